@@ -1,0 +1,83 @@
+-- Generated from schema/ by tools/schemagen.py; do not edit.
+-- The cemetery database: run by isql on a database just created.
+SET BAIL ON;
+SET AUTODDL ON;
+
+-- Domains, from schema/domains.def
+create domain VX4_ALPHA10 as varchar(10);
+create domain VX4_LOGICAL as varchar(1);
+create domain VX4_MEMO as blob sub_type text;
+create domain QV_PLOT_LEVEL as varchar(13);
+create domain QV_ALL_NAMES as varchar(60);
+create domain SY_ALL_YN_DEF_Y as varchar(1) default 'y';
+create domain SY_ATH_YN as varchar(1);
+create domain SYSUSERNAME as varchar(31);
+
+-- Generators, from schema/generators.def
+create sequence cemstat_ids;
+create sequence SysGenerator;
+
+-- CEMSTAT, from schema/tables/cemstat.table
+create table CEMSTAT (
+  STATUSCODE integer not null,
+  STATUSNAME QV_ALL_NAMES,
+  STATUSDESC VX4_MEMO,
+  GIS_EXPORT_COLOR varchar(6) default 'FF0000',
+  SELECTED_FOR_EXPORT_YN SY_ALL_YN_DEF_Y,
+  LASTEDITDATE timestamp,
+  LASTEDITUSER SYSUSERNAME,
+  constraint PK_CEMSTAT primary key (STATUSCODE)
+);
+
+-- CEMTEST_PLOTS, from schema/tables/cemtest.table
+create table CEMTEST_PLOTS (
+  LEVEL1 VX4_ALPHA10 not null,
+  LEVEL2 QV_PLOT_LEVEL not null,
+  OCCIDNBR integer not null,
+  DATEOFSTATUS date,
+  DATEOFSTATUSEST VX4_LOGICAL not null,
+  PURCHASEPRICE numeric(18,4),
+  PLOT_ID integer,
+  INTERMENT varchar(10),
+  NOTED_ON timestamp default current_timestamp,
+  ENTRY_ID bigint default 0,
+  FIELDSCALE smallint,
+  SECURED SY_ATH_YN,
+  constraint PK_CEMTEST_PLOTS primary key (LEVEL1, LEVEL2, OCCIDNBR)
+);
+
+-- Shadow of CEMSTAT: the rows deleted from it, from schema/tables/cemstat.table
+create table CemStat_Del (
+  STATUSCODE integer,
+  DELETEDATE timestamp default current_timestamp not null
+);
+
+SET TERM ^ ;
+
+create trigger CEMSTAT_AD for CEMSTAT
+active after delete position 0
+as
+begin
+  insert into CemStat_Del (STATUSCODE, DELETEDATE)
+    values (old.STATUSCODE, current_timestamp);
+end^
+
+create trigger CEMSTAT_AU for CEMSTAT
+active after update position 0
+as
+begin
+  if (old.STATUSCODE is distinct from new.STATUSCODE) then
+  begin
+    insert into CemStat_Del (STATUSCODE, DELETEDATE)
+      values (old.STATUSCODE, current_timestamp);
+  end
+end^
+
+SET TERM ; ^
+
+-- From schema/sql/10-views.sql
+-- Views of the golden test.
+create view QV_LIST_TEST (STATUSCODE, STATUSNAME) as
+  select STATUSCODE, STATUSNAME from CEMSTAT;
+
+commit;

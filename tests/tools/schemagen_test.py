@@ -1,0 +1,188 @@
+#!/usr/bin/env python3
+"""Golden and error tests of tools/schemagen.py.
+
+  golden     the DDL and the parsed model of the fixture schema under
+             tests/tools/schema equal the files under tests/tools/expected
+  runs       the fixture's DDL runs on a new embedded database (needs isql-fb)
+  errors     each broken schema is refused with exit 1 and a "file:line:" message
+
+Usage: schemagen_test.py [--update] [--isql PATH]
+  --update   rewrites the expected files from the generator's current output
+"""
+
+from __future__ import annotations
+
+import argparse
+import difflib
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+ROOT = HERE.parent.parent
+GENERATOR = ROOT / "tools" / "schemagen.py"
+FIXTURE = HERE / "schema"
+EXPECTED = HERE / "expected"
+
+failures: list[str] = []
+
+
+def check(condition: bool, message: str) -> None:
+    if not condition:
+        failures.append(message)
+
+
+def generate(schema: Path, out: Path) -> subprocess.CompletedProcess:
+    return subprocess.run(
+        [sys.executable, str(GENERATOR), "--schema", str(schema),
+         "--ddl", str(out / "cemetery.sql"), "--json", str(out / "cemetery.json")],
+        capture_output=True, text=True)
+
+
+def test_golden(work: Path, update: bool) -> None:
+    out = work / "golden"
+    run = generate(FIXTURE, out)
+    check(run.returncode == 0, f"golden: the generator failed:\n{run.stderr}")
+    if run.returncode != 0:
+        return
+    for name in ("cemetery.sql", "cemetery.json"):
+        actual = (out / name).read_text(encoding="utf-8")
+        expected_path = EXPECTED / name
+        if update:
+            expected_path.write_text(actual, encoding="utf-8")
+            continue
+        expected = expected_path.read_text(encoding="utf-8")
+        if actual != expected:
+            diff = "".join(difflib.unified_diff(
+                expected.splitlines(True), actual.splitlines(True),
+                f"expected/{name}", f"generated/{name}"))
+            failures.append(f"golden: {name} differs from the expected file:\n{diff}")
+    first_line = (out / "cemetery.sql").read_text(encoding="utf-8").splitlines()[0]
+    check(first_line == "-- Generated from schema/ by tools/schemagen.py; do not edit.",
+          f"golden: the DDL begins with {first_line!r}")
+
+
+def test_runs(work: Path, isql: str | None) -> None:
+    if not isql:
+        print("runs: skipped, isql-fb not found")
+        return
+    database = work / "fixture.fdb"
+    ddl = work / "golden" / "cemetery.sql"
+    if not ddl.is_file():
+        return
+    driver = work / "make.sql"
+    driver.write_text(
+        "SET BAIL ON;\n"
+        f"create database '{database}' page_size 8192 default character set ISO8859_1;\n"
+        f"input '{ddl}';\n"
+        "insert into CEMTEST_PLOTS (LEVEL1, LEVEL2, OCCIDNBR, DATEOFSTATUSEST)"
+        " values ('A', '0000000000000', 1, 'N');\n"
+        "insert into CEMSTAT (STATUSCODE) values (gen_id(cemstat_ids, 1));\n"
+        "commit;\n"
+        "select GIS_EXPORT_COLOR, SELECTED_FOR_EXPORT_YN from CEMSTAT;\n"
+        "delete from CEMSTAT;\n"
+        "commit;\n"
+        "select count(*), max(STATUSCODE) from CemStat_Del;\n",
+        encoding="utf-8")
+    run = subprocess.run([isql, "-q", "-b", "-user", "SYSDBA", "-i", str(driver)],
+                         capture_output=True, text=True)
+    output = run.stdout + run.stderr
+    check(run.returncode == 0 and "Statement failed" not in output,
+          f"runs: the fixture DDL failed on Firebird:\n{output}")
+    rows = [line.split() for line in output.splitlines() if line.strip()]
+    check(["FF0000", "y"] in rows, f"runs: the database defaults were not applied:\n{output}")
+    check(["1", "1"] in rows, f"runs: the shadow table did not record the deleted row:\n{output}")
+
+
+# Each case: files to write over a copy of the fixture, and the message the
+# generator must print.
+ERROR_CASES = [
+    ("unknown domain of a column",
+     {"tables/cemtest.table": "table T\ncolumns\nA A NO_SUCH_DOMAIN empty ValidateX\n"},
+     "schema/tables/cemtest.table:3: 'NO_SUCH_DOMAIN' is neither a type nor a domain"),
+    ("key column missing",
+     {"tables/cemtest.table": "table T\nkey B\ncolumns\nA A integer 0 ValidateX\n"},
+     "key column B is not a column of T"),
+    ("generator not declared",
+     {"tables/cemtest.table": "table T\nkey A\ngenerator t_ids own\ncolumns\nA A integer 0 ValidateX\n"},
+     "schema/tables/cemtest.table:3: generator t_ids is not declared"),
+    ("generated key of text",
+     {"tables/cemtest.table": "table T\nkey A\ngenerator cemstat_ids own\ncolumns\nA A varchar(5) empty ValidateX\n"},
+     "a generated key is one integer column"),
+    ("default of the wrong type",
+     {"tables/cemtest.table": "table T\ncolumns\nA A integer \"abc\" ValidateX\n"},
+     "schema/tables/cemtest.table:3: default 'abc' does not fit a int32 column"),
+    ("null default without the nullable flag",
+     {"tables/cemtest.table": "table T\ncolumns\nA A integer null ValidateX\n"},
+     "default null needs the flag nullable"),
+    ("nullable key column",
+     {"tables/cemtest.table": "table T\nkey A\ncolumns\nA A integer null ValidateX nullable\n"},
+     "a key column cannot be nullable"),
+    ("column declared twice",
+     {"tables/cemtest.table": "table T\ncolumns\nA A integer 0 ValidateX\nA B integer 0 ValidateX\n"},
+     "schema/tables/cemtest.table:4: column A is declared twice"),
+    ("two tables of one name",
+     {"tables/cemtest.table": "table CEMSTAT\ncolumns\nA A integer 0 ValidateX\n"},
+     "table CEMSTAT is also defined in schema/tables/cemstat.table"),
+    ("name too long for the database",
+     {"tables/cemtest.table": "table T\ncolumns\nA_VERY_LONG_COLUMN_NAME_OF_40_CHARS_XXXX A integer 0 ValidateX\n"},
+     "longer than 31 characters"),
+    ("unknown column flag",
+     {"tables/cemtest.table": "table T\ncolumns\nA A integer 0 ValidateX sometimes\n"},
+     "unknown column flag 'sometimes'"),
+    ("validator not named Validate...",
+     {"tables/cemtest.table": "table T\ncolumns\nA A integer 0 CheckIt\n"},
+     "validator 'CheckIt' must be named Validate"),
+    ("unknown type of a domain",
+     {"domains.def": "VX4_ALPHA10 varchar2(10)\n"},
+     "schema/domains.def:1: unknown type 'varchar2(10)'"),
+    ("allowed values on a number domain",
+     {"domains.def": "SOME_FLAG integer values=1,2\n"},
+     "schema/domains.def:1: values= needs a text domain"),
+    ("generator declared twice",
+     {"generators.def": "a_ids\nA_IDS\n"},
+     "schema/generators.def:2: generator A_IDS is declared twice"),
+    ("filter argument of no known type",
+     {"tables/cemtest.table": "table T\nfilter F \"x = %1\" Code:string\ncolumns\nA A integer 0 ValidateX\n"},
+     "schema/tables/cemtest.table:2: filter argument 'Code:string' must be Name:type"),
+    ("unclosed quote",
+     {"tables/cemtest.table": "table T\ncolumns\nA A varchar(5) \"abc ValidateX\n"},
+     "schema/tables/cemtest.table:3: cannot split the line"),
+]
+
+
+def test_errors(work: Path) -> None:
+    for name, files, message in ERROR_CASES:
+        schema = work / "errors" / name.replace(" ", "-")
+        shutil.copytree(FIXTURE, schema)
+        for relative, text in files.items():
+            (schema / relative).write_text(text, encoding="utf-8")
+        run = generate(schema, work / "errors-out")
+        check(run.returncode == 1, f"errors: {name}: exit {run.returncode}, expected 1")
+        check(message in run.stderr,
+              f"errors: {name}: expected {message!r} in the message, got:\n{run.stderr}")
+        check(not (work / "errors-out" / "cemetery.sql").exists(),
+              f"errors: {name}: a DDL script was written despite the error")
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--update", action="store_true")
+    parser.add_argument("--isql", default=shutil.which("isql-fb"))
+    args = parser.parse_args()
+    with tempfile.TemporaryDirectory(prefix="schemagen-test-") as temporary:
+        work = Path(temporary)
+        test_golden(work, args.update)
+        test_runs(work, args.isql)
+        test_errors(work)
+    for failure in failures:
+        print(f"FAILED {failure}\n", file=sys.stderr)
+    if not failures:
+        print("schemagen: all checks passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,798 @@
+#!/usr/bin/env python3
+"""Reads the declarative schema of the cemetery database and writes its DDL.
+
+The schema folder holds:
+  domains.def        one column domain per line (see the file's head)
+  generators.def     one generator name per line
+  tables/*.table     one table per file (format below)
+  sql/*.sql          hand-written SQL (views, procedures, triggers), appended
+                     verbatim in file-name order; optional
+
+Table file format (line oriented; '#' starts a comment; tokens split like a
+shell line, so "quoted text" is one token):
+
+  table      NAME                      database table name (required, first)
+  stem       QvOccupantLinks           mixed-case stem of the list, enumerator
+                                       and mutator classes (default: from NAME)
+  model      QvOccupantLink            stem of TCustom<model>/TDefault<model>
+                                       (default: the stem)
+  state      TQvOccupantLinkState      entry-state class (default
+                                       T<model>EntryState)
+  entryclass QvOccupantLinkClass       the store's item-class property (default
+                                       <model>EntryClass)
+  kind       cached | view             cached table (default) or read-only
+                                       view; a view's DDL is an sql/ file, the
+                                       definition here only describes its columns
+  key        COL [COL ...] | -         key columns in key order; '-' for none
+  generator  name own | name cascade CHILD.COL ...
+                                       the key is generated: the generator and
+                                       the key pass (own, or cascade with the
+                                       child columns it rewrites, in order)
+  web        yes | no                  exported to the web copy
+  shadow     Name_Del COL [COL ...]    the _Del shadow table and the columns it
+                                       records after a delete
+  finders    full | kind ...           finder kinds: all pk filter sql firstpage
+                                       priorpage nextpage lastpage firstpagesql
+                                       priorpagesql nextpagesql lastpagesql
+  fk         COL [COL ...]             one foreign-key finder over the columns
+  filter     Name "template" Arg:type ...
+                                       a named filter (template with %1, %2 ...;
+                                       types text integer bigint smallint
+                                       currency double date timestamp)
+  columns                              starts the column lines, one per column:
+
+  COLUMN  Property  type  default  Validator  [flag ...]
+
+    type      a domain of domains.def, or varchar(N), char(N), memo, smallint,
+              integer, bigint, currency, double, date (whole days), timestamp
+    default   what the model's Create sets: '-' (not set), empty, a number,
+              "text", blank (the blank date), null (the NULL sentinel),
+              user (the connection's user), now (the current date and time)
+    flags     nullable     a database NULL is held as the NULL sentinel
+              notnull      the database refuses NULL (key columns always do)
+              wholeday     a timestamp column whose model keeps whole days
+              dbdefault=X  the database default of the column: a text for a
+                           text column, a number for a number column, a date
+                           text, current_date or current_timestamp for a date
+
+Usage: schemagen.py --schema DIR [--ddl FILE] [--json FILE]
+  --ddl   writes the ordered DDL script (domains, generators, tables, shadow
+          tables and their triggers, the sql/ files)
+  --json  writes the parsed model, for review and for the golden test
+Exits 1 with "file:line: message" lines on any error in the schema.
+"""
+
+from __future__ import annotations
+
+import argparse
+import json
+import os
+import re
+import shlex
+import sys
+from dataclasses import dataclass, field
+from pathlib import Path
+from typing import NoReturn
+
+GENERATED_BY = "tools/schemagen.py"
+MAX_IDENTIFIER = 31  # Firebird 3 identifier length in bytes
+
+# Value kinds of the model, with the SQL literal writer each uses.
+LITERAL_WRITERS = {
+    "text": "SqlQuote",
+    "int16": "SqlInt",
+    "int32": "SqlInt",
+    "int64": "SqlInt64",
+    "currency": "SqlFloat",
+    "double": "SqlFloat",
+    "date": "SqlDate",
+    "timestamp": "SqlTimeStamp",
+}
+
+FINDER_KINDS = [
+    "all", "pk", "filter", "sql",
+    "firstpage", "priorpage", "nextpage", "lastpage",
+    "firstpagesql", "priorpagesql", "nextpagesql", "lastpagesql",
+]
+
+# Argument types of named filters; each is written with its literal writer.
+FILTER_ARG_TYPES = ["text", "smallint", "integer", "bigint", "currency", "double", "date", "timestamp"]
+
+DEFAULT_WORDS = {"-", "empty", "blank", "null", "user", "now"}
+
+
+class SchemaError(Exception):
+    """An error in the schema files; the message names file and line."""
+
+
+def fail(where: str, message: str) -> NoReturn:
+    raise SchemaError(f"{where}: {message}")
+
+
+# --------------------------------------------------------------------------
+# Model
+
+@dataclass
+class SqlType:
+    base: str            # varchar, char, memo, smallint, integer, bigint, ...
+    length: int = 0      # characters of varchar/char
+
+    @property
+    def kind(self) -> str:
+        return {
+            "varchar": "text", "char": "text", "memo": "text",
+            "smallint": "int16", "integer": "int32", "bigint": "int64",
+            "currency": "currency", "double": "double",
+            "date": "date", "timestamp": "timestamp",
+        }[self.base]
+
+    def ddl(self) -> str:
+        if self.base in ("varchar", "char"):
+            return f"{self.base}({self.length})"
+        return {
+            "memo": "blob sub_type text",
+            "currency": "numeric(18,4)",
+            "double": "double precision",
+        }.get(self.base, self.base)
+
+    def to_json(self) -> dict:
+        result = {"base": self.base, "kind": self.kind, "ddl": self.ddl()}
+        if self.length:
+            result["length"] = self.length
+        return result
+
+
+TYPE_PATTERN = re.compile(r"^(varchar|char)\((\d+)\)$|^(memo|smallint|integer|bigint|currency|double|date|timestamp)$")
+
+
+def parse_type(text: str) -> SqlType | None:
+    match = TYPE_PATTERN.match(text.lower())
+    if not match:
+        return None
+    if match.group(1):
+        length = int(match.group(2))
+        if not 1 <= length <= 32765:
+            return None
+        return SqlType(match.group(1), length)
+    return SqlType(match.group(3))
+
+
+def type_name_of(catalogue_name: str) -> str:
+    """The code's type name of a domain: SY_ALL_CITY -> TSyAllCityDomain."""
+    text = "".join(p[:1].upper() + p[1:].lower() for p in catalogue_name.split("_")).strip()
+    return f"T{text}Domain" if text else ""
+
+
+@dataclass
+class Domain:
+    name: str
+    type: SqlType
+    values: list[str] = field(default_factory=list)
+    validator: bool = True
+    cpp_plain: bool = False
+    default: str = ""
+    where: str = ""
+
+    @property
+    def type_name(self) -> str:
+        return type_name_of(self.name)
+
+    @property
+    def validator_family(self) -> str:
+        if not self.validator:
+            return "none"
+        if self.values:
+            return "allowed-values"
+        if self.type.kind == "text":
+            return "not-blank"
+        return "accept-all"
+
+    def to_json(self) -> dict:
+        return {
+            "name": self.name,
+            "typeName": self.type_name,
+            "type": self.type.to_json(),
+            "values": self.values,
+            "validator": self.validator_family,
+            "cppType": "string" if self.cpp_plain or self.type.kind != "text" else self.type_name,
+            "default": self.default,
+        }
+
+
+@dataclass
+class Default:
+    kind: str            # unset, empty, number, text, blank, null, user, now
+    value: str = ""
+
+    def to_json(self) -> dict:
+        return {"kind": self.kind, "value": self.value} if self.value else {"kind": self.kind}
+
+
+@dataclass
+class Column:
+    name: str
+    property: str
+    type: SqlType
+    domain: Domain | None
+    default: Default
+    validator: str
+    nullable: bool = False
+    notnull: bool = False
+    wholeday: bool = False
+    dbdefault: str = ""
+    where: str = ""
+
+    @property
+    def kind(self) -> str:
+        return self.type.kind
+
+    @property
+    def cpp_type(self) -> str:
+        """The type the default model declares for the column."""
+        if self.domain and self.kind == "text" and not self.domain.cpp_plain:
+            return self.domain.type_name
+        return {"text": "string", "int16": "int16", "int32": "int32", "int64": "int64",
+                "currency": "Currency", "double": "double", "date": "TDateTime",
+                "timestamp": "TDateTime"}[self.kind]
+
+    @property
+    def whole_day(self) -> bool:
+        return self.kind == "date" or self.wholeday
+
+    def to_json(self) -> dict:
+        return {
+            "name": self.name,
+            "property": self.property,
+            "type": self.type.to_json(),
+            "domain": self.domain.name if self.domain else None,
+            "cppType": self.cpp_type,
+            "wholeDay": self.whole_day,
+            "default": self.default.to_json(),
+            "validator": self.validator,
+            "nullable": self.nullable,
+            "notNull": self.notnull,
+            "literal": LITERAL_WRITERS[self.kind],
+            "dbDefault": self.dbdefault,
+        }
+
+
+@dataclass
+class Filter:
+    name: str
+    template: str
+    args: list[tuple[str, str]]
+
+    def to_json(self) -> dict:
+        return {"name": self.name, "template": self.template,
+                "args": [{"name": n, "type": t} for n, t in self.args]}
+
+
+@dataclass
+class Table:
+    name: str
+    file: str
+    stem: str = ""
+    model: str = ""
+    state: str = ""
+    entryclass: str = ""
+    kind: str = "cached"
+    key: list[str] = field(default_factory=list)
+    generator: str = ""
+    key_pass: str = "none"          # none, own, cascade
+    cascade: list[str] = field(default_factory=list)
+    web: bool = False
+    shadow: str = ""
+    shadow_columns: list[str] = field(default_factory=list)
+    finders: list[str] = field(default_factory=list)
+    fks: list[list[str]] = field(default_factory=list)
+    filters: list[Filter] = field(default_factory=list)
+    columns: list[Column] = field(default_factory=list)
+
+    def column(self, name: str) -> Column | None:
+        for c in self.columns:
+            if c.name.upper() == name.upper():
+                return c
+        return None
+
+    @property
+    def key_columns(self) -> list[Column]:
+        return [self.column(k) for k in self.key]
+
+    def class_names(self) -> dict:
+        state = self.state or f"T{self.model}EntryState"
+        return {
+            "list": f"T{self.stem}",
+            "customModel": f"TCustom{self.model}",
+            "defaultModel": f"TDefault{self.model}",
+            "state": state,
+            "stateInterface": "I" + state[1:],
+            "enumerator": f"T{self.stem}Enumerator",
+            "mutator": f"T{self.stem}Mutator",
+            "counter": f"Gen_{self.stem}_ID" if self.generator else "",
+            "cascade": f"Cascade_{self.stem}_ID" if self.key_pass == "cascade" else "",
+            "nextValue": f"NextValueFor_{self.generator}" if self.generator else "",
+            "entryClassProperty": self.entryclass or f"{self.model}EntryClass",
+        }
+
+    def to_json(self) -> dict:
+        return {
+            "name": self.name,
+            "file": self.file,
+            "stem": self.stem,
+            "model": self.model,
+            "classes": self.class_names(),
+            "kind": self.kind,
+            "key": self.key,
+            "generator": self.generator,
+            "keyPass": self.key_pass,
+            "cascade": self.cascade,
+            "web": self.web,
+            "shadow": {"name": self.shadow, "columns": self.shadow_columns} if self.shadow else None,
+            "finders": self.finders,
+            "fks": self.fks,
+            "filters": [f.to_json() for f in self.filters],
+            "columns": [c.to_json() for c in self.columns],
+        }
+
+
+@dataclass
+class Schema:
+    root: Path
+    domains: list[Domain] = field(default_factory=list)
+    generators: list[str] = field(default_factory=list)
+    tables: list[Table] = field(default_factory=list)
+    sql_files: list[Path] = field(default_factory=list)
+
+    def domain(self, name: str) -> Domain | None:
+        for d in self.domains:
+            if d.name == name.upper():
+                return d
+        return None
+
+    def has_generator(self, name: str) -> bool:
+        return any(g.upper() == name.upper() for g in self.generators)
+
+    def to_json(self) -> dict:
+        return {
+            "domains": [d.to_json() for d in self.domains],
+            "generators": self.generators,
+            "tables": [t.to_json() for t in self.tables],
+            "sql": [p.name for p in self.sql_files],
+        }
+
+
+# --------------------------------------------------------------------------
+# Parsing
+
+IDENTIFIER = re.compile(r"^[A-Za-z][A-Za-z0-9_$]*$")
+PROPERTY = re.compile(r"^[A-Za-z][A-Za-z0-9_]*$")
+VALIDATOR = re.compile(r"^Validate[A-Za-z0-9_]+$")
+
+
+def check_identifier(where: str, name: str, what: str) -> str:
+    if not IDENTIFIER.match(name):
+        fail(where, f"{what} '{name}' is not a plain identifier")
+    if len(name) > MAX_IDENTIFIER:
+        fail(where, f"{what} '{name}' is longer than {MAX_IDENTIFIER} characters")
+    return name
+
+
+def logical_lines(path: Path, display: str):
+    """Yields (where, tokens) for each non-empty line, comments removed."""
+    with open(path, encoding="utf-8") as handle:
+        for number, line in enumerate(handle, 1):
+            where = f"{display}:{number}"
+            try:
+                lexer = shlex.shlex(line, posix=True)
+                lexer.whitespace_split = True
+                lexer.commenters = "#"
+                tokens = list(lexer)
+            except ValueError as error:
+                fail(where, f"cannot split the line ({error})")
+            if tokens:
+                yield where, tokens
+
+
+def parse_domains(schema: Schema, path: Path, display: str) -> None:
+    for where, tokens in logical_lines(path, display):
+        if len(tokens) < 2:
+            fail(where, "a domain needs a name and a type")
+        name = check_identifier(where, tokens[0], "domain name")
+        if name != name.upper():
+            fail(where, f"domain name '{name}' must be upper case")
+        if schema.domain(name):
+            fail(where, f"domain {name} is declared twice")
+        sql_type = parse_type(tokens[1])
+        if sql_type is None:
+            fail(where, f"unknown type '{tokens[1]}'")
+        domain = Domain(name, sql_type, where=where)
+        for option in tokens[2:]:
+            key, _, value = option.partition("=")
+            if key == "values" and value:
+                domain.values = value.split(",")
+                if sql_type.kind != "text" or any(not v for v in domain.values):
+                    fail(where, "values= needs a text domain and non-empty values")
+            elif key == "validator" and value == "none":
+                domain.validator = False
+            elif key == "cpp" and value == "plain":
+                domain.cpp_plain = True
+            elif key == "default" and value:
+                if sql_type.kind != "text":
+                    fail(where, "default= is a text default of a text domain")
+                domain.default = value
+            else:
+                fail(where, f"unknown domain option '{option}'")
+        schema.domains.append(domain)
+
+
+def parse_generators(schema: Schema, path: Path, display: str) -> None:
+    for where, tokens in logical_lines(path, display):
+        if len(tokens) != 1:
+            fail(where, "one generator name per line")
+        name = check_identifier(where, tokens[0], "generator name")
+        if schema.has_generator(name):
+            fail(where, f"generator {name} is declared twice")
+        schema.generators.append(name)
+
+
+def mixed_case_stem(table_name: str) -> str:
+    """QV_OCCUPANT_LINKS -> QvOccupantLinks, CEMOCC -> Cemocc."""
+    return "".join(p[:1].upper() + p[1:].lower() for p in table_name.split("_") if p)
+
+
+def parse_default(where: str, token: str, column_type: SqlType) -> Default:
+    if token == "-":
+        return Default("unset")
+    if token in DEFAULT_WORDS:
+        kind = token
+        allowed = {
+            "empty": ("text",),
+            "blank": ("date", "timestamp"),
+            "null": ("text", "int32"),
+            "user": ("text",),
+            "now": ("date", "timestamp"),
+        }[kind]
+        if column_type.kind not in allowed:
+            fail(where, f"default '{token}' does not fit a {column_type.kind} column")
+        return Default(kind)
+    if re.match(r"^-?\d+(\.\d+)?$", token) and column_type.kind != "text":
+        if "." in token and column_type.kind not in ("currency", "double", "date", "timestamp"):
+            fail(where, f"default '{token}' does not fit a {column_type.kind} column")
+        return Default("number", token)
+    if column_type.kind == "text":
+        return Default("text", token)
+    fail(where, f"default '{token}' does not fit a {column_type.kind} column")
+
+
+def database_default(where: str, value: str, column_type: SqlType) -> str:
+    """The SQL text of a column's database default: a text column's value is a
+    text; a number column's a number; a date column's a date text or the
+    current date or time."""
+    kind = column_type.kind
+    if kind == "text":
+        return sql_string(value)
+    if kind in ("date", "timestamp"):
+        if value.lower() in ("current_date", "current_timestamp"):
+            return value.lower()
+        return sql_string(value)
+    if re.match(r"^-?\d+(\.\d+)?$", value) and ("." not in value or kind in ("currency", "double")):
+        return value
+    fail(where, f"dbdefault '{value}' does not fit a {kind} column")
+
+
+def parse_column(schema: Schema, table: Table, where: str, tokens: list[str]) -> Column:
+    if len(tokens) < 5:
+        fail(where, "a column needs: COLUMN Property type default Validator [flags]")
+    name = check_identifier(where, tokens[0], "column name")
+    if name != name.upper():
+        fail(where, f"column name '{name}' must be upper case")
+    if table.column(name):
+        fail(where, f"column {name} is declared twice")
+    prop = tokens[1]
+    if not PROPERTY.match(prop):
+        fail(where, f"property '{prop}' is not an identifier")
+    if any(c.property == prop for c in table.columns):
+        fail(where, f"property {prop} is declared twice")
+    domain = None
+    sql_type = parse_type(tokens[2])
+    if sql_type is None:
+        domain = schema.domain(tokens[2])
+        if domain is None:
+            fail(where, f"'{tokens[2]}' is neither a type nor a domain of domains.def")
+        sql_type = domain.type
+    default = parse_default(where, tokens[3], sql_type)
+    validator = tokens[4]
+    if not VALIDATOR.match(validator):
+        fail(where, f"validator '{validator}' must be named Validate...")
+    column = Column(name, prop, sql_type, domain, default, validator, where=where)
+    for flag in tokens[5:]:
+        if flag == "nullable":
+            column.nullable = True
+        elif flag == "notnull":
+            column.notnull = True
+        elif flag == "wholeday":
+            if sql_type.kind != "timestamp":
+                fail(where, "wholeday applies to timestamp columns only")
+            column.wholeday = True
+        elif flag.startswith("dbdefault=") and len(flag) > len("dbdefault="):
+            column.dbdefault = database_default(where, flag[len("dbdefault="):], sql_type)
+        else:
+            fail(where, f"unknown column flag '{flag}'")
+    if default.kind == "null" and not column.nullable:
+        fail(where, "default null needs the flag nullable")
+    if column.nullable and sql_type.kind not in ("text", "int32", "date", "timestamp"):
+        fail(where, f"a {sql_type.kind} column has no NULL sentinel")
+    return column
+
+
+def parse_table(schema: Schema, path: Path, display: str) -> Table:
+    table: Table | None = None
+    in_columns = False
+    seen: set[str] = set()
+    for where, tokens in logical_lines(path, display):
+        word, args = tokens[0], tokens[1:]
+        if table is None:
+            if word != "table" or len(args) != 1:
+                fail(where, "the file must begin with: table NAME")
+            name = check_identifier(where, args[0], "table name")
+            if name != name.upper():
+                fail(where, f"table name '{name}' must be upper case")
+            table = Table(name, display)
+            continue
+        if in_columns:
+            table.columns.append(parse_column(schema, table, where, tokens))
+            continue
+        if word in seen and word not in ("fk", "filter"):
+            fail(where, f"'{word}' is given twice")
+        seen.add(word)
+        if word == "columns" and not args:
+            in_columns = True
+        elif word in ("stem", "model", "entryclass") and len(args) == 1 and PROPERTY.match(args[0]):
+            setattr(table, word, args[0])
+        elif word == "state" and len(args) == 1 and PROPERTY.match(args[0]) and args[0].startswith("T"):
+            table.state = args[0]
+        elif word == "kind" and len(args) == 1 and args[0] in ("cached", "view"):
+            table.kind = args[0]
+        elif word == "key" and args:
+            table.key = [] if args == ["-"] else [a.upper() for a in args]
+        elif word == "generator" and len(args) >= 2 and args[1] in ("own", "cascade"):
+            table.generator = args[0]
+            table.key_pass = args[1]
+            table.cascade = args[2:]
+            if args[1] == "own" and table.cascade:
+                fail(where, "a generator with key pass own rewrites no child columns")
+            if args[1] == "cascade" and not table.cascade:
+                fail(where, "a cascade names the child columns it rewrites (TABLE.COLUMN)")
+            if any(not re.match(r"^[A-Z][A-Z0-9_$]*\.[A-Z][A-Z0-9_$]*$", c) for c in table.cascade):
+                fail(where, "cascade children are written TABLE.COLUMN in upper case")
+            if not schema.has_generator(args[0]):
+                fail(where, f"generator {args[0]} is not declared in generators.def")
+        elif word == "web" and len(args) == 1 and args[0] in ("yes", "no"):
+            table.web = args[0] == "yes"
+        elif word == "shadow" and len(args) >= 2:
+            table.shadow = check_identifier(where, args[0], "shadow table name")
+            table.shadow_columns = [a.upper() for a in args[1:]]
+        elif word == "finders" and args:
+            kinds = FINDER_KINDS if args == ["full"] else args
+            unknown = [k for k in kinds if k not in FINDER_KINDS]
+            if unknown:
+                fail(where, f"unknown finder kind '{unknown[0]}'")
+            table.finders = list(kinds)
+        elif word == "fk" and args:
+            table.fks.append([a.upper() for a in args])
+        elif word == "filter" and len(args) >= 2:
+            filter_args = []
+            for arg in args[2:]:
+                arg_name, _, arg_type = arg.partition(":")
+                if not PROPERTY.match(arg_name) or arg_type.lower() not in FILTER_ARG_TYPES:
+                    fail(where, f"filter argument '{arg}' must be Name:type, the type one of "
+                                f"{', '.join(FILTER_ARG_TYPES)}")
+                filter_args.append((arg_name, arg_type.lower()))
+            table.filters.append(Filter(args[0], args[1], filter_args))
+        else:
+            fail(where, f"unknown or malformed line '{' '.join(tokens)}'")
+    if table is None:
+        fail(display, "empty table file")
+    if not table.columns:
+        fail(display, f"table {table.name} has no columns")
+    table.stem = table.stem or mixed_case_stem(table.name)
+    table.model = table.model or table.stem
+    check_table(table)
+    return table
+
+
+def check_table(table: Table) -> None:
+    def need_column(name: str, what: str) -> Column:
+        column = table.column(name)
+        if column is None:
+            fail(table.file, f"{what} {name} is not a column of {table.name}")
+        return column
+
+    for name in table.key:
+        need_column(name, "key column")
+    if len(set(table.key)) != len(table.key):
+        fail(table.file, "a key column is named twice")
+    if table.generator:
+        if len(table.key) != 1 or table.key_columns[0].kind not in ("int32", "int64"):
+            fail(table.file, "a generated key is one integer column")
+    for name in table.shadow_columns:
+        need_column(name, "shadow column")
+    for fk in table.fks:
+        for name in fk:
+            need_column(name, "foreign-key column")
+    if table.kind == "view" and (table.generator or table.shadow):
+        fail(table.file, "a read-only view has no generator and no shadow table")
+    for column in table.key_columns:
+        if column.nullable:
+            fail(column.where, "a key column cannot be nullable")
+        if column.type.base == "memo":
+            fail(column.where, "a memo column cannot be a key column")
+    for name in (f"PK_{table.name}", f"{table.name}_AD", f"{table.name}_AU"):
+        if len(name) > MAX_IDENTIFIER:
+            fail(table.file, f"the derived name {name} is longer than {MAX_IDENTIFIER} characters")
+
+
+def load_schema(root: Path) -> Schema:
+    schema = Schema(root)
+    for needed in ("domains.def", "generators.def"):
+        if not (root / needed).is_file():
+            fail(str(root), f"{needed} is missing")
+    parse_domains(schema, root / "domains.def", display_name(root, root / "domains.def"))
+    parse_generators(schema, root / "generators.def", display_name(root, root / "generators.def"))
+    tables_dir = root / "tables"
+    if tables_dir.is_dir():
+        for path in sorted(tables_dir.glob("*.table")):
+            table = parse_table(schema, path, display_name(root, path))
+            for other in schema.tables:
+                if other.name == table.name:
+                    fail(table.file, f"table {table.name} is also defined in {other.file}")
+                if other.stem == table.stem:
+                    fail(table.file, f"class stem {table.stem} is also used by {other.file}")
+            schema.tables.append(table)
+    sql_dir = root / "sql"
+    if sql_dir.is_dir():
+        schema.sql_files = sorted(sql_dir.glob("*.sql"))
+    return schema
+
+
+def display_name(root: Path, path: Path) -> str:
+    return f"schema/{path.relative_to(root).as_posix()}"
+
+
+# --------------------------------------------------------------------------
+# DDL
+
+def sql_string(text: str) -> str:
+    return "'" + text.replace("'", "''") + "'"
+
+
+def domain_ddl(domain: Domain) -> str:
+    text = f"create domain {domain.name} as {domain.type.ddl()}"
+    if domain.default:
+        text += f" default {sql_string(domain.default)}"
+    return text + ";"
+
+
+def column_ddl(table: Table, column: Column) -> str:
+    text = f"{column.name} {column.domain.name if column.domain else column.type.ddl()}"
+    if column.dbdefault:
+        text += f" default {column.dbdefault}"
+    if column.notnull or column.name in table.key:
+        text += " not null"
+    return text
+
+
+def table_ddl(table: Table) -> list[str]:
+    lines = [f"-- {table.name}, from {table.file}", f"create table {table.name} ("]
+    items = [column_ddl(table, c) for c in table.columns]
+    if table.key:
+        items.append(f"constraint PK_{table.name} primary key ({', '.join(table.key)})")
+    lines += [f"  {item}," for item in items[:-1]] + [f"  {items[-1]}", ");"]
+    return lines
+
+
+def shadow_table_ddl(table: Table) -> list[str]:
+    columns = [table.column(name) for name in table.shadow_columns]
+    lines = [f"-- Shadow of {table.name}: the rows deleted from it, from {table.file}",
+             f"create table {table.shadow} ("]
+    lines += [f"  {c.name} {c.domain.name if c.domain else c.type.ddl()}," for c in columns]
+    lines += ["  DELETEDATE timestamp default current_timestamp not null", ");"]
+    return lines
+
+
+def shadow_triggers_ddl(table: Table) -> list[str]:
+    """Triggers that record a row in the shadow table after it is deleted, and
+    after an update that changes a recorded column (the row left its old key)."""
+    columns = [table.column(name) for name in table.shadow_columns]
+    names = ", ".join(c.name for c in columns)
+    old_values = ", ".join(f"old.{c.name}" for c in columns)
+    changed = "\n      or ".join(f"old.{c.name} is distinct from new.{c.name}" for c in columns)
+    insert = [f"insert into {table.shadow} ({names}, DELETEDATE)",
+              f"  values ({old_values}, current_timestamp);"]
+    return [
+        f"create trigger {table.name}_AD for {table.name}",
+        "active after delete position 0",
+        "as",
+        "begin",
+        *[f"  {line}" for line in insert],
+        "end^",
+        "",
+        f"create trigger {table.name}_AU for {table.name}",
+        "active after update position 0",
+        "as",
+        "begin",
+        f"  if ({changed}) then",
+        "  begin",
+        *[f"    {line}" for line in insert],
+        "  end",
+        "end^",
+    ]
+
+
+def emit_ddl(schema: Schema) -> str:
+    out = [
+        f"-- Generated from schema/ by {GENERATED_BY}; do not edit.",
+        "-- The cemetery database: run by isql on a database just created.",
+        "SET BAIL ON;",
+        "SET AUTODDL ON;",
+        "",
+        "-- Domains, from schema/domains.def",
+    ]
+    out += [domain_ddl(d) for d in schema.domains]
+    out += ["", "-- Generators, from schema/generators.def"]
+    out += [f"create sequence {name};" for name in schema.generators]
+    for table in schema.tables:
+        if table.kind == "cached":
+            out += [""] + table_ddl(table)
+    shadowed = [t for t in schema.tables if t.shadow]
+    for table in shadowed:
+        out += [""] + shadow_table_ddl(table)
+    if shadowed:
+        out += ["", "SET TERM ^ ;"]
+        for table in shadowed:
+            out += [""] + shadow_triggers_ddl(table)
+        out += ["", "SET TERM ; ^"]
+    for path in schema.sql_files:
+        out += ["", f"-- From {display_name(schema.root, path)}",
+                path.read_text(encoding="utf-8").rstrip("\n")]
+    out += ["", "commit;", ""]
+    return "\n".join(out)
+
+
+# --------------------------------------------------------------------------
+
+def write_if_changed(path: Path, text: str) -> None:
+    """Writes the file only when its text changes; an unchanged file is only
+    touched, so that the build sees it up to date and its readers rebuild nothing."""
+    if path.is_file() and path.read_text(encoding="utf-8") == text:
+        os.utime(path)
+        return
+    path.parent.mkdir(parents=True, exist_ok=True)
+    temporary = path.with_name(path.name + ".tmp")
+    temporary.write_text(text, encoding="utf-8")
+    os.replace(temporary, path)
+
+
+def main(argv: list[str]) -> int:
+    parser = argparse.ArgumentParser(description="Writes the cemetery database DDL from schema/.")
+    parser.add_argument("--schema", required=True, type=Path, help="the schema folder")
+    parser.add_argument("--ddl", type=Path, help="the DDL script to write")
+    parser.add_argument("--json", type=Path, help="the parsed model to write as JSON")
+    args = parser.parse_args(argv)
+    try:
+        schema = load_schema(args.schema.resolve())
+    except SchemaError as error:
+        print(f"schemagen: {error}", file=sys.stderr)
+        return 1
+    except OSError as error:
+        print(f"schemagen: {error}", file=sys.stderr)
+        return 1
+    if args.ddl:
+        write_if_changed(args.ddl, emit_ddl(schema))
+    if args.json:
+        write_if_changed(args.json, json.dumps(schema.to_json(), indent=2) + "\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
