@@ -59,6 +59,9 @@ RTL_DECLARE_EXCEPTION(EInvalidCast, Exception);
 RTL_DECLARE_EXCEPTION(EOSError, Exception);
 RTL_DECLARE_EXCEPTION(ENotImplemented, Exception);
 RTL_DECLARE_EXCEPTION(EVariantError, Exception);
+// Arithmetic errors of the fixed-point Currency type.
+RTL_DECLARE_EXCEPTION(EZeroDivide, Exception);
+RTL_DECLARE_EXCEPTION(EOverflow, Exception);
 // The data-access base error; the database layer derives its own from it.
 RTL_DECLARE_EXCEPTION(EDatabaseError, Exception);
 
