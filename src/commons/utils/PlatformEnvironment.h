@@ -1,0 +1,84 @@
+// The operating-system answers the platform layer is built on.
+//
+// The file, folder, option and mail helpers ask this class for the program's
+// path and arguments, the XDG folders and the temporary folder, and start
+// external programs (xdg-open) through it. Each answer can be replaced by an
+// override, so that tests point every folder at a temporary folder and never
+// start a real program. Folders are returned without a trailing slash.
+//
+// Folder choices (Linux equivalents of the Windows shell folders):
+// - common application data: "/var/lib" when "/var/lib/kestal" is a writable
+//   folder or can be created there; otherwise the user's $XDG_DATA_HOME, so
+//   that an unprivileged user still gets a writable folder.
+// - user application data ("AppData"): $XDG_CONFIG_HOME (default ~/.config).
+// - the machine folder (the "Windows folder"): "/etc/kestal" when writable or
+//   creatable; otherwise $XDG_CONFIG_HOME/kestal/machine.
+// - common documents: $XDG_DATA_HOME (default ~/.local/share).
+// - temporary folder: $TMPDIR when it names a folder, otherwise "/tmp".
+//
+// Threads: the overrides are guarded by a mutex; every query may be called
+// from any thread.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zin {
+
+// Starts the program named by argv[0] (searched in PATH) with the argument
+// vector, no shell, waits for it and returns its exit code. Throws
+// rtl::EOSError when the program cannot be started.
+using ProgramRunner = std::function<int(const std::vector<std::string>& argv)>;
+
+// Replacements for the system's answers; an unset member keeps the system's.
+struct PlatformOverrides {
+  std::optional<std::string> program_path;            // instead of /proc/self/exe
+  std::optional<std::vector<std::string>> arguments;  // without the program itself
+  std::optional<std::string> common_app_data;
+  std::optional<std::string> user_app_data;
+  std::optional<std::string> machine_folder;
+  std::optional<std::string> common_documents;
+  std::optional<std::string> temp_folder;
+  ProgramRunner run_program;  // instead of starting programs
+};
+
+class PlatformEnvironment {
+ public:
+  PlatformEnvironment() = delete;
+
+  // The running program's full path (/proc/self/exe).
+  static std::string ProgramPath();
+  // The command-line arguments after the program name (/proc/self/cmdline).
+  static std::vector<std::string> Arguments();
+
+  // The folders described above, without a trailing slash; empty when the
+  // folder cannot be had.
+  static std::string CommonAppData();
+  static std::string UserAppData();
+  static std::string MachineFolder();
+  static std::string CommonDocuments();
+  static std::string TempFolder();
+
+  // Starts a program with an argument vector (never through a shell) and
+  // waits for it; see ProgramRunner.
+  static int RunProgram(const std::vector<std::string>& argv);
+
+  static PlatformOverrides Overrides();
+  static void SetOverrides(PlatformOverrides overrides);
+};
+
+// Puts overrides in place for its lifetime and restores the previous ones.
+class ScopedPlatformOverrides {
+ public:
+  explicit ScopedPlatformOverrides(PlatformOverrides overrides);
+  ~ScopedPlatformOverrides();
+  ScopedPlatformOverrides(const ScopedPlatformOverrides&) = delete;
+  ScopedPlatformOverrides& operator=(const ScopedPlatformOverrides&) = delete;
+
+ private:
+  PlatformOverrides previous_;
+};
+
+}  // namespace zin

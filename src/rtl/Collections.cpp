@@ -1,0 +1,227 @@
+#include "rtl/Collections.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+namespace rtl {
+
+// ---- TCollectionItem ------------------------------------------------------
+
+RTL_IMPLEMENT_CLASS(TCollectionItem, TPersistent)
+
+TCollectionItem::~TCollectionItem() = default;
+
+int TCollectionItem::Index() const {
+  return collection_ != nullptr ? collection_->IndexOf(this) : -1;
+}
+
+void TCollectionItem::SetIndex(int index) {
+  if (collection_ == nullptr) return;
+  const int current = Index();
+  if (index == current) return;
+  collection_->CheckIndex(index);
+  auto& items = collection_->items_;
+  auto owned = std::move(items[current]);
+  items.erase(items.begin() + current);
+  items.insert(items.begin() + index, std::move(owned));
+  Changed(true);
+}
+
+void TCollectionItem::SetCollection(TCollection* collection) {
+  if (collection == collection_) return;
+  if (collection == nullptr) {
+    throw EInvalidOperation(
+        fmt::format("A {} can only leave its collection through Extract", ClassName()));
+  }
+  if (collection_ == nullptr) {
+    throw EInvalidOperation(
+        fmt::format("A {} without a collection is owned by its creator; use AddItem", ClassName()));
+  }
+  // Check before extracting, so that a refused move leaves the item where it was.
+  if (!InheritsFrom(collection->ItemClass())) throw EListError("Invalid property value");
+  collection->AddItem(collection_->Extract(this));
+}
+
+std::string TCollectionItem::GetDisplayName() const { return ClassName(); }
+
+void TCollectionItem::Changed(bool all_items) {
+  if (collection_ != nullptr && collection_->update_count_ == 0) {
+    collection_->Update(all_items ? nullptr : this);
+  }
+}
+
+// ---- TCollection ----------------------------------------------------------
+
+RTL_IMPLEMENT_CLASS(TCollection, TPersistent)
+
+TCollection::TCollection(const ClassInfo& item_class) : item_class_(&item_class) {
+  ZIN_ASSERT(item_class.InheritsFrom(TCollectionItem::StaticClassInfo()),
+             "The item class of a collection must be a collection item class");
+}
+
+TCollection::~TCollection() {
+  // Release from the last so that items see a consistent collection.
+  while (!items_.empty()) {
+    items_.back()->collection_ = nullptr;
+    items_.pop_back();
+  }
+}
+
+void TCollection::CheckIndex(int index) const {
+  if (index < 0 || index >= Count()) {
+    throw EListError(fmt::format("List index out of bounds ({})", index));
+  }
+}
+
+TCollectionItem* TCollection::Items(int index) const {
+  CheckIndex(index);
+  return items_[static_cast<std::size_t>(index)].get();
+}
+
+TCollectionItem* TCollection::FindItemID(int id) const {
+  for (const auto& item : items_) {
+    if (item->id_ == id) return item.get();
+  }
+  return nullptr;
+}
+
+int TCollection::IndexOf(const TCollectionItem* item) const {
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].get() == item) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+TCollectionItem* TCollection::Add() { return Insert(Count()); }
+
+TCollectionItem* TCollection::Insert(int index) {
+  if (index < 0 || index > Count()) {
+    throw EListError(fmt::format("List index out of bounds ({})", index));
+  }
+  std::unique_ptr<TObject> object = item_class_->Create();
+  std::unique_ptr<TCollectionItem> item(static_cast<TCollectionItem*>(object.release()));
+  TCollectionItem* result = InsertItem(std::move(item), index);
+  result->Created();
+  return result;
+}
+
+TCollectionItem* TCollection::AddItem(std::unique_ptr<TCollectionItem> item, int index) {
+  ZIN_ASSERT(item != nullptr, "AddItem needs an item");
+  if (item->collection_ != nullptr) {
+    throw EInvalidOperation(
+        fmt::format("The {} already belongs to a collection", item->ClassName()));
+  }
+  if (!item->InheritsFrom(*item_class_)) throw EListError("Invalid property value");
+  if (index == -1) index = Count();
+  if (index < 0 || index > Count()) {
+    throw EListError(fmt::format("List index out of bounds ({})", index));
+  }
+  return InsertItem(std::move(item), index);
+}
+
+TCollectionItem* TCollection::InsertItem(std::unique_ptr<TCollectionItem> item, int index) {
+  TCollectionItem* result = item.get();
+  items_.insert(items_.begin() + index, std::move(item));
+  result->collection_ = this;
+  result->id_ = next_id_++;
+  Notify(result, TCollectionNotification::cnAdded);
+  Changed();
+  return result;
+}
+
+void TCollection::Delete(int index) {
+  CheckIndex(index);
+  TCollectionItem* item = items_[static_cast<std::size_t>(index)].get();
+  Notify(item, TCollectionNotification::cnDeleting);
+  // A notification handler may have rearranged the collection; remove the
+  // item wherever it now is, unless it is already gone.
+  const int at = IndexOf(item);
+  if (at < 0) return;
+  std::unique_ptr<TCollectionItem> owned = std::move(items_[static_cast<std::size_t>(at)]);
+  items_.erase(items_.begin() + at);
+  owned->collection_ = nullptr;
+  owned.reset();
+  Changed();
+}
+
+std::unique_ptr<TCollectionItem> TCollection::Extract(TCollectionItem* item) {
+  const int index = IndexOf(item);
+  if (index < 0) {
+    throw EListError(
+        fmt::format("The {} is not in this collection", item ? item->ClassName() : "nil"));
+  }
+  Notify(item, TCollectionNotification::cnExtracting);
+  const int at = IndexOf(item);
+  std::unique_ptr<TCollectionItem> owned = std::move(items_[static_cast<std::size_t>(at)]);
+  items_.erase(items_.begin() + at);
+  owned->collection_ = nullptr;
+  owned->id_ = -1;
+  Changed();
+  return owned;
+}
+
+void TCollection::Clear() {
+  if (items_.empty()) return;
+  BeginUpdate();
+  try {
+    while (!items_.empty()) {
+      TCollectionItem* item = items_.back().get();
+      Notify(item, TCollectionNotification::cnExtracting);
+      const int at = IndexOf(item);
+      if (at < 0) continue;
+      std::unique_ptr<TCollectionItem> owned = std::move(items_[static_cast<std::size_t>(at)]);
+      items_.erase(items_.begin() + at);
+      owned->collection_ = nullptr;
+    }
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TCollection::Assign(const TPersistent* source) {
+  const auto* other = dynamic_cast<const TCollection*>(source);
+  if (other == nullptr) {
+    TPersistent::Assign(source);
+    return;
+  }
+  if (other == this) return;
+  BeginUpdate();
+  try {
+    Clear();
+    for (const auto& source_item : other->items_) TCollection::Add()->Assign(source_item.get());
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TCollection::BeginUpdate() { ++update_count_; }
+
+void TCollection::EndUpdate() {
+  if (update_count_ == 0) return;
+  if (--update_count_ == 0) Changed();
+}
+
+void TCollection::Notify(TCollectionItem*, TCollectionNotification) {}
+
+void TCollection::Update(TCollectionItem*) {}
+
+void TCollection::Changed() {
+  if (update_count_ == 0) Update(nullptr);
+}
+
+// ---- TOwnedCollection -------------------------------------------------------
+
+const ClassInfo& TOwnedCollection::StaticClassInfo() {
+  static const ClassInfo info("TOwnedCollection", &TCollection::StaticClassInfo(), nullptr);
+  return info;
+}
+
+TOwnedCollection::TOwnedCollection(TPersistent* owner, const ClassInfo& item_class)
+    : TCollection(item_class), owner_(owner) {}
+
+}  // namespace rtl
