@@ -1,0 +1,124 @@
+// One connection to a Firebird database.
+//
+// `TIBDatabase` turns a database name and a name=value parameter list into an
+// attachment. A name that is a file path opens the file in this process with
+// no server (embedded; user SYSDBA unless the list names another; no password
+// is checked); "host:path", "host/port:path" and "inet://..." go over TCP to a
+// server, with a connect timeout so that a server that does not answer fails
+// in bounded time. Named-pipe ("\\server\path") and SPX ("server@path") names
+// are refused. The connection always uses SQL dialect 3 and, unless the list
+// says otherwise, the UTF8 character set, so every text crosses this layer as
+// UTF-8. `CreateDatabase` makes a new file (default character set ISO8859_1).
+//
+// Parameter names (any case, with or without the "isc_dpb_" prefix):
+// user_name, password, sql_role_name, lc_ctype, connect_timeout (seconds).
+// The password is sent to the server only; it is never traced or put in an error.
+//
+// The database does not own its transactions, statements or event alerters;
+// it tells them when it disconnects or is destroyed (see IBBase.h). `Close`
+// rolls back every active transaction (nothing is ever committed on a close)
+// and frees every statement. The destructor closes and never throws. A
+// database and everything on it belong to one thread at a time.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commons/ibx/IBBase.h"
+#include "commons/ibx/IBClient.h"
+#include "commons/ibx/IBMonitor.h"
+#include "rtl/StringList.h"
+
+namespace ibx {
+
+class TIBTransaction;
+
+// Where a database name leads.
+enum class TDatabaseRoute { Embedded, Tcp };
+
+// Classifies a database name; raises EIBClientError for an empty name, a
+// named-pipe name ("\\server\path") or an SPX name ("server@path").
+TDatabaseRoute DatabaseRoute(std::string_view database_name);
+
+class TIBDatabase {
+ public:
+  TIBDatabase();
+  ~TIBDatabase();
+  TIBDatabase(const TIBDatabase&) = delete;
+  TIBDatabase& operator=(const TIBDatabase&) = delete;
+
+  const std::string& DatabaseName() const { return FDatabaseName; }
+  // Raises EIBClientError while connected.
+  void SetDatabaseName(std::string name);
+  // The connection parameters as name=value lines.
+  rtl::TStringList& Params() { return FParams; }
+  const rtl::TStringList& Params() const { return FParams; }
+
+  // No log-in dialog exists here; only false is accepted.
+  bool LoginPrompt() const { return false; }
+  void SetLoginPrompt(bool prompt);
+  // Only dialect 3 is supported.
+  int SQLDialect() const { return 3; }
+  void SetSQLDialect(int dialect);
+  // Seconds a TCP connect may take (15 by default); a "connect_timeout"
+  // parameter overrides it.
+  int ConnectTimeout() const { return FConnectTimeout; }
+  void SetConnectTimeout(int seconds) { FConnectTimeout = seconds; }
+
+  // The transaction statements use when they are given none. Setting it also
+  // makes this database the transaction's default database when it has none.
+  TIBTransaction* DefaultTransaction() const { return FDefaultTransaction; }
+  void SetDefaultTransaction(TIBTransaction* transaction);
+
+  bool Connected() const { return static_cast<bool>(FAttachment); }
+  void SetConnected(bool connected);
+  // Connects; raises EIBInterBaseError with the server's message when the
+  // server refuses, EIBClientError for a name this layer refuses. Nothing
+  // happens when already connected.
+  void Open();
+  // Rolls back active transactions, frees statements, disconnects, then runs
+  // the after-disconnect hook. Nothing happens when not connected.
+  void Close();
+
+  // Creates the database file named by DatabaseName (it must not exist) with
+  // the given page size and default character set, and stays connected to it.
+  void CreateDatabase(int page_size = 8192, std::string_view default_character_set = "ISO8859_1");
+
+  void SetAfterConnect(std::function<void()> hook) { FAfterConnect = std::move(hook); }
+  void SetAfterDisconnect(std::function<void()> hook) { FAfterDisconnect = std::move(hook); }
+
+  // What the trace hook receives; by default the text of each statement run
+  // (tfQExecute for cursors, tfStmt for other statements).
+  TTraceFlags TraceFlags() const { return FTraceFlags; }
+  void SetTraceFlags(TTraceFlags flags) { FTraceFlags = flags; }
+  void SetOnTrace(TTraceHook hook) { FOnTrace = std::move(hook); }
+  // Calls the trace hook when monitoring is on and `flag` is traced.
+  void Trace(TTraceFlag flag, std::string_view text) const;
+
+  // Raises EIBClientError "Database not connected" unless connected.
+  void CheckActive() const;
+
+  // For the classes of this layer.
+  Firebird::IAttachment* Handle() const { return FAttachment.get(); }
+  void AddClient(IBDatabaseClient* client);
+  void RemoveClient(IBDatabaseClient* client);
+
+ private:
+  void Attach(bool create, int page_size, std::string_view default_character_set);
+  void Disconnect(bool raise);
+
+  std::string FDatabaseName;
+  rtl::TStringList FParams;
+  int FConnectTimeout = 15;
+  TIBTransaction* FDefaultTransaction = nullptr;
+  client::Handle<Firebird::IAttachment> FAttachment;
+  std::function<void()> FAfterConnect;
+  std::function<void()> FAfterDisconnect;
+  TTraceFlags FTraceFlags = tfQExecute | tfStmt;
+  TTraceHook FOnTrace;
+  std::vector<IBDatabaseClient*> FClients;
+};
+
+}  // namespace ibx

@@ -1,0 +1,197 @@
+#include "commons/ibx/IBEvents.h"
+
+#include <firebird/Interface.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+#include "commons/ibx/IBDatabase.h"
+#include "commons/ibx/IBErrors.h"
+#include "rtl/SysUtils.h"
+
+namespace ibx {
+
+namespace {
+
+constexpr unsigned char kEventBlockVersion = 1;  // EPB_version1
+
+// The event block: the version byte, then per event its name's length, the
+// name and a four-byte count.
+std::vector<unsigned char> BuildEventBlock(const std::vector<std::string>& names) {
+  std::vector<unsigned char> block{kEventBlockVersion};
+  for (const std::string& name : names) {
+    block.push_back(static_cast<unsigned char>(name.size()));
+    block.insert(block.end(), name.begin(), name.end());
+    block.insert(block.end(), 4, 0);
+  }
+  return block;
+}
+
+// The counts of each event in a block, in the order of the names.
+std::vector<std::int64_t> ReadCounts(const std::vector<unsigned char>& block, std::size_t events) {
+  std::vector<std::int64_t> counts;
+  std::size_t pos = 1;
+  for (std::size_t i = 0; i < events && pos < block.size(); ++i) {
+    const std::size_t length = block[pos];
+    pos += 1 + length;
+    if (pos + 4 > block.size()) break;
+    counts.push_back(client::ReadVaxInteger(block.data() + pos, 4));
+    pos += 4;
+  }
+  counts.resize(events, 0);
+  return counts;
+}
+
+}  // namespace
+
+// What the library's thread and the owner's thread share.
+struct TIBEvents::Shared {
+  std::mutex mutex;
+  std::condition_variable answered;
+  bool has_answer = false;
+  std::vector<unsigned char> answer;
+};
+
+// The library's callback: copies the answer and wakes the owner. It may be
+// called once more after the owner has cancelled, so it holds the shared
+// state itself and lives until the library lets go of it.
+class TIBEvents::Callback
+    : public Firebird::IEventCallbackImpl<TIBEvents::Callback, Firebird::CheckStatusWrapper> {
+ public:
+  explicit Callback(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+
+  void addRef() override { ++references_; }
+  int release() override {
+    if (--references_ == 0) {
+      delete this;
+      return 0;
+    }
+    return 1;
+  }
+
+  void eventCallbackFunction(unsigned length, const unsigned char* events) override {
+    {
+      std::lock_guard<std::mutex> lock(shared_->mutex);
+      shared_->answer.assign(events, events + length);
+      shared_->has_answer = true;
+    }
+    shared_->answered.notify_all();
+  }
+
+ private:
+  std::shared_ptr<Shared> shared_;
+  std::atomic<int> references_{1};
+};
+
+TIBEvents::TIBEvents() = default;
+
+TIBEvents::TIBEvents(TIBDatabase* database) { SetDatabase(database); }
+
+TIBEvents::~TIBEvents() {
+  UnRegisterEvents();
+  if (FDatabase != nullptr) FDatabase->RemoveClient(this);
+}
+
+void TIBEvents::SetDatabase(TIBDatabase* database) {
+  if (database == FDatabase) return;
+  UnRegisterEvents();
+  if (FDatabase != nullptr) FDatabase->RemoveClient(this);
+  FDatabase = database;
+  if (FDatabase != nullptr) FDatabase->AddClient(this);
+}
+
+void TIBEvents::SetRegistered(bool registered) {
+  if (registered) {
+    RegisterEvents();
+  } else {
+    UnRegisterEvents();
+  }
+}
+
+void TIBEvents::RegisterEvents() {
+  if (Registered()) return;
+  if (FDatabase == nullptr) throw EIBClientError("Database not assigned");
+  FDatabase->CheckActive();
+  FNames.clear();
+  for (int i = 0; i < FEvents.Count(); ++i) {
+    const std::string name = rtl::Trim(FEvents[i]);
+    if (name.empty()) continue;
+    if (name.size() > 255) throw EIBClientError("Event name too long: \"" + name + "\"");
+    FNames.push_back(name);
+  }
+  if (FNames.empty()) throw EIBClientError("No events to register");
+  FBuffer = BuildEventBlock(FNames);
+  FShared = std::make_shared<Shared>();
+  FCallback = new Callback(FShared);
+  FBaselinePending = true;
+  try {
+    Queue();
+  } catch (...) {
+    FCallback->release();
+    FCallback = nullptr;
+    FShared.reset();
+    throw;
+  }
+}
+
+void TIBEvents::Queue() {
+  client::Status status;
+  Firebird::IEvents* handle = FDatabase->Handle()->queEvents(
+      status.get(), FCallback, static_cast<unsigned>(FBuffer.size()), FBuffer.data());
+  status.Check();
+  FHandle.Reset(handle);
+}
+
+void TIBEvents::UnRegisterEvents() noexcept {
+  FHandle.Reset();  // cancels the request
+  if (FCallback != nullptr) {
+    FCallback->release();
+    FCallback = nullptr;
+  }
+  FShared.reset();
+}
+
+bool TIBEvents::WaitForEvents(std::chrono::milliseconds timeout) {
+  if (!FShared) return false;
+  std::unique_lock<std::mutex> lock(FShared->mutex);
+  return FShared->answered.wait_for(lock, timeout, [&] { return FShared->has_answer; });
+}
+
+int TIBEvents::ProcessEvents() {
+  if (!Registered() || !FShared) return 0;
+  std::vector<unsigned char> answer;
+  {
+    std::lock_guard<std::mutex> lock(FShared->mutex);
+    if (!FShared->has_answer) return 0;
+    answer.swap(FShared->answer);
+    FShared->has_answer = false;
+  }
+  const std::vector<std::int64_t> before = ReadCounts(FBuffer, FNames.size());
+  const std::vector<std::int64_t> after = ReadCounts(answer, FNames.size());
+  const bool baseline = FBaselinePending;
+  FBaselinePending = false;
+  // The answered request is finished; the next one carries the counts just
+  // seen, so posts made meanwhile are reported by the next answer.
+  FBuffer = std::move(answer);
+  FHandle.Reset();
+  Queue();
+  if (baseline) return 0;
+  int reported = 0;
+  for (std::size_t i = 0; i < FNames.size(); ++i) {
+    const std::int64_t count = after[i] - before[i];
+    if (count <= 0) continue;
+    ++reported;
+    if (FOnEventAlert) FOnEventAlert(FNames[i], static_cast<int>(count));
+  }
+  return reported;
+}
+
+void TIBEvents::DatabaseDisconnecting() noexcept { UnRegisterEvents(); }
+
+void TIBEvents::DatabaseFreed() noexcept {
+  UnRegisterEvents();
+  FDatabase = nullptr;
+}
+
+}  // namespace ibx

@@ -1,0 +1,58 @@
+// One column of the current row of a statement or query.
+//
+// A `TIBField` belongs to its statement and keeps the value of the row last
+// fetched (after the end of the rows, the last row's value). Text columns
+// arrive as UTF-8; fixed-length CHAR values keep their blank padding up to the
+// declared length. A text BLOB (memo) is read the first time it is asked for,
+// through the statement's transaction, which must still be active; a binary
+// BLOB reads as its raw bytes. Conversions are those of `SqlValue`. One thread
+// at a time.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "commons/ibx/SqlValue.h"
+
+namespace ibx {
+
+// Reads a blob's contents; implemented by the statement that fetched it.
+class BlobReader {
+ public:
+  virtual ~BlobReader() = default;
+  virtual std::string ReadBlob(const std::array<unsigned char, 8>& blob_id) = 0;
+};
+
+class TIBField {
+ public:
+  TIBField(std::string name, BlobReader* reader) : FName(std::move(name)), FReader(reader) {}
+
+  // The column's name or alias as the server reports it.
+  const std::string& FieldName() const { return FName; }
+  bool IsNull() const { return FValue.IsNull() && !FIsBlob; }
+  bool IsBlob() const { return FIsBlob; }
+
+  std::string AsString() { return Value().AsString(); }
+  std::int32_t AsInteger() { return Value().AsInteger(); }
+  std::int64_t AsInt64() { return Value().AsInt64(); }
+  double AsFloat() { return Value().AsFloat(); }
+  rtl::Currency AsCurrency() { return Value().AsCurrency(); }
+  rtl::TDateTime AsDateTime() { return Value().AsDateTime(); }
+  bool AsBoolean() { return Value().AsBoolean(); }
+  // The value, reading a blob's contents when that has not happened yet.
+  const SqlValue& Value();
+
+  // For the statements of this layer.
+  void Assign(SqlValue value);
+  void AssignBlob(const std::array<unsigned char, 8>& blob_id);
+
+ private:
+  std::string FName;
+  BlobReader* FReader;
+  SqlValue FValue;
+  bool FIsBlob = false;
+  std::array<unsigned char, 8> FBlobId{};
+};
+
+}  // namespace ibx

@@ -1,0 +1,655 @@
+#include "commons/ibx/IBSQL.h"
+
+#include <firebird/Interface.h>
+
+#include <cstring>
+#include <vector>
+
+#include "commons/ibx/IBClient.h"
+#include "commons/ibx/IBDatabase.h"
+#include "commons/ibx/IBDateTime.h"
+#include "commons/ibx/IBErrors.h"
+#include "commons/ibx/IBTransaction.h"
+#include "rtl/SysUtils.h"
+
+namespace ibx {
+
+namespace {
+
+constexpr unsigned kCharsetNone = 0;
+constexpr unsigned kCharsetUtf8 = 4;
+
+// What the server said about one column or parameter.
+struct ColumnInfo {
+  unsigned type = 0;
+  int sub_type = 0;
+  unsigned length = 0;
+  int scale = 0;
+  unsigned charset = 0;
+  unsigned offset = 0;
+  unsigned null_offset = 0;
+};
+
+std::vector<ColumnInfo> DescribeColumns(Firebird::IMessageMetadata* meta, client::Status& status) {
+  std::vector<ColumnInfo> columns;
+  if (meta == nullptr) return columns;
+  const unsigned count = meta->getCount(status.get());
+  status.Check();
+  for (unsigned i = 0; i < count; ++i) {
+    ColumnInfo c;
+    c.type = meta->getType(status.get(), i) & ~1u;
+    c.sub_type = meta->getSubType(status.get(), i);
+    c.length = meta->getLength(status.get(), i);
+    c.scale = meta->getScale(status.get(), i);
+    c.charset = meta->getCharSet(status.get(), i) & 0xFF;
+    c.offset = meta->getOffset(status.get(), i);
+    c.null_offset = meta->getNullOffset(status.get(), i);
+    status.Check();
+    columns.push_back(c);
+  }
+  return columns;
+}
+
+template <class T>
+T Read(const unsigned char* data) {
+  T value;
+  std::memcpy(&value, data, sizeof value);
+  return value;
+}
+
+template <class T>
+void Write(unsigned char* data, T value) {
+  std::memcpy(data, &value, sizeof value);
+}
+
+// Counts the characters of UTF-8 text.
+std::size_t Utf8Length(std::string_view text) {
+  std::size_t count = 0;
+  for (unsigned char c : text) {
+    if ((c & 0xC0) != 0x80) ++count;
+  }
+  return count;
+}
+
+// A CHAR(n) value arrives padded to n times the bytes a character may take;
+// the padding beyond n characters is dropped, the value's own blanks stay.
+std::string TrimFixedChar(std::string text, const ColumnInfo& column) {
+  if (column.charset != kCharsetUtf8) return text;
+  const std::size_t declared = column.length / 4;
+  std::size_t chars = Utf8Length(text);
+  while (chars > declared && !text.empty() && text.back() == ' ') {
+    text.pop_back();
+    --chars;
+  }
+  return text;
+}
+
+std::string TraceText(const std::string& sql) { return rtl::TrimRight(sql); }
+
+}  // namespace
+
+struct TIBSQL::Impl : BlobReader {
+  explicit Impl(TIBSQL* self) : owner(self) {}
+
+  TIBSQL* owner;
+  TIBDatabase* database = nullptr;
+  TIBTransaction* transaction = nullptr;       // explicit
+  TIBTransaction* used_transaction = nullptr;  // registered while a cursor is open
+  rtl::TStringList sql;
+  bool param_check = true;
+  bool go_to_first = true;
+  bool data_set = false;
+
+  bool parsed = false;
+  std::string parsed_from;  // the source text the parameters belong to
+  std::string server_text;  // the text sent to the server
+  TIBParams params;
+
+  bool prepared = false;
+  client::Handle<Firebird::IStatement> statement;
+  client::Handle<Firebird::IMessageMetadata> in_meta;
+  client::Handle<Firebird::IMessageMetadata> out_meta;
+  std::vector<ColumnInfo> in_columns;
+  std::vector<ColumnInfo> out_columns;
+  bool has_cursor = false;
+  std::vector<std::unique_ptr<TIBField>> fields;
+  std::vector<unsigned char> out_buffer;
+
+  client::Handle<Firebird::IResultSet> cursor;
+  bool eof = true;
+  std::int64_t record_number = 0;
+  std::int64_t rows_affected = 0;
+
+  std::string SourceText() const { return sql.Text(); }
+
+  TIBTransaction* Effective() const {
+    if (transaction != nullptr) return transaction;
+    return database != nullptr ? database->DefaultTransaction() : nullptr;
+  }
+
+  void EnsureParams() {
+    const std::string text = SourceText();
+    if (parsed && text == parsed_from) return;
+    UnprepareNow();
+    if (param_check) {
+      ParsedSQL p = ParseParams(text);
+      server_text = std::move(p.text);
+      params.Rebuild(p.names);
+    } else {
+      server_text = text;
+      params.Clear();
+    }
+    parsed_from = text;
+    parsed = true;
+  }
+
+  void CheckDatabase() const {
+    if (database == nullptr) throw EIBClientError("Database not assigned");
+    database->CheckActive();
+  }
+
+  TIBTransaction& RequireTransaction() const {
+    TIBTransaction* t = Effective();
+    if (t == nullptr) throw EIBClientError("Transaction not assigned");
+    return *t;
+  }
+
+  [[noreturn]] void RaiseStatus(client::Status& status) {
+    EIBInterBaseError error = status.Error(TraceText(SourceText()));
+    if (database != nullptr) database->Trace(tfError, "[Error] " + error.Message());
+    throw error;
+  }
+
+  void Prepare() {
+    CheckDatabase();
+    EnsureParams();
+    if (prepared) return;
+    if (rtl::Trim(server_text).empty()) throw EIBClientError("Empty SQL statement");
+    TIBTransaction& tra = RequireTransaction();
+    tra.BeginUse();
+    client::Status status;
+    Firebird::IStatement* handle = database->Handle()->prepare(
+        status.get(), tra.Handle(), static_cast<unsigned>(server_text.size()), server_text.c_str(),
+        static_cast<unsigned>(database->SQLDialect()),
+        Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    tra.EndUse();
+    if (status.Failed()) RaiseStatus(status);
+    statement.Reset(handle);
+    try {
+      has_cursor = (statement->getFlags(status.get()) & Firebird::IStatement::FLAG_HAS_CURSOR) != 0;
+      in_meta.Reset(statement->getInputMetadata(status.get()));
+      status.Check();
+      out_meta.Reset(statement->getOutputMetadata(status.get()));
+      status.Check();
+      in_columns = DescribeColumns(in_meta.get(), status);
+      out_columns = DescribeColumns(out_meta.get(), status);
+      fields.clear();
+      for (unsigned i = 0; i < out_columns.size(); ++i) {
+        std::string name = out_meta->getAlias(status.get(), i);
+        if (name.empty()) name = out_meta->getField(status.get(), i);
+        status.Check();
+        fields.push_back(std::make_unique<TIBField>(std::move(name), this));
+      }
+      out_buffer.assign(out_meta->getMessageLength(status.get()), 0);
+      status.Check();
+    } catch (...) {
+      UnprepareNow();
+      throw;
+    }
+    params.EnsurePlaceholders(static_cast<int>(in_columns.size()));
+    prepared = true;
+    database->Trace(tfQPrepare, "[Prepare] " + TraceText(SourceText()));
+  }
+
+  void UnprepareNow() noexcept {
+    CloseCursor();
+    statement.Reset();
+    in_meta.Reset();
+    out_meta.Reset();
+    in_columns.clear();
+    out_columns.clear();
+    prepared = false;
+  }
+
+  void CloseCursor() noexcept {
+    cursor.Reset();
+    eof = true;
+    if (used_transaction != nullptr && used_transaction != transaction) {
+      used_transaction->RemoveClient(owner);
+    }
+    used_transaction = nullptr;
+  }
+
+  // Writes a text blob for a BLOB parameter and returns its id.
+  ISC_QUAD CreateBlob(TIBTransaction& tra, const std::string& text, const ColumnInfo& column) {
+    client::Status status;
+    std::vector<unsigned char> bpb;
+    if (column.sub_type == isc_blob_text) {
+      // The text is UTF-8; the server stores it in the column's character set.
+      bpb = {isc_bpb_version1,
+             isc_bpb_source_type,
+             1,
+             isc_blob_text,
+             isc_bpb_source_interp,
+             1,
+             kCharsetUtf8,
+             isc_bpb_target_type,
+             1,
+             isc_blob_text,
+             isc_bpb_target_interp,
+             1,
+             static_cast<unsigned char>(column.charset)};
+    }
+    ISC_QUAD id{};
+    client::Handle<Firebird::IBlob> blob(database->Handle()->createBlob(
+        status.get(), tra.Handle(), &id, static_cast<unsigned>(bpb.size()), bpb.data()));
+    if (status.Failed()) RaiseStatus(status);
+    constexpr std::size_t kSegment = 32768;
+    for (std::size_t pos = 0; pos < text.size(); pos += kSegment) {
+      const std::size_t n = std::min(kSegment, text.size() - pos);
+      blob->putSegment(status.get(), static_cast<unsigned>(n), text.data() + pos);
+      if (status.Failed()) RaiseStatus(status);
+    }
+    blob->close(status.get());
+    if (status.Failed()) RaiseStatus(status);
+    blob.Release();
+    database->Trace(tfBlob, "[Blob write] " + std::to_string(text.size()) + " bytes");
+    return id;
+  }
+
+  struct InputMessage {
+    client::Handle<Firebird::IMessageMetadata> meta;
+    std::vector<unsigned char> buffer;
+  };
+
+  InputMessage BuildInput(TIBTransaction& tra) {
+    InputMessage message;
+    if (in_columns.empty()) return message;
+    client::Status status;
+    client::Handle<Firebird::IMetadataBuilder> builder(in_meta->getBuilder(status.get()));
+    if (status.Failed()) RaiseStatus(status);
+    for (unsigned i = 0; i < in_columns.size(); ++i) {
+      const ColumnInfo& column = in_columns[i];
+      const SqlValue& value = params.AtPlaceholder(static_cast<int>(i)).Value();
+      if (value.IsNull() || column.type == SQL_BLOB) continue;
+      auto set = [&](unsigned type, unsigned length, int scale) {
+        builder->setType(status.get(), i, type);
+        builder->setSubType(status.get(), i, 0);
+        builder->setLength(status.get(), i, length);
+        builder->setScale(status.get(), i, scale);
+      };
+      switch (value.kind()) {
+        case SqlValue::Kind::kText: {
+          const bool text_column = column.type == SQL_TEXT || column.type == SQL_VARYING;
+          const std::string text = value.AsString();
+          set(SQL_VARYING, static_cast<unsigned>(std::max<std::size_t>(text.size(), 1)), 0);
+          builder->setCharSet(
+              status.get(), i,
+              text_column && column.charset != kCharsetNone ? column.charset : kCharsetUtf8);
+          break;
+        }
+        case SqlValue::Kind::kInteger:
+          set(SQL_INT64, 8, value.Scale());
+          break;
+        case SqlValue::Kind::kFloat:
+          set(SQL_DOUBLE, 8, 0);
+          break;
+        case SqlValue::Kind::kDate:
+          set(SQL_TYPE_DATE, 4, 0);
+          break;
+        case SqlValue::Kind::kTime:
+          set(SQL_TYPE_TIME, 4, 0);
+          break;
+        case SqlValue::Kind::kTimestamp:
+          set(SQL_TIMESTAMP, 8, 0);
+          break;
+        case SqlValue::Kind::kBoolean:
+          set(SQL_BOOLEAN, 1, 0);
+          break;
+        case SqlValue::Kind::kNull:
+          break;
+      }
+      if (status.Failed()) RaiseStatus(status);
+    }
+    message.meta.Reset(builder->getMetadata(status.get()));
+    if (status.Failed()) RaiseStatus(status);
+    const std::vector<ColumnInfo> layout = DescribeColumns(message.meta.get(), status);
+    message.buffer.assign(message.meta->getMessageLength(status.get()), 0);
+    if (status.Failed()) RaiseStatus(status);
+
+    for (unsigned i = 0; i < layout.size(); ++i) {
+      const ColumnInfo& column = layout[i];
+      const SqlValue& value = params.AtPlaceholder(static_cast<int>(i)).Value();
+      unsigned char* data = message.buffer.data() + column.offset;
+      Write<std::int16_t>(message.buffer.data() + column.null_offset, value.IsNull() ? -1 : 0);
+      if (value.IsNull()) continue;
+      switch (column.type) {
+        case SQL_BLOB:
+          Write(data, CreateBlob(tra, value.AsString(), column));
+          break;
+        case SQL_VARYING: {
+          const std::string text = value.AsString();
+          Write<std::uint16_t>(data, static_cast<std::uint16_t>(text.size()));
+          std::memcpy(data + 2, text.data(), text.size());
+          break;
+        }
+        case SQL_INT64:
+          Write<std::int64_t>(data, value.RawInteger());
+          break;
+        case SQL_DOUBLE:
+          Write<double>(data, value.AsFloat());
+          break;
+        case SQL_TYPE_DATE:
+          Write<std::int32_t>(data, DateTimeToIscTimestamp(value.AsDateTime()).date);
+          break;
+        case SQL_TYPE_TIME:
+          Write<std::uint32_t>(data, DateTimeToIscTimestamp(value.AsDateTime()).time);
+          break;
+        case SQL_TIMESTAMP: {
+          const IscTimestamp ts = DateTimeToIscTimestamp(value.AsDateTime());
+          Write<std::int32_t>(data, ts.date);
+          Write<std::uint32_t>(data + 4, ts.time);
+          break;
+        }
+        case SQL_BOOLEAN:
+          Write<unsigned char>(data, value.AsBoolean() ? 1 : 0);
+          break;
+        default:
+          throw EIBClientError("Unsupported parameter type " + std::to_string(column.type));
+      }
+    }
+    return message;
+  }
+
+  void DecodeRow() {
+    for (std::size_t i = 0; i < out_columns.size(); ++i) {
+      const ColumnInfo& c = out_columns[i];
+      TIBField& field = *fields[i];
+      const unsigned char* data = out_buffer.data() + c.offset;
+      if (Read<std::int16_t>(out_buffer.data() + c.null_offset) != 0) {
+        field.Assign(SqlValue());
+        continue;
+      }
+      switch (c.type) {
+        case SQL_TEXT: {
+          std::string text(reinterpret_cast<const char*>(data), c.length);
+          field.Assign(SqlValue::Text(TrimFixedChar(std::move(text), c)));
+          break;
+        }
+        case SQL_VARYING: {
+          const std::uint16_t length = Read<std::uint16_t>(data);
+          field.Assign(
+              SqlValue::Text(std::string(reinterpret_cast<const char*>(data + 2), length)));
+          break;
+        }
+        case SQL_SHORT:
+          field.Assign(SqlValue::Integer(Read<std::int16_t>(data), c.scale));
+          break;
+        case SQL_LONG:
+          field.Assign(SqlValue::Integer(Read<std::int32_t>(data), c.scale));
+          break;
+        case SQL_INT64:
+          field.Assign(SqlValue::Integer(Read<std::int64_t>(data), c.scale));
+          break;
+        case SQL_FLOAT:
+          field.Assign(SqlValue::Float(Read<float>(data)));
+          break;
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+          field.Assign(SqlValue::Float(Read<double>(data)));
+          break;
+        case SQL_TYPE_DATE:
+          field.Assign(SqlValue::Date(IscDateToDateTime(Read<std::int32_t>(data))));
+          break;
+        case SQL_TYPE_TIME:
+          field.Assign(SqlValue::Time(IscTimeToDateTime(Read<std::uint32_t>(data))));
+          break;
+        case SQL_TIMESTAMP:
+          field.Assign(SqlValue::Timestamp(
+              IscTimestampToDateTime({Read<std::int32_t>(data), Read<std::uint32_t>(data + 4)})));
+          break;
+        case SQL_BOOLEAN:
+          field.Assign(SqlValue::Boolean(*data != 0));
+          break;
+        case SQL_BLOB: {
+          std::array<unsigned char, 8> id{};
+          std::memcpy(id.data(), data, id.size());
+          field.AssignBlob(id);
+          break;
+        }
+        case SQL_NULL:
+          field.Assign(SqlValue());
+          break;
+        default:
+          throw EIBClientError("Column \"" + field.FieldName() +
+                               "\" has a type this layer does not read (" + std::to_string(c.type) +
+                               ")");
+      }
+    }
+  }
+
+  std::string ReadBlob(const std::array<unsigned char, 8>& blob_id) override {
+    TIBTransaction* tra = used_transaction != nullptr ? used_transaction : Effective();
+    if (database == nullptr || !database->Connected() || tra == nullptr || !tra->InTransaction()) {
+      throw EIBClientError("Cannot read a blob after its transaction has ended");
+    }
+    ISC_QUAD id;
+    std::memcpy(&id, blob_id.data(), sizeof id);
+    client::Status status;
+    client::Handle<Firebird::IBlob> blob(
+        database->Handle()->openBlob(status.get(), tra->Handle(), &id, 0, nullptr));
+    if (status.Failed()) RaiseStatus(status);
+    std::string text;
+    std::vector<char> segment(32768);
+    for (;;) {
+      unsigned got = 0;
+      const int result = blob->getSegment(status.get(), static_cast<unsigned>(segment.size()),
+                                          segment.data(), &got);
+      if (status.Failed()) RaiseStatus(status);
+      if (result == Firebird::IStatus::RESULT_NO_DATA) break;
+      text.append(segment.data(), got);
+    }
+    blob->close(status.get());
+    if (status.Failed()) RaiseStatus(status);
+    blob.Release();
+    database->Trace(tfBlob, "[Blob read] " + std::to_string(text.size()) + " bytes");
+    return text;
+  }
+
+  void Execute() {
+    if (cursor) throw EIBClientError("The statement is already open");
+    Prepare();
+    TIBTransaction& tra = RequireTransaction();
+    tra.BeginUse();
+    client::Status status;
+    InputMessage input = BuildInput(tra);
+    rows_affected = 0;
+    record_number = 0;
+    const std::string trace = "[Execute] " + TraceText(SourceText());
+    if (has_cursor) {
+      Firebird::IResultSet* result = statement->openCursor(
+          status.get(), tra.Handle(), input.meta.get(),
+          input.buffer.empty() ? nullptr : input.buffer.data(), out_meta.get(), 0);
+      tra.EndUse();
+      if (status.Failed()) RaiseStatus(status);
+      cursor.Reset(result);
+      used_transaction = &tra;
+      tra.AddClient(owner);
+      eof = false;
+      database->Trace(tfQExecute, trace);
+      if (go_to_first) Fetch();
+    } else {
+      statement->execute(status.get(), tra.Handle(), input.meta.get(),
+                         input.buffer.empty() ? nullptr : input.buffer.data(),
+                         out_columns.empty() ? nullptr : out_meta.get(),
+                         out_columns.empty() ? nullptr : out_buffer.data());
+      tra.EndUse();
+      if (status.Failed()) RaiseStatus(status);
+      rows_affected = static_cast<std::int64_t>(statement->getAffectedRecords(status.get()));
+      status.Clear();
+      database->Trace(tfStmt, trace);
+      if (!out_columns.empty()) {
+        DecodeRow();
+        record_number = 1;
+      }
+      eof = true;
+    }
+  }
+
+  bool Fetch() {
+    if (!cursor) throw EIBClientError("The statement has no open cursor");
+    TIBTransaction* tra = used_transaction;
+    // The idle check may end the transaction, which closes this cursor.
+    if (tra == nullptr || !tra->InTransaction() || !cursor) {
+      throw EIBClientError("The cursor was closed because its transaction ended");
+    }
+    if (eof) return false;
+    client::Status status;
+    const int result = cursor->fetchNext(status.get(), out_buffer.data());
+    tra->EndUse();
+    if (status.Failed()) {
+      CloseCursor();
+      RaiseStatus(status);
+    }
+    if (result != Firebird::IStatus::RESULT_OK) {
+      eof = true;
+      return false;
+    }
+    DecodeRow();
+    ++record_number;
+    return true;
+  }
+};
+
+TIBSQL::TIBSQL() : FImpl(std::make_unique<Impl>(this)) {}
+
+TIBSQL::TIBSQL(TIBDatabase* database) : TIBSQL() { SetDatabase(database); }
+
+TIBSQL::~TIBSQL() {
+  FImpl->UnprepareNow();
+  if (FImpl->transaction != nullptr) FImpl->transaction->RemoveClient(this);
+  if (FImpl->database != nullptr) FImpl->database->RemoveClient(this);
+}
+
+TIBDatabase* TIBSQL::Database() const { return FImpl->database; }
+
+void TIBSQL::SetDatabase(TIBDatabase* database) {
+  if (database == FImpl->database) return;
+  FImpl->UnprepareNow();
+  if (FImpl->database != nullptr) FImpl->database->RemoveClient(this);
+  FImpl->database = database;
+  if (database != nullptr) database->AddClient(this);
+}
+
+TIBTransaction* TIBSQL::Transaction() const { return FImpl->transaction; }
+
+void TIBSQL::SetTransaction(TIBTransaction* transaction) {
+  if (transaction == FImpl->transaction) return;
+  FImpl->CloseCursor();
+  if (FImpl->transaction != nullptr) FImpl->transaction->RemoveClient(this);
+  FImpl->transaction = transaction;
+  if (transaction != nullptr) {
+    transaction->AddClient(this);
+    if (FImpl->database == nullptr) SetDatabase(transaction->DefaultDatabase());
+  }
+}
+
+TIBTransaction* TIBSQL::EffectiveTransaction() const { return FImpl->Effective(); }
+
+rtl::TStringList& TIBSQL::SQL() { return FImpl->sql; }
+
+void TIBSQL::SetSQLText(std::string_view text) { FImpl->sql.SetText(text); }
+
+bool TIBSQL::ParamCheck() const { return FImpl->param_check; }
+
+void TIBSQL::SetParamCheck(bool check) {
+  if (check == FImpl->param_check) return;
+  FImpl->UnprepareNow();
+  FImpl->param_check = check;
+  FImpl->parsed = false;
+}
+
+bool TIBSQL::GoToFirstRecordOnExecute() const { return FImpl->go_to_first; }
+
+void TIBSQL::SetGoToFirstRecordOnExecute(bool go) { FImpl->go_to_first = go; }
+
+void TIBSQL::Prepare() { FImpl->Prepare(); }
+
+void TIBSQL::Unprepare() noexcept { FImpl->UnprepareNow(); }
+
+bool TIBSQL::Prepared() const {
+  return FImpl->prepared && FImpl->parsed_from == FImpl->SourceText();
+}
+
+TIBParams& TIBSQL::Params() {
+  FImpl->EnsureParams();
+  return FImpl->params;
+}
+
+TIBParam& TIBSQL::ParamByName(std::string_view name) { return Params().ByName(name); }
+
+void TIBSQL::ExecQuery() { FImpl->Execute(); }
+
+bool TIBSQL::Next() { return FImpl->Fetch(); }
+
+void TIBSQL::Close() noexcept { FImpl->CloseCursor(); }
+
+bool TIBSQL::Open() const { return static_cast<bool>(FImpl->cursor); }
+
+bool TIBSQL::ReturnsRows() {
+  FImpl->Prepare();
+  return FImpl->has_cursor;
+}
+
+bool TIBSQL::Eof() const { return FImpl->eof; }
+
+bool TIBSQL::Bof() const { return FImpl->record_number <= 1; }
+
+std::int64_t TIBSQL::FetchedRows() const { return FImpl->record_number; }
+
+std::int64_t TIBSQL::RowsAffected() const { return FImpl->rows_affected; }
+
+int TIBSQL::FieldCount() const { return static_cast<int>(FImpl->fields.size()); }
+
+TIBField& TIBSQL::Fields(int index) {
+  if (index < 0 || index >= FieldCount()) {
+    throw EIBClientError("Field index out of range (" + std::to_string(index) + ")");
+  }
+  return *FImpl->fields[static_cast<std::size_t>(index)];
+}
+
+TIBField* TIBSQL::FindField(std::string_view name) {
+  for (auto& field : FImpl->fields) {
+    if (field->FieldName() == name) return field.get();
+  }
+  for (auto& field : FImpl->fields) {
+    if (rtl::SameText(field->FieldName(), name)) return field.get();
+  }
+  return nullptr;
+}
+
+TIBField& TIBSQL::FieldByName(std::string_view name) {
+  TIBField* field = FindField(name);
+  if (field == nullptr) throw EIBClientError("Field \"" + std::string(name) + "\" not found");
+  return *field;
+}
+
+void TIBSQL::SetDataSetMode(bool data_set) { FImpl->data_set = data_set; }
+
+void TIBSQL::DatabaseDisconnecting() noexcept { FImpl->UnprepareNow(); }
+
+void TIBSQL::DatabaseFreed() noexcept {
+  FImpl->UnprepareNow();
+  FImpl->database = nullptr;
+}
+
+void TIBSQL::TransactionEnding() noexcept { FImpl->CloseCursor(); }
+
+void TIBSQL::TransactionFreed() noexcept {
+  FImpl->CloseCursor();
+  FImpl->transaction = nullptr;
+}
+
+bool TIBSQL::HoldsAutoStop() const noexcept { return FImpl->data_set && FImpl->cursor; }
+
+}  // namespace ibx

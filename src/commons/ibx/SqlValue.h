@@ -1,0 +1,58 @@
+// One value as it crosses the statement boundary: a parameter's value or a
+// fetched column's value, with the conversions the accessors offer.
+//
+// A value is null or holds text (UTF-8), a scaled 64-bit integer (the server's
+// SMALLINT, INTEGER, BIGINT, NUMERIC and DECIMAL), a double, a date, a time, a
+// timestamp, a boolean, or raw bytes of a binary blob. Conversions follow the
+// process-wide format settings where text meets dates and numbers; a text that
+// does not convert raises rtl::EConvertError. A null converts to the zero value
+// of the asked type (empty text, 0, false, date-time 0). A plain value type.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "rtl/Currency.h"
+#include "rtl/DateTime.h"
+
+namespace ibx {
+
+class SqlValue {
+ public:
+  enum class Kind { kNull, kText, kInteger, kFloat, kDate, kTime, kTimestamp, kBoolean };
+
+  SqlValue() = default;
+  static SqlValue Text(std::string text);
+  // `scale` is the power of ten of the last digit (-2 for cents).
+  static SqlValue Integer(std::int64_t value, int scale = 0);
+  static SqlValue Float(double value);
+  static SqlValue Currency(rtl::Currency value);
+  static SqlValue Date(rtl::TDateTime value);
+  static SqlValue Time(rtl::TDateTime value);
+  static SqlValue Timestamp(rtl::TDateTime value);
+  static SqlValue Boolean(bool value);
+
+  Kind kind() const { return kind_; }
+  bool IsNull() const { return kind_ == Kind::kNull; }
+  // The integer's raw digits and scale (kInteger only).
+  std::int64_t RawInteger() const { return integer_; }
+  int Scale() const { return scale_; }
+
+  std::string AsString() const;
+  // Raises rtl::EConvertError when the value does not fit 32 bits.
+  std::int32_t AsInteger() const;
+  std::int64_t AsInt64() const;
+  double AsFloat() const;
+  rtl::Currency AsCurrency() const;
+  rtl::TDateTime AsDateTime() const;
+  bool AsBoolean() const;
+
+ private:
+  Kind kind_ = Kind::kNull;
+  std::string text_;
+  std::int64_t integer_ = 0;
+  int scale_ = 0;
+  double real_ = 0;  // float, date, time and timestamp values
+};
+
+}  // namespace ibx
