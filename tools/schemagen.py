@@ -55,10 +55,14 @@ shell line, so "quoted text" is one token):
                            text column, a number for a number column, a date
                            text, current_date or current_timestamp for a date
 
-Usage: schemagen.py --schema DIR [--ddl FILE] [--json FILE]
+Usage: schemagen.py --schema DIR [--ddl FILE] [--json FILE] [--cpp DIR] [--list-cpp]
   --ddl   writes the ordered DDL script (domains, generators, tables, shadow
           tables and their triggers, the sql/ files)
   --json  writes the parsed model, for review and for the golden test
+  --cpp   writes each table's C++ model classes into DIR (see cppgen.py)
+  --list-cpp
+          prints the names of the files --cpp writes, one per line (the build
+          reads them when it is configured)
 Exits 1 with "file:line: message" lines on any error in the schema.
 """
 
@@ -73,6 +77,9 @@ import sys
 from dataclasses import dataclass, field
 from pathlib import Path
 from typing import NoReturn
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import cppgen  # noqa: E402  (beside this file)
 
 GENERATED_BY = "tools/schemagen.py"
 MAX_IDENTIFIER = 31  # Firebird 3 identifier length in bytes
@@ -99,6 +106,10 @@ FINDER_KINDS = [
 FILTER_ARG_TYPES = ["text", "smallint", "integer", "bigint", "currency", "double", "date", "timestamp"]
 
 DEFAULT_WORDS = {"-", "empty", "blank", "null", "user", "now"}
+
+# Properties whose Get<Property>/Set<Property> would clash with the accessors
+# that every row model inherits (GetObjectState, SetIndex, GetColumn, ...).
+RESERVED_PROPERTIES = {"ObjectState", "EntryState", "Column", "Index", "Collection", "DisplayName"}
 
 
 class SchemaError(Exception):
@@ -493,6 +504,8 @@ def parse_column(schema: Schema, table: Table, where: str, tokens: list[str]) ->
         fail(where, f"property '{prop}' is not an identifier")
     if any(c.property == prop for c in table.columns):
         fail(where, f"property {prop} is declared twice")
+    if prop in RESERVED_PROPERTIES:
+        fail(where, f"property {prop} would clash with the row model's own Get{prop}/Set{prop}")
     domain = None
     sql_type = parse_type(tokens[2])
     if sql_type is None:
@@ -778,6 +791,9 @@ def main(argv: list[str]) -> int:
     parser.add_argument("--schema", required=True, type=Path, help="the schema folder")
     parser.add_argument("--ddl", type=Path, help="the DDL script to write")
     parser.add_argument("--json", type=Path, help="the parsed model to write as JSON")
+    parser.add_argument("--cpp", type=Path, help="the folder of the tables' C++ model classes")
+    parser.add_argument("--list-cpp", action="store_true",
+                        help="print the names of the files --cpp writes")
     args = parser.parse_args(argv)
     try:
         schema = load_schema(args.schema.resolve())
@@ -791,6 +807,11 @@ def main(argv: list[str]) -> int:
         write_if_changed(args.ddl, emit_ddl(schema))
     if args.json:
         write_if_changed(args.json, json.dumps(schema.to_json(), indent=2) + "\n")
+    if args.cpp:
+        for name, text in cppgen.emit_cpp(schema, GENERATED_BY).items():
+            write_if_changed(args.cpp / name, text)
+    if args.list_cpp:
+        print("\n".join(cppgen.output_names(schema)))
     return 0
 
 

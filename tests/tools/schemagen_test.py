@@ -2,7 +2,9 @@
 """Golden and error tests of tools/schemagen.py.
 
   golden     the DDL and the parsed model of the fixture schema under
-             tests/tools/schema equal the files under tests/tools/expected
+             tests/tools/schema, and the C++ classes of its table
+             CEMTEST_PLOTS, equal the files under tests/tools/expected; every
+             C++ file names its source, and --list-cpp names what --cpp writes
   runs       the fixture's DDL runs on a new embedded database (needs isql-fb)
   errors     each broken schema is refused with exit 1 and a "file:line:" message
 
@@ -34,31 +36,53 @@ def check(condition: bool, message: str) -> None:
         failures.append(message)
 
 
-def generate(schema: Path, out: Path) -> subprocess.CompletedProcess:
+# The generated C++ files compared with expected/cpp: one table's pair.
+GOLDEN_CPP = ["CemtestPlotsModels.h", "CemtestPlotsModels.cpp"]
+
+
+def generate(schema: Path, out: Path, *extra: str) -> subprocess.CompletedProcess:
     return subprocess.run(
         [sys.executable, str(GENERATOR), "--schema", str(schema),
-         "--ddl", str(out / "cemetery.sql"), "--json", str(out / "cemetery.json")],
+         "--ddl", str(out / "cemetery.sql"), "--json", str(out / "cemetery.json"), *extra],
         capture_output=True, text=True)
+
+
+def compare(actual: str, expected_path: Path, name: str, update: bool) -> None:
+    if update:
+        expected_path.parent.mkdir(parents=True, exist_ok=True)
+        expected_path.write_text(actual, encoding="utf-8")
+        return
+    expected = expected_path.read_text(encoding="utf-8")
+    if actual != expected:
+        diff = "".join(difflib.unified_diff(
+            expected.splitlines(True), actual.splitlines(True),
+            f"expected/{name}", f"generated/{name}"))
+        failures.append(f"golden: {name} differs from the expected file:\n{diff}")
 
 
 def test_golden(work: Path, update: bool) -> None:
     out = work / "golden"
-    run = generate(FIXTURE, out)
+    run = generate(FIXTURE, out, "--cpp", str(out / "cpp"))
     check(run.returncode == 0, f"golden: the generator failed:\n{run.stderr}")
     if run.returncode != 0:
         return
     for name in ("cemetery.sql", "cemetery.json"):
-        actual = (out / name).read_text(encoding="utf-8")
-        expected_path = EXPECTED / name
-        if update:
-            expected_path.write_text(actual, encoding="utf-8")
-            continue
-        expected = expected_path.read_text(encoding="utf-8")
-        if actual != expected:
-            diff = "".join(difflib.unified_diff(
-                expected.splitlines(True), actual.splitlines(True),
-                f"expected/{name}", f"generated/{name}"))
-            failures.append(f"golden: {name} differs from the expected file:\n{diff}")
+        compare((out / name).read_text(encoding="utf-8"), EXPECTED / name, name, update)
+    for name in GOLDEN_CPP:
+        compare((out / "cpp" / name).read_text(encoding="utf-8"), EXPECTED / "cpp" / name,
+                f"cpp/{name}", update)
+    written = sorted(p.name for p in (out / "cpp").iterdir())
+    listed = subprocess.run([sys.executable, str(GENERATOR), "--schema", str(FIXTURE), "--list-cpp"],
+                            capture_output=True, text=True)
+    check(sorted(listed.stdout.split()) == written,
+          f"golden: --list-cpp gives {listed.stdout.split()}, --cpp wrote {written}")
+    sources = {"CemstatModels": "cemstat.table", "CemtestPlotsModels": "cemtest.table",
+               "QvListTestModels": "qv_list_test.table"}
+    for name in written:
+        first = (out / "cpp" / name).read_text(encoding="utf-8").splitlines()[0]
+        table_file = sources.get(name.rsplit(".", 1)[0], "?")
+        check(first == f"// Generated from schema/tables/{table_file} by tools/schemagen.py; do not edit.",
+              f"golden: cpp/{name} begins with {first!r}")
     first_line = (out / "cemetery.sql").read_text(encoding="utf-8").splitlines()[0]
     check(first_line == "-- Generated from schema/ by tools/schemagen.py; do not edit.",
           f"golden: the DDL begins with {first_line!r}")
@@ -129,6 +153,9 @@ ERROR_CASES = [
     ("name too long for the database",
      {"tables/cemtest.table": "table T\ncolumns\nA_VERY_LONG_COLUMN_NAME_OF_40_CHARS_XXXX A integer 0 ValidateX\n"},
      "longer than 31 characters"),
+    ("property clashing with the model's accessors",
+     {"tables/cemtest.table": "table T\ncolumns\nA ObjectState integer 0 ValidateX\n"},
+     "schema/tables/cemtest.table:3: property ObjectState would clash"),
     ("unknown column flag",
      {"tables/cemtest.table": "table T\ncolumns\nA A integer 0 ValidateX sometimes\n"},
      "unknown column flag 'sometimes'"),

@@ -1,0 +1,36 @@
+#include "cem/ddl/TableDescriptor.h"
+
+namespace cem {
+
+ColumnValue ZeroValue(ColumnKind kind) {
+  switch (kind) {
+    case ColumnKind::kText:
+      return ColumnValue(std::in_place_type<std::string>);
+    case ColumnKind::kInt16:
+      return ColumnValue(std::in_place_type<std::int16_t>, std::int16_t{0});
+    case ColumnKind::kInt32:
+      return ColumnValue(std::in_place_type<std::int32_t>, 0);
+    case ColumnKind::kInt64:
+      return ColumnValue(std::in_place_type<std::int64_t>, 0);
+    case ColumnKind::kCurrency:
+      return ColumnValue(std::in_place_type<rtl::Currency>);
+    case ColumnKind::kDouble:
+    case ColumnKind::kDate:
+    case ColumnKind::kTimestamp:
+      break;
+  }
+  return ColumnValue(std::in_place_type<double>, 0.0);
+}
+
+bool HoldsKind(const ColumnValue& value, ColumnKind kind) {
+  return value.index() == ZeroValue(kind).index();
+}
+
+int TableDescriptor::IndexOf(std::string_view name_or_property) const {
+  for (int i = 0; i < ColumnCount(); ++i) {
+    if (columns[i].name == name_or_property || columns[i].property == name_or_property) return i;
+  }
+  return -1;
+}
+
+}  // namespace cem

@@ -1,0 +1,22 @@
+#include "cem/ddl/TableEntryState.h"
+
+#include <cmath>
+
+namespace cem {
+
+TableEntryState::TableEntryState(const TableDescriptor& table) : table_(&table) {
+  values_.reserve(table.columns.size());
+  for (const TableColumn& column : table.columns) values_.push_back(ZeroValue(column.kind));
+}
+
+void TableEntryState::SetValue(int index, ColumnValue value) {
+  const TableColumn& column = table_->columns[static_cast<size_t>(index)];
+  ZIN_ASSERT(HoldsKind(value, column.kind), "A column value of the wrong kind");
+  if (column.whole_day) {
+    double& days = std::get<double>(value);
+    days = std::trunc(days);
+  }
+  values_[static_cast<size_t>(index)] = std::move(value);
+}
+
+}  // namespace cem

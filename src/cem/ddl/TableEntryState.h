@@ -1,0 +1,56 @@
+// The column values of one row of a table.
+//
+// An entry state holds one value per column of its table, in column order,
+// each of the column's kind; a new state has every text empty and every
+// number and date 0. Setting a value stores it unchanged, except that a
+// whole-day date column keeps only the whole-day part (truncated toward zero:
+// 45000.75 becomes 45000.0, -1.5 becomes -1.0). The state checks, compares
+// and validates nothing else: the table's models do that column by column.
+//
+// States are shared through std::shared_ptr: every model that took another's
+// row holds the same state, and a change through one is seen through all. Each
+// table's generated state class (T<X>EntryState or the table's own name)
+// derives from this one and adds typed accessors; only those classes make
+// states. One thread at a time.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cem/ddl/TableDescriptor.h"
+#include "commons/ddl/ZinCustomModels.h"
+
+namespace cem {
+
+class TableEntryState : public zin::TCustomModelState {
+ public:
+  TableEntryState(const TableEntryState&) = delete;
+  TableEntryState& operator=(const TableEntryState&) = delete;
+
+  const TableDescriptor& Table() const { return *table_; }
+
+  // The value of column `index` (0-based, column order).
+  const ColumnValue& Value(int index) const { return values_.at(static_cast<size_t>(index)); }
+  // Stores `value` in column `index`, truncating a whole-day date. Raises
+  // EAssertionFailed when the value is not of the column's kind.
+  void SetValue(int index, ColumnValue value);
+
+  // Typed access; T must be the alternative of the column's kind.
+  template <class T>
+  const T& Get(int index) const {
+    return std::get<T>(Value(index));
+  }
+  template <class T>
+  void Set(int index, T value) {
+    SetValue(index, ColumnValue(std::in_place_type<T>, std::move(value)));
+  }
+
+ protected:
+  explicit TableEntryState(const TableDescriptor& table);
+
+ private:
+  const TableDescriptor* table_;
+  std::vector<ColumnValue> values_;
+};
+
+}  // namespace cem

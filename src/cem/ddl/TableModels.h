@@ -1,0 +1,80 @@
+// The list of a table's models: the behaviour every generated T<X> list shares.
+//
+// A TableModels owns its models (items of its item class: the table's
+// TCustom<X> or a descendant). Beyond the model framework's list it knows its
+// table (a TableDescriptor) and so can:
+// - give a new row made by `Add` the store's next temporary key when the table
+//   has a generated key (`Insert` never sets a key);
+// - find and delete rows by their key values (linear, from the first item;
+//   texts compare exactly, letter case counts);
+// - for a cached table, when SyncCache is set and the list is not one of the
+//   store's own two caches, mirror itself into the store's working cache: an
+//   added item gets a working twin that shares its state, sync key and first
+//   key column; a deleted item's twin is deleted; an updated item is assigned
+//   to its twin again. The caches are reached through ICemStoreHooks; without
+//   a store nothing is mirrored.
+//
+// The generated T<X> adds typed wrappers. One thread at a time.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "cem/ddl/TableDescriptor.h"
+#include "cem/ddl/TableModel.h"
+#include "commons/ddl/ZinCustomModels.h"
+#include "rtl/Exceptions.h"
+
+namespace cem {
+
+class TableModels : public zin::TCustomModels {
+ public:
+  // `item_class` must describe the table's TCustom<X> or a descendant
+  // (EAssertionFailed otherwise). `owner` is borrowed and may be nullptr.
+  TableModels(const TableDescriptor& table, rtl::TPersistent* owner,
+              const rtl::ClassInfo& item_class);
+
+  const TableDescriptor& Table() const { return *table_; }
+
+  // A new item at the end; for a generated key, the key column is then set
+  // to the store's next temporary key of the table.
+  TableModel* Add();
+  // A new item before `index`; no key is set.
+  TableModel* Insert(int index);
+  // The item at `index` (EListError when out of range).
+  TableModel* GetItem(int index) const;
+  // The item with that collection ID, or nullptr.
+  TableModel* FindItemID(int id) const;
+
+  // The first item whose key columns equal `key` (in key order, one value per
+  // key column, each of its column's kind), or nullptr.
+  TableModel* FindItemPK(std::span<const ColumnValue> key) const;
+  // The same with the key values of `model` (nullptr finds nothing).
+  TableModel* FindItemPK(const TableModel* model) const;
+  // Deletes the item FindItemPK finds (OnDeleteItem fires first); nothing
+  // when there is none.
+  void DeletePK(std::span<const ColumnValue> key);
+  void DeletePK(const TableModel* model);
+
+ protected:
+  void Notify(rtl::TCollectionItem* item, rtl::TCollectionNotification action) override;
+  void Update(rtl::TCollectionItem* item) override;
+
+ private:
+  // The store's working cache when this list mirrors into it, else nullptr.
+  TableModels* MirrorTarget() const;
+
+  const TableDescriptor* table_;
+};
+
+// `item` as the typed model T; nullptr stays nullptr. An item of another
+// class raises EInvalidCast.
+template <class T>
+T* ItemAs(zin::TCustomModel* item) {
+  if (item == nullptr) return nullptr;
+  auto* typed = dynamic_cast<T*>(item);
+  if (typed == nullptr) throw rtl::EInvalidCast("Invalid class typecast");
+  return typed;
+}
+
+}  // namespace cem

@@ -1,0 +1,359 @@
+"""Writes the C++ model classes of each table of the cemetery schema.
+
+Imported by schemagen.py, which parses schema/ and calls `emit_cpp` with the
+parsed model. For each table it writes two files, named after the table's
+class stem:
+
+  <Stem>Models.h     the entry state, the row model TCustom<Model>, the
+                     default model TDefault<Model> and the list T<Stem>,
+                     with one typed getter and setter per column
+  <Stem>Models.cpp   the table's descriptor (columns in column order with
+                     name, property, kind, published type, default,
+                     validator, nullability, whole-day storage and key
+                     position; the key; the generated key), and the class
+                     descriptors with the default model's published
+                     properties
+
+The classes hold data and typed accessors only; their behaviour is the table
+engine's (src/cem/ddl/Table*.h), driven by the descriptor.
+"""
+
+from __future__ import annotations
+
+import re
+
+# The C++ value type and the engine's column kind of each value kind.
+CPP_VALUE = {
+    "text": "std::string",
+    "int16": "std::int16_t",
+    "int32": "std::int32_t",
+    "int64": "std::int64_t",
+    "currency": "rtl::Currency",
+    "double": "double",
+    "date": "rtl::TDateTime",
+    "timestamp": "rtl::TDateTime",
+}
+# The alternative of cem::ColumnValue that holds each kind.
+VARIANT_TYPE = dict(CPP_VALUE, date="double", timestamp="double")
+COLUMN_KIND = {
+    "text": "kText", "int16": "kInt16", "int32": "kInt32", "int64": "kInt64",
+    "currency": "kCurrency", "double": "kDouble", "date": "kDate", "timestamp": "kTimestamp",
+}
+DEFAULT_KIND = {
+    "unset": "kUnset", "empty": "kEmpty", "number": "kNumber", "text": "kText",
+    "blank": "kBlank", "null": "kNull", "user": "kUser", "now": "kNow",
+}
+# The type name that the default model publishes for a column without a domain type.
+PUBLISHED_TYPE = {
+    "text": "string", "int16": "Smallint", "int32": "Integer", "int64": "Int64",
+    "currency": "Currency", "double": "Double", "timestamp": "TDateTime",
+}
+
+
+def file_stem(table) -> str:
+    return f"{table.stem}Models"
+
+
+def output_names(schema) -> list[str]:
+    """The files emit_cpp writes, relative to its folder, in table order."""
+    names = []
+    for table in schema.tables:
+        names += [f"{file_stem(table)}.h", f"{file_stem(table)}.cpp"]
+    return names
+
+
+def cpp_string(text: str) -> str:
+    out = []
+    for ch in text:
+        if ch in "\\\"":
+            out.append("\\" + ch)
+        elif ch == "\n":
+            out.append("\\n")
+        elif ord(ch) < 32:
+            out.append(f"\\x{ord(ch):02x}\"\"")
+        else:
+            out.append(ch)
+    return '"' + "".join(out) + '"'
+
+
+def snake_case(name: str) -> str:
+    """LinkId -> link_id, Occcemcode -> occcemcode, Udd1est -> udd1est."""
+    text = re.sub(r"(?<=[a-z0-9])([A-Z])", r"_\1", name)
+    return text.lower()
+
+
+def whole_day(table, column) -> bool:
+    # The read-only views store every date as it comes.
+    return table.kind == "cached" and column.whole_day
+
+
+def value_type(column) -> str:
+    """The type the accessors use: the domain alias of a text column, else the plain type."""
+    if column.kind == "text" and column.domain and not column.domain.cpp_plain:
+        return column.domain.type_name
+    return CPP_VALUE[column.kind]
+
+
+def published_type(table, column) -> str:
+    if column.kind == "text" and column.domain and not column.domain.cpp_plain:
+        return column.domain.type_name
+    if column.kind == "date" or (column.kind == "timestamp" and whole_day(table, column)):
+        return "TDate"
+    return PUBLISHED_TYPE[column.kind]
+
+
+def parameter(column) -> str:
+    """The parameter type of a setter or key argument."""
+    cpp = value_type(column)
+    return f"const {cpp}&" if column.kind == "text" else cpp
+
+
+def header_line(table, generated_by: str) -> str:
+    return f"// Generated from {table.file} by {generated_by}; do not edit."
+
+
+def emit_header(table, generated_by: str) -> str:
+    names = table.class_names()
+    state, custom, default, lst = (names["state"], names["customModel"],
+                                   names["defaultModel"], names["list"])
+    interface = names["stateInterface"]
+    descriptor = f"k{table.stem}Table"
+    out = [
+        header_line(table, generated_by),
+        "//",
+        f"// The models of {'view' if table.kind == 'view' else 'table'} {table.name}: the entry "
+        f"state {state}, the row model",
+        f"// {custom}, the default model {default} and the list {lst}. They",
+        "// carry the columns and typed accessors; their behaviour is the table engine's",
+        f"// (cem/ddl/TableModel.h, cem/ddl/TableModels.h), driven by {descriptor}.",
+        "#pragma once",
+        "",
+        "#include <cstdint>",
+        "#include <memory>",
+        "#include <string>",
+        "",
+        '#include "cem/ddl/CEMDomains.h"',
+        '#include "cem/ddl/TableDescriptor.h"',
+        '#include "cem/ddl/TableEntryState.h"',
+        '#include "cem/ddl/TableModel.h"',
+        '#include "cem/ddl/TableModels.h"',
+        '#include "rtl/ClassInfo.h"',
+        '#include "rtl/Currency.h"',
+        '#include "rtl/DateTime.h"',
+        "",
+        "namespace cem {",
+        "",
+        f"// The columns, key and classes of {table.name}.",
+        f"extern const TableDescriptor {descriptor};",
+        "",
+        f"// One row's values, {table.columns[0].name} .. {table.columns[-1].name} in column order.",
+        f"class {state} : public TableEntryState {{",
+        " public:",
+        f"  {state}() : TableEntryState({descriptor}) {{}}",
+        "",
+    ]
+    for index, column in enumerate(table.columns):
+        variant = VARIANT_TYPE[column.kind]
+        out += [
+            f"  {value_type(column)} Get{column.property}() const {{ return Get<{variant}>({index}); }}",
+            f"  void Set{column.property}({parameter(column)} value) {{ Set<{variant}>({index}, value); }}",
+        ]
+    out += [
+        "};",
+        "// The state interface is the state class itself: no other class implements it.",
+        f"using {interface} = {state};",
+        "",
+        f"// One row of {table.name}.",
+        f"class {custom} : public TableModel {{",
+        f"  RTL_DECLARE_CLASS({custom})",
+        "",
+        f"  {custom}() : TableModel({descriptor}) {{}}",
+        "",
+    ]
+    for index, column in enumerate(table.columns):
+        variant = VARIANT_TYPE[column.kind]
+        out += [
+            f"  virtual {value_type(column)} Get{column.property}() const {{",
+            f"    return StoredValue<{variant}>({index});",
+            "  }",
+            f"  virtual void Set{column.property}({parameter(column)} value) {{",
+            f"    StoreValue<{variant}>({index}, value);",
+            "  }",
+        ]
+    out += [
+        "",
+        f"  std::shared_ptr<{interface}> GetObjectState() const {{",
+        f"    return std::static_pointer_cast<{interface}>(EntryState());",
+        "  }",
+        f"  void SetObjectState(std::shared_ptr<{interface}> value) {{ SetEntryState(std::move(value)); }}",
+        "};",
+        "",
+        f"// The item class the store installs for {table.name}: the columns as published",
+        "// properties, in column order.",
+        f"class {default} : public {custom} {{",
+        f"  RTL_DECLARE_CLASS({default})",
+        "};",
+        "",
+        f"// A list of {custom} (or of a descendant given as item class).",
+        f"class {lst} : public TableModels {{",
+        f"  RTL_DECLARE_CLASS({lst})",
+        "",
+        f"  // Item class {custom}.",
+        f"  explicit {lst}(rtl::TPersistent* owner)",
+        f"      : TableModels({descriptor}, owner, {custom}::StaticClassInfo()) {{}}",
+        f"  {lst}(rtl::TPersistent* owner, const rtl::ClassInfo& item_class)",
+        f"      : TableModels({descriptor}, owner, item_class) {{}}",
+        "",
+        f"  {custom}* Add() {{ return ItemAs<{custom}>(TableModels::Add()); }}",
+        f"  {custom}* Insert(int index) {{ return ItemAs<{custom}>(TableModels::Insert(index)); }}",
+        f"  {custom}* GetItem(int index) const {{ return ItemAs<{custom}>(TableModels::GetItem(index)); }}",
+        f"  {custom}* Items(int index) const {{ return GetItem(index); }}",
+        f"  {custom}* FindItemID(int id) const {{ return ItemAs<{custom}>(TableModels::FindItemID(id)); }}",
+    ]
+    if table.key:
+        params = ", ".join(f"{parameter(c)} {snake_case(c.property)}" for c in table.key_columns)
+        values = ", ".join(
+            f"ColumnValue(std::in_place_type<{VARIANT_TYPE[c.kind]}>, {snake_case(c.property)})"
+            for c in table.key_columns)
+        model_param = f"const {custom}* model"
+        out += [
+            f"  {custom}* FindItemPK({params}) const {{",
+            f"    const ColumnValue key[] = {{{values}}};",
+            f"    return ItemAs<{custom}>(TableModels::FindItemPK(key));",
+            "  }",
+            f"  {custom}* FindItemPK({model_param}) const {{",
+            f"    return ItemAs<{custom}>(TableModels::FindItemPK(static_cast<const TableModel*>(model)));",
+            "  }",
+            f"  void DeletePK({params}) {{",
+            f"    const ColumnValue key[] = {{{values}}};",
+            "    TableModels::DeletePK(key);",
+            "  }",
+            f"  void DeletePK({model_param}) {{",
+            f"    TableModels::DeletePK(static_cast<const TableModel*>(model));",
+            "  }",
+        ]
+    out += [
+        "};",
+        "",
+        "}  // namespace cem",
+        "",
+    ]
+    return "\n".join(out)
+
+
+def column_entry(table, column, index: int) -> list[str]:
+    custom = table.class_names()["customModel"]
+    variant = VARIANT_TYPE[column.kind]
+    key_order = table.key.index(column.name) + 1 if column.name in table.key else 0
+    default_text = column.default.value if column.default.kind in ("number", "text") else ""
+    return [
+        f"    {{{cpp_string(column.name)}, {cpp_string(column.property)}, ColumnKind::{COLUMN_KIND[column.kind]}, "
+        f"{cpp_string(published_type(table, column))},",
+        f"     ColumnDefault::{DEFAULT_KIND[column.default.kind]}, {cpp_string(default_text)}, "
+        f"{cpp_string(column.validator)},",
+        "     [](const ColumnValue& value, std::string_view prop_name, rtl::TStringList* results,",
+        "        zin::TCustomModel* model) {",
+        f"       return {column.validator}(std::get<{variant}>(value), prop_name, results, model);",
+        "     },",
+        f"     {str(column.nullable).lower()}, {str(whole_day(table, column)).lower()}, {key_order},",
+        "     [](const TableModel& model) {",
+        f"       return ColumnValue(std::in_place_type<{variant}>,",
+        f"                          static_cast<const {custom}&>(model).Get{column.property}());",
+        "     },",
+        "     [](TableModel& model, const ColumnValue& value) {",
+        f"       static_cast<{custom}&>(model).Set{column.property}(std::get<{variant}>(value));",
+        f"     }}}},  // {index}",
+    ]
+
+
+def published_property(table, column) -> list[str]:
+    custom = table.class_names()["customModel"]
+    name = cpp_string(column.property)
+    type_name = cpp_string(published_type(table, column))
+    if column.kind == "int16":
+        # Published as an integer property; the value travels as the integer kind's.
+        return [
+            f"    rtl::PropInfo({name}, rtl::PropType{{rtl::PropKind::kInteger, {type_name}}},",
+            "                  [](const rtl::TObject& object) {",
+            "                    return rtl::PropValue(std::int64_t{"
+            f"static_cast<const {custom}&>(object).Get{column.property}()}});",
+            "                  },",
+            "                  [](rtl::TObject& object, const rtl::PropValue& value) {",
+            f"                    static_cast<{custom}&>(object).Set{column.property}(",
+            "                        static_cast<std::int16_t>(rtl::prop_detail::ValueTraits<int>::Unwrap(value)));",
+            "                  }),",
+        ]
+    return [f"    rtl::Prop({name}, &{custom}::Get{column.property}, &{custom}::Set{column.property}, {type_name}),"]
+
+
+def emit_source(table, generated_by: str) -> str:
+    names = table.class_names()
+    custom, default, lst, state = (names["customModel"], names["defaultModel"], names["list"],
+                                   names["state"])
+    descriptor = f"k{table.stem}Table"
+    key_indexes = [str(table.columns.index(c)) for c in table.key_columns]
+    generated_key = table.columns.index(table.key_columns[0]) if table.generator else -1
+    out = [
+        header_line(table, generated_by),
+        f'#include "cem/ddl/{file_stem(table)}.h"',
+        "",
+        "#include <string_view>",
+        "#include <variant>",
+        "",
+        '#include "cem/ddl/CEMValidators.h"',
+        '#include "rtl/StringList.h"',
+        "",
+        "namespace cem {",
+        "",
+        "namespace {",
+        "",
+        "constexpr TableColumn kColumns[] = {",
+    ]
+    for index, column in enumerate(table.columns):
+        out += column_entry(table, column, index)
+    out += ["};", ""]
+    if key_indexes:
+        out += [f"constexpr int kKey[] = {{{', '.join(key_indexes)}}};", ""]
+    out += [
+        f"std::shared_ptr<TableEntryState> NewState() {{ return std::make_shared<{state}>(); }}",
+        "",
+        "}  // namespace",
+        "",
+        f"constinit const TableDescriptor {descriptor}{{",
+        f"    {cpp_string(table.name)},",
+        f"    {cpp_string(table.stem)},",
+        f"    {str(table.kind == 'cached').lower()},",
+        "    kColumns,",
+        f"    {'kKey' if key_indexes else 'std::span<const int>{}'},",
+        f"    {generated_key},",
+        f"    {cpp_string(table.generator)},",
+        f"    &{custom}::StaticClassInfo,",
+        "    &NewState,",
+        "};",
+        "",
+        f"RTL_IMPLEMENT_CLASS({custom}, zin::TCustomModel)",
+        "",
+        f"RTL_IMPLEMENT_CLASS({default}, {custom},",
+    ]
+    props = []
+    for column in table.columns:
+        props += published_property(table, column)
+    props[-1] = props[-1].rstrip(",") + ")"
+    out += props
+    out += [
+        "",
+        f"RTL_IMPLEMENT_CLASS({lst}, zin::TCustomModels)",
+        "",
+        "}  // namespace cem",
+        "",
+    ]
+    return "\n".join(out)
+
+
+def emit_cpp(schema, generated_by: str) -> dict[str, str]:
+    """The text of every file, by its name relative to the output folder."""
+    files = {}
+    for table in schema.tables:
+        files[f"{file_stem(table)}.h"] = emit_header(table, generated_by)
+        files[f"{file_stem(table)}.cpp"] = emit_source(table, generated_by)
+    return files
