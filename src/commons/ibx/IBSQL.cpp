@@ -112,6 +112,7 @@ struct TIBSQL::Impl : BlobReader {
   std::vector<ColumnInfo> in_columns;
   std::vector<ColumnInfo> out_columns;
   bool has_cursor = false;
+  unsigned statement_type = 0;
   std::vector<std::unique_ptr<TIBField>> fields;
   std::vector<unsigned char> out_buffer;
 
@@ -177,6 +178,8 @@ struct TIBSQL::Impl : BlobReader {
     statement.Reset(handle);
     try {
       has_cursor = (statement->getFlags(status.get()) & Firebird::IStatement::FLAG_HAS_CURSOR) != 0;
+      statement_type = statement->getType(status.get());
+      status.Check();
       in_meta.Reset(statement->getInputMetadata(status.get()));
       status.Check();
       out_meta.Reset(statement->getOutputMetadata(status.get()));
@@ -460,6 +463,24 @@ struct TIBSQL::Impl : BlobReader {
     if (cursor) throw EIBClientError("The statement is already open");
     Prepare();
     TIBTransaction& tra = RequireTransaction();
+    // Transaction control goes through the transaction object, which owns
+    // the server transaction (a script may hold COMMIT or ROLLBACK lines).
+    if (statement_type == isc_info_sql_stmt_commit ||
+        statement_type == isc_info_sql_stmt_rollback) {
+      rows_affected = 0;
+      record_number = 0;
+      database->Trace(tfStmt, "[Execute] " + TraceText(SourceText()));
+      if (!tra.InTransaction()) return;
+      if (statement_type == isc_info_sql_stmt_commit) {
+        tra.Commit();
+      } else {
+        tra.Rollback();
+      }
+      return;
+    }
+    if (statement_type == isc_info_sql_stmt_start_trans) {
+      throw EIBClientError("SET TRANSACTION is not run as SQL; set the transaction's parameters");
+    }
     tra.BeginUse();
     client::Status status;
     InputMessage input = BuildInput(tra);

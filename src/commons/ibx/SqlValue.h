@@ -3,10 +3,11 @@
 //
 // A value is null or holds text (UTF-8), a scaled 64-bit integer (the server's
 // SMALLINT, INTEGER, BIGINT, NUMERIC and DECIMAL), a double, a date, a time, a
-// timestamp, a boolean, or raw bytes of a binary blob. Conversions follow the
-// process-wide format settings where text meets dates and numbers; a text that
-// does not convert raises rtl::EConvertError. A null converts to the zero value
-// of the asked type (empty text, 0, false, date-time 0). A plain value type.
+// timestamp or a boolean; a blob's contents arrive as text (raw bytes for a
+// binary blob). Conversions follow the process-wide format settings where text
+// meets dates and numbers; a text that does not convert raises
+// rtl::EConvertError. A null converts to the zero value of the asked type
+// (empty text, 0, false, date-time 0). A plain value type.
 #pragma once
 
 #include <cstdint>

@@ -242,5 +242,34 @@ TEST_F(IBSQLTest, ExecuteProcedureOutputsAndRowsAffected) {
   EXPECT_EQ(call.FieldByName("TOTAL").AsInteger(), 23);
 }
 
+TEST_F(IBSQLTest, CommitAndRollbackStatementsEndTheTransactionObject) {
+  Exec({"create table t (id integer)"});
+  TIBSQL sql(&db_);
+  sql.SetSQLText("insert into t values (1)");
+  sql.ExecQuery();
+  sql.SetSQLText("commit");
+  sql.ExecQuery();
+  EXPECT_FALSE(default_transaction_.InTransaction());
+  sql.SetSQLText("insert into t values (2)");
+  sql.ExecQuery();
+  sql.SetSQLText("rollback");
+  sql.ExecQuery();
+  EXPECT_FALSE(default_transaction_.InTransaction());
+  EXPECT_EQ(Scalar("select count(*) from t"), "1");
+  sql.SetSQLText("set transaction read committed");
+  EXPECT_THROW(sql.ExecQuery(), EIBClientError);
+}
+
+TEST_F(IBSQLTest, BlobCannotBeReadAfterItsTransactionEnded) {
+  Exec({"create table t (memo blob sub_type 1)", "insert into t values ('text')"});
+  TIBSQL sql(&db_);
+  sql.SetSQLText("select memo from t");
+  sql.ExecQuery();
+  TIBField& memo = sql.Fields(0);
+  default_transaction_.Commit();
+  EXPECT_THROW(memo.AsString(), EIBClientError);
+  EXPECT_THROW(sql.Next(), EIBClientError) << "the cursor closed with its transaction";
+}
+
 }  // namespace
 }  // namespace ibx
