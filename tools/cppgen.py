@@ -137,6 +137,7 @@ def emit_header(table, generated_by: str) -> str:
         '#include "cem/ddl/TableEntryState.h"',
         '#include "cem/ddl/TableModel.h"',
         '#include "cem/ddl/TableModels.h"',
+        '#include "cem/ddl/TableFinders.h"',
         '#include "rtl/ClassInfo.h"',
         '#include "rtl/Currency.h"',
         '#include "rtl/DateTime.h"',
@@ -232,13 +233,164 @@ def emit_header(table, generated_by: str) -> str:
             f"    TableModels::DeletePK(static_cast<const TableModel*>(model));",
             "  }",
         ]
+    out += ["};", ""]
+    out += emit_finders_class(table)
     out += [
-        "};",
-        "",
         "}  // namespace cem",
         "",
     ]
     return "\n".join(out)
+
+
+# The C++ parameter type and ColumnValue alternative of each filter argument type.
+FILTER_ARG_CPP = {
+    "text": ("const std::string&", "std::string"), "smallint": ("std::int16_t", "std::int16_t"),
+    "integer": ("std::int32_t", "std::int32_t"), "bigint": ("std::int64_t", "std::int64_t"),
+    "currency": ("rtl::Currency", "rtl::Currency"), "double": ("double", "double"),
+    "date": ("rtl::TDateTime", "double"), "timestamp": ("rtl::TDateTime", "double"),
+}
+# The page finders: schema word, operation suffix, enumerator suffix, engine page kind, SQL form.
+PAGE_FINDERS = [
+    ("firstpage", "ByCreateFirstPage", "PageKind::kFirst", False),
+    ("priorpage", "ByCreatePriorPage", "PageKind::kPrior", False),
+    ("nextpage", "ByCreateNextPage", "PageKind::kNext", False),
+    ("lastpage", "ByCreateLastPage", "PageKind::kLast", False),
+    ("firstpagesql", "ByCreateFirstPageSQL", "PageKind::kFirst", True),
+    ("priorpagesql", "ByCreatePriorPageSQL", "PageKind::kPrior", True),
+    ("nextpagesql", "ByCreateNextPageSQL", "PageKind::kNext", True),
+    ("lastpagesql", "ByCreateLastPageSQL", "PageKind::kLast", True),
+]
+
+
+def finder_operations(table) -> list[str]:
+    """The names of the typed finder operations of T<Stem>Finders, in emitted order
+    (the data store forwards these names)."""
+    if table.kind != "cached" or not table.key:
+        return []
+    names = table.class_names()
+    lst, enum, custom = names["list"], names["enumerator"], names["customModel"]
+    ops = []
+    if "all" in table.finders:
+        ops += [f"{lst}_All", f"{enum}_All"]
+    if "pk" in table.finders:
+        ops += [f"{custom}_ByPK", f"{lst}_ByPK", f"{enum}_ByPK"]
+    for fk in table.fks:
+        ops += [f"{lst}_By{fk_name(table, fk)}FK", f"{enum}_By{fk_name(table, fk)}FK"]
+    if "filter" in table.finders:
+        ops += [f"{lst}_ByCreateFilter", f"{enum}_CreateFilter"]
+    if "sql" in table.finders:
+        ops += [f"{lst}_ByCreateSQL", f"{enum}_CreateSQL"]
+    for word, suffix, _, _ in PAGE_FINDERS:
+        if word in table.finders:
+            ops += [f"{lst}_{suffix}", f"{enum}_{suffix}"]
+    for flt in table.filters:
+        ops += [f"{lst}_{flt.name}", f"{enum}_{flt.name}"]
+    ops.append(f"{table.stem}CacheReset")
+    return ops
+
+
+def emit_finders_class(table) -> list[str]:
+    """T<Stem>Finders: the table's finders with typed arguments and results."""
+    if table.kind != "cached" or not table.key:
+        return []
+    names = table.class_names()
+    lst, enum, custom = names["list"], names["enumerator"], names["customModel"]
+    finders = f"{lst}Finders"
+    descriptor = f"k{table.stem}Table"
+    enumerator = "std::unique_ptr<TableEnumerator>"
+
+    def values(columns) -> str:
+        return ", ".join(
+            f"ColumnValue(std::in_place_type<{VARIANT_TYPE[c.kind]}>, {snake_case(c.property)})"
+            for c in columns)
+
+    def params(columns) -> str:
+        return ", ".join(f"{parameter(c)} {snake_case(c.property)}" for c in columns)
+
+    key_params = params(table.key_columns)
+    key_values = f"    const ColumnValue key[] = {{{values(table.key_columns)}}};"
+    out = [
+        f"// The finders of {table.name} over a store's connection and result scope and",
+        "// the caches of the hooks given, with typed arguments and results (see",
+        "// cem/ddl/TableFinders.h). Result lists belong to the store's result scope;",
+        "// enumerators to their caller.",
+        f"class {finders} : public TableFinders {{",
+        " public:",
+        f"  {finders}(zin::TZinIbxModelsStorage& storage, ICemStoreHooks& caches,",
+        " " * (len(finders) + 3) + "const rtl::ClassInfo& item_class)",
+        f"      : TableFinders(storage, caches, {descriptor}, item_class) {{}}",
+        "",
+    ]
+
+    def pair(op, args, body_list, body_enum):
+        out.extend([
+            f"  {lst}* {lst}_{op}({args}) const {{",
+            *body_list,
+            "  }",
+            f"  {enumerator} {enum}_{op.replace('ByCreateFilter', 'CreateFilter').replace('ByCreateSQL', 'CreateSQL')}({args}) const {{",
+            *body_enum,
+            "  }",
+        ])
+
+    if "all" in table.finders:
+        pair("All", "", [f"    return static_cast<{lst}*>(All());"], ["    return EnumerateAll();"])
+    if "pk" in table.finders:
+        out += [
+            f"  {custom}* {custom}_ByPK({key_params}) const {{",
+            key_values,
+            f"    return ItemAs<{custom}>(CachedPK(key));",
+            "  }",
+        ]
+        pair("ByPK", key_params, [key_values, f"    return static_cast<{lst}*>(PK(key));"],
+             [key_values, "    return EnumeratePK(key);"])
+    for fk in table.fks:
+        cols = [table.column(name) for name in fk]
+        name = fk_name(table, fk)
+        fk_values = f"    const ColumnValue values[] = {{{values(cols)}}};"
+        pair(f"By{name}FK", params(cols),
+             [fk_values, f"    return static_cast<{lst}*>(FK({cpp_string(name)}, values));"],
+             [fk_values, f"    return EnumerateFK({cpp_string(name)}, values);"])
+    if "filter" in table.finders:
+        pair("ByCreateFilter", "const std::string& filter_text",
+             [f"    return static_cast<{lst}*>(Filter(filter_text));"],
+             ["    return EnumerateFilter(filter_text);"])
+    if "sql" in table.finders:
+        pair("ByCreateSQL", "const std::string& sql_text",
+             [f"    return static_cast<{lst}*>(SQL(sql_text));"], ["    return EnumerateSQL(sql_text);"])
+    for word, suffix, kind, sql_form in PAGE_FINDERS:
+        if word not in table.finders:
+            continue
+        edge = kind in ("PageKind::kPrior", "PageKind::kNext")
+        text = "sql_text" if sql_form else "where_clause"
+        args = []
+        if edge:
+            args.append(key_params)
+        if sql_form:
+            args += ["const std::string& sql_text", "std::int32_t page_size"]
+        else:
+            args += ["std::int32_t page_size", "const std::string& where_clause"]
+        args.append("const std::string& order_clause")
+        call = f"{kind}, {str(sql_form).lower()}, page_size, {text}, order_clause" + (", key" if edge else "")
+        pre = [key_values] if edge else []
+        pair(suffix, ", ".join(args), [*pre, f"    return static_cast<{lst}*>(PageOf({call}));"],
+             [*pre, f"    return EnumeratePageOf({call});"])
+    for flt in table.filters:
+        args = ", ".join(f"{FILTER_ARG_CPP[t][0]} {snake_case(n)}" for n, t in flt.args)
+        vals = ", ".join(f"ColumnValue(std::in_place_type<{FILTER_ARG_CPP[t][1]}>, {snake_case(n)})"
+                         for n, t in flt.args)
+        arr = ([f"    const ColumnValue arguments[] = {{{vals}}};"] if flt.args
+               else ["    const std::span<const ColumnValue> arguments;"])
+        pair(flt.name, args,
+             [*arr, f"    return static_cast<{lst}*>(NamedFilter({cpp_string(flt.name)}, arguments));"],
+             [*arr, f"    return EnumerateNamedFilter({cpp_string(flt.name)}, arguments);"])
+    out += [
+        f"  void {table.stem}CacheReset(const zin::TCustomModelTestObj& test = {{}}) const {{",
+        "    CacheReset(test);",
+        "  }",
+        "};",
+        "",
+    ]
+    return out
 
 
 def column_entry(table, column, index: int) -> list[str]:
@@ -286,6 +438,75 @@ def published_property(table, column) -> list[str]:
     return [f"    rtl::Prop({name}, &{custom}::Get{column.property}, &{custom}::Set{column.property}, {type_name}),"]
 
 
+# The engine's finder kinds and filter argument kinds, by their schema words.
+FINDER_KIND = {
+    "all": "kAll", "pk": "kPK", "filter": "kFilter", "sql": "kSQL",
+    "firstpage": "kFirstPage", "priorpage": "kPriorPage", "nextpage": "kNextPage",
+    "lastpage": "kLastPage", "firstpagesql": "kFirstPageSQL", "priorpagesql": "kPriorPageSQL",
+    "nextpagesql": "kNextPageSQL", "lastpagesql": "kLastPageSQL",
+}
+FILTER_ARG_KIND = {
+    "text": "kText", "smallint": "kInt16", "integer": "kInt32", "bigint": "kInt64",
+    "currency": "kCurrency", "double": "kDouble", "date": "kDate", "timestamp": "kTimestamp",
+}
+
+
+def fk_name(table, fk) -> str:
+    """The name of a foreign-key finder: its columns' properties joined (By<name>FK)."""
+    return "".join(table.column(name).property for name in fk)
+
+
+def finder_data(table) -> tuple[list[str], list[str]]:
+    """The constant arrays of the table's finders, and the descriptor fields naming them."""
+    out = []
+    fields = []
+    if table.finders:
+        kinds = ", ".join(f"FinderKind::{FINDER_KIND[k]}" for k in table.finders)
+        out += [f"constexpr FinderKind kFinders[] = {{{kinds}}};", ""]
+        fields.append("kFinders")
+    else:
+        fields.append("std::span<const FinderKind>{}")
+    if table.fks:
+        entries = []
+        for number, fk in enumerate(table.fks):
+            indexes = ", ".join(str(table.columns.index(table.column(name))) for name in fk)
+            out.append(f"constexpr int kForeignKey{number}[] = {{{indexes}}};")
+            entries.append(f"    {{{cpp_string(fk_name(table, fk))}, kForeignKey{number}}},")
+        out += ["constexpr ForeignKeyFinder kForeignKeys[] = {", *entries, "};", ""]
+        fields.append("kForeignKeys")
+    else:
+        fields.append("std::span<const ForeignKeyFinder>{}")
+    if table.filters:
+        entries = []
+        for number, flt in enumerate(table.filters):
+            args = ", ".join(f"{{{cpp_string(name)}, ColumnKind::{FILTER_ARG_KIND[kind]}}}"
+                             for name, kind in flt.args)
+            if flt.args:
+                out.append(f"constexpr FilterArgument kFilterArguments{number}[] = {{{args}}};")
+            arguments = f"kFilterArguments{number}" if flt.args else "std::span<const FilterArgument>{}"
+            entries.append(f"    {{{cpp_string(flt.name)}, {cpp_string(flt.template)}, {arguments}}},")
+        out += ["constexpr NamedFilter kFilters[] = {", *entries, "};", ""]
+        fields.append("kFilters")
+    else:
+        fields.append("std::span<const NamedFilter>{}")
+    return out, fields
+
+
+def key_pass_data(table):
+    """The key pass of a table with a generated key: the KeyPass field and, for
+    a cascade, the array of child columns it rewrites. Tables with a natural key
+    keep the descriptor's defaults and emit nothing."""
+    if table.key_pass not in ("own", "cascade"):
+        return [], []
+    fields = [f"    KeyPass::{'kOwn' if table.key_pass == 'own' else 'kCascade'},"]
+    out = []
+    if table.key_pass == "cascade":
+        children = ", ".join(cpp_string(child) for child in table.cascade)
+        out += [f"constexpr std::string_view kCascadeChildren[] = {{{children}}};", ""]
+        fields.append("    kCascadeChildren,")
+    return out, fields
+
+
 def emit_source(table, generated_by: str) -> str:
     names = table.class_names()
     custom, default, lst, state = (names["customModel"], names["defaultModel"], names["list"],
@@ -293,6 +514,8 @@ def emit_source(table, generated_by: str) -> str:
     descriptor = f"k{table.stem}Table"
     key_indexes = [str(table.columns.index(c)) for c in table.key_columns]
     generated_key = table.columns.index(table.key_columns[0]) if table.generator else -1
+    finder_arrays, finder_fields = finder_data(table)
+    key_pass_arrays, key_pass_fields = key_pass_data(table)
     out = [
         header_line(table, generated_by),
         f'#include "cem/ddl/{file_stem(table)}.h"',
@@ -317,6 +540,12 @@ def emit_source(table, generated_by: str) -> str:
     out += [
         f"std::shared_ptr<TableEntryState> NewState() {{ return std::make_shared<{state}>(); }}",
         "",
+        "std::unique_ptr<TableModels> NewList(rtl::TPersistent* owner, const rtl::ClassInfo& item_class) {",
+        f"  return std::make_unique<{lst}>(owner, item_class);",
+        "}",
+        "",
+        *finder_arrays,
+        *key_pass_arrays,
         "}  // namespace",
         "",
         f"constinit const TableDescriptor {descriptor}{{",
@@ -329,6 +558,9 @@ def emit_source(table, generated_by: str) -> str:
         f"    {cpp_string(table.generator)},",
         f"    &{custom}::StaticClassInfo,",
         "    &NewState,",
+        *[f"    {field}," for field in finder_fields],
+        "    &NewList,",
+        *key_pass_fields,
         "};",
         "",
         f"RTL_IMPLEMENT_CLASS({custom}, zin::TCustomModel)",

@@ -4,6 +4,8 @@
 The schema folder holds:
   domains.def        one column domain per line (see the file's head)
   generators.def     one generator name per line
+  store-order.def    the data store's tables, views and unit-of-work order
+                     (read with --store; see storegen.py)
   tables/*.table     one table per file (format below)
   sql/*.sql          hand-written SQL (views, procedures, triggers), appended
                      verbatim in file-name order; optional
@@ -56,13 +58,17 @@ shell line, so "quoted text" is one token):
                            text, current_date or current_timestamp for a date
 
 Usage: schemagen.py --schema DIR [--ddl FILE] [--json FILE] [--cpp DIR] [--list-cpp]
+                    [--store DIR]
   --ddl   writes the ordered DDL script (domains, generators, tables, shadow
-          tables and their triggers, the sql/ files)
+          tables and their triggers, the triggers that stamp LASTEDITDATE and
+          LASTEDITUSER of every cached table that has them, the sql/ files)
   --json  writes the parsed model, for review and for the golden test
   --cpp   writes each table's C++ model classes into DIR (see cppgen.py)
   --list-cpp
           prints the names of the files --cpp writes, one per line (the build
           reads them when it is configured)
+  --store writes the data store's table registry into DIR, in the orders of
+          store-order.def (see storegen.py)
 Exits 1 with "file:line: message" lines on any error in the schema.
 """
 
@@ -80,6 +86,7 @@ from typing import NoReturn
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import cppgen  # noqa: E402  (beside this file)
+import storegen  # noqa: E402  (beside this file)
 
 GENERATED_BY = "tools/schemagen.py"
 MAX_IDENTIFIER = 31  # Firebird 3 identifier length in bytes
@@ -640,7 +647,8 @@ def check_table(table: Table) -> None:
             fail(column.where, "a key column cannot be nullable")
         if column.type.base == "memo":
             fail(column.where, "a memo column cannot be a key column")
-    for name in (f"PK_{table.name}", f"{table.name}_AD", f"{table.name}_AU"):
+    for name in (f"PK_{table.name}", f"{table.name}_AD", f"{table.name}_AU",
+                 f"{table.name}_BI", f"{table.name}_BU"):
         if len(name) > MAX_IDENTIFIER:
             fail(table.file, f"the derived name {name} is longer than {MAX_IDENTIFIER} characters")
 
@@ -742,6 +750,61 @@ def shadow_triggers_ddl(table: Table) -> list[str]:
     ]
 
 
+# A last-edit stamp at or before this moment is the unset value of a client's
+# date (30 December 1899) or the blank date, never a real edit time.
+UNSET_STAMP = "timestamp '1899-12-30 00:00:00'"
+
+
+def lastedit_columns(table: Table) -> tuple[Column | None, Column | None]:
+    """The stamp and user columns that the database keeps current, if any."""
+    if table.kind != "cached":
+        return None, None
+    date = table.column("LASTEDITDATE")
+    user = table.column("LASTEDITUSER")
+    return (date if date and date.kind == "timestamp" else None,
+            user if user and user.kind == "text" else None)
+
+
+def lastedit_triggers_ddl(table: Table) -> list[str]:
+    """Triggers that keep LASTEDITDATE and LASTEDITUSER current, so that the
+    incremental web export sees every change, also one made by plain SQL.
+
+    Insert: a stamp that is not given (NULL, or the unset or blank date) becomes
+    the current time, a user not given (NULL or empty) the current user.
+    Update: a statement that leaves a column as it was gets the current time or
+    user; one that sets the column to another real value keeps that value (an
+    import or a test may write a stamp of its own)."""
+    date, user = lastedit_columns(table)
+    insert, update = [], []
+    if date:
+        insert += [f"  if (new.{date.name} is null or new.{date.name} <= {UNSET_STAMP}) then",
+                   f"    new.{date.name} = current_timestamp;"]
+        update += [f"  if (new.{date.name} is null or new.{date.name} <= {UNSET_STAMP}",
+                   f"      or new.{date.name} is not distinct from old.{date.name}) then",
+                   f"    new.{date.name} = current_timestamp;"]
+    if user:
+        insert += [f"  if (coalesce(new.{user.name}, '') = '') then",
+                   f"    new.{user.name} = current_user;"]
+        update += [f"  if (coalesce(new.{user.name}, '') = ''",
+                   f"      or new.{user.name} is not distinct from old.{user.name}) then",
+                   f"    new.{user.name} = current_user;"]
+    return [
+        f"create trigger {table.name}_BI for {table.name}",
+        "active before insert position 0",
+        "as",
+        "begin",
+        *insert,
+        "end^",
+        "",
+        f"create trigger {table.name}_BU for {table.name}",
+        "active before update position 0",
+        "as",
+        "begin",
+        *update,
+        "end^",
+    ]
+
+
 def emit_ddl(schema: Schema) -> str:
     out = [
         f"-- Generated from schema/ by {GENERATED_BY}; do not edit.",
@@ -760,10 +823,13 @@ def emit_ddl(schema: Schema) -> str:
     shadowed = [t for t in schema.tables if t.shadow]
     for table in shadowed:
         out += [""] + shadow_table_ddl(table)
-    if shadowed:
+    stamped = [t for t in schema.tables if any(lastedit_columns(t))]
+    if shadowed or stamped:
         out += ["", "SET TERM ^ ;"]
         for table in shadowed:
             out += [""] + shadow_triggers_ddl(table)
+        for table in stamped:
+            out += [""] + lastedit_triggers_ddl(table)
         out += ["", "SET TERM ; ^"]
     for path in schema.sql_files:
         out += ["", f"-- From {display_name(schema.root, path)}",
@@ -794,6 +860,7 @@ def main(argv: list[str]) -> int:
     parser.add_argument("--cpp", type=Path, help="the folder of the tables' C++ model classes")
     parser.add_argument("--list-cpp", action="store_true",
                         help="print the names of the files --cpp writes")
+    parser.add_argument("--store", type=Path, help="the folder of the store's table registry")
     args = parser.parse_args(argv)
     try:
         schema = load_schema(args.schema.resolve())
@@ -803,6 +870,13 @@ def main(argv: list[str]) -> int:
     except OSError as error:
         print(f"schemagen: {error}", file=sys.stderr)
         return 1
+    store_files = {}
+    if args.store:
+        try:
+            store_files = storegen.emit_store(schema, GENERATED_BY)
+        except (storegen.StoreOrderError, OSError) as error:
+            print(f"schemagen: {error}", file=sys.stderr)
+            return 1
     if args.ddl:
         write_if_changed(args.ddl, emit_ddl(schema))
     if args.json:
@@ -810,6 +884,8 @@ def main(argv: list[str]) -> int:
     if args.cpp:
         for name, text in cppgen.emit_cpp(schema, GENERATED_BY).items():
             write_if_changed(args.cpp / name, text)
+    for name, text in store_files.items():
+        write_if_changed(args.store / name, text)
     if args.list_cpp:
         print("\n".join(cppgen.output_names(schema)))
     return 0

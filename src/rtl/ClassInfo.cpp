@@ -1,45 +1,35 @@
 #include "rtl/ClassInfo.h"
 
-#include <charconv>
-#include <cmath>
-#include <limits>
-
 #include <fmt/format.h>
 
 #include "rtl/FormatSettings.h"
+#include "rtl/SysUtils.h"
 
 namespace rtl {
 
 namespace {
 
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) {
-      return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    if (lower(a[i]) != lower(b[i])) return false;
+// The form a property write reads: Unassigned and Null as the empty value, a
+// Boolean as its ordinal (Boolean properties are enumerations), a date as its
+// number. Returns `v` itself when it needs no change, else `scratch`.
+const Variant& WriteForm(const Variant& v, Variant& scratch) {
+  switch (v.VarType()) {
+    case TVarType::varNull:
+      scratch = Variant();
+      return scratch;
+    case TVarType::varBoolean:
+      scratch = Variant(std::int64_t{std::get<bool>(v) ? 1 : 0});
+      return scratch;
+    case TVarType::varDate:
+      scratch = Variant(std::get<VarDate>(v).value);
+      return scratch;
+    default:
+      return v;
   }
-  return true;
 }
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-  return text;
-}
-
-[[noreturn]] void ThrowConvert(const PropValue& value, const char* type_name) {
-  (void)value;
-  throw EVariantError(fmt::format("Could not convert variant to type ({})", type_name));
-}
-
-Currency DoubleToCurrency(double value) {
-  if (!(std::fabs(value) < 922337203685477.0)) {
-    throw EVariantError("Invalid variant operation: currency overflow");
-  }
-  return Currency(value);
-}
+// The text of a string value, or nullptr for any other value.
+const std::string* TextOf(const Variant& v) { return std::get_if<std::string>(&v); }
 
 }  // namespace
 
@@ -91,7 +81,7 @@ std::unique_ptr<TObject> ClassInfo::Create() const {
 const PropInfo* ClassInfo::FindProp(std::string_view name) const {
   // A descendant may redeclare an inherited name; the last declaration wins.
   for (auto it = properties_.rbegin(); it != properties_.rend(); ++it) {
-    if (SameNameIgnoringCase(it->Name(), name)) return &*it;
+    if (SameText(it->Name(), name)) return &*it;
   }
   return nullptr;
 }
@@ -127,67 +117,41 @@ void TPersistent::AssignTo(TPersistent* dest) const {
 namespace prop_detail {
 
 std::string ValueTraits<std::string>::Unwrap(const PropValue& v) {
-  if (const auto* s = std::get_if<std::string>(&v)) return *s;
-  if (const auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
-  if (const auto* d = std::get_if<double>(&v)) return FloatToStr(*d);
-  if (const auto* c = std::get_if<Currency>(&v)) return CurrToStr(*c);
-  if (std::holds_alternative<std::monostate>(v)) return std::string();
-  ThrowConvert(v, "String");
+  Variant scratch;
+  return WriteForm(v, scratch).AsString();
 }
 
 std::int64_t ValueTraits<std::int64_t>::Unwrap(const PropValue& v) {
-  if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
-  if (const auto* s = std::get_if<std::string>(&v)) return StrToInt64(Trimmed(*s));
-  if (const auto* d = std::get_if<double>(&v)) {
-    // Variant conversion rounds to the nearest integer, halves to even.
-    const double r = std::nearbyint(*d);
-    if (!(std::fabs(r) < 9.2e18)) ThrowConvert(v, "Int64");
-    return static_cast<std::int64_t>(r);
-  }
-  if (const auto* c = std::get_if<Currency>(&v)) {
-    return static_cast<std::int64_t>(std::nearbyint(c->ToDouble()));
-  }
-  if (std::holds_alternative<std::monostate>(v)) return 0;
-  ThrowConvert(v, "Int64");
+  if (const std::string* text = TextOf(v)) return StrToInt64(Trim(*text));
+  Variant scratch;
+  return WriteForm(v, scratch).AsInt64();
 }
 
 int ValueTraits<int>::Unwrap(const PropValue& v) {
-  const std::int64_t value = ValueTraits<std::int64_t>::Unwrap(v);
-  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-    ThrowConvert(v, "Integer");
-  }
-  return static_cast<int>(value);
+  if (TextOf(v) != nullptr) return Variant(ValueTraits<std::int64_t>::Unwrap(v)).AsInteger();
+  Variant scratch;
+  return WriteForm(v, scratch).AsInteger();
 }
 
 double ValueTraits<double>::Unwrap(const PropValue& v) {
-  if (const auto* d = std::get_if<double>(&v)) return *d;
-  if (const auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
-  if (const auto* c = std::get_if<Currency>(&v)) return c->ToDouble();
-  if (const auto* s = std::get_if<std::string>(&v)) return StrToFloat(*s);
-  if (std::holds_alternative<std::monostate>(v)) return 0.0;
-  ThrowConvert(v, "Double");
+  if (const std::string* text = TextOf(v)) return StrToFloat(*text);
+  Variant scratch;
+  return WriteForm(v, scratch).AsDouble();
 }
 
 bool ValueTraits<bool>::Unwrap(const PropValue& v) {
-  if (const auto* s = std::get_if<std::string>(&v)) {
-    const std::string_view t = Trimmed(*s);
-    if (SameNameIgnoringCase(t, "True")) return true;
-    if (SameNameIgnoringCase(t, "False")) return false;
-    return StrToFloat(*s) != 0.0;
+  if (const std::string* text = TextOf(v)) {
+    const std::string t = Trim(*text);
+    if (SameText(t, "True")) return true;
+    if (SameText(t, "False")) return false;
   }
   return ValueTraits<double>::Unwrap(v) != 0.0;
 }
 
 Currency ValueTraits<Currency>::Unwrap(const PropValue& v) {
-  if (const auto* c = std::get_if<Currency>(&v)) return *c;
-  if (const auto* i = std::get_if<std::int64_t>(&v)) {
-    if (*i > std::numeric_limits<std::int64_t>::max() / 10000 ||
-        *i < std::numeric_limits<std::int64_t>::min() / 10000) {
-      ThrowConvert(v, "Currency");
-    }
-    return Currency(*i);
-  }
-  return DoubleToCurrency(ValueTraits<double>::Unwrap(v));
+  if (TextOf(v) != nullptr) return Variant(ValueTraits<double>::Unwrap(v)).AsCurrency();
+  Variant scratch;
+  return WriteForm(v, scratch).AsCurrency();
 }
 
 }  // namespace prop_detail

@@ -35,6 +35,7 @@
 
 #include "rtl/Currency.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Variant.h"
 
 namespace rtl {
 
@@ -82,14 +83,13 @@ struct PropType {
   const ClassInfo* class_info = nullptr;
 };
 
-// One property value as getters and setters exchange it; also the system's
-// variant. Integer, character, enumeration, set and 64-bit kinds as int64 (the
-// ordinal); floating point as double, except currency as rtl::Currency (kept
-// exact, never through a double); string kinds as UTF-8 text; class
-// properties as a borrowed object pointer; monostate for an empty or Null
-// value (one state serves both).
-using PropValue =
-    std::variant<std::monostate, std::int64_t, double, Currency, std::string, TObject*>;
+// One property value as getters and setters exchange it: the system's variant.
+// Getters give integer, character, enumeration (Boolean included), set and
+// 64-bit kinds as int64 (the ordinal); floating point as double, except
+// currency as rtl::Currency (kept exact, never through a double); string kinds
+// as UTF-8 text; class properties as a borrowed object pointer. Setters take
+// any variant and convert it as `prop_detail::ValueTraits` describes.
+using PropValue = Variant;
 
 // A published property: name, type, declaration index and accessors. The
 // getter and setter receive the object whose class (or an ancestor) declared

@@ -164,8 +164,7 @@ bool TryStrToCurr(std::string_view s, Currency& value) {
 
 Currency StrToCurr(std::string_view s, const TFormatSettings& fs) {
   Currency value;
-  if (!TryStrToCurr(s, value, fs))
-    throw EConvertError(fmt::format("'{}' is not a valid floating point value", s));
+  if (!TryStrToCurr(s, value, fs)) RaiseNotValid(s, "floating point value");
   return value;
 }
 

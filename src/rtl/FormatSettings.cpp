@@ -332,8 +332,6 @@ bool ScanTime(Scanner& in, TDateTime& time, const TFormatSettings& fs) {
   return TryEncodeTime(hour, min, sec, msec, time);
 }
 
-std::string Quoted(std::string_view s) { return fmt::format("'{}'", s); }
-
 }  // namespace
 
 std::string FormatDateTime(std::string_view format, TDateTime value, const TFormatSettings& fs) {
@@ -373,7 +371,7 @@ bool TryStrToDate(std::string_view s, TDateTime& value) {
 
 TDateTime StrToDate(std::string_view s, const TFormatSettings& fs) {
   TDateTime value = 0;
-  if (!TryStrToDate(s, value, fs)) throw EConvertError(Quoted(s) + " is not a valid date");
+  if (!TryStrToDate(s, value, fs)) RaiseNotValid(s, "date");
   return value;
 }
 
@@ -393,7 +391,7 @@ bool TryStrToTime(std::string_view s, TDateTime& value) {
 
 TDateTime StrToTime(std::string_view s, const TFormatSettings& fs) {
   TDateTime value = 0;
-  if (!TryStrToTime(s, value, fs)) throw EConvertError(Quoted(s) + " is not a valid time");
+  if (!TryStrToTime(s, value, fs)) RaiseNotValid(s, "time");
   return value;
 }
 
@@ -421,8 +419,7 @@ bool TryStrToDateTime(std::string_view s, TDateTime& value) {
 
 TDateTime StrToDateTime(std::string_view s, const TFormatSettings& fs) {
   TDateTime value = 0;
-  if (!TryStrToDateTime(s, value, fs))
-    throw EConvertError(Quoted(s) + " is not a valid date and time");
+  if (!TryStrToDateTime(s, value, fs)) RaiseNotValid(s, "date and time");
   return value;
 }
 

@@ -145,4 +145,8 @@ std::int64_t StrToInt64(std::string_view s);
 int StrToIntDef(std::string_view s, int default_value);
 std::int64_t StrToInt64Def(std::string_view s, std::int64_t default_value);
 
+// Raises EConvertError "'<text>' is not a valid <what>", the wording every
+// conversion above uses ("integer value", "date", ...).
+[[noreturn]] void RaiseNotValid(std::string_view text, std::string_view what);
+
 }  // namespace rtl

@@ -351,10 +351,6 @@ bool ParseInt64(std::string_view s, std::int64_t& value) {
   return true;
 }
 
-std::string NotValid(std::string_view s, std::string_view what) {
-  return fmt::format("'{}' is not a valid {}", s, what);
-}
-
 }  // namespace
 
 std::string FloatToStr(double value, const TFormatSettings& fs) {
@@ -483,7 +479,7 @@ bool TryStrToFloat(std::string_view s, double& value) {
 
 double StrToFloat(std::string_view s, const TFormatSettings& fs) {
   double value = 0;
-  if (!TryStrToFloat(s, value, fs)) throw EConvertError(NotValid(s, "floating point value"));
+  if (!TryStrToFloat(s, value, fs)) RaiseNotValid(s, "floating point value");
   return value;
 }
 
@@ -522,13 +518,13 @@ bool TryStrToInt(std::string_view s, int& value) {
 
 int StrToInt(std::string_view s) {
   int value = 0;
-  if (!TryStrToInt(s, value)) throw EConvertError(NotValid(s, "integer value"));
+  if (!TryStrToInt(s, value)) RaiseNotValid(s, "integer value");
   return value;
 }
 
 std::int64_t StrToInt64(std::string_view s) {
   std::int64_t value = 0;
-  if (!TryStrToInt64(s, value)) throw EConvertError(NotValid(s, "integer value"));
+  if (!TryStrToInt64(s, value)) RaiseNotValid(s, "integer value");
   return value;
 }
 
@@ -540,6 +536,10 @@ int StrToIntDef(std::string_view s, int default_value) {
 std::int64_t StrToInt64Def(std::string_view s, std::int64_t default_value) {
   std::int64_t value = 0;
   return TryStrToInt64(s, value) ? value : default_value;
+}
+
+void RaiseNotValid(std::string_view text, std::string_view what) {
+  throw EConvertError(fmt::format("'{}' is not a valid {}", text, what));
 }
 
 }  // namespace rtl

@@ -3,9 +3,14 @@
 // `Prop`, `ReadOnlyProp`, `EnumProp` and `ObjectProp` build the `PropInfo`
 // entries of a class's property table from member functions, deducing the
 // kind from the accessors' value type; `prop_detail::ValueTraits` converts
-// between those value types and `PropValue` (texts and numbers convert with
-// the process format settings; a value that does not fit raises EConvertError
-// or EVariantError). Included from rtl/ClassInfo.h; stateless.
+// between those value types and `PropValue`. A property write takes the
+// variant's own conversions, with three rules of its own: Unassigned and Null
+// write the empty value (0, "", false); a Boolean writes its ordinal (0 or 1,
+// as Boolean properties are enumerations) and a date its number; a text
+// written to a number or Boolean property is read with StrToInt64 / StrToFloat
+// (surrounding blanks ignored), so that bad text raises EConvertError. A value
+// that does not fit the property raises EVariantError. Included from
+// rtl/ClassInfo.h; stateless.
 #pragma once
 
 #include "rtl/ClassInfo.h"

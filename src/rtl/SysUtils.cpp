@@ -243,6 +243,33 @@ std::string AnsiDequotedStr(std::string_view s, char quote) {
   return out;
 }
 
+std::string CodePointToUtf8(std::int64_t code) {
+  std::string text;
+  if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return text;
+  AppendCodePoint(text, static_cast<UChar32>(code));
+  return text;
+}
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+int HexByteValue(std::string_view text) {
+  if (text.size() < 2) return -1;
+  const int high = HexDigitValue(text[0]);
+  const int low = HexDigitValue(text[1]);
+  return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
+void AppendHexByte(std::string& out, unsigned char byte, bool lower_case) {
+  const char* digits = lower_case ? "0123456789abcdef" : "0123456789ABCDEF";
+  out += digits[byte >> 4];
+  out += digits[byte & 0xF];
+}
+
 std::string IncludeTrailingPathDelimiter(std::string_view path) {
   std::string out(path);
   if (out.empty() || out.back() != kPathDelim) out += kPathDelim;

@@ -8,6 +8,7 @@
 // functions are stateless and safe to call from any thread.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,18 @@ std::string QuotedStr(std::string_view s);
 std::string AnsiQuotedStr(std::string_view s, char quote);
 // The inverse of AnsiQuotedStr; a text that does not start with the quote is returned unchanged.
 std::string AnsiDequotedStr(std::string_view s, char quote);
+
+// The UTF-8 form of one Unicode code point; empty for a negative code, a
+// surrogate or a code past U+10FFFF.
+std::string CodePointToUtf8(std::int64_t code);
+
+// The value 0..15 of a hexadecimal digit of either case; -1 for any other character.
+int HexDigitValue(char c);
+// The byte 0..255 that the first two characters spell as hexadecimal digits;
+// -1 when the text is shorter or either is not a digit.
+int HexByteValue(std::string_view text);
+// Appends `byte` as two hexadecimal digits, upper case unless `lower_case`.
+void AppendHexByte(std::string& out, unsigned char byte, bool lower_case = false);
 
 std::string IncludeTrailingPathDelimiter(std::string_view path);
 std::string ExcludeTrailingPathDelimiter(std::string_view path);

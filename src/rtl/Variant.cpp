@@ -79,6 +79,8 @@ std::string_view VarTypeAsText(TVarType type) {
       return "String";
     case TVarType::varDate:
       return "Date";
+    case TVarType::varObject:
+      return "Object";
   }
   return "Unknown";
 }
@@ -95,8 +97,9 @@ std::string Variant::AsString() const {
           [](Currency c) { return CurrToStr(c); },
           [](const std::string& s) { return s; },
           [](VarDate d) { return DateTimeToStr(d.value); },
+          [](TObject*) -> std::string { CannotConvert(TVarType::varObject, TVarType::varString); },
       },
-      value_);
+      value());
 }
 
 std::int64_t Variant::AsInt64() const {
@@ -124,8 +127,9 @@ std::int64_t Variant::AsInt64() const {
                           return RoundToInt64(StringToDouble(s, to), TVarType::varString, to);
                         },
                         [&](VarDate d) { return RoundToInt64(d.value, TVarType::varDate, to); },
+                        [&](TObject*) -> std::int64_t { CannotConvert(TVarType::varObject, to); },
                     },
-                    value_);
+                    value());
 }
 
 std::int32_t Variant::AsInteger() const {
@@ -154,8 +158,9 @@ double Variant::AsDouble() const {
                         [](Currency c) { return c.ToDouble(); },
                         [&](const std::string& s) { return StringToDouble(s, to); },
                         [](VarDate d) { return d.value; },
+                        [&](TObject*) -> double { CannotConvert(TVarType::varObject, to); },
                     },
-                    value_);
+                    value());
 }
 
 Currency Variant::AsCurrency() const {
@@ -179,8 +184,9 @@ Currency Variant::AsCurrency() const {
                             return c;
                           },
                           [](VarDate d) { return Currency(d.value); },
+                          [&](TObject*) -> Currency { CannotConvert(TVarType::varObject, to); },
                       },
-                      value_);
+                      value());
   } catch (const EOverflow&) {
     CannotConvert(VarType(), to);
   }
@@ -202,37 +208,34 @@ bool Variant::AsBoolean() const {
                           return StringToDouble(s, to) != 0;
                         },
                         [](VarDate d) { return d.value != 0; },
+                        [&](TObject*) -> bool { CannotConvert(TVarType::varObject, to); },
                     },
-                    value_);
+                    value());
 }
 
 TDateTime Variant::AsDateTime() const {
   const TVarType to = TVarType::varDate;
-  return std::visit(Overloaded{
-                        [](VarUnassigned) { return 0.0; },
-                        [&](VarNull) -> double { CannotConvert(TVarType::varNull, to); },
-                        [](bool b) { return b ? -1.0 : 0.0; },
-                        [](std::int32_t i) { return static_cast<double>(i); },
-                        [](std::int64_t i) { return static_cast<double>(i); },
-                        [](double d) { return d; },
-                        [](Currency c) { return c.ToDouble(); },
-                        [&](const std::string& s) {
-                          TDateTime value = 0;
-                          if (!TryStrToDateTime(s, value)) CannotConvert(TVarType::varString, to);
-                          return value;
-                        },
-                        [](VarDate d) { return d.value; },
-                    },
-                    value_);
+  if (const auto* s = std::get_if<std::string>(this)) {
+    TDateTime value = 0;
+    if (!TryStrToDateTime(*s, value)) CannotConvert(TVarType::varString, to);
+    return value;
+  }
+  // Every other family reads as its number, as AsDouble gives it; only the
+  // errors name the date type.
+  if (IsNull() || VarType() == TVarType::varObject) CannotConvert(VarType(), to);
+  return AsDouble();
 }
 
 bool Variant::operator==(const Variant& other) const {
   const TVarType a = VarType(), b = other.VarType();
-  if (a == TVarType::varString || b == TVarType::varString) return a == b && value_ == other.value_;
+  if (a == TVarType::varString || b == TVarType::varString)
+    return a == b && value() == other.value();
   if (a == TVarType::varBoolean || b == TVarType::varBoolean)
-    return a == b && value_ == other.value_;
+    return a == b && value() == other.value();
+  if (a == TVarType::varObject || b == TVarType::varObject)
+    return a == b && value() == other.value();
   if (IsNumeric(a) && IsNumeric(b)) {
-    if (a == TVarType::varCurrency && b == TVarType::varCurrency) return value_ == other.value_;
+    if (a == TVarType::varCurrency && b == TVarType::varCurrency) return value() == other.value();
     if ((a == TVarType::varInteger || a == TVarType::varInt64) &&
         (b == TVarType::varInteger || b == TVarType::varInt64)) {
       return AsInt64() == other.AsInt64();

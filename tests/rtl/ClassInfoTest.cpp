@@ -124,6 +124,27 @@ TEST(ClassInfoTest, GetAndSetGoThroughTheAccessors) {
   EXPECT_EQ(std::get<rtl::TObject*>(info.FindProp("Friend")->Get(dog)), &other);
 }
 
+TEST(ClassInfoTest, WritesTakeVariantsOfEveryFamily) {
+  TDog dog;
+  const rtl::ClassInfo& info = dog.ClassType();
+  // Null writes the empty value; a Boolean its ordinal; a date its number.
+  info.FindProp("Name")->Set(dog, rtl::Null);
+  info.FindProp("Legs")->Set(dog, rtl::Variant(true));
+  info.FindProp("Born")->Set(dog, rtl::Variant::FromDateTime(45000.25));
+  info.FindProp("Tame")->Set(dog, rtl::Variant(std::int32_t{0}));
+  info.FindProp("Price")->Set(dog, rtl::Variant(std::int32_t{7}));
+  EXPECT_EQ(dog.GetName(), "");
+  EXPECT_EQ(dog.GetLegs(), 1);
+  EXPECT_EQ(dog.GetBorn(), 45000.25);
+  EXPECT_EQ(std::get<std::int64_t>(info.FindProp("Tame")->Get(dog)), 0);
+  EXPECT_EQ(std::get<rtl::Currency>(info.FindProp("Price")->Get(dog)).Raw(), 70000);
+
+  TDog other;
+  EXPECT_THROW(info.FindProp("Name")->Set(dog, rtl::Variant(&other)), rtl::EVariantError);
+  EXPECT_THROW(info.FindProp("Price")->Set(dog, rtl::Variant(1e300)), rtl::EVariantError);
+  EXPECT_EQ(dog.GetName(), "");
+}
+
 TEST(ClassInfoTest, BadWritesRaiseAndLeaveTheValue) {
   TDog dog;
   const rtl::ClassInfo& info = dog.ClassType();

@@ -77,6 +77,36 @@ TEST(SysUtilsTest, Quoting) {
   EXPECT_EQ(AnsiDequotedStr("plain", '"'), "plain");
 }
 
+TEST(SysUtilsTest, CodePointsBecomeUtf8AndInvalidCodesNothing) {
+  struct Case {
+    std::int64_t code;
+    std::string_view text;
+  };
+  constexpr Case kCases[] = {{'A', "A"},
+                             {0xE9, "\xC3\xA9"},
+                             {0x20AC, "\xE2\x82\xAC"},
+                             {0x1F600, "\xF0\x9F\x98\x80"},
+                             {-1, ""},
+                             {0xD800, ""},
+                             {0x110000, ""}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(CodePointToUtf8(c.code), c.text);
+  }
+}
+
+TEST(SysUtilsTest, HexDigitsReadBothCasesAndRefuseOthers) {
+  EXPECT_EQ(HexByteValue("fF"), 255);
+  EXPECT_EQ(HexByteValue("0a9"), 10);
+  EXPECT_EQ(HexByteValue("g0"), -1);
+  EXPECT_EQ(HexByteValue("A"), -1);
+  EXPECT_EQ(HexDigitValue(' '), -1);
+  std::string text = "=";
+  AppendHexByte(text, 0x3D);
+  AppendHexByte(text, 0xAB, true);
+  EXPECT_EQ(text, "=3Dab");
+}
+
 TEST(SysUtilsTest, FileNameParts) {
   struct Case {
     const char* path;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "rtl/ClassInfo.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FormatSettings.h"
 
@@ -91,6 +92,22 @@ TEST(VariantTest, EqualityComparesValuesWithinAFamily) {
   EXPECT_EQ(Null, Variant::Null());
   EXPECT_NE(Null, Unassigned);
   EXPECT_NE(Variant(0), Unassigned);
+}
+
+TEST(VariantTest, ObjectsCompareByIdentityAndConvertToNothing) {
+  TObject first, second;
+  const Variant held(&first);
+  EXPECT_EQ(held.VarType(), TVarType::varObject);
+  EXPECT_EQ(std::get<TObject*>(held), &first);
+  EXPECT_EQ(held, Variant(&first));
+  EXPECT_NE(held, Variant(&second));
+  EXPECT_NE(Variant(static_cast<TObject*>(nullptr)), Unassigned);
+  EXPECT_NE(Variant(static_cast<TObject*>(nullptr)), Variant(0));
+  EXPECT_EQ(VariantErrorOf([&] { held.AsString(); }),
+            "Could not convert variant of type (Object) into type (String)");
+  EXPECT_THROW(held.AsInteger(), EVariantError);
+  EXPECT_THROW(held.AsCurrency(), EVariantError);
+  EXPECT_THROW(held.AsBoolean(), EVariantError);
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ def test_runs(work: Path, isql: str | None) -> None:
         " values ('A', '0000000000000', 1, 'N');\n"
         "insert into CEMSTAT (STATUSCODE) values (gen_id(cemstat_ids, 1));\n"
         "commit;\n"
-        "select GIS_EXPORT_COLOR, SELECTED_FOR_EXPORT_YN from CEMSTAT;\n"
+        "select GIS_EXPORT_COLOR, SELECTED_FOR_EXPORT_YN, LASTEDITUSER from CEMSTAT;\n"
         "delete from CEMSTAT;\n"
         "commit;\n"
         "select count(*), max(STATUSCODE) from CemStat_Del;\n",
@@ -116,7 +116,8 @@ def test_runs(work: Path, isql: str | None) -> None:
     check(run.returncode == 0 and "Statement failed" not in output,
           f"runs: the fixture DDL failed on Firebird:\n{output}")
     rows = [line.split() for line in output.splitlines() if line.strip()]
-    check(["FF0000", "y"] in rows, f"runs: the database defaults were not applied:\n{output}")
+    check(["FF0000", "y", "SYSDBA"] in rows,
+          f"runs: the database defaults or the last-edit stamp were not applied:\n{output}")
     check(["1", "1"] in rows, f"runs: the shadow table did not record the deleted row:\n{output}")
 
 

@@ -31,6 +31,7 @@
 
 namespace rtl {
 class ClassInfo;
+class TPersistent;
 class TStringList;
 }  // namespace rtl
 
@@ -42,6 +43,7 @@ namespace cem {
 
 class TableEntryState;
 class TableModel;
+class TableModels;
 
 // The value kinds of columns. Date and timestamp columns hold rtl::TDateTime.
 enum class ColumnKind { kText, kInt16, kInt32, kInt64, kCurrency, kDouble, kDate, kTimestamp };
@@ -96,6 +98,50 @@ struct TableColumn {
   ColumnSetter set;
 };
 
+// The finder kinds a table offers beside its key-set and foreign-key finders.
+enum class FinderKind {
+  kAll,
+  kPK,
+  kFilter,
+  kSQL,
+  kFirstPage,
+  kPriorPage,
+  kNextPage,
+  kLastPage,
+  kFirstPageSQL,
+  kPriorPageSQL,
+  kNextPageSQL,
+  kLastPageSQL,
+};
+
+// One foreign-key finder: By<name>FK over these columns (indexes into the
+// table's columns, in argument order).
+struct ForeignKeyFinder {
+  std::string_view name;  // the properties joined, e.g. "CodeMapcode"
+  std::span<const int> columns;
+};
+
+// One argument of a named filter: its name and the kind whose SQL literal
+// fills the template.
+struct FilterArgument {
+  std::string_view name;
+  ColumnKind kind;
+};
+
+// A named filter: one SQL line, a template with the inserts %1, %2 ...
+struct NamedFilter {
+  std::string_view name;  // e.g. "FilterBy_CodeOccIDNbr"
+  std::string_view sql_template;
+  std::span<const FilterArgument> arguments;
+};
+
+// How a save gives new rows of a table their final keys (the key pass).
+enum class KeyPass {
+  kNone,     // natural key or a key the caller sets: the key pass changes nothing
+  kOwn,      // a negative key becomes the next value of the table's generator
+  kCascade,  // the store's cascade gives the key and rewrites the child rows
+};
+
 struct TableDescriptor {
   std::string_view name;  // database table name, e.g. "QV_OCCUPANT_LINKS"
   std::string_view stem;  // stem of the list, enumerator and mutator classes
@@ -109,7 +155,29 @@ struct TableDescriptor {
   // A new, empty entry state of the table's state class.
   std::shared_ptr<TableEntryState> (*new_state)();
 
+  // The finders (read side), carried from the table definition. They have
+  // defaults so that a descriptor written by hand without finders stays valid.
+  std::span<const FinderKind> finders{};
+  std::span<const ForeignKeyFinder> foreign_keys{};
+  std::span<const NamedFilter> filters{};
+  // A new, empty list of the table's list class T<X> with that owner
+  // (borrowed, may be nullptr) and item class; nullptr when not given.
+  std::unique_ptr<TableModels> (*new_list)(rtl::TPersistent* owner,
+                                           const rtl::ClassInfo& item_class) = nullptr;
+
+  // The key pass (write side). A table with kOwn or kCascade has a generated
+  // key column and a generator; a kCascade table lists the child columns its
+  // cascade rewrites, as "TABLE.COLUMN", in order.
+  KeyPass key_pass = KeyPass::kNone;
+  std::span<const std::string_view> cascade_children{};
+
   int ColumnCount() const { return static_cast<int>(columns.size()); }
+  // True when the table offers the finder kind.
+  bool HasFinder(FinderKind kind) const {
+    for (const FinderKind offered : finders)
+      if (offered == kind) return true;
+    return false;
+  }
   // The index of the column with that database or property name (exact), or -1.
   int IndexOf(std::string_view name_or_property) const;
 };

@@ -28,31 +28,6 @@ void SetPropertyByName(rtl::TObject* object, const std::string& prop_name,
   SetPropFromVariant(*object, prop_name, value);
 }
 
-// A property-group value as the property setters take it: the value of the
-// same family (Booleans as ordinals 0 and 1, dates as their number, Null and
-// Unassigned as the empty value); the setter converts it to the property's type.
-rtl::PropValue ToPropValue(const rtl::Variant& value) {
-  switch (value.VarType()) {
-    case rtl::TVarType::varEmpty:
-    case rtl::TVarType::varNull:
-      return {};
-    case rtl::TVarType::varBoolean:
-      return std::int64_t{value.AsBoolean() ? 1 : 0};
-    case rtl::TVarType::varInteger:
-    case rtl::TVarType::varInt64:
-      return value.AsInt64();
-    case rtl::TVarType::varDouble:
-      return value.AsDouble();
-    case rtl::TVarType::varCurrency:
-      return value.AsCurrency();
-    case rtl::TVarType::varString:
-      return value.AsString();
-    case rtl::TVarType::varDate:
-      return value.AsDateTime();
-  }
-  return {};
-}
-
 }  // namespace
 
 // ---- TZINCustomBusinessRules -------------------------------------------------
@@ -193,7 +168,7 @@ std::string TZINCustomBusinessRules::ExtractHardErrorsAsText(std::string_view er
 
 void TZINCustomBusinessRules::ApplyPropertyGroup(const TNamedVariantList& values) {
   for (int i = 0; i < values.Count(); ++i)
-    SetPropertyByName(FData, values.Strings(i), ToPropValue(values.Variants(i)));
+    SetPropertyByName(FData, values.Strings(i), values.Variants(i));
 }
 
 // ---- TZINCustomBindableBusinessRules ------------------------------------------

@@ -12,9 +12,9 @@
 // `TZINBusinessRules` (over a `TCustomModel`) > `TCEMBusinessRules`
 // (CEMBusinessRules.h). Rules objects are used on one thread.
 //
-// Values are the system's variant `rtl::PropValue` (what published properties
-// exchange); a property group's values arrive as `rtl::Variant`s of a
-// `TNamedVariantList` and are converted to it. The rules' own validation
+// Values are the system's variant `rtl::Variant` (`rtl::PropValue`, what
+// published properties exchange); a property group's values arrive in a
+// `TNamedVariantList` and go to the property setters as they are. The rules' own validation
 // exception and event types live in `zin::rules`, apart from the model
 // framework's same-named exception.
 #pragma once

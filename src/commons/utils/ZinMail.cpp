@@ -24,7 +24,6 @@ std::string NoPacketBody(const std::string& file_name) {
 // ASCII and a blank or tab at the line's end as "=XX", and soft line breaks
 // that keep every written line within 76 characters.
 std::string QuotedPrintableLine(const std::string& line) {
-  static const char kHex[] = "0123456789ABCDEF";
   std::string result;
   size_t column = 0;
   for (size_t i = 0; i < line.size(); ++i) {
@@ -35,7 +34,8 @@ std::string QuotedPrintableLine(const std::string& line) {
       piece = "=3d";
     } else if ((byte < 32 && byte != '\t') || byte > 126 ||
                (at_end && (byte == ' ' || byte == '\t'))) {
-      piece = {'=', kHex[byte >> 4], kHex[byte & 15]};
+      piece = "=";
+      rtl::AppendHexByte(piece, byte);
     } else {
       piece = std::string(1, static_cast<char>(byte));
     }

@@ -4,14 +4,12 @@
 #include <cstddef>
 
 #include "commons/utils/ZinStringsLists.h"
-#include "rtl/Exceptions.h"
+#include "rtl/FormatSettings.h"
+#include "rtl/SysUtils.h"
 
 namespace zin {
 
 namespace {
-
-constexpr char kLowerHexDigits[] = "0123456789abcdef";
-constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
 
 bool IsUrlSafe(unsigned char c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
@@ -32,15 +30,8 @@ bool IsUrlSafe(unsigned char c) {
   }
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 [[noreturn]] void RaiseNotInteger(std::string_view text) {
-  throw rtl::EConvertError("'" + std::string(text) + "' is not a valid integer value");
+  rtl::RaiseNotValid(text, "integer value");
 }
 
 // Values of the system colours by index, as a light desktop scheme shows them
@@ -92,8 +83,7 @@ std::string UrlEncode(std::string_view text) {
       result += '+';
     } else {
       result += '%';
-      result += kLowerHexDigits[c >> 4];
-      result += kLowerHexDigits[c & 0xF];
+      rtl::AppendHexByte(result, c, true);
     }
   }
   return result;
@@ -114,10 +104,9 @@ std::string UrlDecode(std::string_view text) {
       ++i;
     } else {
       const std::string_view digits = text.substr(i, 2);
-      if (digits.size() < 2 || HexValue(digits[0]) < 0 || HexValue(digits[1]) < 0) {
-        RaiseNotInteger("%" + std::string(digits));
-      }
-      result += static_cast<char>(HexValue(digits[0]) * 16 + HexValue(digits[1]));
+      const int byte = rtl::HexByteValue(digits);
+      if (byte < 0) RaiseNotInteger("%" + std::string(digits));
+      result += static_cast<char>(byte);
       i += 2;
     }
   }
@@ -140,10 +129,9 @@ TColor HexToColor(std::string_view text) {
   TColor color = 0;
   // RRGGBB is read as the number BBGGRR: red lands in the low byte.
   for (int pair = 2; pair >= 0; --pair) {
-    const int high = HexValue(text[static_cast<std::size_t>(pair * 2)]);
-    const int low = HexValue(text[static_cast<std::size_t>(pair * 2 + 1)]);
-    if (high < 0 || low < 0) RaiseNotInteger(text);
-    color = (color << 8) | static_cast<TColor>(high * 16 + low);
+    const int byte = rtl::HexByteValue(text.substr(static_cast<std::size_t>(pair * 2), 2));
+    if (byte < 0) RaiseNotInteger(text);
+    color = (color << 8) | static_cast<TColor>(byte);
   }
   return color;
 }
@@ -156,10 +144,9 @@ std::string ColorToHex(TColor color) {
   } else {
     rgb = ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
   }
-  std::string result(6, '0');
-  for (int i = 5; i >= 0; --i) {
-    result[static_cast<std::size_t>(i)] = kUpperHexDigits[rgb & 0xF];
-    rgb >>= 4;
+  std::string result;
+  for (int shift = 16; shift >= 0; shift -= 8) {
+    rtl::AppendHexByte(result, static_cast<unsigned char>((rgb >> shift) & 0xFF));
   }
   return result;
 }

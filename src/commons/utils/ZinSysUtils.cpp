@@ -289,13 +289,9 @@ std::string Sha1Hex(std::string_view text) {
   if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha1(), nullptr) != 1) {
     throw rtl::Exception("The SHA-1 digest could not be computed");
   }
-  constexpr char kHexDigits[] = "0123456789ABCDEF";
   std::string result;
   result.reserve(length * 2);
-  for (unsigned int i = 0; i < length; ++i) {
-    result += kHexDigits[digest[i] >> 4];
-    result += kHexDigits[digest[i] & 0xF];
-  }
+  for (unsigned int i = 0; i < length; ++i) rtl::AppendHexByte(result, digest[i]);
   return result;
 }
 

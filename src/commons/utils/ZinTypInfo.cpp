@@ -61,29 +61,6 @@ std::string FloatText(const PropValue& value) {
   return rtl::FloatToStr(FloatOf(value));
 }
 
-// The UTF-8 form of one character code (nothing for an invalid code).
-std::string CharText(std::int64_t code) {
-  std::string text;
-  if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return text;
-  const auto c = static_cast<std::uint32_t>(code);
-  if (c < 0x80) {
-    text += static_cast<char>(c);
-  } else if (c < 0x800) {
-    text += static_cast<char>(0xC0 | (c >> 6));
-    text += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    text += static_cast<char>(0xE0 | (c >> 12));
-    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    text += static_cast<char>(0xF0 | (c >> 18));
-    text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return text;
-}
-
 bool KindAccepted(PropKind kind, const TTypeKinds& kinds) {
   return kinds.empty() || std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
@@ -181,7 +158,7 @@ void ModelToNameValueList(const rtl::TObject& model, const rtl::TStringList& typ
       case PropKind::kChar:
       case PropKind::kWChar:
         // Read as a variant preferring strings, a character is its own text.
-        text = CharText(Ordinal(value));
+        text = rtl::CodePointToUtf8(Ordinal(value));
         break;
       default:
         text = GetPropAsText(model, &prop, false);

@@ -73,6 +73,28 @@ begin
   end
 end^
 
+create trigger CEMSTAT_BI for CEMSTAT
+active before insert position 0
+as
+begin
+  if (new.LASTEDITDATE is null or new.LASTEDITDATE <= timestamp '1899-12-30 00:00:00') then
+    new.LASTEDITDATE = current_timestamp;
+  if (coalesce(new.LASTEDITUSER, '') = '') then
+    new.LASTEDITUSER = current_user;
+end^
+
+create trigger CEMSTAT_BU for CEMSTAT
+active before update position 0
+as
+begin
+  if (new.LASTEDITDATE is null or new.LASTEDITDATE <= timestamp '1899-12-30 00:00:00'
+      or new.LASTEDITDATE is not distinct from old.LASTEDITDATE) then
+    new.LASTEDITDATE = current_timestamp;
+  if (coalesce(new.LASTEDITUSER, '') = ''
+      or new.LASTEDITUSER is not distinct from old.LASTEDITUSER) then
+    new.LASTEDITUSER = current_user;
+end^
+
 SET TERM ; ^
 
 -- From schema/sql/10-views.sql

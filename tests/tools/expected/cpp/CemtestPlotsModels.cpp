@@ -186,6 +186,22 @@ constexpr int kKey[] = {0, 1, 2};
 
 std::shared_ptr<TableEntryState> NewState() { return std::make_shared<TCemtestPlotState>(); }
 
+std::unique_ptr<TableModels> NewList(rtl::TPersistent* owner, const rtl::ClassInfo& item_class) {
+  return std::make_unique<TCemtestPlots>(owner, item_class);
+}
+
+constexpr FinderKind kFinders[] = {FinderKind::kPK, FinderKind::kSQL, FinderKind::kFirstPage};
+
+constexpr int kForeignKey0[] = {0, 2};
+constexpr ForeignKeyFinder kForeignKeys[] = {
+    {"Level1Occidnbr", kForeignKey0},
+};
+
+constexpr FilterArgument kFilterArguments0[] = {{"Level1", ColumnKind::kText}, {"OccIdNbr", ColumnKind::kInt32}};
+constexpr NamedFilter kFilters[] = {
+    {"FilterBy_Level1Nbr", " select * from cemtest_plots where level1 = %1 and occidnbr = %2 ", kFilterArguments0},
+};
+
 }  // namespace
 
 constinit const TableDescriptor kCemtestPlotsTable{
@@ -198,6 +214,10 @@ constinit const TableDescriptor kCemtestPlotsTable{
     "",
     &TCustomCemtestPlot::StaticClassInfo,
     &NewState,
+    kFinders,
+    kForeignKeys,
+    kFilters,
+    &NewList,
 };
 
 RTL_IMPLEMENT_CLASS(TCustomCemtestPlot, zin::TCustomModel)

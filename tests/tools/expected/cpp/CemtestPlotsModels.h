@@ -15,6 +15,7 @@
 #include "cem/ddl/TableEntryState.h"
 #include "cem/ddl/TableModel.h"
 #include "cem/ddl/TableModels.h"
+#include "cem/ddl/TableFinders.h"
 #include "rtl/ClassInfo.h"
 #include "rtl/Currency.h"
 #include "rtl/DateTime.h"
@@ -176,6 +177,61 @@ class TCemtestPlots : public TableModels {
   }
   void DeletePK(const TCustomCemtestPlot* model) {
     TableModels::DeletePK(static_cast<const TableModel*>(model));
+  }
+};
+
+// The finders of CEMTEST_PLOTS over a store's connection and result scope and
+// the caches of the hooks given, with typed arguments and results (see
+// cem/ddl/TableFinders.h). Result lists belong to the store's result scope;
+// enumerators to their caller.
+class TCemtestPlotsFinders : public TableFinders {
+ public:
+  TCemtestPlotsFinders(zin::TZinIbxModelsStorage& storage, ICemStoreHooks& caches,
+                       const rtl::ClassInfo& item_class)
+      : TableFinders(storage, caches, kCemtestPlotsTable, item_class) {}
+
+  TCustomCemtestPlot* TCustomCemtestPlot_ByPK(const TVx4Alpha10Domain& level1, const TQvPlotLevelDomain& level2, std::int32_t occidnbr) const {
+    const ColumnValue key[] = {ColumnValue(std::in_place_type<std::string>, level1), ColumnValue(std::in_place_type<std::string>, level2), ColumnValue(std::in_place_type<std::int32_t>, occidnbr)};
+    return ItemAs<TCustomCemtestPlot>(CachedPK(key));
+  }
+  TCemtestPlots* TCemtestPlots_ByPK(const TVx4Alpha10Domain& level1, const TQvPlotLevelDomain& level2, std::int32_t occidnbr) const {
+    const ColumnValue key[] = {ColumnValue(std::in_place_type<std::string>, level1), ColumnValue(std::in_place_type<std::string>, level2), ColumnValue(std::in_place_type<std::int32_t>, occidnbr)};
+    return static_cast<TCemtestPlots*>(PK(key));
+  }
+  std::unique_ptr<TableEnumerator> TCemtestPlotsEnumerator_ByPK(const TVx4Alpha10Domain& level1, const TQvPlotLevelDomain& level2, std::int32_t occidnbr) const {
+    const ColumnValue key[] = {ColumnValue(std::in_place_type<std::string>, level1), ColumnValue(std::in_place_type<std::string>, level2), ColumnValue(std::in_place_type<std::int32_t>, occidnbr)};
+    return EnumeratePK(key);
+  }
+  TCemtestPlots* TCemtestPlots_ByLevel1OccidnbrFK(const TVx4Alpha10Domain& level1, std::int32_t occidnbr) const {
+    const ColumnValue values[] = {ColumnValue(std::in_place_type<std::string>, level1), ColumnValue(std::in_place_type<std::int32_t>, occidnbr)};
+    return static_cast<TCemtestPlots*>(FK("Level1Occidnbr", values));
+  }
+  std::unique_ptr<TableEnumerator> TCemtestPlotsEnumerator_ByLevel1OccidnbrFK(const TVx4Alpha10Domain& level1, std::int32_t occidnbr) const {
+    const ColumnValue values[] = {ColumnValue(std::in_place_type<std::string>, level1), ColumnValue(std::in_place_type<std::int32_t>, occidnbr)};
+    return EnumerateFK("Level1Occidnbr", values);
+  }
+  TCemtestPlots* TCemtestPlots_ByCreateSQL(const std::string& sql_text) const {
+    return static_cast<TCemtestPlots*>(SQL(sql_text));
+  }
+  std::unique_ptr<TableEnumerator> TCemtestPlotsEnumerator_CreateSQL(const std::string& sql_text) const {
+    return EnumerateSQL(sql_text);
+  }
+  TCemtestPlots* TCemtestPlots_ByCreateFirstPage(std::int32_t page_size, const std::string& where_clause, const std::string& order_clause) const {
+    return static_cast<TCemtestPlots*>(PageOf(PageKind::kFirst, false, page_size, where_clause, order_clause));
+  }
+  std::unique_ptr<TableEnumerator> TCemtestPlotsEnumerator_ByCreateFirstPage(std::int32_t page_size, const std::string& where_clause, const std::string& order_clause) const {
+    return EnumeratePageOf(PageKind::kFirst, false, page_size, where_clause, order_clause);
+  }
+  TCemtestPlots* TCemtestPlots_FilterBy_Level1Nbr(const std::string& level1, std::int32_t occ_id_nbr) const {
+    const ColumnValue arguments[] = {ColumnValue(std::in_place_type<std::string>, level1), ColumnValue(std::in_place_type<std::int32_t>, occ_id_nbr)};
+    return static_cast<TCemtestPlots*>(NamedFilter("FilterBy_Level1Nbr", arguments));
+  }
+  std::unique_ptr<TableEnumerator> TCemtestPlotsEnumerator_FilterBy_Level1Nbr(const std::string& level1, std::int32_t occ_id_nbr) const {
+    const ColumnValue arguments[] = {ColumnValue(std::in_place_type<std::string>, level1), ColumnValue(std::in_place_type<std::int32_t>, occ_id_nbr)};
+    return EnumerateNamedFilter("FilterBy_Level1Nbr", arguments);
+  }
+  void CemtestPlotsCacheReset(const zin::TCustomModelTestObj& test = {}) const {
+    CacheReset(test);
   }
 };
 

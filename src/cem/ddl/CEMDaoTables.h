@@ -1,0 +1,62 @@
+// The table registry of the cemetery data store.
+//
+// The store keeps, for each cached table, two caches, a keep-cache flag, a
+// mutator and an item class, and for each read-only view an item class. What
+// tables and views there are, and in which orders the store visits them,
+// is data: a `StoreSchema` of table definitions (in the store's table order,
+// the order in which caches are made, emptied, freed and traced), view
+// definitions and the unit-of-work order. The build writes the store's own
+// schema from schema/store-order.def and the table definitions under
+// schema/tables (tools/storegen.py); a table of a later schema plugs in by its
+// definition alone. Tests may give a store a schema of their own.
+//
+// Definitions are constant data, set up before any code runs; they may be
+// read from any thread.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "cem/ddl/TableDescriptor.h"
+#include "cem/ddl/TableModels.h"
+#include "rtl/ClassInfo.h"
+
+namespace cem {
+
+// One cached table of the store.
+struct StoreTableDef {
+  const TableDescriptor* table;
+  // The name of the store's item-class property of the table, e.g. "CemoccEntryClass".
+  std::string_view entry_class_property;
+  // The class the store installs as item class when it is made (TDefault<X>).
+  const rtl::ClassInfo& (*default_entry_class)();
+  // A new, ownerless list of the table's list class T<X> with that item class.
+  std::unique_ptr<TableModels> (*new_list)(const rtl::ClassInfo& item_class);
+};
+
+// One read-only view: the store holds only its item class.
+struct StoreViewDef {
+  std::string_view name;                  // e.g. "QV_LIST_CEMOCC"
+  std::string_view entry_class_property;  // e.g. "QvListCemoccEntryClass"
+  // The view's default item class; nullptr while the view is not defined.
+  const rtl::ClassInfo& (*default_entry_class)();
+};
+
+struct StoreSchema {
+  std::span<const StoreTableDef> tables;  // in the store's table order
+  std::span<const StoreViewDef> views;
+  // Parents before children; every entry is one of `tables`.
+  std::span<const TableDescriptor* const> apply_order;
+};
+
+// The list factory of a table's list class `List`.
+template <class List>
+std::unique_ptr<TableModels> NewStoreList(const rtl::ClassInfo& item_class) {
+  return std::make_unique<List>(nullptr, item_class);
+}
+
+// The cemetery store's schema, as the build generated it.
+const StoreSchema& CemStoreSchema();
+
+}  // namespace cem

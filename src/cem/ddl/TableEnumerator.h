@@ -1,0 +1,83 @@
+// The enumerator of a table: one SELECT read into the data store's caches.
+//
+// A TableEnumerator runs its SQL lines on the store's connection and default
+// transaction (a forward-only query without parameter parsing that it owns)
+// and steps through the rows. Each row is looked up by key in the store's
+// working cache of the table:
+// - a row that is there is used as it is (pending changes kept; nothing else
+//   of the query row is read);
+// - a row whose key is in the pristine cache but not in the working cache is
+//   skipped: the caller deleted it (or gave it another key), and a later
+//   save must not undo that;
+// - any other row is read, column by column in column order (nullable columns
+//   through the null-aware readers), into a new working row, and an untouched
+//   pristine twin is made by Clone; the two carry each other's collection ID
+//   and one sync key.
+// `Current` is always a row of the working cache, never owned here.
+//
+// The connection comes from the store given; the caches come from the
+// ICemStoreHooks given (the global store's, whatever store made the
+// enumerator). Both are borrowed and must outlive the enumerator. One thread.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cem/ddl/TableDescriptor.h"
+#include "cem/ddl/TableModel.h"
+#include "commons/ddl/ZinCustomModelStorage.h"
+
+namespace ibx {
+class TIBQuery;
+}  // namespace ibx
+
+namespace rtl {
+class TStringList;
+}  // namespace rtl
+
+namespace zin {
+class TZinIbxModelsStorage;
+}  // namespace zin
+
+namespace cem {
+
+class ICemStoreHooks;
+class TableModels;
+
+class TableEnumerator : public zin::TCustomModelEnumerator {
+ public:
+  // Makes the query with sql_lines (one list entry per line) and runs it
+  // (Reset). A database error raises out of the constructor; rows read
+  // before stay cached.
+  TableEnumerator(zin::TZinIbxModelsStorage& storage, ICemStoreHooks& caches,
+                  const TableDescriptor& table, const std::vector<std::string>& sql_lines);
+  // Closes and frees the query; the current row and the caches stay.
+  ~TableEnumerator() override;
+
+  // Steps to the next row the caches take (see the header comment); false at
+  // the end of the result. Raises EInvalidOperation when the store has no
+  // caches of the table (it is closed).
+  bool MoveNext() override;
+  // Traces the SQL text (category 7), then closes and re-opens the query, so
+  // that the next MoveNext starts at the first row of a fresh result.
+  void Reset() override;
+  // The current working row; nullptr before the first MoveNext.
+  TableModel* GetCurrent() const override;
+
+  const TableDescriptor& Table() const { return *table_; }
+  // The SQL lines of the query.
+  const rtl::TStringList& SQL() const;
+
+ private:
+  // The working row for the query's current row, or nullptr when it is skipped.
+  TableModel* TakeRow(TableModels& working, TableModels& pristine);
+
+  zin::TZinIbxModelsStorage* storage_;
+  ICemStoreHooks* caches_;
+  const TableDescriptor* table_;
+  std::unique_ptr<ibx::TIBQuery> query_;
+  TableModel* current_ = nullptr;
+};
+
+}  // namespace cem

@@ -1,0 +1,61 @@
+// A stand-in for the cemetery data store in the finder tests: a database
+// storage with the two caches of CEMOCC and QV_OCCUPANT_LINKS, installed as
+// the store hooks while it lives, opened on the fixture's fresh database.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "cem/ddl/CemoccModels.h"
+#include "cem/ddl/ICemStoreHooks.h"
+#include "cem/ddl/QvOccupantLinksModels.h"
+#include "commons/ddl/ZinIbxModels.h"
+#include "commons/ibx/IBDatabase.h"
+#include "rtl/StringList.h"
+
+namespace cem {
+
+class FinderTestStore : public zin::TZinIbxModelsStorage, public ICemStoreHooks {
+ public:
+  explicit FinderTestStore(const std::string& database_path) {
+    Database().SetDatabaseName(database_path);
+    Database().Params().Add("user_name=SYSDBA");
+    Open();
+    occ_working = std::make_unique<TCemocc>(nullptr, TDefaultCemocc::StaticClassInfo());
+    occ_pristine = std::make_unique<TCemocc>(nullptr, TDefaultCemocc::StaticClassInfo());
+    link_working =
+        std::make_unique<TQvOccupantLinks>(nullptr, TDefaultQvOccupantLink::StaticClassInfo());
+    link_pristine =
+        std::make_unique<TQvOccupantLinks>(nullptr, TDefaultQvOccupantLink::StaticClassInfo());
+    SetStoreHooks(this);
+  }
+  ~FinderTestStore() override {
+    SetStoreHooks(nullptr);
+    Close();
+  }
+
+  std::string CurrentUser() override { return zin::TZinIbxModelsStorage::CurrentUser(); }
+  std::int32_t NextTemporaryKey(const TableDescriptor& table) override {
+    return keys_.NextTemporaryKey(table);
+  }
+  TableModels* WorkingCache(const TableDescriptor& table) override {
+    if (&table == &kCemoccTable) return occ_working.get();
+    if (&table == &kQvOccupantLinksTable) return link_working.get();
+    return nullptr;
+  }
+  TableModels* PristineCache(const TableDescriptor& table) override {
+    if (&table == &kCemoccTable) return occ_pristine.get();
+    if (&table == &kQvOccupantLinksTable) return link_pristine.get();
+    return nullptr;
+  }
+
+  std::unique_ptr<TCemocc> occ_working;
+  std::unique_ptr<TCemocc> occ_pristine;
+  std::unique_ptr<TQvOccupantLinks> link_working;
+  std::unique_ptr<TQvOccupantLinks> link_pristine;
+
+ private:
+  NoStoreHooks keys_;
+};
+
+}  // namespace cem

@@ -1,0 +1,213 @@
+"""Writes the table registry of the cemetery data store.
+
+Imported by schemagen.py, which parses schema/ and, given --store DIR, calls
+`emit_store` with the parsed model. The store's orders come from
+schema/store-order.def (format at its head): the cached tables in the store's
+table order, the read-only views with their entry-class property names, and
+the unit-of-work order. Only tables and views defined under schema/tables
+enter the registry; a defined one that the order file does not list is an
+error, so that no table is silently left out of the store.
+
+Three files are written:
+
+  CemStoreTables.h      the model headers of every registered table and view
+  CemStoreTables.inc    the registry data: the cached tables in table order
+                        (descriptor, entry-class property, default entry class,
+                        list factory), every view of the order file (its
+                        default entry class when defined), and the
+                        unit-of-work order; included by cem/ddl/CEMDaoTables.cpp
+                        inside namespace cem
+  CemStoreAccessors.inc the store's typed operations per table (<X>Cache,
+                        <X>OldCache, Cache<X>, the entry-class property,
+                        Gen_<X>_ID, NextValueFor_<generator>, Cascade_<X>_ID)
+                        and per view (its entry-class property); included by
+                        cem/ddl/CEMDao.h inside the class body of TStorage
+"""
+
+from __future__ import annotations
+
+import shlex
+from pathlib import Path
+
+ORDER_FILE = "store-order.def"
+FILES = ["CemStoreTables.h", "CemStoreTables.inc", "CemStoreAccessors.inc"]
+
+
+class StoreOrderError(Exception):
+    """An error in the order file or between it and the tables; names file and line."""
+
+
+def output_names() -> list[str]:
+    return list(FILES)
+
+
+def read_order(root: Path) -> tuple[list[tuple[str, str, str]], list[tuple[str, str, str]], list[tuple[str, str]]]:
+    """(tables, views, apply): (name, property, where) / (name, where)."""
+    path = root / ORDER_FILE
+    display = f"schema/{ORDER_FILE}"
+    if not path.is_file():
+        raise StoreOrderError(f"{display}: the store's order file is missing")
+    tables: list[tuple[str, str, str]] = []
+    views: list[tuple[str, str, str]] = []
+    apply: list[tuple[str, str]] = []
+    seen: dict[tuple[str, str], str] = {}
+    with open(path, encoding="utf-8") as handle:
+        for number, line in enumerate(handle, 1):
+            where = f"{display}:{number}"
+            lexer = shlex.shlex(line, posix=True)
+            lexer.whitespace_split = True
+            lexer.commenters = "#"
+            tokens = list(lexer)
+            if not tokens:
+                continue
+            word, args = tokens[0], tokens[1:]
+            if word in ("table", "view") and len(args) == 2:
+                target = tables if word == "table" else views
+                target.append((args[0], args[1], where))
+                section = "listed"
+            elif word == "apply" and len(args) == 1:
+                apply.append((args[0], where))
+                section = "apply"
+            else:
+                raise StoreOrderError(f"{where}: expected 'table NAME Property', 'view NAME Property' "
+                                      f"or 'apply NAME', got '{line.strip()}'")
+            key = (section, args[0])
+            if key in seen:
+                raise StoreOrderError(f"{where}: {args[0]} is listed twice (first at {seen[key]})")
+            seen[key] = where
+    listed_tables = {name for name, _, _ in tables}
+    for name, where in apply:
+        if name not in listed_tables:
+            raise StoreOrderError(f"{where}: {name} is in the unit-of-work order but not a cached table")
+    return tables, views, apply
+
+
+def header_line() -> str:
+    return f"// Generated from schema/{ORDER_FILE} by tools/schemagen.py; do not edit."
+
+
+def emit_store(schema, generated_by: str) -> dict[str, str]:
+    del generated_by  # the first line names the generator itself
+    tables, views, apply = read_order(schema.root)
+    defined = {t.name: t for t in schema.tables}
+    table_where = {name: where for name, _, where in tables}
+    view_where = {name: where for name, _, where in views}
+    for table in schema.tables:
+        if table.kind == "cached" and table.name not in table_where:
+            raise StoreOrderError(f"{table.file}: table {table.name} is not listed in schema/{ORDER_FILE}")
+        if table.kind == "view" and table.name not in view_where:
+            raise StoreOrderError(f"{table.file}: view {table.name} is not listed in schema/{ORDER_FILE}")
+    registered = []
+    for name, prop, where in tables:
+        table = defined.get(name)
+        if table is None:
+            continue
+        if table.kind != "cached":
+            raise StoreOrderError(f"{where}: {name} is listed as a table but defined as a view")
+        actual = table.class_names()["entryClassProperty"]
+        if actual != prop:
+            raise StoreOrderError(f"{where}: {name} has the entry-class property {actual} in "
+                                  f"{table.file}, not {prop}")
+        registered.append(table)
+    view_list = []
+    for name, prop, where in views:
+        view = defined.get(name)
+        if view is not None:
+            if view.kind != "view":
+                raise StoreOrderError(f"{where}: {name} is listed as a view but defined as a cached table")
+            actual = view.class_names()["entryClassProperty"]
+            if actual != prop:
+                raise StoreOrderError(f"{where}: {name} has the entry-class property {actual} in "
+                                      f"{view.file}, not {prop}")
+        view_list.append((name, prop, view))
+    apply_tables = [defined[name] for name, _ in apply if name in defined]
+    return {
+        "CemStoreTables.h": emit_header(registered, view_list),
+        "CemStoreTables.inc": emit_registry(registered, view_list, apply_tables),
+        "CemStoreAccessors.inc": emit_accessors(registered, view_list),
+    }
+
+
+def emit_header(tables, views) -> str:
+    out = [
+        header_line(),
+        "//",
+        "// The model classes of every table and view of the cemetery data store.",
+        "#pragma once",
+        "",
+    ]
+    includes = [f'#include "cem/ddl/{t.stem}Models.h"' for t in tables]
+    includes += [f'#include "cem/ddl/{v.stem}Models.h"' for _, _, v in views if v is not None]
+    out += sorted(includes) + [""]
+    return "\n".join(out)
+
+
+def emit_registry(tables, views, apply_tables) -> str:
+    out = [
+        header_line(),
+        "//",
+        "// The registry of the cemetery data store: its cached tables in table order,",
+        "// its read-only views and the unit-of-work order. Included once, by",
+        "// cem/ddl/CEMDaoTables.cpp, inside namespace cem.",
+        "",
+        f"constinit const std::array<StoreTableDef, {len(tables)}> kCemStoreTables{{{{",
+    ]
+    for t in tables:
+        names = t.class_names()
+        out += [
+            f"    {{&k{t.stem}Table, \"{names['entryClassProperty']}\", "
+            f"&{names['defaultModel']}::StaticClassInfo,",
+            f"     &NewStoreList<{names['list']}>}},",
+        ]
+    out += ["}};", "", f"constinit const std::array<StoreViewDef, {len(views)}> kCemStoreViews{{{{"]
+    for name, prop, view in views:
+        default = f"&{view.class_names()['defaultModel']}::StaticClassInfo" if view else "nullptr"
+        out.append(f"    {{\"{name}\", \"{prop}\", {default}}},")
+    out += ["}};", "",
+            f"constinit const std::array<const TableDescriptor*, {len(apply_tables)}> kCemStoreApplyOrder{{{{"]
+    out += [f"    &k{t.stem}Table," for t in apply_tables]
+    out += ["}};", ""]
+    return "\n".join(out)
+
+
+def emit_accessors(tables, views) -> str:
+    out = [
+        header_line(),
+        "//",
+        "// The typed operations of the cemetery data store, per table and per view.",
+        "// Included by cem/ddl/CEMDao.h inside the class body of TStorage (public).",
+        "",
+    ]
+    for t in tables:
+        names = t.class_names()
+        desc = f"k{t.stem}Table"
+        lst = names["list"]
+        prop = names["entryClassProperty"]
+        out += [
+            f"  // {t.name}",
+            f"  {lst}* {t.stem}Cache() const {{ return static_cast<{lst}*>(Working({desc})); }}",
+            f"  {lst}* {t.stem}OldCache() const {{ return static_cast<{lst}*>(Pristine({desc})); }}",
+            f"  bool Cache{t.stem}() const {{ return KeepCache({desc}); }}",
+            f"  void SetCache{t.stem}(bool value) {{ SetKeepCache({desc}, value); }}",
+            f"  const rtl::ClassInfo& {prop}() const {{ return EntryClass({desc}); }}",
+            f"  void Set{prop}(const rtl::ClassInfo& value) {{ SetEntryClass({desc}, value); }}",
+        ]
+        if t.generator:
+            out += [
+                f"  std::int32_t {names['counter']}() {{ return NextTemporaryKey({desc}); }}",
+                f"  int {names['nextValue']}() {{ return GenID(\"{t.generator}\", 1); }}",
+            ]
+        if names["cascade"]:
+            out += [
+                f"  void {names['cascade']}(TableModel* old_item, TableModel* new_item) {{",
+                f"    CascadeKey({desc}, old_item, new_item);",
+                "  }",
+            ]
+    for name, prop, _ in views:
+        out += [
+            f"  // {name}",
+            f"  const rtl::ClassInfo* {prop}() const {{ return ViewEntryClass(\"{prop}\"); }}",
+            f"  void Set{prop}(const rtl::ClassInfo* value) {{ SetViewEntryClass(\"{prop}\", value); }}",
+        ]
+    out.append("")
+    return "\n".join(out)
