@@ -285,7 +285,7 @@ def finder_operations(table) -> list[str]:
             ops += [f"{lst}_{suffix}", f"{enum}_{suffix}"]
     for flt in table.filters:
         ops += [f"{lst}_{flt.name}", f"{enum}_{flt.name}"]
-    ops.append(f"{table.stem}CacheReset")
+    ops += [f"{table.stem}CacheReset", "HasChanged"]
     return ops
 
 
@@ -386,6 +386,9 @@ def emit_finders_class(table) -> list[str]:
     out += [
         f"  void {table.stem}CacheReset(const zin::TCustomModelTestObj& test = {{}}) const {{",
         "    CacheReset(test);",
+        "  }",
+        f"  bool HasChanged(const {custom}* new_item) const {{",
+        "    return TableFinders::HasChanged(new_item);",
         "  }",
         "};",
         "",

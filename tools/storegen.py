@@ -19,15 +19,22 @@ Three files are written:
                         inside namespace cem
   CemStoreAccessors.inc the store's typed operations per table (<X>Cache,
                         <X>OldCache, Cache<X>, the entry-class property,
-                        Gen_<X>_ID, NextValueFor_<generator>, Cascade_<X>_ID)
-                        and per view (its entry-class property); included by
+                        Gen_<X>_ID, NextValueFor_<generator>, Cascade_<X>_ID,
+                        and the table's finders, each forwarding to the
+                        table's generated T<Stem>Finders class) and per view
+                        (its entry-class property); included by
                         cem/ddl/CEMDao.h inside the class body of TStorage
 """
 
 from __future__ import annotations
 
+import re
 import shlex
+import sys
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import cppgen  # noqa: E402  (beside this file)
 
 ORDER_FILE = "store-order.def"
 FILES = ["CemStoreTables.h", "CemStoreTables.inc", "CemStoreAccessors.inc"]
@@ -203,6 +210,7 @@ def emit_accessors(tables, views) -> str:
                 f"    CascadeKey({desc}, old_item, new_item);",
                 "  }",
             ]
+        out += emit_finder_forwarders(t)
     for name, prop, _ in views:
         out += [
             f"  // {name}",
@@ -211,3 +219,44 @@ def emit_accessors(tables, views) -> str:
         ]
     out.append("")
     return "\n".join(out)
+
+
+# A finder operation as cppgen writes it into T<Stem>Finders: one line with the
+# result type, the name, the parameters and "const {".
+FINDER_SIGNATURE = re.compile(r"^  (?P<result>\S.*?) (?P<name>\w+)\((?P<params>.*)\) const \{$")
+
+
+def parameter_name(declaration: str) -> str:
+    """The name of one C++ parameter declaration ("const std::string& sql_text = {}")."""
+    return declaration.split("=")[0].split()[-1].lstrip("&*")
+
+
+def emit_finder_forwarders(table) -> list[str]:
+    """The store's finders of one table: each forwards to T<Stem>Finders over this
+    store's connection and result scope, the installed store hooks' caches (the
+    global store's, whichever store calls) and the table's current entry class.
+    The signatures are taken from the finders class as cppgen writes it, so the
+    two cannot drift apart; every operation cppgen lists must be found."""
+    operations = cppgen.finder_operations(table)
+    if not operations:
+        return []
+    names = table.class_names()
+    finders = f"{names['list']}Finders"
+    signatures = {}
+    for line in cppgen.emit_finders_class(table):
+        match = FINDER_SIGNATURE.match(line)
+        if match:
+            signatures[match["name"]] = match
+    out = []
+    for operation in operations:
+        match = signatures.get(operation)
+        if match is None:
+            raise StoreOrderError(f"{table.file}: the finder {operation} of {table.name} has no "
+                                  f"signature in {finders}")
+        params = [p.strip() for p in match["params"].split(",") if p.strip()]
+        arguments = ", ".join(parameter_name(p) for p in params)
+        result = match["result"]
+        body = "" if result == "void" else "return "
+        out.append(f"  {result} {operation}({', '.join(params)}) {{ {body}{finders}(*this, StoreHooks(), "
+                   f"{names['entryClassProperty']}()).{operation}({arguments}); }}")
+    return out

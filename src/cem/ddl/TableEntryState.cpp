@@ -1,8 +1,19 @@
 #include "cem/ddl/TableEntryState.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace cem {
+
+namespace {
+
+std::atomic<std::uint64_t> key_edits{0};
+
+}  // namespace
+
+std::uint64_t TableEntryState::KeyEdits() { return key_edits.load(std::memory_order_relaxed); }
+
+void TableEntryState::NoteKeyEdit() { key_edits.fetch_add(1, std::memory_order_relaxed); }
 
 TableEntryState::TableEntryState(const TableDescriptor& table) : table_(&table) {
   values_.reserve(table.columns.size());
@@ -17,6 +28,7 @@ void TableEntryState::SetValue(int index, ColumnValue value) {
     days = std::trunc(days);
   }
   values_[static_cast<size_t>(index)] = std::move(value);
+  if (column.key_order > 0) NoteKeyEdit();
 }
 
 }  // namespace cem

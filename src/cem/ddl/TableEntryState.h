@@ -14,6 +14,7 @@
 // states. One thread at a time.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,13 @@ class TableEntryState : public zin::TCustomModelState {
   TableEntryState& operator=(const TableEntryState&) = delete;
 
   const TableDescriptor& Table() const { return *table_; }
+
+  // A process-wide stamp that grows whenever a key may have moved: a key
+  // column stored here, or a model given another entry state (NoteKeyEdit).
+  // Key indexes over lists (TableEnumerator) compare it to know that they are
+  // still exact. Any thread may read it.
+  static std::uint64_t KeyEdits();
+  static void NoteKeyEdit();
 
   // The value of column `index` (0-based, column order).
   const ColumnValue& Value(int index) const { return values_.at(static_cast<size_t>(index)); }

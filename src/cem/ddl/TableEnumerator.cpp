@@ -1,9 +1,17 @@
 #include "cem/ddl/TableEnumerator.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/ICemStoreHooks.h"
+#include "cem/ddl/TableEntryState.h"
 #include "cem/ddl/TableModel.h"
 #include "cem/ddl/TableModels.h"
 #include "commons/ddl/ZinIbxModels.h"
@@ -46,12 +54,95 @@ ColumnValue ReadColumn(ibx::TIBQuery& query, const TableColumn& column) {
   return query.FieldByName(column.name).AsDateTime();
 }
 
+void AppendBytes(std::string& text, const void* bytes, size_t size) {
+  text.append(static_cast<const char*>(bytes), size);
+}
+
+// The key values as one text that is equal for two keys exactly when the
+// values compare equal (the same alternatives and values); nullopt for a key
+// that equals nothing (a NaN).
+std::optional<std::string> KeyText(std::span<const ColumnValue> key) {
+  std::string text;
+  for (const ColumnValue& value : key) {
+    text.push_back(static_cast<char>(value.index()));
+    if (const auto* chars = std::get_if<std::string>(&value)) {
+      const std::uint64_t size = chars->size();
+      AppendBytes(text, &size, sizeof size);
+      text += *chars;
+    } else if (const auto* number = std::get_if<double>(&value)) {
+      if (std::isnan(*number)) return std::nullopt;
+      const double normal = *number == 0.0 ? 0.0 : *number;  // -0.0 equals 0.0
+      AppendBytes(text, &normal, sizeof normal);
+    } else if (const auto* money = std::get_if<rtl::Currency>(&value)) {
+      const std::int64_t raw = money->Raw();
+      AppendBytes(text, &raw, sizeof raw);
+    } else {
+      const std::int64_t whole = std::visit(
+          [](const auto& v) -> std::int64_t {
+            if constexpr (std::is_integral_v<std::decay_t<decltype(v)>>) return v;
+            return 0;
+          },
+          value);
+      AppendBytes(text, &whole, sizeof whole);
+    }
+  }
+  return text;
+}
+
+std::optional<std::string> KeyTextOf(const TableModel& model) {
+  const TableDescriptor& table = model.Table();
+  std::vector<ColumnValue> key;
+  key.reserve(table.key.size());
+  for (const int column : table.key) key.push_back(model.GetColumn(column));
+  return KeyText(key);
+}
+
 }  // namespace
+
+// The first item of each key in the working and the pristine cache, with the
+// stamps of the caches and of the key writes it was last exact for.
+struct TableEnumerator::CacheIndex {
+  using Map = std::unordered_map<std::string, TableModel*>;
+
+  bool Holds(const TableModels& working, const TableModels& pristine) const {
+    return working.Changes() == working_changes && pristine.Changes() == pristine_changes &&
+           TableEntryState::KeyEdits() == key_edits;
+  }
+  void Stamp(const TableModels& working, const TableModels& pristine) {
+    working_changes = working.Changes();
+    pristine_changes = pristine.Changes();
+    key_edits = TableEntryState::KeyEdits();
+  }
+  static void Fill(const TableModels& list, Map& map) {
+    map.clear();
+    map.reserve(static_cast<size_t>(list.Count()));
+    for (int i = 0; i < list.Count(); ++i) Note(map, list.GetItem(i));
+  }
+  // Adds the model's key unless an earlier item has it.
+  static void Note(Map& map, TableModel* model) {
+    if (std::optional<std::string> text = KeyTextOf(*model)) map.try_emplace(*std::move(text), model);
+  }
+  void Build(const TableModels& working, const TableModels& pristine) {
+    Fill(working, working_keys);
+    Fill(pristine, pristine_keys);
+    Stamp(working, pristine);
+  }
+
+  Map working_keys;
+  Map pristine_keys;
+  std::uint64_t working_changes = 0;
+  std::uint64_t pristine_changes = 0;
+  std::uint64_t key_edits = 0;
+};
 
 TableEnumerator::TableEnumerator(zin::TZinIbxModelsStorage& storage, ICemStoreHooks& caches,
                                  const TableDescriptor& table,
                                  const std::vector<std::string>& sql_lines)
-    : storage_(&storage), caches_(&caches), table_(&table), query_(storage.GetNewQuery()) {
+    : storage_(&storage),
+      caches_(&caches),
+      table_(&table),
+      query_(storage.GetNewQuery()),
+      index_(std::make_unique<CacheIndex>()) {
   query_->SetParamCheck(false);
   query_->SetUnidirectional(true);
   for (const std::string& line : sql_lines) query_->SQL().Add(line);
@@ -100,10 +191,16 @@ TableModel* TableEnumerator::TakeRow(TableModels& working, TableModels& pristine
   key.reserve(table_->key.size());
   for (const int index : table_->key)
     key.push_back(ReadColumn(*query_, table_->columns[static_cast<size_t>(index)]));
-  if (TableModel* cached = working.FindItemPK(key)) return cached;
-  // The first read is kept in the pristine cache; when the working cache no
-  // longer has the key, the caller deleted the row or changed its key.
-  if (pristine.FindItemPK(key) != nullptr) return nullptr;
+  // Stamps start at 1, so a new index never holds.
+  if (!index_->Holds(working, pristine)) index_->Build(working, pristine);
+  const std::optional<std::string> key_text = KeyText(key);
+  if (key_text) {
+    if (auto found = index_->working_keys.find(*key_text); found != index_->working_keys.end())
+      return found->second;
+    // The first read is kept in the pristine cache; when the working cache no
+    // longer has the key, the caller deleted the row or changed its key.
+    if (index_->pristine_keys.contains(*key_text)) return nullptr;
+  }
 
   // Add, as for any new row: a table with a generated key draws a temporary
   // key here, which the key read from the database then overwrites.
@@ -117,6 +214,12 @@ TableModel* TableEnumerator::TakeRow(TableModels& working, TableModels& pristine
   twin->SetDoppelGangerID(row->ID());
   twin->SetSyncKeyId(row->SyncKeyId());
   twin->Clone(row);
+  // Only the two new rows changed since the index last held (nothing else
+  // runs in between), so noting them keeps it exact. Their stored keys are
+  // noted, which a whole-day key column may have truncated.
+  CacheIndex::Note(index_->working_keys, row);
+  CacheIndex::Note(index_->pristine_keys, twin);
+  index_->Stamp(working, pristine);
   return row;
 }
 

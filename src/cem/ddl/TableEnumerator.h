@@ -15,6 +15,13 @@
 //   and one sync key.
 // `Current` is always a row of the working cache, never owned here.
 //
+// The lookups go through a key index of the two caches that the enumerator
+// builds at its first row and extends with the rows it adds, so that reading
+// a table costs one pass and not one cache scan per row. The index is built
+// again whenever either cache changed (TableModels::Changes) or any key was
+// written (TableEntryState::KeyEdits) other than by the enumerator's own
+// additions, so that it always finds what a scan from the first item finds.
+//
 // The connection comes from the store given; the caches come from the
 // ICemStoreHooks given (the global store's, whatever store made the
 // enumerator). Both are borrowed and must outlive the enumerator. One thread.
@@ -73,11 +80,14 @@ class TableEnumerator : public zin::TCustomModelEnumerator {
   // The working row for the query's current row, or nullptr when it is skipped.
   TableModel* TakeRow(TableModels& working, TableModels& pristine);
 
+  struct CacheIndex;
+
   zin::TZinIbxModelsStorage* storage_;
   ICemStoreHooks* caches_;
   const TableDescriptor* table_;
   std::unique_ptr<ibx::TIBQuery> query_;
   TableModel* current_ = nullptr;
+  std::unique_ptr<CacheIndex> index_;
 };
 
 }  // namespace cem

@@ -5,6 +5,7 @@
 #include "cem/ddl/ICemStoreHooks.h"
 #include "cem/ddl/TableModel.h"
 #include "cem/ddl/TableModels.h"
+#include "cem/ddl/TableMutator.h"
 #include "commons/ddl/ZinIbxModels.h"
 #include "rtl/Exceptions.h"
 
@@ -152,6 +153,11 @@ void TableFinders::CacheReset(const zin::TCustomModelTestObj& test) const {
       cache->Clear();
     }
   }
+}
+
+bool TableFinders::HasChanged(const TableModel* new_item) const {
+  return TableMutator::RowHasChanged(caches_->WorkingCache(*table_),
+                                     caches_->PristineCache(*table_), new_item);
 }
 
 }  // namespace cem

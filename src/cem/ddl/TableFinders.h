@@ -75,6 +75,11 @@ class TableFinders {
   // then from the working cache; an empty test empties both. Nothing when
   // the store has no caches of the table.
   void CacheReset(const zin::TCustomModelTestObj& test) const;
+  // The store's HasChanged of the table: true when `new_item` is not a row of
+  // the working cache or has no pristine twin (a save inserts it); otherwise
+  // whether it differs from its twin. The answer of the table's mutator,
+  // taken from the same two caches.
+  bool HasChanged(const TableModel* new_item) const;
 
  protected:
   // The page finders with their arguments spread out, for the typed wrappers.

@@ -77,6 +77,8 @@ void TableModel::SetEntryState(std::shared_ptr<TableEntryState> state) {
   ZIN_ASSERT(state == nullptr || &state->Table() == table_,
              "An entry state of another table given to a model");
   FObjectState = std::move(state);
+  // The model's key is now the new state's: key indexes must look again.
+  TableEntryState::NoteKeyEdit();
   DataInitialized();
 }
 

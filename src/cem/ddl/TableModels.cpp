@@ -1,12 +1,23 @@
 #include "cem/ddl/TableModels.h"
 
+#include <atomic>
+
 #include "cem/ddl/ICemStoreHooks.h"
 
 namespace cem {
 
+namespace {
+
+// The last stamp handed out; a new list takes one too, so that a list made
+// where a freed one was never matches the freed list's stamps.
+std::atomic<std::uint64_t> change_stamps{0};
+
+}  // namespace
+
 TableModels::TableModels(const TableDescriptor& table, rtl::TPersistent* owner,
                          const rtl::ClassInfo& item_class)
     : zin::TCustomModels(owner, item_class), table_(&table) {
+  NoteChange();
   ZIN_ASSERT(item_class.InheritsFrom(table.model_class()),
              "The item class of a table list must be the table's model class");
 }
@@ -72,7 +83,12 @@ TableModels* TableModels::MirrorTarget() const {
   return working;
 }
 
+void TableModels::NoteChange() {
+  changes_ = change_stamps.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void TableModels::Notify(rtl::TCollectionItem* item, rtl::TCollectionNotification action) {
+  NoteChange();
   zin::TCustomModels::Notify(item, action);
   TableModels* working = MirrorTarget();
   if (working == nullptr) return;
@@ -101,6 +117,7 @@ void TableModels::Notify(rtl::TCollectionItem* item, rtl::TCollectionNotificatio
 }
 
 void TableModels::Update(rtl::TCollectionItem* item) {
+  NoteChange();
   zin::TCustomModels::Update(item);
   if (item == nullptr) return;
   TableModels* working = MirrorTarget();

@@ -17,6 +17,7 @@
 // The generated T<X> adds typed wrappers. One thread at a time.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -56,6 +57,11 @@ class TableModels : public zin::TCustomModels {
   void DeletePK(std::span<const ColumnValue> key);
   void DeletePK(const TableModel* model);
 
+  // A stamp of the list's last change (an item added, deleted, extracted,
+  // moved or updated), unique across all lists of the process, so that a key
+  // index built over the list can tell that it still holds.
+  std::uint64_t Changes() const { return changes_; }
+
  protected:
   void Notify(rtl::TCollectionItem* item, rtl::TCollectionNotification action) override;
   void Update(rtl::TCollectionItem* item) override;
@@ -64,7 +70,11 @@ class TableModels : public zin::TCustomModels {
   // The store's working cache when this list mirrors into it, else nullptr.
   TableModels* MirrorTarget() const;
 
+  // Takes a new stamp for Changes.
+  void NoteChange();
+
   const TableDescriptor* table_;
+  std::uint64_t changes_ = 0;
 };
 
 // `item` as the typed model T; nullptr stays nullptr. An item of another

@@ -122,8 +122,14 @@ void TableMutator::ApplyUpdates() {
 }
 
 bool TableMutator::HasChanged(const TableModel* new_item) const {
-  if (new_item == nullptr || new_item->Collection() != FNewModels) return true;
-  const TableModel* old_item = FOldModels->FindItemID(new_item->DoppelGangerID());
+  return RowHasChanged(FNewModels, FOldModels, new_item);
+}
+
+bool TableMutator::RowHasChanged(const TableModels* working, const TableModels* pristine,
+                                 const TableModel* new_item) {
+  if (new_item == nullptr || working == nullptr || new_item->Collection() != working) return true;
+  const TableModel* old_item =
+      pristine != nullptr ? pristine->FindItemID(new_item->DoppelGangerID()) : nullptr;
   // A new row has no twin to compare with; it is a change a save will insert.
   if (old_item == nullptr) return true;
   return !new_item->Equals(old_item);

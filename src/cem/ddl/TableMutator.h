@@ -80,6 +80,11 @@ class TableMutator : public zin::TCustomModelMutator {
   // pristine twin (a new row, which a save inserts); otherwise whether it
   // differs from its twin by the model's Equals.
   bool HasChanged(const TableModel* new_item) const;
+  // The same answer from a table's two caches, for callers that hold the
+  // caches but not the mutator (the finders' HasChanged). A null cache holds
+  // no row.
+  static bool RowHasChanged(const TableModels* working, const TableModels* pristine,
+                            const TableModel* new_item);
 
   // The statements as they are traced: the insert of a working row, the
   // update of a working row against its twin (empty when no column differs)

@@ -1,14 +1,21 @@
 #include "cem/ddl/TableFinders.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/CemdeedModels.h"
+#include "cem/ddl/CemplotModels.h"
 #include "cem/ddl/FinderTestStore.h"
+#include "cem/ddl/TableMutator.h"
 #include "commons/ibx/IBErrors.h"
 #include "commons/utils/ZinDebug.h"
+#include "rtl/DateTime.h"
 #include "support/TestDatabase.h"
 
 namespace cem {
@@ -231,6 +238,207 @@ TEST_F(TableFindersTest, ReadingUsesUpTemporaryKeysButKeepsTheReadKey) {
   ASSERT_EQ(found->Count(), 1);
   EXPECT_EQ(found->GetItem(0)->GetLinkId(), 5);
   EXPECT_EQ(found->GetItem(0)->GetLinkCaption(), "Memorial");
+}
+
+TEST_F(TableFindersTest, HasChangedComparesAWorkingRowWithItsTwin) {
+  const TCemoccFinders occ(*store_, *store_, TDefaultCemocc::StaticClassInfo());
+  TCemocc* found = occ.TCemocc_FilterBy_CodeOccIDNbr("A", 8);
+  ASSERT_EQ(found->Count(), 1);
+  TCustomCemocc* row = store_->occ_working->FindItemPK("A", 8, 0);
+  ASSERT_NE(row, nullptr);
+  EXPECT_FALSE(occ.HasChanged(row));
+  // A result item is not a row of the working cache, even when it shares its values.
+  EXPECT_TRUE(occ.HasChanged(found->GetItem(0)));
+  EXPECT_TRUE(occ.HasChanged(nullptr));
+  row->SetOcclname("Dunne");
+  EXPECT_TRUE(occ.HasChanged(row));
+  row->SetOcclname("Dunn");
+  EXPECT_FALSE(occ.HasChanged(row));
+  // A new row has no twin: a save inserts it.
+  EXPECT_TRUE(occ.HasChanged(store_->occ_working->Add()));
+}
+
+// The finders of the cemetery tables on the data store itself: the exact
+// texts they send and the rows they give.
+class TableFindersStoreTest : public testsupport::DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    Database().RunSql(
+        "insert into CEMDEED (DEEDCEMCODE, DEEDNBR, CERTIFICATENBR, CERTIFICATENBR_UPPER) "
+        "values ('A', '12', 'ab-1', 'AB-1');"
+        "insert into CEMDEED (DEEDCEMCODE, DEEDNBR) values ('A', '7');"
+        "insert into CEMPLOT (LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, CODE, DEEDNBR, OCCIDNBR) "
+        "values ('S', '001', '001', '0', '0', 'A', '12', 7);"
+        "insert into CEMPLOT (LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, CODE, DEEDNBR, OCCIDNBR) "
+        "values ('S', '001', '002', '0', '0', 'A', '12', 7);"
+        "insert into CEMPLOT (LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, CODE, DEEDNBR, OCCIDNBR) "
+        "values ('S', '001', '003', '0', '0', 'A', '12', 8);"
+        "insert into CEMPLOT (LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, CODE, DEEDNBR, OCCIDNBR) "
+        "values ('S', '002', '001', '0', '0', 'A', '7', 9);");
+    store_.Database().SetDatabaseName(DatabasePath());
+    store_.Database().Params().Add("user_name=SYSDBA");
+    store_.Open();
+  }
+  void TearDown() override {
+    store_.Close();
+    DatabaseTest::TearDown();
+  }
+
+  // The SQL texts that `run` sends, as traced.
+  template <class Run>
+  static std::vector<std::string> Sent(Run run) {
+    std::vector<std::string> traces;
+    const zin::TraceSink previous =
+        zin::SetTraceSink([&traces](int category, std::string_view text) {
+          if (category == 7) traces.emplace_back(text);
+        });
+    try {
+      run();
+    } catch (...) {
+      zin::SetTraceSink(previous);
+      throw;
+    }
+    zin::SetTraceSink(previous);
+    return traces;
+  }
+
+  TStorage store_;
+};
+
+TEST_F(TableFindersStoreTest, FindersSendTheirTablesTexts) {
+  const TCemoccFinders occ(store_, store_, store_.CemoccEntryClass());
+  const TCemplotFinders plot(store_, store_, store_.CemplotEntryClass());
+  const TCemdeedFinders deed(store_, store_, store_.CemdeedEntryClass());
+  const TQvOccupantLinksFinders links(store_, store_, store_.QvOccupantLinkClass());
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+    std::string sent;
+  };
+  const std::vector<Case> cases = {
+      {"occupant relation with a quote", [&] { occ.TCemocc_ByOccrelationtoownerFK("Son's widow"); },
+       "       select *\r\n         from CEMOCC\r\n"
+       " where OCCRELATIONTOOWNER = 'Son''s widow'\r\n"},
+      {"occupancy levels", [&] { occ.TCemocc_FilterBy_CodeOccIDNbr("A", 7); },
+       " select cemocc.*    from cemocc   where cemocc.occcemcode = 'A' and         "
+       "cemocc.occidnbr = 7 \r\n"},
+      {"graves of a deed", [&] { plot.TCemplot_ByCodeDeednbrFK("A", "12"); },
+       "       select *\r\n         from CEMPLOT\r\n where CODE = 'A'\r\n   and DEEDNBR = "
+       "'12'\r\n"},
+      {"graves of an occupancy", [&] { plot.TCemplot_FilterByCodeOccIDNbr("A", 7); },
+       " select cemplot.*    from cemplot   where cemplot.code = 'A'     and "
+       "cemplot.OccIDNbr = 7 \r\n"},
+      {"next page of graves",
+       [&] {
+         plot.TCemplot_ByCreateNextPage("S", "001", "002", "0000000000000", "0000000000000", 25, "",
+                                        "");
+       },
+       "       select first 25 *\r\n         from CEMPLOT\r\n"
+       "      where (((LEVEL1 > 'S') or (LEVEL1 = 'S' and LEVEL2 > '001')"
+       " or (LEVEL1 = 'S' and LEVEL2 = '001' and LEVEL3 > '002')"
+       " or (LEVEL1 = 'S' and LEVEL2 = '001' and LEVEL3 = '002' and LEVEL4 > '0000000000000')"
+       " or (LEVEL1 = 'S' and LEVEL2 = '001' and LEVEL3 = '002' and LEVEL4 = '0000000000000'"
+       " and LEVEL5 > '0000000000000')))\r\n"
+       "        order by \r\n"
+       "        CEMPLOT.LEVEL1 , CEMPLOT.LEVEL2 , CEMPLOT.LEVEL3 , CEMPLOT.LEVEL4 , "
+       "CEMPLOT.LEVEL5  \r\n"},
+      {"deed by certificate", [&] { deed.TCemdeed_FilterByCodeCertificateNbr("A", "ab-1"); },
+       " select cemdeed.*    from cemdeed   where cemdeed.deedcemcode = 'A'     and "
+       "cemdeed.certificatenbr_upper = Upper('ab-1') \r\n"},
+      {"next page of deeds in a filter",
+       [&] { deed.TCemdeed_ByCreateNextPage("A", "7", 20, "DEEDCEMCODE = 'A' and %s", ""); },
+       "       select first 20 *\r\n         from CEMDEED\r\n"
+       "      where (DEEDCEMCODE = 'A' and ((DEEDCEMCODE > 'A') or (DEEDCEMCODE = 'A' and "
+       "DEEDNBR > '7')))\r\n"
+       "        order by \r\n        CEMDEED.DEEDCEMCODE , CEMDEED.DEEDNBR  \r\n"},
+      {"first page of deeds in an order of its own",
+       [&] { deed.TCemdeed_ByCreateFirstPage(20, "", "deedcemcode desc"); },
+       "       select first 20 *\r\n         from CEMDEED\r\n        order by \r\n"
+       "        deedcemcode desc\r\n        , CEMDEED.DEEDCEMCODE , CEMDEED.DEEDNBR  \r\n"},
+      {"links of an occupant",
+       [&] { links.TQvOccupantLinks_ByOcccemcodeOccidnbrOcclevelFK("A", 7, 0); },
+       "       select *\r\n         from QV_OCCUPANT_LINKS\r\n where OCCCEMCODE = 'A'\r\n"
+       "   and OCCIDNBR = 7\r\n   and OCCLEVEL = 0\r\n"},
+      {"all links of an occupant as one page",
+       [&] {
+         links.TQvOccupantLinks_ByCreateFirstPage(
+             2147483647, "OccCemCode = 'A' and OccIDNbr = 7 and OccLevel = 0", "Link_ID");
+       },
+       "       select first 2147483647 *\r\n         from QV_OCCUPANT_LINKS\r\n"
+       "      where (OccCemCode = 'A' and OccIDNbr = 7 and OccLevel = 0)\r\n"
+       "        order by \r\n        Link_ID\r\n        , QV_OCCUPANT_LINKS.LINK_ID  \r\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Sent(c.run), std::vector<std::string>{c.sent}) << c.name;
+  }
+}
+
+TEST_F(TableFindersStoreTest, GraveAndDeedFindersSelectTheirRows) {
+  const TCemplotFinders plot(store_, store_, store_.CemplotEntryClass());
+  const TCemdeedFinders deed(store_, store_, store_.CemdeedEntryClass());
+  EXPECT_EQ(plot.TCemplot_ByCodeDeednbrFK("A", "12")->Count(), 3);
+  EXPECT_EQ(plot.TCemplot_FilterByCodeOccIDNbr("A", 7)->Count(), 2);
+  TCemdeed* by_certificate = deed.TCemdeed_FilterByCodeCertificateNbr("A", "ab-1");
+  ASSERT_EQ(by_certificate->Count(), 1);
+  EXPECT_EQ(by_certificate->GetItem(0)->GetDeednbr(), "12");
+  // Deed numbers are texts: 12 sorts before 7.
+  TCemdeed* page = deed.TCemdeed_ByCreateNextPage("A", "12", 20, "", "");
+  ASSERT_EQ(page->Count(), 1);
+  EXPECT_EQ(page->GetItem(0)->GetDeednbr(), "7");
+}
+
+// The web export reads the deeds of graves through a join: one item per
+// joined grave, every item sharing the one cached deed row.
+TEST_F(TableFindersStoreTest, DeedsThroughTheJoinWithTheGravesShareOneRow) {
+  const TCemdeedFinders deed(store_, store_, store_.CemdeedEntryClass());
+  TCemdeed* deeds = deed.TCemdeed_ByCreateSQL(
+      "from cemplot INNER JOIN CEMDEED ON (CEMPLOT.CODE = CEMDEED.DEEDCEMCODE) AND "
+      "(CEMPLOT.DEEDNBR = CEMDEED.DEEDNBR) where CEMPLOT.LEVEL2 = '001'");
+  ASSERT_EQ(deeds->Count(), 3);
+  EXPECT_EQ(store_.CemdeedCache()->Count(), 1);
+  EXPECT_EQ(store_.CemdeedOldCache()->Count(), 1);
+  EXPECT_FALSE(deed.HasChanged(store_.CemdeedCache()->GetItem(0)));
+  deeds->GetItem(0)->SetNotes("transferred");
+  EXPECT_TRUE(deed.HasChanged(store_.CemdeedCache()->GetItem(0)));
+  for (int i = 0; i < deeds->Count(); ++i) {
+    EXPECT_EQ(deeds->GetItem(i)->GetDeednbr(), "12");
+    EXPECT_EQ(deeds->GetItem(i)->GetNotes(), "transferred");
+  }
+  EXPECT_EQ(store_.CemdeedCache()->GetItem(0)->GetNotes(), "transferred");
+}
+
+// The last-edit filters compare with midnight of the given day, whatever its time.
+TEST_F(TableFindersStoreTest, LastEditFiltersStartAtMidnightOfTheDay) {
+  const TCemdeedFinders deed(store_, store_, store_.CemdeedEntryClass());
+  const TCemplotFinders plot(store_, store_, store_.CemplotEntryClass());
+  const rtl::TDateTime late_today = rtl::Date() + 0.999;
+  EXPECT_EQ(deed.TCemdeed_CemDeedFilterByLastEditDate(late_today)->Count(), 2);
+  EXPECT_EQ(plot.TCemplot_CemplotFilterByLastEditDate(late_today)->Count(), 4);
+  EXPECT_EQ(deed.TCemdeed_CemDeedFilterByLastEditDate(rtl::Date() + 1)->Count(), 0);
+}
+
+// The grave's three nullable columns read as their sentinels and go back as
+// null; an empty text is a value, written as two quotes.
+TEST_F(TableFindersStoreTest, GraveNullsReadAsSentinelsAndAreWrittenAsNull) {
+  const TCemplotFinders plot(store_, store_, store_.CemplotEntryClass());
+  TCustomCemplot* grave = plot.TCustomCemplot_ByPK("S", "001", "001", "0", "0");
+  ASSERT_NE(grave, nullptr);
+  EXPECT_EQ(grave->GetPlotId(), NullInteger);
+  EXPECT_EQ(grave->GetLongitude(), NullString);
+  EXPECT_EQ(grave->GetLatitude(), NullString);
+  const auto* mutator = dynamic_cast<const TableMutator*>(store_.Mutator(kCemplotTable));
+  ASSERT_NE(mutator, nullptr);
+  const TableModel* twin = store_.CemplotOldCache()->FindItemID(grave->DoppelGangerID());
+  ASSERT_NE(twin, nullptr);
+  EXPECT_EQ(mutator->BuildUpdateSQL(*twin, *grave), "");
+  grave->SetLongitude("");
+  EXPECT_EQ(mutator->BuildUpdateSQL(*twin, *grave),
+            "update CEMPLOT    set LONGITUDE = ''  where  LEVEL1 = 'S' and LEVEL2 = '001' and "
+            "LEVEL3 = '001' and LEVEL4 = '0' and LEVEL5 = '0'");
+
+  const std::string insert = mutator->BuildInsertSQL(*store_.CemplotCache()->Add());
+  EXPECT_NE(insert.find(",null,null,null,"), std::string::npos) << insert;
 }
 
 }  // namespace

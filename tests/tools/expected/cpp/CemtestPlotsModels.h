@@ -233,6 +233,9 @@ class TCemtestPlotsFinders : public TableFinders {
   void CemtestPlotsCacheReset(const zin::TCustomModelTestObj& test = {}) const {
     CacheReset(test);
   }
+  bool HasChanged(const TCustomCemtestPlot* new_item) const {
+    return TableFinders::HasChanged(new_item);
+  }
 };
 
 }  // namespace cem

@@ -1,0 +1,261 @@
+// The cemetery data store end to end: rows stored in a fresh database, read
+// through the store's own finders, changed in its caches and saved by its
+// ApplyUpdates, with the engine's mutators. Rows a test needs are stored
+// before the store opens the database (isql cannot open a database the
+// store holds open).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CEMUnitOfWork.h"
+#include "cem/ddl/CemdeedModels.h"
+#include "cem/ddl/CemoccModels.h"
+#include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/QvOccupantLinksModels.h"
+#include "commons/ibx/IBDatabase.h"
+#include "commons/ibx/IBQuery.h"
+#include "commons/ibx/IBTransaction.h"
+#include "commons/utils/ZinDebug.h"
+#include "rtl/Exceptions.h"
+#include "support/TestDatabase.h"
+
+namespace cem {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The trace category of the statements the table mutators send.
+constexpr int kStatementTraceCategory = 8;
+
+const Lines kStartAndCommitTraces = {
+    "Starting ApplyUpdates Transaction.", "ApplyUpdates Transaction Started.",
+    "Committing ApplyUpdates Transaction.", "ApplyUpdates Transaction Committed."};
+
+class CEMStoreEndToEndTest : public testsupport::DatabaseTest {
+ protected:
+  void TearDown() override {
+    store_.reset();
+    if (capturing_) zin::SetTraceSink(std::move(previous_sink_));
+    DatabaseTest::TearDown();
+  }
+
+  // Opens a new store on the test's database: the installed store, so its
+  // finders read into its own caches.
+  TStorage& OpenStore() {
+    store_ = std::make_unique<TStorage>();
+    store_->Database().SetDatabaseName(DatabasePath());
+    store_->Database().Params().Add("user_name=SYSDBA");
+    store_->Open();
+    return *store_;
+  }
+  // From now on keeps the statement (category 8) and unit-of-work (category
+  // 6) trace lines.
+  void CaptureTraces() {
+    capturing_ = true;
+    previous_sink_ = zin::SetTraceSink([this](int category, std::string_view text) {
+      if (category == kStatementTraceCategory) statements_.emplace_back(text);
+      if (category == UnitOfWork::kTraceCategory) unit_traces_.emplace_back(text);
+    });
+  }
+  // The first column of every committed row of `sql`, as texts, read on a
+  // transaction of its own.
+  Lines Committed(const std::string& sql) {
+    auto transaction = store_->GetNewTransaction();
+    auto query = store_->GetNewQuery(transaction.get());
+    query->SetSQLText(sql);
+    query->Open();
+    Lines values;
+    for (; !query->Eof(); query->Next()) values.push_back(query->Fields(0).AsString());
+    query->Close();
+    return values;
+  }
+  // Both caches of every table are empty.
+  void ExpectCachesEmpty() {
+    for (int i = 0; i < store_->TableCount(); ++i) {
+      const TableDescriptor& table = store_->TableAt(i);
+      SCOPED_TRACE(table.name);
+      EXPECT_EQ(store_->Working(table)->Count(), 0);
+      EXPECT_EQ(store_->Pristine(table)->Count(), 0);
+    }
+  }
+
+  std::unique_ptr<TStorage> store_;
+  Lines statements_;
+  Lines unit_traces_;
+
+ private:
+  bool capturing_ = false;
+  zin::TraceSink previous_sink_;
+};
+
+constexpr std::string_view kZeroLevel = "0000000000000";
+
+TEST_F(CEMStoreEndToEndTest, GraveDeletedAndReadAgainStaysDeletedAndIsDeletedBySave) {
+  Database().RunSql(
+      "insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5) "
+      "values ('A', 'R1', '0000000000001', '0000000000000', '0000000000000', '0000000000000');");
+  TStorage& store = OpenStore();
+  const std::string level2 = "0000000000001", zero(kZeroLevel);
+
+  TCemplot* found = store.TCemplot_ByPK("R1", level2, zero, zero, zero);
+  ASSERT_EQ(found->Count(), 1);
+  EXPECT_EQ(found->GetItem(0)->GetCode(), "A");
+  ASSERT_EQ(store.CemplotCache()->Count(), 1);
+  store.CemplotCache()->Delete(0);
+
+  // Read again, the pending delete is not brought back.
+  EXPECT_EQ(store.TCemplot_ByPK("R1", level2, zero, zero, zero)->Count(), 0);
+  EXPECT_EQ(store.TCustomCemplot_ByPK("R1", level2, zero, zero, zero), nullptr);
+  EXPECT_EQ(store.TCemplot_ByCreateFirstPage(20, "", "")->Count(), 0);
+  EXPECT_EQ(store.CemplotCache()->Count(), 0);
+  EXPECT_EQ(store.CemplotOldCache()->Count(), 1);
+
+  store.ApplyUpdates();
+  EXPECT_TRUE(Committed("select LEVEL1 from CEMPLOT").empty());
+  EXPECT_EQ(Committed("select LEVEL2 from CemPlot_Del"), Lines{level2});
+}
+
+TEST_F(CEMStoreEndToEndTest, ReadOccupantWithANewLastNameIsSavedByOneUpdateOfThatColumn) {
+  Database().RunSql(
+      "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCFNAME) "
+      "values ('A', 7, 2, 'Jones', 'Mary');");
+  TStorage& store = OpenStore();
+  TCustomCemocc* occupant = store.TCustomCemocc_ByPK("A", 7, 2);
+  ASSERT_NE(occupant, nullptr);
+  EXPECT_EQ(occupant->GetOcclname(), "Jones");
+  EXPECT_FALSE(store.HasChanged(occupant));
+  CaptureTraces();
+
+  occupant->SetOcclname("Smith");
+  EXPECT_TRUE(store.HasChanged(occupant));
+  store.ApplyUpdates();
+
+  EXPECT_EQ(statements_, Lines{"update CEMOCC    set OCCLNAME = 'Smith'  where  OCCCEMCODE = 'A' "
+                               "and OCCIDNBR = 7 and OCCLEVEL = 2"});
+  EXPECT_EQ(unit_traces_, kStartAndCommitTraces);
+  EXPECT_EQ(Committed("select OCCLNAME || ' ' || OCCFNAME from CEMOCC"), Lines{"Smith Mary"});
+  ExpectCachesEmpty();
+}
+
+TEST_F(CEMStoreEndToEndTest, RowsReadAndLeftAloneSaveNothingAndTheSaveEmptiesTheCaches) {
+  Database().RunSql(
+      "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME) values ('A', 7, 2, 'Jones');"
+      "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME) values ('A', 8, 0, 'Brown');"
+      "insert into QV_OCCUPANT_LINKS (LINK_ID, LINK_CAPTION, OCCCEMCODE, OCCIDNBR, OCCLEVEL) "
+      "values (5, 'Obituary', 'A', 7, 2);");
+  TStorage& store = OpenStore();
+  EXPECT_EQ(store.TCemocc_ByCreateFirstPage(20, "", "")->Count(), 2);
+  EXPECT_EQ(store.TQvOccupantLinks_ByOcccemcodeOccidnbrOcclevelFK("A", 7, 2)->Count(), 1);
+  CaptureTraces();
+
+  store.ApplyUpdates();
+
+  EXPECT_TRUE(statements_.empty()) << statements_.front();
+  EXPECT_EQ(unit_traces_, kStartAndCommitTraces);
+  ExpectCachesEmpty();
+}
+
+TEST_F(CEMStoreEndToEndTest, FailingOccupantUpdateRollsBackTheWholeSaveAndKeepsItPending) {
+  Database().RunSql(
+      "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME) values ('A', 7, 2, 'Jones');"
+      "insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5) "
+      "values ('A', 'R1', '0000000000000', '0000000000000', '0000000000000', '0000000000000');");
+  TStorage& store = OpenStore();
+  const std::string zero(kZeroLevel);
+  ASSERT_NE(store.TCustomCemplot_ByPK("R1", zero, zero, zero, zero), nullptr);
+  store.CemplotCache()->Delete(0);                     // deleted before the occupants are written
+  TCustomCemdeed* deed = store.CemdeedCache()->Add();  // inserted before them
+  deed->SetDeedcemcode("A");
+  deed->SetDeednbr("D-1");
+  TCustomCemocc* occupant = store.TCustomCemocc_ByPK("A", 7, 2);
+  ASSERT_NE(occupant, nullptr);
+  // A last name longer than its column is refused by the database.
+  occupant->SetOcclname(std::string(200, 'x'));
+
+  EXPECT_THROW(store.ApplyUpdates(), rtl::EDatabaseError);
+
+  EXPECT_EQ(Committed("select LEVEL1 from CEMPLOT"), Lines{"R1"});
+  EXPECT_TRUE(Committed("select DEEDNBR from CEMDEED").empty());
+  EXPECT_EQ(Committed("select OCCLNAME from CEMOCC"), Lines{"Jones"});
+  EXPECT_EQ(store.CemplotCache()->Count(), 0);
+  EXPECT_EQ(store.CemplotOldCache()->Count(), 1);
+  EXPECT_EQ(store.CemdeedCache()->Count(), 1);
+  EXPECT_EQ(store.CemoccCache()->Count(), 1);
+
+  // Corrected, the same pending changes save.
+  occupant->SetOcclname("Smith");
+  store.ApplyUpdates();
+  EXPECT_TRUE(Committed("select LEVEL1 from CEMPLOT").empty());
+  EXPECT_EQ(Committed("select DEEDNBR from CEMDEED"), Lines{"D-1"});
+  EXPECT_EQ(Committed("select OCCLNAME from CEMOCC"), Lines{"Smith"});
+}
+
+TEST_F(CEMStoreEndToEndTest, LongRelativesTextIsSavedAndReadBackWhole) {
+  TStorage& store = OpenStore();
+  std::string relatives;
+  while (relatives.size() < 100000) relatives += "Mary Ann O'Brien (sister); ";
+  relatives.resize(100000);
+  TCustomCemocc* occupant = store.CemoccCache()->Add();
+  occupant->SetOcccemcode("A");
+  occupant->SetOccidnbr(1);
+  occupant->SetOcclevel(0);
+  occupant->SetRelatives(relatives);
+  store.ApplyUpdates();
+
+  TCustomCemocc* read = store.TCustomCemocc_ByPK("A", 1, 0);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetRelatives().size(), relatives.size());
+  EXPECT_TRUE(read->GetRelatives() == relatives);
+
+  // A changed memo of that length is saved by an update.
+  read->SetRelatives(relatives + "!");
+  store.ApplyUpdates();
+  EXPECT_TRUE(store.TCustomCemocc_ByPK("A", 1, 0)->GetRelatives() == relatives + "!");
+}
+
+TEST_F(CEMStoreEndToEndTest, NewLinksWithTemporaryKeysAreInsertedWithGeneratorValues) {
+  TStorage& store = OpenStore();
+  TCustomQvOccupantLink* first = store.QvOccupantLinksCache()->Add();
+  TCustomQvOccupantLink* second = store.QvOccupantLinksCache()->Add();
+  EXPECT_EQ(first->GetLinkId(), -1);
+  EXPECT_EQ(second->GetLinkId(), -2);
+  first->SetLinkCaption("Obituary");
+  second->SetLinkCaption("Memorial");
+
+  store.ApplyUpdates();
+
+  const Lines last = Committed("select gen_id(qv_occupant_link_ids, 0) from rdb$database");
+  ASSERT_EQ(last.size(), 1u);
+  const int last_value = std::stoi(last[0]);
+  EXPECT_GT(last_value, 1);
+  EXPECT_EQ(Committed("select LINK_ID || ' ' || LINK_CAPTION from QV_OCCUPANT_LINKS "
+                      "order by LINK_ID"),
+            (Lines{std::to_string(last_value - 1) + " Obituary",
+                   std::to_string(last_value) + " Memorial"}));
+}
+
+TEST_F(CEMStoreEndToEndTest, FindersOfASecondStoreFillTheCachesOfTheInstalledStore) {
+  Database().RunSql(
+      "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME) values ('A', 7, 2, 'Jones');");
+  TStorage& installed = OpenStore();
+  TStorage second(CemStoreSchema(), false);
+  second.Database().SetDatabaseName(DatabasePath());
+  second.Database().Params().Add("user_name=SYSDBA");
+  second.Open();
+
+  TCemocc* found = second.TCemocc_ByCreateFirstPage(20, "", "");
+  ASSERT_EQ(found->Count(), 1);
+  EXPECT_EQ(found->GetItem(0)->GetOcclname(), "Jones");
+  EXPECT_EQ(installed.CemoccCache()->Count(), 1);
+  EXPECT_EQ(installed.CemoccOldCache()->Count(), 1);
+  EXPECT_EQ(second.CemoccCache()->Count(), 0);
+}
+
+}  // namespace
+}  // namespace cem
