@@ -188,8 +188,10 @@ class TStorage : public zin::TZinIbxModelsStorage, public ICemStoreHooks, public
 
   // The typed operations per table and view, generated from the schema:
   // <X>Cache(), <X>OldCache(), Cache<X>() / SetCache<X>(), the entry-class
-  // property and its setter, Gen_<X>_ID(), NextValueFor_<generator>() and
-  // Cascade_<X>_ID(OldItem, NewItem).
+  // property and its setter, Gen_<X>_ID(), NextValueFor_<generator>(),
+  // Cascade_<X>_ID(OldItem, NewItem), and the table's finders, enumerators,
+  // <X>CacheReset and HasChanged, which forward to its T<X>Finders class
+  // (results in this store's scope, rows in the installed store's caches).
 #include "cem/ddl/CemStoreAccessors.inc"
 
  private:
