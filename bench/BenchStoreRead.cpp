@@ -255,7 +255,8 @@ int Bench(int rows, int repeats) {
     for (int p = 0; p < 2; ++p) {
       Figures figures = Parse(Run({self, "--measure", kPaths[p], database}));
       if (figures.rows != rows) {
-        throw std::runtime_error(fmt::format("{} read {} rows of {}", kPaths[p], figures.rows, rows));
+        throw std::runtime_error(
+            fmt::format("{} read {} rows of {}", kPaths[p], figures.rows, rows));
       }
       runs[p].push_back(figures);
     }

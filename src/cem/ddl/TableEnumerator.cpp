@@ -120,7 +120,8 @@ struct TableEnumerator::CacheIndex {
   }
   // Adds the model's key unless an earlier item has it.
   static void Note(Map& map, TableModel* model) {
-    if (std::optional<std::string> text = KeyTextOf(*model)) map.try_emplace(*std::move(text), model);
+    if (std::optional<std::string> text = KeyTextOf(*model))
+      map.try_emplace(*std::move(text), model);
   }
   void Build(const TableModels& working, const TableModels& pristine) {
     Fill(working, working_keys);

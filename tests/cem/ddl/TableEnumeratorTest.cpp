@@ -137,5 +137,21 @@ TEST_F(TableEnumeratorTest, AStoreWithoutCachesRefusesToStep) {
   EXPECT_THROW(enumerator->MoveNext(), rtl::EInvalidOperation);
 }
 
+// The enumerator indexes the caches by key; a row the caller deletes between
+// two steps must be seen as a pending delete at the next step.
+TEST_F(TableEnumeratorTest, ADeleteBetweenStepsIsSeenAtTheNextStep) {
+  auto warm = Enumerate(TableSql::All(kCemoccTable));
+  while (warm->MoveNext()) {
+  }
+
+  auto reread = Enumerate(TableSql::All(kCemoccTable));
+  ASSERT_TRUE(reread->MoveNext());
+  EXPECT_EQ(static_cast<TCustomCemocc*>(reread->GetCurrent())->GetOcclevel(), 0);
+  // Pending delete of the row the next step reads: it must not come back.
+  store_->occ_working->DeletePK("A", 7, 1);
+  EXPECT_FALSE(reread->MoveNext());
+  EXPECT_EQ(store_->occ_working->FindItemPK("A", 7, 1), nullptr);
+}
+
 }  // namespace
 }  // namespace cem
