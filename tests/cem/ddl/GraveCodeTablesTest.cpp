@@ -1,0 +1,253 @@
+// The grave code tables (statuses, memorial companies and types, site types,
+// sales agents, perpetual care and purchase plans) on a fresh database: a
+// new row's defaults and Validate lines, the seeded code-0 rows, and the key
+// pass that gives a new code row its generated code and carries it into the
+// grave or deed rows that named its temporary code.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/CemdeedModels.h"
+#include "cem/ddl/CemmemcoModels.h"
+#include "cem/ddl/CemmtypeModels.h"
+#include "cem/ddl/CempcareModels.h"
+#include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/CempplanModels.h"
+#include "cem/ddl/CemsalesModels.h"
+#include "cem/ddl/CemstatModels.h"
+#include "cem/ddl/CemstypeModels.h"
+#include "commons/ibx/IBDatabase.h"
+#include "commons/ibx/IBQuery.h"
+#include "commons/ibx/IBTransaction.h"
+#include "rtl/DateTime.h"
+#include "rtl/StringList.h"
+#include "support/TestDatabase.h"
+
+namespace cem {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// One grave code table: its descriptor, the properties a new row fails
+// Validate on, and the child table and column its key pass rewrites.
+struct CodeTableCase {
+  std::string_view name;
+  const TableDescriptor* table;
+  Lines blank_properties;
+  const TableDescriptor* child;
+  std::string_view child_column;
+};
+
+void PrintTo(const CodeTableCase& c, std::ostream* os) { *os << c.name; }
+
+const CodeTableCase kCodeTables[] = {
+    {"CEMSTAT", &kCemstatTable, {"Statusname", "Statusdesc", "StatusnameUpper"}, &kCemplotTable,
+     "STATUSCODE"},
+    {"CEMMEMCO",
+     &kCemmemcoTable,
+     {"Name", "Address1", "Address2", "City", "Stateprov", "Zipcode", "Contactname", "Position1",
+      "Phonenbr", "Extension", "Faxnbr", "Comments", "NameUpper"},
+     &kCemplotTable,
+     "MEMCOMPANYCODE"},
+    {"CEMMTYPE", &kCemmtypeTable, {"Memtypename", "Memtypedesc", "MemtypenameUpper"},
+     &kCemplotTable, "MEMTYPECODE"},
+    {"CEMSTYPE", &kCemstypeTable, {"Sitetypename", "Sitetypedesc", "SitetypenameUpper"},
+     &kCemplotTable, "SITETYPECODE"},
+    {"CEMSALES", &kCemsalesTable, {"Salesagentname", "Salesagentnotes", "SalesagentnameUpper"},
+     &kCemdeedTable, "SALESAGENTCODE"},
+    {"CEMPCARE",
+     &kCempcareTable,
+     {"Perpetualcarename", "Perpetualcaredescription", "PerpetualcarenameUpper"},
+     &kCemplotTable,
+     "PERPETUALCARECODE"},
+    {"CEMPPLAN",
+     &kCempplanTable,
+     {"Purchaseplanname", "Purchaseplandescription", "PurchaseplannameUpper"},
+     &kCemplotTable,
+     "PURCHASEPLANCODE"},
+};
+
+int ColumnIndex(const TableDescriptor& table, std::string_view name) {
+  for (std::size_t i = 0; i < table.columns.size(); ++i) {
+    if (table.columns[i].name == name) return static_cast<int>(i);
+  }
+  ADD_FAILURE() << "no column " << name << " in " << table.name;
+  return -1;
+}
+
+Lines BlankLines(const Lines& properties) {
+  Lines lines;
+  for (const std::string& p : properties) {
+    lines.push_back(p + " may not be blank. Please enter a " + p + ".");
+  }
+  return lines;
+}
+
+Lines ValidateLines(TableModel& row) {
+  rtl::TStringList results;
+  row.Validate(&results);
+  Lines lines;
+  for (int i = 0; i < results.Count(); ++i) lines.push_back(results[i]);
+  return lines;
+}
+
+class GraveCodeTablesTest : public testsupport::DatabaseTest {
+ protected:
+  void TearDown() override {
+    store_.reset();
+    DatabaseTest::TearDown();
+  }
+  TStorage& OpenStore() {
+    store_ = std::make_unique<TStorage>();
+    store_->Database().SetDatabaseName(DatabasePath());
+    store_->Database().Params().Add("user_name=SYSDBA");
+    store_->Open();
+    return *store_;
+  }
+  // The first column of every committed row of `sql`, as texts.
+  Lines Committed(const std::string& sql) {
+    auto transaction = store_->GetNewTransaction();
+    auto query = store_->GetNewQuery(transaction.get());
+    query->SetSQLText(sql);
+    query->Open();
+    Lines values;
+    for (; !query->Eof(); query->Next()) values.push_back(query->Fields(0).AsString());
+    query->Close();
+    return values;
+  }
+
+  std::unique_ptr<TStorage> store_;
+};
+
+class GraveCodeTableCasesTest : public GraveCodeTablesTest,
+                                public ::testing::WithParamInterface<CodeTableCase> {};
+
+TEST_P(GraveCodeTableCasesTest, NewRowTakesTemporaryKeyDefaultsAndFailsValidateOnItsBlankTexts) {
+  const CodeTableCase& c = GetParam();
+  TStorage& store = OpenStore();
+  const rtl::TDateTime before = rtl::Now();
+  TableModel* row = store.Working(*c.table)->Add();
+
+  const auto& columns = c.table->columns;
+  EXPECT_EQ(std::get<std::int32_t>(row->GetColumn(0)), -1) << "the first temporary key";
+  const int stamp = ColumnIndex(*c.table, "LASTEDITDATE");
+  EXPECT_GE(std::get<double>(row->GetColumn(stamp)), before);
+  EXPECT_EQ(std::get<std::string>(row->GetColumn(ColumnIndex(*c.table, "LASTEDITUSER"))), "SYSDBA");
+  // Every text column but the user starts empty, every amount at 0.
+  for (std::size_t i = 1; i < columns.size(); ++i) {
+    SCOPED_TRACE(columns[i].name);
+    const ColumnValue value = row->GetColumn(static_cast<int>(i));
+    if (columns[i].name == "LASTEDITUSER" || columns[i].name == "LASTEDITDATE") continue;
+    if (c.table == &kCemstatTable && i >= 6) continue;  // the status's own columns, below
+    if (const auto* text = std::get_if<std::string>(&value)) {
+      EXPECT_EQ(*text, "");
+    }
+    if (const auto* amount = std::get_if<rtl::Currency>(&value)) {
+      EXPECT_EQ(*amount, rtl::Currency{});
+    }
+  }
+  EXPECT_EQ(ValidateLines(*row), BlankLines(c.blank_properties));
+}
+
+TEST_P(GraveCodeTableCasesTest, KeyPassGivesNewCodeAndChildTheGeneratedValue) {
+  const CodeTableCase& c = GetParam();
+  TStorage& store = OpenStore();
+  TableModel* code_row = store.Working(*c.table)->Add();
+  ASSERT_EQ(std::get<std::int32_t>(code_row->GetColumn(0)), -1);
+
+  TableModel* child = store.Working(*c.child)->Add();
+  if (c.child == &kCemplotTable) {
+    child->SetColumn(ColumnIndex(kCemplotTable, "LEVEL1"), std::string("R1"));
+  } else {
+    child->SetColumn(ColumnIndex(kCemdeedTable, "DEEDCEMCODE"), std::string("A"));
+    child->SetColumn(ColumnIndex(kCemdeedTable, "DEEDNBR"), std::string("D1"));
+  }
+  const int child_column = ColumnIndex(*c.child, c.child_column);
+  child->SetColumn(child_column, std::int32_t{-1});
+
+  store.ApplyUpdates();  // commits and empties the caches
+
+  const std::string key(c.table->columns[0].name);
+  const std::string drawn = Committed("select gen_id(" + std::string(c.table->generator) +
+                                      ", 0) from rdb$database")
+                                .at(0);
+  ASSERT_NE(drawn, "0");
+  // The code-0 row comes with the database; the new row holds the drawn code.
+  EXPECT_EQ(Committed("select " + key + " from " + std::string(c.table->name) + " order by 1"),
+            (Lines{"0", drawn}));
+  EXPECT_EQ(Committed("select " + std::string(c.child_column) + " from " +
+                      std::string(c.child->name)),
+            Lines{drawn});
+}
+
+INSTANTIATE_TEST_SUITE_P(CodeTables, GraveCodeTableCasesTest, ::testing::ValuesIn(kCodeTables),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GraveCodeTablesTest, NewStatusHasItsOwnDefaultsAndChecksFlagsExactly) {
+  OpenStore();
+  TCemstat list(nullptr);
+  TCustomCemstat* status = list.Add();
+  EXPECT_EQ(status->GetSelectedForExportYn(), "n");
+  EXPECT_EQ(status->GetGisExportColor(), "FF0000");
+  EXPECT_EQ(status->GetQvOstrelStatusCodesId(), NullInteger);
+  EXPECT_EQ(status->GetGravesMustHaveOwneryn(), "n");
+  EXPECT_EQ(status->GetGravesCannotHaveOwneryn(), "n");
+
+  status->SetStatusname("Sold");
+  status->SetStatusdesc("Sold, not used");
+  status->SetStatusnameUpper("SOLD");
+  EXPECT_EQ(ValidateLines(*status), Lines{});
+  status->SetGravesMustHaveOwneryn("Y");
+  status->SetGisExportColor(" ");
+  EXPECT_EQ(ValidateLines(*status),
+            (Lines{"GisExportColor may not be blank. Please enter a GisExportColor.",
+                   "'Y' is not in the list of allowed GravesMustHaveOwneryn values."}));
+}
+
+TEST_F(GraveCodeTablesTest, StatusHostedCodeRoundTripsNullAndFilterSkipsCodeZero) {
+  TStorage& store = OpenStore();
+  TCustomCemstat* status = store.CemstatCache()->Add();
+  status->SetStatusname("Sold");
+  TCustomCemstat* linked = store.CemstatCache()->Add();
+  linked->SetStatusname("Reserved");
+  linked->SetQvOstrelStatusCodesId(3);
+  store.ApplyUpdates();
+
+  EXPECT_EQ(Committed("select coalesce(QV_OSTREL_STATUS_CODES_ID, -1) from CEMSTAT "
+                      "order by STATUSCODE"),
+            (Lines{"-1", "-1", "3"}));
+  // The save empties the caches: the rows are read back from the database.
+  const std::int32_t sold = std::stoi(
+      Committed("select STATUSCODE from CEMSTAT where STATUSNAME = 'Sold'").at(0));
+  store_.reset();
+
+  TStorage& fresh = OpenStore();
+  TCustomCemstat* read = fresh.TCustomCemstat_ByPK(sold);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetQvOstrelStatusCodesId(), NullInteger);
+  TCemstat* edited = fresh.TCemstat_CemstatFilterByLastEditDate(rtl::Now() - 1.0);
+  ASSERT_EQ(edited->Count(), 2) << "the code-0 row is left out";
+  for (int i = 0; i < edited->Count(); ++i) EXPECT_GT(edited->GetItem(i)->GetStatuscode(), 0);
+}
+
+TEST_F(GraveCodeTablesTest, PlanAmountsAreSavedAndReadBackToTheHundredth) {
+  TStorage& store = OpenStore();
+  store.CempcareCache()->Add()->SetPerpetualcareafee(rtl::Currency(12.5));
+  store.CempplanCache()->Add()->SetPurchaseplanprice(rtl::Currency(1234.75));
+  store.ApplyUpdates();
+
+  EXPECT_EQ(Committed("select cast(PERPETUALCAREAFEE * 100 as integer) from CEMPCARE "
+                      "where PERPETUALCARECODE > 0"),
+            Lines{"1250"});
+  TCempplan* plans = store.TCempplan_ByCreateFilter("PURCHASEPLANCODE > 0");
+  ASSERT_EQ(plans->Count(), 1);
+  EXPECT_EQ(plans->GetItem(0)->GetPurchaseplanprice(), rtl::Currency(1234.75));
+}
+
+}  // namespace
+}  // namespace cem
