@@ -23,6 +23,7 @@
 #include "commons/ibx/IBTransaction.h"
 #include "commons/utils/ZinDebug.h"
 #include "rtl/Exceptions.h"
+#include "cem/ddl/StoreDatabaseTest.h"
 #include "support/TestDatabase.h"
 
 namespace cem {
@@ -37,23 +38,13 @@ const Lines kStartAndCommitTraces = {
     "Starting ApplyUpdates Transaction.", "ApplyUpdates Transaction Started.",
     "Committing ApplyUpdates Transaction.", "ApplyUpdates Transaction Committed."};
 
-class CEMStoreEndToEndTest : public testsupport::DatabaseTest {
+class CEMStoreEndToEndTest : public StoreDatabaseTest {
  protected:
   void TearDown() override {
-    store_.reset();
     if (capturing_) zin::SetTraceSink(std::move(previous_sink_));
-    DatabaseTest::TearDown();
+    StoreDatabaseTest::TearDown();
   }
 
-  // Opens a new store on the test's database: the installed store, so its
-  // finders read into its own caches.
-  TStorage& OpenStore() {
-    store_ = std::make_unique<TStorage>();
-    store_->Database().SetDatabaseName(DatabasePath());
-    store_->Database().Params().Add("user_name=SYSDBA");
-    store_->Open();
-    return *store_;
-  }
   // From now on keeps the statement (category 8) and unit-of-work (category
   // 6) trace lines.
   void CaptureTraces() {
@@ -62,18 +53,6 @@ class CEMStoreEndToEndTest : public testsupport::DatabaseTest {
       if (category == kStatementTraceCategory) statements_.emplace_back(text);
       if (category == UnitOfWork::kTraceCategory) unit_traces_.emplace_back(text);
     });
-  }
-  // The first column of every committed row of `sql`, as texts, read on a
-  // transaction of its own.
-  Lines Committed(const std::string& sql) {
-    auto transaction = store_->GetNewTransaction();
-    auto query = store_->GetNewQuery(transaction.get());
-    query->SetSQLText(sql);
-    query->Open();
-    Lines values;
-    for (; !query->Eof(); query->Next()) values.push_back(query->Fields(0).AsString());
-    query->Close();
-    return values;
   }
   // Both caches of every table are empty.
   void ExpectCachesEmpty() {
@@ -85,7 +64,6 @@ class CEMStoreEndToEndTest : public testsupport::DatabaseTest {
     }
   }
 
-  std::unique_ptr<TStorage> store_;
   Lines statements_;
   Lines unit_traces_;
 

@@ -26,6 +26,7 @@
 #include "commons/ibx/IBTransaction.h"
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
+#include "cem/ddl/StoreDatabaseTest.h"
 #include "support/TestDatabase.h"
 
 namespace cem {
@@ -96,33 +97,7 @@ Lines ValidateLines(TableModel& row) {
   return lines;
 }
 
-class GraveCodeTablesTest : public testsupport::DatabaseTest {
- protected:
-  void TearDown() override {
-    store_.reset();
-    DatabaseTest::TearDown();
-  }
-  TStorage& OpenStore() {
-    store_ = std::make_unique<TStorage>();
-    store_->Database().SetDatabaseName(DatabasePath());
-    store_->Database().Params().Add("user_name=SYSDBA");
-    store_->Open();
-    return *store_;
-  }
-  // The first column of every committed row of `sql`, as texts.
-  Lines Committed(const std::string& sql) {
-    auto transaction = store_->GetNewTransaction();
-    auto query = store_->GetNewQuery(transaction.get());
-    query->SetSQLText(sql);
-    query->Open();
-    Lines values;
-    for (; !query->Eof(); query->Next()) values.push_back(query->Fields(0).AsString());
-    query->Close();
-    return values;
-  }
-
-  std::unique_ptr<TStorage> store_;
-};
+using GraveCodeTablesTest = StoreDatabaseTest;
 
 class GraveCodeTableCasesTest : public GraveCodeTablesTest,
                                 public ::testing::WithParamInterface<CodeTableCase> {};

@@ -31,6 +31,7 @@
 #include "commons/ibx/IBTransaction.h"
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
+#include "cem/ddl/StoreDatabaseTest.h"
 #include "support/TestDatabase.h"
 
 namespace cem {
@@ -38,39 +39,14 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class OccupantCodeTablesTest : public testsupport::DatabaseTest {
+class OccupantCodeTablesTest : public StoreDatabaseTest {
  protected:
-  void TearDown() override {
-    store_.reset();
-    DatabaseTest::TearDown();
-  }
-
-  // Opens a new store on the test's database as the installed store.
-  TStorage& OpenStore() {
-    store_ = std::make_unique<TStorage>();
-    store_->Database().SetDatabaseName(DatabasePath());
-    store_->Database().Params().Add("user_name=SYSDBA");
-    store_->Open();
-    return *store_;
-  }
-  // The first column of every committed row of `sql`, as texts.
-  Lines Committed(const std::string& sql) {
-    auto transaction = store_->GetNewTransaction();
-    auto query = store_->GetNewQuery(transaction.get());
-    query->SetSQLText(sql);
-    query->Open();
-    Lines values;
-    for (; !query->Eof(); query->Next()) values.push_back(query->Fields(0).AsString());
-    query->Close();
-    return values;
-  }
   // The store's cached row of `table` with that key, read when not cached.
   TableModel* CachedPK(const TableDescriptor& table, const ColumnValue& key) {
     const ColumnValue keys[] = {key};
     return TableFinders(*store_, *store_, table, store_->EntryClass(table)).CachedPK(keys);
   }
 
-  std::unique_ptr<TStorage> store_;
 };
 
 // ---------------------------------------------------------------------------
