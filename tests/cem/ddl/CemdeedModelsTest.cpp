@@ -7,25 +7,13 @@
 #include <vector>
 
 #include "cem/ddl/ICemStoreHooks.h"
+#include "cem/ddl/UserOnlyStoreTest.h"
 #include "rtl/StringList.h"
 
 namespace cem {
 namespace {
 
-// A store without caches whose connection user can be set.
-class UserOnlyStore : public NoStoreHooks {
- public:
-  std::string CurrentUser() override { return user; }
-  std::string user = "SYSDBA";
-};
-
-class CemdeedModelsTest : public ::testing::Test {
- protected:
-  void SetUp() override { SetStoreHooks(&store_); }
-  void TearDown() override { SetStoreHooks(nullptr); }
-
-  UserOnlyStore store_;
-};
+using CemdeedModelsTest = UserOnlyStoreTest;
 
 TEST_F(CemdeedModelsTest, NewDeedHoldsTheTableDefaults) {
   const rtl::TDateTime before = rtl::Now();

@@ -8,6 +8,7 @@
 
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/ICemStoreHooks.h"
+#include "cem/ddl/UserOnlyStoreTest.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBSQL.h"
 #include "commons/ibx/IBTransaction.h"
@@ -17,19 +18,7 @@
 namespace cem {
 namespace {
 
-// A store without caches whose connection user is SYSDBA.
-class UserOnlyStore : public NoStoreHooks {
- public:
-  std::string CurrentUser() override { return "SYSDBA"; }
-};
-
-class CemoccModelsTest : public ::testing::Test {
- protected:
-  void SetUp() override { SetStoreHooks(&store_); }
-  void TearDown() override { SetStoreHooks(nullptr); }
-
-  UserOnlyStore store_;
-};
+using CemoccModelsTest = UserOnlyStoreTest;
 
 TEST_F(CemoccModelsTest, NewOccupantHoldsTheTableDefaults) {
   TCemocc list(nullptr);

@@ -8,24 +8,13 @@
 
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/ICemStoreHooks.h"
+#include "cem/ddl/UserOnlyStoreTest.h"
 #include "rtl/StringList.h"
 
 namespace cem {
 namespace {
 
-// A store without caches whose connection user is SYSDBA.
-class UserOnlyStore : public NoStoreHooks {
- public:
-  std::string CurrentUser() override { return "SYSDBA"; }
-};
-
-class CemplotModelsTest : public ::testing::Test {
- protected:
-  void SetUp() override { SetStoreHooks(&store_); }
-  void TearDown() override { SetStoreHooks(nullptr); }
-
-  UserOnlyStore store_;
-};
+using CemplotModelsTest = UserOnlyStoreTest;
 
 TEST_F(CemplotModelsTest, NewGraveHoldsTheTableDefaults) {
   const rtl::TDateTime before = rtl::Now();
