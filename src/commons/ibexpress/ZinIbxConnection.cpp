@@ -99,6 +99,14 @@ void ParseConnectionProtocol(const std::string& connection_string, TProtocol& pr
   }
 }
 
+void AssignServiceConnection(const std::string& connection_string, ibx::TIBCustomService& service) {
+  TProtocol protocol = TProtocol::Local;
+  std::string server, path;
+  ParseConnectionProtocol(connection_string, protocol, server, path);
+  service.SetServerName(server);
+  service.SetProtocol(protocol);
+}
+
 bool IsSystemUser(const std::string& user_name) {
   const std::string name = rtl::LowerCase(rtl::Trim(user_name));
   return std::find(kSystemUsers.begin(), kSystemUsers.end(), name) != kSystemUsers.end();

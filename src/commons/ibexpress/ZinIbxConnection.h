@@ -13,13 +13,16 @@
 
 #include <string>
 
+#include "commons/ibx/IBServices.h"
 #include "rtl/StringList.h"
 
 namespace zin {
 
 class TCustomIniFile;
 
-enum class TProtocol { TCP, SPX, NamedPipe, Local };
+// The access layer's protocols, so that a parsed connection string can be
+// handed to its services.
+using TProtocol = ibx::TProtocol;
 
 // "tcp", "spx", "net" or "loc".
 std::string ProtocolWord(TProtocol protocol);
@@ -41,6 +44,8 @@ void ParseConnectionString(const std::string& connection_string, std::string& pr
                            std::string& server, std::string& path);
 void ParseConnectionProtocol(const std::string& connection_string, TProtocol& protocol,
                              std::string& server, std::string& path);
+// Points the service at the server of the connection string.
+void AssignServiceConnection(const std::string& connection_string, ibx::TIBCustomService& service);
 
 // The database users the system reserves for itself (compared trimmed and
 // lower-cased), and the same names as one SQL list.

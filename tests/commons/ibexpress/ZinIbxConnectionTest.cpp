@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "commons/utils/IniFiles.h"
@@ -17,6 +18,8 @@ struct ParseCase {
   const char* server;
   const char* path;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 
 class ParseConnectionStringTest : public ::testing::TestWithParam<ParseCase> {};
 
