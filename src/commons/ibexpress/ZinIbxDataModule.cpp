@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "commons/ddl/ZinDaoDomains.h"
+#include "commons/ibexpress/ZinIbxAuthDataModule.h"
 #include "commons/ibx/IBDatabaseInfo.h"
 #include "commons/ibx/IBErrors.h"
 #include "commons/ibx/IBMonitor.h"
@@ -226,6 +227,7 @@ void TZinIbxDataModule::Open(const rtl::TStringList& params) {
 }
 
 void TZinIbxDataModule::Close() {
+  if (TZinIbxAuthDataModule* rights = ZinIbxAuthDataModule()) rights->FlushCaches();
   FDataSchemaRevision = 0;
   FLocalSchemaRevision = 0;
   if (FIBTransaction.InTransaction()) FIBTransaction.Rollback();

@@ -1,0 +1,168 @@
+#include "commons/ibexpress/ZinIbxAuthDataModule.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "commons/ibexpress/QVAuthenticationRights.h"
+#include "commons/ibexpress/ZinIbxDataModule.h"
+#include "commons/ibx/IBQuery.h"
+#include "commons/ibx/IBServices.h"
+#include "commons/utils/IniFiles.h"
+#include "support/TestDatabase.h"
+
+namespace zin {
+namespace {
+
+// A connection module (schema manager off) on a fresh database with a few
+// rights definitions, opened as the user the test names.
+class ZinIbxAuthDataModuleTest : public testsupport::DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    Database().RunSql(
+        "insert into sy_ath_users values ('clerk', 'Cal', 'Clerk');"
+        "insert into sy_ath_groups values ('qvstaff', 'Staff');"
+        "insert into sy_ath_groups values ('ZZOTHER', 'Other app');"
+        "insert into sy_ath_groups_users values ('qvstaff', 'clerk');"
+        "insert into sy_ath_groups_rights values ('qvstaff', 'qv_edit');");
+    ini_ = std::make_unique<TIniFile>(Database().Folder() + "/app.ini");
+    connection_ = std::make_unique<TZinIbxDataModule>(ini_.get(), ini_.get());
+    connection_->SetUseSchemaManager(false);
+  }
+
+  void TearDown() override {
+    SetZinIbxAuthDataModule(nullptr);
+    connection_.reset();
+    DatabaseTest::TearDown();
+  }
+
+  void OpenAs(const std::string& user) {
+    rtl::TStringList params;
+    params.Add("USERNAME=" + user);
+    params.Add("DATABASENAME=" + DatabasePath());
+    connection_->Open(params);
+  }
+
+  void Exec(const std::string& sql) {
+    ibx::TIBQuery query(&connection_->IBDatabase());
+    query.SQL().Add(sql);
+    query.ExecSQL();
+    connection_->IBTransaction().Commit();
+  }
+
+  std::unique_ptr<TIniFile> ini_;
+  std::unique_ptr<TZinIbxDataModule> connection_;
+};
+
+TEST_F(ZinIbxAuthDataModuleTest, PermitsAsksOnceAndAnswersFromTheCacheInAnyCase) {
+  OpenAs("clerk");
+  TZinIbxAuthDataModule rights(*connection_, "qv");
+  EXPECT_TRUE(rights.Permits("qv_edit"));
+  EXPECT_FALSE(rights.Permits("qv_view"));
+
+  OpenAs("SYSDBA");  // a close flushes only a module in use; this one is not
+  Exec("delete from sy_ath_groups_rights");
+  EXPECT_TRUE(rights.Permits("QV_EDIT")) << "answered from the cache";
+  rights.FlushCaches();
+  EXPECT_TRUE(rights.Permits("QV_EDIT")) << "SYSDBA holds every right";
+  OpenAs("clerk");
+  rights.FlushCaches();
+  EXPECT_FALSE(rights.Permits("qv_edit"));
+}
+
+TEST_F(ZinIbxAuthDataModuleTest, AnswersGroupAndApplicationMembership) {
+  OpenAs("clerk");
+  TZinIbxAuthDataModule rights(*connection_, "qv");
+  EXPECT_TRUE(rights.IsGroupMember("QVSTAFF"));
+  EXPECT_FALSE(rights.IsGroupMember("ZZOTHER"));
+  EXPECT_TRUE(rights.IsAppMember("qv"));
+  EXPECT_FALSE(rights.IsAppMember("zz"));
+}
+
+TEST_F(ZinIbxAuthDataModuleTest, PredicatesAskTheModuleInUseAndAreFalseWithoutOne) {
+  OpenAs("clerk");
+  EXPECT_FALSE(CanEdit());
+  EXPECT_FALSE(IsAuthAdmin());
+  EXPECT_FALSE(CanViewOrEdit());
+  TZinIbxAuthDataModule rights(*connection_, "qv");
+  SetZinIbxAuthDataModule(&rights);
+  EXPECT_TRUE(CanEdit());
+  EXPECT_TRUE(CanViewOrEdit()) << "the second alternative answers";
+  EXPECT_FALSE(IsAuthAdmin());
+  EXPECT_FALSE(CanViewSecuredImages());
+}
+
+TEST_F(ZinIbxAuthDataModuleTest, LoadsShowsAndSavesTheDefinitionsOfItsApplication) {
+  OpenAs("SYSDBA");
+  TZinIbxAuthDataModule rights(*connection_, "qv");
+  ASSERT_EQ(rights.Groups().size(), 1u) << "sy_admins and other applications' groups stay out";
+  EXPECT_EQ(rights.Groups()[0].GroupCode, "QVSTAFF");
+  EXPECT_TRUE(rights.Groups()[0].IsChanged) << "a code stored in lower case is rewritten";
+  EXPECT_EQ(rights.UserGroups().Values("clerk"), "QVSTAFF");
+  EXPECT_GE(rights.Rights().IndexOfName("qv_edit"), 0);
+  EXPECT_LT(rights.Rights().IndexOfName("sy_admin_auth"), 0);
+
+  rights.DeleteGroup(" SY_ADMINS ");
+  EXPECT_EQ(rights.Groups().size(), 1u);
+
+  rtl::TStringList group_rights;
+  group_rights.Add("QVSTAFF=qv_view");
+  group_rights.Add("QVSTAFF=qv_view");  // a repeated line is written once
+  rights.SetGroupRightsByGroup("QVSTAFF", group_rights);
+  rights.SaveAuthDefs();
+
+  ibx::TIBQuery query(&connection_->IBDatabase());
+  query.SQL().Add("select group_code || ':' || right_code from sy_ath_groups_rights");
+  query.Open();
+  ASSERT_FALSE(query.Eof());
+  EXPECT_EQ(query.Fields(0).AsString(), "QVSTAFF:qv_view");
+  query.Next();
+  EXPECT_TRUE(query.Eof());
+  query.Close();
+  query.SQL().Clear();
+  query.SQL().Add("select count(*) from sy_ath_groups where group_code = 'QVSTAFF'");
+  query.Open();
+  EXPECT_EQ(query.Fields(0).AsInt64(), 1);
+  query.Close();
+  EXPECT_FALSE(rights.Groups()[0].IsChanged) << "reloaded after the save";
+}
+
+TEST_F(ZinIbxAuthDataModuleTest, KeepingServerUsersInStepDeletesOnlyUsersRemovedHere) {
+  const std::string user = "ZINSYNC_" + std::to_string(getpid());
+  ibx::TIBSecurityService security;
+  security.SetUserName(user);
+  security.SetPassword("Sync-Secret1");
+  security.AddUser();
+  const auto on_server = [&] {
+    security.DisplayUser(user);
+    return security.UserInfoCount() == 1;
+  };
+  try {
+    OpenAs("SYSDBA");
+    TZinIbxAuthDataModule rights(*connection_, "qv");
+    rights.SyncServerUsers();
+    EXPECT_TRUE(on_server()) << "a server user nobody removed stays";
+
+    rights.OpenData();
+    rights.DeleteUser(user);
+    rights.SyncServerUsers();
+    EXPECT_FALSE(on_server());
+  } catch (...) {
+    security.SetUserName(user);
+    try {
+      security.DeleteUser();
+    } catch (...) {
+    }
+    throw;
+  }
+  if (on_server()) {
+    security.SetUserName(user);
+    security.DeleteUser();
+  }
+}
+
+}  // namespace
+}  // namespace zin
