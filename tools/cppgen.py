@@ -21,6 +21,9 @@ engine's (src/cem/ddl/Table*.h), driven by the descriptor.
 from __future__ import annotations
 
 import re
+import sys
+
+import viewgen
 
 # The C++ value type and the engine's column kind of each value kind.
 CPP_VALUE = {
@@ -95,6 +98,9 @@ def value_type(column) -> str:
 
 
 def published_type(table, column) -> str:
+    view_type = viewgen.view_column_type(table, column)
+    if view_type:
+        return view_type
     if column.kind == "text" and column.domain and not column.domain.cpp_plain:
         return column.domain.type_name
     if column.kind == "date" or (column.kind == "timestamp" and whole_day(table, column)):
@@ -138,6 +144,7 @@ def emit_header(table, generated_by: str) -> str:
         '#include "cem/ddl/TableModel.h"',
         '#include "cem/ddl/TableModels.h"',
         '#include "cem/ddl/TableFinders.h"',
+        *viewgen.header_includes(table),
         '#include "rtl/ClassInfo.h"',
         '#include "rtl/Currency.h"',
         '#include "rtl/DateTime.h"',
@@ -211,22 +218,26 @@ def emit_header(table, generated_by: str) -> str:
         f"  {custom}* Items(int index) const {{ return GetItem(index); }}",
         f"  {custom}* FindItemID(int id) const {{ return ItemAs<{custom}>(TableModels::FindItemID(id)); }}",
     ]
-    if table.key:
+    if table.kind == "cached" or table.key:
+        # A table without key finds (and deletes) its first row; a model
+        # argument is not looked at.
         params = ", ".join(f"{parameter(c)} {snake_case(c.property)}" for c in table.key_columns)
         values = ", ".join(
             f"ColumnValue(std::in_place_type<{VARIANT_TYPE[c.kind]}>, {snake_case(c.property)})"
             for c in table.key_columns)
+        key_array = (f"    const ColumnValue key[] = {{{values}}};" if table.key
+                     else "    const std::span<const ColumnValue> key;")
         model_param = f"const {custom}* model"
         out += [
             f"  {custom}* FindItemPK({params}) const {{",
-            f"    const ColumnValue key[] = {{{values}}};",
+            key_array,
             f"    return ItemAs<{custom}>(TableModels::FindItemPK(key));",
             "  }",
             f"  {custom}* FindItemPK({model_param}) const {{",
             f"    return ItemAs<{custom}>(TableModels::FindItemPK(static_cast<const TableModel*>(model)));",
             "  }",
             f"  void DeletePK({params}) {{",
-            f"    const ColumnValue key[] = {{{values}}};",
+            key_array,
             "    TableModels::DeletePK(key);",
             "  }",
             f"  void DeletePK({model_param}) {{",
@@ -265,7 +276,9 @@ PAGE_FINDERS = [
 def finder_operations(table) -> list[str]:
     """The names of the typed finder operations of T<Stem>Finders, in emitted order
     (the data store forwards these names)."""
-    if table.kind != "cached" or not table.key:
+    if table.kind == "view":
+        return viewgen.finder_operations(table)
+    if table.kind != "cached":
         return []
     names = table.class_names()
     lst, enum, custom = names["list"], names["enumerator"], names["customModel"]
@@ -291,7 +304,9 @@ def finder_operations(table) -> list[str]:
 
 def emit_finders_class(table) -> list[str]:
     """T<Stem>Finders: the table's finders with typed arguments and results."""
-    if table.kind != "cached" or not table.key:
+    if table.kind == "view":
+        return viewgen.emit_view_classes(table, sys.modules[__name__])
+    if table.kind != "cached":
         return []
     names = table.class_names()
     lst, enum, custom = names["list"], names["enumerator"], names["customModel"]
@@ -308,7 +323,10 @@ def emit_finders_class(table) -> list[str]:
         return ", ".join(f"{parameter(c)} {snake_case(c.property)}" for c in columns)
 
     key_params = params(table.key_columns)
-    key_values = f"    const ColumnValue key[] = {{{values(table.key_columns)}}};"
+    # A table without key takes no key arguments: its key finders read the
+    # first row and its page finders have no edge row.
+    key_values = (f"    const ColumnValue key[] = {{{values(table.key_columns)}}};" if table.key
+                  else "    const std::span<const ColumnValue> key;")
     out = [
         f"// The finders of {table.name} over a store's connection and result scope and",
         "// the caches of the hooks given, with typed arguments and results (see",
@@ -363,15 +381,16 @@ def emit_finders_class(table) -> list[str]:
         edge = kind in ("PageKind::kPrior", "PageKind::kNext")
         text = "sql_text" if sql_form else "where_clause"
         args = []
-        if edge:
+        if edge and key_params:
             args.append(key_params)
         if sql_form:
             args += ["const std::string& sql_text", "std::int32_t page_size"]
         else:
             args += ["std::int32_t page_size", "const std::string& where_clause"]
         args.append("const std::string& order_clause")
-        call = f"{kind}, {str(sql_form).lower()}, page_size, {text}, order_clause" + (", key" if edge else "")
-        pre = [key_values] if edge else []
+        call = (f"{kind}, {str(sql_form).lower()}, page_size, {text}, order_clause"
+                + (", key" if edge and table.key else ""))
+        pre = [key_values] if edge and table.key else []
         pair(suffix, ", ".join(args), [*pre, f"    return static_cast<{lst}*>(PageOf({call}));"],
              [*pre, f"    return EnumeratePageOf({call});"])
     for flt in table.filters:
@@ -497,10 +516,25 @@ def finder_data(table) -> tuple[list[str], list[str]]:
 
 def key_pass_data(table):
     """The key pass of a table with a generated key: the KeyPass field and, for
-    a cascade, the array of child columns it rewrites. Tables with a natural key
-    keep the descriptor's defaults and emit nothing."""
-    if table.key_pass not in ("own", "cascade"):
-        return [], []
+    a cascade, the array of child columns it rewrites; then the unpaired list
+    finders. Fields left at the descriptor's defaults are not written, unless
+    a later field is."""
+    out, fields = [], []
+    if table.key_pass in ("own", "cascade"):
+        out, fields = key_pass_fields(table)
+    if table.unpaired:
+        if not fields:
+            fields.append("    KeyPass::kNone,")
+        if len(fields) == 1:
+            fields.append("    std::span<const std::string_view>{},")
+        kinds = ", ".join(f"FinderKind::{FINDER_KIND[k]}" for k in table.unpaired)
+        out += [f"constexpr FinderKind kUnpairedFinders[] = {{{kinds}}};", ""]
+        fields.append("    kUnpairedFinders,")
+    return out, fields
+
+
+def key_pass_fields(table):
+    """The KeyPass field of a generated key and a cascade's child columns."""
     fields = [f"    KeyPass::{'kOwn' if table.key_pass == 'own' else 'kCascade'},"]
     out = []
     if table.key_pass == "cascade":

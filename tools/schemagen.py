@@ -36,6 +36,9 @@ shell line, so "quoted text" is one token):
   finders    full | kind ...           finder kinds: all pk filter sql firstpage
                                        priorpage nextpage lastpage firstpagesql
                                        priorpagesql nextpagesql lastpagesql
+  unpaired   kind ...                  list finders whose result items keep
+                                       their own sync key (not paired with the
+                                       working rows); today only firstpagesql
   fk         COL [COL ...]             one foreign-key finder over the columns
   filter     Name "template" Arg:type ...
                                        a named filter (template with %1, %2 ...;
@@ -61,7 +64,21 @@ Usage: schemagen.py --schema DIR [--ddl FILE] [--json FILE] [--cpp DIR] [--list-
                     [--store DIR]
   --ddl   writes the ordered DDL script (domains, generators, tables, shadow
           tables and their triggers, the triggers that stamp LASTEDITDATE and
-          LASTEDITUSER of every cached table that has them, the sql/ files)
+          LASTEDITUSER of every cached table that has them, the upper-case
+          copy triggers, the event triggers, the sql/ files)
+
+Triggers written for every cached table (no per-table SQL):
+  <TABLE>_AD, _AU  fill the _Del shadow table (tables with a shadow line)
+  <TABLE>_BI, _BU  keep LASTEDITDATE and LASTEDITUSER current (tables that
+                   have them)
+  <TABLE>_UP       keeps the upper-case copies: a text column X_UPPER whose
+                   table has a text column X, and X_UPPER_DN whose table has
+                   X_DN, is set to upper(X) on every insert and update while X
+                   is not NULL (the given value stays when X is NULL); other
+                   *_UPPER columns are left alone
+  <TABLE>_EV       posts the event '<table name in lower case>' after every
+                   insert, update and delete, which callers that listen for
+                   the table's changes receive at commit
   --json  writes the parsed model, for review and for the golden test
   --cpp   writes each table's C++ model classes into DIR (see cppgen.py)
   --list-cpp
@@ -302,6 +319,7 @@ class Table:
     shadow: str = ""
     shadow_columns: list[str] = field(default_factory=list)
     finders: list[str] = field(default_factory=list)
+    unpaired: list[str] = field(default_factory=list)
     fks: list[list[str]] = field(default_factory=list)
     filters: list[Filter] = field(default_factory=list)
     columns: list[Column] = field(default_factory=list)
@@ -347,6 +365,7 @@ class Table:
             "web": self.web,
             "shadow": {"name": self.shadow, "columns": self.shadow_columns} if self.shadow else None,
             "finders": self.finders,
+            "unpaired": self.unpaired,
             "fks": self.fks,
             "filters": [f.to_json() for f in self.filters],
             "columns": [c.to_json() for c in self.columns],
@@ -598,6 +617,11 @@ def parse_table(schema: Schema, path: Path, display: str) -> Table:
             if unknown:
                 fail(where, f"unknown finder kind '{unknown[0]}'")
             table.finders = list(kinds)
+        elif word == "unpaired" and args:
+            unknown = [k for k in args if k not in ("firstpagesql",)]
+            if unknown:
+                fail(where, f"finder kind '{unknown[0]}' cannot be unpaired (only firstpagesql)")
+            table.unpaired = list(args)
         elif word == "fk" and args:
             table.fks.append([a.upper() for a in args])
         elif word == "filter" and len(args) >= 2:
@@ -640,6 +664,9 @@ def check_table(table: Table) -> None:
     for fk in table.fks:
         for name in fk:
             need_column(name, "foreign-key column")
+    for kind in table.unpaired:
+        if kind not in table.finders:
+            fail(table.file, f"the unpaired finder {kind} is not among the table's finders")
     if table.kind == "view" and (table.generator or table.shadow):
         fail(table.file, "a read-only view has no generator and no shadow table")
     for column in table.key_columns:
@@ -648,7 +675,8 @@ def check_table(table: Table) -> None:
         if column.type.base == "memo":
             fail(column.where, "a memo column cannot be a key column")
     for name in (f"PK_{table.name}", f"{table.name}_AD", f"{table.name}_AU",
-                 f"{table.name}_BI", f"{table.name}_BU"):
+                 f"{table.name}_BI", f"{table.name}_BU", f"{table.name}_UP",
+                 f"{table.name}_EV"):
         if len(name) > MAX_IDENTIFIER:
             fail(table.file, f"the derived name {name} is longer than {MAX_IDENTIFIER} characters")
 
@@ -805,6 +833,68 @@ def lastedit_triggers_ddl(table: Table) -> list[str]:
     ]
 
 
+def upper_copies(table: Table) -> list[tuple[Column, Column]]:
+    """The (base, copy) pairs of a cached table's upper-case copies: X_UPPER of
+    X and X_UPPER_DN of X_DN, both text columns, in column order."""
+    if table.kind != "cached":
+        return []
+    pairs = []
+    for column in table.columns:
+        name = column.name
+        if name.endswith("_UPPER_DN"):
+            base = table.column(name[:-len("_UPPER_DN")] + "_DN")
+        elif name.endswith("_UPPER"):
+            base = table.column(name[:-len("_UPPER")])
+        else:
+            continue
+        if base is not None and base.kind == "text" and column.kind == "text":
+            pairs.append((base, column))
+    return pairs
+
+
+def upper_expression(base: Column, copy: Column) -> str:
+    """upper() of the base as the copy's column takes it: cut to a shorter
+    copy's length, so that a long base never fails the statement."""
+    expression = f"upper(new.{base.name})"
+    copy_length = copy.type.length if copy.type.base in ("varchar", "char") else 0
+    base_length = base.type.length if base.type.base in ("varchar", "char") else 0
+    if copy_length and (base.type.base == "memo" or base_length > copy_length):
+        expression = f"cast(substring({expression} from 1 for {copy_length}) as varchar({copy_length}))"
+    return expression
+
+
+def upper_trigger_ddl(table: Table) -> list[str]:
+    """The trigger that keeps the table's upper-case copies. It recomputes
+    every copy on every insert and update, so that a copied row carrying the
+    upper text of an old base gets that of its new one; a NULL base leaves the
+    copy as given."""
+    body = []
+    for base, copy in upper_copies(table):
+        body += [f"  if (new.{base.name} is not null) then",
+                 f"    new.{copy.name} = {upper_expression(base, copy)};"]
+    return [
+        f"create trigger {table.name}_UP for {table.name}",
+        "active before insert or update position 1",
+        "as",
+        "begin",
+        *body,
+        "end^",
+    ]
+
+
+def event_trigger_ddl(table: Table) -> list[str]:
+    """The trigger that posts the table's event (its name in lower case) after
+    every insert, update and delete; listeners receive it at commit."""
+    return [
+        f"create trigger {table.name}_EV for {table.name}",
+        "active after insert or update or delete position 1",
+        "as",
+        "begin",
+        f"  post_event '{table.name.lower()}';",
+        "end^",
+    ]
+
+
 def emit_ddl(schema: Schema) -> str:
     out = [
         f"-- Generated from schema/ by {GENERATED_BY}; do not edit.",
@@ -824,12 +914,18 @@ def emit_ddl(schema: Schema) -> str:
     for table in shadowed:
         out += [""] + shadow_table_ddl(table)
     stamped = [t for t in schema.tables if any(lastedit_columns(t))]
-    if shadowed or stamped:
+    uppered = [t for t in schema.tables if upper_copies(t)]
+    cached = [t for t in schema.tables if t.kind == "cached"]
+    if cached:
         out += ["", "SET TERM ^ ;"]
         for table in shadowed:
             out += [""] + shadow_triggers_ddl(table)
         for table in stamped:
             out += [""] + lastedit_triggers_ddl(table)
+        for table in uppered:
+            out += [""] + upper_trigger_ddl(table)
+        for table in cached:
+            out += [""] + event_trigger_ddl(table)
         out += ["", "SET TERM ; ^"]
     for path in schema.sql_files:
         out += ["", f"-- From {display_name(schema.root, path)}",

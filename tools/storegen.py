@@ -22,7 +22,7 @@ Three files are written:
                         Gen_<X>_ID, NextValueFor_<generator>, Cascade_<X>_ID,
                         and the table's finders, each forwarding to the
                         table's generated T<Stem>Finders class) and per view
-                        (its entry-class property); included by
+                        (its entry-class property and its finders); included by
                         cem/ddl/CEMDao.h inside the class body of TStorage
 """
 
@@ -211,12 +211,14 @@ def emit_accessors(tables, views) -> str:
                 "  }",
             ]
         out += emit_finder_forwarders(t)
-    for name, prop, _ in views:
+    for name, prop, view in views:
         out += [
             f"  // {name}",
             f"  const rtl::ClassInfo* {prop}() const {{ return ViewEntryClass(\"{prop}\"); }}",
             f"  void Set{prop}(const rtl::ClassInfo* value) {{ SetViewEntryClass(\"{prop}\", value); }}",
         ]
+        if view is not None:
+            out += emit_finder_forwarders(view)
     out.append("")
     return "\n".join(out)
 
@@ -257,6 +259,9 @@ def emit_finder_forwarders(table) -> list[str]:
         arguments = ", ".join(parameter_name(p) for p in params)
         result = match["result"]
         body = "" if result == "void" else "return "
-        out.append(f"  {result} {operation}({', '.join(params)}) {{ {body}{finders}(*this, StoreHooks(), "
-                   f"{names['entryClassProperty']}()).{operation}({arguments}); }}")
+        # A view's finders need no caches, and its entry-class property is a pointer.
+        store_args = (f"*this, StoreHooks(), {names['entryClassProperty']}()"
+                      if table.kind == "cached" else f"*this, *{names['entryClassProperty']}()")
+        out.append(f"  {result} {operation}({', '.join(params)}) {{ {body}{finders}({store_args})."
+                   f"{operation}({arguments}); }}")
     return out

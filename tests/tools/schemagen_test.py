@@ -5,7 +5,8 @@
              tests/tools/schema, and the C++ classes of its table
              CEMTEST_PLOTS, equal the files under tests/tools/expected; every
              C++ file names its source, and --list-cpp names what --cpp writes
-  runs       the fixture's DDL runs on a new embedded database (needs isql-fb)
+  runs       the fixture's DDL runs on a new embedded database (needs isql-fb),
+             and its defaults and triggers act
   errors     each broken schema is refused with exit 1 and a "file:line:" message
 
 Usage: schemagen_test.py [--update] [--isql PATH]
@@ -106,6 +107,11 @@ def test_runs(work: Path, isql: str | None) -> None:
         "insert into CEMSTAT (STATUSCODE) values (gen_id(cemstat_ids, 1));\n"
         "commit;\n"
         "select GIS_EXPORT_COLOR, SELECTED_FOR_EXPORT_YN, LASTEDITUSER from CEMSTAT;\n"
+        "insert into CEMSTAT (STATUSCODE, STATUSNAME, STATUSDESC, OWNER_DN, ORPHAN_UPPER)"
+        " values (-5, 'Sold', 'long memo text', 'Ann', 'kept');\n"
+        "commit;\n"
+        "select STATUSNAME_UPPER, STATUSDESC_UPPER, OWNER_UPPER_DN, ORPHAN_UPPER from CEMSTAT"
+        " where STATUSCODE = -5;\n"
         "delete from CEMSTAT;\n"
         "commit;\n"
         "select count(*), max(STATUSCODE) from CemStat_Del;\n",
@@ -118,7 +124,9 @@ def test_runs(work: Path, isql: str | None) -> None:
     rows = [line.split() for line in output.splitlines() if line.strip()]
     check(["FF0000", "y", "SYSDBA"] in rows,
           f"runs: the database defaults or the last-edit stamp were not applied:\n{output}")
-    check(["1", "1"] in rows, f"runs: the shadow table did not record the deleted row:\n{output}")
+    check(["SOLD", "LONG", "MEM", "ANN", "kept"] in rows,
+          f"runs: the upper-case copies were not kept:\n{output}")
+    check(["2", "1"] in rows, f"runs: the shadow table did not record the deleted rows:\n{output}")
 
 
 # Each case: files to write over a copy of the fixture, and the message the
@@ -145,6 +153,12 @@ ERROR_CASES = [
     ("nullable key column",
      {"tables/cemtest.table": "table T\nkey A\ncolumns\nA A integer null ValidateX nullable\n"},
      "a key column cannot be nullable"),
+    ("unpaired finder the table does not have",
+     {"tables/cemtest.table": "table T\nfinders pk\nunpaired firstpagesql\ncolumns\nA A integer 0 ValidateX\n"},
+     "the unpaired finder firstpagesql is not among the table's finders"),
+    ("unpaired finder of a kind that always pairs",
+     {"tables/cemtest.table": "table T\nfinders full\nunpaired pk\ncolumns\nA A integer 0 ValidateX\n"},
+     "schema/tables/cemtest.table:3: finder kind 'pk' cannot be unpaired"),
     ("column declared twice",
      {"tables/cemtest.table": "table T\ncolumns\nA A integer 0 ValidateX\nA B integer 0 ValidateX\n"},
      "schema/tables/cemtest.table:4: column A is declared twice"),

@@ -51,6 +51,7 @@ void ScanTemplate(std::string_view sql_template, OnText on_text, OnPlaceholder o
 }  // namespace
 
 std::string KeysetPage::KeyOrder(const TableDescriptor& table, bool descending) {
+  if (table.key.empty()) return {};
   std::string order;
   for (int i = 0; i < static_cast<int>(table.key.size()); ++i) {
     if (i > 0) order.append(" , ");
@@ -64,8 +65,9 @@ std::string KeysetPage::KeyOrder(const TableDescriptor& table, bool descending) 
 std::string KeysetPage::Predicate(const TableDescriptor& table,
                                   std::span<const ColumnValue> edge_key, bool after,
                                   bool qualified) {
-  ZIN_ASSERT(!table.key.empty() && edge_key.size() == table.key.size(),
+  ZIN_ASSERT(edge_key.size() == table.key.size(),
              "A key-set predicate needs one edge value per key column");
+  if (table.key.empty()) return {};
   const int count = static_cast<int>(table.key.size());
   std::string predicate;
   for (int i = 0; i < count; ++i) {
@@ -92,6 +94,11 @@ int CountPercentS(std::string_view sql_template) {
 
 std::string FormatPercentS(std::string_view sql_template, std::string_view argument) {
   if (CountPercentS(sql_template) != 1) RaiseFormatError(sql_template);
+  return FormatOptionalPercentS(sql_template, argument);
+}
+
+std::string FormatOptionalPercentS(std::string_view sql_template, std::string_view argument) {
+  if (CountPercentS(sql_template) > 1) RaiseFormatError(sql_template);
   std::string text;
   ScanTemplate(
       sql_template, [&text](std::string_view part) { text.append(part); },

@@ -23,7 +23,8 @@ class KeysetPage {
 
   // The key columns in key order, each as TABLE.COLUMN (with " desc" after
   // each when descending), joined by " , ", with two blanks after the last:
-  // "CEMOCC.OCCCEMCODE , CEMOCC.OCCIDNBR , CEMOCC.OCCLEVEL  ".
+  // "CEMOCC.OCCCEMCODE , CEMOCC.OCCIDNBR , CEMOCC.OCCLEVEL  ". Empty for a
+  // table without key.
   static std::string KeyOrder(const TableDescriptor& table, bool descending);
 
   // The predicate that selects the rows after (`after`) or before the edge
@@ -31,6 +32,7 @@ class KeysetPage {
   // edge row's values and column i greater (or less) than its value, the
   // parts or-ed, filled with the literals of `edge_key` (one value per key
   // column, in key order). `qualified` writes TABLE.COLUMN, else COLUMN.
+  // Empty for a table without key (every row is the edge row's equal).
   // Raises EAssertionFailed when edge_key does not match the key.
   static std::string Predicate(const TableDescriptor& table, std::span<const ColumnValue> edge_key,
                                bool after, bool qualified);
@@ -46,5 +48,9 @@ int CountPercentS(std::string_view sql_template);
 // incompatible with argument") unless the template has exactly one "%s" and
 // no other "%" sequence; the argument is inserted as it is.
 std::string FormatPercentS(std::string_view sql_template, std::string_view argument);
+
+// As FormatPercentS, but a template without "%s" is allowed too and gives
+// its own text (with "%%" written as "%"); more than one "%s" still raises.
+std::string FormatOptionalPercentS(std::string_view sql_template, std::string_view argument);
 
 }  // namespace cem

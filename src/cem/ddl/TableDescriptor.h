@@ -171,11 +171,23 @@ struct TableDescriptor {
   KeyPass key_pass = KeyPass::kNone;
   std::span<const std::string_view> cascade_children{};
 
+  // The list finders whose result items share the working rows' states but
+  // keep the sync keys they were made with, so that a list with SyncCache set
+  // finds no working row for them (the tables that read such lists only
+  // count and show their rows). Every other list finder pairs its items.
+  std::span<const FinderKind> unpaired_finders{};
+
   int ColumnCount() const { return static_cast<int>(columns.size()); }
   // True when the table offers the finder kind.
   bool HasFinder(FinderKind kind) const {
     for (const FinderKind offered : finders)
       if (offered == kind) return true;
+    return false;
+  }
+  // True when the list finder of that kind leaves its items unpaired.
+  bool LeavesUnpaired(FinderKind kind) const {
+    for (const FinderKind unpaired : unpaired_finders)
+      if (unpaired == kind) return true;
     return false;
   }
   // The index of the column with that database or property name (exact), or -1.

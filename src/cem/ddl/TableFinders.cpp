@@ -71,7 +71,7 @@ TableModel* TableFinders::CachedPK(std::span<const ColumnValue> key) const {
 }
 
 template <class MakeEnumerator>
-TableModels* TableFinders::RunList(Fill fill, MakeEnumerator make) const {
+TableModels* TableFinders::RunList(Fill fill, bool paired, MakeEnumerator make) const {
   std::unique_ptr<TableModels> made =
       table_->new_list != nullptr ? table_->new_list(storage_, *item_class_)
                                   : std::make_unique<TableModels>(*table_, storage_, *item_class_);
@@ -83,31 +83,51 @@ TableModels* TableFinders::RunList(Fill fill, MakeEnumerator make) const {
     // takes the cached row's state, so a temporary key it drew is replaced.
     TableModel* item = fill == Fill::kFront ? list->Insert(0) : list->Add();
     item->SetEntryState(current->EntryState());
-    item->SetSyncKeyId(current->SyncKeyId());
+    if (paired) item->SetSyncKeyId(current->SyncKeyId());
     if (fill == Fill::kFirstOnly) break;
   }
   return list;
 }
 
 TableModels* TableFinders::PK(std::span<const ColumnValue> key) const {
-  return RunList(Fill::kFirstOnly, [&] { return EnumeratePK(key); });
+  return RunList(Fill::kFirstOnly, Paired(FinderKind::kPK), [&] { return EnumeratePK(key); });
 }
 
 TableModels* TableFinders::FK(std::string_view name, std::span<const ColumnValue> values) const {
-  return RunList(Fill::kAppend, [&] { return EnumerateFK(name, values); });
+  return RunList(Fill::kAppend, true, [&] { return EnumerateFK(name, values); });
 }
 
 TableModels* TableFinders::Filter(std::string_view filter_text) const {
-  return RunList(Fill::kAppend, [&] { return EnumerateFilter(filter_text); });
+  return RunList(Fill::kAppend, Paired(FinderKind::kFilter),
+                 [&] { return EnumerateFilter(filter_text); });
 }
 
 TableModels* TableFinders::SQL(std::string_view sql_text) const {
-  return RunList(Fill::kAppend, [&] { return EnumerateSQL(sql_text); });
+  return RunList(Fill::kAppend, Paired(FinderKind::kSQL), [&] { return EnumerateSQL(sql_text); });
 }
+
+namespace {
+
+FinderKind PageFinderKind(const PageRequest& request) {
+  switch (request.kind) {
+    case PageKind::kFirst:
+      return request.sql_form ? FinderKind::kFirstPageSQL : FinderKind::kFirstPage;
+    case PageKind::kPrior:
+      return request.sql_form ? FinderKind::kPriorPageSQL : FinderKind::kPriorPage;
+    case PageKind::kNext:
+      return request.sql_form ? FinderKind::kNextPageSQL : FinderKind::kNextPage;
+    case PageKind::kLast:
+      break;
+  }
+  return request.sql_form ? FinderKind::kLastPageSQL : FinderKind::kLastPage;
+}
+
+}  // namespace
 
 TableModels* TableFinders::Page(const PageRequest& request) const {
   const bool backwards = request.kind == PageKind::kPrior || request.kind == PageKind::kLast;
-  return RunList(backwards ? Fill::kFront : Fill::kAppend, [&] { return EnumeratePage(request); });
+  return RunList(backwards ? Fill::kFront : Fill::kAppend, Paired(PageFinderKind(request)),
+                 [&] { return EnumeratePage(request); });
 }
 
 namespace {
@@ -141,7 +161,7 @@ TableModels* TableFinders::PageOf(PageKind kind, bool sql_form, int page_size,
 
 TableModels* TableFinders::NamedFilter(std::string_view name,
                                        std::span<const ColumnValue> arguments) const {
-  return RunList(Fill::kAppend, [&] { return EnumerateNamedFilter(name, arguments); });
+  return RunList(Fill::kAppend, true, [&] { return EnumerateNamedFilter(name, arguments); });
 }
 
 void TableFinders::CacheReset(const zin::TCustomModelTestObj& test) const {

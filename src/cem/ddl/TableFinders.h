@@ -7,7 +7,8 @@
 // of the table), put it into the store's current result scope at once (the
 // store owns and frees it; callers never do), run the enumerator and add one
 // item per row it yields: the item shares the working row's entry state and
-// carries its sync key. The prior and last pages insert each item at the
+// carries its sync key (unless the table's descriptor names the finder among
+// those that leave their items unpaired). The prior and last pages insert each item at the
 // front, so that their lists end in ascending key order. The enumerator is
 // freed when the finder returns, also when it raises; a list already in the
 // scope stays there, empty or partly filled.
@@ -95,9 +96,13 @@ class TableFinders {
 
   std::unique_ptr<TableEnumerator> Enumerate(const std::vector<std::string>& lines) const;
   // Makes the result list, puts it into the result scope, then runs make()
-  // and fills the list from the enumerator it returns.
+  // and fills the list from the enumerator it returns; each item takes its
+  // working row's sync key when `paired`.
   template <class MakeEnumerator>
-  TableModels* RunList(Fill fill, MakeEnumerator make) const;
+  TableModels* RunList(Fill fill, bool paired, MakeEnumerator make) const;
+  // Whether the list finder of that kind pairs its items (the table does not
+  // leave it unpaired).
+  bool Paired(FinderKind kind) const { return !table_->LeavesUnpaired(kind); }
 
   zin::TZinIbxModelsStorage* storage_;
   ICemStoreHooks* caches_;

@@ -36,6 +36,11 @@ std::vector<std::string> TableSql::All(const TableDescriptor& table) {
 std::vector<std::string> TableSql::PK(const TableDescriptor& table,
                                       std::span<const ColumnValue> key) {
   std::vector<std::string> lines{std::string(kSelectAll), FromLine(table)};
+  // A table without key selects every row; its readers take the first.
+  if (table.key.empty()) {
+    ZIN_ASSERT(key.empty(), "A table without key takes no key values");
+    return lines;
+  }
   AppendEqualities(table, table.key, key, lines);
   return lines;
 }
@@ -58,6 +63,7 @@ std::vector<std::string> TableSql::Sql(const TableDescriptor& table, std::string
 }
 
 std::vector<std::string> TableSql::Page(const TableDescriptor& table, const PageRequest& request) {
+  if (table.key.empty()) return KeylessPage(table, request);
   const bool keyset = request.kind == PageKind::kPrior || request.kind == PageKind::kNext;
   const bool descending = request.kind == PageKind::kPrior || request.kind == PageKind::kLast;
   std::vector<std::string> lines;
@@ -100,6 +106,33 @@ std::vector<std::string> TableSql::Page(const TableDescriptor& table, const Page
     if (!TDAOUtils::SortingByPK(request.order_clause, key_order))
       lines.push_back("        , " + key_order);
   }
+  return lines;
+}
+
+std::vector<std::string> TableSql::KeylessPage(const TableDescriptor& table,
+                                               const PageRequest& request) {
+  ZIN_ASSERT(request.edge_key.empty(), "A table without key takes no edge key");
+  // No key: no key-set predicate (templates get an empty one) and no key
+  // order, so the caller's order clause alone sorts the page, and an empty one
+  // leaves an order line of blanks after no "order by".
+  const bool keyset = request.kind == PageKind::kPrior || request.kind == PageKind::kNext;
+  std::vector<std::string> lines;
+  lines.push_back("       select first " + std::to_string(request.page_size) +
+                  (request.sql_form ? " " + std::string(table.name) + ".*" : std::string(" *")));
+  if (request.sql_form) {
+    lines.push_back(keyset ? FormatOptionalPercentS(request.where_or_sql, "")
+                           : std::string(request.where_or_sql));
+  } else {
+    lines.push_back(FromLine(table));
+    if (!request.where_or_sql.empty()) {
+      lines.push_back("      where (" +
+                      (keyset ? FormatOptionalPercentS(request.where_or_sql, "")
+                              : std::string(request.where_or_sql)) +
+                      ")");
+    }
+  }
+  if (!request.order_clause.empty()) lines.emplace_back("        order by ");
+  lines.push_back("        " + std::string(request.order_clause));
   return lines;
 }
 

@@ -39,7 +39,8 @@ class TableSql {
 
   // "select *", "  from <TABLE>".
   static std::vector<std::string> All(const TableDescriptor& table);
-  // The key finder: one where or and line per key column (values in key order).
+  // The key finder: one where or and line per key column (values in key
+  // order); no where line for a table without key.
   static std::vector<std::string> PK(const TableDescriptor& table,
                                      std::span<const ColumnValue> key);
   // The foreign-key finder over `columns` (column indexes) with their values.
@@ -56,12 +57,22 @@ class TableSql {
   // the predicate by "and", so that the page still starts after (before) the
   // edge row. The SQL prior and next pages need exactly one "%s" in their
   // text. Raises EConvertError for a template that does not fit.
+  // A table without key has no key-set predicate and no key order: see
+  // KeylessPage.
   static std::vector<std::string> Page(const TableDescriptor& table, const PageRequest& request);
   // A named filter: its template with %1, %2 ... filled with the literals of
   // `arguments` (one per filter argument, of its kind), as one line. Raises
   // EAssertionFailed when the arguments do not match the filter.
   static std::vector<std::string> NamedFilter(const cem::NamedFilter& filter,
                                               std::span<const ColumnValue> arguments);
+
+ private:
+  // The page of a table without key: the where clause (and the SQL text) of a
+  // prior or next page is filled with an empty predicate, or taken as it is
+  // when it has no "%s"; "        order by " only before a given order clause,
+  // then "        " and the order clause; no key tie-break.
+  static std::vector<std::string> KeylessPage(const TableDescriptor& table,
+                                              const PageRequest& request);
 };
 
 }  // namespace cem

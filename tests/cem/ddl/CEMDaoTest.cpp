@@ -239,8 +239,15 @@ TEST_F(CEMDaoTest, TablesFollowTheStoreOrderAndTheUnitOfWorkOrder) {
   }
   ASSERT_FALSE(store.ApplyOrder().empty());
   EXPECT_EQ(store.ApplyOrder().back(), &kQvOccupantLinksTable);
-  EXPECT_EQ(store.ApplyOrder().size(), static_cast<std::size_t>(store.TableCount()))
-      << "every table of the schema so far is written by the unit of work";
+  // Two cached tables take no part in the unit of work: they are read only.
+  EXPECT_EQ(store.ApplyOrder().size() + 2, static_cast<std::size_t>(store.TableCount()));
+  for (const char* read_only : {"QV_OSTREL_STATUS_CODES", "SY_EXC_MESSAGES"}) {
+    SCOPED_TRACE(read_only);
+    const TableDescriptor* table = store.FindTable(read_only);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(std::find(store.ApplyOrder().begin(), store.ApplyOrder().end(), table),
+              store.ApplyOrder().end());
+  }
   EXPECT_EQ(store.FindTable("NO_SUCH_TABLE"), nullptr);
   EXPECT_EQ(FailureOf([&] { store.TableAt(store.TableCount()); }),
             "EListError: List index out of bounds (" + std::to_string(store.TableCount()) + ")");
@@ -344,7 +351,8 @@ TEST_F(CEMDaoTest, ItemClassSetBeforeOpenMakesTheCachesAndLaterOnlyAtTheNextOpen
 
 TEST_F(CEMDaoTest, ViewItemClassesAreHeldByTheirPropertyNames) {
   TStorage store;
-  EXPECT_EQ(store.QvListCemoccEntryClass(), nullptr) << "the view is not defined yet";
+  EXPECT_EQ(store.QvListCemoccEntryClass(), &TDefaultQvListCemocc::StaticClassInfo())
+      << "a new store holds the view's default class";
   store.SetQvListCemoccEntryClass(&TDefaultCemocc::StaticClassInfo());
   EXPECT_EQ(store.ViewEntryClass("QvListCemoccEntryClass"), &TDefaultCemocc::StaticClassInfo());
   EXPECT_EQ(FailureOf([&] { store.ViewEntryClass("NoSuchClass"); }),

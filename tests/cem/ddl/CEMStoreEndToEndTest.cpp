@@ -18,6 +18,7 @@
 #include "cem/ddl/CemoccModels.h"
 #include "cem/ddl/CemplotModels.h"
 #include "cem/ddl/QvOccupantLinksModels.h"
+#include "cem/ddl/QvOptionsModels.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
@@ -233,6 +234,48 @@ TEST_F(CEMStoreEndToEndTest, FindersOfASecondStoreFillTheCachesOfTheInstalledSto
   EXPECT_EQ(installed.CemoccCache()->Count(), 1);
   EXPECT_EQ(installed.CemoccOldCache()->Count(), 1);
   EXPECT_EQ(second.CemoccCache()->Count(), 0);
+}
+
+// QV_OPTIONS has no key: its one row is read by the key finder without key
+// values, and the save updates and deletes it without a where part.
+TEST_F(CEMStoreEndToEndTest, RowOfATableWithoutKeyIsReadOnceAndWrittenWithoutWherePart) {
+  TStorage& store = OpenStore();
+  TCustomQvOption* options = store.TCustomQvOption_ByPK();
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(options->GetWebexportpath(), "n/a");
+  EXPECT_EQ(store.QvOptionsOldCache()->Count(), 1) << "the row has its pristine twin";
+  EXPECT_EQ(store.QvOptionsOldCache()->GetItem(0)->DoppelGangerID(), options->ID());
+
+  // Read again, the cached row is handed out with its pending change.
+  options->SetWebexportpath("/srv/web");
+  EXPECT_EQ(store.TCustomQvOption_ByPK(), options);
+  TQvOptions* list = store.TQvOptions_ByPK();
+  ASSERT_EQ(list->Count(), 1);
+  EXPECT_EQ(list->GetItem(0)->GetWebexportpath(), "/srv/web");
+  EXPECT_EQ(list->GetItem(0)->SyncKeyId(), options->SyncKeyId());
+  EXPECT_EQ(store.TQvOptions_All()->Count(), 1);
+  EXPECT_EQ(store.QvOptionsCache()->FindItemPK(), options);
+  options->SetWebexportpath("n/a");
+  EXPECT_FALSE(store.HasChanged(options));
+
+  CaptureTraces();
+  options->SetExportsincedate(rtl::EncodeDate(2024, 5, 1));
+  store.ApplyUpdates();
+  EXPECT_EQ(statements_, Lines{"update QV_OPTIONS    set EXPORTSINCEDATE = '5/1/2024' "});
+  EXPECT_EQ(Committed("select EXPORTSINCEDATE from QV_OPTIONS"), Lines{"5/1/2024"});
+
+  statements_.clear();
+  ASSERT_NE(store.TCustomQvOption_ByPK(), nullptr);
+  store.QvOptionsCache()->DeletePK();
+  EXPECT_EQ(store.TCustomQvOption_ByPK(), nullptr) << "a pending delete is not read again";
+  store.ApplyUpdates();
+  EXPECT_EQ(statements_, Lines{"delete   from QV_OPTIONS "});
+  EXPECT_TRUE(Committed("select ORGANIZATION_NAME from QV_OPTIONS").empty());
+
+  // An empty table: nothing is read, even while the working cache holds a row.
+  store.QvOptionsCache()->Add();
+  EXPECT_EQ(store.TCustomQvOption_ByPK(), nullptr);
+  EXPECT_EQ(store.TQvOptions_ByCreateFirstPage(10, "", "")->Count(), 0);
 }
 
 }  // namespace

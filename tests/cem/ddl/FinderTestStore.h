@@ -38,14 +38,16 @@ class FinderTestStore : public zin::TZinIbxModelsStorage, public ICemStoreHooks 
   std::int32_t NextTemporaryKey(const TableDescriptor& table) override {
     return keys_.NextTemporaryKey(table);
   }
+  // Tables are told by name, so that a test's altered copy of a descriptor
+  // reaches the caches of its table.
   TableModels* WorkingCache(const TableDescriptor& table) override {
-    if (&table == &kCemoccTable) return occ_working.get();
-    if (&table == &kQvOccupantLinksTable) return link_working.get();
+    if (table.name == kCemoccTable.name) return occ_working.get();
+    if (table.name == kQvOccupantLinksTable.name) return link_working.get();
     return nullptr;
   }
   TableModels* PristineCache(const TableDescriptor& table) override {
-    if (&table == &kCemoccTable) return occ_pristine.get();
-    if (&table == &kQvOccupantLinksTable) return link_pristine.get();
+    if (table.name == kCemoccTable.name) return occ_pristine.get();
+    if (table.name == kQvOccupantLinksTable.name) return link_pristine.get();
     return nullptr;
   }
 

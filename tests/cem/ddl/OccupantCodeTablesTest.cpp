@@ -284,8 +284,9 @@ TEST_P(OccupantTextKeyTest, KeyTextIsWrittenAsGivenAndAChangeOfKeyIsAnUpdate) {
   ASSERT_NE(read, nullptr);
   read->SetColumn(0, ColumnValue(std::string("WW2")));
   store.ApplyUpdates();
+  // The update sets the key alone; the database keeps the upper-case copy.
   EXPECT_EQ(Committed("select " + key + " || '/' || " + key + "_UPPER from " + name),
-            Lines{"WW2/HEART'S FAILURE"});
+            Lines{"WW2/WW2"});
 
   TableModel* renamed = CachedPK(table, ColumnValue(std::string("WW2")));
   ASSERT_NE(renamed, nullptr);

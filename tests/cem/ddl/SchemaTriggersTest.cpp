@@ -1,12 +1,17 @@
 // The database keeps the last-edit stamp and user of every written row current
 // and records every deleted key in the table's _Del shadow table, so that the
-// incremental web export sees each change, also one made by plain SQL.
+// incremental web export sees each change, also one made by plain SQL. It
+// keeps the upper-case copies of text columns and posts an event per table
+// after every committed change.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "commons/ibx/IBDatabase.h"
+#include "commons/ibx/IBEvents.h"
 #include "commons/ibx/IBSQL.h"
 #include "commons/ibx/IBTransaction.h"
 #include "rtl/DateTime.h"
@@ -217,6 +222,76 @@ TEST_F(SchemaTriggersTest, MovingAGraveRecordsItsOldLocationAndOtherUpdatesRecor
   Exec("update CEMOCC set OCCIDNBR = 9 where OCCIDNBR = 7");
   EXPECT_EQ(Rows("select OCCCEMCODE, OCCIDNBR, OCCLEVEL from CemOcc_Del"),
             std::vector<std::string>{"A|7|1"});
+}
+
+TEST_F(SchemaTriggersTest, UpperCopiesFollowTheirBaseOnEveryWriteAndKeepTheirValueWhenItIsNull) {
+  // The given copies are wrong on purpose: the database recomputes them.
+  Exec(
+      "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCLNAME_UPPER, RELATIVES, "
+      "RELATIVES_UPPER, FNRLHOMENAME_DN, FNRLHOMENAME_UPPER_DN, INTERMENT, INTERMENT_UPPER) "
+      "values ('A', 7, 1, 'McDonald', 'stale', 'Ann and Bob', 'stale', 'Oak Home', 'stale', null, "
+      "'kept')");
+  const std::string select =
+      "select OCCLNAME_UPPER, RELATIVES_UPPER, FNRLHOMENAME_UPPER_DN, INTERMENT_UPPER "
+      "from CEMOCC where OCCIDNBR = 7";
+  EXPECT_EQ(Rows(select), std::vector<std::string>{"MCDONALD|ANN AND BOB|OAK HOME|kept"})
+      << "a NULL base leaves its copy as given";
+
+  // A copied row that carries the old copy gets the copy of its new base.
+  Exec(
+      "update CEMOCC set OCCLNAME = 'Smith', OCCLNAME_UPPER = 'MCDONALD', INTERMENT = 'i-12' "
+      "where OCCIDNBR = 7");
+  EXPECT_EQ(Rows(select), std::vector<std::string>{"SMITH|ANN AND BOB|OAK HOME|I-12"});
+  // An update of another column recomputes a copy set apart from its base.
+  Exec("update CEMOCC set OCCLNAME_UPPER = 'x' where OCCIDNBR = 7");
+  Exec("update CEMOCC set OCCFNAME = 'Ann' where OCCIDNBR = 7");
+  EXPECT_EQ(Rows("select OCCLNAME_UPPER, OCCFNAME_UPPER from CEMOCC"),
+            std::vector<std::string>{"SMITH|ANN"});
+}
+
+TEST_F(SchemaTriggersTest, EveryCommittedChangeOfACachedTablePostsItsEvent) {
+  ibx::TIBEvents events(&db_);
+  events.Events().Add("cemstat");
+  events.Events().Add("cemocc");
+  events.RegisterEvents();
+  // The first answer only sets the baseline.
+  ASSERT_TRUE(events.WaitForEvents(std::chrono::seconds(5)));
+  events.ProcessEvents();
+  std::map<std::string, int> seen;
+  events.SetOnEventAlert([&](const std::string& name, int count) { seen[name] += count; });
+  // Waits until `name` has been seen (or five seconds passed), then reports
+  // and forgets what was seen.
+  auto deliver = [&](const std::string& name) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!seen.contains(name) && std::chrono::steady_clock::now() < deadline) {
+      if (events.WaitForEvents(std::chrono::milliseconds(100))) events.ProcessEvents();
+    }
+    std::map<std::string, int> result;
+    result.swap(seen);
+    return result;
+  };
+
+  Exec("insert into CEMSTAT (STATUSCODE, STATUSNAME) values (77, 'Sold')");
+  EXPECT_EQ(deliver("cemstat"), (std::map<std::string, int>{{"cemstat", 1}}));
+  Exec("update CEMSTAT set STATUSNAME = 'Open' where STATUSCODE = 77");
+  EXPECT_EQ(deliver("cemstat"), (std::map<std::string, int>{{"cemstat", 1}}));
+  Exec("delete from CEMSTAT where STATUSCODE = 77");
+  EXPECT_EQ(deliver("cemstat"), (std::map<std::string, int>{{"cemstat", 1}}));
+
+  // A rolled-back change posts nothing; another table posts its own name.
+  {
+    ibx::TIBTransaction transaction(&db_);
+    ibx::TIBSQL sql(&db_);
+    sql.SetTransaction(&transaction);
+    transaction.StartTransaction();
+    sql.SetSQLText("insert into CEMSTAT (STATUSCODE) values (78)");
+    sql.ExecQuery();
+    sql.Close();
+    transaction.Rollback();
+  }
+  Exec(kTables[0].insert);
+  EXPECT_EQ(deliver("cemocc"), (std::map<std::string, int>{{"cemocc", 1}}));
+  events.UnRegisterEvents();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "cem/ddl/CEMDao.h"
+#include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
 #include "support/TestDatabase.h"

@@ -132,6 +132,34 @@ TEST_F(TableFindersTest, ResultItemsShareTheWorkingRowsState) {
   EXPECT_EQ(store_->occ_pristine->FindItemPK("A", 7, 1)->GetOcclname(), "Baker");
 }
 
+TEST_F(TableFindersTest, AnUnpairedFinderLeavesItsItemsTheirOwnSyncKeys) {
+  // The same table with its SQL first page leaving its items unpaired.
+  constexpr FinderKind kUnpaired[] = {FinderKind::kFirstPageSQL};
+  TableDescriptor unpaired = kCemoccTable;
+  unpaired.unpaired_finders = kUnpaired;
+  TableFinders finders(*store_, *store_, unpaired, TDefaultCemocc::StaticClassInfo());
+  PageRequest request;
+  request.sql_form = true;
+  request.page_size = 10;
+  request.where_or_sql = "from CEMOCC where OCCIDNBR = 8";
+  TableModels* list = finders.Page(request);
+  ASSERT_EQ(list->Count(), 1);
+  TCustomCemocc* working = store_->occ_working->FindItemPK("A", 8, 0);
+  auto* item = static_cast<TCustomCemocc*>(list->GetItem(0));
+  EXPECT_NE(item->SyncKeyId(), working->SyncKeyId());
+  item->SetOcclname("Dunne");
+  EXPECT_EQ(working->GetOcclname(), "Dunne") << "the item still shares the row's values";
+
+  // Every other finder of that table pairs its items.
+  request.sql_form = false;
+  request.where_or_sql = "OCCIDNBR = 8";
+  EXPECT_EQ(finders.Page(request)->GetItem(0)->SyncKeyId(), working->SyncKeyId());
+  request.sql_form = true;
+  request.where_or_sql = "from CEMOCC where OCCIDNBR = 8";
+  EXPECT_EQ(finders_->Page(request)->GetItem(0)->SyncKeyId(), working->SyncKeyId())
+      << "the table's own descriptor pairs its SQL first page";
+}
+
 TEST_F(TableFindersTest, KeyFindersAnswerMissingRows) {
   EXPECT_EQ(finders_->CachedPK(Key("B", 1, 0)), nullptr);
   EXPECT_EQ(store_->occ_working->Count(), 0);

@@ -7,6 +7,7 @@
 
 #include "cem/ddl/CemoccModels.h"
 #include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/QvOptionsModels.h"
 #include "rtl/Exceptions.h"
 
 namespace cem {
@@ -119,6 +120,76 @@ TEST(TableSqlTest, SqlPagesUseTheCallersTextAndQualifiedNames) {
             "from CEMOCC where ((CEMOCC.OCCCEMCODE > 'A') or (CEMOCC.OCCCEMCODE = 'A' and "
             "CEMOCC.OCCIDNBR > 7) or (CEMOCC.OCCCEMCODE = 'A' and CEMOCC.OCCIDNBR = 7 and "
             "CEMOCC.OCCLEVEL > 2))");
+}
+
+TEST(TableSqlTest, TableWithoutKeyHasNoKeyLinesNoPredicateAndNoKeyOrder) {
+  EXPECT_EQ(TableSql::PK(kQvOptionsTable, {}), (Lines{"       select *", "         from QV_OPTIONS"}));
+  struct Case {
+    const char* name;
+    PageKind kind;
+    bool sql_form;
+    const char* where_or_sql;
+    const char* order;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"first page, no clauses: a line of blanks and no order by",
+       PageKind::kFirst,
+       false,
+       "",
+       "",
+       {"       select first 20 *", "         from QV_OPTIONS", "        "}},
+      {"last page, the order clause alone and not reversed",
+       PageKind::kLast,
+       false,
+       "CITY = 'X'",
+       "ORGANIZATION_NAME",
+       {"       select first 20 *", "         from QV_OPTIONS", "      where (CITY = 'X')",
+        "        order by ", "        ORGANIZATION_NAME"}},
+      {"next page without where: no where line",
+       PageKind::kNext,
+       false,
+       "",
+       "",
+       {"       select first 20 *", "         from QV_OPTIONS", "        "}},
+      {"prior page, the template filled with an empty predicate",
+       PageKind::kPrior,
+       false,
+       "CITY = 'X' %s",
+       "CITY",
+       {"       select first 20 *", "         from QV_OPTIONS", "      where (CITY = 'X' )",
+        "        order by ", "        CITY"}},
+      {"next page, a where text without %s as it is",
+       PageKind::kNext,
+       false,
+       "CITY like '10%%'",
+       "",
+       {"       select first 20 *", "         from QV_OPTIONS", "      where (CITY like '10%')",
+        "        "}},
+      {"SQL next page, the text filled with an empty predicate",
+       PageKind::kNext,
+       true,
+       "from QV_OPTIONS where 1 = 1 %s",
+       "",
+       {"       select first 20 QV_OPTIONS.*", "from QV_OPTIONS where 1 = 1 ", "        "}},
+      {"SQL first page, the text as it is",
+       PageKind::kFirst,
+       true,
+       "from QV_OPTIONS where CITY like '%s'",
+       "CITY",
+       {"       select first 20 QV_OPTIONS.*", "from QV_OPTIONS where CITY like '%s'",
+        "        order by ", "        CITY"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageRequest request;
+    request.kind = c.kind;
+    request.sql_form = c.sql_form;
+    request.page_size = 20;
+    request.where_or_sql = c.where_or_sql;
+    request.order_clause = c.order;
+    EXPECT_EQ(TableSql::Page(kQvOptionsTable, request), c.lines);
+  }
 }
 
 TEST(TableSqlTest, PageTemplatesThatDoNotFitRaiseBeforeAnyQuery) {

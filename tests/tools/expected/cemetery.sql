@@ -26,6 +26,11 @@ create table CEMSTAT (
   SELECTED_FOR_EXPORT_YN SY_ALL_YN_DEF_Y,
   LASTEDITDATE timestamp,
   LASTEDITUSER SYSUSERNAME,
+  STATUSNAME_UPPER QV_ALL_NAMES,
+  STATUSDESC_UPPER varchar(8),
+  OWNER_DN varchar(20),
+  OWNER_UPPER_DN varchar(20),
+  ORPHAN_UPPER varchar(5),
   constraint PK_CEMSTAT primary key (STATUSCODE)
 );
 
@@ -93,6 +98,32 @@ begin
   if (coalesce(new.LASTEDITUSER, '') = ''
       or new.LASTEDITUSER is not distinct from old.LASTEDITUSER) then
     new.LASTEDITUSER = current_user;
+end^
+
+create trigger CEMSTAT_UP for CEMSTAT
+active before insert or update position 1
+as
+begin
+  if (new.STATUSNAME is not null) then
+    new.STATUSNAME_UPPER = upper(new.STATUSNAME);
+  if (new.STATUSDESC is not null) then
+    new.STATUSDESC_UPPER = cast(substring(upper(new.STATUSDESC) from 1 for 8) as varchar(8));
+  if (new.OWNER_DN is not null) then
+    new.OWNER_UPPER_DN = upper(new.OWNER_DN);
+end^
+
+create trigger CEMSTAT_EV for CEMSTAT
+active after insert or update or delete position 1
+as
+begin
+  post_event 'cemstat';
+end^
+
+create trigger CEMTEST_PLOTS_EV for CEMTEST_PLOTS
+active after insert or update or delete position 1
+as
+begin
+  post_event 'cemtest_plots';
 end^
 
 SET TERM ; ^

@@ -190,7 +190,7 @@ std::unique_ptr<TableModels> NewList(rtl::TPersistent* owner, const rtl::ClassIn
   return std::make_unique<TCemtestPlots>(owner, item_class);
 }
 
-constexpr FinderKind kFinders[] = {FinderKind::kPK, FinderKind::kSQL, FinderKind::kFirstPage};
+constexpr FinderKind kFinders[] = {FinderKind::kPK, FinderKind::kSQL, FinderKind::kFirstPage, FinderKind::kFirstPageSQL};
 
 constexpr int kForeignKey0[] = {0, 2};
 constexpr ForeignKeyFinder kForeignKeys[] = {
@@ -201,6 +201,8 @@ constexpr FilterArgument kFilterArguments0[] = {{"Level1", ColumnKind::kText}, {
 constexpr NamedFilter kFilters[] = {
     {"FilterBy_Level1Nbr", " select * from cemtest_plots where level1 = %1 and occidnbr = %2 ", kFilterArguments0},
 };
+
+constexpr FinderKind kUnpairedFinders[] = {FinderKind::kFirstPageSQL};
 
 }  // namespace
 
@@ -218,6 +220,9 @@ constinit const TableDescriptor kCemtestPlotsTable{
     kForeignKeys,
     kFilters,
     &NewList,
+    KeyPass::kNone,
+    std::span<const std::string_view>{},
+    kUnpairedFinders,
 };
 
 RTL_IMPLEMENT_CLASS(TCustomCemtestPlot, zin::TCustomModel)

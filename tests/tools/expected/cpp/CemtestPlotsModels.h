@@ -222,6 +222,12 @@ class TCemtestPlotsFinders : public TableFinders {
   std::unique_ptr<TableEnumerator> TCemtestPlotsEnumerator_ByCreateFirstPage(std::int32_t page_size, const std::string& where_clause, const std::string& order_clause) const {
     return EnumeratePageOf(PageKind::kFirst, false, page_size, where_clause, order_clause);
   }
+  TCemtestPlots* TCemtestPlots_ByCreateFirstPageSQL(const std::string& sql_text, std::int32_t page_size, const std::string& order_clause) const {
+    return static_cast<TCemtestPlots*>(PageOf(PageKind::kFirst, true, page_size, sql_text, order_clause));
+  }
+  std::unique_ptr<TableEnumerator> TCemtestPlotsEnumerator_ByCreateFirstPageSQL(const std::string& sql_text, std::int32_t page_size, const std::string& order_clause) const {
+    return EnumeratePageOf(PageKind::kFirst, true, page_size, sql_text, order_clause);
+  }
   TCemtestPlots* TCemtestPlots_FilterBy_Level1Nbr(const std::string& level1, std::int32_t occ_id_nbr) const {
     const ColumnValue arguments[] = {ColumnValue(std::in_place_type<std::string>, level1), ColumnValue(std::in_place_type<std::int32_t>, occ_id_nbr)};
     return static_cast<TCemtestPlots*>(NamedFilter("FilterBy_Level1Nbr", arguments));

@@ -1,0 +1,93 @@
+#include "cem/ddl/ViewEnumerator.h"
+
+#include <cstdint>
+#include <exception>
+
+#include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/TableModel.h"
+#include "cem/ddl/TableModels.h"
+#include "commons/ddl/ZinIbxModels.h"
+#include "commons/ibx/IBField.h"
+#include "commons/ibx/IBQuery.h"
+#include "commons/utils/ZinDebug.h"
+#include "rtl/Exceptions.h"
+#include "rtl/StringList.h"
+
+namespace cem {
+
+namespace {
+
+constexpr int kEnumeratorTraceCategory = 7;
+
+// The value of a view column from the query's current row: the field's own
+// conversion, except a nullable date column, which reads NULL as the blank date.
+ColumnValue ReadViewColumn(ibx::TIBQuery& query, const TableColumn& column) {
+  switch (column.kind) {
+    case ColumnKind::kText:
+      return query.FieldByName(column.name).AsString();
+    case ColumnKind::kInt16:
+      return static_cast<std::int16_t>(query.FieldByName(column.name).AsInteger());
+    case ColumnKind::kInt32:
+      return query.FieldByName(column.name).AsInteger();
+    case ColumnKind::kInt64:
+      return query.FieldByName(column.name).AsInt64();
+    case ColumnKind::kCurrency:
+      return query.FieldByName(column.name).AsCurrency();
+    case ColumnKind::kDouble:
+      return query.FieldByName(column.name).AsFloat();
+    case ColumnKind::kDate:
+    case ColumnKind::kTimestamp:
+      break;
+  }
+  if (column.nullable) return NullableFieldAsDateTime(query, column.name);
+  return query.FieldByName(column.name).AsDateTime();
+}
+
+}  // namespace
+
+ViewEnumerator::ViewEnumerator(zin::TZinIbxModelsStorage& storage, const TableDescriptor& view,
+                               const std::vector<std::string>& sql_lines)
+    : FStorage(&storage), view_(&view), FQuery(storage.GetNewQuery()) {
+  FQuery->SetParamCheck(false);
+  FQuery->SetUnidirectional(true);
+  for (const std::string& line : sql_lines) FQuery->SQL().Add(line);
+  Reset();
+}
+
+ViewEnumerator::~ViewEnumerator() {
+  try {
+    FQuery->Close();
+  } catch (const std::exception&) {
+    // A failed close leaves nothing to undo; the query is freed anyway.
+  }
+  FQuery.reset();
+}
+
+const rtl::TStringList& ViewEnumerator::SQL() const { return FQuery->SQL(); }
+
+bool ViewEnumerator::MoveNext() { return false; }
+
+void ViewEnumerator::Reset() {
+  zin::DebugTrace(FQuery->SQL().Text(), kEnumeratorTraceCategory);
+  FQuery->Close();
+  FQuery->SetDatabase(&FStorage->Database());
+  FQuery->SetUnidirectional(true);
+  FQuery->Open();
+}
+
+void ViewEnumerator::LoadInto(TableModels* collection, bool reverse_rows) {
+  ZIN_ASSERT(collection != nullptr, "Assertion failure");
+  while (FQuery->Active() && !FQuery->Eof()) {
+    TableModel* item = reverse_rows ? collection->Insert(0) : collection->Add();
+    LoadRow(*item);
+    FQuery->Next();
+  }
+}
+
+void ViewEnumerator::LoadRow(TableModel& model) {
+  for (int i = 0; i < view_->ColumnCount(); ++i)
+    model.SetColumn(i, ReadViewColumn(*FQuery, view_->columns[static_cast<size_t>(i)]));
+  model.DataInitialized();
+}
+
+}  // namespace cem
