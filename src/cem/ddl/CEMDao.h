@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "cem/ddl/CEMDaoTables.h"
+#include "cem/ddl/CEMProcedureResults.h"
 #include "cem/ddl/CemStoreTables.h"
 #include "cem/ddl/ICemStoreHooks.h"
 #include "cem/ddl/TableDescriptor.h"
@@ -193,6 +194,8 @@ class TStorage : public zin::TZinIbxModelsStorage, public ICemStoreHooks, public
   // <X>CacheReset and HasChanged, which forward to its T<X>Finders class
   // (results in this store's scope, rows in the installed store's caches).
 #include "cem/ddl/CemStoreAccessors.inc"
+
+#include "cem/ddl/CEMDaoProcedures.inc"
 
  private:
   struct Slot {

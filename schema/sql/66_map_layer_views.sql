@@ -1,0 +1,12 @@
+-- The layer assignments of the cemeteries joined with their map layers and maps.
+create view QV_MAP_CEMETERY_JOIN_LAYERS (
+  QV_MAP_CEMETERY_LAYER_ID, QV_MAP_LAYER_ID, CEMCF_CODE, LAYER_ORDER, GRAVE_LEVEL_YN, QV_MAP_ID,
+  LAYER_NAME, ID_ATTRIBUTE_NAME, MAP_NAME, MAP_TYPE, FILE_NAME
+) as
+select
+  cl.QV_MAP_CEMETERY_LAYER_ID, cl.QV_MAP_LAYER_ID, cl.CEMCF_CODE, cl.LAYER_ORDER,
+  cl.GRAVE_LEVEL_YN, ml.QV_MAP_ID, ml.LAYER_NAME, ml.ID_ATTRIBUTE_NAME, m.MAP_NAME, m.MAP_TYPE,
+  m.FILE_NAME
+  from QV_MAP_CEMETERY_LAYERS cl
+  left join QV_MAP_LAYERS ml on ml.QV_MAP_LAYER_ID = cl.QV_MAP_LAYER_ID
+  left join QV_MAPS m on m.QV_MAP_ID = ml.QV_MAP_ID;

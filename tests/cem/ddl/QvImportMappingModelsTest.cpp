@@ -1,0 +1,104 @@
+// The import mapping tables QV_IMPORTFIELDS, QV_MAPPINGNAMES and
+// QV_MAPPINGFIELDS on a fresh database: new rows and their Validate lines,
+// the generated keys of mapping names and entries, and their statements.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cem/ddl/CEMDao.h"
+#include "cem/ddl/QvImportfieldsModels.h"
+#include "cem/ddl/QvMappingfieldsModels.h"
+#include "cem/ddl/QvMappingnamesModels.h"
+#include "cem/ddl/StatementTraceStoreTest.h"
+#include "rtl/StringList.h"
+
+namespace cem {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+using QvImportMappingModelsTest = StatementTraceStoreTest;
+
+Lines ValidateLines(TableModel& row) {
+  rtl::TStringList results;
+  row.Validate(&results);
+  Lines lines;
+  for (int i = 0; i < results.Count(); ++i) lines.push_back(results[i]);
+  return lines;
+}
+
+std::string Blank(const std::string& p) {
+  return p + " may not be blank. Please enter a " + p + ".";
+}
+
+TEST_F(QvImportMappingModelsTest, NewRowsTakeTheirKeysAndFailValidateOnTheirBlankTexts) {
+  TStorage& store = OpenStore();
+  TCustomQvImportfield* field = store.QvImportfieldsCache()->Add();
+  TCustomQvImportfield* second = store.QvImportfieldsCache()->Add();
+  EXPECT_EQ(field->GetFieldid(), 0) << "the caller's key";
+  EXPECT_EQ(store.QvImportfieldsCache()->FindItemPK(std::int32_t{0}), field)
+      << "the first of the two";
+  EXPECT_EQ(second->GetAllowmultipleclientfieldsyn(), "n");
+  EXPECT_EQ(ValidateLines(*field), (Lines{Blank("Tablename"), Blank("Fieldname"),
+                                          Blank("Fieldalias"), Blank("Fielddatatype")}));
+  field->SetAllowmultipleclientfieldsyn("Y");
+  EXPECT_EQ(ValidateLines(*field).at(3),
+            "'Y' is not in the list of allowed Allowmultipleclientfieldsyn values.");
+
+  TCustomQvMappingname* name = store.QvMappingnamesCache()->Add();
+  EXPECT_EQ(name->GetMappingnameid(), -1);
+  EXPECT_EQ(ValidateLines(*name), (Lines{Blank("Mappingname"), Blank("Mappingdescr")}));
+  TCustomQvMappingfield* entry = store.QvMappingfieldsCache()->Add();
+  EXPECT_EQ(entry->GetMappingfieldid(), -1);
+  EXPECT_EQ(entry->GetMappingnameid(), 0);
+  EXPECT_EQ(ValidateLines(*entry), Lines{Blank("Clientfieldname")});
+}
+
+TEST_F(QvImportMappingModelsTest, MappingNameAndEntryDrawTheirKeysAndEntryNamesAKeyedMapping) {
+  TStorage& store = OpenStore();
+  TCustomQvMappingname* name = store.QvMappingnamesCache()->Add();
+  name->SetMappingname("Old system");
+  name->SetMappingdescr("Export of the old system");
+  store.ApplyUpdates();
+  EXPECT_EQ(TakeStatements(),
+            Lines{"insert into QV_MAPPINGNAMES     (MAPPINGNAMEID,MAPPINGNAME,MAPPINGDESCR)values "
+                  "(1,'Old system','Export of the old system')"});
+
+  // The name has its key now; an entry names it.
+  TCustomQvMappingfield* entry = store.QvMappingfieldsCache()->Add();
+  entry->SetMappingnameid(1);
+  entry->SetClientfieldname("Last Name");
+  entry->SetDestinationfield(7);
+  store.ApplyUpdates();
+  EXPECT_EQ(TakeStatements(),
+            Lines{"insert into QV_MAPPINGFIELDS     (MAPPINGFIELDID,MAPPINGNAMEID,CLIENTFIELDNAME,"
+                  "DESTINATIONFIELD)values (1,1,'Last Name',7)"});
+
+  TCustomQvMappingfield* read = store.TCustomQvMappingfield_ByPK(1);
+  ASSERT_NE(read, nullptr);
+  read->SetMappingnameid(2);
+  store.ApplyUpdates();
+  EXPECT_EQ(TakeStatements(),
+            Lines{"update QV_MAPPINGFIELDS    set MAPPINGNAMEID = 2  where  MAPPINGFIELDID = 1"});
+}
+
+TEST_F(QvImportMappingModelsTest, ImportFieldIsWrittenWithTheKeyTheCallerGives) {
+  TStorage& store = OpenStore();
+  TCustomQvImportfield* field = store.QvImportfieldsCache()->Add();
+  field->SetFieldid(40);
+  field->SetTablename("CEMOCC");
+  field->SetFieldname("OCCLNAME");
+  field->SetFieldalias("Last name");
+  field->SetFielddatatype("Text");
+  store.ApplyUpdates();
+  EXPECT_EQ(TakeStatements(),
+            Lines{"insert into QV_IMPORTFIELDS     (FIELDID,TABLENAME,FIELDNAME,FIELDALIAS,"
+                  "ALLOWMULTIPLECLIENTFIELDSYN,FIELDDATATYPE)values (40,'CEMOCC','OCCLNAME',"
+                  "'Last name','n','Text')"});
+  EXPECT_EQ(store.TQvImportfields_ByCreateFirstPage(10, "TABLENAME = 'CEMOCC'", "")->Count(), 1);
+}
+
+}  // namespace
+}  // namespace cem
