@@ -1,0 +1,550 @@
+#include "cem/web/QVWebExpOutput.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/CemoccModels.h"
+#include "cem/ddl/ICemStoreHooks.h"
+#include "cem/ddl/TableEnumerator.h"
+#include "cem/ddl/TableFinders.h"
+#include "cem/ddl/TableModels.h"
+#include "cem/ddl/TableSql.h"
+#include "cem/rules/CEMoccBusinessRules.h"
+#include "cem/web/ScriptFileWriter.h"
+#include "cem/web/WebExportPasses.h"
+#include "cem/web/WebModels.h"
+#include "cem/web/WebRowReader.h"
+#include "commons/ddl/ZinBlankDate.h"
+#include "commons/ibx/IBDatabase.h"
+#include "commons/ibx/IBQuery.h"
+#include "commons/ibx/IBTransaction.h"
+#include "commons/utils/ZinFiles.h"
+#include "commons/utils/ZinStringsSql.h"
+#include "commons/utils/ZinTypInfo.h"
+#include "rtl/BuildVersion.h"
+#include "rtl/ClassInfo.h"
+#include "rtl/Exceptions.h"
+#include "rtl/FormatSettings.h"
+#include "rtl/SysUtils.h"
+
+namespace cem {
+
+namespace {
+
+// The store's finders of a table, with the table's installed entry class.
+TableFinders FindersOf(TStorage& store, const TableDescriptor& table) {
+  return TableFinders(store, StoreHooks(), table, store.EntryClass(table));
+}
+
+const TableDescriptor& NeedTable(const TStorage& store, std::string_view name) {
+  const TableDescriptor* table = store.FindTable(name);
+  if (table == nullptr) {
+    throw rtl::Exception(fmt::format("The data store has no table {}", name));
+  }
+  return *table;
+}
+
+void AppendInt(std::string& out, std::int64_t value) {
+  fmt::format_to(std::back_inserter(out), "{}", value);
+}
+
+}  // namespace
+
+TQVWebExport::TQVWebExport(TStorage& store)
+    : FStorage(store), FExportSinceDate(zin::GlobalBlankDate().BlankDateAsDate()) {
+  FTran = FStorage.GetNewTransaction();
+  // The export's transaction carries the `_Del` deletions from the first
+  // delete pass to the commit in SaveConfig: it must not end when a query
+  // closes, nor after a while of idling during a long insert pass.
+  FTran->SetAutoStopAction(ibx::TAutoStopAction::saNone);
+  FTran->SetIdleTimer(0);
+  FQuery = FStorage.GetNewQuery(FTran.get());
+  FDelQuery = FStorage.GetNewQuery(FTran.get());
+}
+
+TQVWebExport::~TQVWebExport() {
+  FReadQuery.reset();
+  FReadTran.reset();
+  FReadDatabase.reset();
+  FQuery.reset();
+  FDelQuery.reset();
+  try {
+    if (FTran->InTransaction()) FTran->Rollback();
+  } catch (const std::exception&) {
+    // Nothing to do: the transaction's destructor rolls back what remains.
+  }
+  FWebExportFile.reset();
+}
+
+bool TQVWebExport::IsFullExport() const {
+  return FExportSinceDate == zin::GlobalBlankDate().BlankDateAsDate();
+}
+
+bool TQVWebExport::LoadConfig() {
+  FCEMOption = nullptr;
+  FWebExportPath.clear();
+  FExportSinceDate = zin::GlobalBlankDate().BlankDateAsDate();
+  if (const TableDescriptor* options = FStorage.FindTable("QV_OPTIONS")) {
+    TableModels* rows = FindersOf(FStorage, *options).All();
+    if (rows != nullptr && rows->Count() > 0) {
+      FCEMOption = rows->GetItem(0);
+      const ColumnValue path = FCEMOption->GetColumn(options->IndexOf("WEBEXPORTPATH"));
+      FWebExportPath = std::get<std::string>(path);
+      if (FWebExportPath == "n/a" || FWebExportPath == NullString) FWebExportPath.clear();
+      FExportSinceDate =
+          std::get<double>(FCEMOption->GetColumn(options->IndexOf("EXPORTSINCEDATE")));
+    }
+  }
+  if (rtl::Trim(FWebExportPath).empty()) {
+    throw rtl::Exception("Web Export Directory is blank.");
+  }
+  zin::CheckDirectoryExists(FWebExportPath);
+  zin::AddTrailingBackslash(FWebExportPath);
+  const std::string script = FWebExportPath + std::string(kWebExportFileName);
+  // The script replaces an earlier one by a rename, which a write-protected
+  // file would not stop; refuse it here as creating the file would.
+  if (::access(script.c_str(), F_OK) == 0 && ::access(script.c_str(), W_OK) != 0) {
+    throw rtl::EInOutError(
+        fmt::format("Unable to replace \"{}\": {}", script, std::strerror(errno)));
+  }
+  // Read once, before the first pass: every row edited after this day's
+  // start is exported again by the next run.
+  FNewExportSinceDate = rtl::DateOf(FStorage.CurrentDate());
+  FWebExportFile = std::make_unique<ScriptFileWriter>(script);
+  FIsOpen = true;
+  return true;
+}
+
+void TQVWebExport::OutputBuildNumber() {
+  FWebExportFile->WriteLine(fmt::format("--QVWebExp Build: {}.{}.{}.{}", rtl::build::kVersionMajor,
+                                        rtl::build::kVersionMinor, rtl::build::kVersionRelease,
+                                        rtl::build::kVersionBuild));
+}
+
+void TQVWebExport::TruncateDatabase() {
+  if (!IsFullExport()) return;
+  for (const std::string_view line : TruncateLines()) FWebExportFile->WriteLine(line);
+}
+
+void TQVWebExport::OpenReadConnection() {
+  FQuery->Close();
+  FQuery->SetSQLText("select rdb$character_set_name from rdb$database");
+  FQuery->Open();
+  const std::string charset =
+      FQuery->Eof() ? std::string() : rtl::Trim(FQuery->Fields(0).AsString());
+  FQuery->Close();
+  ibx::TIBDatabase& store_database = FStorage.Database();
+  FReadDatabase = std::make_unique<ibx::TIBDatabase>();
+  FReadDatabase->SetDatabaseName(store_database.DatabaseName());
+  FReadDatabase->SetLoginPrompt(false);
+  // The store's parameters (user and password) with the character set
+  // replaced: ISO 8859-1 texts are read untransliterated; any other database
+  // is read in UTF-8 as the store reads it.
+  FReadLatin1 = rtl::SameText(charset, "ISO8859_1");
+  for (int i = 0; i < store_database.Params().Count(); ++i) {
+    if (!rtl::SameText(rtl::Trim(store_database.Params().Names(i)), "lc_ctype")) {
+      FReadDatabase->Params().Add(store_database.Params()[i]);
+    }
+  }
+  FReadDatabase->Params().Add(FReadLatin1 ? "lc_ctype=ISO8859_1" : "lc_ctype=UTF8");
+  FReadDatabase->Open();
+  FReadTran = std::make_unique<ibx::TIBTransaction>(FReadDatabase.get());
+  FReadTran->Params().Add("read");
+  FReadTran->Params().Add("concurrency");
+  FReadQuery = std::make_unique<ibx::TIBQuery>(FReadDatabase.get());
+  FReadQuery->SetTransaction(FReadTran.get());
+  FReadQuery->SetParamCheck(false);
+}
+
+void TQVWebExport::OutputFiles() {
+  if (!FReadDatabase) OpenReadConnection();
+  const std::vector<InsertPass>& passes = InsertPasses();
+  for (std::size_t i = 0; i < passes.size(); ++i) {
+    if (i == kPlotPassPosition) OutputPlotsWithMapjoins();
+    OutputInserts(passes[i]);
+  }
+  OutputQvOccupantLinks();
+  for (const DeletePass& pass : DeletePasses()) OutputDeletes(pass);
+  OutputOptions();
+}
+
+void TQVWebExport::UpdateCemCfLastEditDate() {
+  FWebExportFile->WriteLine(
+      "Update CemCf set LastEditDate = " + zin::SqlTimeStamp(FStorage.CurrentTimeStamp()) + ";");
+}
+
+void TQVWebExport::SaveConfig() {
+  if (FCEMOption == nullptr) return;
+  // The since date is stored on the export's own transaction, so that it
+  // commits together with the `_Del` deletions or not at all.
+  RunQuery(*FDelQuery,
+           "update QV_OPTIONS set EXPORTSINCEDATE = " + zin::SqlDate(FNewExportSinceDate));
+  const TableDescriptor& options = FCEMOption->Table();
+  FWebExportFile->Finish();
+  FTran->Commit();
+  FIsOpen = false;
+  // The store's copy of the row follows the database; its pristine twin is
+  // reset with it, so that this is no pending change.
+  FindersOf(FStorage, options).CacheReset({});
+  FCEMOption = nullptr;
+  FWebExportFile->Publish();
+}
+
+std::string TQVWebExport::SinceText(std::string_view where_template) const {
+  const std::string date = rtl::DateToStr(FExportSinceDate);
+  std::string out;
+  out.reserve(where_template.size() + date.size());
+  for (std::size_t i = 0; i < where_template.size(); ++i) {
+    if (where_template[i] == '%' && i + 1 < where_template.size()) {
+      if (where_template[i + 1] == 's') {
+        out += date;
+        ++i;
+        continue;
+      }
+      if (where_template[i + 1] == '%') {
+        out += '%';
+        ++i;
+        continue;
+      }
+    }
+    out += where_template[i];
+  }
+  return out;
+}
+
+ibx::TIBQuery& TQVWebExport::RunQuery(ibx::TIBQuery& query, const std::string& sql) {
+  query.Close();
+  query.SetSQLText(sql);
+  query.ExecSQL();
+  return query;
+}
+
+std::string TQVWebExport::BuildInsertHeader(std::string_view table_text,
+                                            const rtl::ClassInfo& web_class) {
+  const zin::TScalarQuery column_type = [this](const std::string& sql) {
+    FQuery->Close();
+    FQuery->SetSQLText(sql);
+    FQuery->Open();
+    int type = 0;
+    if (!FQuery->Eof() && !FQuery->Fields(0).IsNull()) type = FQuery->Fields(0).AsInteger();
+    FQuery->Close();
+    return type;
+  };
+  zin::GetPropTypeList(web_class, &FFieldList, &column_type, table_text);
+  columns_.clear();
+  std::string header = "insert into " + std::string(table_text) + " (";
+  for (int i = 0; i < FFieldList.Count(); ++i) {
+    const std::string name = FFieldList.Names(i);
+    const std::string word = FFieldList.ValueFromIndex(i);
+    ValueWord kind = ValueWord::kUnknown;
+    if (word == "INTEGER") kind = ValueWord::kInteger;
+    if (word == "FLOAT") kind = ValueWord::kFloat;
+    if (word == "DATE") kind = ValueWord::kDate;
+    if (word == "STRING") kind = ValueWord::kString;
+    if (i > 0) header += ',';
+    header += name;
+    columns_.emplace_back(name, kind);
+  }
+  header += ")";
+  plan_class_ = nullptr;
+  return header;
+}
+
+void TQVWebExport::PlanValues(const rtl::ClassInfo& row_class) {
+  plan_.clear();
+  for (const rtl::PropInfo& prop : row_class.Properties()) {
+    if (prop.Kind() == rtl::PropKind::kUnknown) continue;
+    for (const auto& [name, word] : columns_) {
+      if (rtl::SameText(name, prop.Name())) {
+        plan_.push_back({&prop, word, -1e300, {}});
+        break;
+      }
+    }
+  }
+  plan_class_ = &row_class;
+}
+
+void TQVWebExport::AppendValues(const rtl::TObject& row, std::string& out) {
+  if (plan_class_ != &row.ClassType()) PlanValues(row.ClassType());
+  bool first = true;
+  for (PlanEntry& entry : plan_) {
+    if (!first) out += ',';
+    first = false;
+    const rtl::PropValue value = entry.prop->Get(row);
+    switch (entry.word) {
+      case ValueWord::kInteger: {
+        const std::int64_t number = value.AsInt64();
+        if (number == NullInteger) {
+          out += "NULL";
+        } else {
+          AppendInt(out, number);
+        }
+        break;
+      }
+      case ValueWord::kFloat:
+        if (const auto* amount = std::get_if<rtl::Currency>(&value)) {
+          out += zin::SqlFloat(*amount);
+        } else {
+          out += rtl::FloatToStr(value.AsDouble());
+        }
+        break;
+      case ValueWord::kDate: {
+        const double date = value.AsDouble();
+        if (date != entry.last_date) {
+          int year = 0, month = 0, day = 0;
+          rtl::DecodeDate(date, year, month, day);
+          // A value outside the calendar has no date text; its number is written.
+          entry.last_date_text.clear();
+          TWebExportUtils::AppendSpecialCharacters(
+              entry.last_date_text, year != 0 ? rtl::DateToStr(date) : rtl::FloatToStr(date));
+          entry.last_date = date;
+        }
+        out += entry.last_date_text;
+        break;
+      }
+      case ValueWord::kString:
+      case ValueWord::kUnknown:
+        if (const auto* text = std::get_if<std::string>(&value)) {
+          // A NULL text column holds the NULL text (one character 0), which
+          // no SQL literal can carry: it is written as NULL.
+          if (*text == NullString) {
+            out += "NULL";
+          } else {
+            TWebExportUtils::AppendSpecialCharacters(out, *text);
+          }
+        } else {
+          TWebExportUtils::AppendSpecialCharacters(out, zin::GetPropAsText(row, entry.prop, false));
+        }
+        break;
+    }
+  }
+}
+
+std::string TQVWebExport::BuildValueList(const rtl::TObject& row) {
+  std::string values;
+  AppendValues(row, values);
+  return values;
+}
+
+void TQVWebExport::WriteInsertLine(const std::string& header, const rtl::TObject& row) {
+  std::string& line = FWebExportFile->Line();
+  line += header;
+  line += " values (";
+  AppendValues(row, line);
+  line += ");";
+  FWebExportFile->EndLine();
+}
+
+std::vector<bool> TQVWebExport::ColumnsToRead(const TableDescriptor& table) const {
+  // A published property reads the base column of its own name, letter case
+  // and underscores aside (Last_Name reads LastName).
+  const auto flat = [](std::string_view name) {
+    std::string text;
+    for (const char c : name) {
+      if (c != '_') text += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+  };
+  std::vector<bool> read(static_cast<std::size_t>(table.ColumnCount()), false);
+  for (const PlanEntry& entry : plan_) {
+    const std::string wanted = flat(entry.prop->Name());
+    bool found = false;
+    for (int i = 0; i < table.ColumnCount(); ++i) {
+      if (flat(table.columns[static_cast<std::size_t>(i)].property) == wanted) {
+        read[static_cast<std::size_t>(i)] = true;
+        found = true;
+      }
+    }
+    // A property of another form may read any column: read them all.
+    if (!found) return {};
+  }
+  return read;
+}
+
+void TQVWebExport::OutputRows(const TableDescriptor& table, const rtl::ClassInfo& row_class,
+                              std::string_view table_text, const rtl::ClassInfo& web_class,
+                              const std::vector<std::string>& sql_lines) {
+  const std::string header = BuildInsertHeader(table_text, web_class);
+  PlanValues(row_class);
+  WebRowReader rows(*FReadQuery, table, row_class, sql_lines, ColumnsToRead(table), FReadLatin1);
+  // Each row is written as soon as it is read, into the one row object the
+  // reader reuses: memory stays flat whatever the size of the table.
+  while (rows.Next()) WriteInsertLine(header, rows.Current());
+}
+
+void TQVWebExport::OutputInserts(const InsertPass& pass) {
+  const TableDescriptor& table = NeedTable(FStorage, pass.table);
+  const RowSource& source = IsFullExport() ? pass.full : pass.incremental;
+  std::vector<std::string> lines;
+  switch (source.kind) {
+    case RowSource::kAll:
+      lines = TableSql::All(table);
+      break;
+    case RowSource::kNamedFilter: {
+      const NamedFilter* filter = nullptr;
+      for (const NamedFilter& candidate : table.filters) {
+        if (candidate.name == source.text) filter = &candidate;
+      }
+      ZIN_ASSERT(filter != nullptr, "a table lacks its last-edit-date filter");
+      const ColumnValue since[] = {ColumnValue(std::in_place_type<double>, FExportSinceDate)};
+      lines = TableSql::NamedFilter(*filter, since);
+      break;
+    }
+    case RowSource::kFilter:
+      lines = TableSql::Filter(table, source.text);
+      break;
+    case RowSource::kSql:
+      lines = TableSql::Sql(table, SinceText(source.text));
+      break;
+    case RowSource::kMapPage: {
+      const std::string where = source.text.empty()
+                                    ? std::string()
+                                    : std::string(source.text) + zin::SqlDate(FExportSinceDate);
+      PageRequest request;
+      request.kind = PageKind::kFirst;
+      request.page_size = std::numeric_limits<std::int32_t>::max();
+      request.where_or_sql = where;
+      lines = TableSql::Page(table, request);
+      break;
+    }
+  }
+  OutputRows(table, FStorage.EntryClass(table), pass.table_text, pass.web_class(), lines);
+}
+
+void TQVWebExport::OutputPlotsWithMapjoins() {
+  const rtl::ClassInfo* row_class = FStorage.CemplotWithMapjoinClass();
+  ZIN_ASSERT(row_class != nullptr, "the grave view has no entry class");
+  const std::string_view text =
+      IsFullExport()
+          ? "from CEMPLOT_WITH_MAPJOINS  where CEMPLOT_WITH_MAPJOINS.statuscode > 0"
+          : "from CEMPLOT_WITH_MAPJOINS  where CEMPLOT_WITH_MAPJOINS.lasteditdate >= '%s' and "
+            "CEMPLOT_WITH_MAPJOINS.statuscode > 0 ";
+  OutputRows(kCemplotWithMapjoinsTable, *row_class, "CEMPLOT",
+             TZivIzuPlotWithMapjoin::StaticClassInfo(),
+             TableSql::Sql(kCemplotWithMapjoinsTable, SinceText(text)));
+}
+
+void TQVWebExport::OutputQvOccupantLinks() {
+  const TableDescriptor& occupants = NeedTable(FStorage, "CEMOCC");
+  const std::string filter = "OccIDNbr <> 0 and LASTEDITDATE >= " + zin::SqlDate(FExportSinceDate);
+  // One generator step for all the links of the pass instead of one per
+  // occupant: the occupants are counted first and that many numbers taken
+  // at once, in the same ascending order as single steps would give them.
+  // Counted in the snapshot the rows are read in, so that the count is exact.
+  FReadQuery->Close();
+  FReadQuery->SetSQLText("select count(*) from CEMOCC where " + filter);
+  FReadQuery->Open();
+  std::int64_t reserved = FReadQuery->Eof() ? 0 : FReadQuery->Fields(0).AsInt64();
+  FReadQuery->Close();
+  std::int64_t next_id = 0;
+  if (reserved > 0) {
+    next_id = FStorage.GenID("qv_occupant_link_ids", static_cast<int>(reserved)) - reserved + 1;
+  }
+  // The link needs the occupant's key and memorial page address only.
+  std::vector<bool> read(static_cast<std::size_t>(occupants.ColumnCount()), false);
+  for (const int column : occupants.key) read[static_cast<std::size_t>(column)] = true;
+  read[static_cast<std::size_t>(occupants.IndexOf("OSTRELURL"))] = true;
+  WebRowReader rows(*FReadQuery, occupants, FStorage.EntryClass(occupants),
+                    TableSql::Filter(occupants, filter), read, FReadLatin1);
+  std::string& line = FWebExportFile->Line();
+  while (rows.Next()) {
+    const auto& occupant = dynamic_cast<const TCustomCemocc&>(rows.Current());
+    if (reserved == 0) {
+      // More occupants than counted (added meanwhile): one step each.
+      next_id = FStorage.GenID("qv_occupant_link_ids", 1);
+      reserved = 1;
+    }
+    const std::string code = zin::SqlQuote(occupant.GetOcccemcode());
+    const std::int32_t number = occupant.GetOccidnbr();
+    const std::int32_t level = occupant.GetOcclevel();
+    fmt::format_to(std::back_inserter(line),
+                   "delete from qv_occupant_links where OccCemCode = {} and OccIDNbr = {} and "
+                   "OccLevel = {};",
+                   code, number, level);
+    FWebExportFile->EndLine();
+    fmt::format_to(std::back_inserter(line),
+                   "insert into qv_occupant_links (link_id, link_url, occCemCode, occIdNbr, "
+                   "OccLevel) values( {}, {}, {}, {}, {});",
+                   next_id, zin::SqlQuote(TCEMoc::GetOstrelURLStr(occupant)), code, number, level);
+    FWebExportFile->EndLine();
+    ++next_id;
+    --reserved;
+  }
+}
+
+void TQVWebExport::OutputDeletes(const DeletePass& pass) {
+  const TableDescriptor& table = NeedTable(FStorage, pass.table);
+  // Where each key column of the table stands among the pass's keys.
+  std::vector<std::size_t> key_fields;
+  for (const int column : table.key) {
+    const std::string_view name = table.columns[static_cast<std::size_t>(column)].name;
+    std::size_t found = pass.keys.size();
+    for (std::size_t k = 0; k < pass.keys.size(); ++k) {
+      if (rtl::SameText(pass.keys[k].field, name)) found = k;
+    }
+    ZIN_ASSERT(found < pass.keys.size(), "a deletion pass lacks a key column of its table");
+    key_fields.push_back(found);
+  }
+  TableFinders finders = FindersOf(FStorage, table);
+  FQuery->Close();
+  FQuery->SetSQLText("Select * from " + std::string(pass.shadow) +
+                     " WHERE DeleteDate >= " + zin::SqlDate(FExportSinceDate));
+  FQuery->Open();
+  std::vector<ColumnValue> values(pass.keys.size());
+  std::vector<std::string> literals(pass.keys.size());
+  std::vector<ColumnValue> key(table.key.size());
+  for (; !FQuery->Eof(); FQuery->Next()) {
+    for (std::size_t k = 0; k < pass.keys.size(); ++k) {
+      ibx::TIBField& field = FQuery->FieldByName(pass.keys[k].field);
+      const int column = table.IndexOf(std::string(pass.keys[k].field));
+      const bool text =
+          column < 0 || table.columns[static_cast<std::size_t>(column)].kind == ColumnKind::kText;
+      if (text) {
+        values[k] = field.AsString();
+        literals[k] = zin::SqlQuote(std::get<std::string>(values[k]));
+      } else {
+        const std::int32_t number = field.AsInteger();
+        values[k] = number;
+        literals[k] = zin::SqlInt(number);
+      }
+    }
+    for (std::size_t i = 0; i < key.size(); ++i) key[i] = values[key_fields[i]];
+    if (finders.CachedPK(key) == nullptr) {
+      // The row is really gone locally: the web copy loses it too.
+      std::string& line = FWebExportFile->Line();
+      line += pass.web_delete;
+      for (std::size_t k = 0; k < pass.keys.size(); ++k) {
+        if (k > 0) line += " and ";
+        line += pass.keys[k].web_name;
+        line += " = ";
+        line += literals[k];
+      }
+      line += ';';
+      FWebExportFile->EndLine();
+    }
+    std::string deletion = "delete from " + std::string(pass.local_table) + " where ";
+    for (std::size_t k = 0; k < pass.keys.size(); ++k) {
+      if (k > 0) deletion += " and ";
+      deletion += std::string(pass.keys[k].local_name) + " = " + literals[k];
+    }
+    RunQuery(*FDelQuery, deletion);
+  }
+  FQuery->Close();
+  finders.CacheReset({});
+}
+
+void TQVWebExport::OutputOptions() {
+  FWebExportFile->WriteLine("Truncate Options;");
+  FWebExportFile->WriteLine(fmt::format("Insert into Options (versionNumber) values ('{}.{}');",
+                                        rtl::build::kVersionMajor, rtl::build::kVersionMinor));
+}
+
+}  // namespace cem

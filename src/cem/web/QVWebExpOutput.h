@@ -1,0 +1,173 @@
+// One web export: the script QVUPDATE.WEB and the bookkeeping around it.
+//
+// `TQVWebExport` reads the export folder and the export-since date from the
+// options row (QV_OPTIONS), writes the web update script in a fixed order
+// (build line; on a full export the truncate lines; one insert section per
+// exported table; the occupant-link lines; the delete lines of the rows
+// deleted locally since the since date; the options lines; the timestamp
+// line) and finally stores the server's date as the new export-since date.
+// A run whose since date is the blank date 01/01/0100 is a full export.
+//
+// Each insert pass runs the store's SELECT text of its table (TableSql) and
+// streams the rows into the script: every row is loaded into one reused row
+// object of the table's installed entry class (the web model classes of
+// WebModels.h, TCEMmap for CEMMAP), whose published properties give the
+// values, and its line is written at once. No row is cached, so memory stays
+// flat whatever the size of a table; only the columns the web copy carries
+// are read. The deletion passes ask the store whether a row still exists.
+//
+// Nothing of a run becomes visible before the run is complete: the script
+// goes to a temporary file in the export folder that `SaveConfig` renames
+// to QVUPDATE.WEB; the handled `_Del` shadow rows are deleted on the
+// export's own transaction, which commits together with the new since date in
+// `SaveConfig` once the script is written. An error anywhere (or freeing the
+// object before `SaveConfig`) rolls the transaction back and removes the
+// temporary file, so the `_Del` rows, the since date and the earlier script
+// stay as they were.
+//
+// The store is borrowed: it must be open (with the entry classes installed)
+// and outlive the object. One thread.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cem/web/WebExportUtils.h"
+#include "rtl/DateTime.h"
+#include "rtl/StringList.h"
+
+namespace ibx {
+class TIBDatabase;
+class TIBQuery;
+class TIBTransaction;
+}  // namespace ibx
+
+namespace rtl {
+class ClassInfo;
+class PropInfo;
+class TObject;
+}  // namespace rtl
+
+namespace cem {
+
+class ScriptFileWriter;
+class TStorage;
+class TableModel;
+struct DeletePass;
+struct TableDescriptor;
+struct InsertPass;
+
+// The name of the script in the export folder.
+inline constexpr std::string_view kWebExportFileName = "QVUPDATE.WEB";
+
+class TQVWebExport {
+ public:
+  // Makes the lists, the export's own transaction on the store's connection
+  // (one that never ends by itself) and its two queries.
+  explicit TQVWebExport(TStorage& store);
+  // Rolls the export's transaction back unless SaveConfig committed it and
+  // removes an unpublished script file. Never throws.
+  ~TQVWebExport();
+  TQVWebExport(const TQVWebExport&) = delete;
+  TQVWebExport& operator=(const TQVWebExport&) = delete;
+
+  // Reads the options row and the server's date (the next since date), then
+  // creates the script's temporary file. Raises Exception "Web Export
+  // Directory is blank." for a missing or blank folder (also "n/a"),
+  // Exception "Unable to find directory \"<folder>\"" for a folder that does
+  // not exist, EInOutError when the script cannot be created or an existing
+  // QVUPDATE.WEB cannot be replaced. Nothing is created when it raises.
+  bool LoadConfig();
+  // "--QVWebExp Build: a.b.c.d".
+  void OutputBuildNumber();
+  // The 19 truncate lines on a full export; nothing on an incremental one.
+  void TruncateDatabase();
+  // The insert passes, the occupant-link pass, the delete passes (removing
+  // the handled `_Del` rows on the export's transaction) and the options lines.
+  void OutputFiles();
+  // "Update CemCf set LastEditDate = '<server timestamp>';".
+  void UpdateCemCfLastEditDate();
+  // Stores the new since date on the export's transaction, completes the
+  // script, commits, and renames the script to QVUPDATE.WEB.
+  void SaveConfig();
+
+  bool IsFullExport() const;
+  rtl::TDateTime ExportSinceDate() const { return FExportSinceDate; }
+  // The server's date read by LoadConfig: the since date SaveConfig stores.
+  rtl::TDateTime NewExportSinceDate() const { return FNewExportSinceDate; }
+  // The export folder with its trailing delimiter once loaded.
+  const std::string& WebExportPath() const { return FWebExportPath; }
+
+  // Fills the column list from the published properties of `web_class`
+  // (date and float columns told apart by the database column types of
+  // `table_text`) and returns "insert into <table_text> (<names>)".
+  std::string BuildInsertHeader(std::string_view table_text, const rtl::ClassInfo& web_class);
+  // The literals of `row`'s published properties that the column list
+  // holds, in the row class's order, joined by ",".
+  std::string BuildValueList(const rtl::TObject& row);
+
+ private:
+  enum class ValueWord { kInteger, kFloat, kDate, kString, kUnknown };
+  struct PlanEntry {
+    const rtl::PropInfo* prop;
+    ValueWord word;
+    // The last date written for this column and its text: dates repeat
+    // (blank dates, edit days), and formatting is the costly part.
+    double last_date = -1e300;
+    std::string last_date_text;
+  };
+
+  void OutputInserts(const InsertPass& pass);
+  // Writes one insert line per row of `sql_lines` (rows of `row_class`),
+  // under the header of `web_class`.
+  void OutputRows(const TableDescriptor& table, const rtl::ClassInfo& row_class,
+                  std::string_view table_text, const rtl::ClassInfo& web_class,
+                  const std::vector<std::string>& sql_lines);
+  // One flag per column of `table`: whether the value plan reads it.
+  std::vector<bool> ColumnsToRead(const TableDescriptor& table) const;
+  void OutputPlotsWithMapjoins();
+  void OutputQvOccupantLinks();
+  void OutputDeletes(const DeletePass& pass);
+  void OutputOptions();
+  // Writes one insert line of `row` under `header`.
+  void WriteInsertLine(const std::string& header, const rtl::TObject& row);
+  // Matches the row class's published properties with the column list.
+  void PlanValues(const rtl::ClassInfo& row_class);
+  void AppendValues(const rtl::TObject& row, std::string& out);
+  // The since date in the short date format, for the where texts' '%s'.
+  std::string SinceText(std::string_view where_template) const;
+  ibx::TIBQuery& RunQuery(ibx::TIBQuery& query, const std::string& sql);
+  // Opens the connection the insert passes read on (see FReadDatabase).
+  void OpenReadConnection();
+
+  TStorage& FStorage;
+  std::unique_ptr<ibx::TIBTransaction> FTran;
+  std::unique_ptr<ibx::TIBQuery> FQuery;
+  std::unique_ptr<ibx::TIBQuery> FDelQuery;
+  // The insert passes read the rows on a connection of their own, in one
+  // snapshot. On a database whose texts are ISO 8859-1 it reads them in that
+  // character set and the rows are converted to UTF-8 here: the server's
+  // transliteration to UTF-8 costs several times the whole read.
+  std::unique_ptr<ibx::TIBDatabase> FReadDatabase;
+  std::unique_ptr<ibx::TIBTransaction> FReadTran;
+  std::unique_ptr<ibx::TIBQuery> FReadQuery;
+  bool FReadLatin1 = false;
+  rtl::TStringList FFieldList;
+  std::string FWebExportPath;
+  std::unique_ptr<ScriptFileWriter> FWebExportFile;
+  rtl::TDateTime FExportSinceDate;
+  rtl::TDateTime FNewExportSinceDate = 0;
+  TableModel* FCEMOption = nullptr;
+  bool FIsOpen = false;
+  TWebExportUtils FWebExportUtils;
+
+  // The column list of the current pass as (name, word) and the value plan
+  // of its row class, made once per pass.
+  std::vector<std::pair<std::string, ValueWord>> columns_;
+  const rtl::ClassInfo* plan_class_ = nullptr;
+  std::vector<PlanEntry> plan_;
+};
+
+}  // namespace cem

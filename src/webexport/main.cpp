@@ -1,0 +1,21 @@
+// The web exporter's program entry: runs one export on the global data store.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cem/ddl/CEMDao.h"
+#include "rtl/Exceptions.h"
+#include "webexport/QVWebExp.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  try {
+    return webexport::RunWebExport(argv[0], arguments, *cem::CemStorage(), std::cout);
+  } catch (const rtl::Exception& error) {
+    // An error before the protected section (an unreadable "@" file).
+    std::cout << error.Describe() << std::endl;
+  } catch (const std::exception& error) {
+    std::cout << "Exception: " << error.what() << std::endl;
+  }
+  return 1;
+}
