@@ -168,7 +168,10 @@ void TCollection::Clear() {
     while (!items_.empty()) {
       TCollectionItem* item = items_.back().get();
       Notify(item, TCollectionNotification::cnExtracting);
-      const int at = IndexOf(item);
+      // Usually the item is still last; only a handler that rearranged the
+      // collection makes a search necessary (keeps a clear linear).
+      const int at = !items_.empty() && items_.back().get() == item ? static_cast<int>(items_.size()) - 1
+                                                                   : IndexOf(item);
       if (at < 0) continue;
       std::unique_ptr<TCollectionItem> owned = std::move(items_[static_cast<std::size_t>(at)]);
       items_.erase(items_.begin() + at);

@@ -1,6 +1,7 @@
 #include "support/TestDatabase.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -185,5 +186,17 @@ std::string TestDatabase::RunSql(std::string_view sql) const {
 void DatabaseTest::SetUp() { database_ = std::make_unique<TestDatabase>(); }
 
 void DatabaseTest::TearDown() { database_.reset(); }
+
+SecurityDatabaseLock::SecurityDatabaseLock() {
+  fd_ = ::open("/tmp/zin-test-security-db.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd_ < 0) throw std::runtime_error("cannot open the security database lock file");
+  while (::flock(fd_, LOCK_EX) != 0) {
+    if (errno != EINTR) throw std::runtime_error("cannot lock the security database lock file");
+  }
+}
+
+SecurityDatabaseLock::~SecurityDatabaseLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
 
 }  // namespace testsupport

@@ -79,4 +79,19 @@ class DatabaseTest : public ::testing::Test {
   std::unique_ptr<TestDatabase> database_;
 };
 
+// Holds the machine-wide lock of the server's security database while it
+// lives. Embedded engines of two processes cannot open that database at the
+// same time, so tests that manage server users take this lock (parallel test
+// processes then wait for each other instead of failing).
+class SecurityDatabaseLock {
+ public:
+  SecurityDatabaseLock();
+  ~SecurityDatabaseLock();
+  SecurityDatabaseLock(const SecurityDatabaseLock&) = delete;
+  SecurityDatabaseLock& operator=(const SecurityDatabaseLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 }  // namespace testsupport

@@ -96,6 +96,7 @@ TEST_F(ZinIbxAuthDataModuleTest, PredicatesAskTheModuleInUseAndAreFalseWithoutOn
 }
 
 TEST_F(ZinIbxAuthDataModuleTest, LoadsShowsAndSavesTheDefinitionsOfItsApplication) {
+  testsupport::SecurityDatabaseLock lock;  // loading lists the server's users
   OpenAs("SYSDBA");
   TZinIbxAuthDataModule rights(*connection_, "qv");
   ASSERT_EQ(rights.Groups().size(), 1u) << "sy_admins and other applications' groups stay out";
@@ -131,6 +132,7 @@ TEST_F(ZinIbxAuthDataModuleTest, LoadsShowsAndSavesTheDefinitionsOfItsApplicatio
 }
 
 TEST_F(ZinIbxAuthDataModuleTest, KeepingServerUsersInStepDeletesOnlyUsersRemovedHere) {
+  testsupport::SecurityDatabaseLock lock;
   const std::string user = "ZINSYNC_" + std::to_string(getpid());
   ibx::TIBSecurityService security;
   security.SetUserName(user);

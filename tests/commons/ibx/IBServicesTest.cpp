@@ -9,6 +9,7 @@
 
 #include "commons/ibx/IBErrors.h"
 #include "commons/ibx/IBTestDatabase.h"
+#include "support/TestDatabase.h"
 
 namespace ibx {
 namespace {
@@ -101,6 +102,7 @@ TEST_F(IBServicesTest, ConfigServiceSetsSweepIntervalAndShutsDown) {
 }
 
 TEST(IBSecurityServiceTest, AddsModifiesListsAndDeletesUsers) {
+  testsupport::SecurityDatabaseLock lock;
   const std::string user = "IBX_TEST_" + std::to_string(getpid());
   TIBSecurityService security;
   security.SetUserName(user);
