@@ -18,10 +18,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "commons/ibx/IBDatabase.h"
+#include "commons/ibx/IBQuery.h"
+#include "commons/ibx/IBTransaction.h"
 
 namespace testsupport {
 
@@ -93,5 +98,23 @@ class SecurityDatabaseLock {
  private:
   int fd_ = -1;
 };
+
+// Reads one number, the first column of the first row of `sql`, on a
+// connection of its own to the database file at `path`, in this process (isql
+// cannot open a file that this process's embedded engine holds, nor for a
+// moment after it let go of it). Defined here, not in TestDatabase.cpp, so
+// that the fixture library links no database access layer: only the tests
+// that call it do.
+inline std::int64_t ScalarOn(const std::string& path, const std::string& sql) {
+  ibx::TIBDatabase database;
+  database.SetDatabaseName(path);
+  database.Open();
+  ibx::TIBTransaction transaction(&database);
+  database.SetDefaultTransaction(&transaction);
+  ibx::TIBQuery query(&database);
+  query.SQL().Add(sql);
+  query.Open();
+  return query.Fields(0).AsInt64();
+}
 
 }  // namespace testsupport

@@ -11,7 +11,7 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/CemcfModels.h"
-#include "cem/ddl/SetupTablesTest.h"
+#include "cem/ddl/TracingStoreTest.h"
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
 
@@ -20,7 +20,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-using CemcfModelsTest = SetupTablesTest;
+using CemcfModelsTest = TracingStoreTest;
 
 constexpr const char* kColumnList =
     "CODE,NAME,ADDRESS1,ADDRESS2,CITY,STATEPROV,ZIPCODE,COUNTY,LOCALUNIT,DATEESTABLISHED,"
@@ -31,20 +31,12 @@ constexpr const char* kColumnList =
     "OSTRELLAID,NEXT_INTERMENT_NUMBER,CEMCFID,ALLOWADDGRAVESYN,ALLOWEDITGRAVESYN,"
     "ALLOWEDITGRAVEADDRYN,ALLOWDELETEGRAVESYN";
 
-Lines ValidateLines(TableModel& row) {
-  rtl::TStringList results;
-  row.Validate(&results);
-  Lines lines;
-  for (int i = 0; i < results.Count(); ++i) lines.push_back(results[i]);
-  return lines;
-}
-
 TEST_F(CemcfModelsTest, NewCemeteryInsertsAllColumnsInOrderWithTheirDefaults) {
   TStorage& store = OpenStore();
   TCustomCemcf* cemetery = store.CemcfCache()->Add();
   cemetery->SetCode("A");
   cemetery->SetLasteditdate(rtl::EncodeDateTime(2024, 5, 1, 10, 20, 30));
-  CaptureTraces();
+  ClearTraces();
   store.ApplyUpdates();
 
   const std::string values =
@@ -65,7 +57,7 @@ TEST_F(CemcfModelsTest, ReadCemeteryUpdatesOnlyItsChangedColumnAndNothingWhenSet
   EXPECT_EQ(cemetery->GetOstrellaid(), NullInteger)
       << "the NULL-able column reads NULL as sentinel";
   EXPECT_EQ(cemetery->GetAddress1(), "") << "other NULLs read as empty";
-  CaptureTraces();
+  ClearTraces();
 
   cemetery->SetName("X");
   cemetery->SetName("Oak Hill");
@@ -112,7 +104,7 @@ TEST_F(CemcfModelsTest, LastEditFilterReadsCemeteriesEditedFromTheStartOfTheDay)
       "insert into CEMCF (CODE, LASTEDITDATE) values ('OLD', '2024-04-30 23:59:59');"
       "insert into CEMCF (CODE, LASTEDITDATE) values ('NEW', '2024-05-01 00:00:00');");
   TStorage& store = OpenStore();
-  CaptureTraces();
+  ClearTraces();
   TCemcf* edited =
       store.TCemcf_CemCfFilterByLastEditDate(rtl::EncodeDateTime(2024, 5, 1, 15, 0, 0));
   ASSERT_EQ(selects_.size(), 1u);

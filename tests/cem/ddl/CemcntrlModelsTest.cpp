@@ -11,7 +11,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemcntrlModels.h"
-#include "cem/ddl/SetupTablesTest.h"
+#include "cem/ddl/TracingStoreTest.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBErrors.h"
 #include "commons/ibx/IBTransaction.h"
@@ -21,7 +21,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class CemcntrlModelsTest : public SetupTablesTest {
+class CemcntrlModelsTest : public TracingStoreTest {
  protected:
   // The store's wrapper of CEMCNTRL_NEW_ID, on its default transaction.
   std::int32_t NewId(const std::string& code, int type, int how_many) {
@@ -36,7 +36,7 @@ TEST_F(CemcntrlModelsTest, NextPageAfterATwoColumnKeyComparesCodeThenType) {
       "insert into CEMCNTRL values ('A', 4, 10);"
       "insert into CEMCNTRL values ('B', 1, 10);");
   TStorage& store = OpenStore();
-  CaptureTraces();
+  ClearTraces();
   TCemcntrl* page = store.TCemcntrl_ByCreateNextPage("A", 3, 10, "", "");
 
   ASSERT_EQ(selects_.size(), 1u);
@@ -59,7 +59,7 @@ TEST_F(CemcntrlModelsTest, RaisedHighNumberUpdatesThatColumnKeyedOnCodeAndType) 
   TCemcntrl* rows = store.TCemcntrl_ByCtrlcemcodeFK("A");
   ASSERT_EQ(rows->Count(), 1) << "codes compare exactly";
   EXPECT_EQ(store.CemcntrlCache()->FindItemPK("a", 3), nullptr);
-  CaptureTraces();
+  ClearTraces();
   rows->GetItem(0)->SetCtrlhighnbr(11);
   store.ApplyUpdates();
   EXPECT_EQ(

@@ -9,7 +9,7 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemcfModels.h"
 #include "cem/ddl/CememplyModels.h"
-#include "cem/ddl/SetupTablesTest.h"
+#include "cem/ddl/TracingStoreTest.h"
 #include "rtl/DateTime.h"
 
 namespace cem {
@@ -17,7 +17,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-using CememplyModelsTest = SetupTablesTest;
+using CememplyModelsTest = TracingStoreTest;
 
 TEST_F(CememplyModelsTest, NewEmployeeIsInsertedWithItsGeneratedNumberAndDefaults) {
   TStorage& store = OpenStore();
@@ -26,7 +26,7 @@ TEST_F(CememplyModelsTest, NewEmployeeIsInsertedWithItsGeneratedNumberAndDefault
   employee->SetLasteditdate(rtl::EncodeDateTime(2024, 5, 1, 10, 20, 30));
   employee->SetEmphiredate(rtl::EncodeDateTime(2024, 5, 1, 15, 30, 0));
   EXPECT_EQ(employee->GetEmphiredate(), rtl::EncodeDate(2024, 5, 1)) << "whole days only";
-  CaptureTraces();
+  ClearTraces();
   store.ApplyUpdates();
 
   ASSERT_EQ(statements_.size(), 1u);
@@ -69,7 +69,7 @@ TEST_F(CememplyModelsTest, PickListPageOrdersByNameThenNumber) {
       "insert into CEMEMPLY (EMPNBR, EMPLNAME) values (5, 'Brown');"
       "insert into CEMEMPLY (EMPNBR, EMPLNAME) values (6, 'Adams');");
   TStorage& store = OpenStore();
-  CaptureTraces();
+  ClearTraces();
   TCememply* page = store.TCememply_ByCreateFirstPage(2147483647, "EMPNBR > 0", "Emplname");
   ASSERT_EQ(selects_.size(), 1u);
   EXPECT_EQ(LinesOf(selects_[0]),

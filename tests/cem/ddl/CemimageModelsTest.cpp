@@ -43,7 +43,7 @@ TEST_F(CemimageModelsTest, NewLinksAreInsertedWithTheirTablesColumns) {
   image->SetWebPublishingyn("y");
   image->SetCemimageid(9);
   image->SetNewImgtitle("Stone 2");
-  CaptureTraces();
+  ClearTraces();
 
   store.ApplyUpdates();
 
@@ -83,7 +83,7 @@ TEST_F(CemimageModelsTest, ForeignKeyFindersAndRenumberingOfALoadedImage) {
   TCustomCemimage* secured = store.TCustomCemimage_ByPK("A", 4, 2);
   ASSERT_NE(secured, nullptr);
   secured->SetImgseq(5);
-  CaptureTraces();
+  ClearTraces();
   store.ApplyUpdates();
 
   EXPECT_EQ(statements_, Lines{"update CEMIMAGE    set IMGSEQ = 5  where  IMGCEMCODE = 'A' and "

@@ -28,7 +28,7 @@ TEST_F(CemmapModelsTest, NewMapIsInsertedWithEveryColumnAsALiteral) {
   map->SetMapfilename("n.jpg");
   map->SetLasteditdate(rtl::EncodeDateTime(2024, 5, 1, 10, 20, 30));
   map->SetLastedituser("SYSDBA");
-  CaptureTraces();
+  ClearTraces();
 
   store.ApplyUpdates();
 
@@ -57,7 +57,7 @@ TEST_F(CemmapModelsTest, RenumberedAndDeletedMapsAreFoundByTheirOldKeysAndLeaveS
   ASSERT_NE(north, nullptr);
   north->SetMapcode(4);
   store.CemmapCache()->DeletePK("A", 5);
-  CaptureTraces();
+  ClearTraces();
 
   store.ApplyUpdates();
 
@@ -79,7 +79,7 @@ TEST_F(CemmapModelsTest, WebExportPageHoldsEveryChangedMapInKeyOrder) {
       "insert into CEMMAP (MAPCEMCODE, MAPCODE, MAPTITLE, MAPFILENAME, LASTEDITDATE) "
       "values ('A', 1, 'First', 'a1.jpg', '2024-07-01 09:30:00');");
   TStorage& store = OpenStore();
-  CaptureTraces();
+  ClearTraces();
 
   TCemmap* changed =
       store.TCemmap_ByCreateFirstPage(2147483647, "cemmap.lasteditdate >= '6/1/2024'", "");
@@ -89,7 +89,7 @@ TEST_F(CemmapModelsTest, WebExportPageHoldsEveryChangedMapInKeyOrder) {
   EXPECT_EQ(changed->GetItem(0)->GetMaptitle(), "First");
   EXPECT_EQ(changed->GetItem(1)->GetMaptitle(), "Second");
   EXPECT_EQ(all->Count(), 3);
-  EXPECT_EQ(queries_, (Lines{"       select first 2147483647 *\r\n"
+  EXPECT_EQ(selects_, (Lines{"       select first 2147483647 *\r\n"
                              "         from CEMMAP\r\n"
                              "      where (cemmap.lasteditdate >= '6/1/2024')\r\n"
                              "        order by \r\n"

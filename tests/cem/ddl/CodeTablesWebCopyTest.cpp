@@ -10,7 +10,7 @@
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/CemethbgModels.h"
 #include "cem/ddl/CemstatModels.h"
-#include "cem/ddl/ContactStoreTest.h"
+#include "cem/ddl/TracingStoreTest.h"
 #include "rtl/DateTime.h"
 #include "rtl/FormatSettings.h"
 
@@ -19,7 +19,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-using CodeTablesWebCopyTest = ContactStoreTest;
+using CodeTablesWebCopyTest = TracingStoreTest;
 
 TEST_F(CodeTablesWebCopyTest, StatusWithoutHostedCodeReadsTheNullIntegerAndWritesNull) {
   Database().RunSql(
@@ -34,14 +34,14 @@ TEST_F(CodeTablesWebCopyTest, StatusWithoutHostedCodeReadsTheNullIntegerAndWrite
   ASSERT_NE(reserved, nullptr);
   EXPECT_EQ(sold->GetQvOstrelStatusCodesId(), NullInteger);
   EXPECT_EQ(reserved->GetQvOstrelStatusCodesId(), 3);
-  CaptureStatements();
+  ClearTraces();
   store.ApplyUpdates();
   EXPECT_EQ(statements_, Lines{}) << "rows read and left alone write nothing";
 
   reserved = store.TCustomCemstat_ByPK(8);
   ASSERT_NE(reserved, nullptr);
   reserved->SetQvOstrelStatusCodesId(NullInteger);
-  CaptureStatements();
+  ClearTraces();
   store.ApplyUpdates();
 
   EXPECT_EQ(statements_,
@@ -61,7 +61,7 @@ TEST_F(CodeTablesWebCopyTest, EthnicBackgroundsEditedSinceADayUseTheShortDateFor
   const rtl::FormatSettingsGuard guard;
   rtl::FormatSettings().ShortDateFormat = "MM/dd/yyyy";
   TStorage& store = OpenStore();
-  CaptureStatements();
+  ClearTraces();
 
   TCemethbg* edited =
       store.TCemethbg_CemEthbgFilterByLastEditDate(rtl::EncodeDateTime(2015, 1, 2, 14, 30, 0));

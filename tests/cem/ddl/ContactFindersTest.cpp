@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
-#include "cem/ddl/ContactStoreTest.h"
 #include "cem/ddl/QvContactsContactsModels.h"
 #include "cem/ddl/QvContactsDeedsModels.h"
 #include "cem/ddl/QvContactsModels.h"
@@ -22,6 +21,7 @@
 #include "cem/ddl/TableFinders.h"
 #include "cem/ddl/TableModel.h"
 #include "cem/ddl/TableModels.h"
+#include "cem/ddl/TracingStoreTest.h"
 #include "rtl/DateTime.h"
 
 namespace cem {
@@ -29,7 +29,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-using ContactFindersTest = ContactStoreTest;
+using ContactFindersTest = TracingStoreTest;
 
 std::string Text(const ColumnValue& value) {
   return std::visit(
@@ -79,7 +79,7 @@ TEST_F(ContactFindersTest, NextPageAfterAContactPutsTheKeysetPredicateIntoTheCal
       "insert into QV_CONTACTS (CONTACT_ID, LAST_NAME, LAST_NAME_UPPER) values (10, 'Taylor', "
       "'TAYLOR');");
   TStorage& store = OpenStore();
-  CaptureStatements();
+  ClearTraces();
 
   TQvContacts* page = store.TQvContacts_ByCreateNextPage(
       57, 20, "(LAST_NAME_UPPER > 'SMITH') or (LAST_NAME_UPPER = 'SMITH' and %s)",
@@ -106,7 +106,7 @@ TEST_F(ContactFindersTest, DeedLinkPagesOrderByTheirThreeKeyColumnsComparingDeed
       "insert into QV_CONTACTS_DEEDS (CONTACT_ID, DEEDCEMCODE, DEEDNBR) values (58, 'A', '1');"
       "insert into QV_CONTACTS_DEEDS (CONTACT_ID, DEEDCEMCODE, DEEDNBR) values (56, 'Z', '9');");
   TStorage& store = OpenStore();
-  CaptureStatements();
+  ClearTraces();
 
   TQvContactsDeeds* next = store.TQvContactsDeeds_ByCreateNextPage(57, "A", "12", 10, "", "");
   TQvContactsDeeds* prior = store.TQvContactsDeeds_ByCreatePriorPage(57, "A", "12", 2, "", "");
@@ -156,7 +156,7 @@ TEST_F(ContactFindersTest, PagesOfTheGeneratedKeyTablesBreakTiesOnTheirKey) {
       "insert into QV_SERVICE_ITEMS (QV_SERVICE_ITEM_ID, SERVICE_NAME, ACTIVE_YN) "
       "values (12, 'Closing', 'y');");
   TStorage& store = OpenStore();
-  CaptureStatements();
+  ClearTraces();
 
   store.TQvContactServiceItems_ByCreateFirstPage(2147483647, "contact_id = 5",
                                                  "Level1, Level2, Level3, Level4, Level5");
@@ -269,7 +269,7 @@ TEST_P(ContactEditedSinceTest, FilterTakesEveryRowEditedOnOrAfterTheDay) {
   const EditedSinceCase& c = GetParam();
   Database().RunSql(c.rows);
   TStorage& store = OpenStore();
-  CaptureStatements();
+  ClearTraces();
 
   const TableFinders finders(store, store, *c.table, store.EntryClass(*c.table));
   const ColumnValue since[] = {ColumnValue(rtl::EncodeDateTime(2015, 1, 2, 14, 30, 0))};

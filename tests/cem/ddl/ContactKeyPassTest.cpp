@@ -10,7 +10,6 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
-#include "cem/ddl/ContactStoreTest.h"
 #include "cem/ddl/QvCaretakersModels.h"
 #include "cem/ddl/QvContactRolesModels.h"
 #include "cem/ddl/QvContactServiceItemsModels.h"
@@ -21,6 +20,7 @@
 #include "cem/ddl/QvPlotReservedContactsModels.h"
 #include "cem/ddl/QvRolesModels.h"
 #include "cem/ddl/QvServiceItemsModels.h"
+#include "cem/ddl/TracingStoreTest.h"
 #include "rtl/Currency.h"
 
 namespace cem {
@@ -28,7 +28,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-using ContactKeyPassTest = ContactStoreTest;
+using ContactKeyPassTest = TracingStoreTest;
 
 bool StartsWith(const std::string& text, const std::string& head) {
   return text.compare(0, head.size(), head) == 0;
@@ -44,7 +44,7 @@ TEST_F(ContactKeyPassTest, NewContactAndItsDeedLinkAreInsertedWithTheDrawnKeyCon
   link->SetDeedcemcode("A");
   link->SetDeednbr("100");
   link->SetIsowner("Y");
-  CaptureStatements();
+  ClearTraces();
 
   store.ApplyUpdates();
 
@@ -98,7 +98,7 @@ TEST_F(ContactKeyPassTest, ContactKeyPassRewritesEveryLinkThatNamesANewContact) 
   caretaker->SetOcccemcode("A");
   store.QvPlotReservedContactsCache()->Add()->SetContactId(-1);
   store.QvContactServiceItemsCache()->Add()->SetContactId(-2);
-  CaptureStatements();
+  ClearTraces();
 
   store.ApplyUpdates();
 
@@ -159,7 +159,7 @@ TEST_F(ContactKeyPassTest, NewRoleAndAssignmentShareTheDrawnRoleKeyAndDeleteChil
   TCustomQvCaretaker* caretaker = store.QvCaretakersCache()->Add();
   caretaker->SetRoleId(-1);
   caretaker->SetOcccemcode("A");
-  CaptureStatements();
+  ClearTraces();
 
   store.ApplyUpdates();
 
@@ -184,7 +184,7 @@ TEST_F(ContactKeyPassTest, NewRoleAndAssignmentShareTheDrawnRoleKeyAndDeleteChil
   ASSERT_NE(stored_assignment, nullptr);
   store.QvRolesCache()->DeletePK(stored_role);
   store.QvContactRolesCache()->DeletePK(stored_assignment);
-  CaptureStatements();
+  ClearTraces();
 
   store.ApplyUpdates();
 
@@ -202,7 +202,7 @@ TEST_F(ContactKeyPassTest, NewServiceItemCarriesItsKeyIntoTheContactServiceItem)
   item->SetQvServiceItemId(service->GetQvServiceItemId());
   item->SetContactId(5);
   item->SetLevel3(NullString);
-  CaptureStatements();
+  ClearTraces();
 
   store.ApplyUpdates();
 

@@ -14,7 +14,6 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
-#include "cem/ddl/ContactStoreTest.h"
 #include "cem/ddl/QvCaretakersModels.h"
 #include "cem/ddl/QvContactRolesModels.h"
 #include "cem/ddl/QvContactServiceItemsModels.h"
@@ -28,6 +27,7 @@
 #include "cem/ddl/QvServiceItemsModels.h"
 #include "cem/ddl/TableModel.h"
 #include "cem/ddl/TableModels.h"
+#include "cem/ddl/TracingStoreTest.h"
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
 
@@ -177,7 +177,7 @@ const NewRowCase kNewRowCases[] = {
      Blank({"Level1", "Comment", "Uda1", "Uda2", "Uda3", "Uda4", "Udn1", "Udn2", "Udn3", "Udn4"})},
 };
 
-class ContactTablesNewRowTest : public ContactStoreTest,
+class ContactTablesNewRowTest : public TracingStoreTest,
                                 public ::testing::WithParamInterface<NewRowCase> {};
 
 TEST_P(ContactTablesNewRowTest, NewRowHoldsTheTableDefaultsAndValidateNamesWhatIsMissing) {
@@ -214,7 +214,7 @@ TEST_P(ContactTablesNewRowTest, NewRowHoldsTheTableDefaultsAndValidateNamesWhatI
 INSTANTIATE_TEST_SUITE_P(Tables, ContactTablesNewRowTest, ::testing::ValuesIn(kNewRowCases),
                          [](const auto& info) { return std::string(info.param.table->stem); });
 
-using ContactTablesTest = ContactStoreTest;
+using ContactTablesTest = TracingStoreTest;
 
 TEST_F(ContactTablesTest, FlagsAreCheckedExactlyInTheLetterCaseOfTheirDomain) {
   OpenStore();

@@ -11,7 +11,6 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
-#include "cem/ddl/ContactStoreTest.h"
 #include "cem/ddl/QvCaretakersModels.h"
 #include "cem/ddl/QvContactServiceItemsModels.h"
 #include "cem/ddl/QvContactsDeedsModels.h"
@@ -20,6 +19,7 @@
 #include "cem/ddl/TableFinders.h"
 #include "cem/ddl/TableModel.h"
 #include "cem/ddl/TableModels.h"
+#include "cem/ddl/TracingStoreTest.h"
 #include "rtl/Currency.h"
 
 namespace cem {
@@ -27,7 +27,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-using ContactWebCopyTest = ContactStoreTest;
+using ContactWebCopyTest = TracingStoreTest;
 
 // An exported table: a stored row, its key, and what its shadow table holds
 // once the row is deleted.
@@ -90,7 +90,7 @@ TEST_F(ContactWebCopyTest, NewDeedNumberOfACachedLinkUpdatesItInPlaceAndLogsTheO
   TCustomQvContactsDeed* link = store.TCustomQvContactsDeed_ByPK(5, "A", "100");
   ASSERT_NE(link, nullptr);
   link->SetDeednbr("101");
-  CaptureStatements();
+  ClearTraces();
 
   store.ApplyUpdates();
 
@@ -111,7 +111,7 @@ TEST_F(ContactWebCopyTest, NullLevelsOfAContactServiceItemAreReadAndWrittenAsNul
   EXPECT_EQ(item->GetLevel2(), NullString);
   EXPECT_EQ(item->GetLevel3(), "") << "the empty text is no NULL";
   EXPECT_EQ(item->GetAmount(), rtl::Currency(12.5));
-  CaptureStatements();
+  ClearTraces();
   store.ApplyUpdates();
   EXPECT_EQ(statements_, Lines{}) << "a row read and left alone writes nothing";
 
@@ -120,7 +120,7 @@ TEST_F(ContactWebCopyTest, NullLevelsOfAContactServiceItemAreReadAndWrittenAsNul
   item->SetLevel1("A");
   item->SetLevel3(NullString);
   item->SetAmount(rtl::Currency::FromRaw(125001));
-  CaptureStatements();
+  ClearTraces();
   store.ApplyUpdates();
 
   EXPECT_EQ(statements_, Lines{"update QV_CONTACT_SERVICE_ITEMS    set LEVEL1 = 'A',LEVEL3 = "

@@ -8,14 +8,14 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/QvCemplotLevelDescrsModels.h"
-#include "cem/ddl/SetupTablesTest.h"
+#include "cem/ddl/TracingStoreTest.h"
 
 namespace cem {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-using QvCemplotLevelDescrsModelsTest = SetupTablesTest;
+using QvCemplotLevelDescrsModelsTest = TracingStoreTest;
 
 TEST_F(QvCemplotLevelDescrsModelsTest, NewRowsGetConsecutiveGeneratedKeysAndKeepAFinalOne) {
   TStorage& store = OpenStore();
@@ -29,7 +29,7 @@ TEST_F(QvCemplotLevelDescrsModelsTest, NewRowsGetConsecutiveGeneratedKeysAndKeep
   TCustomQvCemplotLevelDescr* given = cache->Add();
   given->SetDescrId(store.NextValueFor_qv_cemplot_level_descr_ids());
   const std::int32_t given_key = given->GetDescrId();
-  CaptureTraces();
+  ClearTraces();
   store.ApplyUpdates();
 
   ASSERT_EQ(statements_.size(), 3u);
@@ -49,7 +49,7 @@ TEST_F(QvCemplotLevelDescrsModelsTest, FirstPageWithoutClausesOrdersByTheKeyAlon
       "insert into QV_CEMPLOT_LEVEL_DESCRS (DESCR_ID, CODE, GRAVE_LEVEL) values (2, 'A', 1);"
       "insert into QV_CEMPLOT_LEVEL_DESCRS (DESCR_ID, CODE, GRAVE_LEVEL) values (1, 'A', 2);");
   TStorage& store = OpenStore();
-  CaptureTraces();
+  ClearTraces();
   TQvCemplotLevelDescrs* page = store.TQvCemplotLevelDescrs_ByCreateFirstPage(20, "", "");
   ASSERT_EQ(selects_.size(), 1u);
   EXPECT_EQ(LinesOf(selects_[0]),

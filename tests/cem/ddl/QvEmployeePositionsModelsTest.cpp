@@ -8,7 +8,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/QvEmployeePositionsModels.h"
-#include "cem/ddl/SetupTablesTest.h"
+#include "cem/ddl/TracingStoreTest.h"
 #include "commons/utils/ZinStringsSql.h"
 #include "rtl/DateTime.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-using QvEmployeePositionsModelsTest = SetupTablesTest;
+using QvEmployeePositionsModelsTest = TracingStoreTest;
 
 TEST_F(QvEmployeePositionsModelsTest, NewPositionIsInsertedWithTheCodeAsSet) {
   TStorage& store = OpenStore();
@@ -25,7 +25,7 @@ TEST_F(QvEmployeePositionsModelsTest, NewPositionIsInsertedWithTheCodeAsSet) {
   EXPECT_EQ(position->GetEmployeePositionCode(), "") << "no temporary key";
   position->SetEmployeePositionCode("Sexton");
   position->SetLasteditdate(rtl::EncodeDateTime(2024, 5, 1, 10, 20, 30));
-  CaptureTraces();
+  ClearTraces();
   store.ApplyUpdates();
   EXPECT_EQ(statements_,
             Lines{"insert into QV_EMPLOYEE_POSITIONS     (EMPLOYEE_POSITION_CODE,"
@@ -42,7 +42,7 @@ TEST_F(QvEmployeePositionsModelsTest, ChangedCodeUpdatesTheRowReadByItsOldCode) 
   TCustomQvEmployeePosition* position = store.TCustomQvEmployeePosition_ByPK("Clerk");
   ASSERT_NE(position, nullptr);
   EXPECT_EQ(store.QvEmployeePositionsCache()->FindItemPK("CLERK"), nullptr) << "exact compare";
-  CaptureTraces();
+  ClearTraces();
   position->SetEmployeePositionCode("Head clerk");
   store.ApplyUpdates();
   EXPECT_EQ(statements_,
@@ -59,7 +59,7 @@ TEST_F(QvEmployeePositionsModelsTest, PickListLeavesOutEmptyCodesAndSortsByTheUp
       "insert into QV_EMPLOYEE_POSITIONS (EMPLOYEE_POSITION_CODE, EMPLOYEE_POSITION_CODE_UPPER) "
       "values ('Clerk', 'CLERK');");
   TStorage& store = OpenStore();
-  CaptureTraces();
+  ClearTraces();
   TQvEmployeePositions* positions = store.TQvEmployeePositions_ByCreateFirstPage(
       2147483647, "Employee_Position_Code <> " + zin::SqlQuote(""), "Employee_Position_Code_Upper");
   ASSERT_EQ(selects_.size(), 1u);

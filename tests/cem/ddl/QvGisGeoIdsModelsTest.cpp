@@ -29,7 +29,7 @@ TEST_F(QvGisGeoIdsModelsTest, LinkWhoseGraveIsDetachedIsUpdatedToNullAndReadsThe
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(link->GetCemplotPlotid(), 42);
   link->SetCemplotPlotid(NullInteger);
-  CaptureTraces();
+  ClearTraces();
 
   store.ApplyUpdates();
 
@@ -53,7 +53,7 @@ TEST_F(QvGisGeoIdsModelsTest, NewLinkWithoutAGraveIsInsertedWithNullAndFoundByNo
   TCustomQvMapPlotGeoid* link = store.QvMapPlotGeoidsCache()->Add();
   link->SetQvMapCemeteryLayerId(3);
   link->SetGeoid(1001);
-  CaptureTraces();
+  ClearTraces();
 
   store.ApplyUpdates();
 
@@ -78,7 +78,7 @@ TEST_F(QvGisGeoIdsModelsTest, FilterByLevelQuotesEachLevelAndInsertsItUnchanged)
       "QV_GIS_GEO_ID) values (12, 'O''K', '%3', '0000000000000', '0000000000000', "
       "'0000000000000', 2);");
   TStorage& store = OpenStore();
-  CaptureTraces();
+  ClearTraces();
 
   TQvGisGeoIds* plain = store.TQvGisGeoIds_FilterByLevel("A", "1", kZero, kZero, kZero);
   TQvGisGeoIds* marked = store.TQvGisGeoIds_FilterByLevel("O'K", "%3", kZero, kZero, kZero);
@@ -89,15 +89,15 @@ TEST_F(QvGisGeoIdsModelsTest, FilterByLevelQuotesEachLevelAndInsertsItUnchanged)
   ASSERT_EQ(marked->Count(), 1);
   EXPECT_EQ(marked->GetItem(0)->GetQvGisGeoId(), 2);
   EXPECT_EQ(none->Count(), 0);
-  ASSERT_EQ(queries_.size(), 3u);
-  EXPECT_EQ(queries_[0],
+  ASSERT_EQ(selects_.size(), 3u);
+  EXPECT_EQ(selects_[0],
             " select qv_gis_geo_ids.*   from qv_gis_geo_ids  where qv_gis_geo_ids.Level1 = 'A'"
             "    and qv_gis_geo_ids.Level2 = '1'    and qv_gis_geo_ids.Level3 = '0000000000000'"
             "    and qv_gis_geo_ids.Level4 = '0000000000000'    and qv_gis_geo_ids.Level5 = "
             "'0000000000000' \r\n");
-  EXPECT_NE(queries_[1].find("Level1 = 'O''K'    and qv_gis_geo_ids.Level2 = '%3'    and"),
+  EXPECT_NE(selects_[1].find("Level1 = 'O''K'    and qv_gis_geo_ids.Level2 = '%3'    and"),
             std::string::npos)
-      << queries_[1];
+      << selects_[1];
 }
 
 TEST_F(QvGisGeoIdsModelsTest, GeoIdKeyIsTheCallersAndZeroWhenNeverSet) {
@@ -108,7 +108,7 @@ TEST_F(QvGisGeoIdsModelsTest, GeoIdKeyIsTheCallersAndZeroWhenNeverSet) {
   TCustomQvGisGeoId* drawn = store.QvGisGeoIdsCache()->Add();
   drawn->SetLevel1("B");
   drawn->SetQvGisGeoId(store.GenID("qvgisgeo_ids", 1));
-  CaptureTraces();
+  ClearTraces();
 
   store.ApplyUpdates();
 

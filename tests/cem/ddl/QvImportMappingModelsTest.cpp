@@ -11,7 +11,7 @@
 #include "cem/ddl/QvImportfieldsModels.h"
 #include "cem/ddl/QvMappingfieldsModels.h"
 #include "cem/ddl/QvMappingnamesModels.h"
-#include "cem/ddl/StatementTraceStoreTest.h"
+#include "cem/ddl/TracingStoreTest.h"
 #include "rtl/StringList.h"
 
 namespace cem {
@@ -19,15 +19,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-using QvImportMappingModelsTest = StatementTraceStoreTest;
-
-Lines ValidateLines(TableModel& row) {
-  rtl::TStringList results;
-  row.Validate(&results);
-  Lines lines;
-  for (int i = 0; i < results.Count(); ++i) lines.push_back(results[i]);
-  return lines;
-}
+using QvImportMappingModelsTest = TracingStoreTest;
 
 std::string Blank(const std::string& p) {
   return p + " may not be blank. Please enter a " + p + ".";

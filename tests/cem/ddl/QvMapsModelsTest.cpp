@@ -100,7 +100,7 @@ TEST_F(QvMapsModelsTest, StoredMapDrawsNoKeyAndKeepsItsLayers) {
   ASSERT_NE(map, nullptr);
   map->SetMapName("Renamed");
   AddLayer(store, 5, "Added");
-  CaptureTraces();
+  ClearTraces();
 
   store.ApplyUpdates();
 
@@ -151,7 +151,7 @@ TEST_F(QvMapsModelsTest, CemeteryRowsAreFoundByQuotedCodeAndLayersPageInLayerOrd
       "insert into QV_MAP_CEMETERY_LAYERS (QV_MAP_CEMETERY_LAYER_ID, QV_MAP_LAYER_ID, "
       "CEMCF_CODE, LAYER_ORDER, GRAVE_LEVEL_YN) values (4, 7, 'B', 0, 'n');");
   TStorage& store = OpenStore();
-  CaptureTraces();
+  ClearTraces();
 
   TQvMapCemetery* files = store.TQvMapCemetery_ByCemcfCodeFK("O'K");
   ASSERT_EQ(files->Count(), 1);
@@ -170,10 +170,10 @@ TEST_F(QvMapsModelsTest, CemeteryRowsAreFoundByQuotedCodeAndLayersPageInLayerOrd
   ASSERT_EQ(backwards->Count(), 3);
   EXPECT_EQ(backwards->GetItem(0)->GetLayerOrder(), 3);
 
-  ASSERT_EQ(queries_.size(), 5u);
-  EXPECT_EQ(queries_[0],
+  ASSERT_EQ(selects_.size(), 5u);
+  EXPECT_EQ(selects_[0],
             "       select *\r\n         from QV_MAP_CEMETERY\r\n where CEMCF_CODE = 'O''K'\r\n");
-  EXPECT_EQ(queries_[3],
+  EXPECT_EQ(selects_[3],
             "       select first 2147483647 *\r\n"
             "         from QV_MAP_CEMETERY_LAYERS\r\n"
             "      where (CEMCF_CODE='A')\r\n"
@@ -187,7 +187,7 @@ TEST_F(QvMapsModelsTest, NewShapeFileTakesAGeneratedKeyAndRewritesNothing) {
   TCustomQvEsriShapeFile* shape = store.QvEsriShapeFilesCache()->Add();
   shape->SetFileName("graves.shp");
   shape->SetLayerOrder(4);
-  CaptureTraces();
+  ClearTraces();
 
   store.ApplyUpdates();
 

@@ -12,7 +12,7 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/QvNoteCategoriesModels.h"
-#include "cem/ddl/StatementTraceStoreTest.h"
+#include "cem/ddl/TracingStoreTest.h"
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
 
@@ -21,7 +21,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-using QvNotesModelsTest = StatementTraceStoreTest;
+using QvNotesModelsTest = TracingStoreTest;
 
 TEST_F(QvNotesModelsTest, NewNoteHoldsNullReferencesAndFailsValidateOnItsUpperCopies) {
   TStorage& store = OpenStore();

@@ -10,7 +10,7 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/QvOptionsModels.h"
-#include "cem/ddl/SetupTablesTest.h"
+#include "cem/ddl/TracingStoreTest.h"
 #include "commons/ibx/IBErrors.h"
 #include "commons/utils/ZinSysUtils.h"
 #include "rtl/DateTime.h"
@@ -20,7 +20,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class QvOptionsModelsTest : public SetupTablesTest {
+class QvOptionsModelsTest : public TracingStoreTest {
  protected:
   // The options row as the store reads it, or nullptr for an empty table.
   TCustomQvOption* ReadOption() { return store_->TCustomQvOption_ByPK(); }
@@ -49,7 +49,7 @@ TEST_F(QvOptionsModelsTest, ChangedExportDateUpdatesTheRowWithoutWherePart) {
   TStorage& store = OpenStore();
   TCustomQvOption* option = ReadOption();
   ASSERT_NE(option, nullptr);
-  CaptureTraces();
+  ClearTraces();
   store.ApplyUpdates();
   EXPECT_EQ(statements_, Lines{}) << "an unchanged row sends nothing";
 
@@ -67,7 +67,7 @@ TEST_F(QvOptionsModelsTest, NullableColumnsWriteNullForTheSentinelAndValuesOther
   ASSERT_NE(option, nullptr);
   option->SetNextIntermentNumber(5);
   option->SetOstrellaCustomerId("");
-  CaptureTraces();
+  ClearTraces();
   store.ApplyUpdates();
   option = ReadOption();
   ASSERT_NE(option, nullptr);
@@ -83,7 +83,7 @@ TEST_F(QvOptionsModelsTest, NullableColumnsWriteNullForTheSentinelAndValuesOther
 TEST_F(QvOptionsModelsTest, RemovedRowIsDeletedWithoutWherePartAndANewOneInsertedWithNulls) {
   TStorage& store = OpenStore();
   ASSERT_NE(ReadOption(), nullptr);
-  CaptureTraces();
+  ClearTraces();
   store.QvOptionsCache()->Delete(0);
   store.ApplyUpdates();
   EXPECT_EQ(statements_, Lines{"delete   from QV_OPTIONS "});
@@ -102,7 +102,7 @@ TEST_F(QvOptionsModelsTest, RemovedRowIsDeletedWithoutWherePartAndANewOneInserte
 
 TEST_F(QvOptionsModelsTest, ReadersHaveNoKeyPartAndTheCachedRowWinsOverTheDatabase) {
   TStorage& store = OpenStore();
-  CaptureTraces();
+  ClearTraces();
   TCustomQvOption* option = ReadOption();
   ASSERT_NE(option, nullptr);
   option->SetOrganizationName("Changed");

@@ -8,14 +8,14 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/QvOstrelStatusCodesModels.h"
-#include "cem/ddl/SetupTablesTest.h"
+#include "cem/ddl/TracingStoreTest.h"
 
 namespace cem {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-using QvOstrelStatusCodesModelsTest = SetupTablesTest;
+using QvOstrelStatusCodesModelsTest = TracingStoreTest;
 
 TEST_F(QvOstrelStatusCodesModelsTest, LookupListOrdersByCodeThenKey) {
   Database().RunSql(
@@ -23,7 +23,7 @@ TEST_F(QvOstrelStatusCodesModelsTest, LookupListOrdersByCodeThenKey) {
       "insert into QV_OSTREL_STATUS_CODES values (1, 'Sold', 10);"
       "insert into QV_OSTREL_STATUS_CODES values (3, 'Available', 30);");
   TStorage& store = OpenStore();
-  CaptureTraces();
+  ClearTraces();
   TQvOstrelStatusCodes* codes =
       store.TQvOstrelStatusCodes_ByCreateFirstPage(2147483647, "", "status_code");
   ASSERT_EQ(selects_.size(), 1u);
@@ -48,7 +48,7 @@ TEST_F(QvOstrelStatusCodesModelsTest, StoreNeverWritesTheTableAndDropsItsRowsAft
   added->SetQvOstrelStatusCodesId(9);
   added->SetStatusCode("Sold");
   EXPECT_TRUE(store.HasChanged(added));
-  CaptureTraces();
+  ClearTraces();
   store.ApplyUpdates();
   EXPECT_EQ(statements_, Lines{});
   EXPECT_EQ(store.QvOstrelStatusCodesCache()->Count(), 0);

@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
-#include "cem/ddl/StatementTraceStoreTest.h"
 #include "cem/ddl/SyRptMsgDetailsModels.h"
 #include "cem/ddl/SyRptMsgReportsModels.h"
 #include "cem/ddl/TableSql.h"
+#include "cem/ddl/TracingStoreTest.h"
 
 namespace cem {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-class ReportMessagesTest : public StatementTraceStoreTest {
+class ReportMessagesTest : public TracingStoreTest {
  protected:
   // Report 1, "Graves.rpt", with a header and a footer message; the
   // generators continue after these keys.

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
-#include "cem/ddl/StatementTraceStoreTest.h"
 #include "cem/ddl/SyRptFiltersModels.h"
+#include "cem/ddl/TracingStoreTest.h"
 
 namespace cem {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-using SavedReportFiltersTest = StatementTraceStoreTest;
+using SavedReportFiltersTest = TracingStoreTest;
 
 constexpr const char* kGraveDialog = "TQVGraveFilterForm";
 constexpr const char* kContactDialog = "TQVContactFilterForm";

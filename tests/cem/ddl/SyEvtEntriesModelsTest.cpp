@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
-#include "cem/ddl/StatementTraceStoreTest.h"
 #include "cem/ddl/TableSql.h"
+#include "cem/ddl/TracingStoreTest.h"
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
 
@@ -20,7 +20,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-using SyEvtEntriesModelsTest = StatementTraceStoreTest;
+using SyEvtEntriesModelsTest = TracingStoreTest;
 
 constexpr std::int64_t kBigKey = 5000000000;
 

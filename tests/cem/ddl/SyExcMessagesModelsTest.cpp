@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
-#include "cem/ddl/StatementTraceStoreTest.h"
+#include "cem/ddl/TracingStoreTest.h"
 #include "commons/utils/ZinStringsSql.h"
 
 namespace cem {
@@ -19,10 +19,10 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class SyExcMessagesModelsTest : public StatementTraceStoreTest {
+class SyExcMessagesModelsTest : public TracingStoreTest {
  protected:
   void SetUp() override {
-    StatementTraceStoreTest::SetUp();
+    TracingStoreTest::SetUp();
     Database().RunSql(
         "insert into SY_EXC_MESSAGES values (1, 'Graves', 'Deed', '', 'FK_CEMPLOT_DEED', "
         "'The grave names a deed.');"

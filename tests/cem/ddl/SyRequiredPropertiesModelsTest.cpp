@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
-#include "cem/ddl/StatementTraceStoreTest.h"
 #include "cem/ddl/SyRequiredObjectNamesModels.h"
 #include "cem/ddl/TableSql.h"
+#include "cem/ddl/TracingStoreTest.h"
 #include "rtl/StringList.h"
 
 namespace cem {
@@ -20,15 +20,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-using SyRequiredPropertiesModelsTest = StatementTraceStoreTest;
-
-Lines ValidateLines(TableModel& row) {
-  rtl::TStringList results;
-  row.Validate(&results);
-  Lines lines;
-  for (int i = 0; i < results.Count(); ++i) lines.push_back(results[i]);
-  return lines;
-}
+using SyRequiredPropertiesModelsTest = TracingStoreTest;
 
 TEST(SyRequiredPropertiesSqlTest, RuleCachePageOrdersByTheCallersTextThenByKey) {
   const PageRequest request{

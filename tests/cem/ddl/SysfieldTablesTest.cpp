@@ -11,11 +11,11 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/KeysetPage.h"
-#include "cem/ddl/StatementTraceStoreTest.h"
 #include "cem/ddl/SysfieldModels.h"
 #include "cem/ddl/SysfvalModels.h"
 #include "cem/ddl/SystableModels.h"
 #include "cem/ddl/TableSql.h"
+#include "cem/ddl/TracingStoreTest.h"
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
 
@@ -25,22 +25,6 @@ namespace {
 using Lines = std::vector<std::string>;
 
 ColumnValue Text(const char* text) { return ColumnValue(std::in_place_type<std::string>, text); }
-
-Lines ValidateLines(TableModel& row) {
-  rtl::TStringList results;
-  row.Validate(&results);
-  Lines lines;
-  for (int i = 0; i < results.Count(); ++i) lines.push_back(results[i]);
-  return lines;
-}
-
-Lines BlankLines(const Lines& properties) {
-  Lines lines;
-  for (const std::string& p : properties) {
-    lines.push_back(p + " may not be blank. Please enter a " + p + ".");
-  }
-  return lines;
-}
 
 struct KeyTextCase {
   const char* name;
@@ -108,7 +92,7 @@ TEST(SysfieldTablesTest, ReferenceQueriesHaveNoOrder) {
                    "   and FIELDNAME = 'UDA1'"}));
 }
 
-using SysfieldTablesStoreTest = StatementTraceStoreTest;
+using SysfieldTablesStoreTest = TracingStoreTest;
 
 TEST_F(SysfieldTablesStoreTest, DatabaseDescribesTheUserDefinedColumnsOfTheFourTables) {
   TStorage& store = OpenStore();

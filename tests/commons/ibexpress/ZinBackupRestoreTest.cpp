@@ -5,27 +5,15 @@
 #include <filesystem>
 #include <string>
 
-#include "commons/ibx/IBDatabase.h"
-#include "commons/ibx/IBQuery.h"
-#include "commons/ibx/IBTransaction.h"
 #include "support/TestDatabase.h"
 
 namespace zin {
 namespace {
 
-std::int64_t Scalar(const std::string& path, const std::string& sql) {
-  ibx::TIBDatabase database;
-  database.SetDatabaseName(path);
-  database.Open();
-  ibx::TIBTransaction transaction(&database);
-  database.SetDefaultTransaction(&transaction);
-  ibx::TIBQuery query(&database);
-  query.SQL().Add(sql);
-  query.Open();
-  return query.Fields(0).AsInt64();
-}
-
 class ZinBackupRestoreTest : public testsupport::DatabaseTest {
+  // The service manager may open the server's security database.
+  testsupport::SecurityDatabaseLock lock_;
+
  protected:
   static void Point(TZinBackupRestore& runner, const std::string& database, const std::string& backup) {
     runner.SetDatabaseName(database);
@@ -55,7 +43,7 @@ TEST_F(ZinBackupRestoreTest, ARestoredBackupHoldsTheSameRows) {
   restore_runner.SetOnRestoreComplete([&completed](rtl::TObject*) { ++completed; });
   restore_runner.RestoreDB();
   EXPECT_EQ(completed, 2);
-  EXPECT_EQ(Scalar(restored, "select count(*) from CEMSTAT where STATUSCODE in (7, 8)"), 2);
+  EXPECT_EQ(testsupport::ScalarOn(restored, "select count(*) from CEMSTAT where STATUSCODE in (7, 8)"), 2);
 
   EXPECT_THROW(restore_runner.RestoreDB(), TZinBackupRestoreException)
       << "an existing database is never replaced";

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 #include "commons/ibexpress/QVAuthenticationRights.h"
@@ -131,39 +133,55 @@ TEST_F(ZinIbxAuthDataModuleTest, LoadsShowsAndSavesTheDefinitionsOfItsApplicatio
   EXPECT_FALSE(rights.Groups()[0].IsChanged) << "reloaded after the save";
 }
 
+// Runs the scenario again while another process's embedded engine holds the
+// server's security database (it may, briefly, whenever it attaches).
+template <class Scenario>
+void RetryWhileSecurityDatabaseIsBusy(Scenario scenario) {
+  for (int attempt = 1;; ++attempt) {
+    try {
+      scenario();
+      return;
+    } catch (const rtl::Exception& e) {
+      const bool busy = std::string(e.what()).find("lock") != std::string::npos;
+      if (!busy || attempt == 20) throw;
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+  }
+}
+
 TEST_F(ZinIbxAuthDataModuleTest, KeepingServerUsersInStepDeletesOnlyUsersRemovedHere) {
   testsupport::SecurityDatabaseLock lock;
   const std::string user = "ZINSYNC_" + std::to_string(getpid());
   ibx::TIBSecurityService security;
-  security.SetUserName(user);
-  security.SetPassword("Sync-Secret1");
-  security.AddUser();
   const auto on_server = [&] {
     security.DisplayUser(user);
     return security.UserInfoCount() == 1;
   };
-  try {
+  const auto remove_user = [&] {
+    try {
+      if (on_server()) {
+        security.SetUserName(user);
+        security.DeleteUser();
+      }
+    } catch (...) {
+    }
+  };
+  RetryWhileSecurityDatabaseIsBusy([&] {
+    remove_user();
+    security.SetUserName(user);
+    security.SetPassword("Sync-Secret1");
+    security.AddUser();
     OpenAs("SYSDBA");
     TZinIbxAuthDataModule rights(*connection_, "qv");
     rights.SyncServerUsers();
-    EXPECT_TRUE(on_server()) << "a server user nobody removed stays";
+    ASSERT_TRUE(on_server()) << "a server user nobody removed stays";
 
     rights.OpenData();
     rights.DeleteUser(user);
     rights.SyncServerUsers();
     EXPECT_FALSE(on_server());
-  } catch (...) {
-    security.SetUserName(user);
-    try {
-      security.DeleteUser();
-    } catch (...) {
-    }
-    throw;
-  }
-  if (on_server()) {
-    security.SetUserName(user);
-    security.DeleteUser();
-  }
+  });
+  remove_user();
 }
 
 }  // namespace

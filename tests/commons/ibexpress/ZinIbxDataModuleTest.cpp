@@ -10,7 +10,6 @@
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBErrors.h"
 #include "commons/ibx/IBQuery.h"
-#include "commons/ibx/IBTransaction.h"
 #include "commons/utils/IniFiles.h"
 #include "support/TestDatabase.h"
 
@@ -69,15 +68,7 @@ class ZinIbxDataModuleTest : public testsupport::DatabaseTest {
   // Reads one number on a connection of its own, in this process (isql
   // cannot open the file for a moment after this process's engine let go of it).
   std::int64_t Scalar(const std::string& sql) const {
-    ibx::TIBDatabase database;
-    database.SetDatabaseName(DatabasePath());
-    database.Open();
-    ibx::TIBTransaction transaction(&database);
-    database.SetDefaultTransaction(&transaction);
-    ibx::TIBQuery query(&database);
-    query.SQL().Add(sql);
-    query.Open();
-    return query.Fields(0).AsInt64();
+    return testsupport::ScalarOn(DatabasePath(), sql);
   }
 
   std::int64_t Revision(const std::string& name) const {

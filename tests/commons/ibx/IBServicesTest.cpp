@@ -14,7 +14,11 @@
 namespace ibx {
 namespace {
 
-using IBServicesTest = testing::IBDatabaseFixture;
+// The service manager of an embedded engine may open the server's security
+// database, which two test processes cannot hold at once.
+class IBServicesTest : public testing::IBDatabaseFixture {
+  testsupport::SecurityDatabaseLock lock_;
+};
 
 TEST_F(IBServicesTest, BackupThenRestoreRoundTrip) {
   Exec({"create table t (id integer, s varchar(20))", "insert into t values (1, 'één')"});
