@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/ColumnReader.h"
 #include "cem/ddl/ICemStoreHooks.h"
 #include "cem/ddl/TableEntryState.h"
 #include "cem/ddl/TableModel.h"
@@ -26,33 +27,6 @@ namespace cem {
 namespace {
 
 constexpr int kEnumeratorTraceCategory = 7;
-
-// The value of column from the query's current row: nullable columns through
-// the null-aware readers (a NULL gives the sentinel), the others through the
-// plain readers (a NULL gives the zero value).
-ColumnValue ReadColumn(ibx::TIBQuery& query, const TableColumn& column) {
-  switch (column.kind) {
-    case ColumnKind::kText:
-      if (column.nullable) return NullableFieldAsString(query, column.name);
-      return query.FieldByName(column.name).AsString();
-    case ColumnKind::kInt16:
-      return static_cast<std::int16_t>(query.FieldByName(column.name).AsInteger());
-    case ColumnKind::kInt32:
-      if (column.nullable) return NullableFieldAsInteger(query, column.name);
-      return query.FieldByName(column.name).AsInteger();
-    case ColumnKind::kInt64:
-      return query.FieldByName(column.name).AsInt64();
-    case ColumnKind::kCurrency:
-      return query.FieldByName(column.name).AsCurrency();
-    case ColumnKind::kDouble:
-      return query.FieldByName(column.name).AsFloat();
-    case ColumnKind::kDate:
-    case ColumnKind::kTimestamp:
-      break;
-  }
-  if (column.nullable) return NullableFieldAsDateTime(query, column.name);
-  return query.FieldByName(column.name).AsDateTime();
-}
 
 void AppendBytes(std::string& text, const void* bytes, size_t size) {
   text.append(static_cast<const char*>(bytes), size);
@@ -191,7 +165,8 @@ TableModel* TableEnumerator::TakeRow(TableModels& working, TableModels& pristine
   std::vector<ColumnValue> key;
   key.reserve(table_->key.size());
   for (const int index : table_->key)
-    key.push_back(ReadColumn(*query_, table_->columns[static_cast<size_t>(index)]));
+    key.push_back(
+        ReadColumn(*query_, table_->columns[static_cast<size_t>(index)], NullReading::kSentinels));
   // Stamps start at 1, so a new index never holds.
   if (!index_->Holds(working, pristine)) index_->Build(working, pristine);
   const std::optional<std::string> key_text = KeyText(key);
@@ -207,7 +182,8 @@ TableModel* TableEnumerator::TakeRow(TableModels& working, TableModels& pristine
   // key here, which the key read from the database then overwrites.
   TableModel* row = working.Add();
   for (int i = 0; i < table_->ColumnCount(); ++i)
-    row->SetColumn(i, ReadColumn(*query_, table_->columns[static_cast<size_t>(i)]));
+    row->SetColumn(
+        i, ReadColumn(*query_, table_->columns[static_cast<size_t>(i)], NullReading::kSentinels));
   row->DataInitialized();
 
   TableModel* twin = pristine.Add();

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <exception>
 
-#include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/ColumnReader.h"
 #include "cem/ddl/TableModel.h"
 #include "cem/ddl/TableModels.h"
 #include "commons/ddl/ZinIbxModels.h"
@@ -18,30 +18,6 @@ namespace cem {
 namespace {
 
 constexpr int kEnumeratorTraceCategory = 7;
-
-// The value of a view column from the query's current row: the field's own
-// conversion, except a nullable date column, which reads NULL as the blank date.
-ColumnValue ReadViewColumn(ibx::TIBQuery& query, const TableColumn& column) {
-  switch (column.kind) {
-    case ColumnKind::kText:
-      return query.FieldByName(column.name).AsString();
-    case ColumnKind::kInt16:
-      return static_cast<std::int16_t>(query.FieldByName(column.name).AsInteger());
-    case ColumnKind::kInt32:
-      return query.FieldByName(column.name).AsInteger();
-    case ColumnKind::kInt64:
-      return query.FieldByName(column.name).AsInt64();
-    case ColumnKind::kCurrency:
-      return query.FieldByName(column.name).AsCurrency();
-    case ColumnKind::kDouble:
-      return query.FieldByName(column.name).AsFloat();
-    case ColumnKind::kDate:
-    case ColumnKind::kTimestamp:
-      break;
-  }
-  if (column.nullable) return NullableFieldAsDateTime(query, column.name);
-  return query.FieldByName(column.name).AsDateTime();
-}
 
 }  // namespace
 
@@ -86,7 +62,8 @@ void ViewEnumerator::LoadInto(TableModels* collection, bool reverse_rows) {
 
 void ViewEnumerator::LoadRow(TableModel& model) {
   for (int i = 0; i < view_->ColumnCount(); ++i)
-    model.SetColumn(i, ReadViewColumn(*FQuery, view_->columns[static_cast<size_t>(i)]));
+    model.SetColumn(
+        i, ReadColumn(*FQuery, view_->columns[static_cast<size_t>(i)], NullReading::kDatesOnly));
   model.DataInitialized();
 }
 
