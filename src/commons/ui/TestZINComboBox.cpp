@@ -1,0 +1,152 @@
+#include "commons/ui/TestZINComboBox.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyle>
+
+#include "commons/ui/ZinOwnControls.h"
+
+namespace zin {
+
+TTestZINComboBox::TTestZINComboBox(QWidget* parent)
+    : QComboBox(parent), FEditableFocus(focusPolicy()) {}
+
+int TTestZINComboBox::AddItemValuePair(const std::string& item, const std::string& key_value) {
+  addItem(QString::fromStdString(item));
+  return FKeyValues.Add(key_value);
+}
+
+void TTestZINComboBox::ClearAll() {
+  clear();
+  FKeyValues.Clear();
+}
+
+std::string TTestZINComboBox::KeyValue() const { return FKeyValues[currentIndex()]; }
+
+void TTestZINComboBox::SetKeyValue(const std::string& key) {
+  setCurrentIndex(FKeyValues.IndexOf(key));
+}
+
+void TTestZINComboBox::SetReadOnly(bool value) {
+  if (value == FReadOnly) return;
+  FReadOnly = value;
+  if (value) {
+    FEditableFocus = focusPolicy();
+    setFocusPolicy(Qt::NoFocus);
+    if (hasFocus()) clearFocus();
+    if (FSimpleWhenReadOnly) {
+      FOldEditable = isEditable();
+      setEditable(true);
+    }
+  } else {
+    setFocusPolicy(FEditableFocus);
+    if (FSimpleWhenReadOnly) setEditable(FOldEditable);
+  }
+  if (lineEdit()) lineEdit()->setReadOnly(value);
+}
+
+void TTestZINComboBox::SetSimpleWhenReadOnly(bool value) {
+  if (value == FSimpleWhenReadOnly) return;
+  if (FReadOnly) {
+    if (value) {
+      FOldEditable = isEditable();
+      setEditable(true);
+      lineEdit()->setReadOnly(true);
+    } else {
+      setEditable(FOldEditable);
+    }
+  }
+  FSimpleWhenReadOnly = value;
+}
+
+QColor TTestZINComboBox::Color() const { return palette().color(QPalette::Base); }
+
+void TTestZINComboBox::SetColor(const QColor& color) {
+  QPalette p = palette();
+  p.setColor(QPalette::Base, color);
+  p.setColor(QPalette::Button, color);
+  setPalette(p);
+}
+
+void TTestZINComboBox::SetAutoDropDownWidth(bool value) {
+  FAutoDropDownWidth = value;
+  if (value) FAutoHorizontalScroll = false;
+}
+
+void TTestZINComboBox::SetAutoHorizontalScroll(bool value) {
+  FAutoHorizontalScroll = value;
+  if (value) FAutoDropDownWidth = false;
+}
+
+int TTestZINComboBox::DropDownWidth() const { return std::max(FDropDownWidth, width()); }
+
+void TTestZINComboBox::SetDropDownWidth(int value) {
+  hidePopup();
+  FDropDownWidth = value;
+}
+
+void TTestZINComboBox::MeasureItemsWidthForDropDown() {
+  const QFontMetrics metrics(font());
+  FSaveMaxCharWidth = 0;
+  for (int i = 0; i < count(); ++i) {
+    FSaveMaxCharWidth = std::max(FSaveMaxCharWidth, metrics.horizontalAdvance(itemText(i)));
+  }
+}
+
+void TTestZINComboBox::SelectByText(const QString& text) { setCurrentIndex(findText(text)); }
+
+void TTestZINComboBox::showPopup() {
+  if (FReadOnly) return;
+  if (FAutoDropDownWidth || FAutoHorizontalScroll) {
+    if (FSaveMaxCharWidth == 0) MeasureItemsWidthForDropDown();
+    if (FAutoDropDownWidth) {
+      int width = FSaveMaxCharWidth + 8;
+      if (count() > maxVisibleItems()) width += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+      FDropDownWidth = width;
+    }
+  }
+  view()->setMinimumWidth(DropDownWidth());
+  QComboBox::showPopup();
+}
+
+bool TTestZINComboBox::event(QEvent* e) {
+  if (FReadOnly && IsUserInputEvent(e)) return true;
+  if (e->type() == QEvent::ToolTip) {
+    const QString long_part = toolTip().section('|', 1);
+    const int room = width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (fontMetrics().horizontalAdvance(currentText()) > room) {
+      setToolTip(currentText() + "|" + long_part);
+    }
+  }
+  return QComboBox::event(e);
+}
+
+void TTestZINComboBox::focusInEvent(QFocusEvent* e) {
+  FOnBeforeExitFired = false;
+  QComboBox::focusInEvent(e);
+}
+
+void TTestZINComboBox::focusOutEvent(QFocusEvent* e) {
+  if (!FOnBeforeExitFired && e->reason() != Qt::PopupFocusReason) {
+    FOnBeforeExitFired = true;
+    emit BeforeExit();
+  }
+  QComboBox::focusOutEvent(e);
+}
+
+void TTestZINComboBox::keyReleaseEvent(QKeyEvent* e) {
+  QComboBox::keyReleaseEvent(e);
+  switch (e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+      emit SelectionChanged();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace zin

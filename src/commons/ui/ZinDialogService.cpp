@@ -1,0 +1,189 @@
+#include "commons/ui/ZinDialogService.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace zin {
+
+namespace {
+
+std::shared_ptr<IZinDialogService>& Installed() {
+  static std::shared_ptr<IZinDialogService> service;
+  return service;
+}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QMessageBox::Icon IconOf(TMsgDlgType type) {
+  switch (type) {
+    case TMsgDlgType::mtWarning: return QMessageBox::Warning;
+    case TMsgDlgType::mtError: return QMessageBox::Critical;
+    case TMsgDlgType::mtInformation: return QMessageBox::Information;
+    case TMsgDlgType::mtConfirmation: return QMessageBox::Question;
+    case TMsgDlgType::mtCustom: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+const char* TitleOf(TMsgDlgType type) {
+  switch (type) {
+    case TMsgDlgType::mtWarning: return "Warning";
+    case TMsgDlgType::mtError: return "Error";
+    case TMsgDlgType::mtInformation: return "Information";
+    case TMsgDlgType::mtConfirmation: return "Confirm";
+    case TMsgDlgType::mtCustom: break;
+  }
+  return "";
+}
+
+QMessageBox::StandardButton StandardOf(TMsgDlgBtn button) {
+  switch (button) {
+    case TMsgDlgBtn::mbYes: return QMessageBox::Yes;
+    case TMsgDlgBtn::mbNo: return QMessageBox::No;
+    case TMsgDlgBtn::mbOK: return QMessageBox::Ok;
+    case TMsgDlgBtn::mbCancel: return QMessageBox::Cancel;
+    case TMsgDlgBtn::mbAbort: return QMessageBox::Abort;
+    case TMsgDlgBtn::mbRetry: return QMessageBox::Retry;
+    case TMsgDlgBtn::mbIgnore: return QMessageBox::Ignore;
+    case TMsgDlgBtn::mbAll: return QMessageBox::YesToAll;
+    case TMsgDlgBtn::mbNoToAll: return QMessageBox::NoToAll;
+    case TMsgDlgBtn::mbYesToAll: return QMessageBox::YesToAll;
+    case TMsgDlgBtn::mbHelp: return QMessageBox::Help;
+    case TMsgDlgBtn::mbClose: return QMessageBox::Close;
+  }
+  return QMessageBox::NoButton;
+}
+
+int ModalResultOf(TMsgDlgBtn button) {
+  for (const auto& info : DialogButtonTable()) {
+    if (info.Button == button) return info.ModalResult;
+  }
+  return mrNone;
+}
+
+// Builds the message box; the answer maps back through the buttons it holds.
+int RunMessageBox(const TMessageDialogRequest& request, QCheckBox* check_box) {
+  QMessageBox box(IconOf(request.DlgType), TitleOf(request.DlgType), Q(request.Text),
+                  QMessageBox::NoButton, QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);
+  std::vector<std::pair<QAbstractButton*, TMsgDlgBtn>> buttons;
+  for (TMsgDlgBtn b : request.Buttons) {
+    QAbstractButton* added = b == TMsgDlgBtn::mbAll
+                                 ? box.addButton("All", QMessageBox::AcceptRole)
+                                 : box.addButton(StandardOf(b));
+    buttons.emplace_back(added, b);
+  }
+  if (check_box) box.setCheckBox(check_box);
+  if (request.X >= 0 || request.Y >= 0) {
+    box.adjustSize();
+    box.move(request.X >= 0 ? request.X : box.x(), request.Y >= 0 ? request.Y : box.y());
+  }
+  box.exec();
+  for (const auto& [button, kind] : buttons) {
+    if (box.clickedButton() == button) return ModalResultOf(kind);
+  }
+  return mrCancel;
+}
+
+std::optional<std::string> Chosen(const QString& name) {
+  if (name.isEmpty()) return std::nullopt;
+  return name.toStdString();
+}
+
+}  // namespace
+
+const TDialogButtonInfo (&DialogButtonTable())[12] {
+  static const TDialogButtonInfo table[12] = {
+      {TMsgDlgBtn::mbYes, "Yes", mrYes},           {TMsgDlgBtn::mbNo, "No", mrNo},
+      {TMsgDlgBtn::mbOK, "OK", mrOk},              {TMsgDlgBtn::mbCancel, "Cancel", mrCancel},
+      {TMsgDlgBtn::mbAbort, "Abort", mrAbort},     {TMsgDlgBtn::mbRetry, "Retry", mrRetry},
+      {TMsgDlgBtn::mbIgnore, "Ignore", mrIgnore},  {TMsgDlgBtn::mbAll, "All", mrAll},
+      {TMsgDlgBtn::mbNoToAll, "NoToAll", mrNoToAll}, {TMsgDlgBtn::mbYesToAll, "YesToAll", mrYesToAll},
+      {TMsgDlgBtn::mbHelp, "Help", mrNone},        {TMsgDlgBtn::mbClose, "Close", mrClose}};
+  return table;
+}
+
+IZinDialogService& DialogService() {
+  static TQtDialogService qt_service;
+  auto& installed = Installed();
+  if (installed) return *installed;
+  return qt_service;
+}
+
+void SetDialogService(std::shared_ptr<IZinDialogService> service) {
+  Installed() = std::move(service);
+}
+
+int TQtDialogService::MessageDialog(const TMessageDialogRequest& request) {
+  return RunMessageBox(request, nullptr);
+}
+
+int TQtDialogService::OptionalMessageDialog(const TMessageDialogRequest& request,
+                                            bool& do_not_show_again) {
+  auto* box = new QCheckBox("Do not show this message again");
+  box->setObjectName("chkDoNotShowAgain");
+  const int result = RunMessageBox(request, box);
+  do_not_show_again = box->isChecked();
+  return result;
+}
+
+int TQtDialogService::InputDialog(const TInputDialogRequest& request, std::string& text) {
+  QDialog dialog(QApplication::activeWindow());
+  dialog.setWindowTitle(Q(request.Caption));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* label = new QLabel(Q(request.Prompt), &dialog);
+  label->setObjectName("Message");
+  auto* edit = new QLineEdit(&dialog);
+  edit->setMaxLength(255);
+  edit->setText(Q(request.InitialText));
+  edit->selectAll();
+  edit->setMinimumWidth(QFontMetrics(edit->font()).averageCharWidth() * 41);
+  layout->addWidget(label);
+  layout->addWidget(edit);
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  auto in = [&](TMsgDlgBtn b) { return request.Buttons.count(b) != 0; };
+  const TMsgDlgBtn default_button = in(TMsgDlgBtn::mbOK)    ? TMsgDlgBtn::mbOK
+                                    : in(TMsgDlgBtn::mbYes) ? TMsgDlgBtn::mbYes
+                                                            : TMsgDlgBtn::mbRetry;
+  const TMsgDlgBtn cancel_button = in(TMsgDlgBtn::mbCancel) ? TMsgDlgBtn::mbCancel : TMsgDlgBtn::mbNo;
+  for (const auto& info : DialogButtonTable()) {
+    if (!in(info.Button)) continue;
+    auto* button = new QPushButton(info.Name, &dialog);
+    button->setObjectName(info.Name);
+    button->setDefault(info.Button == default_button);
+    const int result = info.ModalResult;
+    QObject::connect(button, &QPushButton::clicked, &dialog,
+                     [&dialog, result] { dialog.done(result); });
+    row->addWidget(button);
+  }
+  row->addStretch();
+  layout->addLayout(row);
+  int result = dialog.exec();
+  // Escape closes the dialog as its cancel button would.
+  if (result == QDialog::Rejected && in(cancel_button)) result = ModalResultOf(cancel_button);
+  text = edit->text().toStdString();
+  return result;
+}
+
+std::optional<std::string> TQtDialogService::OpenFileName(const TFileDialogRequest& request) {
+  return Chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), Q(request.Caption),
+                                             Q(request.Folder), Q(request.Filter)));
+}
+
+std::optional<std::string> TQtDialogService::SaveFileName(const TFileDialogRequest& request) {
+  return Chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), Q(request.Caption),
+                                             Q(request.Folder), Q(request.Filter)));
+}
+
+}  // namespace zin

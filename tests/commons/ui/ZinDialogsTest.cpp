@@ -1,0 +1,115 @@
+#include "commons/ui/ZinDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include "commons/ui/ZinRecordingDialogService.h"
+#include "commons/ui/UITestSupport.h"
+
+namespace zin {
+namespace {
+
+using Kind = TRecordingDialogService::TKind;
+
+TEST(ZinDialogs, WarningAsksToProceedAndNoLeavesTheLineStanding) {
+  ScopedRecordingDialogs dialogs;
+  dialogs->Answer(mrNo);
+  std::string rest;
+  ProcessValidationMessages("?Level2=Check it", rest);
+  ASSERT_EQ(dialogs->Count(), 1);
+  const auto& shown = dialogs->Records()[0].Message;
+  EXPECT_EQ(shown.Text, "Check it\r\n\r\nDo you wish to proceed?");
+  EXPECT_EQ(shown.DlgType, TMsgDlgType::mtWarning);
+  EXPECT_EQ(shown.Buttons, (TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}));
+  EXPECT_EQ(rest, "Level2=Check it\r\n");
+
+  dialogs->Answer(mrYes);
+  ProcessValidationMessages("?Level2=Check it", rest);
+  EXPECT_EQ(rest, "");
+}
+
+TEST(ZinDialogs, AWarningThatAsksAlreadyGetsNoSecondQuestion) {
+  ScopedRecordingDialogs dialogs;
+  std::string rest;
+  ProcessValidationMessages("?Name=Keep the old name?", rest);
+  EXPECT_EQ(dialogs->LastText(), "Keep the old name?");
+}
+
+TEST(ZinDialogs, EmptyTextShowsNothingAndLeavesNothing) {
+  ScopedRecordingDialogs dialogs;
+  std::string rest = "x";
+  ProcessValidationMessages("", rest);
+  EXPECT_EQ(dialogs->Count(), 0);
+  EXPECT_EQ(rest, "");
+}
+
+TEST(ZinDialogs, HardErrorWithWarningShowsOnlyTheErrorAndKeepsTheInput) {
+  ScopedRecordingDialogs dialogs;
+  const std::string text = "Name=Name is required\r\n?Age=Age looks odd\r\n";
+  std::string rest;
+  ProcessValidationMessages(text, rest);
+  ASSERT_EQ(dialogs->Count(), 1);
+  EXPECT_EQ(dialogs->LastText(), "Name is required");
+  EXPECT_EQ(dialogs->Records()[0].Message.DlgType, TMsgDlgType::mtError);
+  EXPECT_EQ(rest, text);
+}
+
+TEST(ZinDialogs, OptionalWarningFollowsTheUsersChoice) {
+  uitest::ScopedOptions options;
+  ScopedRecordingDialogs dialogs;
+  std::string rest;
+
+  // Shown with its key; ticking the box and answering stores the key as off.
+  dialogs->Answer(mrNo, /*do_not_show_again=*/true);
+  ProcessValidationMessages("?LastName@@DupName=A contact of that name exists", rest);
+  ASSERT_EQ(dialogs->Count(), 1);
+  EXPECT_EQ(dialogs->Records()[0].Kind, Kind::OptionalMessage);
+  EXPECT_EQ(dialogs->Records()[0].Message.Key, "DupName");
+  EXPECT_EQ(rest, "LastName@@DupName=A contact of that name exists\r\n");
+  EXPECT_FALSE(IsOptionalMessageShown("DupName"));
+  EXPECT_EQ(options.User().flushes, 1);
+
+  // Switched off: nothing is shown and nothing stands.
+  ProcessValidationMessages("?LastName@@DupName=A contact of that name exists", rest);
+  EXPECT_EQ(dialogs->Count(), 1);
+  EXPECT_EQ(rest, "");
+}
+
+TEST(ZinDialogs, OptionalMessageDismissedWithoutAnAnswerKeepsTheStoredChoice) {
+  uitest::ScopedOptions options;
+  ScopedRecordingDialogs dialogs;
+  dialogs->Answer(mrCancel, /*do_not_show_again=*/true);
+  EXPECT_EQ(ShowOptionalMessageDialog("Close?", TMsgDlgType::mtConfirmation,
+                                      {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel}, 0, mrOk, "Close"),
+            mrCancel);
+  EXPECT_TRUE(IsOptionalMessageShown("Close"));
+  EXPECT_EQ(options.User().flushes, 0);
+}
+
+TEST(ZinDialogs, InputDialogTakesTheTextOnlyOnAnAcceptingAnswer) {
+  ScopedRecordingDialogs dialogs;
+  std::string value = "old";
+  dialogs->Answer(mrCancel, false, "typed");
+  InputDialog("Caption", "Prompt", {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel}, "Y", value);
+  EXPECT_EQ(value, "");
+  dialogs->Answer(mrYesToAll, false, "typed");
+  InputDialog("Caption", "Prompt", {TMsgDlgBtn::mbYesToAll}, "N", value);
+  EXPECT_EQ(value, "typed");
+
+  value = "old";
+  dialogs->Answer(mrCancel, false, "typed");
+  EXPECT_FALSE(InputQueryDialog("Caption", "Prompt", value));
+  EXPECT_EQ(value, "old");
+}
+
+TEST(ZinDialogs, PositionedDialogPassesItsPlaceAndTextUnchanged) {
+  ScopedRecordingDialogs dialogs;
+  ShowPositionedMessageDialog("Smith & Sons", TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK}, 0,
+                              -1, 50, "");
+  const auto& shown = dialogs->Records()[0].Message;
+  EXPECT_EQ(shown.Text, "Smith & Sons");
+  EXPECT_EQ(shown.X, -1);
+  EXPECT_EQ(shown.Y, 50);
+}
+
+}  // namespace
+}  // namespace zin
