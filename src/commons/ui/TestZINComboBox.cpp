@@ -3,7 +3,9 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QStyle>
+#include <QStyleOptionFrame>
 
 #include "commons/ui/ZinOwnControls.h"
 
@@ -44,6 +46,7 @@ void TTestZINComboBox::SetReadOnly(bool value) {
     if (FSimpleWhenReadOnly) setEditable(FOldEditable);
   }
   if (lineEdit()) lineEdit()->setReadOnly(value);
+  update();
 }
 
 void TTestZINComboBox::SetSimpleWhenReadOnly(bool value) {
@@ -133,6 +136,21 @@ void TTestZINComboBox::focusOutEvent(QFocusEvent* e) {
     emit BeforeExit();
   }
   QComboBox::focusOutEvent(e);
+}
+
+void TTestZINComboBox::paintEvent(QPaintEvent* e) {
+  if (!FReadOnly) {
+    QComboBox::paintEvent(e);
+    return;
+  }
+  QPainter p(this);
+  QStyleOptionFrame frame;
+  frame.initFrom(this);
+  frame.lineWidth = 1;
+  p.fillRect(rect().adjusted(1, 1, -1, -1), palette().color(QPalette::Button));
+  style()->drawPrimitive(QStyle::PE_FrameLineEdit, &frame, &p, this);
+  p.setPen(palette().color(QPalette::Text));
+  p.drawText(rect().adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, currentText());
 }
 
 void TTestZINComboBox::keyReleaseEvent(QKeyEvent* e) {

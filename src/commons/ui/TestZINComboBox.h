@@ -62,6 +62,8 @@ class TTestZINComboBox : public QComboBox {
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
+  // Read-only: a flat box with the text and no drop-down arrow.
+  void paintEvent(QPaintEvent* e) override;
 
  private:
   rtl::TStringList FKeyValues;

@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "commons/ui/ComponentCommonUtils.h"
 #include "rtl/FormatSettings.h"
@@ -33,12 +34,15 @@ class THeaderPanel : public QWidget {
   using QWidget::QWidget;
 
  protected:
+  // The gradient runs behind the month row; the day names sit on a light
+  // band below it, where dark text stays readable at both ends.
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     QLinearGradient g(0, 0, width(), 0);
     g.setColorAt(0, QColor(49, 107, 198));
     g.setColorAt(1, QColor(214, 222, 247));
-    p.fillRect(rect(), g);
+    p.fillRect(QRect(0, 0, width(), 21), g);
+    p.fillRect(QRect(0, 21, width(), height() - 21), QColor(214, 222, 247));
   }
 };
 
@@ -49,6 +53,9 @@ TZINPopupCalendar::TZINPopupCalendar(QWidget* parent) : QFrame(parent, Qt::Popup
   setFrameShape(QFrame::Box);
   setFixedSize(217, 174);
   setAutoFillBackground(true);
+  QFont small = font();
+  small.setPointSizeF(std::max(6.0, small.pointSizeF() - 1));
+  setFont(small);
   BuildHeader();
   BuildDays();
   SetCalendarDate(rtl::Date());
@@ -80,7 +87,8 @@ void TZINPopupCalendar::BuildHeader() {
     auto* label = new QLabel(kDayNames[c], header);
     label->setGeometry(kColumnLefts[c], 22, 30, 14);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet("color: white; font-weight: bold;");
+    label->setStyleSheet(c == 0 || c == 6 ? "color: maroon; font-weight: bold;"
+                                          : "color: navy; font-weight: bold;");
   }
 }
 

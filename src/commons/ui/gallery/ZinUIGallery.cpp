@@ -45,6 +45,7 @@ TIncCombo* MakeCombo(QWidget* parent) {
   combo->AddItemValuePair("Reserved;Held for a family", "3");
   combo->AddItemValuePair("Unusable;Tree roots", "4");
   combo->SetKeyValue("2");
+  combo->deselect();
   combo->setMinimumWidth(160);
   return combo;
 }
