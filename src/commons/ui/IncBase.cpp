@@ -10,12 +10,29 @@ QString FoldAccents(const QString& s) {
   QString result = s;
   for (QChar& c : result) {
     switch (c.unicode()) {
-      case 0xE0: case 0xE2: case 0xE4: c = 'a'; break;
-      case 0xE8: case 0xE9: case 0xEA: case 0xEB: c = 'e'; break;
-      case 0xEF: c = 'i'; break;
-      case 0xF4: case 0xF6: c = 'o'; break;
-      case 0xFC: c = 'u'; break;
-      default: break;
+      case 0xE0:
+      case 0xE2:
+      case 0xE4:
+        c = 'a';
+        break;
+      case 0xE8:
+      case 0xE9:
+      case 0xEA:
+      case 0xEB:
+        c = 'e';
+        break;
+      case 0xEF:
+        c = 'i';
+        break;
+      case 0xF4:
+      case 0xF6:
+        c = 'o';
+        break;
+      case 0xFC:
+        c = 'u';
+        break;
+      default:
+        break;
     }
   }
   return result;
@@ -35,13 +52,12 @@ bool TCustomIncCombo::CompareSearchText(const QString& search_text, const QStrin
     ++j;
   }
   bool found = j > 0 && j == a.size() && (!exact || j == b.size());
-  if (FOnCompare) FOnCompare(this, search_text, search_result, case_sensitive, exact, start_pos, found);
+  if (FOnCompare)
+    FOnCompare(this, search_text, search_result, case_sensitive, exact, start_pos, found);
   return found;
 }
 
-void TCustomIncCombo::SelectFromTo(int start, int finish) {
-  setSelection(start, finish - start);
-}
+void TCustomIncCombo::SelectFromTo(int start, int finish) { setSelection(start, finish - start); }
 
 bool TCustomIncCombo::CompleteText(int& caret_pos, bool exact) {
   if (!CompareSearchText(FSearchText, FSearchResult, false, exact, caret_pos)) return false;
@@ -130,6 +146,9 @@ void TCustomIncCombo::SetComboText(const QString& value) {
 
 void TCustomIncCombo::HandleCharacter(QChar ch, bool backspace) {
   if (!CanModify()) return;
+  // The edit keeps its letter case as the edit would show it.
+  if (FCharCase == TEditCharCase::ecUpperCase) ch = ch.toUpper();
+  if (FCharCase == TEditCharCase::ecLowerCase) ch = ch.toLower();
   int s = hasSelectedText() ? selectionStart() : cursorPosition();
   const int l = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;
   const QString old_text = text();
@@ -200,8 +219,8 @@ void TCustomIncCombo::HandleDelete() {
   FTypedText = typed;
   FSearchText = typed;
   SetEditing(true);
-  SearchAndComplete(s, -1, -1, old_text, old_typed, false,
-                    FStyle == TComboStyle::csIncSearchEdit, CanSetToBlank());
+  SearchAndComplete(s, -1, -1, old_text, old_typed, false, FStyle == TComboStyle::csIncSearchEdit,
+                    CanSetToBlank());
   Change();
 }
 

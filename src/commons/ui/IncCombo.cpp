@@ -151,7 +151,8 @@ TCustomIncListBoxCombo::TCustomIncListBoxCombo(QWidget* parent)
 
 TCustomIncListBoxCombo::~TCustomIncListBoxCombo() { delete FListBox; }
 
-int TCustomIncListBoxCombo::AddItemValuePair(const std::string& item, const std::string& key_value) {
+int TCustomIncListBoxCombo::AddItemValuePair(const std::string& item,
+                                             const std::string& key_value) {
   return AddItemValueObjectPair(item, key_value, nullptr);
 }
 
@@ -368,8 +369,8 @@ void TCustomIncListBoxCombo::SetItemIndex(int value) {
     if (FListBox) FListBox->setCurrentCell(value + FListBox->FirstDataRow(), 0);
     SetFound(true);
     SetText(Q(ItemName(value)));
-    FValue = FUseValues ? (value < FValues.Count() ? FValues[value] : std::string())
-                        : ItemName(value);
+    FValue =
+        FUseValues ? (value < FValues.Count() ? FValues[value] : std::string()) : ItemName(value);
     AfterMatch();
   }
   selectAll();

@@ -103,9 +103,9 @@ std::string ReadDateText(const std::string& text, bool force_four_digit_year) {
 
 std::string DateErrorText(const std::string& text, bool force_four_digit_year,
                           bool four_digit_error) {
-  return Substitute(four_digit_error || force_four_digit_year ? kFourDigitYearMessage
-                                                              : kInvalidDateMessage,
-                    text);
+  return Substitute(
+      four_digit_error || force_four_digit_year ? kFourDigitYearMessage : kInvalidDateMessage,
+      text);
 }
 
 bool ParseDateText(const std::string& text, std::string& result, std::string& error_msg) {

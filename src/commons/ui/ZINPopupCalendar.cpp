@@ -14,9 +14,9 @@ namespace zin {
 
 namespace {
 
-const char* const kMonthNames[12] = {"January", "February", "March",     "April",
-                                     "May",     "June",     "July",      "August",
-                                     "September", "October", "November", "December"};
+const char* const kMonthNames[12] = {"January",   "February", "March",    "April",
+                                     "May",       "June",     "July",     "August",
+                                     "September", "October",  "November", "December"};
 const char* const kDayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 const int kColumnLefts[7] = {0, 31, 62, 93, 124, 155, 186};
 constexpr int kHeaderHeight = 38;
@@ -69,7 +69,12 @@ void TZINPopupCalendar::BuildHeader() {
   FMonthYearLabel->setGeometry(40, 3, 133, 16);
   FMonthYearLabel->setAlignment(Qt::AlignCenter);
   FMonthYearLabel->setStyleSheet("color: white; font-weight: bold;");
-  struct Arrow { const char* name; const char* text; int left; void (TZINPopupCalendar::*step)(); };
+  struct Arrow {
+    const char* name;
+    const char* text;
+    int left;
+    void (TZINPopupCalendar::*step)();
+  };
   const Arrow arrows[4] = {{"PrevYearButton", "\u00AB", 2, &TZINPopupCalendar::PrevYear},
                            {"PrevMonthButton", "\u2039", 21, &TZINPopupCalendar::PrevMonth},
                            {"NextMonthButton", "\u203A", 179, &TZINPopupCalendar::NextMonth},
@@ -140,7 +145,8 @@ void TZINPopupCalendar::SetValue(const std::string& text) {
     return;
   }
   for (char separator : std::string(" ./*-+")) {
-    if (rtl::Trim(ComponentCommonUtils::StrReplaceAll(text, std::string(1, separator), "")).empty()) {
+    if (rtl::Trim(ComponentCommonUtils::StrReplaceAll(text, std::string(1, separator), ""))
+            .empty()) {
       SetCalendarDate(FBlankDateValue);
       return;
     }
@@ -214,7 +220,8 @@ void TZINPopupCalendar::FillGrid() {
 
 void TZINPopupCalendar::Refresh() {
   FMonthYearLabel->setText(MonthYearCaption(FMonth, FYear));
-  FTodayLabel->setText(QString("Today: %1").arg(QString::fromStdString(rtl::DateToStr(rtl::Date()))));
+  FTodayLabel->setText(
+      QString("Today: %1").arg(QString::fromStdString(rtl::DateToStr(rtl::Date()))));
   for (int i = 0; i < 42; ++i) {
     const TDayCell& cell = FCells[i];
     const bool weekend = i % 7 == 0 || i % 7 == 6;
@@ -236,8 +243,14 @@ void TZINPopupCalendar::Refresh() {
 void TZINPopupCalendar::StepMonth(int months) {
   int month = FMonth + months;
   int year = FYear;
-  while (month > 12) { month -= 12; ++year; }
-  while (month < 1) { month += 12; --year; }
+  while (month > 12) {
+    month -= 12;
+    ++year;
+  }
+  while (month < 1) {
+    month += 12;
+    --year;
+  }
   ShowMonth(year, month, FDay);
   FCalendarDate = rtl::EncodeDate(FYear, FMonth, FDay);
 }

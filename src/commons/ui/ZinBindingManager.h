@@ -46,7 +46,9 @@ class TZINBindingManager {
 
   bool InitialUpdateDone() const { return FInitialUpdateDone; }
   void SetInitialUpdateDone(bool value) { FInitialUpdateDone = value; }
-  const std::vector<TZINCustomBindableBusinessRules*>& BusinessRules() const { return FBusinessRules; }
+  const std::vector<TZINCustomBindableBusinessRules*>& BusinessRules() const {
+    return FBusinessRules;
+  }
   const std::vector<IZinBindToBR*>& UIList() const { return FUIList; }
 
  private:

@@ -17,8 +17,8 @@ namespace zin {
 
 namespace {
 
-std::shared_ptr<IZinDialogService>& Installed() {
-  static std::shared_ptr<IZinDialogService> service;
+std::shared_ptr<DialogService>& Installed() {
+  static std::shared_ptr<DialogService> service;
   return service;
 }
 
@@ -26,67 +26,88 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QMessageBox::Icon IconOf(TMsgDlgType type) {
   switch (type) {
-    case TMsgDlgType::mtWarning: return QMessageBox::Warning;
-    case TMsgDlgType::mtError: return QMessageBox::Critical;
-    case TMsgDlgType::mtInformation: return QMessageBox::Information;
-    case TMsgDlgType::mtConfirmation: return QMessageBox::Question;
-    case TMsgDlgType::mtCustom: break;
+    case TMsgDlgType::mtWarning:
+      return QMessageBox::Warning;
+    case TMsgDlgType::mtError:
+      return QMessageBox::Critical;
+    case TMsgDlgType::mtInformation:
+      return QMessageBox::Information;
+    case TMsgDlgType::mtConfirmation:
+      return QMessageBox::Question;
+    case TMsgDlgType::mtCustom:
+      break;
   }
   return QMessageBox::NoIcon;
 }
 
 const char* TitleOf(TMsgDlgType type) {
   switch (type) {
-    case TMsgDlgType::mtWarning: return "Warning";
-    case TMsgDlgType::mtError: return "Error";
-    case TMsgDlgType::mtInformation: return "Information";
-    case TMsgDlgType::mtConfirmation: return "Confirm";
-    case TMsgDlgType::mtCustom: break;
+    case TMsgDlgType::mtWarning:
+      return "Warning";
+    case TMsgDlgType::mtError:
+      return "Error";
+    case TMsgDlgType::mtInformation:
+      return "Information";
+    case TMsgDlgType::mtConfirmation:
+      return "Confirm";
+    case TMsgDlgType::mtCustom:
+      break;
   }
   return "";
 }
 
 QMessageBox::StandardButton StandardOf(TMsgDlgBtn button) {
   switch (button) {
-    case TMsgDlgBtn::mbYes: return QMessageBox::Yes;
-    case TMsgDlgBtn::mbNo: return QMessageBox::No;
-    case TMsgDlgBtn::mbOK: return QMessageBox::Ok;
-    case TMsgDlgBtn::mbCancel: return QMessageBox::Cancel;
-    case TMsgDlgBtn::mbAbort: return QMessageBox::Abort;
-    case TMsgDlgBtn::mbRetry: return QMessageBox::Retry;
-    case TMsgDlgBtn::mbIgnore: return QMessageBox::Ignore;
-    case TMsgDlgBtn::mbAll: return QMessageBox::YesToAll;
-    case TMsgDlgBtn::mbNoToAll: return QMessageBox::NoToAll;
-    case TMsgDlgBtn::mbYesToAll: return QMessageBox::YesToAll;
-    case TMsgDlgBtn::mbHelp: return QMessageBox::Help;
-    case TMsgDlgBtn::mbClose: return QMessageBox::Close;
+    case TMsgDlgBtn::mbYes:
+      return QMessageBox::Yes;
+    case TMsgDlgBtn::mbNo:
+      return QMessageBox::No;
+    case TMsgDlgBtn::mbOK:
+      return QMessageBox::Ok;
+    case TMsgDlgBtn::mbCancel:
+      return QMessageBox::Cancel;
+    case TMsgDlgBtn::mbAbort:
+      return QMessageBox::Abort;
+    case TMsgDlgBtn::mbRetry:
+      return QMessageBox::Retry;
+    case TMsgDlgBtn::mbIgnore:
+      return QMessageBox::Ignore;
+    case TMsgDlgBtn::mbAll:
+      return QMessageBox::YesToAll;
+    case TMsgDlgBtn::mbNoToAll:
+      return QMessageBox::NoToAll;
+    case TMsgDlgBtn::mbYesToAll:
+      return QMessageBox::YesToAll;
+    case TMsgDlgBtn::mbHelp:
+      return QMessageBox::Help;
+    case TMsgDlgBtn::mbClose:
+      return QMessageBox::Close;
   }
   return QMessageBox::NoButton;
 }
 
 int ModalResultOf(TMsgDlgBtn button) {
   for (const auto& info : DialogButtonTable()) {
-    if (info.Button == button) return info.ModalResult;
+    if (info.button == button) return info.modal_result;
   }
   return mrNone;
 }
 
 // Builds the message box; the answer maps back through the buttons it holds.
-int RunMessageBox(const TMessageDialogRequest& request, QCheckBox* check_box) {
-  QMessageBox box(IconOf(request.DlgType), TitleOf(request.DlgType), Q(request.Text),
+int RunMessageBox(const MessageDialogRequest& request, QCheckBox* check_box) {
+  QMessageBox box(IconOf(request.dlg_type), TitleOf(request.dlg_type), Q(request.text),
                   QMessageBox::NoButton, QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
   std::vector<std::pair<QAbstractButton*, TMsgDlgBtn>> buttons;
-  for (TMsgDlgBtn b : request.Buttons) {
-    QAbstractButton* added = b == TMsgDlgBtn::mbAll
-                                 ? box.addButton("All", QMessageBox::AcceptRole)
-                                 : box.addButton(StandardOf(b));
+  for (TMsgDlgBtn b : request.buttons) {
+    QAbstractButton* added = b == TMsgDlgBtn::mbAll ? box.addButton("All", QMessageBox::AcceptRole)
+                                                    : box.addButton(StandardOf(b));
     buttons.emplace_back(added, b);
   }
   if (check_box) box.setCheckBox(check_box);
-  if (request.X >= 0 || request.Y >= 0) {
+  if (request.x >= 0 || request.y >= 0) {
     box.adjustSize();
-    box.move(request.X >= 0 ? request.X : box.x(), request.Y >= 0 ? request.Y : box.y());
+    box.move(request.x >= 0 ? request.x : box.x(), request.y >= 0 ? request.y : box.y());
   }
   box.exec();
   for (const auto& [button, kind] : buttons) {
@@ -102,34 +123,39 @@ std::optional<std::string> Chosen(const QString& name) {
 
 }  // namespace
 
-const TDialogButtonInfo (&DialogButtonTable())[12] {
-  static const TDialogButtonInfo table[12] = {
-      {TMsgDlgBtn::mbYes, "Yes", mrYes},           {TMsgDlgBtn::mbNo, "No", mrNo},
-      {TMsgDlgBtn::mbOK, "OK", mrOk},              {TMsgDlgBtn::mbCancel, "Cancel", mrCancel},
-      {TMsgDlgBtn::mbAbort, "Abort", mrAbort},     {TMsgDlgBtn::mbRetry, "Retry", mrRetry},
-      {TMsgDlgBtn::mbIgnore, "Ignore", mrIgnore},  {TMsgDlgBtn::mbAll, "All", mrAll},
-      {TMsgDlgBtn::mbNoToAll, "NoToAll", mrNoToAll}, {TMsgDlgBtn::mbYesToAll, "YesToAll", mrYesToAll},
-      {TMsgDlgBtn::mbHelp, "Help", mrNone},        {TMsgDlgBtn::mbClose, "Close", mrClose}};
+const DialogButtonInfo (&DialogButtonTable())[12] {
+  static const DialogButtonInfo table[12] = {{TMsgDlgBtn::mbYes, "Yes", mrYes},
+                                             {TMsgDlgBtn::mbNo, "No", mrNo},
+                                             {TMsgDlgBtn::mbOK, "OK", mrOk},
+                                             {TMsgDlgBtn::mbCancel, "Cancel", mrCancel},
+                                             {TMsgDlgBtn::mbAbort, "Abort", mrAbort},
+                                             {TMsgDlgBtn::mbRetry, "Retry", mrRetry},
+                                             {TMsgDlgBtn::mbIgnore, "Ignore", mrIgnore},
+                                             {TMsgDlgBtn::mbAll, "All", mrAll},
+                                             {TMsgDlgBtn::mbNoToAll, "NoToAll", mrNoToAll},
+                                             {TMsgDlgBtn::mbYesToAll, "YesToAll", mrYesToAll},
+                                             {TMsgDlgBtn::mbHelp, "Help", mrNone},
+                                             {TMsgDlgBtn::mbClose, "Close", mrClose}};
   return table;
 }
 
-IZinDialogService& DialogService() {
-  static TQtDialogService qt_service;
+DialogService& InstalledDialogService() {
+  static QtDialogService qt_service;
   auto& installed = Installed();
   if (installed) return *installed;
   return qt_service;
 }
 
-void SetDialogService(std::shared_ptr<IZinDialogService> service) {
+void InstallDialogService(std::shared_ptr<DialogService> service) {
   Installed() = std::move(service);
 }
 
-int TQtDialogService::MessageDialog(const TMessageDialogRequest& request) {
+int QtDialogService::MessageDialog(const MessageDialogRequest& request) {
   return RunMessageBox(request, nullptr);
 }
 
-int TQtDialogService::OptionalMessageDialog(const TMessageDialogRequest& request,
-                                            bool& do_not_show_again) {
+int QtDialogService::OptionalMessageDialog(const MessageDialogRequest& request,
+                                           bool& do_not_show_again) {
   auto* box = new QCheckBox("Do not show this message again");
   box->setObjectName("chkDoNotShowAgain");
   const int result = RunMessageBox(request, box);
@@ -137,32 +163,33 @@ int TQtDialogService::OptionalMessageDialog(const TMessageDialogRequest& request
   return result;
 }
 
-int TQtDialogService::InputDialog(const TInputDialogRequest& request, std::string& text) {
+int QtDialogService::InputDialog(const InputDialogRequest& request, std::string& text) {
   QDialog dialog(QApplication::activeWindow());
-  dialog.setWindowTitle(Q(request.Caption));
+  dialog.setWindowTitle(Q(request.caption));
   auto* layout = new QVBoxLayout(&dialog);
-  auto* label = new QLabel(Q(request.Prompt), &dialog);
+  auto* label = new QLabel(Q(request.prompt), &dialog);
   label->setObjectName("Message");
   auto* edit = new QLineEdit(&dialog);
   edit->setMaxLength(255);
-  edit->setText(Q(request.InitialText));
+  edit->setText(Q(request.initial_text));
   edit->selectAll();
   edit->setMinimumWidth(QFontMetrics(edit->font()).averageCharWidth() * 41);
   layout->addWidget(label);
   layout->addWidget(edit);
   auto* row = new QHBoxLayout;
   row->addStretch();
-  auto in = [&](TMsgDlgBtn b) { return request.Buttons.count(b) != 0; };
+  auto in = [&](TMsgDlgBtn b) { return request.buttons.count(b) != 0; };
   const TMsgDlgBtn default_button = in(TMsgDlgBtn::mbOK)    ? TMsgDlgBtn::mbOK
                                     : in(TMsgDlgBtn::mbYes) ? TMsgDlgBtn::mbYes
                                                             : TMsgDlgBtn::mbRetry;
-  const TMsgDlgBtn cancel_button = in(TMsgDlgBtn::mbCancel) ? TMsgDlgBtn::mbCancel : TMsgDlgBtn::mbNo;
+  const TMsgDlgBtn cancel_button =
+      in(TMsgDlgBtn::mbCancel) ? TMsgDlgBtn::mbCancel : TMsgDlgBtn::mbNo;
   for (const auto& info : DialogButtonTable()) {
-    if (!in(info.Button)) continue;
-    auto* button = new QPushButton(info.Name, &dialog);
-    button->setObjectName(info.Name);
-    button->setDefault(info.Button == default_button);
-    const int result = info.ModalResult;
+    if (!in(info.button)) continue;
+    auto* button = new QPushButton(info.name, &dialog);
+    button->setObjectName(info.name);
+    button->setDefault(info.button == default_button);
+    const int result = info.modal_result;
     QObject::connect(button, &QPushButton::clicked, &dialog,
                      [&dialog, result] { dialog.done(result); });
     row->addWidget(button);
@@ -176,14 +203,14 @@ int TQtDialogService::InputDialog(const TInputDialogRequest& request, std::strin
   return result;
 }
 
-std::optional<std::string> TQtDialogService::OpenFileName(const TFileDialogRequest& request) {
-  return Chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), Q(request.Caption),
-                                             Q(request.Folder), Q(request.Filter)));
+std::optional<std::string> QtDialogService::OpenFileName(const FileDialogRequest& request) {
+  return Chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), Q(request.caption),
+                                             Q(request.folder), Q(request.filter)));
 }
 
-std::optional<std::string> TQtDialogService::SaveFileName(const TFileDialogRequest& request) {
-  return Chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), Q(request.Caption),
-                                             Q(request.Folder), Q(request.Filter)));
+std::optional<std::string> QtDialogService::SaveFileName(const FileDialogRequest& request) {
+  return Chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), Q(request.caption),
+                                             Q(request.folder), Q(request.filter)));
 }
 
 }  // namespace zin

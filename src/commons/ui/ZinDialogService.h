@@ -19,76 +19,75 @@ enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCu
 
 // A message box: its text as it is to be read, kind, buttons, help context and
 // place (x, y below 0: centred on its owner).
-struct TMessageDialogRequest {
-  std::string Text;
-  TMsgDlgType DlgType = TMsgDlgType::mtInformation;
-  TMsgDlgButtons Buttons;
-  int HelpCtx = 0;
-  int X = -1;
-  int Y = -1;
-  std::string HelpFileName;
+struct MessageDialogRequest {
+  std::string text;
+  TMsgDlgType dlg_type = TMsgDlgType::mtInformation;
+  TMsgDlgButtons buttons;
+  int help_ctx = 0;
+  int x = -1;
+  int y = -1;
+  std::string help_file_name;
   // The optional message's key; empty for a plain message box.
-  std::string Key;
+  std::string key;
 };
 
 // A one-line text entry with a free set of buttons.
-struct TInputDialogRequest {
-  std::string Caption;
-  std::string Prompt;
-  TMsgDlgButtons Buttons;
-  bool CenterOnOwner = false;
+struct InputDialogRequest {
+  std::string caption;
+  std::string prompt;
+  TMsgDlgButtons buttons;
+  bool center_on_owner = false;
   // Text the edit starts with.
-  std::string InitialText;
+  std::string initial_text;
 };
 
 // What a file dialog asks.
-struct TFileDialogRequest {
-  std::string Caption;
-  std::string Folder;
+struct FileDialogRequest {
+  std::string caption;
+  std::string folder;
   // Qt filter text, e.g. "Scripts (*.sqlpatch)".
-  std::string Filter;
+  std::string filter;
 };
 
-class IZinDialogService {
+class DialogService {
  public:
-  virtual ~IZinDialogService() = default;
+  virtual ~DialogService() = default;
   // Shows a message box; answers the modal result (mrOk, mrYes ...).
-  virtual int MessageDialog(const TMessageDialogRequest& request) = 0;
+  virtual int MessageDialog(const MessageDialogRequest& request) = 0;
   // Shows an optional message with its check box; `do_not_show_again`
   // receives the box's state when the dialog closes.
-  virtual int OptionalMessageDialog(const TMessageDialogRequest& request,
+  virtual int OptionalMessageDialog(const MessageDialogRequest& request,
                                     bool& do_not_show_again) = 0;
   // Shows an input dialog; `text` receives the edit's text; answers the modal result.
-  virtual int InputDialog(const TInputDialogRequest& request, std::string& text) = 0;
+  virtual int InputDialog(const InputDialogRequest& request, std::string& text) = 0;
   // The chosen file, or nothing when the person cancelled.
-  virtual std::optional<std::string> OpenFileName(const TFileDialogRequest& request) = 0;
-  virtual std::optional<std::string> SaveFileName(const TFileDialogRequest& request) = 0;
+  virtual std::optional<std::string> OpenFileName(const FileDialogRequest& request) = 0;
+  virtual std::optional<std::string> SaveFileName(const FileDialogRequest& request) = 0;
 };
 
 // The installed service; the Qt dialogs when nothing else was installed.
-IZinDialogService& DialogService();
+DialogService& InstalledDialogService();
 // Installs a service (tests install the recording double); null restores the Qt dialogs.
-void SetDialogService(std::shared_ptr<IZinDialogService> service);
+void InstallDialogService(std::shared_ptr<DialogService> service);
 
 // The service that shows real Qt dialogs, parented to the active window.
-class TQtDialogService : public IZinDialogService {
+class QtDialogService : public DialogService {
  public:
-  int MessageDialog(const TMessageDialogRequest& request) override;
-  int OptionalMessageDialog(const TMessageDialogRequest& request,
-                            bool& do_not_show_again) override;
-  int InputDialog(const TInputDialogRequest& request, std::string& text) override;
-  std::optional<std::string> OpenFileName(const TFileDialogRequest& request) override;
-  std::optional<std::string> SaveFileName(const TFileDialogRequest& request) override;
+  int MessageDialog(const MessageDialogRequest& request) override;
+  int OptionalMessageDialog(const MessageDialogRequest& request, bool& do_not_show_again) override;
+  int InputDialog(const InputDialogRequest& request, std::string& text) override;
+  std::optional<std::string> OpenFileName(const FileDialogRequest& request) override;
+  std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;
 };
 
 // The button captions and modal results in the order the input dialog lays
 // them out: Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll,
 // YesToAll, Help, Close.
-struct TDialogButtonInfo {
-  TMsgDlgBtn Button;
-  const char* Name;
-  int ModalResult;
+struct DialogButtonInfo {
+  TMsgDlgBtn button;
+  const char* name;
+  int modal_result;
 };
-const TDialogButtonInfo (&DialogButtonTable())[12];
+const DialogButtonInfo (&DialogButtonTable())[12];
 
 }  // namespace zin

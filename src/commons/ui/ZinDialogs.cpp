@@ -38,15 +38,15 @@ int ShowMessageDialog(const std::string& msg, TMsgDlgType dlg_type, const TMsgDl
 int ShowPositionedMessageDialog(const std::string& msg, TMsgDlgType dlg_type,
                                 const TMsgDlgButtons& buttons, int help_ctx, int x, int y,
                                 const std::string& help_file_name) {
-  TMessageDialogRequest request;
-  request.Text = msg;
-  request.DlgType = dlg_type;
-  request.Buttons = buttons;
-  request.HelpCtx = help_ctx;
-  request.X = x;
-  request.Y = y;
-  request.HelpFileName = help_file_name;
-  return DialogService().MessageDialog(request);
+  MessageDialogRequest request;
+  request.text = msg;
+  request.dlg_type = dlg_type;
+  request.buttons = buttons;
+  request.help_ctx = help_ctx;
+  request.x = x;
+  request.y = y;
+  request.help_file_name = help_file_name;
+  return InstalledDialogService().MessageDialog(request);
 }
 
 int ShowWarningDialog(const std::string& msg) {
@@ -63,14 +63,14 @@ int ShowOptionalMessageDialog(const std::string& msg, TMsgDlgType dlg_type,
                               const TMsgDlgButtons& buttons, int help_ctx, int default_result,
                               const std::string& key) {
   if (!IsOptionalMessageShown(key)) return default_result;
-  TMessageDialogRequest request;
-  request.Text = msg;
-  request.DlgType = dlg_type;
-  request.Buttons = buttons;
-  request.HelpCtx = help_ctx;
-  request.Key = key;
+  MessageDialogRequest request;
+  request.text = msg;
+  request.dlg_type = dlg_type;
+  request.buttons = buttons;
+  request.help_ctx = help_ctx;
+  request.key = key;
   bool do_not_show_again = false;
-  const int result = DialogService().OptionalMessageDialog(request, do_not_show_again);
+  const int result = InstalledDialogService().OptionalMessageDialog(request, do_not_show_again);
   if (result != mrNone && result != mrCancel) {
     if (auto service = UserINIOptionsService()) {
       auto& ini = service->GetINI();
@@ -84,27 +84,27 @@ int ShowOptionalMessageDialog(const std::string& msg, TMsgDlgType dlg_type,
 int InputDialog(const std::string& caption, const std::string& prompt,
                 const TMsgDlgButtons& buttons, const std::string& center_on_owner,
                 std::string& value) {
-  TInputDialogRequest request;
-  request.Caption = caption;
-  request.Prompt = prompt;
-  request.Buttons = buttons;
-  request.CenterOnOwner = center_on_owner == "Y";
+  InputDialogRequest request;
+  request.caption = caption;
+  request.prompt = prompt;
+  request.buttons = buttons;
+  request.center_on_owner = center_on_owner == "Y";
   value.clear();
   std::string text;
-  const int result = DialogService().InputDialog(request, text);
+  const int result = InstalledDialogService().InputDialog(request, text);
   if (result == mrOk || result == mrYes || result == mrAll || result == mrYesToAll) value = text;
   return result;
 }
 
 bool InputQueryDialog(const std::string& caption, const std::string& prompt, std::string& value) {
-  TInputDialogRequest request;
-  request.Caption = caption;
-  request.Prompt = prompt;
-  request.Buttons = {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel};
-  request.CenterOnOwner = true;
-  request.InitialText = value;
+  InputDialogRequest request;
+  request.caption = caption;
+  request.prompt = prompt;
+  request.buttons = {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel};
+  request.center_on_owner = true;
+  request.initial_text = value;
   std::string text;
-  if (DialogService().InputDialog(request, text) != mrOk) return false;
+  if (InstalledDialogService().InputDialog(request, text) != mrOk) return false;
   value = text;
   return true;
 }

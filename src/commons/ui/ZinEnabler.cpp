@@ -59,8 +59,8 @@ void SetReadOnlyLook(QWidget* w, bool editable) {
 
 TEnabler::TEnabler()
     : FComponentClassesToIgnore{&QMainWindow::staticMetaObject, &QDialog::staticMetaObject,
-                                &TZinPanel::staticMetaObject, &QGroupBox::staticMetaObject,
-                                &QTabWidget::staticMetaObject, &QStackedWidget::staticMetaObject,
+                                &TZinPanel::staticMetaObject,   &QGroupBox::staticMetaObject,
+                                &QTabWidget::staticMetaObject,  &QStackedWidget::staticMetaObject,
                                 &QScrollArea::staticMetaObject},
       FComponentClassesToIgnoreForColor{&QCheckBox::staticMetaObject, &QLabel::staticMetaObject,
                                         &QRadioButton::staticMetaObject,
@@ -86,8 +86,7 @@ void TEnabler::SetColorOf(QWidget* w, const QColor& color) {
 
 bool TEnabler::IsIgnored(const QWidget* component) const {
   return InheritsAny(component, FComponentClassesToIgnore) || IsPlainContainer(component) ||
-         component->isWindow() ||
-         FComponentsToIgnore.contains(const_cast<QWidget*>(component));
+         component->isWindow() || FComponentsToIgnore.contains(const_cast<QWidget*>(component));
 }
 
 bool TEnabler::IsColorIgnored(const QWidget* component) const {
@@ -155,7 +154,9 @@ void TEnabler::RemoveComponentClassToIgnore(const QMetaObject* meta) {
   FComponentClassesToIgnore.removeOne(meta);
 }
 
-void TEnabler::AddComponentToIgnore(QWidget* component) { FComponentsToIgnore.push_back(component); }
+void TEnabler::AddComponentToIgnore(QWidget* component) {
+  FComponentsToIgnore.push_back(component);
+}
 
 void TEnabler::RemoveComponentToIgnore(QWidget* component) {
   FComponentsToIgnore.removeOne(component);

@@ -35,7 +35,9 @@ class TEnabler {
   void RemoveComponentToIgnore(QWidget* component);
   void AddComponentToIgnoreForColor(QWidget* component);
   void RemoveComponentToIgnoreForColor(QWidget* component);
-  void AddComponentsToForce(const QVector<QWidget*>* components) { FComponentsToForce = components; }
+  void AddComponentsToForce(const QVector<QWidget*>* components) {
+    FComponentsToForce = components;
+  }
   void RemoveComponentsToForce(const QVector<QWidget*>* components);
 
   QColor TextDiffColor;

@@ -18,7 +18,7 @@ bool TextOnLeft(const QWidget* w) { return w->layoutDirection() == Qt::RightToLe
 
 }  // namespace
 
-TReadOnlyColors TReadOnlyColors::Defaults() {
+ReadOnlyColors ReadOnlyColors::Defaults() {
   return {ButtonFace(), ButtonFace(), WindowText(), WindowText(), WindowText()};
 }
 
@@ -84,13 +84,13 @@ void TTestZinCheckBoxv3::paintEvent(QPaintEvent* e) {
     return;
   }
   QPainter p(this);
-  p.fillRect(rect(), FColors.Background);
+  p.fillRect(rect(), FColors.background);
   const QRect box = ReadOnlyBoxRect();
-  p.fillRect(box, FColors.Button);
-  p.setPen(FColors.ButtonBorder);
+  p.fillRect(box, FColors.button);
+  p.setPen(FColors.button_border);
   p.drawRect(box);
   if (isChecked()) {
-    QPen pen(FColors.ButtonChecked, std::max(2.0, 2 * FZoomFactor));
+    QPen pen(FColors.button_checked, std::max(2.0, 2 * FZoomFactor));
     p.setPen(pen);
     const QRectF inner = QRectF(box).adjusted(3, 3, -3, -3);
     p.drawPolyline(QPolygonF({QPointF(inner.left(), inner.center().y()),
@@ -100,7 +100,7 @@ void TTestZinCheckBoxv3::paintEvent(QPaintEvent* e) {
   QFont f = font();
   if (FZoomFactor != 1.0 && f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * FZoomFactor);
   p.setFont(f);
-  p.setPen(FColors.TextDisabled);
+  p.setPen(FColors.text_disabled);
   const int x = TextOnLeft(this) ? 0 : (ComponentCommonUtils::IsWinXPOrLater() ? 16 : 18);
   const int w = TextOnLeft(this) ? width() - 16 : width() - x;
   p.drawText(QRect(x, 2, w, height() - 2), Qt::AlignLeft | Qt::AlignTop, text());
@@ -141,18 +141,18 @@ void TTestZinRadioButtonv3::paintEvent(QPaintEvent* e) {
   }
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  p.fillRect(rect(), FColors.Background);
+  p.fillRect(rect(), FColors.background);
   const bool left = TextOnLeft(this);
   const QRect circle = left ? QRect(width() - 13, 2, 13, 13) : QRect(0, 2, 13, 13);
-  p.setPen(FColors.ButtonBorder);
-  p.setBrush(FColors.Button);
+  p.setPen(FColors.button_border);
+  p.setBrush(FColors.button);
   p.drawEllipse(circle.adjusted(0, 0, -1, -1));
   if (isChecked()) {
     p.setPen(Qt::NoPen);
-    p.setBrush(FColors.ButtonChecked);
+    p.setBrush(FColors.button_checked);
     p.drawEllipse(left ? QRect(width() - 9, 6, 5, 5) : QRect(4, 6, 5, 5));
   }
-  p.setPen(FColors.TextDisabled);
+  p.setPen(FColors.text_disabled);
   const int x = left ? 0 : 16;
   p.drawText(QRect(x, 2, width() - 16, height() - 2), Qt::AlignLeft | Qt::AlignTop, text());
 }

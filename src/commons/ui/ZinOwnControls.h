@@ -15,13 +15,15 @@
 namespace zin {
 
 // The read-only look's colours, shared by the check box and the radio button.
-struct TReadOnlyColors {
-  QColor Background;
-  QColor Button;
-  QColor ButtonChecked;
-  QColor ButtonBorder;
-  QColor TextDisabled;
-  static TReadOnlyColors Defaults();
+// (ReadOnlyBackgroundColor, ReadOnlyButtonColor, ReadOnlyButtonCheckedColor,
+// ReadOnlyButtonBorderColor, TextDisabledColor.)
+struct ReadOnlyColors {
+  QColor background;
+  QColor button;
+  QColor button_checked;
+  QColor button_border;
+  QColor text_disabled;
+  static ReadOnlyColors Defaults();
 };
 
 class TTestZinCheckBoxv3 : public QCheckBox {
@@ -42,7 +44,7 @@ class TTestZinCheckBoxv3 : public QCheckBox {
   void SetColor(const QColor& value);
   double ZoomFactor() const { return FZoomFactor; }
   void SetZoomFactor(double value);
-  TReadOnlyColors& ReadOnlyColors() { return FColors; }
+  ReadOnlyColors& ReadOnlyLook() { return FColors; }
   // The box of the read-only look: y from 2 to 15 (scaled by the zoom factor).
   QRect ReadOnlyBoxRect() const;
 
@@ -55,7 +57,7 @@ class TTestZinCheckBoxv3 : public QCheckBox {
   Qt::FocusPolicy FEditableFocus;
   QColor FColor;
   double FZoomFactor = 1.0;
-  TReadOnlyColors FColors = TReadOnlyColors::Defaults();
+  ReadOnlyColors FColors = ReadOnlyColors::Defaults();
 };
 
 class TTestZinRadioButtonv3 : public QRadioButton {
@@ -70,7 +72,7 @@ class TTestZinRadioButtonv3 : public QRadioButton {
   void SetReadOnly(bool value);
   QColor Color() const { return FColor; }
   void SetColor(const QColor& value);
-  TReadOnlyColors& ReadOnlyColors() { return FColors; }
+  ReadOnlyColors& ReadOnlyLook() { return FColors; }
 
  protected:
   bool event(QEvent* e) override;
@@ -80,7 +82,7 @@ class TTestZinRadioButtonv3 : public QRadioButton {
   bool FReadOnly = false;
   Qt::FocusPolicy FEditableFocus;
   QColor FColor;
-  TReadOnlyColors FColors = TReadOnlyColors::Defaults();
+  ReadOnlyColors FColors = ReadOnlyColors::Defaults();
 };
 
 // A borderless panel filled by a rectangle with its own brush and black pen.

@@ -72,7 +72,7 @@ void TZinRadioGroup::Rebuild() {
     auto* button = new TTestZinRadioButtonv3(this);
     button->setAutoExclusive(false);
     button->setText(QString::fromStdString(FItems[i]));
-    button->ReadOnlyColors().Background = ShapeBrush().color();
+    button->ReadOnlyLook().background = ShapeBrush().color();
     button->SetColor(ShapeBrush().color());
     button->SetReadOnly(!FEnabled);
     connect(button, &QRadioButton::clicked, this, [this, i] { ButtonClicked(i); });

@@ -2,63 +2,63 @@
 
 namespace zin {
 
-void TRecordingDialogService::Answer(int result, bool do_not_show_again, std::string text) {
-  FAnswers.push_back({result, do_not_show_again, std::move(text)});
+void RecordingDialogService::Answer(int result, bool do_not_show_again, std::string text) {
+  answers_.push_back({result, do_not_show_again, std::move(text)});
 }
 
-TRecordingDialogService::TAnswer TRecordingDialogService::Next() {
-  if (FAnswers.empty()) return FDefault;
-  TAnswer answer = FAnswers.front();
-  FAnswers.pop_front();
+RecordingDialogService::Reply RecordingDialogService::Next() {
+  if (answers_.empty()) return default_;
+  Reply answer = answers_.front();
+  answers_.pop_front();
   return answer;
 }
 
-std::string TRecordingDialogService::LastText() const {
-  for (auto it = FRecords.rbegin(); it != FRecords.rend(); ++it) {
-    if (it->Kind == TKind::Message || it->Kind == TKind::OptionalMessage) return it->Message.Text;
+std::string RecordingDialogService::LastText() const {
+  for (auto it = records_.rbegin(); it != records_.rend(); ++it) {
+    if (it->kind == Kind::Message || it->kind == Kind::OptionalMessage) return it->message.text;
   }
   return {};
 }
 
-int TRecordingDialogService::MessageDialog(const TMessageDialogRequest& request) {
-  FRecords.push_back({TKind::Message, request, {}, {}});
-  return Next().Result;
+int RecordingDialogService::MessageDialog(const MessageDialogRequest& request) {
+  records_.push_back({Kind::Message, request, {}, {}});
+  return Next().result;
 }
 
-int TRecordingDialogService::OptionalMessageDialog(const TMessageDialogRequest& request,
-                                                   bool& do_not_show_again) {
-  FRecords.push_back({TKind::OptionalMessage, request, {}, {}});
-  const TAnswer answer = Next();
-  do_not_show_again = answer.DoNotShowAgain;
-  return answer.Result;
+int RecordingDialogService::OptionalMessageDialog(const MessageDialogRequest& request,
+                                                  bool& do_not_show_again) {
+  records_.push_back({Kind::OptionalMessage, request, {}, {}});
+  const Reply answer = Next();
+  do_not_show_again = answer.do_not_show_again;
+  return answer.result;
 }
 
-int TRecordingDialogService::InputDialog(const TInputDialogRequest& request, std::string& text) {
-  FRecords.push_back({TKind::Input, {}, request, {}});
-  const TAnswer answer = Next();
-  text = answer.Text;
-  return answer.Result;
+int RecordingDialogService::InputDialog(const InputDialogRequest& request, std::string& text) {
+  records_.push_back({Kind::Input, {}, request, {}});
+  const Reply answer = Next();
+  text = answer.text;
+  return answer.result;
 }
 
-std::optional<std::string> TRecordingDialogService::OpenFileName(const TFileDialogRequest& request) {
-  FRecords.push_back({TKind::OpenFile, {}, {}, request});
-  TAnswer answer = Next();
-  if (answer.Text.empty()) return std::nullopt;
-  return answer.Text;
+std::optional<std::string> RecordingDialogService::OpenFileName(const FileDialogRequest& request) {
+  records_.push_back({Kind::OpenFile, {}, {}, request});
+  Reply answer = Next();
+  if (answer.text.empty()) return std::nullopt;
+  return answer.text;
 }
 
-std::optional<std::string> TRecordingDialogService::SaveFileName(const TFileDialogRequest& request) {
-  FRecords.push_back({TKind::SaveFile, {}, {}, request});
-  TAnswer answer = Next();
-  if (answer.Text.empty()) return std::nullopt;
-  return answer.Text;
+std::optional<std::string> RecordingDialogService::SaveFileName(const FileDialogRequest& request) {
+  records_.push_back({Kind::SaveFile, {}, {}, request});
+  Reply answer = Next();
+  if (answer.text.empty()) return std::nullopt;
+  return answer.text;
 }
 
 ScopedRecordingDialogs::ScopedRecordingDialogs()
-    : FService(std::make_shared<TRecordingDialogService>()) {
-  SetDialogService(FService);
+    : service_(std::make_shared<RecordingDialogService>()) {
+  InstallDialogService(service_);
 }
 
-ScopedRecordingDialogs::~ScopedRecordingDialogs() { SetDialogService(nullptr); }
+ScopedRecordingDialogs::~ScopedRecordingDialogs() { InstallDialogService(nullptr); }
 
 }  // namespace zin

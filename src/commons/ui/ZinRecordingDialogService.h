@@ -10,47 +10,49 @@
 
 namespace zin {
 
-class TRecordingDialogService : public IZinDialogService {
+class RecordingDialogService : public DialogService {
  public:
-  enum class TKind { Message, OptionalMessage, Input, OpenFile, SaveFile };
-  struct TRecord {
-    TKind Kind;
-    TMessageDialogRequest Message;  // message and optional-message requests
-    TInputDialogRequest Input;      // input requests
-    TFileDialogRequest File;        // file requests
+  enum class Kind { Message, OptionalMessage, Input, OpenFile, SaveFile };
+  struct Record {
+    Kind kind;
+    MessageDialogRequest message;  // message and optional-message requests
+    InputDialogRequest input;      // input requests
+    FileDialogRequest file;        // file requests
   };
   // One prepared answer: the modal result, the optional box's state, the
   // input text or the chosen file (empty file: cancelled).
-  struct TAnswer {
-    int Result = mrOk;
-    bool DoNotShowAgain = false;
-    std::string Text;
+  struct Reply {
+    int result = mrOk;
+    bool do_not_show_again = false;
+    std::string text;
   };
 
   // Queues the answer to the next dialog.
   void Answer(int result, bool do_not_show_again = false, std::string text = {});
   // The answer given when the queue is empty.
-  void SetDefaultAnswer(TAnswer answer) { FDefault = std::move(answer); }
+  void SetDefaultAnswer(Reply answer) { default_ = std::move(answer); }
 
-  const std::vector<TRecord>& Records() const { return FRecords; }
-  int Count() const { return static_cast<int>(FRecords.size()); }
+  const std::vector<Record>& Records() const { return records_; }
+  int Count() const { return static_cast<int>(records_.size()); }
   // The text of the last message or optional message.
   std::string LastText() const;
-  void Clear() { FRecords.clear(); FAnswers.clear(); }
+  void Clear() {
+    records_.clear();
+    answers_.clear();
+  }
 
-  int MessageDialog(const TMessageDialogRequest& request) override;
-  int OptionalMessageDialog(const TMessageDialogRequest& request,
-                            bool& do_not_show_again) override;
-  int InputDialog(const TInputDialogRequest& request, std::string& text) override;
-  std::optional<std::string> OpenFileName(const TFileDialogRequest& request) override;
-  std::optional<std::string> SaveFileName(const TFileDialogRequest& request) override;
+  int MessageDialog(const MessageDialogRequest& request) override;
+  int OptionalMessageDialog(const MessageDialogRequest& request, bool& do_not_show_again) override;
+  int InputDialog(const InputDialogRequest& request, std::string& text) override;
+  std::optional<std::string> OpenFileName(const FileDialogRequest& request) override;
+  std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;
 
  private:
-  TAnswer Next();
+  Reply Next();
 
-  std::vector<TRecord> FRecords;
-  std::deque<TAnswer> FAnswers;
-  TAnswer FDefault;
+  std::vector<Record> records_;
+  std::deque<Reply> answers_;
+  Reply default_;
 };
 
 // Installs a fresh recording service for the scope and restores the Qt
@@ -61,11 +63,11 @@ class ScopedRecordingDialogs {
   ~ScopedRecordingDialogs();
   ScopedRecordingDialogs(const ScopedRecordingDialogs&) = delete;
   ScopedRecordingDialogs& operator=(const ScopedRecordingDialogs&) = delete;
-  TRecordingDialogService& operator*() { return *FService; }
-  TRecordingDialogService* operator->() { return FService.get(); }
+  RecordingDialogService& operator*() { return *service_; }
+  RecordingDialogService* operator->() { return service_.get(); }
 
  private:
-  std::shared_ptr<TRecordingDialogService> FService;
+  std::shared_ptr<RecordingDialogService> service_;
 };
 
 }  // namespace zin

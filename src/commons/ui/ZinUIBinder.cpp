@@ -21,9 +21,9 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // The subscriber that connects a rules object's publisher to a binder.
-class TBinderUpdater : public IZINUISubscriber {
+class BinderUpdater : public IZINUISubscriber {
  public:
-  explicit TBinderUpdater(TZINUIBinder* binder) : FBinder(binder) {}
+  explicit BinderUpdater(TZINUIBinder* binder) : FBinder(binder) {}
   void DoUpdates(const TUpdateUIFlags&) override {
     if (FBinder) FBinder->UpdateControls(nullptr);
   }
@@ -115,7 +115,7 @@ void TZINUIBinder::MapControls(QWidget* parent) {
 }
 
 std::shared_ptr<IZINUISubscriber> TZINUIBinder::GetUIUpdater() {
-  if (!FUpdater) FUpdater = std::make_shared<TBinderUpdater>(this);
+  if (!FUpdater) FUpdater = std::make_shared<BinderUpdater>(this);
   return FUpdater;
 }
 

@@ -11,8 +11,7 @@
 namespace zin {
 
 QPoint PlaceDropDown(const QRect& edit, const QSize& window, const QRect& screen,
-                     TDropDownAlignHorizontally horizontally,
-                     TDropDownAlignVertically vertically) {
+                     TDropDownAlignHorizontally horizontally, TDropDownAlignVertically vertically) {
   const int above = edit.top() - window.height();
   const bool room_above = above - 1 >= screen.top();
   int y = edit.bottom() + 1;
@@ -28,7 +27,8 @@ QPoint PlaceDropDown(const QRect& edit, const QSize& window, const QRect& screen
   return {x, y};
 }
 
-TsdiCustomEdit::TsdiCustomEdit(QWidget* parent) : QLineEdit(parent), FButton(new QToolButton(this)) {
+TsdiCustomEdit::TsdiCustomEdit(QWidget* parent)
+    : QLineEdit(parent), FButton(new QToolButton(this)) {
   FButton->setFocusPolicy(Qt::NoFocus);
   FButton->setCursor(Qt::ArrowCursor);
   FButton->setArrowType(Qt::DownArrow);
@@ -86,9 +86,12 @@ void TsdiCustomEdit::SetButtonStyle(TDropDownButtonStyle value) {
 
 bool TsdiCustomEdit::DropDownButtonVisible() const {
   switch (FButtonDisplay) {
-    case TButtonDisplay::bdNever: return false;
-    case TButtonDisplay::bdAlways: return true;
-    case TButtonDisplay::bdFocused: return hasFocus() || DroppedDownWindowVisible();
+    case TButtonDisplay::bdNever:
+      return false;
+    case TButtonDisplay::bdAlways:
+      return true;
+    case TButtonDisplay::bdFocused:
+      return hasFocus() || DroppedDownWindowVisible();
   }
   return true;
 }

@@ -16,14 +16,20 @@ enum class TButtonDisplay { bdNever, bdAlways, bdFocused };
 enum class TDropDownState { dsChanged, dsFocused, dsUserAction };
 enum class TDropDownAlignHorizontally { daLeft, daRight };
 enum class TDropDownAlignVertically { daTop, daBottom };
-enum class TDropDownButtonStyle { bsCalendar, bsComboAuto, bsComboNew, bsComboOld, bsCustom,
-                                  bsEllipsis, bsMemo };
+enum class TDropDownButtonStyle {
+  bsCalendar,
+  bsComboAuto,
+  bsComboNew,
+  bsComboOld,
+  bsCustom,
+  bsEllipsis,
+  bsMemo
+};
 
 // Where a drop-down window of `window_size` goes for an edit whose bottom-left
 // and top-left screen points are given, on a screen of `screen` size.
 QPoint PlaceDropDown(const QRect& edit_on_screen, const QSize& window_size, const QRect& screen,
-                     TDropDownAlignHorizontally horizontally,
-                     TDropDownAlignVertically vertically);
+                     TDropDownAlignHorizontally horizontally, TDropDownAlignVertically vertically);
 
 class TsdiCustomEdit : public QLineEdit {
   Q_OBJECT

@@ -7,7 +7,7 @@
 namespace zin::ComponentCommonUtils {
 namespace {
 
-TEST(ComponentCommonUtils, TwoDigitShortDateFormatWidensSingleLetterParts) {
+TEST(ComponentCommonUtilsTest, TwoDigitShortDateFormatWidensSingleLetterParts) {
   rtl::FormatSettingsGuard guard;
   EXPECT_EQ(TwoDigitShortDateFormat(), "MM/dd/yyyy");
   rtl::FormatSettings().ShortDateFormat = "dd.MM.yy";
@@ -15,7 +15,7 @@ TEST(ComponentCommonUtils, TwoDigitShortDateFormatWidensSingleLetterParts) {
   EXPECT_EQ(TwoDigitShortDateFormat(), "dd.MM.yy");
 }
 
-TEST(ComponentCommonUtils, SplitsQuotedPartsAndCutsTexts) {
+TEST(ComponentCommonUtilsTest, SplitsQuotedPartsAndCutsTexts) {
   rtl::TStringList parts;
   SplitQuoted("a;\"b;c\";d", ";", parts);
   ASSERT_EQ(parts.Count(), 3);

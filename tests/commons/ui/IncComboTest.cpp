@@ -22,7 +22,7 @@ struct ComboFixture {
   }
 };
 
-TEST(IncCombo, CompletesByPrefixAndRefusesWhatMatchesNothing) {
+TEST(IncComboTest, CompletesByPrefixAndRefusesWhatMatchesNothing) {
   ComboFixture f({{"Smith", "1"}, {"Smythe", "2"}});
   QSignalSpy refused(f.combo, &TsdiCustomEdit::Refused);
   QTest::keyClicks(f.combo, "smi");
@@ -40,7 +40,7 @@ TEST(IncCombo, CompletesByPrefixAndRefusesWhatMatchesNothing) {
   EXPECT_EQ(f.combo->KeyValue(), "2");
 }
 
-TEST(IncCombo, FreeTextStyleKeepsWhatWasTyped) {
+TEST(IncComboTest, FreeTextStyleKeepsWhatWasTyped) {
   ComboFixture f({{"Smith", "1"}});
   f.combo->SetStyle(TComboStyle::csIncSearchEdit);
   QTest::keyClicks(f.combo, "Jones");
@@ -55,14 +55,14 @@ TEST(IncCombo, FreeTextStyleKeepsWhatWasTyped) {
   EXPECT_EQ(f.combo->text(), "sm");
 }
 
-TEST(IncCombo, FoldsLowerCaseAccentsOnly) {
+TEST(IncComboTest, FoldsLowerCaseAccentsOnly) {
   ComboFixture f({{"José", "1"}});
   QTest::keyClicks(f.combo, "jose");
   EXPECT_EQ(f.combo->text(), QString::fromUtf8("José"));
   EXPECT_EQ(FoldAccents(QString::fromUtf8("éÉü")), QString::fromUtf8("eÉu"));
 }
 
-TEST(IncCombo, BestMatchPrefersTheSelectedKeyElseTheFirstEntry) {
+TEST(IncComboTest, BestMatchPrefersTheSelectedKeyElseTheFirstEntry) {
   ComboFixture f({{"Brown", "1"}, {"Brown", "2"}});
   f.combo->SetKeyValue("2");
   f.combo->SetTextLow({});
@@ -75,7 +75,7 @@ TEST(IncCombo, BestMatchPrefersTheSelectedKeyElseTheFirstEntry) {
   EXPECT_EQ(plain.combo->ItemIndex(), 0);
 }
 
-TEST(IncCombo, ValuesStandForNamesWithUseValues) {
+TEST(IncComboTest, ValuesStandForNamesWithUseValues) {
   ComboFixture f({{"Active", "1"}, {"Retired", "2"}});
   rtl::TStringList values{"A", "R"};
   f.combo->SetValues(values);
@@ -87,7 +87,7 @@ TEST(IncCombo, ValuesStandForNamesWithUseValues) {
   EXPECT_EQ(f.combo->Value(), "A");
 }
 
-TEST(IncCombo, EmptyComboThatMayNotBeBlankShowsItsFirstEntry) {
+TEST(IncComboTest, EmptyComboThatMayNotBeBlankShowsItsFirstEntry) {
   ComboFixture f({{"Alpha", "1"}, {"Beta", "2"}});
   QTest::keyClicks(f.combo, "b");
   f.combo->selectAll();
@@ -96,7 +96,7 @@ TEST(IncCombo, EmptyComboThatMayNotBeBlankShowsItsFirstEntry) {
   EXPECT_EQ(f.combo->ItemIndex(), 0);
 }
 
-TEST(IncCombo, SortingKeepsKeysAndValuesAligned) {
+TEST(IncComboTest, SortingKeepsKeysAndValuesAligned) {
   TIncCombo combo;
   combo.AddItemValuePair("charlie", "3");
   combo.AddItemValuePair("Alpha", "1");
@@ -116,7 +116,7 @@ TEST(IncCombo, SortingKeepsKeysAndValuesAligned) {
   EXPECT_EQ(short_keys.KeyValues()[0], "only");
 }
 
-TEST(IncCombo, ListShowsOneColumnPerPartAndRejectsBadWidths) {
+TEST(IncComboTest, ListShowsOneColumnPerPartAndRejectsBadWidths) {
   ComboFixture f({{"Oak;12;North", "1"}, {"Elm;7;South", "2"}});
   f.combo->DropDown(TDropDownState::dsUserAction);
   ASSERT_NE(f.combo->ListBox(), nullptr);
@@ -137,7 +137,8 @@ TEST(IncCombo, ListShowsOneColumnPerPartAndRejectsBadWidths) {
 class TNameFiller : public TZinComboList {
  public:
   std::vector<std::string> asked;
-  void FillList(TCustomIncCombo* combo, rtl::TStringList& list, const std::string& search) override {
+  void FillList(TCustomIncCombo* combo, rtl::TStringList& list,
+                const std::string& search) override {
     asked.push_back(search);
     auto* inc = static_cast<TIncCombo*>(combo);
     inc->KeyValues().Clear();
@@ -150,7 +151,7 @@ class TNameFiller : public TZinComboList {
   }
 };
 
-TEST(IncCombo, FillerLoadsAfterTheTimerWithTextAndCaretKept) {
+TEST(IncComboTest, FillerLoadsAfterTheTimerWithTextAndCaretKept) {
   ComboFixture f({});
   TNameFiller filler;
   f.combo->SetZinComboList(&filler);
@@ -164,7 +165,7 @@ TEST(IncCombo, FillerLoadsAfterTheTimerWithTextAndCaretKept) {
   EXPECT_EQ(f.combo->cursorPosition(), 3);
 }
 
-TEST(IncCombo, ExitRefusesANewTextWithoutAHandler) {
+TEST(IncComboTest, ExitRefusesANewTextWithoutAHandler) {
   ScopedRecordingDialogs dialogs;
   ComboFixture f({{"Smith", "1"}});
   f.combo->SetStyle(TComboStyle::csIncSearchEdit);
@@ -176,7 +177,7 @@ TEST(IncCombo, ExitRefusesANewTextWithoutAHandler) {
 
   // A handler that accepts keeps the text.
   QObject::connect(f.combo, &TCustomIncListBoxCombo::NewItemRequested, f.combo,
-          [](TCustomIncListBoxCombo* c) { c->SetAcceptNewItem(true); });
+                   [](TCustomIncListBoxCombo* c) { c->SetAcceptNewItem(true); });
   f.combo->setFocus();
   QTest::keyClicks(f.combo, "Zed");
   other->setFocus();

@@ -12,7 +12,7 @@
 namespace zin {
 namespace {
 
-TEST(TestZINComboBox, KeysFollowTheItems) {
+TEST(TestZINComboBoxTest, KeysFollowTheItems) {
   TTestZINComboBox box;
   EXPECT_EQ(box.AddItemValuePair("Burial", "B"), 0);
   box.AddItemValuePair("Cremation", "C");
@@ -24,7 +24,7 @@ TEST(TestZINComboBox, KeysFollowTheItems) {
   EXPECT_THROW(box.KeyValue(), rtl::Exception);
 }
 
-TEST(TestZINComboBox, AutomaticWidthsExcludeEachOther) {
+TEST(TestZINComboBoxTest, AutomaticWidthsExcludeEachOther) {
   TTestZINComboBox box;
   box.SetAutoDropDownWidth(true);
   box.SetAutoHorizontalScroll(true);
@@ -32,7 +32,7 @@ TEST(TestZINComboBox, AutomaticWidthsExcludeEachOther) {
   EXPECT_TRUE(box.AutoHorizontalScroll());
 }
 
-TEST(TestZINComboBox, ReadOnlyIgnoresKeysAndIsSkippedByTab) {
+TEST(TestZINComboBoxTest, ReadOnlyIgnoresKeysAndIsSkippedByTab) {
   QWidget form;
   auto* box = new TTestZINComboBox(&form);
   auto* next = new QLineEdit(&form);

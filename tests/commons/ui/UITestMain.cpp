@@ -1,8 +1,8 @@
 // One QApplication for every test of the desktop framework; the tests run on
 // the offscreen platform, so no display is needed.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <cstdlib>
-#include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

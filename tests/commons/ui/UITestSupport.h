@@ -10,25 +10,25 @@
 namespace zin::uitest {
 
 // An option file in memory that counts its flushes.
-class TMemOptions : public TZINMemIniFile {
+class MemOptions : public TZINMemIniFile {
  public:
   int flushes = 0;
   void LoadSections() override {}
   void UpdateFile() override { ++flushes; }
 };
 
-class TMemOptionsService : public TZinINIOptionsService {
+class MemOptionsService : public TZinINIOptionsService {
  public:
-  TMemOptionsService() : ini(TZINMemIniFile::Create<TMemOptions>()) {}
+  MemOptionsService() : ini(TZINMemIniFile::Create<MemOptions>()) {}
   TCustomIniFile& GetINI() override { return *ini; }
-  std::unique_ptr<TMemOptions> ini;
+  std::unique_ptr<MemOptions> ini;
 };
 
 // Installs in-memory user and application options; removes them afterwards.
 class ScopedOptions {
  public:
   ScopedOptions()
-      : user(std::make_shared<TMemOptionsService>()), app(std::make_shared<TMemOptionsService>()) {
+      : user(std::make_shared<MemOptionsService>()), app(std::make_shared<MemOptionsService>()) {
     SetUserINIOptionsService(user);
     SetAppINIOptionsService(app);
   }
@@ -38,12 +38,12 @@ class ScopedOptions {
   }
   ScopedOptions(const ScopedOptions&) = delete;
   ScopedOptions& operator=(const ScopedOptions&) = delete;
-  TMemOptions& User() { return *user->ini; }
-  TMemOptions& App() { return *app->ini; }
+  MemOptions& User() { return *user->ini; }
+  MemOptions& App() { return *app->ini; }
 
  private:
-  std::shared_ptr<TMemOptionsService> user;
-  std::shared_ptr<TMemOptionsService> app;
+  std::shared_ptr<MemOptionsService> user;
+  std::shared_ptr<MemOptionsService> app;
 };
 
 }  // namespace zin::uitest

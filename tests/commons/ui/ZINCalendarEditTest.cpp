@@ -12,7 +12,7 @@ namespace {
 
 std::string ThisYear() { return std::to_string(rtl::YearOf(rtl::Now())); }
 
-TEST(ZINCalendarEdit, ReadsTypedDates) {
+TEST(ZINCalendarEditTest, ReadsTypedDates) {
   struct Case {
     const char* typed;
     bool force;
@@ -31,7 +31,7 @@ TEST(ZINCalendarEdit, ReadsTypedDates) {
   }
 }
 
-TEST(ZINCalendarEdit, ForcedFourDigitYearRefusesShortYears) {
+TEST(ZINCalendarEditTest, ForcedFourDigitYearRefusesShortYears) {
   EXPECT_THROW(ReadDateText("12/25/15", true), EZinFourDigitYearException);
   EXPECT_THROW(ReadDateText("25 DEC 15", true), EZinFourDigitYearException);
   EXPECT_THROW(ReadDateText("25/12/2015", false), rtl::Exception);  // month first
@@ -51,7 +51,7 @@ TEST(ZINCalendarEdit, ForcedFourDigitYearRefusesShortYears) {
   EXPECT_EQ(edit->text(), "");
 }
 
-TEST(ZINCalendarEdit, ParseDateTextReportsInsteadOfRaising) {
+TEST(ZINCalendarEditTest, ParseDateTextReportsInsteadOfRaising) {
   std::string result, error;
   EXPECT_TRUE(ParseDateText("12-25-15", result, error));
   EXPECT_EQ(result, "12/25/2015");
@@ -62,7 +62,7 @@ TEST(ZINCalendarEdit, ParseDateTextReportsInsteadOfRaising) {
             "mm-dd-yy, mm/dd, mm.dd, mm-dd, m.d, m/d or m-d format.");
 }
 
-TEST(ZINCalendarEdit, DateAndBlankDate) {
+TEST(ZINCalendarEditTest, DateAndBlankDate) {
   TZINCalendarEdit edit;
   EXPECT_EQ(edit.Date(), kZinBlankDate);
   edit.SetDate(rtl::EncodeDate(2015, 12, 25));
@@ -75,14 +75,14 @@ TEST(ZINCalendarEdit, DateAndBlankDate) {
   EXPECT_EQ(edit.PopupCalendar()->BlankDateValue(), 0);
 }
 
-TEST(ZINCalendarEdit, InvalidTextKeepsTheCalendarClosed) {
+TEST(ZINCalendarEditTest, InvalidTextKeepsTheCalendarClosed) {
   TZINCalendarEdit edit;
   edit.setText("   ");
   EXPECT_THROW(edit.DropDown(), rtl::Exception);
   EXPECT_FALSE(edit.PopupCalendar()->isVisible());
 }
 
-TEST(ZINCalendarEdit, ClearInTheCalendarEmptiesTheEdit) {
+TEST(ZINCalendarEditTest, ClearInTheCalendarEmptiesTheEdit) {
   TZINCalendarEdit edit;
   edit.SetBlankDateValue(0);
   edit.setText("12/30/1899");
@@ -95,7 +95,7 @@ TEST(ZINCalendarEdit, ClearInTheCalendarEmptiesTheEdit) {
   EXPECT_EQ(edit.text(), "2/25/2024");
 }
 
-TEST(ZINCalendarEdit, SettingsReachEveryDateEditOfATree) {
+TEST(ZINCalendarEditTest, SettingsReachEveryDateEditOfATree) {
   QWidget form;
   auto* panel = new QWidget(&form);
   auto* a = new TZINCalendarEdit(&form);

@@ -11,13 +11,15 @@
 namespace zin {
 namespace {
 
-TEST(ZINCustomFrm, StartupRunsOnceAfterConstruction) {
+TEST(ZINCustomFrmTest, StartupRunsOnceAfterConstruction) {
   uitest::ScopedOptions options;
   TZINCustomForm form;
   form.resize(320, 200);
   std::vector<std::string> steps;
-  QObject::connect(form.FormStartupAction(), &QAction::triggered, [&] { steps.push_back("start"); });
-  QObject::connect(form.FormUpdateUIAction(), &QAction::triggered, [&] { steps.push_back("update"); });
+  QObject::connect(form.FormStartupAction(), &QAction::triggered,
+                   [&] { steps.push_back("start"); });
+  QObject::connect(form.FormUpdateUIAction(), &QAction::triggered,
+                   [&] { steps.push_back("update"); });
   form.FormCreate();
   EXPECT_TRUE(steps.empty());
   QCoreApplication::processEvents();
@@ -26,7 +28,7 @@ TEST(ZINCustomFrm, StartupRunsOnceAfterConstruction) {
   EXPECT_EQ(form.minimumSize(), QSize(320, 200));
 }
 
-TEST(ZINCustomFrm, DateSettingsComeFromTheApplicationOptions) {
+TEST(ZINCustomFrmTest, DateSettingsComeFromTheApplicationOptions) {
   uitest::ScopedOptions options;
   TZINCustomForm plain;
   auto* edit = new TZINCalendarEdit(&plain);
@@ -43,7 +45,7 @@ TEST(ZINCustomFrm, DateSettingsComeFromTheApplicationOptions) {
   EXPECT_EQ(other->BlankDateValue(), 0);
 }
 
-TEST(ZINCustomFrm, AlignAgainstStaysOnTheScreen) {
+TEST(ZINCustomFrmTest, AlignAgainstStaysOnTheScreen) {
   QWidget owner;
   owner.setGeometry(100, 100, 200, 50);
   TZINCustomForm form;

@@ -17,7 +17,7 @@ std::string Row(const TZINPopupCalendar& c, int row) {
   return text;
 }
 
-TEST(ZINPopupCalendar, FillsTheGridWithTheNeighbouringMonths) {
+TEST(ZINPopupCalendarTest, FillsTheGridWithTheNeighbouringMonths) {
   TZINPopupCalendar c;
   c.SetCalendarDate(rtl::EncodeDate(2024, 2, 10));  // leap year, starts on a Thursday
   EXPECT_EQ(Row(c, 0), "28 29 30 31 1 2 3");
@@ -34,7 +34,7 @@ TEST(ZINPopupCalendar, FillsTheGridWithTheNeighbouringMonths) {
   EXPECT_EQ(c.Cell(5, 6).Month, 3);
 }
 
-TEST(ZINPopupCalendar, SteppingKeepsTheDayWithinTheMonth) {
+TEST(ZINPopupCalendarTest, SteppingKeepsTheDayWithinTheMonth) {
   TZINPopupCalendar c;
   c.SetCalendarDate(rtl::EncodeDate(2024, 1, 31));
   c.NextMonth();
@@ -47,7 +47,7 @@ TEST(ZINPopupCalendar, SteppingKeepsTheDayWithinTheMonth) {
   EXPECT_EQ(c.CurrentYear(), 2023);
 }
 
-TEST(ZINPopupCalendar, ValueTexts) {
+TEST(ZINPopupCalendarTest, ValueTexts) {
   TZINPopupCalendar c;
   const int this_month = rtl::MonthOf(rtl::Date());
   for (const char* blank : {"", "...", "   ", "//", "*", "-", "+"}) {

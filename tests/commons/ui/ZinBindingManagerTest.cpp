@@ -77,7 +77,7 @@ struct Fixture {
   ~Fixture() { manager.RemoveUI(&form); }
 };
 
-TEST(ZinBindingManager, BoundFrameShowsTheRulesDataByName) {
+TEST(ZinBindingManagerTest, BoundFrameShowsTheRulesDataByName) {
   Fixture f;
   EXPECT_TRUE(f.manager.AddBR(&f.rules));
   f.manager.AddUI(&f.form);
@@ -95,7 +95,7 @@ TEST(ZinBindingManager, BoundFrameShowsTheRulesDataByName) {
   EXPECT_FALSE(f.data.GetActive());
 }
 
-TEST(ZinBindingManager, FailedValidationFocusesTheNamedControl) {
+TEST(ZinBindingManagerTest, FailedValidationFocusesTheNamedControl) {
   Fixture f;
   f.manager.AddBR(&f.rules);
   f.manager.AddUI(&f.form);
@@ -113,7 +113,7 @@ TEST(ZinBindingManager, FailedValidationFocusesTheNamedControl) {
   EXPECT_TRUE(f.manager.ValidateBR(false));
 }
 
-TEST(ZinBindingManager, UnbindingUnsubscribesFromThePublisher) {
+TEST(ZinBindingManagerTest, UnbindingUnsubscribesFromThePublisher) {
   Fixture f;
   f.manager.AddBR(&f.rules);
   f.manager.AddUI(&f.form);
@@ -130,7 +130,7 @@ TEST(ZinBindingManager, UnbindingUnsubscribesFromThePublisher) {
   EXPECT_EQ(f.rules.validations, 0);
 }
 
-TEST(ZinBindingManager, ConstructorErrorsGoThroughTheDialogs) {
+TEST(ZinBindingManagerTest, ConstructorErrorsGoThroughTheDialogs) {
   Fixture f;
   f.rules.constructor_errors = "?City=City looks odd\r\n";
   f.dialogs->Answer(mrNo);

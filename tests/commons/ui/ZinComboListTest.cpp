@@ -7,7 +7,7 @@
 namespace zin {
 namespace {
 
-TEST(ZinComboList, QuoteLikePatternCutsThenDoublesQuotes) {
+TEST(ZinComboListTest, QuoteLikePatternCutsThenDoublesQuotes) {
   EXPECT_EQ(TZinComboList::QuoteLikePattern("O'Neil", 3), "'O''N%'");
   EXPECT_EQ(TZinComboList::QuoteLikePattern("O'Neil", 0), "'O''Neil%'");
   EXPECT_EQ(TZinComboList::QuoteLikePattern("abc", 10), "'abc%'");
@@ -35,7 +35,7 @@ struct AddFixture {
   }
 };
 
-TEST(ZinComboList, AddOnTheFlyAddsOnlyWhatIsNotThere) {
+TEST(ZinComboListTest, AddOnTheFlyAddsOnlyWhatIsNotThere) {
   AddFixture f;
   EXPECT_TRUE(f.AddOnTheFly("  "));
   EXPECT_TRUE(f.AddOnTheFly("oak;north"));  // a whole entry in another case exists
@@ -52,7 +52,7 @@ TEST(ZinComboList, AddOnTheFlyAddsOnlyWhatIsNotThere) {
   EXPECT_EQ(f.combo.text(), "");
 }
 
-TEST(ZinComboList, ValidateAcceptsOnlyAnExactFirstColumn) {
+TEST(ZinComboListTest, ValidateAcceptsOnlyAnExactFirstColumn) {
   TIncCombo combo;
   combo.AddItemValuePair("Oak;North", "1");
   TZinComboValidate validate;
@@ -89,7 +89,7 @@ class TRecordingScreen : public IZinReload {
   void ReloadCombos(rtl::TObject*) override { ++reloads; }
 };
 
-TEST(ZinComboList, TableChangesResetTheCountAndReloadEverySubscriber) {
+TEST(ZinComboListTest, TableChangesResetTheCountAndReloadEverySubscriber) {
   TCountingConfigure config;
   TIncCombo combo;
   config.Configure(&combo);

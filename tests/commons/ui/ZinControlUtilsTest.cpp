@@ -13,7 +13,7 @@
 namespace zin {
 namespace {
 
-TEST(ZinControlUtils, ListBoxSelectionBecomesAQuotedList) {
+TEST(ZinControlUtilsTest, ListBoxSelectionBecomesAQuotedList) {
   QListWidget list;
   list.setSelectionMode(QAbstractItemView::MultiSelection);
   list.addItems({"A", "B", "C"});
@@ -33,7 +33,7 @@ TEST(ZinControlUtils, ListBoxSelectionBecomesAQuotedList) {
   EXPECT_EQ(count, 0);
 }
 
-TEST(ZinControlUtils, KeyValuesOfTheThreeComboKinds) {
+TEST(ZinControlUtilsTest, KeyValuesOfTheThreeComboKinds) {
   TTestZINComboBox box;
   box.setEditable(true);
   box.AddItemValuePair("Oak", "10");
@@ -63,7 +63,7 @@ TEST(ZinControlUtils, KeyValuesOfTheThreeComboKinds) {
   EXPECT_EQ(inc.text(), "");
 }
 
-TEST(ZinControlUtils, ValidateComboTextRefusesTextsThatAreNoItem) {
+TEST(ZinControlUtilsTest, ValidateComboTextRefusesTextsThatAreNoItem) {
   TTestZINComboBox box;
   box.setEditable(true);
   box.AddItemValuePair("Oak", "10");
@@ -80,7 +80,7 @@ TEST(ZinControlUtils, ValidateComboTextRefusesTextsThatAreNoItem) {
   EXPECT_EQ(box.currentText(), "Elm");
 }
 
-TEST(ZinControlUtils, SmallHelpers) {
+TEST(ZinControlUtilsTest, SmallHelpers) {
   QComboBox empty;
   SetComboBoxStyle(&empty, TComboBoxStyle::csDropDownList);
   EXPECT_EQ(ComboBoxStyle(&empty), TComboBoxStyle::csSimple);
@@ -106,7 +106,7 @@ TEST(ZinControlUtils, SmallHelpers) {
   EXPECT_EQ(target.objectName(), "edtTarget");
 }
 
-TEST(ZinControlUtils, EstimatedCheckBoxFollowsItsDateEdit) {
+TEST(ZinControlUtilsTest, EstimatedCheckBoxFollowsItsDateEdit) {
   TZINCalendarEdit date;
   TTestZinCheckBoxv3 est;
   est.setChecked(true);

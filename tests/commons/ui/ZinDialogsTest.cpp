@@ -2,24 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/ui/UITestSupport.h"
+#include "commons/ui/ZinRecordingDialogService.h"
 
 namespace zin {
 namespace {
 
-using Kind = TRecordingDialogService::TKind;
+using Kind = RecordingDialogService::Kind;
 
-TEST(ZinDialogs, WarningAsksToProceedAndNoLeavesTheLineStanding) {
+TEST(ZinDialogsTest, WarningAsksToProceedAndNoLeavesTheLineStanding) {
   ScopedRecordingDialogs dialogs;
   dialogs->Answer(mrNo);
   std::string rest;
   ProcessValidationMessages("?Level2=Check it", rest);
   ASSERT_EQ(dialogs->Count(), 1);
-  const auto& shown = dialogs->Records()[0].Message;
-  EXPECT_EQ(shown.Text, "Check it\r\n\r\nDo you wish to proceed?");
-  EXPECT_EQ(shown.DlgType, TMsgDlgType::mtWarning);
-  EXPECT_EQ(shown.Buttons, (TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}));
+  const auto& shown = dialogs->Records()[0].message;
+  EXPECT_EQ(shown.text, "Check it\r\n\r\nDo you wish to proceed?");
+  EXPECT_EQ(shown.dlg_type, TMsgDlgType::mtWarning);
+  EXPECT_EQ(shown.buttons, (TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}));
   EXPECT_EQ(rest, "Level2=Check it\r\n");
 
   dialogs->Answer(mrYes);
@@ -27,14 +27,14 @@ TEST(ZinDialogs, WarningAsksToProceedAndNoLeavesTheLineStanding) {
   EXPECT_EQ(rest, "");
 }
 
-TEST(ZinDialogs, AWarningThatAsksAlreadyGetsNoSecondQuestion) {
+TEST(ZinDialogsTest, AWarningThatAsksAlreadyGetsNoSecondQuestion) {
   ScopedRecordingDialogs dialogs;
   std::string rest;
   ProcessValidationMessages("?Name=Keep the old name?", rest);
   EXPECT_EQ(dialogs->LastText(), "Keep the old name?");
 }
 
-TEST(ZinDialogs, EmptyTextShowsNothingAndLeavesNothing) {
+TEST(ZinDialogsTest, EmptyTextShowsNothingAndLeavesNothing) {
   ScopedRecordingDialogs dialogs;
   std::string rest = "x";
   ProcessValidationMessages("", rest);
@@ -42,18 +42,18 @@ TEST(ZinDialogs, EmptyTextShowsNothingAndLeavesNothing) {
   EXPECT_EQ(rest, "");
 }
 
-TEST(ZinDialogs, HardErrorWithWarningShowsOnlyTheErrorAndKeepsTheInput) {
+TEST(ZinDialogsTest, HardErrorWithWarningShowsOnlyTheErrorAndKeepsTheInput) {
   ScopedRecordingDialogs dialogs;
   const std::string text = "Name=Name is required\r\n?Age=Age looks odd\r\n";
   std::string rest;
   ProcessValidationMessages(text, rest);
   ASSERT_EQ(dialogs->Count(), 1);
   EXPECT_EQ(dialogs->LastText(), "Name is required");
-  EXPECT_EQ(dialogs->Records()[0].Message.DlgType, TMsgDlgType::mtError);
+  EXPECT_EQ(dialogs->Records()[0].message.dlg_type, TMsgDlgType::mtError);
   EXPECT_EQ(rest, text);
 }
 
-TEST(ZinDialogs, OptionalWarningFollowsTheUsersChoice) {
+TEST(ZinDialogsTest, OptionalWarningFollowsTheUsersChoice) {
   uitest::ScopedOptions options;
   ScopedRecordingDialogs dialogs;
   std::string rest;
@@ -62,8 +62,8 @@ TEST(ZinDialogs, OptionalWarningFollowsTheUsersChoice) {
   dialogs->Answer(mrNo, /*do_not_show_again=*/true);
   ProcessValidationMessages("?LastName@@DupName=A contact of that name exists", rest);
   ASSERT_EQ(dialogs->Count(), 1);
-  EXPECT_EQ(dialogs->Records()[0].Kind, Kind::OptionalMessage);
-  EXPECT_EQ(dialogs->Records()[0].Message.Key, "DupName");
+  EXPECT_EQ(dialogs->Records()[0].kind, Kind::OptionalMessage);
+  EXPECT_EQ(dialogs->Records()[0].message.key, "DupName");
   EXPECT_EQ(rest, "LastName@@DupName=A contact of that name exists\r\n");
   EXPECT_FALSE(IsOptionalMessageShown("DupName"));
   EXPECT_EQ(options.User().flushes, 1);
@@ -74,7 +74,7 @@ TEST(ZinDialogs, OptionalWarningFollowsTheUsersChoice) {
   EXPECT_EQ(rest, "");
 }
 
-TEST(ZinDialogs, OptionalMessageDismissedWithoutAnAnswerKeepsTheStoredChoice) {
+TEST(ZinDialogsTest, OptionalMessageDismissedWithoutAnAnswerKeepsTheStoredChoice) {
   uitest::ScopedOptions options;
   ScopedRecordingDialogs dialogs;
   dialogs->Answer(mrCancel, /*do_not_show_again=*/true);
@@ -85,7 +85,7 @@ TEST(ZinDialogs, OptionalMessageDismissedWithoutAnAnswerKeepsTheStoredChoice) {
   EXPECT_EQ(options.User().flushes, 0);
 }
 
-TEST(ZinDialogs, InputDialogTakesTheTextOnlyOnAnAcceptingAnswer) {
+TEST(ZinDialogsTest, InputDialogTakesTheTextOnlyOnAnAcceptingAnswer) {
   ScopedRecordingDialogs dialogs;
   std::string value = "old";
   dialogs->Answer(mrCancel, false, "typed");
@@ -101,14 +101,14 @@ TEST(ZinDialogs, InputDialogTakesTheTextOnlyOnAnAcceptingAnswer) {
   EXPECT_EQ(value, "old");
 }
 
-TEST(ZinDialogs, PositionedDialogPassesItsPlaceAndTextUnchanged) {
+TEST(ZinDialogsTest, PositionedDialogPassesItsPlaceAndTextUnchanged) {
   ScopedRecordingDialogs dialogs;
-  ShowPositionedMessageDialog("Smith & Sons", TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK}, 0,
-                              -1, 50, "");
-  const auto& shown = dialogs->Records()[0].Message;
-  EXPECT_EQ(shown.Text, "Smith & Sons");
-  EXPECT_EQ(shown.X, -1);
-  EXPECT_EQ(shown.Y, 50);
+  ShowPositionedMessageDialog("Smith & Sons", TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK}, 0, -1,
+                              50, "");
+  const auto& shown = dialogs->Records()[0].message;
+  EXPECT_EQ(shown.text, "Smith & Sons");
+  EXPECT_EQ(shown.x, -1);
+  EXPECT_EQ(shown.y, 50);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ struct Form {
   }
 };
 
-TEST(ZinEnabler, ReadOnlyLookKeepsEditsEnabledAndDisablesTheRest) {
+TEST(ZinEnablerTest, ReadOnlyLookKeepsEditsEnabledAndDisablesTheRest) {
   TEnabler enabler;
   Form f;
   f.check->SetColor(Qt::yellow);
@@ -41,7 +41,7 @@ TEST(ZinEnabler, ReadOnlyLookKeepsEditsEnabledAndDisablesTheRest) {
   EXPECT_TRUE(f.button->isEnabled());
 }
 
-TEST(ZinEnabler, IgnoreAndForceLists) {
+TEST(ZinEnablerTest, IgnoreAndForceLists) {
   TEnabler enabler;
   enabler.ForceColor = Qt::cyan;
   Form f;
@@ -61,7 +61,7 @@ TEST(ZinEnabler, IgnoreAndForceLists) {
   EXPECT_TRUE(f.edit->isReadOnly());  // children of an ignored control still change
 }
 
-TEST(ZinEnabler, CompareHiliteControlsMarksDifferencesDeepInside) {
+TEST(ZinEnablerTest, CompareHiliteControlsMarksDifferencesDeepInside) {
   TEnabler enabler;
   enabler.DiffColor = Qt::red;
   Form source;

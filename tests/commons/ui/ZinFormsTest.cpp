@@ -2,16 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 
-#include "commons/ui/ZinLockWindow.h"
+#include "rtl/Exceptions.h"
 #include "rtl/FormatSettings.h"
 
 namespace zin {
 namespace {
 
-TEST(ZinForms, CursorStackRestoresWhatWasThere) {
+TEST(ZinFormsTest, CursorStackRestoresWhatWasThere) {
   PushHourglassCursor();
   PushHourglassCursor();
   EXPECT_EQ(ScreenCursor(), Qt::WaitCursor);
@@ -24,7 +25,7 @@ TEST(ZinForms, CursorStackRestoresWhatWasThere) {
   EXPECT_EQ(CursorStackDepth(), 0);
 }
 
-TEST(ZinForms, FourDigitYearFormat) {
+TEST(ZinFormsTest, FourDigitYearFormat) {
   rtl::FormatSettingsGuard guard;
   const std::pair<const char*, const char*> cases[] = {
       {"M/d/yyyy", "M/d/yyyy"}, {"M/d/yy", "M/d/yyyy"}, {"M/d/YY", "M/d/YY"}};
@@ -35,7 +36,7 @@ TEST(ZinForms, FourDigitYearFormat) {
   }
 }
 
-TEST(ZinForms, ValidationTextsMatchTheControlMap) {
+TEST(ZinFormsTest, ValidationTextsMatchTheControlMap) {
   QWidget form;
   auto* last = new QLineEdit(&form);
   auto* first = new QLineEdit(&form);
@@ -63,36 +64,38 @@ TEST(ZinForms, ValidationTextsMatchTheControlMap) {
   EXPECT_FALSE(FocusMessageControl(other_map, "City=Required"));
 }
 
-TEST(ZinLockWindow, CountedLock) {
-  TZinLockWindow lock;
-  std::vector<bool> calls;
-  lock.SetLockFunction([&](bool locked) { calls.push_back(locked); });
-  lock.PushScreen();
-  lock.PushScreen();
-  lock.PopScreen();
-  EXPECT_TRUE(lock.Locked());
-  lock.PopScreen();
-  EXPECT_FALSE(lock.Locked());
-  EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+}  // namespace
+}  // namespace zin
 
-  for (int i = 0; i < 3; ++i) lock.PushScreen();
-  lock.ForceUnlock();
-  EXPECT_FALSE(lock.Locked());
-  EXPECT_EQ(lock.Count(), 0);
-  lock.PopScreen();
-  EXPECT_EQ(lock.Count(), -1);
-  lock.PushScreen();
-  EXPECT_FALSE(lock.Locked());  // not back at 0 yet
+namespace zin {
+namespace {
 
-  TZinLockWindow dialog_lock;
-  dialog_lock.SetLockFunction([](bool) {});
-  dialog_lock.PushScreen();
-  dialog_lock.PushScreen();
-  dialog_lock.UnlockForDialog();
-  EXPECT_FALSE(dialog_lock.Locked());
-  EXPECT_EQ(dialog_lock.Count(), 2);
-  dialog_lock.RelockAfterDialog();
-  EXPECT_TRUE(dialog_lock.Locked());
+// A dialog that closes at once with the answer it was given.
+class TAnsweringDialog : public QDialog {
+ public:
+  explicit TAnsweringDialog(int answer) : answer_(answer) {}
+  int exec() override {
+    cursor_seen = ScreenCursor();
+    return answer_;
+  }
+  static inline Qt::CursorShape cursor_seen = Qt::ArrowCursor;
+
+ private:
+  int answer_;
+};
+
+TEST(ZinFormsTest, ShowModalAndReleaseRunsUnderTheHourglass) {
+  EXPECT_TRUE(
+      ShowModalAndRelease([] { return std::make_unique<TAnsweringDialog>(QDialog::Accepted); }));
+  EXPECT_EQ(TAnsweringDialog::cursor_seen, Qt::WaitCursor);
+  EXPECT_EQ(ScreenCursor(), Qt::ArrowCursor);
+  EXPECT_FALSE(
+      ShowModalAndRelease([] { return std::make_unique<TAnsweringDialog>(QDialog::Rejected); }));
+  EXPECT_THROW(
+      ShowModalAndRelease([]() -> std::unique_ptr<QDialog> { throw rtl::Exception("no form"); }),
+      rtl::Exception);
+  EXPECT_EQ(ScreenCursor(), Qt::ArrowCursor);
+  EXPECT_EQ(CursorStackDepth(), 0);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
 #include <QTest>
 
 #include "commons/ui/UITestSupport.h"
@@ -10,7 +9,7 @@
 namespace zin {
 namespace {
 
-TEST(ZinRadioGroup, ColumnsAreClampedAndFillTopToBottom) {
+TEST(ZinRadioGroupTest, ColumnsAreClampedAndFillTopToBottom) {
   TZinRadioGroup group;
   group.resize(300, 160);
   group.SetColumns(0);
@@ -18,7 +17,8 @@ TEST(ZinRadioGroup, ColumnsAreClampedAndFillTopToBottom) {
   group.SetColumns(20);
   EXPECT_EQ(group.Columns(), 16);
   group.SetColumns(2);
-  for (int i = 0; i < 7; ++i) group.AddItemvaluePair("Item " + std::to_string(i), std::to_string(i));
+  for (int i = 0; i < 7; ++i)
+    group.AddItemvaluePair("Item " + std::to_string(i), std::to_string(i));
   const auto& b = group.Buttons();
   ASSERT_EQ(b.size(), 7);
   for (int i = 1; i < 4; ++i) EXPECT_EQ(b[i]->x(), b[0]->x()) << i;
@@ -28,7 +28,7 @@ TEST(ZinRadioGroup, ColumnsAreClampedAndFillTopToBottom) {
   EXPECT_GT(b[3]->y(), b[2]->y());
 }
 
-TEST(ZinRadioGroup, SelectedValueAndItemIndex) {
+TEST(ZinRadioGroupTest, SelectedValueAndItemIndex) {
   TZinRadioGroup group;
   group.resize(200, 100);
   group.AddItemvaluePair("Yes", "Y");
@@ -47,7 +47,7 @@ TEST(ZinRadioGroup, SelectedValueAndItemIndex) {
   for (auto* button : group.Buttons()) EXPECT_FALSE(button->isChecked());
 }
 
-TEST(ZinRadioGroup, ClickingSelectsAndDisablingMakesButtonsReadOnly) {
+TEST(ZinRadioGroupTest, ClickingSelectsAndDisablingMakesButtonsReadOnly) {
   TZinRadioGroup group;
   group.resize(200, 100);
   group.AddItemvaluePair("Yes", "Y");
@@ -60,27 +60,6 @@ TEST(ZinRadioGroup, ClickingSelectsAndDisablingMakesButtonsReadOnly) {
   EXPECT_TRUE(group.Buttons()[0]->isEnabled());
   QTest::mouseClick(group.Buttons()[0], Qt::LeftButton, {}, QPoint(5, 8));
   EXPECT_EQ(group.SelectedValue(), "N");
-}
-
-TEST(ZinOwnControls, ReadOnlyCheckBoxIgnoresInputAndScalesItsBox) {
-  QWidget form;
-  auto* box = new TTestZinCheckBoxv3("Estimated", &form);
-  auto* next = new QLineEdit(&form);
-  ASSERT_TRUE(uitest::ShowActive(form));
-  box->SetReadOnly(true);
-  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 8));
-  box->setFocus();
-  QTest::keyClick(box, Qt::Key_Space);
-  EXPECT_FALSE(box->isChecked());
-  EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
-  next->setFocus();
-  EXPECT_TRUE(next->hasFocus());
-  box->SetZoomFactor(1.2);
-  EXPECT_EQ(box->ReadOnlyBoxRect().top(), 2);
-  EXPECT_EQ(box->ReadOnlyBoxRect().bottom() + 1, 18);
-  box->SetReadOnly(false);
-  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 8));
-  EXPECT_TRUE(box->isChecked());
 }
 
 }  // namespace
