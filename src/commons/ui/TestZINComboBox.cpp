@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QToolTip>
 
 #include "commons/ui/ZinOwnControls.h"
 
@@ -116,10 +117,11 @@ void TTestZINComboBox::showPopup() {
 bool TTestZINComboBox::event(QEvent* e) {
   if (FReadOnly && IsUserInputEvent(e)) return true;
   if (e->type() == QEvent::ToolTip) {
-    const QString long_part = toolTip().section('|', 1);
+    // A selection cut off by the button shows in full as the hint.
     const int room = width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     if (fontMetrics().horizontalAdvance(currentText()) > room) {
-      setToolTip(currentText() + "|" + long_part);
+      QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), currentText(), this);
+      return true;
     }
   }
   return QComboBox::event(e);

@@ -110,6 +110,13 @@ void TsdiCustomEdit::resizeEvent(QResizeEvent* e) {
   UpdateButton();
 }
 
+void TsdiCustomEdit::FloatOverGrid(const QRect& rect, bool focus) {
+  setGeometry(rect);
+  show();
+  raise();
+  if (focus && !hasFocus()) setFocus();
+}
+
 bool TsdiCustomEdit::DroppedDownWindowVisible() const {
   QWidget* window = DropDownWindow();
   return window && window->isVisible();

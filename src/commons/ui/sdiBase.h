@@ -71,6 +71,10 @@ class TsdiCustomEdit : public QLineEdit {
   void SetTextLow(const QString& text);
   QString OrgText() const { return FOrgText; }
 
+  // Floats the edit over a grid cell: placed on `rect`, shown, in front,
+  // and focused when asked.
+  void FloatOverGrid(const QRect& rect, bool focus);
+
   // The drop-down window, or null.
   virtual QWidget* DropDownWindow() const { return nullptr; }
   bool DroppedDownWindowVisible() const;

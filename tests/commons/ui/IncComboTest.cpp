@@ -165,6 +165,36 @@ TEST(IncComboTest, FillerLoadsAfterTheTimerWithTextAndCaretKept) {
   EXPECT_EQ(f.combo->cursorPosition(), 3);
 }
 
+// A filler that knows the display text of every key of a larger table.
+class TKeyedFiller : public TZinComboList {
+ public:
+  void FillList(TCustomIncCombo* combo, rtl::TStringList& list,
+                const std::string& search) override {
+    auto* inc = static_cast<TIncCombo*>(combo);
+    inc->KeyValues().Clear();
+    if (search == "Moore") {
+      list.Add("Moore");
+      inc->KeyValues().Add("42");
+    }
+  }
+  std::string GetTextValue(int key) override { return key == 42 ? "Moore" : ""; }
+};
+
+TEST(IncComboTest, KeyValueOrItemLoadsAKeyThatIsNotInTheList) {
+  ComboFixture f({{"Miller", "7"}});
+  TKeyedFiller filler;
+  f.combo->SetZinComboList(&filler);
+  EXPECT_EQ(f.combo->KeyValueOrItem(), "");
+  f.combo->SetKeyValueOrItem("7");
+  EXPECT_EQ(f.combo->text(), "Miller");
+  EXPECT_EQ(f.combo->KeyValueOrItem(), "7");
+  f.combo->SetKeyValueOrItem("42");
+  EXPECT_EQ(f.combo->text(), "Moore");
+  EXPECT_EQ(f.combo->KeyValueOrItem(), "42");
+  f.combo->SetKeyValueOrItem("5");
+  EXPECT_EQ(f.combo->text(), "");
+}
+
 TEST(IncComboTest, ExitRefusesANewTextWithoutAHandler) {
   ScopedRecordingDialogs dialogs;
   ComboFixture f({{"Smith", "1"}});
