@@ -12,8 +12,7 @@
 
 namespace zin {
 
-TTestZINComboBox::TTestZINComboBox(QWidget* parent)
-    : QComboBox(parent), FEditableFocus(focusPolicy()) {}
+TTestZINComboBox::TTestZINComboBox(QWidget* parent) : QComboBox(parent) {}
 
 int TTestZINComboBox::AddItemValuePair(const std::string& item, const std::string& key_value) {
   addItem(QString::fromStdString(item));
@@ -32,19 +31,12 @@ void TTestZINComboBox::SetKeyValue(const std::string& key) {
 }
 
 void TTestZINComboBox::SetReadOnly(bool value) {
-  if (value == FReadOnly) return;
-  FReadOnly = value;
-  if (value) {
-    FEditableFocus = focusPolicy();
-    setFocusPolicy(Qt::NoFocus);
-    if (hasFocus()) clearFocus();
-    if (FSimpleWhenReadOnly) {
-      FOldEditable = isEditable();
-      setEditable(true);
-    }
-  } else {
-    setFocusPolicy(FEditableFocus);
-    if (FSimpleWhenReadOnly) setEditable(FOldEditable);
+  if (!FReadOnly.Set(this, value)) return;
+  if (FSimpleWhenReadOnly && value) {
+    FOldEditable = isEditable();
+    setEditable(true);
+  } else if (FSimpleWhenReadOnly) {
+    setEditable(FOldEditable);
   }
   if (lineEdit()) lineEdit()->setReadOnly(value);
   update();
@@ -52,7 +44,7 @@ void TTestZINComboBox::SetReadOnly(bool value) {
 
 void TTestZINComboBox::SetSimpleWhenReadOnly(bool value) {
   if (value == FSimpleWhenReadOnly) return;
-  if (FReadOnly) {
+  if (FReadOnly.On()) {
     if (value) {
       FOldEditable = isEditable();
       setEditable(true);
@@ -101,7 +93,7 @@ void TTestZINComboBox::MeasureItemsWidthForDropDown() {
 void TTestZINComboBox::SelectByText(const QString& text) { setCurrentIndex(findText(text)); }
 
 void TTestZINComboBox::showPopup() {
-  if (FReadOnly) return;
+  if (FReadOnly.On()) return;
   if (FAutoDropDownWidth || FAutoHorizontalScroll) {
     if (FSaveMaxCharWidth == 0) MeasureItemsWidthForDropDown();
     if (FAutoDropDownWidth) {
@@ -115,7 +107,7 @@ void TTestZINComboBox::showPopup() {
 }
 
 bool TTestZINComboBox::event(QEvent* e) {
-  if (FReadOnly && IsUserInputEvent(e)) return true;
+  if (FReadOnly.Swallows(e)) return true;
   if (e->type() == QEvent::ToolTip) {
     // A selection cut off by the button shows in full as the hint.
     const int room = width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -141,7 +133,7 @@ void TTestZINComboBox::focusOutEvent(QFocusEvent* e) {
 }
 
 void TTestZINComboBox::paintEvent(QPaintEvent* e) {
-  if (!FReadOnly) {
+  if (!FReadOnly.On()) {
     QComboBox::paintEvent(e);
     return;
   }

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <string>
 
+#include "commons/ui/ZinOwnControls.h"
 #include "rtl/StringList.h"
 
 namespace zin {
@@ -30,7 +31,7 @@ class TTestZINComboBox : public QComboBox {
   // Selects the item with that key; none: no selection.
   void SetKeyValue(const std::string& key);
 
-  bool ReadOnly() const { return FReadOnly; }
+  bool ReadOnly() const { return FReadOnly.On(); }
   void SetReadOnly(bool value);
   bool SimpleWhenReadOnly() const { return FSimpleWhenReadOnly; }
   void SetSimpleWhenReadOnly(bool value);
@@ -67,10 +68,9 @@ class TTestZINComboBox : public QComboBox {
 
  private:
   rtl::TStringList FKeyValues;
-  bool FReadOnly = false;
+  ReadOnlySwitch FReadOnly;
   bool FSimpleWhenReadOnly = false;
   bool FOldEditable = false;
-  Qt::FocusPolicy FEditableFocus;
   bool FAutoDropDownWidth = true;
   bool FAutoHorizontalScroll = false;
   int FDropDownWidth = 0;

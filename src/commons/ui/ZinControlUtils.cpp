@@ -62,8 +62,13 @@ int GetComboKeyInt(TCustomIncListBoxCombo* combo) {
   return rtl::StrToIntDef(GetComboKeyValue(combo), 0);
 }
 
-void ValidateComboText(TTestZINComboBox* combo, const std::string& msg,
-                       const std::string& default_key) {
+namespace {
+
+// The common refusal: a text that is an item passes; otherwise the box shows
+// the default key's item (or the key itself in an editable box), takes the
+// focus and the message is raised.
+void RefuseComboText(QComboBox* combo, const std::string& msg, const std::string& default_key,
+                     int default_index) {
   const QString text = combo->currentText();
   if (Blank(text) || combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0) {
     return;
@@ -71,9 +76,8 @@ void ValidateComboText(TTestZINComboBox* combo, const std::string& msg,
   combo->setCurrentIndex(-1);
   if (combo->isEditable()) combo->setEditText({});
   if (!default_key.empty()) {
-    const int index = combo->KeyValues().IndexOf(default_key);
-    if (index >= 0 && index < combo->count()) {
-      combo->setCurrentIndex(index);
+    if (default_index >= 0 && default_index < combo->count()) {
+      combo->setCurrentIndex(default_index);
     } else if (combo->isEditable()) {
       combo->setEditText(QString::fromStdString(default_key));
     }
@@ -82,19 +86,15 @@ void ValidateComboText(TTestZINComboBox* combo, const std::string& msg,
   throw rtl::Exception(rtl::Trim(msg).empty() ? kNotAValidRecordMessage : msg);
 }
 
+}  // namespace
+
+void ValidateComboText(TTestZINComboBox* combo, const std::string& msg,
+                       const std::string& default_key) {
+  RefuseComboText(combo, msg, default_key, combo->KeyValues().IndexOf(default_key));
+}
+
 void ValidateComboText(QComboBox* combo, const std::string& msg, const std::string& default_key) {
-  const QString text = combo->currentText();
-  if (Blank(text) || combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0) {
-    return;
-  }
-  combo->setCurrentIndex(-1);
-  if (combo->isEditable()) combo->setEditText({});
-  if (!default_key.empty()) {
-    const int index = combo->findText(QString::fromStdString(default_key));
-    if (index >= 0) combo->setCurrentIndex(index);
-  }
-  FocusWhenPossible(combo);
-  throw rtl::Exception(rtl::Trim(msg).empty() ? kNotAValidRecordMessage : msg);
+  RefuseComboText(combo, msg, default_key, combo->findText(QString::fromStdString(default_key)));
 }
 
 void SetComboBoxStyle(QComboBox* combo, TComboBoxStyle style) {

@@ -38,23 +38,29 @@ bool IsUserInputEvent(const QEvent* e) {
   }
 }
 
+// ---- read-only switch
+
+bool ReadOnlySwitch::Set(QWidget* control, bool value) {
+  if (value == on_) return false;
+  on_ = value;
+  if (value) {
+    editable_focus_ = control->focusPolicy();
+    control->setFocusPolicy(Qt::NoFocus);
+    if (control->hasFocus()) control->clearFocus();
+  } else {
+    control->setFocusPolicy(editable_focus_);
+  }
+  control->update();
+  return true;
+}
+
+bool ReadOnlySwitch::Swallows(const QEvent* e) const { return on_ && IsUserInputEvent(e); }
+
 // ---- check box
 
-TTestZinCheckBoxv3::TTestZinCheckBoxv3(QWidget* parent)
-    : QCheckBox(parent), FEditableFocus(focusPolicy()) {}
+TTestZinCheckBoxv3::TTestZinCheckBoxv3(QWidget* parent) : QCheckBox(parent) {}
 
-void TTestZinCheckBoxv3::SetReadOnly(bool value) {
-  if (value == FReadOnly) return;
-  FReadOnly = value;
-  if (value) {
-    FEditableFocus = focusPolicy();
-    setFocusPolicy(Qt::NoFocus);
-    if (hasFocus()) clearFocus();
-  } else {
-    setFocusPolicy(FEditableFocus);
-  }
-  update();
-}
+void TTestZinCheckBoxv3::SetReadOnly(bool value) { FReadOnly.Set(this, value); }
 
 void TTestZinCheckBoxv3::SetColor(const QColor& value) {
   FColor = value;
@@ -74,12 +80,12 @@ QRect TTestZinCheckBoxv3::ReadOnlyBoxRect() const {
 }
 
 bool TTestZinCheckBoxv3::event(QEvent* e) {
-  if (FReadOnly && IsUserInputEvent(e)) return true;
+  if (FReadOnly.Swallows(e)) return true;
   return QCheckBox::event(e);
 }
 
 void TTestZinCheckBoxv3::paintEvent(QPaintEvent* e) {
-  if (!FReadOnly) {
+  if (!FReadOnly.On()) {
     QCheckBox::paintEvent(e);
     return;
   }
@@ -108,21 +114,9 @@ void TTestZinCheckBoxv3::paintEvent(QPaintEvent* e) {
 
 // ---- radio button
 
-TTestZinRadioButtonv3::TTestZinRadioButtonv3(QWidget* parent)
-    : QRadioButton(parent), FEditableFocus(focusPolicy()) {}
+TTestZinRadioButtonv3::TTestZinRadioButtonv3(QWidget* parent) : QRadioButton(parent) {}
 
-void TTestZinRadioButtonv3::SetReadOnly(bool value) {
-  if (value == FReadOnly) return;
-  FReadOnly = value;
-  if (value) {
-    FEditableFocus = focusPolicy();
-    setFocusPolicy(Qt::NoFocus);
-    if (hasFocus()) clearFocus();
-  } else {
-    setFocusPolicy(FEditableFocus);
-  }
-  update();
-}
+void TTestZinRadioButtonv3::SetReadOnly(bool value) { FReadOnly.Set(this, value); }
 
 void TTestZinRadioButtonv3::SetColor(const QColor& value) {
   FColor = value;
@@ -130,12 +124,12 @@ void TTestZinRadioButtonv3::SetColor(const QColor& value) {
 }
 
 bool TTestZinRadioButtonv3::event(QEvent* e) {
-  if (FReadOnly && IsUserInputEvent(e)) return true;
+  if (FReadOnly.Swallows(e)) return true;
   return QRadioButton::event(e);
 }
 
 void TTestZinRadioButtonv3::paintEvent(QPaintEvent* e) {
-  if (!FReadOnly) {
+  if (!FReadOnly.On()) {
     QRadioButton::paintEvent(e);
     return;
   }

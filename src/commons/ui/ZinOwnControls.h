@@ -26,6 +26,22 @@ struct ReadOnlyColors {
   static ReadOnlyColors Defaults();
 };
 
+// The read-only switch of a control: while on, the control swallows keyboard
+// and mouse input and takes no focus; switching it off brings back the focus
+// policy the control had.
+class ReadOnlySwitch {
+ public:
+  bool On() const { return on_; }
+  // Switches the control; false when the state was already `value`.
+  bool Set(QWidget* control, bool value);
+  // True for input the control must swallow now.
+  bool Swallows(const QEvent* e) const;
+
+ private:
+  bool on_ = false;
+  Qt::FocusPolicy editable_focus_ = Qt::StrongFocus;
+};
+
 class TTestZinCheckBoxv3 : public QCheckBox {
   Q_OBJECT
   Q_PROPERTY(bool readOnly READ ReadOnly WRITE SetReadOnly)
@@ -38,7 +54,7 @@ class TTestZinCheckBoxv3 : public QCheckBox {
     setText(text);
   }
 
-  bool ReadOnly() const { return FReadOnly; }
+  bool ReadOnly() const { return FReadOnly.On(); }
   void SetReadOnly(bool value);
   QColor Color() const { return FColor; }
   void SetColor(const QColor& value);
@@ -53,8 +69,7 @@ class TTestZinCheckBoxv3 : public QCheckBox {
   void paintEvent(QPaintEvent* e) override;
 
  private:
-  bool FReadOnly = false;
-  Qt::FocusPolicy FEditableFocus;
+  ReadOnlySwitch FReadOnly;
   QColor FColor;
   double FZoomFactor = 1.0;
   ReadOnlyColors FColors = ReadOnlyColors::Defaults();
@@ -68,7 +83,7 @@ class TTestZinRadioButtonv3 : public QRadioButton {
  public:
   explicit TTestZinRadioButtonv3(QWidget* parent = nullptr);
 
-  bool ReadOnly() const { return FReadOnly; }
+  bool ReadOnly() const { return FReadOnly.On(); }
   void SetReadOnly(bool value);
   QColor Color() const { return FColor; }
   void SetColor(const QColor& value);
@@ -79,8 +94,7 @@ class TTestZinRadioButtonv3 : public QRadioButton {
   void paintEvent(QPaintEvent* e) override;
 
  private:
-  bool FReadOnly = false;
-  Qt::FocusPolicy FEditableFocus;
+  ReadOnlySwitch FReadOnly;
   QColor FColor;
   ReadOnlyColors FColors = ReadOnlyColors::Defaults();
 };
