@@ -267,8 +267,12 @@ void TCustomIncListBoxCombo::Sort() {
   if (FItems.Count() > 1) QuickSort(0, FItems.Count() - 1);
 }
 
+void TCustomIncListBoxCombo::EndUpdate() {
+  if (FUpdateCount > 0 && --FUpdateCount == 0) ItemsChanged();
+}
+
 void TCustomIncListBoxCombo::ItemsChanged() {
-  if (FInItemsChanged || FLoading) return;
+  if (FInItemsChanged || FLoading || FUpdateCount > 0) return;
   FInItemsChanged = true;
   MeasureColumns();
   if (FOptions.Sorted) Sort();

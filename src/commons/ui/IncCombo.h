@@ -88,6 +88,10 @@ class TCustomIncListBoxCombo : public TCustomIncCombo {
   // Frees the attached objects and clears the entries; keys and values stay.
   virtual void ClearItems();
   void Sort();
+  // Bracket many additions: the entries are measured, sorted and matched once,
+  // at the last EndUpdate.
+  void BeginUpdate() { ++FUpdateCount; }
+  void EndUpdate();
 
   const rtl::TStringList& Items() const { return FItems; }
   void SetItems(const rtl::TStringList& items);
@@ -173,6 +177,7 @@ class TCustomIncListBoxCombo : public TCustomIncCombo {
   TListBoxOptions FOptions;
   bool FUseValues = false;
   bool FInItemsChanged = false;
+  int FUpdateCount = 0;
   TZinComboList* FZinComboList = nullptr;
   std::unique_ptr<TZinComboList> FOwnedComboList;
   TZinComboAdd* FZinComboAdd = nullptr;

@@ -107,6 +107,17 @@ TEST(IncComboTest, SortingKeepsKeysAndValuesAligned) {
   EXPECT_EQ(combo.KeyValues().Text(), "1\r\n2\r\n3\r\n");
   EXPECT_EQ(combo.Values().Text(), "a\r\nb\r\nc\r\n");
 
+  // Additions in an update are sorted once, at its end.
+  TIncCombo sorted;
+  sorted.SetSorted(true);
+  sorted.BeginUpdate();
+  sorted.AddItemValuePair("b", "2");
+  sorted.AddItemValuePair("a", "1");
+  EXPECT_EQ(sorted.Items()[0], "b");
+  sorted.EndUpdate();
+  EXPECT_EQ(sorted.Items()[0], "a");
+  EXPECT_EQ(sorted.KeyValues()[0], "1");
+
   // A key list shorter than the items is not swapped.
   TIncCombo short_keys;
   short_keys.SetItems(rtl::TStringList{"b", "a"});
