@@ -4,6 +4,7 @@
 
 #include "commons/ibx/IBErrors.h"
 #include "commons/metadata/MetadataTestSupport.h"
+#include "commons/utils/ZinDebug.h"
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
 
@@ -194,6 +195,19 @@ TEST_F(KMDDaoTest, ListWithSyncCacheMirrorsItsRowsIntoTheWorkingCache) {
   EXPECT_EQ(Store().AppOptionsCache()->Items(0)->OptValue(), "shared");
   own.Delete(0);
   EXPECT_EQ(Store().AppOptionsCache()->Count(), 0);
+}
+
+TEST_F(KMDDaoTest, TraceCacheListsEachCachedRowAndEachResult) {
+  std::vector<std::string> traced;
+  zin::TraceSink previous =
+      zin::SetTraceSink([&](int, std::string_view text) { traced.emplace_back(text); });
+  Store().TAppOptions_ByPK("s", "a", "x", "y");
+  Store().TraceCache();
+  zin::SetTraceSink(previous);
+  ASSERT_EQ(traced.size(), 2u);
+  EXPECT_EQ(traced[0], "\r\nFOldAppOptions[  0]: ID=        0 TDefaultAppOption\r\nFNewAppOptions[  0]: ID=        0 "
+                       "TDefaultAppOption");
+  EXPECT_EQ(traced[1], "\r\nFTrxCollection[  0]: TAppOptions (1)");
 }
 
 TEST(KMDModelsTest, ValidateOfNewOsOptionsGivesEightLinesInColumnOrder) {

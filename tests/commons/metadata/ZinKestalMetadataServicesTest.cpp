@@ -82,6 +82,14 @@ TEST_F(ZinKestalMetadataServicesTest, AliasesOfTheSuiteAreInsertedReloadedAndDel
   EXPECT_FALSE(KmdStorage().Active());  // every operation closed what it opened
 }
 
+TEST_F(ZinKestalMetadataServicesTest, ImportedConnectionIsRegisteredUnderItsFileName) {
+  auto service = LocalAliases();
+  service->ImportConnection("/data/Parish.fdb");
+  EXPECT_EQ(service->ServerName(), "<local>");
+  service->ReloadAliases();
+  EXPECT_EQ(service->AliasPath("Parish"), "/data/Parish.fdb");
+}
+
 TEST_F(ZinKestalMetadataServicesTest, CreatedDatabaseHasThePageSizeCharacterSetAndDialectGiven) {
   auto service = LocalAliases();
   const std::string path = Root("made/new.fdb");

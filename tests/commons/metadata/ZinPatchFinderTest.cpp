@@ -159,3 +159,23 @@ TEST_F(ZinPatchFinderTest, SavedPatchMustMatchItsPublishedDigest) {
 
 }  // namespace
 }  // namespace meta
+
+namespace meta {
+namespace {
+
+TEST_F(ZinPatchFinderTest, ServerAddressesFollowTheSettingsAndTheFactoryTheComponent) {
+  zin::AppIni().WriteString("Internet", "DefaultUpdatesServerURL", "http://host/my updates");
+  EXPECT_EQ(TZINPatchFinderDataModule::DefaultServerAddress(), "http://host/my_updates/");
+  EXPECT_EQ(TZINPatchFinderDataModule::ServerAddress(), "http://host/my_updates/");
+  zin::UsrIni().WriteString("Internet", "UpdatesServerAddress", "http://mirror/x");
+  EXPECT_EQ(TZINPatchFinderDataModule::ServerAddress(), "http://mirror/x/");
+  zin::UsrIni().WriteString("Internet", "UpdatesServerAddress", GetPatchFinderSettings().web_site_root);
+  EXPECT_EQ(TZINPatchFinderDataModule::ServerAddress(), "http://host/my_updates/");
+
+  EXPECT_NE(dynamic_cast<TZINPatchFinderIndyDataModule*>(CreatePatchFinderDataModule().get()), nullptr);
+  zin::AppIni().WriteString("Internet", "DownloadComponent", "inet");
+  EXPECT_EQ(dynamic_cast<TZINPatchFinderIndyDataModule*>(CreatePatchFinderDataModule().get()), nullptr);
+}
+
+}  // namespace
+}  // namespace meta
