@@ -74,9 +74,24 @@ void TStorage::ClearModels() {
   }
 }
 
-void TStorage::ApplyUpdates() {
+void TStorage::EndGroup(const std::function<void()>& work) {
   ibx::TIBTransaction& transaction = Transaction();
   try {
+    work();
+  } catch (const std::exception& error) {
+    zin::DebugTraceException(error, 0);
+    RollbackIfActive(transaction);
+    FApplyUpdatesUseTransaction = false;
+    transaction.SetAutoStopAction(ibx::TAutoStopAction::saRollback);
+    throw;
+  }
+  FApplyUpdatesUseTransaction = false;
+  transaction.SetAutoStopAction(ibx::TAutoStopAction::saRollback);
+}
+
+void TStorage::ApplyUpdates() {
+  EndGroup([this] {
+    ibx::TIBTransaction& transaction = Transaction();
     if (!FApplyUpdatesUseTransaction) {
       RollbackIfActive(transaction);
       transaction.SetAutoStopAction(ibx::TAutoStopAction::saNone);
@@ -88,15 +103,7 @@ void TStorage::ApplyUpdates() {
     DoAfterApplyUpdates();
     transaction.Commit();
     ClearModels();
-  } catch (const std::exception& error) {
-    zin::DebugTraceException(error, 0);
-    RollbackIfActive(transaction);
-    FApplyUpdatesUseTransaction = false;
-    transaction.SetAutoStopAction(ibx::TAutoStopAction::saRollback);
-    throw;
-  }
-  FApplyUpdatesUseTransaction = false;
-  transaction.SetAutoStopAction(ibx::TAutoStopAction::saRollback);
+  });
 }
 
 void TStorage::ApplyUserAndAppOptions() {
@@ -137,19 +144,10 @@ void TStorage::StartProcedures() {
 }
 
 void TStorage::ApplyProcedures(bool garbage_collect_models) {
-  ibx::TIBTransaction& transaction = Transaction();
-  try {
-    transaction.Commit();
+  EndGroup([this, garbage_collect_models] {
+    Transaction().Commit();
     if (garbage_collect_models) ClearModels();
-  } catch (const std::exception& error) {
-    zin::DebugTraceException(error, 0);
-    RollbackIfActive(transaction);
-    FApplyUpdatesUseTransaction = false;
-    transaction.SetAutoStopAction(ibx::TAutoStopAction::saRollback);
-    throw;
-  }
-  FApplyUpdatesUseTransaction = false;
-  transaction.SetAutoStopAction(ibx::TAutoStopAction::saRollback);
+  });
 }
 
 void TStorage::CancelProcedures(bool garbage_collect_models) {

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -99,6 +100,10 @@ class TStorage : public zin::TZinIbxModelsStorage {
     const rtl::ClassInfo* entry_class = nullptr;
   };
   void FreeTables();
+  // Runs the work of an apply; on failure traces the error, rolls back and
+  // re-raises. Either way the group ends: the apply flag is cleared and the
+  // transaction rolls back when it stops.
+  void EndGroup(const std::function<void()>& work);
 
   std::array<TableSlot, kMetaTableCount> slots_;
   bool FApplyUpdatesUseTransaction = false;

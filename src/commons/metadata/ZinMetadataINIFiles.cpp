@@ -39,6 +39,17 @@ bool TZinMetadataINIFile::RowErased(const std::string& section, const std::strin
   return erased_keys_.contains(KeyOf(section, ident)) || erased_sections_.contains(rtl::LowerCase(section));
 }
 
+void TZinMetadataINIFile::ForEachLine(
+    const std::function<void(const std::string&, const std::string&, const std::string&)>& visit) {
+  rtl::TStringList sections;
+  ReadSections(sections);
+  for (int s = 0; s < sections.Count(); ++s) {
+    rtl::TStringList lines;
+    ReadSectionValues(sections[s], lines);
+    for (int l = 0; l < lines.Count(); ++l) visit(sections[s], lines.Names(l), lines.ValueFromIndex(l));
+  }
+}
+
 template <class Rows>
 void TZinMetadataINIFile::FillSections(Rows* rows) {
   Clear();
@@ -85,23 +96,17 @@ void TCustomZinMetadataAppINIFile::UpdateFile() {
     if (row->OptSuite() == suite && row->OptApp() == code && RowErased(row->OptSection(), row->OptIdent()))
       rows->Delete(i);
   }
-  rtl::TStringList sections;
-  ReadSections(sections);
-  for (int s = 0; s < sections.Count(); ++s) {
-    rtl::TStringList lines;
-    ReadSectionValues(sections[s], lines);
-    for (int l = 0; l < lines.Count(); ++l) {
-      TCustomAppOption* row = rows->FindItemPK(suite, code, sections[s], lines.Names(l));
-      if (row == nullptr) {
-        row = rows->Add();
-        row->SetOptSuite(suite);
-        row->SetOptApp(code);
-        row->SetOptSection(sections[s]);
-        row->SetOptIdent(lines.Names(l));
-      }
-      row->SetOptValue(lines.ValueFromIndex(l));
+  ForEachLine([&](const std::string& section, const std::string& ident, const std::string& value) {
+    TCustomAppOption* row = rows->FindItemPK(suite, code, section, ident);
+    if (row == nullptr) {
+      row = rows->Add();
+      row->SetOptSuite(suite);
+      row->SetOptApp(code);
+      row->SetOptSection(section);
+      row->SetOptIdent(ident);
     }
-  }
+    row->SetOptValue(value);
+  });
   store.ApplyUserAndAppOptions();
   ForgetErased();
 }
@@ -146,25 +151,19 @@ void TZinMetadataUserINIFile::UpdateFile() {
     const TCustomUserOption* row = rows->Items(i);
     if (RowErased(row->OptSection(), row->OptIdent())) working->DeletePK(row);
   }
-  rtl::TStringList sections;
-  ReadSections(sections);
-  for (int s = 0; s < sections.Count(); ++s) {
-    rtl::TStringList lines;
-    ReadSectionValues(sections[s], lines);
-    for (int l = 0; l < lines.Count(); ++l) {
-      if (lines.ValueFromIndex(l).empty()) continue;  // an emptied key ends as a deleted row
-      TCustomUserOption* row = working->FindItemPK(suite, code, FUserName, sections[s], lines.Names(l));
-      if (row == nullptr) {
-        row = working->Add();
-        row->SetOptSuite(suite);
-        row->SetOptApp(code);
-        row->SetOptUser(FUserName);
-        row->SetOptSection(sections[s]);
-        row->SetOptIdent(lines.Names(l));
-      }
-      row->SetOptValue(lines.ValueFromIndex(l));
+  ForEachLine([&](const std::string& section, const std::string& ident, const std::string& value) {
+    if (value.empty()) return;  // an emptied key ends as a deleted row
+    TCustomUserOption* row = working->FindItemPK(suite, code, FUserName, section, ident);
+    if (row == nullptr) {
+      row = working->Add();
+      row->SetOptSuite(suite);
+      row->SetOptApp(code);
+      row->SetOptUser(FUserName);
+      row->SetOptSection(section);
+      row->SetOptIdent(ident);
     }
-  }
+    row->SetOptValue(value);
+  });
   store.ApplyUserAndAppOptions();
   ForgetErased();
 }

@@ -43,6 +43,8 @@ class TZinMetadataINIFile : public zin::TZINMemIniFile {
   // its in-memory value is empty, or it was erased since loading.
   bool RowErased(const std::string& section, const std::string& ident);
   void ForgetErased();
+  // Calls `visit` with each in-memory line (section, ident, value) in order.
+  void ForEachLine(const std::function<void(const std::string&, const std::string&, const std::string&)>& visit);
 
   TZinINIOptionsService* FParent;
 
