@@ -163,13 +163,14 @@ int QtDialogService::OptionalMessageDialog(const MessageDialogRequest& request,
   return result;
 }
 
-int QtDialogService::InputDialog(const InputDialogRequest& request, std::string& text) {
-  QDialog dialog(QApplication::activeWindow());
-  dialog.setWindowTitle(Q(request.caption));
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* label = new QLabel(Q(request.prompt), &dialog);
+std::unique_ptr<QDialog> BuildInputDialog(const InputDialogRequest& request, QWidget* parent) {
+  auto dialog = std::make_unique<QDialog>(parent);
+  dialog->setWindowTitle(Q(request.caption));
+  auto* layout = new QVBoxLayout(dialog.get());
+  auto* label = new QLabel(Q(request.prompt), dialog.get());
   label->setObjectName("Message");
-  auto* edit = new QLineEdit(&dialog);
+  auto* edit = new QLineEdit(dialog.get());
+  edit->setObjectName("Edit");
   edit->setMaxLength(255);
   edit->setText(Q(request.initial_text));
   edit->selectAll();
@@ -184,23 +185,29 @@ int QtDialogService::InputDialog(const InputDialogRequest& request, std::string&
                                                             : TMsgDlgBtn::mbRetry;
   const TMsgDlgBtn cancel_button =
       in(TMsgDlgBtn::mbCancel) ? TMsgDlgBtn::mbCancel : TMsgDlgBtn::mbNo;
+  // Escape closes the dialog as its cancel button would (no such button: no answer).
+  const int escape_result = in(cancel_button) ? ModalResultOf(cancel_button) : mrNone;
+  QDialog* d = dialog.get();
   for (const auto& info : DialogButtonTable()) {
     if (!in(info.button)) continue;
-    auto* button = new QPushButton(info.name, &dialog);
+    auto* button = new QPushButton(info.name, d);
     button->setObjectName(info.name);
     button->setDefault(info.button == default_button);
     const int result = info.modal_result;
-    QObject::connect(button, &QPushButton::clicked, &dialog,
-                     [&dialog, result] { dialog.done(result); });
+    QObject::connect(button, &QPushButton::clicked, d, [d, result] { d->done(result); });
     row->addWidget(button);
   }
+  QObject::connect(d, &QDialog::rejected, d, [d, escape_result] { d->setResult(escape_result); });
   row->addStretch();
   layout->addLayout(row);
-  int result = dialog.exec();
-  // Escape closes the dialog as its cancel button would.
-  if (result == QDialog::Rejected && in(cancel_button)) result = ModalResultOf(cancel_button);
-  text = edit->text().toStdString();
-  return result;
+  return dialog;
+}
+
+int QtDialogService::InputDialog(const InputDialogRequest& request, std::string& text) {
+  std::unique_ptr<QDialog> dialog = BuildInputDialog(request, QApplication::activeWindow());
+  dialog->exec();
+  text = dialog->findChild<QLineEdit*>("Edit")->text().toStdString();
+  return dialog->result();
 }
 
 std::optional<std::string> QtDialogService::OpenFileName(const FileDialogRequest& request) {

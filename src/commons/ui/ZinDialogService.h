@@ -11,6 +11,7 @@
 
 #include "commons/ddl/ZinBusinessRules.h"
 
+class QDialog;
 class QWidget;
 
 namespace zin {
@@ -79,6 +80,11 @@ class QtDialogService : public DialogService {
   std::optional<std::string> OpenFileName(const FileDialogRequest& request) override;
   std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;
 };
+
+// The input dialog as QtDialogService shows it: the prompt (label "Message"),
+// the edit ("Edit", at most 255 characters) and one button per member of the
+// set in table order; a button closes the dialog with its modal result.
+std::unique_ptr<QDialog> BuildInputDialog(const InputDialogRequest& request, QWidget* parent);
 
 // The button captions and modal results in the order the input dialog lays
 // them out: Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll,

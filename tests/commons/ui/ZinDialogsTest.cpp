@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 
@@ -109,6 +113,27 @@ TEST(ZinDialogsTest, PositionedDialogPassesItsPlaceAndTextUnchanged) {
   EXPECT_EQ(shown.text, "Smith & Sons");
   EXPECT_EQ(shown.x, -1);
   EXPECT_EQ(shown.y, 50);
+}
+
+TEST(ZinDialogsTest, InputDialogLaysOutItsButtonsInTableOrder) {
+  InputDialogRequest request;
+  request.prompt = "Name of the new section";
+  request.buttons = {TMsgDlgBtn::mbCancel, TMsgDlgBtn::mbOK, TMsgDlgBtn::mbYes};
+  auto dialog = BuildInputDialog(request, nullptr);
+  QStringList names;
+  for (auto* button : dialog->findChildren<QPushButton*>()) names << button->objectName();
+  EXPECT_EQ(names, (QStringList{"Yes", "OK", "Cancel"}));
+  EXPECT_TRUE(dialog->findChild<QPushButton*>("OK")->isDefault());
+  EXPECT_EQ(dialog->findChild<QLineEdit*>("Edit")->maxLength(), 255);
+  dialog->findChild<QPushButton*>("Cancel")->click();
+  EXPECT_EQ(dialog->result(), mrCancel);
+
+  // Escape answers as the cancel button: No when there is no Cancel.
+  request.buttons = {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo};
+  auto question = BuildInputDialog(request, nullptr);
+  EXPECT_TRUE(question->findChild<QPushButton*>("Yes")->isDefault());
+  question->reject();
+  EXPECT_EQ(question->result(), mrNo);
 }
 
 }  // namespace

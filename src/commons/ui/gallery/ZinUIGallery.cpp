@@ -16,6 +16,7 @@
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/TestZINComboBox.h"
 #include "commons/ui/ZINCalendarEdit.h"
+#include "commons/ui/ZinDialogService.h"
 #include "commons/ui/ZinEnabler.h"
 #include "commons/ui/ZinOwnControls.h"
 #include "commons/ui/ZinRadioGroup.h"
@@ -180,5 +181,15 @@ int main(int argc, char** argv) {
   box.show();
   QApplication::processEvents();
   ok &= Save(box.grab(), folder, "optional-message");
+
+  InputDialogRequest input;
+  input.caption = "New value";
+  input.prompt = "Enter the name of the new drop-down value:";
+  input.buttons = {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel};
+  input.initial_text = "Memorial bench";
+  auto input_dialog = BuildInputDialog(input, nullptr);
+  input_dialog->show();
+  QApplication::processEvents();
+  ok &= Save(input_dialog->grab(), folder, "input-dialog");
   return ok ? 0 : 1;
 }
