@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -53,6 +57,30 @@ TEST(IncComboTest, FreeTextStyleKeepsWhatWasTyped) {
   EXPECT_EQ(f.combo->text(), "Smith");
   QTest::keyClick(f.combo, Qt::Key_Backspace);
   EXPECT_EQ(f.combo->text(), "sm");
+}
+
+TEST(IncComboTest, PastingWhatMatchesNothingRestoresTheTextSilently) {
+  ComboFixture f({{"Smith", "1"}, {"Smythe", "2"}});
+  QSignalSpy refused(f.combo, &TsdiCustomEdit::Refused);
+  QTest::keyClicks(f.combo, "smi");
+  QGuiApplication::clipboard()->setText("zz");
+  QTest::keySequence(f.combo, QKeySequence::Paste);
+  EXPECT_EQ(f.combo->text(), "Smith");
+  EXPECT_EQ(f.combo->selectedText(), "th");
+  EXPECT_EQ(refused.count(), 0);
+  // A pasted prefix of an entry completes it.
+  f.combo->selectAll();
+  QGuiApplication::clipboard()->setText("Smy");
+  QTest::keySequence(f.combo, QKeySequence::Paste);
+  EXPECT_EQ(f.combo->text(), "Smythe");
+}
+
+TEST(IncComboTest, CharactersBeyondLatin1AreInsertedWithoutASearch) {
+  ComboFixture f({{"Smith", "1"}});
+  f.combo->SetStyle(TComboStyle::csIncSearchEdit);
+  QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("\u0416"));
+  QApplication::sendEvent(f.combo, &press);
+  EXPECT_EQ(f.combo->text(), QString::fromUtf8("\u0416"));
 }
 
 TEST(IncComboTest, FoldsLowerCaseAccentsOnly) {
