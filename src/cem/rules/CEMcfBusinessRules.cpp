@@ -360,7 +360,7 @@ void TCEMSetup::SetSearchPath(std::int32_t number, void (TCustomCemcf::*store_nu
     (this->*store_number)(number);
   }
   TCustomCemimgsp* path = TCemImageSP::FindByPK(number);
-  if (path == nullptr) path = store.CemimgspCache()->Add();
+  if (path == nullptr) path = NeedCache(store.CemimgspCache()).Add();
   path->SetImgsearchpathnbr(number);
   std::string folder = value;
   zin::AddTrailingBackslash(folder);
@@ -374,7 +374,7 @@ TCustomQvMapCemetery* TCEMSetup::GetMapCemetery() const {
     if (rows != nullptr && rows->Count() > 0) {
       FMapCemetery = rows->GetItem(0);
     } else {
-      FMapCemetery = store.QvMapCemeteryCache()->Add();
+      FMapCemetery = NeedCache(store.QvMapCemeteryCache()).Add();
       FMapCemetery->SetCemcfCode(GetCode());
     }
   }
