@@ -150,12 +150,20 @@ TCEMSetup* TCEMSetup::FindByPK(const std::string& code) {
   return AsSetup(store.TCustomCemcf_ByPK(code));
 }
 
-TCEMSetup* TCEMSetup::FindByLevel(const std::string& level) {
-  if (TCEMSetup* setup =
-          FirstCached([&](const TCEMSetup& s) { return s.GetLevel1name() == level; })) {
-    return setup;
+TCustomCemcf* TCEMSetup::FindRowByLevel(const std::string& level) {
+  TStorage& store = RulesStore();
+  if (TCemcf* cache = store.CemcfCache()) {
+    for (int i = 0; i < cache->Count(); ++i) {
+      if (cache->GetItem(i)->GetLevel1name() == level) return cache->GetItem(i);
+    }
   }
-  return FirstWhere("Level1Name = " + zin::SqlQuote(level));
+  TCemcf* rows =
+      store.TCemcf_ByCreateFirstPage(kAllRows, "Level1Name = " + zin::SqlQuote(level), "");
+  return rows != nullptr && rows->Count() > 0 ? rows->GetItem(0) : nullptr;
+}
+
+TCEMSetup* TCEMSetup::FindByLevel(const std::string& level) {
+  return AsSetup(FindRowByLevel(level));
 }
 
 TCEMSetup* TCEMSetup::FindByName(const std::string& name) {
