@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "commons/utils/PlatformSandbox.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -18,18 +19,10 @@ namespace fs = std::filesystem;
 
 class MakeDatabaseTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "make-database-test.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    unsetenv("ZIN_ISQL");
-    std::error_code ignored;  // a temporary folder; nothing to report
-    fs::remove_all(folder_, ignored);
-  }
+  void TearDown() override { unsetenv("ZIN_ISQL"); }
 
-  fs::path folder_;
+  zin::testing::ScratchFolder scratch_;
+  fs::path folder_ = scratch_.Path();
 };
 
 TEST_F(MakeDatabaseTest, UnknownOptionsAreRefusedWherever) {

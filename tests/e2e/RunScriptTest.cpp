@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "commons/utils/PlatformSandbox.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -20,9 +21,6 @@ namespace fs = std::filesystem;
 class RunScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "run-script-test.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
     const fs::path scripts = folder_ / "root" / "scripts";
     fs::create_directories(scripts);
     fs::copy_file(ZIN_E2E_SCRIPTS_DIR "/run", scripts / "run");
@@ -31,10 +29,6 @@ class RunScriptTest : public ::testing::Test {
     WriteScript(scripts / "make-database",
                 std::string("exec ") + testsupport::MakeDatabasePath() + " \"$@\"\n");
     fs::create_directories(folder_ / "demo");
-  }
-  void TearDown() override {
-    std::error_code ignored;  // a temporary folder; nothing to report
-    fs::remove_all(folder_, ignored);
   }
 
   static void WriteScript(const fs::path& path, const std::string& body) {
@@ -50,7 +44,8 @@ class RunScriptTest : public ::testing::Test {
 
   std::string Demo() const { return (folder_ / "demo" / "demo-cemetery.fdb").string(); }
 
-  fs::path folder_;
+  zin::testing::ScratchFolder scratch_;
+  fs::path folder_ = scratch_.Path();
 };
 
 TEST_F(RunScriptTest, IncompleteDemoDatabaseIsMadeAgain) {

@@ -54,7 +54,9 @@ struct DirCloser {
 
 // Removes the file `path` when no process holds its lock; true when removed.
 bool RemoveWhenUnlocked(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  // Opened for writing: where these locks are record locks (network file
+  // systems), an exclusive one needs it.
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   bool removed = false;
   // A lock held means a running export still writes the file. A file system

@@ -78,14 +78,19 @@ class QVWebExpOutputTest : public StoreDatabaseTest {
     return *store_;
   }
 
-  // The program's six steps.
-  void RunExport() {
-    TQVWebExport exporter(*store_);
+  // The program's steps before the last, SaveConfig.
+  static void WriteScript(TQVWebExport& exporter) {
     exporter.LoadConfig();
     exporter.OutputBuildNumber();
     exporter.TruncateDatabase();
     exporter.OutputFiles();
     exporter.UpdateCemCfLastEditDate();
+  }
+
+  // The program's six steps.
+  void RunExport() {
+    TQVWebExport exporter(*store_);
+    WriteScript(exporter);
     exporter.SaveConfig();
   }
 
@@ -288,11 +293,7 @@ set term ; ^
   const Lines deletions = Committed("select count(*) from CemCf_Del");
 
   TQVWebExport exporter(*store_);
-  exporter.LoadConfig();
-  exporter.OutputBuildNumber();
-  exporter.TruncateDatabase();
-  exporter.OutputFiles();
-  exporter.UpdateCemCfLastEditDate();
+  WriteScript(exporter);
   EXPECT_THROW(exporter.SaveConfig(), rtl::Exception);
 
   EXPECT_EQ(Committed("select count(*) from CemCf_Del"), deletions);
@@ -353,11 +354,7 @@ TEST_F(QVWebExpOutputTest, FailedRenameKeepsDeletionsAndSinceDate) {
   const Lines deletions = Committed("select count(*) from CemCf_Del");
   {
     TQVWebExport exporter(*store_);
-    exporter.LoadConfig();
-    exporter.OutputBuildNumber();
-    exporter.TruncateDatabase();
-    exporter.OutputFiles();
-    exporter.UpdateCemCfLastEditDate();
+    WriteScript(exporter);
     fs::create_directory(Script());
     EXPECT_THROW(exporter.SaveConfig(), rtl::EInOutError);
   }
@@ -384,11 +381,7 @@ set term ; ^
   const Lines deletions = Committed("select count(*) from CemCf_Del");
   {
     TQVWebExport exporter(*store_);
-    exporter.LoadConfig();
-    exporter.OutputBuildNumber();
-    exporter.TruncateDatabase();
-    exporter.OutputFiles();
-    exporter.UpdateCemCfLastEditDate();
+    WriteScript(exporter);
     try {
       exporter.SaveConfig();
       ADD_FAILURE() << "no error";

@@ -6,12 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "commons/utils/PlatformSandbox.h"
 
 namespace cem {
 namespace {
@@ -20,17 +21,7 @@ namespace fs = std::filesystem;
 
 class ScriptFileWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "script-writer.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;  // a temporary folder; nothing to report
-    fs::remove_all(folder_, ignored);
-  }
-
-  std::string Final() const { return (folder_ / "QVUPDATE.WEB").string(); }
+  std::string Final() const { return scratch_ / "QVUPDATE.WEB"; }
 
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
@@ -41,7 +32,8 @@ class ScriptFileWriterTest : public ::testing::Test {
     return names;
   }
 
-  fs::path folder_;
+  zin::testing::ScratchFolder scratch_;
+  fs::path folder_ = scratch_.Path();
 };
 
 TEST_F(ScriptFileWriterTest, PublishReplacesTheScriptInOneStep) {
