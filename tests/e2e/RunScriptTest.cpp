@@ -50,10 +50,10 @@ class RunScriptTest : public ::testing::Test {
 
 TEST_F(RunScriptTest, IncompleteDemoDatabaseIsMadeAgain) {
   // A database file without the schema, as a killed schema run leaves it.
-  const testsupport::ProcessResult bare = testsupport::RunProcess(
-      {"/bin/sh", "-c",
-       "echo \"create database '" + Demo() + "'; commit;\" | " + testsupport::IsqlPath() +
-           " -q -user SYSDBA"});
+  const testsupport::ProcessResult bare =
+      testsupport::RunProcess({"/bin/sh", "-c",
+                               "echo \"create database '" + Demo() + "'; commit;\" | " +
+                                   testsupport::IsqlPath() + " -q -user SYSDBA"});
   ASSERT_EQ(bare.exit_code, 0) << bare.output;
   ASSERT_TRUE(fs::exists(Demo()));
 

@@ -160,8 +160,8 @@ void WebCopyDatabase::ApplyScript(std::string_view script, Apply how) {
   std::error_code ignored;  // a temporary file; nothing to report
   fs::remove(file, ignored);
   if (result.exit_code != 0) {
-    throw std::runtime_error("psql failed (exit code " + std::to_string(result.exit_code) +
-                             "):\n" + result.output);
+    throw std::runtime_error("psql failed (exit code " + std::to_string(result.exit_code) + "):\n" +
+                             result.output);
   }
 }
 

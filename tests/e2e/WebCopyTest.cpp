@@ -566,8 +566,7 @@ TEST(WebCopyTest, FailingStatementLeavesWebCopyUnchanged) {
       web.ApplyScript(script, way.how);
       ADD_FAILURE() << "the script was applied";
     } catch (const std::runtime_error& error) {
-      EXPECT_NE(std::string(error.what()).find("not a number"), std::string::npos)
-          << error.what();
+      EXPECT_NE(std::string(error.what()).find("not a number"), std::string::npos) << error.what();
     }
     EXPECT_EQ(web.Connection().Query("select versionnumber from options"),
               (std::vector<PgRow>{{"4.1"}}));

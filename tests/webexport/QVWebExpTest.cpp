@@ -178,7 +178,8 @@ TEST_F(QVWebExpProgramTest, TerminationSignalEndsTheRunLikeAnError) {
   const int writer = open(fifo.c_str(), O_WRONLY);  // returns once the program reads
   ASSERT_GE(writer, 0);
   ASSERT_EQ(kill(pid, SIGTERM), 0);
-  const std::string arguments = "user=SYSDBA\npassword=masterkey\ndatabase=" + DatabasePath() + "\n";
+  const std::string arguments =
+      "user=SYSDBA\npassword=masterkey\ndatabase=" + DatabasePath() + "\n";
   ASSERT_EQ(write(writer, arguments.data(), arguments.size()),
             static_cast<ssize_t>(arguments.size()));
   close(writer);

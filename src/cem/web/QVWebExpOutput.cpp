@@ -187,10 +187,10 @@ void TQVWebExport::SaveConfig() {
   try {
     FTran->Commit();
   } catch (const rtl::Exception& error) {
-    throw rtl::Exception(fmt::format(
-        "\"{}\" is complete, but the export could not be recorded ({}); the next run "
-        "exports the same changes again",
-        FWebExportFile->FinalPath(), error.Describe()));
+    throw rtl::Exception(
+        fmt::format("\"{}\" is complete, but the export could not be recorded ({}); the next run "
+                    "exports the same changes again",
+                    FWebExportFile->FinalPath(), error.Describe()));
   }
   if (FCEMOption != nullptr) {
     // The store's copy of the row follows the database; its pristine twin is
@@ -475,8 +475,8 @@ void TQVWebExport::OutputQvOccupantLinks() {
     fmt::format_to(std::back_inserter(line),
                    "insert into qv_occupant_links (link_id, link_url, occCemCode, occIdNbr, "
                    "OccLevel) values( {}, {}, {}, {}, {});",
-                   next_id, TWebExportUtils::KeyLiteral(TCEMoc::GetOstrelURLStr(occupant)), code, number,
-                   level);
+                   next_id, TWebExportUtils::KeyLiteral(TCEMoc::GetOstrelURLStr(occupant)), code,
+                   number, level);
     FWebExportFile->EndLine();
     ++next_id;
     --reserved;

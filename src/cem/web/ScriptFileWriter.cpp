@@ -130,7 +130,8 @@ std::optional<std::string> ScriptFileWriter::ReplaceBlocker(const std::string& f
   // In a sticky folder only the file's owner, the folder's owner or the
   // superuser may replace a file.
   if ((folder.st_mode & S_ISVTX) != 0 && uid != 0 && file.st_uid != uid && folder.st_uid != uid) {
-    return std::string("it belongs to another user in a folder where only the owner may replace it");
+    return std::string(
+        "it belongs to another user in a folder where only the owner may replace it");
   }
   return std::nullopt;
 }
@@ -206,8 +207,8 @@ void ScriptFileWriter::Publish() {
     ::close(folder);
     // Some file systems cannot sync a folder (EINVAL); nothing more to do there.
     if (synced != 0 && error != EINVAL) {
-      throw rtl::EInOutError(fmt::format("Unable to write \"{}\": {}", FolderOf(final_path_),
-                                         std::strerror(error)));
+      throw rtl::EInOutError(
+          fmt::format("Unable to write \"{}\": {}", FolderOf(final_path_), std::strerror(error)));
     }
   }
   Close();

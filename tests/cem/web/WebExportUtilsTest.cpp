@@ -43,9 +43,8 @@ TEST(WebExportUtilsTest, ControlCharactersNeverStandRawInTheScript) {
       {"x\r\ny", "E'x\\r\\ny'", "E'x\\r\\ny'"},
       {"C:\\a\nb", "E'C:\\\\a\\nb'", "E'C:\\\\a\\nb'"},
       {"A\\B", "E'A\\\\B'", "'A\\B'"},
-      {"eof\x1A form\x0C vt\x0B", "E'eof\\x1a form\\x0c vt\\x0b'",
-       "E'eof\\x1a form\\x0c vt\\x0b'"},
-      {"\x01" "9", "E'\\x019'", "E'\\x019'"},
+      {"eof\x1A form\x0C vt\x0B", "E'eof\\x1a form\\x0c vt\\x0b'", "E'eof\\x1a form\\x0c vt\\x0b'"},
+      {"\0019", "E'\\x019'", "E'\\x019'"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.value_literal);
