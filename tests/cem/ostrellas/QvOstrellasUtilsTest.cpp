@@ -298,3 +298,30 @@ insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCUPANT_ID) value
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QvOstrellasUtils, ACancelledRunSendsNoMoreButStillEndsAt100WithTheRefusalsSoFar) {
+  Open(R"(
+insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, OCCIDNBR)
+  values ('OAK', 'Oak Hill', '0000000000001', '0000000000002', '0000000000005', '0000000000000', 0);
+)");
+  service_.Script("InsertRecordStatus_mil", {Reply::Result("INPUT ERROR")});
+  TQvOstrellasUtils utils(true);
+  std::vector<double> progress;
+  utils.SetOnSyncStatus([&](double pct, const std::string&, const std::string&) {
+    progress.push_back(pct);
+    if (progress.size() == 2) utils.CancelProcessing();  // while the second grave is announced
+  });
+  try {
+    utils.SyncAll(*cem::TCEMSetup::FindByPK("OAK"), true, true, false);
+    ADD_FAILURE() << "no summary";
+  } catch (const zin::EZinDetailedException& e) {
+    EXPECT_EQ(e.SimpleMessage(), "1 error(s) occurred while sending data to Ostrellas.");
+  }
+  EXPECT_EQ(service_.Operations(), (std::vector<std::string>{"CheckValid", "InsertRecordStatus_mil"}));
+  ASSERT_EQ(progress.size(), 3u);
+  EXPECT_EQ(progress.back(), 100);
+}
+
+}  // namespace
