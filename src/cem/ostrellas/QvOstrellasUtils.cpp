@@ -101,11 +101,46 @@ bool NoServiceIds(const TCEMSetup& setup, const std::string& customer_id) {
   return setup.GetOstrellaid() == NullInteger || customer_id.empty();
 }
 
-int FirstGeoId(const TCustomCemplot& grave) {
-  return rtl::StrToIntDef(rtl::Trim(zin::StrLeftOf(TOstrellasGrave::GeoIDs(grave), ",")), 0);
+using LabelledList = std::initializer_list<std::pair<std::string, std::string>>;
+
+// The grave's part of a record, shared by graves and occupants: the
+// cemetery's service id, the location levels and their captions, the
+// coordinates, the service status and the first geo id.
+void FillGraveFields(TOstrellasRecord& r, const TCustomCemplot& grave, const TCEMSetup& setup) {
+  r.Cemetery = std::to_string(setup.GetOstrellaid());
+  r.Lvl1 = TOstrellasGrave::LevelStr(grave, 1);
+  r.Lvl2 = TOstrellasGrave::LevelStr(grave, 2);
+  r.Lvl3 = TOstrellasGrave::LevelStr(grave, 3);
+  r.lvl4 = TOstrellasGrave::LevelStr(grave, 4);
+  r.lvl5 = TOstrellasGrave::LevelStr(grave, 5);
+  r.Lvl1_desc = "Cemetery";
+  r.Lvl2_desc = setup.GetLevel2name();
+  r.Lvl3_desc = setup.GetLevel3name();
+  r.lvl4_desc = setup.GetLevel4name();
+  r.lvl5_desc = setup.GetLevel5name();
+  r.Lat = TOstrellasGrave::LatitudeStr(grave);
+  r.Lng = TOstrellasGrave::LongitudeStr(grave);
+  r.Status = TOstrellasGrave::OstrelStatusCode(grave);
+  r.GeoId = rtl::StrToIntDef(rtl::Trim(zin::StrLeftOf(TOstrellasGrave::GeoIDs(grave), ",")), 0);
 }
 
-using LabelledList = std::initializer_list<std::pair<std::string, std::string>>;
+void LogLevels(const TOstrellasRecord& r, bool with_captions) {
+  for (const auto& [label, value] : LabelledList{{"lvl1:", r.Lvl1}, {"lvl2:", r.Lvl2}, {"lvl3:", r.Lvl3},
+                                                  {"lvl4:", r.lvl4}, {"lvl5:", r.lvl5}})
+    Log(label + value);
+  if (with_captions)
+    for (const auto& [label, value] :
+         LabelledList{{"lvl1_desc:", r.Lvl1_desc}, {"lvl2_desc:", r.Lvl2_desc}, {"lvl3_desc:", r.Lvl3_desc},
+                      {"lvl4_desc:", r.lvl4_desc}, {"lvl5_desc:", r.lvl5_desc}})
+      Log(label + value);
+  Log("Status_Code:" + std::to_string(r.Status));
+  Log("Gis_Geo_Id:" + std::to_string(r.GeoId));
+}
+
+void LogCoordinates(const TOstrellasRecord& r) {
+  Log("Latitude:" + r.Lat);
+  Log("Longitude:" + r.Lng);
+}
 
 std::string Estimated(std::string text, bool estimated) { return estimated ? text + " *" : text; }
 
@@ -272,28 +307,9 @@ void TQvOstrellasUtils::SyncGrave(const TCustomCemplot& AGrave, WebServiceSoapPt
       AWebService = GetWebServiceSoap();
     }
     TOstrellasRecord r;
-    r.Status = TOstrellasGrave::OstrelStatusCode(AGrave);
-    r.GeoId = FirstGeoId(AGrave);
-    r.Lvl1 = TOstrellasGrave::LevelStr(AGrave, 1);
-    r.Lvl2 = TOstrellasGrave::LevelStr(AGrave, 2);
-    r.Lvl3 = TOstrellasGrave::LevelStr(AGrave, 3);
-    r.lvl4 = TOstrellasGrave::LevelStr(AGrave, 4);
-    r.lvl5 = TOstrellasGrave::LevelStr(AGrave, 5);
-    r.Lat = TOstrellasGrave::LatitudeStr(AGrave);
-    r.Lng = TOstrellasGrave::LongitudeStr(AGrave);
-    for (const auto& [label, value] : LabelledList{{"lvl1:", r.Lvl1}, {"lvl2:", r.Lvl2}, {"lvl3:", r.Lvl3},
-                                                    {"lvl4:", r.lvl4}, {"lvl5:", r.lvl5}})
-      Log(label + value);
-    Log("Status_Code:" + std::to_string(r.Status));
-    Log("Gis_Geo_Id:" + std::to_string(r.GeoId));
-    Log("Latitude:" + r.Lat);
-    Log("Longitude:" + r.Lng);
-    r.Cemetery = std::to_string(setup->GetOstrellaid());
-    r.Lvl1_desc = "Cemetery";
-    r.Lvl2_desc = setup->GetLevel2name();
-    r.Lvl3_desc = setup->GetLevel3name();
-    r.lvl4_desc = setup->GetLevel4name();
-    r.lvl5_desc = setup->GetLevel5name();
+    FillGraveFields(r, AGrave, *setup);
+    LogLevels(r, false);
+    LogCoordinates(r);
     r.valid = customer_id;
     r.vet = "0";
     const std::string reply = AWebService->InsertRecordStatus_mil(r);
@@ -339,7 +355,7 @@ void TQvOstrellasUtils::SyncOccupant(TCustomCemocc* AOccupant, WebServiceSoapPtr
         Log("Assigned OccupantId: " + std::to_string(occupant->GetOccupantId()));
       }
       TOstrellasRecord r;
-      r.Cemetery = cemetery;
+      FillGraveFields(r, *grave, *setup);
       r.DeadId = std::to_string(occupant->GetOccupantId());
       r.Prefix = zin::StrLeft(occupant->GetOcctitle(), 10);
       const std::string first = occupant->GetOccfname();
@@ -347,7 +363,6 @@ void TQvOstrellasUtils::SyncOccupant(TCustomCemocc* AOccupant, WebServiceSoapPtr
       const std::string first_name = comma == std::string::npos ? first : rtl::Trim(first.substr(0, comma));
       r.Fname = zin::StrLeft(first_name, 50);
       r.Mname = comma == std::string::npos ? std::string() : zin::StrLeft(rtl::Trim(first.substr(comma + 1)), 50);
-      r.Status = TOstrellasGrave::OstrelStatusCode(*grave);
       r.Lname = zin::StrLeft(occupant->GetOcclname(), 50);
       if (r.Status == 1 && first_name.empty() && occupant->GetOcclname().empty()) r.Lname = "Unknown";
       r.Suffix = zin::StrLeft(occupant->GetSuffix(), 10);
@@ -355,38 +370,18 @@ void TQvOstrellasUtils::SyncOccupant(TCustomCemocc* AOccupant, WebServiceSoapPtr
       r.DOD = Estimated(zin::DateToTextBlank(occupant->GetOccdod()), occupant->GetDateofDeathEst());
       r.Age = zin::StrLeft(occupant->GetAgeStr(), 16);
       r.DateOfBurial = Estimated(occupant->GetDateofBurial(), occupant->GetDateofBurialEst());
-      r.Lvl1 = TOstrellasGrave::LevelStr(*grave, 1);
-      r.Lvl2 = TOstrellasGrave::LevelStr(*grave, 2);
-      r.Lvl3 = TOstrellasGrave::LevelStr(*grave, 3);
-      r.lvl4 = TOstrellasGrave::LevelStr(*grave, 4);
-      r.lvl5 = TOstrellasGrave::LevelStr(*grave, 5);
-      r.Lvl1_desc = "Cemetery";
-      r.Lvl2_desc = setup->GetLevel2name();
-      r.Lvl3_desc = setup->GetLevel3name();
-      r.lvl4_desc = setup->GetLevel4name();
-      r.lvl5_desc = setup->GetLevel5name();
-      r.Lat = TOstrellasGrave::LatitudeStr(*grave);
-      r.Lng = TOstrellasGrave::LongitudeStr(*grave);
       r.valid = customer_id;
-      r.GeoId = FirstGeoId(*grave);
       const bool veteran = occupant->GetIsVeteran();
       const TCEMServiceEra* era = veteran ? TCEMServiceEra::FindByCode(occupant->GetOccera()) : nullptr;
       const TCEMSBrh* branch = veteran ? TCEMSBrh::FindByCode(occupant->GetServicebranchcode()) : nullptr;
       r.War = era != nullptr ? zin::StrLeft(era->GetDescription(), 100) : "n/a";
       r.branch = branch != nullptr ? zin::StrLeft(branch->GetServicebranchdescription(), 100) : "n/a";
       r.vet = veteran ? "1" : "0";
-      for (const auto& [label, value] :
-           LabelledList{{"lvl1:", r.Lvl1}, {"lvl2:", r.Lvl2}, {"lvl3:", r.Lvl3}, {"lvl4:", r.lvl4}, {"lvl5:", r.lvl5},
-            {"lvl1_desc:", r.Lvl1_desc}, {"lvl2_desc:", r.Lvl2_desc}, {"lvl3_desc:", r.Lvl3_desc},
-            {"lvl4_desc:", r.lvl4_desc}, {"lvl5_desc:", r.lvl5_desc}})
-        Log(label + value);
-      Log("Status_Code:" + std::to_string(r.Status));
-      Log("Gis_Geo_Id:" + std::to_string(r.GeoId));
+      LogLevels(r, true);
       Log("Service Era :" + r.War);
       Log("Service Branch:" + r.branch);
       Log("IsVeteran:" + r.vet);
-      Log("Latitude:" + r.Lat);
-      Log("Longitude:" + r.Lng);
+      LogCoordinates(r);
       const std::string reply = AWebService->InsertRecordStatus_mil(r);
       Checked([&] { CheckOccupantSyncResult(reply, setup, *occupant); });
     }
