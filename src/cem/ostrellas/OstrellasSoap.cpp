@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "cem/ostrellas/OstrellasHTTPRIO.h"
+#include "commons/utils/IniFiles.h"
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinLoggers.h"
 
@@ -105,6 +106,17 @@ TOstrellasSettings OstrellasSettings() {
 TOstrellasSettings SetOstrellasSettings(TOstrellasSettings settings) {
   std::lock_guard lock(SettingsMutex());
   return std::exchange(SettingsStore(), std::move(settings));
+}
+
+TOstrellasSettings ReadOstrellasSettings(zin::TCustomIniFile& ini) {
+  constexpr const char* kSection = "MemorialService";
+  TOstrellasSettings settings;
+  settings.ServiceHost = ini.ReadString(kSection, "ServiceHost", settings.ServiceHost);
+  settings.ServiceNamespace = ini.ReadString(kSection, "ServiceNamespace", settings.ServiceNamespace);
+  settings.WebHost = ini.ReadString(kSection, "WebHost", settings.WebHost);
+  settings.ConnectTimeoutMs = ini.ReadInteger(kSection, "ConnectTimeoutMs", static_cast<int>(settings.ConnectTimeoutMs));
+  settings.TotalTimeoutMs = ini.ReadInteger(kSection, "TotalTimeoutMs", static_cast<int>(settings.TotalTimeoutMs));
+  return settings;
 }
 
 std::vector<std::pair<std::string, std::string>> RecordElements(const TOstrellasRecord& r, int count) {

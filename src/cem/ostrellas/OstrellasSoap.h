@@ -30,6 +30,10 @@
 
 #include "rtl/Exceptions.h"
 
+namespace zin {
+class TCustomIniFile;
+}  // namespace zin
+
 namespace cem {
 
 // A transport failure of a SOAP call.
@@ -56,6 +60,10 @@ struct TOstrellasSettings {
 TOstrellasSettings OstrellasSettings();
 // Replaces the process-wide settings and returns the previous ones.
 TOstrellasSettings SetOstrellasSettings(TOstrellasSettings settings);
+// The settings of the section "MemorialService" of an INI file (keys
+// ServiceHost, ServiceNamespace, WebHost, ConnectTimeoutMs, TotalTimeoutMs);
+// a missing key keeps the default (no host, no namespace).
+TOstrellasSettings ReadOstrellasSettings(zin::TCustomIniFile& ini);
 
 // The path of the service on its host.
 inline constexpr std::string_view kOstrellasServicePath = "/private/kestal_Data/WebService.asmx";

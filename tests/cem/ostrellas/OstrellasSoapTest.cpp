@@ -1,12 +1,17 @@
 #include "cem/ostrellas/OstrellasSoap.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "cem/ostrellas/FakeOstrellasService.h"
+#include "commons/utils/IniFiles.h"
 #include "commons/utils/ZinDebug.h"
 
 namespace {
@@ -141,6 +146,21 @@ TEST(OstrellasSoap, TheEndpointComesFromTheSettingsAndOnlyHttpsLeavesTheMachine)
   EXPECT_THROW(cem::GetWebServiceSoap(false, "ftp://127.0.0.1/x"), rtl::Exception);
   EXPECT_NO_THROW(cem::GetWebServiceSoap(false, "http://127.0.0.1:9/x.asmx"));
   cem::SetOstrellasSettings(previous);
+}
+
+TEST(OstrellasSoap, SettingsAreReadFromTheirIniSection) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("ostrellas-" + std::to_string(::getpid()) + ".ini")).string();
+  std::ofstream(path) << "[MemorialService]\nServiceHost=https://service.example:8443\n"
+                         "ServiceNamespace=http://service.example/\nTotalTimeoutMs=5000\n";
+  zin::TIniFile ini(path);
+  const cem::TOstrellasSettings settings = cem::ReadOstrellasSettings(ini);
+  std::remove(path.c_str());
+  EXPECT_EQ(settings.ServiceHost, "https://service.example:8443");
+  EXPECT_EQ(settings.ServiceNamespace, "http://service.example/");
+  EXPECT_EQ(settings.WebHost, "");
+  EXPECT_EQ(settings.ConnectTimeoutMs, 15000);
+  EXPECT_EQ(settings.TotalTimeoutMs, 5000);
 }
 
 TEST(OstrellasSoap, EachRemoteObjectTracesItsOwnGuidWhenMadeAndWhenTheLastReferenceGoes) {
