@@ -124,3 +124,23 @@ TEST_F(QvOstrellasUpdater, ADeletedOccupantOfAPublishedCemeteryIsDeletedAtTheSer
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QvOstrellasUpdater, ASaveFailsWhenTheServiceCannotBeReached) {
+  cem::TStorage& store = Open();
+  TQvOstrellasUpdater hook(store);
+  const cem::TOstrellasSettings previous = cem::SetOstrellasSettings({});  // no service host
+  Occupant()->SetOcclname("Changed");
+  try {
+    store.ApplyUpdates();
+    ADD_FAILURE() << "saved";
+  } catch (const cem::EQvOstrellasException& e) {
+    EXPECT_EQ(e.SimpleMessage(), "Unable to connect to Ostrellas service.");
+    EXPECT_NE(e.DetailedMessage().find("no address of the memorial service is set"), std::string::npos);
+  }
+  cem::SetOstrellasSettings(previous);
+  EXPECT_EQ(Committed("select OCCLNAME from CEMOCC"), std::vector<std::string>{"Smith"});
+}
+
+}  // namespace
