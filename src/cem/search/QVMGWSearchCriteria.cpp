@@ -107,10 +107,7 @@ void TQVMGWSearchCriteria::Clear() {
 
 void TQVMGWSearchCriteria::SetDefaultFilter() {
   Clear();
-  TStorage* store = CemStorage();
-  if (store != nullptr && search_rules::DefaultToPrimary(*store)) {
-    CemeteryCode = search_rules::PrimaryCemCode(*store);
-  }
+  if (search_rules::DefaultToPrimary()) CemeteryCode = search_rules::PrimaryCemCode();
 }
 
 void TQVMGWSearchCriteria::Assign(const rtl::TPersistent* source) {

@@ -3,9 +3,10 @@
 // `ScopedDomainWidths` fills the global domain catalogue with the widths of
 // the schema's level, name, certificate and interment domains for a test
 // that builds SQL text without a database, and empties it again.
-// `SearchDatabaseTest` is a store on a fresh database with the catalogue read
-// from it; `Selected` runs a query on a transaction of its own and gives the
-// first column of every row, in query order.
+// `SearchDatabaseTest` is the global store, with the rule classes as entry
+// classes, on a fresh database (rows go in with RunSql before
+// OpenSearchStore); `Selected` gives the first column of every row of a
+// query run on a transaction of its own, in query order.
 #pragma once
 
 #include <memory>
@@ -14,41 +15,25 @@
 
 #include <gtest/gtest.h>
 
-#include "cem/ddl/StoreDatabaseTest.h"
+#include "cem/rules/RulesTestSupport.h"
 #include "commons/ddl/ZinDaoDomains.h"
 
 namespace cem {
 
-class ScopedDomainWidths {
+class ScopedDomainWidths : public ScopedDomainSizes {
  public:
-  ScopedDomainWidths() {
-    auto& catalogue = zin::GlobalZinDaoDomains();
-    catalogue.Clear();
-    constexpr int kVarchar = 37;
-    catalogue.Add(std::make_unique<zin::TZinDaoDomain>("TQvPlotLevelDomain", kVarchar, 13));
-    catalogue.Add(std::make_unique<zin::TZinDaoDomain>("TQvAllNamesDomain", kVarchar, 60));
-    catalogue.Add(std::make_unique<zin::TZinDaoDomain>("TVx4Alpha16Domain", kVarchar, 16));
-    catalogue.Add(std::make_unique<zin::TZinDaoDomain>("TQvIntermentNumberDomain", kVarchar, 10));
-  }
-  ~ScopedDomainWidths() { zin::GlobalZinDaoDomains().Clear(); }
-  ScopedDomainWidths(const ScopedDomainWidths&) = delete;
-  ScopedDomainWidths& operator=(const ScopedDomainWidths&) = delete;
+  ScopedDomainWidths()
+      : ScopedDomainSizes({{"TQvPlotLevelDomain", 13},
+                           {"TQvAllNamesDomain", 60},
+                           {"TVx4Alpha16Domain", 16},
+                           {"TQvIntermentNumberDomain", 10}}) {}
 };
 
-class SearchDatabaseTest : public StoreDatabaseTest {
+class SearchDatabaseTest : public RulesStoreTest {
  protected:
-  void TearDown() override {
-    zin::GlobalZinDaoDomains().Clear();
-    StoreDatabaseTest::TearDown();
-  }
+  using Lines = std::vector<std::string>;
 
-  // Opens the store and reads the domain catalogue of its database.
-  TStorage& OpenSearchStore() {
-    TStorage& store = OpenStore();
-    zin::LoadDomainCatalogue(store.Database());
-    return store;
-  }
-
+  TStorage& OpenSearchStore() { return OpenStore(); }
   Lines Selected(const std::string& sql) { return Committed(sql); }
 };
 
