@@ -280,31 +280,34 @@ rtl::Variant TCEMListCemPlotSearch::SortValue(const zin::TCustomModel& row,
 void TCEMListCemPlotSearch::NextPage(const zin::TCustomModel& last_item_on_page,
                                      std::string_view order_by_property_name,
                                      std::string_view order_by_field_name) {
-  const GraveLevels levels = PackedLevels(last_item_on_page);
-  const rtl::Variant key(
-      search_rules::GetPackedLocation(levels.l1, levels.l2, levels.l3, levels.l4, levels.l5));
-  std::string where;
-  BuildValuePageWhere(false, key, SortValue(last_item_on_page, levels, order_by_property_name),
-                      order_by_property_name, order_by_field_name, where);
-  SetSQLClause(where);
-  ClearTheModels();
-  SetItem(Store().TQvListCemplot_ByCreateNextPage(levels.l1, levels.l2, levels.l3, levels.l4,
-                                                  levels.l5, NumRecordsOnPage(), SQLClause(),
-                                                  std::string(order_by_field_name)));
+  LoadPageBeside(false, last_item_on_page, order_by_property_name, order_by_field_name);
 }
 
 void TCEMListCemPlotSearch::PriorPage(const zin::TCustomModel& first_item_on_page,
                                       std::string_view order_by_property_name,
                                       std::string_view order_by_field_name) {
-  const GraveLevels levels = PackedLevels(first_item_on_page);
+  LoadPageBeside(true, first_item_on_page, order_by_property_name, order_by_field_name);
+}
+
+void TCEMListCemPlotSearch::LoadPageBeside(bool prior, const zin::TCustomModel& row,
+                                           std::string_view order_by_property_name,
+                                           std::string_view order_by_field_name) {
+  const GraveLevels levels = PackedLevels(row);
   const rtl::Variant key(
       search_rules::GetPackedLocation(levels.l1, levels.l2, levels.l3, levels.l4, levels.l5));
   std::string where;
-  BuildValuePageWhere(true, key, SortValue(first_item_on_page, levels, order_by_property_name),
+  BuildValuePageWhere(prior, key, SortValue(row, levels, order_by_property_name),
                       order_by_property_name, order_by_field_name, where);
   SetSQLClause(where);
-  const std::string reversed = ReverseSortOrder(order_by_field_name);
   ClearTheModels();
+  if (!prior) {
+    SetItem(Store().TQvListCemplot_ByCreateNextPage(levels.l1, levels.l2, levels.l3, levels.l4,
+                                                    levels.l5, NumRecordsOnPage(), SQLClause(),
+                                                    std::string(order_by_field_name)));
+    return;
+  }
+  // The prior finder reads in the reversed order and gives the rows back ascending.
+  const std::string reversed = ReverseSortOrder(order_by_field_name);
   SetItem(Store().TQvListCemplot_ByCreatePriorPage(levels.l1, levels.l2, levels.l3, levels.l4,
                                                    levels.l5, NumRecordsOnPage(), SQLClause(),
                                                    reversed));

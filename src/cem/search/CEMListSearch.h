@@ -118,6 +118,10 @@ class TCEMListCemPlotSearch : public TCEMListSearch {
   GraveLevels PackedLevels(const zin::TCustomModel& row) const;
   rtl::Variant SortValue(const zin::TCustomModel& row, const GraveLevels& levels,
                          std::string_view order_by_property_name) const;
+  // The next (or prior) page beside the row, sorted on one column.
+  void LoadPageBeside(bool prior, const zin::TCustomModel& row,
+                      std::string_view order_by_property_name,
+                      std::string_view order_by_field_name);
 
   std::string FJoinSQL;
 };

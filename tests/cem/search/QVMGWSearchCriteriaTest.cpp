@@ -260,5 +260,14 @@ TEST_F(QVMGWSearchCriteriaDatabaseTest, SecuredNotesNeedTheRight) {
   EXPECT_EQ(criteria.NoteSearchCriteria()->Secured, TQVYesNoAll::qvNo);
 }
 
+TEST_F(QVMGWSearchCriteriaDatabaseTest, DefaultFilterStartsWithThePrimaryCemeteryWhenTheOptionsSaySo) {
+  Database().RunSql("update QV_OPTIONS set DEFAULTTOPRIMARY = 'y';");
+  OpenSearchStore();
+  TQVMGWSearchCriteria criteria;
+  criteria.CemeteryCode = "STM";
+  criteria.SetDefaultFilter();
+  EXPECT_EQ(criteria.CemeteryCode, "OAK");
+}
+
 }  // namespace
 }  // namespace cem
