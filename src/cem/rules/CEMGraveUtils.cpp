@@ -68,7 +68,7 @@ std::string TCEMGraveUtils::GetPackedLocation(const std::string& l1, const std::
 std::string TCEMGraveUtils::GetUnPackedLocation(const std::string& l1, const std::string& l2,
                                                 const std::string& l3, const std::string& l4,
                                                 const std::string& l5) {
-  const TCEMSetup* setup = TCEMSetup::FindByLevel(l1);
+  const TCustomCemcf* setup = TCEMSetup::FindRowByLevel(l1);
   if (setup == nullptr) return {};
   std::string location = l1;
   const std::pair<std::string, const std::string*> levels[] = {{setup->GetLevel2name(), &l2},
@@ -171,7 +171,7 @@ void TCEMGraveUtils::OccLevelsForGrave(const std::string& l1, const std::string&
 }
 
 std::string TCEMGraveUtils::CemAbbrForLevel1(const std::string& level1) {
-  const TCEMSetup* setup = TCEMSetup::FindByLevel(level1);
+  const TCustomCemcf* setup = TCEMSetup::FindRowByLevel(level1);
   return setup == nullptr ? std::string() : setup->GetCode();
 }
 

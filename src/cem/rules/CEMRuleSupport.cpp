@@ -1,7 +1,6 @@
 #include "cem/rules/CEMRuleSupport.h"
 
 #include "cem/ddl/CEMDao.h"
-#include "cem/ddl/CEMOptionBusinessRules.h"
 #include "commons/ddl/ZinBlankDate.h"
 #include "commons/ddl/ZinUIPublisher.h"
 #include "rtl/Exceptions.h"
@@ -17,6 +16,10 @@ TStorage& RulesStore() {
 TCEMOption& RulesOption() { return *RuleRow<TCEMOption>(CurrentOption()); }
 
 rtl::TDateTime BlankDate() { return zin::GlobalBlankDate().BlankDateAsDate(); }
+
+void RaiseStoreClosed() {
+  rtl::AssertionFailed("The cemetery data store is not open", __FILE__, __LINE__);
+}
 
 void RaiseNotRuleClass(const rtl::TObject& row, const rtl::ClassInfo& wanted) {
   const std::string message = row.ClassName() + " is not a " + wanted.Name() +

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cem/ddl/CEMOptionBusinessRules.h"
 #include "rtl/ClassInfo.h"
 #include "rtl/DateTime.h"
 
@@ -22,13 +23,21 @@ class TZINUIPublisher;
 namespace cem {
 
 class TStorage;
-class TCEMOption;
 
 // The edit state of a workspace and of the business objects it shows.
 enum class TMode { mViewMode, mEditMode, mAddMode };
 
 // The global store; raises EAssertionFailed when there is none.
 TStorage& RulesStore();
+
+// The working cache of a table; raises EAssertionFailed while the store is
+// closed (a closed store has no caches).
+void RaiseStoreClosed();
+template <class List>
+List& NeedCache(List* cache) {
+  if (cache == nullptr) RaiseStoreClosed();
+  return *cache;
+}
 
 // The options record (the one QV_OPTIONS row) as a TCEMOption; raises
 // EAssertionFailed when the table is empty or its entry class is another.

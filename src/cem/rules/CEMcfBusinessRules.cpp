@@ -150,12 +150,20 @@ TCEMSetup* TCEMSetup::FindByPK(const std::string& code) {
   return AsSetup(store.TCustomCemcf_ByPK(code));
 }
 
-TCEMSetup* TCEMSetup::FindByLevel(const std::string& level) {
-  if (TCEMSetup* setup =
-          FirstCached([&](const TCEMSetup& s) { return s.GetLevel1name() == level; })) {
-    return setup;
+TCustomCemcf* TCEMSetup::FindRowByLevel(const std::string& level) {
+  TStorage& store = RulesStore();
+  if (TCemcf* cache = store.CemcfCache()) {
+    for (int i = 0; i < cache->Count(); ++i) {
+      if (cache->GetItem(i)->GetLevel1name() == level) return cache->GetItem(i);
+    }
   }
-  return FirstWhere("Level1Name = " + zin::SqlQuote(level));
+  TCemcf* rows =
+      store.TCemcf_ByCreateFirstPage(kAllRows, "Level1Name = " + zin::SqlQuote(level), "");
+  return rows != nullptr && rows->Count() > 0 ? rows->GetItem(0) : nullptr;
+}
+
+TCEMSetup* TCEMSetup::FindByLevel(const std::string& level) {
+  return AsSetup(FindRowByLevel(level));
 }
 
 TCEMSetup* TCEMSetup::FindByName(const std::string& name) {
@@ -360,7 +368,7 @@ void TCEMSetup::SetSearchPath(std::int32_t number, void (TCustomCemcf::*store_nu
     (this->*store_number)(number);
   }
   TCustomCemimgsp* path = TCemImageSP::FindByPK(number);
-  if (path == nullptr) path = store.CemimgspCache()->Add();
+  if (path == nullptr) path = NeedCache(store.CemimgspCache()).Add();
   path->SetImgsearchpathnbr(number);
   std::string folder = value;
   zin::AddTrailingBackslash(folder);
@@ -374,7 +382,7 @@ TCustomQvMapCemetery* TCEMSetup::GetMapCemetery() const {
     if (rows != nullptr && rows->Count() > 0) {
       FMapCemetery = rows->GetItem(0);
     } else {
-      FMapCemetery = store.QvMapCemeteryCache()->Add();
+      FMapCemetery = NeedCache(store.QvMapCemeteryCache()).Add();
       FMapCemetery->SetCemcfCode(GetCode());
     }
   }

@@ -39,6 +39,9 @@ class TCEMSetup : public TCustomCemcf {
   // The first working-cache row whose Level1name equals `level` exactly, else
   // the first row of the database with that Level1name; nullptr when none.
   static TCEMSetup* FindByLevel(const std::string& level);
+  // FindByLevel for any CEMCF row class (the grave address rules also run
+  // where the setup class is not installed).
+  static TCustomCemcf* FindRowByLevel(const std::string& level);
   // The first working-cache row whose trimmed NameUpper equals `name`
   // upper-cased and trimmed, else the first database row whose Name_Upper
   // equals `name` upper-cased (untrimmed); nullptr when none.

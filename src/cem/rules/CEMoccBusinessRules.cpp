@@ -2,9 +2,9 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
-#include "cem/ddl/CEMOptionBusinessRules.h"
 #include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "cem/rules/CEMGraveUtils.h"
+#include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"
 #include "cem/rules/QVNameAddrParserExecUnit.h"
 #include "commons/ddl/ZinUIPublisher.h"
@@ -517,11 +517,11 @@ void TCEMoc::SetOnlineMemorialPage(const std::string& value) {
     if (link->GetLinkUrl() == value) {
       present = true;
     } else {
-      store.QvOccupantLinksCache()->DeletePK(link->GetLinkId());
+      NeedCache(store.QvOccupantLinksCache()).DeletePK(link->GetLinkId());
     }
   }
   if (!rtl::Trim(value).empty() && !present) {
-    TCustomQvOccupantLink* link = store.QvOccupantLinksCache()->Add();
+    TCustomQvOccupantLink* link = NeedCache(store.QvOccupantLinksCache()).Add();
     link->SetLinkId(store.NextValueFor_qv_occupant_link_ids());
     link->SetLinkCaption("");
     link->SetLinkUrl(value);

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "cem/ddl/CEMOptionBusinessRules.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/ZINNameAddressWrapper.h"
 #include "commons/utils/PlatformEnvironment.h"

@@ -97,6 +97,15 @@ TEST_F(CEMGraveUtilsStoreTest, UnpackedLocationShowsTheLevelsTheSetupNames) {
   EXPECT_EQ(U::CemAbbrForLevel1("pine"), "") << "the level-1 name compares exactly";
 }
 
+TEST_F(CEMGraveUtilsStoreTest, LocationsNeedNoSetupClassInstalled) {
+  TStorage& store = OpenStore();
+  store.Close();
+  store.SetEntryClass(kCemcfTable, TDefaultCemcf::StaticClassInfo());
+  store.Open();
+  EXPECT_EQ(U::GetUnPackedLocation("Pine", U::PackCemLevel("3"), "", "", ""), "Pine-3");
+  EXPECT_EQ(U::CemAbbrForLevel1("Oakwood"), "OAK");
+}
+
 TEST_F(CEMGraveUtilsStoreTest, TypedLocationsSplitAfterTheMatchingCemetery) {
   OpenStore();
   struct Case {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/QvNotesModels.h"
 #include "cem/ddl/QvOccupantLinksModels.h"
 #include "cem/ddl/UserOnlyStoreTest.h"
 #include "cem/rules/RulesTestSupport.h"
@@ -186,6 +187,33 @@ TEST_F(CEMoccBusinessRulesStoreTest, LinksAddedToTheListGetTheOccupantsKey) {
   SaveAndForget();
   EXPECT_EQ(Committed("select count(*) from QV_OCCUPANT_LINKS where OCCIDNBR = 5"),
             (std::vector<std::string>{"4"}));
+}
+
+TEST_F(CEMoccBusinessRulesStoreTest, NotesAreReadInTheirOrderAndNewNotesGetTheOccupant) {
+  Database().RunSql(
+      "insert into QV_NOTE_CATEGORIES (QV_CATEGORY_ID, CODE, DESCR, CODE_UPPER,"
+      " DEFAULT_NOTE_CATEGORY_YN) values (3, 'General', 'General', 'GENERAL', 'y');"
+      "insert into QV_NOTES (QV_NOTE_ID, OCCUPANT_ID, NOTE, NOTE_DATE, SECURE_YN, ALERT_YN) values"
+      " (1, 500, 'old', date '2001-01-01', 'n', 'n');"
+      "insert into QV_NOTES (QV_NOTE_ID, OCCUPANT_ID, NOTE, NOTE_DATE, SECURE_YN, ALERT_YN) values"
+      " (2, 500, 'new', date '2002-01-01', 'n', 'n');"
+      "insert into QV_NOTES (QV_NOTE_ID, OCCUPANT_ID, NOTE, NOTE_DATE, SECURE_YN, ALERT_YN) values"
+      " (3, 500, 'secret', date '2003-01-01', 'y', 'n');");
+  TStorage& store = OpenStore();
+  store.SetTestDate(rtl::EncodeDate(2020, 2, 2));
+  TCEMoc* occupant = TCEMoc::FindByPK("OAK", 5, 1);
+  ASSERT_NE(occupant, nullptr);
+  TQvNotes* notes = occupant->GetOccNotes();
+  ASSERT_EQ(notes->Count(), 2) << "secured notes stay hidden without the right";
+  EXPECT_EQ(notes->GetItem(0)->GetNote(), "new");
+  occupant->SetNoteOrderBy("note_date");
+  notes = occupant->GetOccNotes();
+  EXPECT_EQ(notes->GetItem(0)->GetNote(), "old");
+
+  TCustomQvNote* added = notes->Add();
+  EXPECT_EQ(added->GetOccupantId(), 500);
+  EXPECT_EQ(added->GetNoteDate(), rtl::EncodeDate(2020, 2, 2));
+  EXPECT_EQ(added->GetQvCategoryId(), 3) << "the default note category";
 }
 
 TEST_F(CEMoccBusinessRulesStoreTest, FindersSeeUnsavedOccupantsFirst) {

@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "cem/ddl/CEMOptionBusinessRules.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"
 #include "cem/rules/RulesTestSupport.h"

@@ -18,8 +18,8 @@
 #include <memory>
 #include "cem/ddl/CEMDao.h"
 
-#include "cem/ddl/CEMOptionBusinessRules.h"
 #include "cem/rules/CEMCodeTableBusinessRules.h"
+#include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"
 #include "cem/rules/CEMemplyBusinessRules.h"
 #include "cem/rules/CEMimgspBusinessRules.h"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -203,6 +204,37 @@ TEST_F(ZINNameAddressParserTest, PatternsMatchTheWholeValue) {
   EXPECT_EQ(TAddressParser::WordCount("", ' '), 0);
   EXPECT_EQ(addresses_.RemovePOBox("Box: 77"), " 77 ")
       << "the empty field between the blanks stays";
+}
+
+// The starter rules file shipped with the programs.
+std::string ShippedRulesFile() {
+  const char* schema_dir = std::getenv("ZIN_SCHEMA_DIR");
+  return std::string(schema_dir == nullptr ? "schema" : schema_dir) +
+         "/../src/cem/rules/nameaddr.ini";
+}
+
+TEST(ZINNameAddressParserShippedFileTest, TheStarterWordListsParseATypicalNameAndAddress) {
+  TParserINICache cache(ShippedRulesFile());
+  ASSERT_GT(cache.States().Count(), 50);
+  TFullNameParser names(cache);
+  names.SetCharacterCase(TCleanupCharCaseType::ccProper);
+  rtl::TStringList name;
+  names.SplitFullName("MRS. MARY o'brien mcdonald jr.", name);
+  EXPECT_EQ(name.ToVector(), (Lines{"TITLE=Mrs.", "FIRSTNAME=Mary", "MIDDLENAME=O'Brien",
+                                    "LASTNAME=McDonald", "SUFFIX=JR."}));
+
+  TAddressParser addresses(cache);
+  addresses.SetCharacterCase(TCleanupCharCaseType::ccUpper);
+  rtl::TStringList lines{"1200 NW Oak Avenue Suite 5", "Portland OR 97209-1234"}, address;
+  addresses.SplitStrings(lines, address);
+  EXPECT_EQ(address.Values("STREETNBR"), "1200");
+  EXPECT_EQ(address.Values("STREETNAME"), "OAK");
+  EXPECT_EQ(address.Values("STREETTYPE"), "AVE");
+  EXPECT_EQ(address.Values("DIRECTION"), "NW") << "a quadrant word second in the line";
+  EXPECT_EQ(address.Values("UNITNBR"), "STE 5");
+  EXPECT_EQ(address.Values("CITY"), "PORTLAND");
+  EXPECT_EQ(address.Values("STATE"), "OR");
+  EXPECT_EQ(address.Values("ZIPCODE"), "97209-1234");
 }
 
 TEST(ZINNameAddressParserMissingFileTest, AMissingRulesFileLeavesEmptyLists) {
