@@ -42,9 +42,11 @@
 
 #include "cem/ddl/CEMDaoTables.h"
 #include "cem/ddl/CEMProcedureResults.h"
-#include "cem/ddl/CemStoreTables.h"
+#include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/CemStoreForward.h"
 #include "cem/ddl/ICemStoreHooks.h"
 #include "cem/ddl/TableDescriptor.h"
+#include "cem/ddl/TableEnumerator.h"
 #include "cem/ddl/TableModel.h"
 #include "cem/ddl/TableModels.h"
 #include "cem/ddl/TableMutator.h"
@@ -187,7 +189,9 @@ class TStorage : public zin::TZinIbxModelsStorage, public ICemStoreHooks, public
   TableModels* WorkingCache(const TableDescriptor& table) override { return Working(table); }
   TableModels* PristineCache(const TableDescriptor& table) override { return Pristine(table); }
 
-  // The typed operations per table and view, generated from the schema:
+  // The typed operations per table and view, generated from the schema and
+  // declared only (the generated CemStoreAccessors<N>.cpp define them; a
+  // caller that uses a table's list or rows includes its <Stem>Models.h):
   // <X>Cache(), <X>OldCache(), Cache<X>() / SetCache<X>(), the entry-class
   // property and its setter, Gen_<X>_ID(), NextValueFor_<generator>(),
   // Cascade_<X>_ID(OldItem, NewItem), and the table's finders, enumerators,
