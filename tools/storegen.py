@@ -341,8 +341,7 @@ def parameter_name(declaration: str) -> str:
 
 def finder_accessors(table) -> list[Accessor]:
     """The store's finders of one table: each forwards to T<Stem>Finders over this
-    store's connection and result scope, the installed store hooks' caches (the
-    global store's, whichever store calls) and the table's current entry class.
+    store's connection, result scope and caches and the table's current entry class.
     The signatures are taken from the finders class as cppgen writes it, so the
     two cannot drift apart; every operation cppgen lists must be found."""
     operations = cppgen.finder_operations(table)
@@ -366,7 +365,7 @@ def finder_accessors(table) -> list[Accessor]:
         result = match["result"]
         body = "" if result == "void" else "return "
         # A view's finders need no caches, and its entry-class property is a pointer.
-        store_args = (f"*this, StoreHooks(), {names['entryClassProperty']}()"
+        store_args = (f"*this, *this, {names['entryClassProperty']}()"
                       if table.kind == "cached" else f"*this, *{names['entryClassProperty']}()")
         out.append(Accessor(result, operation, params,
                             f"{body}{finders}({store_args}).{operation}({arguments});"))

@@ -25,10 +25,9 @@ const rtl::ClassInfo& TCEMmap::StaticClassInfo() {
 
 namespace {
 
-// The cemetery setup row of `code`: the installed store's working cache
-// first, else read by key; nullptr without a store or without such a row.
-const TCustomCemcf* FindSetup(const std::string& code) {
-  auto* store = dynamic_cast<TStorage*>(&StoreHooks());
+// The cemetery setup row of `code` in `store`: its working cache first, else
+// read by key; nullptr without a store or without such a row.
+const TCustomCemcf* FindSetup(TStorage* store, const std::string& code) {
   if (store == nullptr) return nullptr;
   if (TCemcf* cache = store->CemcfCache()) {
     if (TCustomCemcf* cached = cache->FindItemPK(code)) return cached;
@@ -41,7 +40,7 @@ const TCustomCemcf* FindSetup(const std::string& code) {
 
 bool TCEMmap::GetIsDefault() const {
   FIsDefault = false;
-  if (const TCustomCemcf* setup = FindSetup(GetMapcemcode())) {
+  if (const TCustomCemcf* setup = FindSetup(Hooks().Storage(), GetMapcemcode())) {
     FIsDefault = setup->GetMaptitle() == GetMaptitle();
   }
   return FIsDefault;
