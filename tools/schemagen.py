@@ -46,9 +46,7 @@ shell line, so "quoted text" is one token):
                                        letter case), read and write when NAME
                                        is that property in any letter case,
                                        else read only; TYPE is the published
-                                       type name (default the column's own;
-                                       Double publishes a currency column as a
-                                       floating point number)
+                                       type name (default the column's own)
   shadow     Name_Del COL [COL ...]    the _Del shadow table and the columns it
                                        records after a delete
   webinsert  N TEXT FULL INCREMENTAL   the web export's insert pass number N:
@@ -839,9 +837,7 @@ def check_table(table: Table) -> None:
                 fail(web.where, f"no column of {table.name} has the property {web.name}; "
                                 "name the column")
             web.column = match[0].name
-        column = need_column(web.column, "web column")
-        if web.type == "Double" and column.kind not in ("currency", "double"):
-            fail(web.where, "only a currency column is published as Double")
+        need_column(web.column, "web column")
     if table.web_insert and not table.web_class:
         fail(table.web_insert.where, "an insert pass needs a web class ('web yes CLASS')")
     if table.web_delete:

@@ -42,17 +42,7 @@ def property_lines(table) -> list[str]:
         column = table.column(web.column)
         type_name = web.type or cppgen.published_type(table, column)
         getter = f"&{custom}::Get{column.property}"
-        if web.type == "Double" and column.kind == "currency":
-            out += [
-                f"      rtl::PropInfo({cppgen.cpp_string(web.name)}, "
-                f"rtl::prop_detail::DefaultType<double>(\"Double\"),",
-                "                    [](const rtl::TObject& row) {",
-                f"                      return rtl::PropValue(static_cast<const {custom}&>(row)"
-                f".Get{column.property}().ToDouble());",
-                "                    },",
-                "                    nullptr),",
-            ]
-        elif web.name.upper() == column.property.upper():
+        if web.name.upper() == column.property.upper():
             out.append(f"      rtl::Prop({cppgen.cpp_string(web.name)}, {getter}, "
                        f"&{custom}::Set{column.property}, {cppgen.cpp_string(type_name)}),")
         else:
