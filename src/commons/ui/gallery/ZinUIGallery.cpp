@@ -12,10 +12,12 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <iterator>
 
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/TestZINComboBox.h"
 #include "commons/ui/ZINCalendarEdit.h"
+#include "commons/ui/ZINTestCurrencyEditv3.h"
 #include "commons/ui/ZinDialogService.h"
 #include "commons/ui/ZinEnabler.h"
 #include "commons/ui/ZinOwnControls.h"
@@ -64,6 +66,14 @@ TZINCalendarEdit* MakeDate(QWidget* parent) {
   auto* edit = new TZINCalendarEdit(parent);
   edit->setObjectName("edtDateOfDeath");
   edit->SetDate(rtl::EncodeDate(2015, 12, 25));
+  return edit;
+}
+
+TZINTestCurrencyEditv3* MakeCurrency(QWidget* parent) {
+  auto* edit = new TZINTestCurrencyEditv3(parent);
+  edit->setObjectName("edtSalePrice");
+  edit->SetShowButton(true);
+  edit->SetFloatValue(-1234.5);
   return edit;
 }
 
@@ -123,30 +133,31 @@ int main(int argc, char** argv) {
   QWidget gallery;
   gallery.setWindowTitle("Desktop framework controls");
   auto* grid = new QGridLayout(&gallery);
-  const char* const rows[] = {"List-box combo", "Key-value combo", "Date edit", "Check box",
-                              "Radio group"};
+  const char* const rows[] = {"List-box combo", "Key-value combo", "Date edit",
+                              "Currency edit",  "Check box",       "Radio group"};
+  const int row_count = static_cast<int>(std::size(rows));
   for (int c = 0; c < 3; ++c) {
     auto* header = new QLabel(QString("<b>%1</b>").arg(kStateNames[c]), &gallery);
     grid->addWidget(header, 0, c + 1);
   }
-  for (int r = 0; r < 5; ++r) grid->addWidget(new QLabel(rows[r], &gallery), r + 1, 0);
+  for (int r = 0; r < row_count; ++r) grid->addWidget(new QLabel(rows[r], &gallery), r + 1, 0);
   for (int c = 0; c < 3; ++c) {
     const State state = static_cast<State>(c);
-    QWidget* controls[] = {MakeCombo(&gallery), MakeKeyCombo(&gallery), MakeDate(&gallery),
-                           MakeCheck(&gallery), MakeRadioGroup(&gallery)};
-    for (int r = 0; r < 5; ++r) {
+    QWidget* controls[] = {MakeCombo(&gallery),    MakeKeyCombo(&gallery), MakeDate(&gallery),
+                           MakeCurrency(&gallery), MakeCheck(&gallery),    MakeRadioGroup(&gallery)};
+    for (int r = 0; r < row_count; ++r) {
       grid->addWidget(controls[r], r + 1, c + 1);
       ApplyState(controls[r], state);
     }
   }
   auto* bevel = new TZinBevel(&gallery);
-  grid->addWidget(bevel, 6, 0, 1, 4);
+  grid->addWidget(bevel, row_count + 1, 0, 1, 4);
   auto* panel = new TZinPanel(&gallery);
   panel->setMinimumHeight(24);
   panel->SetShapeBrush(QBrush(QColor(220, 230, 245)));
   auto* panel_label = new QLabel("Panel with its own brush", panel);
   panel_label->move(8, 4);
-  grid->addWidget(panel, 7, 0, 1, 4);
+  grid->addWidget(panel, row_count + 2, 0, 1, 4);
   gallery.show();
   QApplication::processEvents();
   ok &= Save(gallery.grab(), folder, "gallery");
