@@ -61,6 +61,8 @@ class TZINTestCurrencyEditv3 : public QLineEdit {
   Q_OBJECT
   Q_PROPERTY(double FloatValue READ FloatValue WRITE SetFloatValue USER true)
   Q_PROPERTY(int DecimalPlaces READ DecimalPlaces WRITE SetDecimalPlaces)
+  // What the enabler compares: "$5.00" and "5" are the same amount.
+  Q_PROPERTY(double currencyValue READ FloatValue STORED false)
 
  public:
   static constexpr int kMaxDecimalPlaces = 10;

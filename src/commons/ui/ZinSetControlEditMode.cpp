@@ -1,0 +1,176 @@
+#include "commons/ui/ZinSetControlEditMode.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include "commons/ui/IncCombo.h"
+#include "commons/ui/TestZINComboBox.h"
+#include "commons/ui/ZINCalendarEdit.h"
+#include "commons/ui/ZINFrme.h"
+#include "commons/ui/ZINTestCurrencyEditv3.h"
+#include "commons/ui/ZinEnabler.h"
+#include "commons/ui/ZinOwnControls.h"
+#include "commons/ui/ZinRadioGroup.h"
+
+namespace zin {
+
+namespace {
+
+// Windows, frames, pages, panels and group boxes: their children are walked.
+bool IsContainer(const QWidget* w) {
+  const QMetaObject* meta = w->metaObject();
+  return w->isWindow() || meta == &QWidget::staticMetaObject || meta == &QFrame::staticMetaObject ||
+         qobject_cast<const TZINFrame*>(w) || qobject_cast<const QTabWidget*>(w) ||
+         qobject_cast<const QStackedWidget*>(w) || qobject_cast<const TZinPanel*>(w) ||
+         qobject_cast<const QGroupBox*>(w);
+}
+
+QList<QWidget*> Children(QWidget* w) {
+  QList<QWidget*> children;
+  for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!child->isWindow()) children.push_back(child);
+  return children;
+}
+
+// Disabled, the control shows black text on the read-only background.
+void SetDisabledLook(QWidget* w, const QColor& background) {
+  QPalette palette = w->palette();
+  palette.setColor(QPalette::Disabled, QPalette::Base, background);
+  palette.setColor(QPalette::Disabled, QPalette::Text, palette.color(QPalette::Active, QPalette::WindowText));
+  w->setPalette(palette);
+}
+
+void SetDisabledTextBlack(QWidget* w) {
+  QPalette palette = w->palette();
+  palette.setColor(QPalette::Disabled, QPalette::Text, palette.color(QPalette::Active, QPalette::WindowText));
+  palette.setColor(QPalette::Disabled, QPalette::ButtonText,
+                   palette.color(QPalette::Active, QPalette::WindowText));
+  w->setPalette(palette);
+}
+
+void SetInput(QWidget* w, const QColor& color, bool read_only) {
+  TEnabler::SetColorOf(w, color);
+  w->setProperty("readOnly", read_only);
+}
+
+void Uncheck(QAbstractButton* button) {
+  const bool exclusive = button->autoExclusive();
+  button->setAutoExclusive(false);
+  button->setChecked(false);
+  button->setAutoExclusive(exclusive);
+}
+
+}  // namespace
+
+QColor TZinSetControlEditMode::ReadOnlyColorFor(int depth) {
+  return depth <= 8 ? TEnabler::ButtonFaceColor() : QColor(221, 221, 221);
+}
+
+TZinSetControlEditMode::TZinSetControlEditMode()
+    : FEditableColor(TEnabler::WindowColor()) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  FReadOnlyColor = ReadOnlyColorFor(screen ? screen->depth() : 32);
+}
+
+bool TZinSetControlEditMode::Ignored(const QWidget* control) const {
+  for (const QPointer<QWidget>& ignored : FIgnoreControls)
+    if (ignored == control) return true;
+  return false;
+}
+
+void TZinSetControlEditMode::AddControlToIgnore(QWidget* control) {
+  FIgnoreControls.push_back(control);
+}
+
+void TZinSetControlEditMode::RemoveControlToIgnore(QWidget* control) {
+  if (!control) {
+    FIgnoreControls.clear();
+    return;
+  }
+  FIgnoreControls.removeAll(control);
+}
+
+void TZinSetControlEditMode::SetControls(QWidget* w, bool edit_mode, bool visible_only) {
+  if (!w || Ignored(w) || (visible_only && w->isHidden())) return;
+  const QColor color = edit_mode ? FEditableColor : FReadOnlyColor;
+  const bool read_only = !edit_mode;
+  if (auto* group = qobject_cast<TZinRadioGroup*>(w)) {
+    group->setEnabled(edit_mode);
+  } else if (IsContainer(w)) {
+    for (QWidget* child : Children(w)) SetControls(child, edit_mode, visible_only);
+  } else if (qobject_cast<TIncCombo*>(w) || qobject_cast<TTestZINComboBox*>(w)) {
+    SetInput(w, color, read_only);
+  } else if (qobject_cast<TZINCalendarEdit*>(w)) {
+    SetDisabledLook(w, FReadOnlyColor);
+    w->setEnabled(edit_mode);
+  } else if (qobject_cast<TZINTestCurrencyEditv3*>(w)) {
+    SetInput(w, color, read_only);
+    SetDisabledLook(w, FReadOnlyColor);
+    w->setEnabled(edit_mode);
+  } else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+             qobject_cast<QTextEdit*>(w)) {
+    SetInput(w, color, read_only);
+  } else if (qobject_cast<TTestZinCheckBoxv3*>(w)) {
+    // Keeps its normal look and refuses changes.
+    w->setEnabled(true);
+    w->setProperty("readOnly", read_only);
+  } else if (qobject_cast<TTestZinRadioButtonv3*>(w)) {
+    w->setEnabled(edit_mode);
+    w->setProperty("readOnly", read_only);
+  } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+    w->setEnabled(edit_mode);
+  } else if (qobject_cast<QComboBox*>(w)) {
+    w->setEnabled(edit_mode);
+    SetDisabledTextBlack(w);
+  }
+}
+
+void TZinSetControlEditMode::ClearControls(QWidget* w) {
+  if (!w || Ignored(w)) return;
+  if (auto* group = qobject_cast<TZinRadioGroup*>(w)) {
+    group->SetItemIndex(-1);
+  } else if (IsContainer(w)) {
+    for (QWidget* child : Children(w)) ClearControls(child);
+  } else if (auto* combo = qobject_cast<TIncCombo*>(w)) {
+    combo->SetItemIndex(-1);
+    combo->clear();
+  } else if (auto* box = qobject_cast<TTestZINComboBox*>(w)) {
+    box->setCurrentIndex(-1);
+    box->clearEditText();
+  } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+    edit->clear();
+  } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+    memo->clear();
+  } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {
+    rich->clear();
+  } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+    Uncheck(static_cast<QAbstractButton*>(w));
+  } else if (auto* other = qobject_cast<QComboBox*>(w)) {
+    other->setCurrentIndex(-1);
+    other->clearEditText();
+  }
+}
+
+void TZinSetControlEditMode::SetButtonControls(QWidget* w, bool edit_mode) {
+  if (!w || Ignored(w)) return;
+  if (auto* group = qobject_cast<TZinRadioGroup*>(w)) {
+    group->setEnabled(edit_mode);
+  } else if (IsContainer(w)) {
+    for (QWidget* child : Children(w)) SetButtonControls(child, edit_mode);
+  } else if (qobject_cast<QPushButton*>(w)) {
+    w->setEnabled(edit_mode);
+  }
+}
+
+}  // namespace zin
