@@ -1,21 +1,8 @@
 #include "commons/ui/ZinControlPositions.h"
 
-#include <QFrame>
-#include <QGroupBox>
-#include <QStackedWidget>
-#include <QTabWidget>
+#include "commons/ui/ZinControlTree.h"
 
 namespace zin {
-
-namespace {
-
-// Containers whose children are recorded too.
-bool IsContainer(const QWidget* w) {
-  return w->isWindow() || qobject_cast<const QFrame*>(w) || qobject_cast<const QGroupBox*>(w) ||
-         qobject_cast<const QTabWidget*>(w) || w->metaObject() == &QWidget::staticMetaObject;
-}
-
-}  // namespace
 
 void TZinControlPositions::Add(const QWidget* control) {
   const QRect g = control->geometry();
@@ -24,10 +11,8 @@ void TZinControlPositions::Add(const QWidget* control) {
 
 void TZinControlPositions::Execute(const QWidget* control_to_check) {
   Add(control_to_check);
-  if (!IsContainer(control_to_check)) return;
-  for (const QWidget* child :
-       control_to_check->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (!child->isWindow()) Execute(child);
+  if (!IsWalkedContainer(control_to_check)) return;
+  for (const QWidget* child : ChildControls(control_to_check)) Execute(child);
 }
 
 const TZinControlPosition* TZinControlPositions::At(int index) const {

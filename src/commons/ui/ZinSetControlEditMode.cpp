@@ -3,45 +3,25 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QStackedWidget>
-#include <QTabWidget>
 #include <QTextEdit>
 
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/TestZINComboBox.h"
 #include "commons/ui/ZINCalendarEdit.h"
-#include "commons/ui/ZINFrme.h"
 #include "commons/ui/ZINTestCurrencyEditv3.h"
+#include "commons/ui/ZinControlTree.h"
 #include "commons/ui/ZinEnabler.h"
 #include "commons/ui/ZinOwnControls.h"
 #include "commons/ui/ZinRadioGroup.h"
+#include "commons/ui/ZinSetControlColors.h"
 
 namespace zin {
 
 namespace {
-
-// Windows, frames, pages, panels and group boxes: their children are walked.
-bool IsContainer(const QWidget* w) {
-  const QMetaObject* meta = w->metaObject();
-  return w->isWindow() || meta == &QWidget::staticMetaObject || meta == &QFrame::staticMetaObject ||
-         qobject_cast<const TZINFrame*>(w) || qobject_cast<const QTabWidget*>(w) ||
-         qobject_cast<const QStackedWidget*>(w) || qobject_cast<const TZinPanel*>(w) ||
-         qobject_cast<const QGroupBox*>(w);
-}
-
-QList<QWidget*> Children(QWidget* w) {
-  QList<QWidget*> children;
-  for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (!child->isWindow()) children.push_back(child);
-  return children;
-}
 
 // Disabled, the control shows black text on the read-only background.
 void SetDisabledLook(QWidget* w, const QColor& background) {
@@ -79,14 +59,11 @@ QColor TZinSetControlEditMode::ReadOnlyColorFor(int depth) {
 
 TZinSetControlEditMode::TZinSetControlEditMode()
     : FEditableColor(TEnabler::WindowColor()) {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  FReadOnlyColor = ReadOnlyColorFor(screen ? screen->depth() : 32);
+  FReadOnlyColor = ReadOnlyColorFor(ScreenDepth());
 }
 
 bool TZinSetControlEditMode::Ignored(const QWidget* control) const {
-  for (const QPointer<QWidget>& ignored : FIgnoreControls)
-    if (ignored == control) return true;
-  return false;
+  return ListedControl(FIgnoreControls, control);
 }
 
 void TZinSetControlEditMode::AddControlToIgnore(QWidget* control) {
@@ -107,8 +84,8 @@ void TZinSetControlEditMode::SetControls(QWidget* w, bool edit_mode, bool visibl
   const bool read_only = !edit_mode;
   if (auto* group = qobject_cast<TZinRadioGroup*>(w)) {
     group->setEnabled(edit_mode);
-  } else if (IsContainer(w)) {
-    for (QWidget* child : Children(w)) SetControls(child, edit_mode, visible_only);
+  } else if (IsWalkedContainer(w)) {
+    for (QWidget* child : ChildControls(w)) SetControls(child, edit_mode, visible_only);
   } else if (qobject_cast<TIncCombo*>(w) || qobject_cast<TTestZINComboBox*>(w)) {
     SetInput(w, color, read_only);
   } else if (qobject_cast<TZINCalendarEdit*>(w)) {
@@ -140,8 +117,8 @@ void TZinSetControlEditMode::ClearControls(QWidget* w) {
   if (!w || Ignored(w)) return;
   if (auto* group = qobject_cast<TZinRadioGroup*>(w)) {
     group->SetItemIndex(-1);
-  } else if (IsContainer(w)) {
-    for (QWidget* child : Children(w)) ClearControls(child);
+  } else if (IsWalkedContainer(w)) {
+    for (QWidget* child : ChildControls(w)) ClearControls(child);
   } else if (auto* combo = qobject_cast<TIncCombo*>(w)) {
     combo->SetItemIndex(-1);
     combo->clear();
@@ -166,8 +143,8 @@ void TZinSetControlEditMode::SetButtonControls(QWidget* w, bool edit_mode) {
   if (!w || Ignored(w)) return;
   if (auto* group = qobject_cast<TZinRadioGroup*>(w)) {
     group->setEnabled(edit_mode);
-  } else if (IsContainer(w)) {
-    for (QWidget* child : Children(w)) SetButtonControls(child, edit_mode);
+  } else if (IsWalkedContainer(w)) {
+    for (QWidget* child : ChildControls(w)) SetButtonControls(child, edit_mode);
   } else if (qobject_cast<QPushButton*>(w)) {
     w->setEnabled(edit_mode);
   }
