@@ -334,6 +334,7 @@ void UnitOfWork::ApplyUpdates() {
     // that the caller can correct them and apply again, or cancel.
     zin::DebugTraceException(e, 0);
     RollBackAfterFailure();
+    store_.Storage().DoApplyUpdatesFailed();
     throw;
   }
 }

@@ -1,0 +1,176 @@
+// The data module: temporary numbers replaced by per-cemetery numbers in the
+// store's before-apply step, occupant levels, the undo of a failed unit of
+// work, the event alerts, and the whole save pipeline of a new grave.
+#include "cem/rules/CEMDataModule.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cem/ddl/QvCaretakersModels.h"
+#include "cem/ddl/QvNotesModels.h"
+#include "cem/rules/CEMGraveBusinessObject.h"
+#include "cem/rules/CEMGraveBusinessRules.h"
+#include "cem/rules/CEMdeedBusinessRules.h"
+#include "cem/rules/QVPlotContacts.h"
+#include "cem/rules/QVRequiredAlerts.h"
+#include "cem/rules/QVUtils.h"
+#include "cem/rules/RulesTestSupport.h"
+#include "commons/ddl/CEMTableObserver.h"
+
+namespace cem {
+namespace {
+
+class CEMDataModuleTest : public RulesStoreTest {
+ protected:
+  void SetUp() override {
+    RulesStoreTest::SetUp();
+    Database().RunSql(
+        "insert into CEMCF (CODE, NAME, LEVEL1NAME, ISPRIMARYCEMETERY) values"
+        " ('OAK', 'Oakwood', 'Oakwood', 'Y');"
+        "insert into CEMCF (CODE, NAME, LEVEL1NAME, ISPRIMARYCEMETERY) values"
+        " ('ELM', 'Elmwood', 'Elmwood', 'N');");
+  }
+  TStorage& Open() {
+    module_.SetUseIBEvents(false);
+    rtl::TStringList params;
+    params.Add("USERNAME=SYSDBA");
+    params.Add("DATABASENAME=" + DatabasePath());
+    module_.AssignConnectionString(params);
+    UseEntryClass(kCemplotTable, TCEMGrave::StaticClassInfo());
+    UseEntryClass(kCemdeedTable, TCEMded::StaticClassInfo());
+    UseEntryClass(kQvContactsDeedsTable, TCEMContactDeed::StaticClassInfo());
+    TStorage& store = OpenStore();
+    return store;
+  }
+  void TearDown() override {
+    if (CemStorage() != nullptr) {
+      CemStorage()->SetOnBeforeApplyUpdates(nullptr);
+      CemStorage()->SetOnAfterApplyUpdates(nullptr);
+      CemStorage()->SetOnApplyUpdatesFailed(nullptr);
+    }
+    RulesStoreTest::TearDown();
+  }
+  TCEMded& NewDeed(const std::string& code) {
+    auto* deed = RuleRow<TCEMded>(Store().CemdeedCache()->Add());
+    deed->SetDeedcemcode(code);
+    deed->SetDeedNbrStr(module_.NextDeedNbr());
+    deed->SetCemdeedId(Store().GenID("CEMDEED_CEMDEED_IDS", 1));
+    FillBlankTexts(*deed);
+    return *deed;
+  }
+  TCEMGrave& NewGrave(const std::string& code, const std::string& l2, const std::string& deed) {
+    auto* grave = RuleRow<TCEMGrave>(Store().CemplotCache()->Add());
+    grave->SetCode(code);
+    grave->SetLevelStr(2, l2);
+    grave->SetLevelStr(3, "1");
+    grave->SetLevelStr(4, "");
+    grave->SetLevelStr(5, "");
+    grave->SetDeednbr(deed);
+    grave->SetOccidnbr(module_.NextOccIDNbr());
+    grave->SetPlotId(Store().GenID("cemplot_plotids", 1));
+    FillBlankTexts(*grave);
+    return *grave;
+  }
+  TCEMoc& NewOccupant(const TCEMGrave& grave, std::int32_t level, const std::string& name) {
+    auto* occupant = RuleRow<TCEMoc>(Store().CemoccCache()->Add());
+    occupant->SetNewRecordData(grave.GetCode(), grave.GetLevel1(), grave.GetLevelStr(2),
+                               grave.GetLevelStr(3), "", "", "", grave.GetOccidnbr(), level);
+    occupant->SetOcclname(name);
+    occupant->SetOccupantId(Store().GenID("cemocc_occupant_ids", 1));
+    FillBlankTexts(*occupant);
+    return *occupant;
+  }
+
+  TCEMDataModule module_;
+};
+
+TEST_F(CEMDataModuleTest, TemporaryDeedAndOccupancyNumbersBecomeNumbersOfTheirCemetery) {
+  Open();
+  TCEMded& oak1 = NewDeed("OAK");
+  TCEMded& oak2 = NewDeed("OAK");
+  TCEMded& elm1 = NewDeed("ELM");
+  EXPECT_EQ(oak1.GetDeedNbrStr(), "-1");
+  TCEMGrave& a = NewGrave("OAK", "a", oak2.GetDeednbr());
+  TCEMGrave& b = NewGrave("ELM", "b", elm1.GetDeednbr());
+  NewOccupant(a, -1, "First");
+  NewOccupant(a, -2, "Second");
+  NewOccupant(b, -1, "Third");
+  (void)oak1;
+  Store().ApplyUpdates();
+
+  EXPECT_EQ(Committed("select CTRLCEMCODE || ':' || CTRLTYPE || ':' || CTRLHIGHNBR from CEMCNTRL"
+                      " order by CTRLCEMCODE, CTRLTYPE"),
+            (std::vector<std::string>{"ELM:1:1", "ELM:3:1", "OAK:1:2", "OAK:3:1"}));
+  EXPECT_EQ(Committed("select LEVEL2 || ':' || DEEDNBR || ':' || OCCIDNBR from CEMPLOT order by 1"),
+            (std::vector<std::string>{"a:" + PackDeedNbr("2") + ":1",
+                                      "b:" + PackDeedNbr("1") + ":1"}));
+  EXPECT_EQ(Committed("select OCCCEMCODE || ':' || OCCIDNBR || ':' || OCCLEVEL || ':' || OCCLNAME"
+                      " from CEMOCC order by 1"),
+            (std::vector<std::string>{"ELM:1:1:Third", "OAK:1:1:First", "OAK:1:2:Second"}));
+  EXPECT_EQ(module_.NextDeedNbr(), "-1") << "the counters restart after a unit of work";
+  EXPECT_EQ(module_.NextOccIDNbr(), -1);
+  std::int32_t id = -1;
+  std::int32_t level = -2;
+  module_.MapCemCodeOccIDNbrOccLevel("OAK", id, level);
+  EXPECT_EQ(id, 1);
+  EXPECT_EQ(level, 2);
+}
+
+TEST_F(CEMDataModuleTest, NewOccupantsOfAStoredGraveGoAboveItsHighestLevel) {
+  Database().RunSql(
+      "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCUPANT_ID) values"
+      " ('OAK', 5, 1, 'One', 501);"
+      "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCUPANT_ID) values"
+      " ('OAK', 5, 2, 'Two', 502);");
+  Open();
+  TCEMGrave& grave = NewGrave("OAK", "c", "n/a");
+  grave.SetOccidnbr(5);
+  TCEMoc& third = NewOccupant(grave, -1, "Three");
+  TCEMoc& fourth = NewOccupant(grave, -2, "Four");
+  module_.AssignNewOccLevels();
+  EXPECT_EQ(third.GetOcclevel(), 3);
+  EXPECT_EQ(fourth.GetOcclevel(), 4);
+}
+
+TEST_F(CEMDataModuleTest, AFailedUnitOfWorkGetsItsTemporaryNumbersBack) {
+  TStorage& store = Open();
+  TCEMded& deed = NewDeed("OAK");
+  TCEMGrave& grave = NewGrave("OAK", "a", deed.GetDeednbr());
+  // An occupant of a cemetery that does not exist: its insert fails after the
+  // numbers were reserved.
+  TCEMoc& orphan = NewOccupant(grave, 1, "Nobody");
+  orphan.SetOcccemcode("XXX");
+  orphan.SetOccidnbr(9);
+  EXPECT_ANY_THROW(store.ApplyUpdates());
+  EXPECT_EQ(deed.GetDeednbr(), "-1");
+  EXPECT_EQ(grave.GetDeednbr(), "-1");
+  EXPECT_EQ(grave.GetOccidnbr(), -1);
+  EXPECT_TRUE(Committed("select CTRLHIGHNBR from CEMCNTRL").empty()) << "nothing reserved";
+
+  store.CemoccCache()->DeletePK(&orphan);
+  store.ApplyUpdates();
+  EXPECT_EQ(Committed("select DEEDNBR || ':' || OCCIDNBR from CEMPLOT"),
+            (std::vector<std::string>{PackDeedNbr("1") + ":1"}));
+  EXPECT_EQ(Committed("select DEEDNBR from CEMDEED"), (std::vector<std::string>{PackDeedNbr("1")}));
+}
+
+TEST_F(CEMDataModuleTest, EventsReachTheAlerterAndTheStatusCache) {
+  Open();
+  module_.ConnectToData();
+  ASSERT_NE(module_.TableAlerter(), nullptr);
+  std::vector<std::string> seen;
+  zin::TCEMObserver observer;
+  observer.SetEventName("cemstat");
+  observer.SetOnChange([&](zin::TCEMObserver& sender) { seen.push_back(sender.EventName()); });
+  module_.TableAlerter()->RegisterObserver(&observer);
+  module_.CEMEventsEventAlert("cemstat");
+  module_.CEMEventsEventAlert("qvqueue");
+  EXPECT_EQ(seen, (std::vector<std::string>{"cemstat"}));
+  module_.TableAlerter()->UnRegisterObserver(&observer);
+  module_.CloseData();
+}
+
+}  // namespace
+}  // namespace cem
