@@ -42,19 +42,6 @@ int UddIndex(int n) {
   return n - 1;
 }
 
-template <class T>
-rtl::PropInfo Numbered(std::string name, T (Plt::*get)(int) const, void (Plt::*set)(int, T),
-                       int n) {
-  return rtl::PropInfo(
-      name, rtl::prop_detail::DefaultType<std::remove_cvref_t<T>>({}),
-      [get, n](const rtl::TObject& o) { return rtl::PropValue((static_cast<const Plt&>(o).*get)(n)); },
-      set == nullptr ? rtl::PropInfo::Setter()
-                     : rtl::PropInfo::Setter([set, n](rtl::TObject& o, const rtl::PropValue& v) {
-                         (static_cast<Plt&>(o).*set)(
-                             n, rtl::prop_detail::ValueTraits<std::remove_cvref_t<T>>::Unwrap(v));
-                       }));
-}
-
 rtl::PropInfo LevelStrProp(int n) {
   return rtl::PropInfo(
       "Level" + std::to_string(n) + "Str", rtl::prop_detail::DefaultType<std::string>({}),

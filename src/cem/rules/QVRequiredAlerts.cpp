@@ -40,7 +40,8 @@ bool IsEmptyValue(const rtl::PropInfo& prop, const rtl::PropValue& value,
     case rtl::PropKind::kString:
     case rtl::PropKind::kLString:
     case rtl::PropKind::kWChar:
-    case rtl::PropKind::kWString: {
+    case rtl::PropKind::kWString:
+    case rtl::PropKind::kUString: {
       const auto* text = std::get_if<std::string>(&value);
       return text != nullptr && rtl::Trim(*text).empty();
     }
@@ -55,8 +56,9 @@ bool IsEmptyValue(const rtl::PropInfo& prop, const rtl::PropValue& value,
       return std::round(number * 10000.0) == std::round(reference * 10000.0);
     }
     case rtl::PropKind::kInteger: {
-      const auto* i = std::get_if<std::int32_t>(&value);
-      return i != nullptr && *i == 0;
+      if (const auto* i = std::get_if<std::int32_t>(&value)) return *i == 0;
+      const auto* wide = std::get_if<std::int64_t>(&value);
+      return wide != nullptr && *wide == 0;
     }
     default:
       return false;

@@ -78,7 +78,7 @@ class CEMDataModuleTest : public RulesStoreTest {
     occupant->SetNewRecordData(grave.GetCode(), grave.GetLevel1(), grave.GetLevelStr(2),
                                grave.GetLevelStr(3), "", "", "", grave.GetOccidnbr(), level);
     occupant->SetOcclname(name);
-    occupant->SetOccupantId(Store().GenID("cemocc_occupant_ids", 1));
+    occupant->SetOccupantId(Store().GenID("cemocc_occupantids", 1));
     FillBlankTexts(*occupant);
     return *occupant;
   }
@@ -135,13 +135,15 @@ TEST_F(CEMDataModuleTest, NewOccupantsOfAStoredGraveGoAboveItsHighestLevel) {
 }
 
 TEST_F(CEMDataModuleTest, AFailedUnitOfWorkGetsItsTemporaryNumbersBack) {
+  Database().RunSql(
+      "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCUPANT_ID) values"
+      " ('OAK', 9, 1, 'Stored', 900);");
   TStorage& store = Open();
   TCEMded& deed = NewDeed("OAK");
   TCEMGrave& grave = NewGrave("OAK", "a", deed.GetDeednbr());
-  // An occupant of a cemetery that does not exist: its insert fails after the
+  // An occupant whose key is already stored: its insert fails after the
   // numbers were reserved.
-  TCEMoc& orphan = NewOccupant(grave, 1, "Nobody");
-  orphan.SetOcccemcode("XXX");
+  TCEMoc& orphan = NewOccupant(grave, 1, "Twice");
   orphan.SetOccidnbr(9);
   EXPECT_ANY_THROW(store.ApplyUpdates());
   EXPECT_EQ(deed.GetDeednbr(), "-1");
@@ -163,6 +165,7 @@ TEST_F(CEMDataModuleTest, EventsReachTheAlerterAndTheStatusCache) {
   std::vector<std::string> seen;
   zin::TCEMObserver observer;
   observer.SetEventName("cemstat");
+  observer.SetEnabled(true);
   observer.SetOnChange([&](zin::TCEMObserver& sender) { seen.push_back(sender.EventName()); });
   module_.TableAlerter()->RegisterObserver(&observer);
   module_.CEMEventsEventAlert("cemstat");

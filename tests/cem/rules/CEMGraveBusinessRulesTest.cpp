@@ -235,7 +235,7 @@ TEST_F(CEMGraveBusinessRulesTest, RequiredLevelFocusesItsViewOnce) {
   QVReqAlerts().LoadData();
   ASSERT_EQ(QVReqAlerts().Count(), 3);
   TCEMGrave& grave = NewGrave("", "3");
-  grave.SetLevelStr(2, "");
+  grave.SetLevel2("");
   grave.SetUda1("");
 
   TQVRequiredAlertValidate check;
