@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "cem/ddl/QvCaretakersModels.h"
 #include "cem/ddl/QvNotesModels.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMGraveBusinessRules.h"
 #include "cem/rules/CEMdeedBusinessRules.h"
+#include "cem/rules/QVDeed.h"
 #include "cem/rules/QVPlotContacts.h"
 #include "cem/rules/QVRequiredAlerts.h"
 #include "cem/rules/QVUtils.h"
@@ -173,6 +176,74 @@ TEST_F(CEMDataModuleTest, EventsReachTheAlerterAndTheStatusCache) {
   EXPECT_EQ(seen, (std::vector<std::string>{"cemstat"}));
   module_.TableAlerter()->UnRegisterObserver(&observer);
   module_.CloseData();
+}
+
+// A new grave with a new deed, two owners, two occupants, a caretaker and a
+// note, saved in one unit of work through the grave rules: every row is
+// stored with real numbers.
+TEST_F(CEMDataModuleTest, ANewGraveSavesWithItsDeedOwnersOccupantsCaretakerAndNote) {
+  Database().RunSql(
+      "insert into QV_CONTACTS (CONTACT_ID, LAST_NAME, FIRST_NAME) values (11, 'Smith', 'Ann');"
+      "insert into QV_CONTACTS (CONTACT_ID, LAST_NAME, FIRST_NAME) values (12, 'Smith', 'Bob');"
+      "insert into QV_NOTE_CATEGORIES (QV_CATEGORY_ID, CODE, DESCR, CODE_UPPER,"
+      " DEFAULT_NOTE_CATEGORY_YN) values (3, 'General', 'General', 'GENERAL', 'y');");
+  TStorage& store = Open();
+  std::unique_ptr<TCEMGraveBusinessRules> rules = TCEMGraveBusinessRules::CreateEmpty();
+  rules->SetMode(TMode::mAddMode);
+  rules->AfterInsert();
+  TCEMGrave& grave = *rules->CEMGrave();
+  EXPECT_EQ(grave.GetCode(), "OAK") << "the primary cemetery";
+  EXPECT_GT(grave.GetPlotId(), 0) << "a new grave has its id at once";
+  grave.SetLevelStr(2, "B");
+  grave.SetLevelStr(3, "7");
+  grave.SetLevelStr(4, "");
+  grave.SetLevelStr(5, "");
+  grave.SetOccidnbr(module_.NextOccIDNbr());
+  grave.SetCertificateNbrStr("500");
+  grave.QvDeed().OriginalOwnerStr = "Ann Smith";
+  grave.QvDeed().CheckNbrStr = "42";
+  FillBlankTexts(grave);
+  rules->PlotOwnersList().AddContact(11, "OAK", "", true, false);
+  rules->PlotOwnersList().AddContact(12, "OAK", "", true, false);
+
+  TCEMoc& first = NewOccupant(grave, -1, "Ann");
+  TCEMoc& second = NewOccupant(grave, -2, "Bob");
+  TCustomQvCaretaker* caretaker = store.QvCaretakersCache()->Add();
+  caretaker->SetContactId(12);
+  caretaker->SetOcccemcode("OAK");
+  caretaker->SetOccidnbr(grave.GetOccidnbr());
+  caretaker->SetOcclevel(second.GetOcclevel());
+  FillBlankTexts(*caretaker);
+  TCustomQvNote* note = store.QvNotesCache()->Add();
+  note->SetPlotId(grave.GetPlotId());
+  note->SetNote("Flowers every spring");
+  note->SetQvCategoryId(3);
+  FillBlankTexts(*note);
+  (void)first;
+
+  rules->Validate();
+  rules->Save();
+  EXPECT_EQ(grave.GetDeednbr(), "-1") << "a new deed with a temporary number";
+  store.ApplyUpdates();
+
+  const std::string deed = PackDeedNbr("1");
+  EXPECT_EQ(Committed("select DEEDCEMCODE || ':' || DEEDNBR || ':' || CERTIFICATENBR || ':' ||"
+                      " CHECKNBR || ':' || ORIGINAL_OWNER from CEMDEED"),
+            (std::vector<std::string>{"OAK:" + deed + ":" + PackCertificateNbr("500") +
+                                      ":42:Ann Smith"}));
+  EXPECT_EQ(Committed("select DEEDNBR || ':' || OCCIDNBR from CEMPLOT"),
+            (std::vector<std::string>{deed + ":1"}));
+  EXPECT_EQ(Committed("select CONTACT_ID || ':' || DEEDNBR || ':' || ISOWNER"
+                      " from QV_CONTACTS_DEEDS order by CONTACT_ID"),
+            (std::vector<std::string>{"11:" + deed + ":Y", "12:" + deed + ":Y"}));
+  EXPECT_EQ(Committed("select OCCIDNBR || ':' || OCCLEVEL || ':' || OCCLNAME from CEMOCC"
+                      " order by OCCLEVEL"),
+            (std::vector<std::string>{"1:1:Ann", "1:2:Bob"}));
+  EXPECT_EQ(Committed("select CONTACT_ID || ':' || OCCIDNBR || ':' || OCCLEVEL ||"
+                      " ':' || trim(iif(CARETAKER_ID > 0, 'key', 'negative')) from QV_CARETAKERS"),
+            (std::vector<std::string>{"12:1:2:key"}));
+  EXPECT_EQ(Committed("select NOTE from QV_NOTES where PLOT_ID = (select PLOT_ID from CEMPLOT)"),
+            (std::vector<std::string>{"Flowers every spring"}));
 }
 
 }  // namespace
