@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "cem/ddl/QvCaretakersModels.h"
@@ -21,6 +24,8 @@
 #include "cem/rules/QVUtils.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "commons/ddl/CEMTableObserver.h"
+#include "rtl/SysUtils.h"
+#include "support/TestDatabase.h"
 
 namespace cem {
 namespace {
@@ -86,8 +91,37 @@ class CEMDataModuleTest : public RulesStoreTest {
     return *occupant;
   }
 
+  // Runs the web exporter on the test database (which no connection of this
+  // process may hold); the script it wrote, or the exporter's output when it
+  // failed.
+  std::string ExportWeb() {
+    const std::filesystem::path folder = std::filesystem::path(DatabasePath()).parent_path();
+    const std::filesystem::path arguments = folder / "arguments.txt";
+    std::ofstream(arguments) << "user=SYSDBA\npassword=masterkey\ndatabase=" << DatabasePath()
+                             << "\n";
+    std::filesystem::create_directories(folder / "export");
+    const testsupport::ProcessResult run =
+        testsupport::RunProcess({ZIN_RULES_WEBEXP, "@" + arguments.string()});
+    if (run.exit_code != 0) return "QVWebExp failed: " + run.output;
+    std::ifstream script(folder / "export" / "QVUPDATE.WEB", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(script), std::istreambuf_iterator<char>());
+  }
+
+  void ChangeSharedCertificate(int answer);
+
   TCEMDataModule module_;
 };
+
+std::size_t LinesStartingWith(const std::string& text, const std::string& start) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    if (rtl::LowerCase(text.substr(at, start.size())) == start) ++count;
+    const std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return count;
+}
 
 TEST_F(CEMDataModuleTest, TemporaryDeedAndOccupancyNumbersBecomeNumbersOfTheirCemetery) {
   Open();
@@ -186,7 +220,14 @@ TEST_F(CEMDataModuleTest, ANewGraveSavesWithItsDeedOwnersOccupantsCaretakerAndNo
       "insert into QV_CONTACTS (CONTACT_ID, LAST_NAME, FIRST_NAME) values (11, 'Smith', 'Ann');"
       "insert into QV_CONTACTS (CONTACT_ID, LAST_NAME, FIRST_NAME) values (12, 'Smith', 'Bob');"
       "insert into QV_NOTE_CATEGORIES (QV_CATEGORY_ID, CODE, DESCR, CODE_UPPER,"
-      " DEFAULT_NOTE_CATEGORY_YN) values (3, 'General', 'General', 'GENERAL', 'y');");
+      " DEFAULT_NOTE_CATEGORY_YN) values (3, 'General', 'General', 'GENERAL', 'y');"
+      "insert into CEMSTAT (STATUSCODE, STATUSNAME, SELECTED_FOR_EXPORT_YN) values"
+      " (1, 'Occupied', 'y');"
+      "update QV_OPTIONS set WEBEXPORTPATH = '" +
+      (std::filesystem::path(DatabasePath()).parent_path() / "export").string() +
+      "/', EXPORTSINCEDATE = date '0100-01-01';");
+  const std::string full = ExportWeb();
+  ASSERT_GT(LinesStartingWith(full, "truncate table "), 0u) << full;
   TStorage& store = Open();
   std::unique_ptr<TCEMGraveBusinessRules> rules = TCEMGraveBusinessRules::CreateEmpty();
   rules->SetMode(TMode::mAddMode);
@@ -199,6 +240,7 @@ TEST_F(CEMDataModuleTest, ANewGraveSavesWithItsDeedOwnersOccupantsCaretakerAndNo
   grave.SetLevelStr(4, "");
   grave.SetLevelStr(5, "");
   grave.SetOccidnbr(module_.NextOccIDNbr());
+  grave.SetStatuscode(1);
   grave.SetCertificateNbrStr("500");
   grave.QvDeed().OriginalOwnerStr = "Ann Smith";
   grave.QvDeed().CheckNbrStr = "42";
@@ -244,6 +286,68 @@ TEST_F(CEMDataModuleTest, ANewGraveSavesWithItsDeedOwnersOccupantsCaretakerAndNo
             (std::vector<std::string>{"12:1:2:key"}));
   EXPECT_EQ(Committed("select NOTE from QV_NOTES where PLOT_ID = (select PLOT_ID from CEMPLOT)"),
             (std::vector<std::string>{"Flowers every spring"}));
+
+  // The next incremental export carries the new rows.
+  store.Close();
+  const std::string incremental = ExportWeb();
+  EXPECT_EQ(LinesStartingWith(incremental, "truncate table "), 0u) << incremental;
+  EXPECT_EQ(LinesStartingWith(incremental, "insert into cemplot "), 1u) << incremental;
+  EXPECT_EQ(LinesStartingWith(incremental, "insert into cemdeed "), 1u) << incremental;
+  EXPECT_EQ(LinesStartingWith(incremental, "insert into cemocc "), 2u) << incremental;
+}
+
+// A certificate number typed on one grave of a deed shared by two graves:
+// yes renames the deed, no splits this grave onto a new deed of its own.
+void CEMDataModuleTest::ChangeSharedCertificate(int answer) {
+  const std::string one = "0000000000000001";
+  const std::string hundred = "0000000000000100";
+  Database().RunSql(
+      "insert into CEMCNTRL (CTRLCEMCODE, CTRLTYPE, CTRLHIGHNBR) values ('OAK', 1, 1);"
+      "insert into CEMDEED (DEEDCEMCODE, DEEDNBR, CERTIFICATENBR, CEMDEED_ID) values"
+      " ('OAK', '" + one + "', '" + hundred + "', 1);"
+      "insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, DEEDNBR, PLOT_ID)"
+      " values ('OAK', 'Oakwood', 'a', 'b', 'c', 'd', '" + one + "', 1);"
+      "insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, DEEDNBR, PLOT_ID)"
+      " values ('OAK', 'Oakwood', 'e', 'b', 'c', 'd', '" + one + "', 2);");
+  TStorage& store = Open();
+  ASSERT_EQ(PackDeedNbr("1"), one) << "the deed-number width the fixture assumes";
+  TCEMGrave* grave = TCEMGrave::FindById(1);
+  ASSERT_NE(grave, nullptr);
+  EXPECT_EQ(grave->GetCertificateNbrStr(), "100");
+  TCEMGraveBusinessRules rules(grave);
+  rules.SetMode(TMode::mEditMode);
+  std::vector<std::string> asked;
+  grave->SetOnAskQuestion([&](rtl::TObject*, const std::string& question, int& result) {
+    asked.push_back(question);
+    result = answer;
+  });
+  grave->SetCertificateNbrStr("200");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(TCEMGrave::IsMoreThanOneDeed(asked[0]));
+  rules.Save();
+  store.ApplyUpdates();
+
+  const std::string two_hundred = PackCertificateNbr("200");
+  if (answer == zin::mrYes) {
+    EXPECT_EQ(Committed("select DEEDNBR || ':' || CERTIFICATENBR from CEMDEED"),
+              (std::vector<std::string>{one + ":" + two_hundred}));
+    EXPECT_EQ(Committed("select DEEDNBR from CEMPLOT order by PLOT_ID"),
+              (std::vector<std::string>{one, one}));
+  } else {
+    const std::string two = PackDeedNbr("2");
+    EXPECT_EQ(Committed("select DEEDNBR || ':' || CERTIFICATENBR from CEMDEED order by 1"),
+              (std::vector<std::string>{one + ":" + hundred, two + ":" + two_hundred}));
+    EXPECT_EQ(Committed("select DEEDNBR from CEMPLOT order by PLOT_ID"),
+              (std::vector<std::string>{two, one}));
+  }
+}
+
+TEST_F(CEMDataModuleTest, YesToTheSharedDeedQuestionRenamesTheDeed) {
+  ChangeSharedCertificate(zin::mrYes);
+}
+
+TEST_F(CEMDataModuleTest, NoToTheSharedDeedQuestionSplitsTheGraveOntoANewDeed) {
+  ChangeSharedCertificate(zin::mrNo);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "cem/rules/QVSplitRenameDeed.h"
 #include "cem/rules/QVWorkspaceViews.h"
 #include "cem/rules/RulesTestSupport.h"
+#include "cem/rules/QVUtils.h"
 #include "commons/utils/ZinSysUtils.h"
 
 namespace cem {
@@ -274,6 +275,35 @@ TEST_F(CEMGraveBusinessRulesTest, WarningsAskTheDashAndDeedQuestionsAndHonourNo)
   answer = zin::mrNo;
   EXPECT_FALSE(rules.ValidateWarnings(0));
   EXPECT_EQ(asked.size(), 2u) << "the deed question is asked after a no to the dash";
+}
+
+TEST_F(CEMGraveBusinessRulesTest, DeedTextsHideThePaddingAndTheBlankValues) {
+  Database().RunSql(
+      "insert into CEMDEED (DEEDCEMCODE, DEEDNBR, CERTIFICATENBR, CEMDEED_ID) values"
+      " ('OAK', '0000000000000042', '0000000000000777', 1);");
+  TStorage& store = Open();
+  auto* deed = RuleRow<TCEMded>(store.CemdeedCache()->Add());
+  deed->SetDeedcemcode("OAK");
+  deed->SetChecknbr(0);
+  EXPECT_EQ(deed->GetCheckNbrStr(), "");
+  for (const char* text : {"abc", "", "12.5"}) {
+    deed->SetCheckNbrStr("9");
+    deed->SetCheckNbrStr(text);
+    EXPECT_EQ(deed->GetChecknbr(), 0) << text;
+  }
+  deed->SetPaymentDateStr("not a date");
+  EXPECT_EQ(deed->GetPaymentDate(), BlankDate());
+  EXPECT_EQ(deed->GetPaymentDateStr(), "");
+  deed->SetDeedNbrStr("43");
+  EXPECT_EQ(deed->GetDeednbr(), PackDeedNbr("43"));
+  EXPECT_EQ(deed->GetDeedNbrStr(), "43");
+
+  TCEMded* found = TCEMded::FindByCodeCertificateNbr("OAK", "  777 ");
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->GetCertificateNbrStr(), "777");
+  EXPECT_EQ(TCEMded::FindByCodeDeedNbr("OAK", PackDeedNbr("43")), deed) << "working list first";
+  ASSERT_NE(TCEMded::FindByCodeDeedNbr("OAK", PackDeedNbr("42")), nullptr);
+  EXPECT_EQ(TCEMded::FindByCodeCertificateNbr("ELM", "777"), nullptr);
 }
 
 }  // namespace
