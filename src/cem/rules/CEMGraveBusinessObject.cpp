@@ -27,29 +27,8 @@ namespace {
 using Grave = TCEMGrave;
 using Row = TCustomCemplot;
 
-using LevelGetter = TQvPlotLevelDomain (Row::*)() const;
-using LevelSetter = void (Row::*)(const TQvPlotLevelDomain&);
-constexpr LevelGetter kLevelGet[4] = {&Row::GetLevel2, &Row::GetLevel3, &Row::GetLevel4,
-                                      &Row::GetLevel5};
-constexpr LevelSetter kLevelSet[4] = {&Row::SetLevel2, &Row::SetLevel3, &Row::SetLevel4,
-                                      &Row::SetLevel5};
-using FlagGetter = TVx4LogicalDomain (Row::*)() const;
-using FlagSetter = void (Row::*)(const TVx4LogicalDomain&);
-constexpr FlagGetter kUddFlagGet[4] = {&Row::GetUdd1est, &Row::GetUdd2est, &Row::GetUdd3est,
-                                       &Row::GetUdd4est};
-constexpr FlagSetter kUddFlagSet[4] = {&Row::SetUdd1est, &Row::SetUdd2est, &Row::SetUdd3est,
-                                       &Row::SetUdd4est};
 constexpr const char* kUddFlagProp[4] = {"Udd1estBool", "Udd2estBool", "Udd3estBool",
                                          "Udd4estBool"};
-
-int LevelIndex(int n) {
-  ZIN_ASSERT(n >= 2 && n <= 5, "A grave level with a display text is numbered 2 to 5");
-  return n - 2;
-}
-int UddIndex(int n) {
-  ZIN_ASSERT(n >= 1 && n <= 4, "A grave's user-defined date is numbered 1 to 4");
-  return n - 1;
-}
 
 // The deed view's dates and their flags, by the index of GetDeedDate.
 rtl::TDateTime& DeedDateField(TQVDeed& deed, int index) {
@@ -256,11 +235,14 @@ void TCEMGrave::ResetOwned() {
 void TCEMGrave::DataInitialized() {
   TCustomCemplot::DataInitialized();
   FNewPlotGeoID = -1;
-  for (int i = 0; i < 4; ++i) FOldL[i] = (this->*kLevelGet[i])();
+  for (int n = 2; n <= 5; ++n) FOldL[n - 2] = PlotLevel(*this, n);
   FOldCertNbr = GetCertificateNbrStr();
 }
 
-const std::string& TCEMGrave::OldLevel(int n) const { return FOldL[LevelIndex(n)]; }
+const std::string& TCEMGrave::OldLevel(int n) const {
+  ZIN_ASSERT(n >= 2 && n <= 5, "A grave level with a display text is numbered 2 to 5");
+  return FOldL[n - 2];
+}
 
 // --- Finders -------------------------------------------------------------
 
@@ -305,9 +287,7 @@ std::string TCEMGrave::GetDeedNbrStr() const { return UnpackDeedNbr(GetDeednbr()
 
 std::string TCEMGrave::GetLevelStr(int n) const { return PlotLevelStr(*this, n); }
 
-void TCEMGrave::SetLevelStr(int n, const std::string& value) {
-  (this->*kLevelSet[LevelIndex(n)])(TCEMGraveUtils::PackCemLevel(value));
-}
+void TCEMGrave::SetLevelStr(int n, const std::string& value) { SetPlotLevelStr(*this, n, value); }
 
 std::string TCEMGrave::GetLevel1Str() const { return PlotLevel1Str(*this); }
 
@@ -323,10 +303,10 @@ std::string TCEMGrave::GetLocationWithSpaces() const { return PlotLocationWithSp
 std::string TCEMGrave::GetCemLevelName(int n) const {
   const TCEMSetup* setup = TCEMSetup::FindByPK(GetCode());
   if (setup == nullptr) return "";
-  switch (LevelIndex(n)) {
-    case 0: return setup->GetLevel2name();
-    case 1: return setup->GetLevel3name();
-    case 2: return setup->GetLevel4name();
+  switch (n) {
+    case 2: return setup->GetLevel2name();
+    case 3: return setup->GetLevel3name();
+    case 4: return setup->GetLevel4name();
     default: return setup->GetLevel5name();
   }
 }
@@ -359,10 +339,8 @@ std::int32_t TCEMGrave::GetOstrelStatusCode() const {
   return id == NullInteger ? 0 : id;
 }
 
-bool TCEMGrave::GetUddEstBool(int n) const { return (this->*kUddFlagGet[UddIndex(n)])() == "Y"; }
-void TCEMGrave::SetUddEstBool(int n, bool value) {
-  (this->*kUddFlagSet[UddIndex(n)])(value ? "Y" : "N");
-}
+bool TCEMGrave::GetUddEstBool(int n) const { return PlotUddEst(*this, n); }
+void TCEMGrave::SetUddEstBool(int n, bool value) { SetPlotUddEst(*this, n, value); }
 
 // --- Setters with side effects ------------------------------------------------
 

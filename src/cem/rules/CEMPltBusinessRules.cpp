@@ -148,8 +148,24 @@ CEM_IMPLEMENT_RULE_CLASS(TCEMPlt, TCustomCemplot, PltProps())
 
 // --- Texts shared with the grave -------------------------------------------------
 
+std::string PlotLevel(const TCustomCemplot& row, int n) {
+  return (row.*kLevelGet[LevelIndex(n)])();
+}
+
 std::string PlotLevelStr(const TCustomCemplot& row, int n) {
-  return TCEMGraveUtils::UnPackCemLevelUpper((row.*kLevelGet[LevelIndex(n)])());
+  return TCEMGraveUtils::UnPackCemLevelUpper(PlotLevel(row, n));
+}
+
+void SetPlotLevelStr(TCustomCemplot& row, int n, const std::string& value) {
+  (row.*kLevelSet[LevelIndex(n)])(TCEMGraveUtils::PackCemLevel(value));
+}
+
+bool PlotUddEst(const TCustomCemplot& row, int n) {
+  return (row.*kUddFlagGet[UddIndex(n)])() == "Y";
+}
+
+void SetPlotUddEst(TCustomCemplot& row, int n, bool value) {
+  (row.*kUddFlagSet[UddIndex(n)])(value ? "Y" : "N");
 }
 
 std::string PlotLevel1Str(const TCustomCemplot& row) {
@@ -237,10 +253,8 @@ std::string PlotLevelsWhere(const std::string& l1, const std::string& l2, const 
 
 std::string TCEMPlt::GetLevel1Str() const { return PlotLevel1Str(*this); }
 std::string TCEMPlt::GetLevelStr(int n) const { return PlotLevelStr(*this, n); }
-void TCEMPlt::SetLevelStr(int n, const std::string& value) {
-  (this->*kLevelSet[LevelIndex(n)])(TCEMGraveUtils::PackCemLevel(value));
-}
-std::string TCEMPlt::GetLevelStrZP(int n) const { return (this->*kLevelGet[LevelIndex(n)])(); }
+void TCEMPlt::SetLevelStr(int n, const std::string& value) { SetPlotLevelStr(*this, n, value); }
+std::string TCEMPlt::GetLevelStrZP(int n) const { return PlotLevel(*this, n); }
 
 std::string TCEMPlt::GetPurchasePriceStr() const { return MoneyText(GetPurchaseprice()); }
 void TCEMPlt::SetPurchasePriceStr(const std::string& value) {
@@ -348,10 +362,8 @@ std::string TCEMPlt::GetLocation() const { return PlotLocation(*this); }
 std::string TCEMPlt::GetLocationWithSpaces() const { return PlotLocationWithSpaces(*this); }
 std::string TCEMPlt::GetLocationNoLevel1() const { return PlotLocationNoLevel1(*this); }
 
-bool TCEMPlt::GetUDFDateEst(int n) const { return (this->*kUddFlagGet[UddIndex(n)])() == "Y"; }
-void TCEMPlt::SetUDFDateEst(int n, bool value) {
-  (this->*kUddFlagSet[UddIndex(n)])(value ? "Y" : "N");
-}
+bool TCEMPlt::GetUDFDateEst(int n) const { return PlotUddEst(*this, n); }
+void TCEMPlt::SetUDFDateEst(int n, bool value) { SetPlotUddEst(*this, n, value); }
 
 std::string TCEMPlt::GetDeedNbrStr() const { return UnpackDeedNbr(GetDeednbr()); }
 void TCEMPlt::SetDeedNbrStr(const std::string& value) { SetDeednbr(PackDeedNbr(value)); }

@@ -102,7 +102,13 @@ class TCEMPlt : public TCustomCemplot {
 };
 
 // The texts of TCEMPlt for any CEMPLOT row, whatever its class.
+// Levels and user-defined dates are numbered as in their column names (levels
+// 2 to 5, dates 1 to 4); another number raises EAssertionFailed.
+std::string PlotLevel(const TCustomCemplot& row, int n);  // as stored
 std::string PlotLevelStr(const TCustomCemplot& row, int n);
+void SetPlotLevelStr(TCustomCemplot& row, int n, const std::string& value);
+bool PlotUddEst(const TCustomCemplot& row, int n);
+void SetPlotUddEst(TCustomCemplot& row, int n, bool value);
 std::string PlotLevel1Str(const TCustomCemplot& row);
 std::string PlotLocation(const TCustomCemplot& row);
 std::string PlotLocationNoLevel1(const TCustomCemplot& row);

@@ -306,5 +306,22 @@ TEST_F(CEMGraveBusinessRulesTest, DeedTextsHideThePaddingAndTheBlankValues) {
   EXPECT_EQ(TCEMded::FindByCodeCertificateNbr("ELM", "777"), nullptr);
 }
 
+// A grave whose deed number was changed outside the certificate dialogue
+// names no deed: the save stops instead of writing the deed view nowhere.
+TEST_F(CEMGraveBusinessRulesTest, WriteBackToAMissingDeedFailsClearly) {
+  Database().RunSql(
+      "insert into CEMDEED (DEEDCEMCODE, DEEDNBR, CERTIFICATENBR, CEMDEED_ID) values"
+      " ('OAK', '0000000000000042', '0000000000000777', 1);"
+      "insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, DEEDNBR, PLOT_ID)"
+      " values ('OAK', 'Oakwood', 'a', 'b', 'c', 'd', '0000000000000042', 1);");
+  Open();
+  TCEMGrave* grave = TCEMGrave::FindById(1);
+  ASSERT_NE(grave, nullptr);
+  EXPECT_EQ(grave->GetCertificateNbrStr(), "777");
+  grave->SetDeednbr(PackDeedNbr("999"));
+  TCEMGraveBusinessRules rules(grave);
+  EXPECT_THROW(rules.Save(), rtl::Exception);
+}
+
 }  // namespace
 }  // namespace cem
