@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "commons/ddl/CEMTableObserver.h"
+#include "cem/ddl/CEMTableObserver.h"
 
 namespace ibx {
 class TIBDatabase;
