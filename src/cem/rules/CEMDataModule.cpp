@@ -1,6 +1,13 @@
 #include "cem/rules/CEMDataModule.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CemdeedModels.h"
+#include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/QvContactsDeedsModels.h"
+#include "cem/ddl/CemoccModels.h"
+#include "cem/ddl/QvContactsOccupantsModels.h"
+#include "cem/ddl/QvOccupantLinksModels.h"
+#include "cem/ddl/QvCaretakersModels.h"
 #include "cem/rules/CEMTableEvents.h"
 #include "cem/rules/CEMoccBusinessRules.h"
 #include "cem/rules/CEMRuleSupport.h"

@@ -1,6 +1,12 @@
 #include "cem/rules/CEMGraveBusinessObject.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CemdeedModels.h"
+#include "cem/ddl/CemoccModels.h"
+#include "cem/ddl/CemmapModels.h"
+#include "cem/ddl/QvGisGeoIdsModels.h"
+#include "cem/ddl/QvMapPlotGeoidsModels.h"
+#include "cem/ddl/QvMapCemeteryLayersModels.h"
 #include "cem/ddl/CEMDomains.h"
 #include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "cem/rules/CEMGraveUtils.h"

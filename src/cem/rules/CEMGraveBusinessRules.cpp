@@ -1,6 +1,10 @@
 #include "cem/rules/CEMGraveBusinessRules.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/QvContactsDeedsModels.h"
+#include "cem/ddl/QvPlotReservedContactsModels.h"
+#include "cem/ddl/QvGisGeoIdsModels.h"
+#include "cem/ddl/CemplotModels.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/CEMcfBusinessRules.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "cem/rules/CEMRuleSupport.h"
-#include "commons/ddl/CEMBusinessRules.h"
+#include "cem/rules/CEMBusinessRules.h"
 #include "rtl/StringList.h"
 
 namespace cem {

@@ -1,6 +1,8 @@
 #include "cem/rules/CEMdeedBusinessRules.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CemsalesModels.h"
+#include "cem/ddl/CemplotModels.h"
 #include "cem/rules/QVUtils.h"
 #include "commons/utils/ZinStrings.h"
 #include "commons/utils/ZinSysUtils.h"

@@ -1,6 +1,7 @@
 #include "cem/rules/QVDeed.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CemdeedModels.h"
 #include "cem/rules/CEMDataModule.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMRuleSupport.h"

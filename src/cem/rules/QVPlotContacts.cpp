@@ -1,6 +1,8 @@
 #include "cem/rules/QVPlotContacts.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CemdeedModels.h"
+#include "cem/ddl/QvContactsDeedsModels.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/QVUtils.h"
 #include "commons/utils/ZinStrings.h"

@@ -1,6 +1,9 @@
 #include "cem/rules/QVSplitRenameDeed.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CemdeedModels.h"
+#include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/QvContactsDeedsModels.h"
 #include "cem/rules/CEMDataModule.h"
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/CEMRuleSupport.h"

@@ -23,7 +23,7 @@
 #include "cem/rules/QVRequiredAlerts.h"
 #include "cem/rules/QVUtils.h"
 #include "cem/rules/RulesTestSupport.h"
-#include "commons/ddl/CEMTableObserver.h"
+#include "cem/ddl/CEMTableObserver.h"
 #include "rtl/SysUtils.h"
 #include "support/TestDatabase.h"
 
