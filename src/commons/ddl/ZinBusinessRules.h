@@ -49,7 +49,8 @@ enum class TMsgDlgBtn {
   mbAll,
   mbNoToAll,
   mbYesToAll,
-  mbHelp
+  mbHelp,
+  mbClose
 };
 using TMsgDlgButtons = std::set<TMsgDlgBtn>;
 
@@ -65,6 +66,7 @@ inline constexpr int mrNo = 7;
 inline constexpr int mrAll = 8;
 inline constexpr int mrNoToAll = 9;
 inline constexpr int mrYesToAll = 10;
+inline constexpr int mrClose = 11;
 
 namespace rules {
 

@@ -222,8 +222,12 @@ void TZinINIOptionsService::NotifyObservers() {
 }
 
 TZinINIOptionsService& AppINIOptionsService() {
-  static TZinINIOptionsService service(TMetadataINIKind::kApplication);
-  return service;
+  static const std::shared_ptr<TZinINIOptionsService> service = [] {
+    auto made = std::make_shared<TZinINIOptionsService>(TMetadataINIKind::kApplication);
+    zin::SetAppINIOptionsService(made);
+    return made;
+  }();
+  return *service;
 }
 
 TZinINIOptionsService& SuiteINIOptionsService() {

@@ -135,7 +135,8 @@ class TZinINIOptionsService : public TZinMetadataService, public zin::TZinINIOpt
 };
 
 // The global option services (no suite, no application code, no server);
-// the user service is also installed as the framework's user options service.
+// the application and user services are also installed as the framework's
+// application and user options services.
 TZinINIOptionsService& AppINIOptionsService();
 TZinINIOptionsService& SuiteINIOptionsService();
 TZinINIOptionsService& UserINIOptionsService();

@@ -17,6 +17,11 @@ std::shared_ptr<TZinINIOptionsService>& UserService() {
   return service;
 }
 
+std::shared_ptr<TZinINIOptionsService>& AppService() {
+  static std::shared_ptr<TZinINIOptionsService> service;
+  return service;
+}
+
 }  // namespace
 
 TZinINIOptionsService::~TZinINIOptionsService() = default;
@@ -29,6 +34,16 @@ std::shared_ptr<TZinINIOptionsService> UserINIOptionsService() {
 void SetUserINIOptionsService(std::shared_ptr<TZinINIOptionsService> service) {
   std::lock_guard<std::mutex> lock(ServiceMutex());
   UserService() = std::move(service);
+}
+
+std::shared_ptr<TZinINIOptionsService> AppINIOptionsService() {
+  std::lock_guard<std::mutex> lock(ServiceMutex());
+  return AppService();
+}
+
+void SetAppINIOptionsService(std::shared_ptr<TZinINIOptionsService> service) {
+  std::lock_guard<std::mutex> lock(ServiceMutex());
+  AppService() = std::move(service);
 }
 
 }  // namespace zin

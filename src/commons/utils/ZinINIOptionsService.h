@@ -1,5 +1,5 @@
-// The option-file service through which framework code reads and writes the
-// options of the current user.
+// The option-file services through which framework code reads and writes the
+// options of the current user and the application-wide options.
 //
 // `TZinINIOptionsService` is the abstract face of a service over one option
 // file: the metadata store installs the real services when it starts; until
@@ -32,5 +32,9 @@ class TZinINIOptionsService {
 std::shared_ptr<TZinINIOptionsService> UserINIOptionsService();
 // Installs (or, with null, removes) the service over the current user's options.
 void SetUserINIOptionsService(std::shared_ptr<TZinINIOptionsService> service);
+// The service over the application-wide options; null when none is installed.
+std::shared_ptr<TZinINIOptionsService> AppINIOptionsService();
+// Installs (or, with null, removes) the service over the application-wide options.
+void SetAppINIOptionsService(std::shared_ptr<TZinINIOptionsService> service);
 
 }  // namespace zin

@@ -93,5 +93,10 @@ TEST_F(ZinMetadataINIFilesTest, ObserversHearOfANewUserOnly) {
   EXPECT_EQ(heard, 2);
 }
 
+TEST(ZinMetadataINIFilesGlobalsTest, GlobalServicesAreTheFrameworksOptionServices) {
+  EXPECT_EQ(zin::AppINIOptionsService().get(), &AppINIOptionsService());
+  EXPECT_EQ(zin::UserINIOptionsService().get(), &UserINIOptionsService());
+}
+
 }  // namespace
 }  // namespace meta
