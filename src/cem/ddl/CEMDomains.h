@@ -24,6 +24,7 @@
 #include "rtl/DateTime.h"
 
 namespace ibx {
+class TIBField;
 class TIBQuery;
 class TIBSQL;
 }  // namespace ibx
@@ -46,6 +47,10 @@ std::int32_t NullableFieldAsInteger(ibx::TIBQuery& query, std::string_view field
 std::int32_t NullableFieldAsInteger(ibx::TIBSQL& query, std::string_view field_name);
 rtl::TDateTime NullableFieldAsDateTime(ibx::TIBQuery& data_set, std::string_view field_name);
 rtl::TDateTime NullableFieldAsDateTime(ibx::TIBSQL& data_set, std::string_view field_name);
+// The same for a field already looked up.
+std::string NullableFieldAsString(ibx::TIBField& field);
+std::int32_t NullableFieldAsInteger(ibx::TIBField& field);
+rtl::TDateTime NullableFieldAsDateTime(ibx::TIBField& field);
 
 // Text domains, in the alphabetical order of the database domain names.
 using TVx4Alpha01Domain = std::string;

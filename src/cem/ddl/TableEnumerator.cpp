@@ -142,6 +142,7 @@ void TableEnumerator::Reset() {
   query_->SetDatabase(&storage_->Database());
   query_->SetUnidirectional(true);
   query_->Open();
+  fields_ = ColumnFields(*query_, *table_);
 }
 
 bool TableEnumerator::MoveNext() {
@@ -165,8 +166,8 @@ TableModel* TableEnumerator::TakeRow(TableModels& working, TableModels& pristine
   std::vector<ColumnValue> key;
   key.reserve(table_->key.size());
   for (const int index : table_->key)
-    key.push_back(
-        ReadColumn(*query_, table_->columns[static_cast<size_t>(index)], NullReading::kSentinels));
+    key.push_back(ReadColumn(*fields_[static_cast<size_t>(index)],
+                             table_->columns[static_cast<size_t>(index)], NullReading::kSentinels));
   // Stamps start at 1, so a new index never holds.
   if (!index_->Holds(working, pristine)) index_->Build(working, pristine);
   const std::optional<std::string> key_text = KeyText(key);
@@ -182,8 +183,8 @@ TableModel* TableEnumerator::TakeRow(TableModels& working, TableModels& pristine
   // key here, which the key read from the database then overwrites.
   TableModel* row = working.Add();
   for (int i = 0; i < table_->ColumnCount(); ++i)
-    row->SetColumn(
-        i, ReadColumn(*query_, table_->columns[static_cast<size_t>(i)], NullReading::kSentinels));
+    row->SetColumn(i, ReadColumn(*fields_[static_cast<size_t>(i)],
+                                 table_->columns[static_cast<size_t>(i)], NullReading::kSentinels));
   row->DataInitialized();
 
   TableModel* twin = pristine.Add();
@@ -191,6 +192,9 @@ TableModel* TableEnumerator::TakeRow(TableModels& working, TableModels& pristine
   twin->SetDoppelGangerID(row->ID());
   twin->SetSyncKeyId(row->SyncKeyId());
   twin->Clone(row);
+  // The untouched twin holds the same values as the row: held once until
+  // either is written.
+  twin->EntryState()->ShareValuesIfSame(*row->EntryState());
   // Only the two new rows changed since the index last held (nothing else
   // runs in between), so noting them keeps it exact. Their stored keys are
   // noted, which a whole-day key column may have truncated.

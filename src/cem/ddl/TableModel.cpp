@@ -98,7 +98,7 @@ void TableModel::StoreColumnValue(int index, ColumnValue value) {
   TableEntryState& state = *EntryState();
   // Exact comparison of the caller's value, before a whole-day date is
   // truncated: a time of day on the stored day is a change.
-  if (state.Value(index) == value) return;
+  if (state.HoldsValue(index, value)) return;
   state.SetValue(index, std::move(value));
   NotifyChanged();
 }
