@@ -14,8 +14,9 @@
 //           this project between: attach on the database's character set
 //           (ISO8859_1, as scripts/make-database makes it), prepare, fetch
 //           every row, read every text BLOB whole; values are only looked at;
-//   cursor  ibx::TIBQuery over the same SELECT, each column read with the
-//           getter of its kind (fields looked up once), nothing kept;
+//   cursor  ibx::TIBQuery over the same SELECT on the database's character
+//           set (as the store reads), each column read with the getter of
+//           its kind (fields looked up once), nothing kept;
 //   store   cem::TStorage opened on the database, TCemoccFinders::TCemocc_All
 //           (every row into the working cache, with its pristine twin, and a
 //           result list sharing them).
@@ -220,6 +221,8 @@ long CursorRead(const std::string& path, std::uint64_t& checksum, long& connecte
   ibx::TIBDatabase database;
   database.SetDatabaseName(path);
   database.Params().Add("user_name=SYSDBA");
+  // On the database's own character set, as the store and the desktop read.
+  database.SetUseDatabaseCharset(true);
   database.Open();
   ibx::TIBTransaction transaction(&database);
   database.SetDefaultTransaction(&transaction);

@@ -1,6 +1,7 @@
 #include "cem/ddl/RowValues.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -77,8 +78,8 @@ RowValues::RowValues(const RowLayout& layout) : layout_(&layout) {
   const std::lock_guard<std::mutex> lock(mutex);
   ZeroBlock& zero = zero_blocks[&layout];
   if (!zero.block) {
-    // Zero bytes are 0, 0.0 and a zero currency; every text ends at 0.
-    zero.size = layout.FixedSize() + layout.TextCount() * 2;
+    // Zero bytes are 0, 0.0 and a zero currency; no text is present.
+    zero.size = layout.FixedSize() + layout.BitmapSize();
     zero.block = NewBlock(zero.size);
     std::memset(zero.block.get(), 0, std::max<std::uint32_t>(zero.size, 1));
   }
@@ -87,28 +88,38 @@ RowValues::RowValues(const RowLayout& layout) : layout_(&layout) {
   capacity_ = zero.size;
 }
 
-std::uint32_t RowValues::TextEnd(std::uint32_t text) const {
-  const std::byte* ends = block_.get() + layout_->FixedSize();
-  return wide_ ? Load<std::uint32_t>(ends + 4 * text) : Load<std::uint16_t>(ends + 2 * text);
+bool RowValues::Present(std::uint32_t text) const {
+  return (Load<std::uint64_t>(Bitmap() + 8 * (text / 64)) >> (text % 64) & 1) != 0;
 }
 
-std::uint32_t RowValues::TextStart(std::uint32_t text) const {
-  return text == 0 ? 0 : TextEnd(text - 1);
+std::uint32_t RowValues::Rank(std::uint32_t text) const {
+  std::uint32_t rank = 0;
+  for (std::uint32_t word = 0; word < text / 64; ++word) {
+    rank += static_cast<std::uint32_t>(std::popcount(Load<std::uint64_t>(Bitmap() + 8 * word)));
+  }
+  const std::uint64_t below = (std::uint64_t{1} << (text % 64)) - 1;
+  return rank + static_cast<std::uint32_t>(
+                    std::popcount(Load<std::uint64_t>(Bitmap() + 8 * (text / 64)) & below));
 }
 
-void RowValues::SetTextEnd(std::uint32_t text, std::uint32_t end) {
-  std::byte* ends = block_.get() + layout_->FixedSize();
+std::uint32_t RowValues::EndAt(std::uint32_t entry) const {
+  return wide_ ? Load<std::uint32_t>(Ends() + 4 * entry) : Load<std::uint16_t>(Ends() + 2 * entry);
+}
+
+void RowValues::SetEndAt(std::uint32_t entry, std::uint32_t end) {
   if (wide_) {
-    Store<std::uint32_t>(ends + 4 * text, end);
+    Store<std::uint32_t>(Ends() + 4 * entry, end);
   } else {
-    Store<std::uint16_t>(ends + 2 * text, static_cast<std::uint16_t>(end));
+    Store<std::uint16_t>(Ends() + 2 * entry, static_cast<std::uint16_t>(end));
   }
 }
 
 std::string_view RowValues::Text(int index) const {
   const std::uint32_t text = layout_->Slots()[static_cast<std::size_t>(index)].place;
-  const std::uint32_t start = TextStart(text);
-  return {reinterpret_cast<const char*>(TextBase() + start), TextEnd(text) - start};
+  if (!Present(text)) return {};
+  const std::uint32_t entry = Rank(text);
+  const std::uint32_t start = entry == 0 ? 0 : EndAt(entry - 1);
+  return {reinterpret_cast<const char*>(Texts() + start), EndAt(entry) - start};
 }
 
 ColumnValue RowValues::Get(int index) const {
@@ -175,14 +186,13 @@ void RowValues::Own(std::uint32_t size) {
 }
 
 void RowValues::Widen() {
-  const std::uint32_t count = layout_->TextCount();
-  const std::uint32_t fixed = layout_->FixedSize();
-  const std::uint32_t texts = size_ - fixed - EndsSize();
-  const std::uint32_t size = fixed + 4 * count + texts;
+  const std::uint32_t head = layout_->FixedSize() + layout_->BitmapSize();
+  const std::uint32_t texts = TextsSize();
+  const std::uint32_t size = head + 4 * present_ + texts;
   std::shared_ptr<std::byte[]> block = NewBlock(size);
-  std::memcpy(block.get(), block_.get(), fixed);
-  for (std::uint32_t i = 0; i < count; ++i) Store<std::uint32_t>(block.get() + fixed + 4 * i, TextEnd(i));
-  std::memcpy(block.get() + fixed + 4 * count, TextBase(), texts);
+  std::memcpy(block.get(), block_.get(), head);
+  for (std::uint32_t i = 0; i < present_; ++i) Store<std::uint32_t>(block.get() + head + 4 * i, EndAt(i));
+  std::memcpy(block.get() + head + 4 * present_, Texts(), texts);
   block_ = std::move(block);
   size_ = size;
   capacity_ = size;
@@ -190,28 +200,50 @@ void RowValues::Widen() {
 }
 
 void RowValues::SetText(std::uint32_t text, std::string_view value) {
-  const std::uint32_t start = TextStart(text);
-  const std::uint32_t old_length = TextEnd(text) - start;
+  const bool was_present = Present(text);
+  const std::uint32_t entry = Rank(text);
+  const std::uint32_t start = entry == 0 ? 0 : EndAt(entry - 1);
+  const std::uint32_t old_length = was_present ? EndAt(entry) - start : 0;
   if (old_length == value.size() &&
-      std::memcmp(TextBase() + start, value.data(), value.size()) == 0) {
+      std::memcmp(Texts() + start, value.data(), value.size()) == 0) {
     return;  // unchanged: a shared block stays shared
   }
   if (value.size() > std::numeric_limits<std::uint32_t>::max() / 2) {
     throw rtl::EInvalidOperation("A text too long for one row");
   }
   const std::uint32_t length = static_cast<std::uint32_t>(value.size());
-  const std::uint32_t texts = size_ - layout_->FixedSize() - EndsSize();
-  if (!wide_ && texts - old_length + length > std::numeric_limits<std::uint16_t>::max()) {
+  const bool present = length > 0;
+  if (!wide_ && TextsSize() - old_length + length > std::numeric_limits<std::uint16_t>::max()) {
     Widen();
   }
-  const std::uint32_t new_size = size_ - old_length + length;
+  const std::uint32_t width = Width();
+  const std::uint32_t texts = TextsSize();
+  const std::uint32_t new_size = size_ - old_length + length +
+                                 (present ? width : 0) - (was_present ? width : 0);
   Own(new_size);
-  std::byte* base = block_.get() + layout_->FixedSize() + EndsSize();
-  const std::uint32_t tail = texts - start - old_length;
-  std::memmove(base + start + length, base + start + old_length, tail);
+  std::byte* const ends = Ends();
+  std::byte* const bits = Bitmap() + 8 * (text / 64);
+  const std::uint64_t bit = std::uint64_t{1} << (text % 64);
+  if (!was_present) {
+    // A new end entry: everything behind it moves up by one entry.
+    std::memmove(ends + (entry + 1) * width, ends + entry * width,
+                 (present_ - entry) * width + texts);
+    ++present_;
+    Store(bits, Load<std::uint64_t>(bits) | bit);
+    SetEndAt(entry, start);
+  }
+  // The text's bytes, then the ends of this text and every later one.
+  std::byte* const base = Texts();
+  std::memmove(base + start + length, base + start + old_length, texts - start - old_length);
   std::memcpy(base + start, value.data(), length);
-  const std::uint32_t count = layout_->TextCount();
-  for (std::uint32_t i = text; i < count; ++i) SetTextEnd(i, TextEnd(i) - old_length + length);
+  for (std::uint32_t i = entry; i < present_; ++i) SetEndAt(i, EndAt(i) - old_length + length);
+  if (!present) {
+    // The empty text gives its end entry up.
+    std::memmove(ends + entry * width, ends + (entry + 1) * width,
+                 (present_ - entry - 1) * width + texts - old_length);
+    --present_;
+    Store(bits, Load<std::uint64_t>(bits) & ~bit);
+  }
   size_ = new_size;
 }
 
@@ -248,11 +280,15 @@ void RowValues::Share(const RowValues& other) {
   block_ = other.block_;
   size_ = other.size_;
   capacity_ = other.capacity_;
+  present_ = other.present_;
   wide_ = other.wide_;
 }
 
 bool RowValues::SameBits(const RowValues& other) const {
-  if (layout_ != other.layout_ || size_ != other.size_ || wide_ != other.wide_) return false;
+  if (layout_ != other.layout_ || size_ != other.size_ || wide_ != other.wide_ ||
+      present_ != other.present_) {
+    return false;
+  }
   return block_ == other.block_ || std::memcmp(block_.get(), other.block_.get(), size_) == 0;
 }
 

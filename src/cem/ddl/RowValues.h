@@ -1,10 +1,11 @@
 // The packed column values of one row, shared between copies until written.
 //
 // A row's values live in one block: the numbers and dates of the row at
-// fixed places, each in its own width (2, 4 or 8 bytes), then one end
-// offset per text column (16-bit while the row's texts are shorter than
-// 64 KiB, 32-bit beyond), then the texts' bytes one after the other in
-// column order. A row so costs about its values' own size rather than a
+// fixed places, each in its own width (2, 4 or 8 bytes), then one bit per
+// text column telling whether it holds any text, then one end offset per
+// text that is not empty (16-bit while the row's texts are shorter than
+// 64 KiB, 32-bit beyond), then those texts' bytes one after the other in
+// column order. Empty texts, most of a typical row, cost one bit. A row so costs about its values' own size rather than a
 // variant per column. Blocks are immutable while shared: `Share` lets a copy
 // hold the same block, and the first write to either copies it first, so the
 // pristine and the working twin of a row read from the database hold one
@@ -38,6 +39,8 @@ class RowLayout {
   const std::vector<Slot>& Slots() const { return slots_; }
   std::uint32_t FixedSize() const { return fixed_size_; }
   std::uint32_t TextCount() const { return text_count_; }
+  // Bytes of the bit per text column, in whole 64-bit words.
+  std::uint32_t BitmapSize() const { return (text_count_ + 63) / 64 * 8; }
 
   explicit RowLayout(const TableDescriptor& table);
 
@@ -69,17 +72,19 @@ class RowValues {
   // Drops spare capacity left by writes.
   void Compact();
 
-  // The bytes this row's block takes (shared blocks counted in full).
-  std::size_t BlockSize() const { return size_; }
-
  private:
-  std::uint32_t TextStart(std::uint32_t text) const;
-  std::uint32_t TextEnd(std::uint32_t text) const;
-  void SetTextEnd(std::uint32_t text, std::uint32_t end);
-  std::uint32_t EndsSize() const { return layout_->TextCount() * (wide_ ? 4 : 2); }
-  const std::byte* TextBase() const {
-    return block_.get() + layout_->FixedSize() + EndsSize();
+  std::uint32_t Width() const { return wide_ ? 4 : 2; }
+  std::byte* Bitmap() const { return block_.get() + layout_->FixedSize(); }
+  std::byte* Ends() const { return Bitmap() + layout_->BitmapSize(); }
+  std::byte* Texts() const { return Ends() + present_ * Width(); }
+  std::uint32_t TextsSize() const {
+    return size_ - layout_->FixedSize() - layout_->BitmapSize() - present_ * Width();
   }
+  bool Present(std::uint32_t text) const;
+  // The number of non-empty texts before `text`.
+  std::uint32_t Rank(std::uint32_t text) const;
+  std::uint32_t EndAt(std::uint32_t entry) const;
+  void SetEndAt(std::uint32_t entry, std::uint32_t end);
   // Makes the block this row's own, with room for `size` bytes.
   void Own(std::uint32_t size);
   void Widen();
@@ -89,6 +94,7 @@ class RowValues {
   std::shared_ptr<std::byte[]> block_;
   std::uint32_t size_ = 0;
   std::uint32_t capacity_ = 0;
+  std::uint32_t present_ = 0;  // texts that are not empty
   bool wide_ = false;
 };
 

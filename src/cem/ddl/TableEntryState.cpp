@@ -20,11 +20,8 @@ void TableEntryState::NoteKeyEdit() { key_edits.fetch_add(1, std::memory_order_r
 TableEntryState::TableEntryState(const TableDescriptor& table)
     : table_(&table), values_(RowLayout::Of(table)) {}
 
-int TableEntryState::CheckedIndex(int index) const {
-  if (index < 0 || index >= table_->ColumnCount()) {
-    throw std::out_of_range("column index " + std::to_string(index) + " out of range");
-  }
-  return index;
+void TableEntryState::ThrowBadIndex(int index) {
+  throw std::out_of_range("column index " + std::to_string(index) + " out of range");
 }
 
 void TableEntryState::SetValue(int index, ColumnValue value) {

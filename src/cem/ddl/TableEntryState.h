@@ -55,8 +55,6 @@ class TableEntryState : public zin::TCustomModelState {
   // values, both hold them once from now on; a later write to either
   // copies them first. Nothing changes otherwise.
   void ShareValuesIfSame(TableEntryState& other);
-  // The bytes of this state's packed values (shared ones counted in full).
-  std::size_t ValuesSize() const { return values_.BlockSize(); }
 
   // Typed access; T must be the alternative of the column's kind.
   template <class T>
@@ -73,7 +71,11 @@ class TableEntryState : public zin::TCustomModelState {
 
  private:
   // Raises std::out_of_range for an index that is no column.
-  int CheckedIndex(int index) const;
+  int CheckedIndex(int index) const {
+    if (index < 0 || index >= table_->ColumnCount()) ThrowBadIndex(index);
+    return index;
+  }
+  [[noreturn]] static void ThrowBadIndex(int index);
 
   const TableDescriptor* table_;
   RowValues values_;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -74,10 +75,15 @@ std::optional<std::string> KeyTextOf(const TableModel& model) {
 }  // namespace
 
 // The first item of each key in the working and the pristine cache, with the
-// stamps of the caches and of the key writes it was last exact for.
+// stamps of the caches and of the key writes it was last exact for. Keys are
+// held by their hash only (a large cache would otherwise hold every key's
+// text twice more); a hit is confirmed against the model's own key.
 struct TableEnumerator::CacheIndex {
-  using Map = std::unordered_map<std::string, TableModel*>;
+  using Map = std::unordered_multimap<std::uint64_t, TableModel*>;
 
+  static std::uint64_t Hash(const std::string& key_text) {
+    return std::hash<std::string>{}(key_text);
+  }
   bool Holds(const TableModels& working, const TableModels& pristine) const {
     return working.Changes() == working_changes && pristine.Changes() == pristine_changes &&
            TableEntryState::KeyEdits() == key_edits;
@@ -92,10 +98,18 @@ struct TableEnumerator::CacheIndex {
     map.reserve(static_cast<size_t>(list.Count()));
     for (int i = 0; i < list.Count(); ++i) Note(map, list.GetItem(i));
   }
+  // The first item noted with that key, or nullptr.
+  static TableModel* Find(const Map& map, const std::string& key_text) {
+    const auto [first, last] = map.equal_range(Hash(key_text));
+    for (auto it = first; it != last; ++it) {
+      if (KeyTextOf(*it->second) == key_text) return it->second;
+    }
+    return nullptr;
+  }
   // Adds the model's key unless an earlier item has it.
   static void Note(Map& map, TableModel* model) {
-    if (std::optional<std::string> text = KeyTextOf(*model))
-      map.try_emplace(*std::move(text), model);
+    const std::optional<std::string> text = KeyTextOf(*model);
+    if (text && Find(map, *text) == nullptr) map.emplace(Hash(*text), model);
   }
   void Build(const TableModels& working, const TableModels& pristine) {
     Fill(working, working_keys);
@@ -172,11 +186,10 @@ TableModel* TableEnumerator::TakeRow(TableModels& working, TableModels& pristine
   if (!index_->Holds(working, pristine)) index_->Build(working, pristine);
   const std::optional<std::string> key_text = KeyText(key);
   if (key_text) {
-    if (auto found = index_->working_keys.find(*key_text); found != index_->working_keys.end())
-      return found->second;
+    if (TableModel* found = CacheIndex::Find(index_->working_keys, *key_text)) return found;
     // The first read is kept in the pristine cache; when the working cache no
     // longer has the key, the caller deleted the row or changed its key.
-    if (index_->pristine_keys.contains(*key_text)) return nullptr;
+    if (CacheIndex::Find(index_->pristine_keys, *key_text) != nullptr) return nullptr;
   }
 
   // Add, as for any new row: a table with a generated key draws a temporary
