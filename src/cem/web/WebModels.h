@@ -100,8 +100,9 @@ class TWebQvContactsDeed : public TCustomQvContactsDeed {
 
 class TZivIZUOcc : public TCustomCemocc {
   RTL_DECLARE_CLASS(TZivIZUOcc)
-  double GetOpening_Cost() const { return GetOpeningCost().ToDouble(); }
-  double GetClosing_Cost() const { return GetClosingCost().ToDouble(); }
+  // Amounts stay exact: NUMERIC(18,4) has more digits than a double.
+  rtl::Currency GetOpening_Cost() const { return GetOpeningCost(); }
+  rtl::Currency GetClosing_Cost() const { return GetClosingCost(); }
   rtl::TDateTime GetCremation_Date() const { return GetCremationDate(); }
   std::string GetCremation_Date_Est() const { return GetCremationDateEst(); }
   std::string GetCemOccLevel1_Dn() const { return GetCemocclevel1Dn(); }
