@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/NullableFields.h"
 #include "commons/ibx/IBField.h"
 #include "commons/ibx/IBQuery.h"
 
