@@ -86,6 +86,9 @@ void SetZinIbxDataModule(TZinIbxDataModule* module) { g_module = module; }
 
 TZinIbxDataModule::TZinIbxDataModule(TCustomIniFile* app_ini, TCustomIniFile* usr_ini)
     : FAppIni(app_ini), FUsrIni(usr_ini) {
+  // Reads and writes on the database's own character set, converted to
+  // UTF-8 in the client: the server's transliteration is the costlier road.
+  FIBDatabase.SetUseDatabaseCharset(true);
   FIBDatabase.SetDefaultTransaction(&FIBTransaction);
   FIBDatabase.SetAfterConnect([this] { LoadDomainCatalogue(FIBDatabase); });
   FIBDatabase.SetAfterDisconnect([] { UnloadDomainCatalogue(); });

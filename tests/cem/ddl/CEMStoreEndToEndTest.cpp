@@ -198,6 +198,38 @@ TEST_F(CEMStoreEndToEndTest, LongRelativesTextIsSavedAndReadBackWhole) {
   EXPECT_TRUE(store.TCustomCemocc_ByPK("A", 1, 0)->GetRelatives() == relatives + "!");
 }
 
+TEST_F(CEMStoreEndToEndTest, LatinLettersRoundTripAndATextTheDatabaseCannotHoldIsRefused) {
+  TStorage& store = OpenStore();
+  EXPECT_EQ(store.Database().CharacterSet(), "ISO8859_1");
+  const std::string name = "Núñez-Weiß é";
+  const std::string relatives = "Señora Müller (née Åkesson); ";
+  TCustomCemocc* occupant = store.CemoccCache()->Add();
+  occupant->SetOcccemcode("A");
+  occupant->SetOccidnbr(1);
+  occupant->SetOcclevel(0);
+  occupant->SetOcclname(name);
+  occupant->SetRelatives(relatives);
+  store.ApplyUpdates();
+  EXPECT_EQ(Committed("select octet_length(OCCLNAME) from CEMOCC"), Lines{"12"});
+
+  TCustomCemocc* read = store.TCustomCemocc_ByPK("A", 1, 0);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetOcclname(), name);
+  EXPECT_EQ(read->GetRelatives(), relatives);
+
+  read->SetOcclname("Núñez 東");
+  try {
+    store.ApplyUpdates();
+    FAIL() << "a CJK letter was saved";
+  } catch (const rtl::EDatabaseError& error) {
+    EXPECT_NE(error.Message().find("CEMOCC.OCCLNAME"), std::string::npos) << error.Message();
+    EXPECT_NE(error.Message().find("ISO8859_1"), std::string::npos) << error.Message();
+  }
+  // Nothing was stored and the change is still pending.
+  EXPECT_EQ(Committed("select OCCLNAME from CEMOCC"), Lines{name});
+  EXPECT_EQ(read->GetOcclname(), "Núñez 東");
+}
+
 TEST_F(CEMStoreEndToEndTest, NewLinksWithTemporaryKeysAreInsertedWithGeneratorValues) {
   TStorage& store = OpenStore();
   TCustomQvOccupantLink* first = store.QvOccupantLinksCache()->Add();
