@@ -1,15 +1,589 @@
 #include "cem/rules/CEMoccBusinessRules.h"
 
+#include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
+#include "cem/rules/CEMCodeTableBusinessRules.h"
+#include "cem/rules/CEMGraveUtils.h"
+#include "cem/rules/CEMRuleSupport.h"
+#include "cem/rules/CEMcfBusinessRules.h"
+#include "cem/rules/QVNameAddrParserExecUnit.h"
+#include "commons/ddl/ZinUIPublisher.h"
+#include "commons/ibexpress/QVAuthenticationRights.h"
+#include "commons/utils/ZinStrings.h"
+#include "commons/utils/ZinStringsSql.h"
+#include "commons/utils/ZinSysUtils.h"
+#include "rtl/FormatSettings.h"
+#include "rtl/SysUtils.h"
 
 namespace cem {
 
-RTL_IMPLEMENT_CLASS(TCEMoc, TCustomCemocc)
+namespace {
+
+using Occ = TCEMoc;
+using Row = TCustomCemocc;
+
+// The estimated-date flag setters of Udd1est .. Udd8est, and their property names.
+using FlagSetter = void (Row::*)(const TVx4LogicalDomain&);
+using FlagGetter = TVx4LogicalDomain (Row::*)() const;
+using DateSetter = void (Row::*)(rtl::TDateTime);
+using DateGetter = rtl::TDateTime (Row::*)() const;
+struct UddColumns {
+  DateGetter get_date;
+  DateSetter set_date;
+  FlagGetter get_flag;
+  FlagSetter set_flag;
+  const char* flag_prop;
+};
+constexpr UddColumns kUdd[8] = {
+    {&Row::GetUdd1, &Row::SetUdd1, &Row::GetUdd1est, &Row::SetUdd1est, "Udd1EstBool"},
+    {&Row::GetUdd2, &Row::SetUdd2, &Row::GetUdd2est, &Row::SetUdd2est, "Udd2EstBool"},
+    {&Row::GetUdd3, &Row::SetUdd3, &Row::GetUdd3est, &Row::SetUdd3est, "Udd3EstBool"},
+    {&Row::GetUdd4, &Row::SetUdd4, &Row::GetUdd4est, &Row::SetUdd4est, "Udd4EstBool"},
+    {&Row::GetUdd5, &Row::SetUdd5, &Row::GetUdd5est, &Row::SetUdd5est, "Udd5EstBool"},
+    {&Row::GetUdd6, &Row::SetUdd6, &Row::GetUdd6est, &Row::SetUdd6est, "Udd6EstBool"},
+    {&Row::GetUdd7, &Row::SetUdd7, &Row::GetUdd7est, &Row::SetUdd7est, "Udd7EstBool"},
+    {&Row::GetUdd8, &Row::SetUdd8, &Row::GetUdd8est, &Row::SetUdd8est, "Udd8EstBool"},
+};
+
+const UddColumns& Udd(int n) {
+  ZIN_ASSERT(n >= 1 && n <= 8, "A user-defined date is numbered 1 to 8");
+  return kUdd[n - 1];
+}
+
+// A date property (a TDate) read and written through member functions.
+rtl::PropInfo DateProp(std::string_view name, rtl::TDateTime (Occ::*getter)() const,
+                       void (Occ::*setter)(rtl::TDateTime)) {
+  return rtl::Prop(name, getter, setter, "TDate");
+}
+
+// UddNStr and UddNEstBool, published for N.
+template <int N>
+rtl::PropInfo UddStrProp() {
+  static const std::string name = "Udd" + std::to_string(N) + "Str";
+  return rtl::PropInfo(
+      name, rtl::PropType{rtl::PropKind::kFloat, "TDate"},
+      [](const rtl::TObject& object) {
+        return rtl::PropValue(static_cast<const Occ&>(object).GetUddStr(N));
+      },
+      [](rtl::TObject& object, const rtl::PropValue& value) {
+        static_cast<Occ&>(object).SetUddStr(N,
+                                            rtl::prop_detail::ValueTraits<double>::Unwrap(value));
+      });
+}
+template <int N>
+rtl::PropInfo UddEstProp() {
+  return rtl::PropInfo(
+      Udd(N).flag_prop, rtl::prop_detail::DefaultType<bool>({}),
+      [](const rtl::TObject& object) {
+        return rtl::PropValue(static_cast<const Occ&>(object).GetUddEstBool(N));
+      },
+      [](rtl::TObject& object, const rtl::PropValue& value) {
+        static_cast<Occ&>(object).SetUddEstBool(N,
+                                                rtl::prop_detail::ValueTraits<bool>::Unwrap(value));
+      });
+}
+
+std::vector<rtl::PropInfo> OccProps() {
+  const rtl::ClassInfo& columns = TDefaultCemocc::StaticClassInfo();
+  RulePropTable t;
+  t.Columns(columns, {"OccupantID", "OccCemCode", "OccIDNbr", "OccLevel", "Occlname", "Occfname",
+                      "Occformername", "Occformeraddr1", "Occformeraddr2", "Occformercity",
+                      "Occformerstate", "Occformerzipcode", "Occdob"})
+      .Add(DateProp("OccdobStr", &Occ::GetOccdobStr, &Occ::SetOccdobStr))
+      .Columns(columns, {"Occdobest", "Occplaceofbirth", "Occbirthstate", "Occdod"})
+      .Add(DateProp("OccdodStr", &Occ::GetOccdodStr, &Occ::SetOccdodStr))
+      .Columns(columns, {"Occdodest", "Occcauseofdeath", "Occplaceofdeath", "Occburialpermitnbr",
+                         "Occdateofburial"})
+      .Add(DateProp("OccdateofburialStr", &Occ::GetOccdateofburialStr, &Occ::SetOccdateofburialStr))
+      .Columns(columns, {"Occdateofburialest",
+                         "Burialtypecode",
+                         "Cvtypecode",
+                         "Occdeathcertnbr",
+                         "Occtranspermitnbr",
+                         "Sex",
+                         "Ethnicbgcode",
+                         "Occindegent",
+                         "Occresident",
+                         "Occveteran",
+                         "Servicebranchcode",
+                         "Occera",
+                         "Occsexton",
+                         "Funeralhomecode",
+                         "Faithestcode",
+                         "Relatives",
+                         "Uda1",
+                         "Uda2",
+                         "Uda3",
+                         "Uda4",
+                         "Udn1",
+                         "Udn2",
+                         "Udn3",
+                         "Udn4"})
+      .Add(UddStrProp<1>())
+      .Add(UddStrProp<2>())
+      .Add(UddStrProp<3>())
+      .Add(UddStrProp<4>())
+      .Columns(columns, {"Age", "Suffix", "OpeningCost", "ClosingCost", "CremationDate"})
+      .Add(DateProp("CremationDateStr", &Occ::GetCremationDateStr, &Occ::SetCremationDateStr))
+      .Columns(columns,
+               {"CremationDateEst", "Uda5", "Uda6", "Uda7", "Uda8", "Udn5", "Udn6", "Udn7", "Udn8"})
+      .Add(UddStrProp<5>())
+      .Add(UddStrProp<6>())
+      .Add(UddStrProp<7>())
+      .Add(UddStrProp<8>())
+      .Columns(columns, {"Occrelationtoowner",
+                         "Udd1est",
+                         "Udd2est",
+                         "Udd3est",
+                         "Udd4est",
+                         "Udd5est",
+                         "Udd6est",
+                         "Udd7est",
+                         "Udd8est",
+                         "Occformernamesuffix",
+                         "Occmothersmaidenname",
+                         "Occmothersmother",
+                         "Occmothersfather",
+                         "Occfathersname",
+                         "Occfathersmother",
+                         "Occfathersfather",
+                         "Occspouse",
+                         "Occchildren",
+                         "Occsiblings",
+                         "Cemocclevel1Dn",
+                         "Cemocclevel2Dn",
+                         "Cemocclevel3Dn",
+                         "Cemocclevel4Dn",
+                         "Cemocclevel5Dn",
+                         "CemocccertificatenbrDn",
+                         "OcclnameUpper",
+                         "OccfnameUpper",
+                         "SuffixUpper",
+                         "Occleveldescription",
+                         "OccleveldescriptionUpper",
+                         "CemocccertificatenbrUpperDn",
+                         "Lasteditdate",
+                         "Lastedituser",
+                         "Occtitle",
+                         "OcctitleUpper",
+                         "GenealogyNotes",
+                         "IntermentUpper"})
+      .Add(
+          rtl::Prop("IntermentNumberStr", &Occ::GetIntermentNumberStr, &Occ::SetIntermentNumberStr))
+      .Add(rtl::Prop("OstrelURLStr",
+                     static_cast<std::string (Occ::*)() const>(&Occ::GetOstrelURLStr),
+                     &Occ::SetOstrelURLStr))
+      .Columns(columns, {"FnrlhomenameDn", "FnrlhomenameUpperDn", "CvtypenameDn",
+                         "CvtypenameUpperDn", "BurialtypenameDn", "BurialtypenameUpperDn"})
+      .Add(rtl::Prop("OccLevelDescr", &Occ::GetOccLevelDescr, &Occ::SetOccLevelDescr,
+                     "TQvOccLevelDescriptionDomain"))
+      .Add(rtl::Prop("IsVeteran", &Occ::GetIsVeteran, &Occ::SetIsVeteran))
+      .Add(rtl::Prop("IsResident", &Occ::GetIsResident, &Occ::SetIsResident))
+      .Add(rtl::Prop("IsIndegent", &Occ::GetIsIndegent, &Occ::SetIsIndegent))
+      .Add(rtl::Prop("DateofDeathEst", &Occ::GetDateofDeathEst, &Occ::SetDateofDeathEst))
+      .Add(rtl::Prop("DateofBurialEst", &Occ::GetDateofBurialEst, &Occ::SetDateofBurialEst))
+      .Add(rtl::Prop("DateofBirthEst", &Occ::GetDateofBirthEst, &Occ::SetDateofBirthEst))
+      .Add(rtl::Prop("CreationDateIsEst", &Occ::GetCreationDateIsEst, &Occ::SetCreationDateIsEst))
+      .Add(UddEstProp<1>())
+      .Add(UddEstProp<2>())
+      .Add(UddEstProp<3>())
+      .Add(UddEstProp<4>())
+      .Add(UddEstProp<5>())
+      .Add(UddEstProp<6>())
+      .Add(UddEstProp<7>())
+      .Add(UddEstProp<8>())
+      .Add(rtl::Prop("DateofBurial", &Occ::GetDateofBurial, &Occ::SetDateofBurial))
+      .Add(rtl::Prop("AgeStr", &Occ::GetAgeStr, &Occ::SetAgeStr))
+      .Add(rtl::Prop("SexStr", &Occ::GetSexStr, &Occ::SetSexStr))
+      .Add(rtl::ObjectProp("CemCf", &Occ::GetCemCf))
+      .Add(rtl::ReadOnlyProp("BurialTypeName", &Occ::GetBurialTypeName))
+      .Add(rtl::ReadOnlyProp("Location", &Occ::GetLocation))
+      .Add(rtl::Prop("OccLevelStr", &Occ::GetOccLevelStr, &Occ::SetOccLevelStr))
+      .Add(rtl::ReadOnlyProp("OccMailingName", &Occ::GetOccMailingName))
+      .Add(rtl::ReadOnlyProp("OccSortName", &Occ::GetOccSortName))
+      .Add(rtl::ReadOnlyProp("ServiceBranchName", &Occ::GetServiceBranchName))
+      .Add(rtl::ReadOnlyProp("Owners", &Occ::GetOwners))
+      .Add(rtl::ObjectProp("QVOccupantLinks", &Occ::GetQVOccupantLinks))
+      .Add(rtl::ReadOnlyProp("SortNameUpper", &Occ::GetSortNameUpper))
+      .Add(rtl::ReadOnlyProp("OccLocationNoUnp", &Occ::GetOccLocationNoUnp))
+      .Add(
+          rtl::Prop("OnlineMemorialPage", &Occ::GetOnlineMemorialPage, &Occ::SetOnlineMemorialPage))
+      .Add(rtl::ObjectProp("OccNotes", &Occ::GetOccNotes));
+  return t.Take();
+}
+
+template <class Match>
+TCEMoc* FirstCached(Match match) {
+  TCemocc* cache = RulesStore().CemoccCache();
+  if (cache == nullptr) return nullptr;
+  for (int i = 0; i < cache->Count(); ++i) {
+    if (match(*cache->GetItem(i))) return RuleRow<TCEMoc>(cache->GetItem(i));
+  }
+  return nullptr;
+}
+
+TCEMoc* FirstOf(TCemocc* rows) {
+  return rows != nullptr && rows->Count() > 0 ? RuleRow<TCEMoc>(rows->GetItem(0)) : nullptr;
+}
+
+}  // namespace
+
+CEM_IMPLEMENT_RULE_CLASS(TCEMoc, TCustomCemocc, OccProps())
+
+std::string TCEMOccPKInfo::ToString() const {
+  return "OccCemCode = " + zin::SqlQuote(FCemetryCode) +
+         " and OccIDNbr = " + zin::SqlInt(FIdNumber) + " and OccLevel = " + zin::SqlInt(FLevel);
+}
+
+// --- Finders ---------------------------------------------------------------
+
+TCEMoc* TCEMoc::FindByPK(const std::string& occ_cem_code, std::int32_t occ_id_nbr,
+                         std::int32_t occ_level) {
+  TStorage& store = RulesStore();
+  if (TCemocc* cache = store.CemoccCache()) {
+    if (TCustomCemocc* row = cache->FindItemPK(occ_cem_code, occ_id_nbr, occ_level)) {
+      return RuleRow<TCEMoc>(row);
+    }
+  }
+  return RuleRow<TCEMoc>(store.TCustomCemocc_ByPK(occ_cem_code, occ_id_nbr, occ_level));
+}
+
+TCEMoc* TCEMoc::FindByCodeandID(const std::string& occ_cem_code, std::int32_t occ_id_nbr) {
+  if (TCEMoc* occupant = FirstCached([&](const TCustomCemocc& row) {
+        return row.GetOcccemcode() == occ_cem_code && row.GetOccidnbr() == occ_id_nbr;
+      })) {
+    return occupant;
+  }
+  return FirstOf(RulesStore().TCemocc_FilterBy_CodeOccIDNbr(occ_cem_code, occ_id_nbr));
+}
+
+TCEMoc* TCEMoc::FindByOccID(std::int32_t occupant_id) {
+  if (TCEMoc* occupant = FirstCached(
+          [&](const TCustomCemocc& row) { return row.GetOccupantId() == occupant_id; })) {
+    return occupant;
+  }
+  // The column is OCCUPANT_ID (a condition on "OccupantID" fails in the database).
+  return FirstOf(RulesStore().TCemocc_ByCreateFirstPage(
+      kAllRows, "Occupant_ID = " + rtl::IntToStr(occupant_id), ""));
+}
+
+// --- New occupants and field values -----------------------------------------
+
+void TCEMoc::SetNewRecordData(const std::string& code, const std::string& l1, const std::string& l2,
+                              const std::string& l3, const std::string& l4, const std::string& l5,
+                              const std::string& occ_lvl_desc, std::int32_t occ_id,
+                              std::int32_t occ_lvl) {
+  SetOcccemcode(code);
+  SetCemocclevel1Dn(l1);
+  SetCemocclevel2Dn(TCEMGraveUtils::PackCemLevel(l2));
+  SetCemocclevel3Dn(TCEMGraveUtils::PackCemLevel(l3));
+  SetCemocclevel4Dn(TCEMGraveUtils::PackCemLevel(l4));
+  SetCemocclevel5Dn(TCEMGraveUtils::PackCemLevel(l5));
+  SetOccidnbr(occ_id);
+  SetOcclevel(occ_lvl);
+  SetOccLevelDescr(occ_lvl_desc);
+  if (RulesOption().GetAutoAssignOccupantLevel()) SetOccLevelDescr(rtl::IntToStr(GetOcclevel()));
+  PublishChanges(FPublisher,
+                 {"OccCemCode", "CemOccLevel1Dn", "CemOccLevel2Dn", "CemOccLevel3Dn",
+                  "CemOccLevel4Dn", "CemOccLevel5Dn", "OccIDNbr", "OccLevel", "OccLevelDescr"});
+}
+
+std::string TCEMoc::GetFldValue(const std::string& fld_name) const {
+  const std::string name = rtl::UpperCase(fld_name);
+  if (name == "OCCSORTNAME") return GetOccSortName();
+  if (name == "OCCMAILINGNAME") return GetOccMailingName();
+  if (name == "INTERMENTNUMBERSTR") return GetIntermentNumberStr();
+  return {};
+}
+
+// --- Dates and flags ---------------------------------------------------------
+
+void TCEMoc::DateSet(rtl::TDateTime old_date, rtl::TDateTime new_date, FlagSetter set_flag,
+                     const char* flag) {
+  if (new_date == old_date || ModelReadonly() || new_date != BlankDate()) return;
+  // A blanked date never stays marked as estimated.
+  (this->*set_flag)("N");
+  PublishChanges(FPublisher, {flag});
+}
+
+void TCEMoc::SetOccdobStr(rtl::TDateTime value) {
+  const rtl::TDateTime old_date = GetOccdob();
+  SetOccdob(value);
+  DateSet(old_date, value, &Row::SetOccdobest, "DateofBirthEst");
+}
+
+void TCEMoc::SetOccdodStr(rtl::TDateTime value) {
+  const rtl::TDateTime old_date = GetOccdod();
+  SetOccdod(value);
+  DateSet(old_date, value, &Row::SetOccdodest, "DateofDeathEst");
+}
+
+void TCEMoc::SetOccdateofburialStr(rtl::TDateTime value) {
+  const rtl::TDateTime old_date = GetOccdateofburial();
+  SetOccdateofburial(value);
+  DateSet(old_date, value, &Row::SetOccdateofburialest, "DateofBurialEst");
+}
+
+void TCEMoc::SetCremationDateStr(rtl::TDateTime value) {
+  const rtl::TDateTime old_date = GetCremationDate();
+  SetCremationDate(value);
+  DateSet(old_date, value, &Row::SetCremationDateEst, "CreationDateIsEst");
+}
+
+rtl::TDateTime TCEMoc::GetUddStr(int n) const { return (this->*Udd(n).get_date)(); }
+
+void TCEMoc::SetUddStr(int n, rtl::TDateTime value) {
+  const UddColumns& udd = Udd(n);
+  const rtl::TDateTime old_date = (this->*udd.get_date)();
+  (this->*udd.set_date)(value);
+  DateSet(old_date, value, udd.set_flag, udd.flag_prop);
+}
+
+bool TCEMoc::GetUddEstBool(int n) const { return (this->*Udd(n).get_flag)() == "Y"; }
+void TCEMoc::SetUddEstBool(int n, bool value) { (this->*Udd(n).set_flag)(zin::BoolToYN(value)); }
+
+void TCEMoc::SetIsVeteran(bool value) {
+  SetOccveteran(zin::BoolToYN(value));
+  if (!value) {
+    if (FPublisher != nullptr) {
+      SetPropState("ServiceBranchCode", false);
+      SetPropState("OccEra", false);
+    }
+    SetServicebranchcode(0);
+    SetOccera("");
+    PublishChanges(FPublisher, {"ServiceBranchCode", "OccEra"});
+  } else if (FPublisher != nullptr) {
+    SetPropState("ServiceBranchCode", true);
+    SetPropState("OccEra", true);
+    PublishChanges(FPublisher, {});
+  }
+}
+
+void TCEMoc::SetIsResident(bool value) { SetOccresident(zin::BoolToYN(value)); }
+void TCEMoc::SetIsIndegent(bool value) { SetOccindegent(zin::BoolToYN(value)); }
+void TCEMoc::SetDateofDeathEst(bool value) { SetOccdodest(zin::BoolToYN(value)); }
+void TCEMoc::SetDateofBurialEst(bool value) { SetOccdateofburialest(zin::BoolToYN(value)); }
+void TCEMoc::SetDateofBirthEst(bool value) { SetOccdobest(zin::BoolToYN(value)); }
+void TCEMoc::SetCreationDateIsEst(bool value) { SetCremationDateEst(zin::BoolToYN(value)); }
+
+// --- Converted texts ---------------------------------------------------------
+
+std::string TCEMoc::GetDateofBurial() const { return zin::DateToTextBlank(GetOccdateofburial()); }
+void TCEMoc::SetDateofBurial(const std::string& value) {
+  SetOccdateofburial(zin::StrToDateBlank(value));
+}
+
+std::string TCEMoc::GetAgeStr() const {
+  const std::string age = GetAge();
+  return age == "0" || age == "n/a" ? std::string() : age;
+}
+
+std::string TCEMoc::GetSexStr() const { return GetSex() == "N" ? std::string() : GetSex(); }
+void TCEMoc::SetSexStr(const std::string& value) {
+  SetSex(value);
+  if (GetSexStr().empty()) SetSex("N");
+}
+
+std::string TCEMoc::GetOccLevelStr() const {
+  return GetOcclevel() == 0 ? std::string() : rtl::IntToStr(GetOcclevel());
+}
+void TCEMoc::SetOccLevelStr(const std::string& value) {
+  std::int32_t level = 0;
+  if (!rtl::TryStrToInt(value, level)) level = 0;
+  SetOcclevel(level);
+}
+
+std::string TCEMoc::GetOccLevelDescr() const {
+  return zin::StripLeadingZerosNA(GetOccleveldescription());
+}
+
+void TCEMoc::SetOccLevelDescr(const std::string& value) {
+  const int size = RequiredDomainSize("TQvOccLevelDescriptionDomain");
+  std::string text = zin::StrLeft(rtl::Trim(value), size);
+  if (zin::IsAllDigits(text)) text = zin::ZeroPad(text, size);
+  if (text.empty()) text = "n/a";
+  SetOccleveldescription(text);
+}
+
+std::string TCEMoc::GetIntermentNumberStr() const {
+  const std::string interment = GetInterment();
+  if (interment == NullString || interment.empty()) return {};
+  return zin::StripLeadingZeros(interment);
+}
+
+void TCEMoc::SetIntermentNumberStr(const std::string& value) {
+  if (rtl::Trim(value).empty()) {
+    SetInterment(NullString);
+  } else if (zin::IsAllDigits(value)) {
+    SetInterment(zin::ZeroPad(value, RequiredDomainSize("TQvIntermentNumberDomain")));
+  } else {
+    SetInterment(value);
+  }
+}
 
 std::string TCEMoc::GetOstrelURLStr(const TCustomCemocc& occupant) {
   std::string url = occupant.GetOstrelurl();
   if (url == NullString) url.clear();
   return url;
+}
+
+std::string TCEMoc::GetOccMailingName() const {
+  return TQVNameAddrParserExec::MailingNameIs(GetOccfname(), GetSuffix(), GetOcclname(),
+                                              GetOcctitle());
+}
+
+std::string TCEMoc::GetOccSortName() const {
+  return TQVNameAddrParserExec::SortNameIs(GetOccfname(), GetSuffix(), GetOcclname(),
+                                           GetOcctitle());
+}
+
+std::string TCEMoc::GetSortNameUpper() const { return rtl::UpperCase(GetOccSortName()); }
+
+std::string TCEMoc::GetLocation() const {
+  std::string location = GetCemocclevel1Dn() + "-" +
+                         TCEMGraveUtils::UnPackCemLevelUpper(GetCemocclevel2Dn()) + "-" +
+                         TCEMGraveUtils::UnPackCemLevelUpper(GetCemocclevel3Dn());
+  const std::string l4 = TCEMGraveUtils::UnPackCemLevelUpper(GetCemocclevel4Dn());
+  const std::string l5 = TCEMGraveUtils::UnPackCemLevelUpper(GetCemocclevel5Dn());
+  if (!l4.empty()) location += "-" + l4;
+  if (!l5.empty()) location += "-" + l5;
+  return location;
+}
+
+std::string TCEMoc::GetOccLocationNoUnp() const {
+  return TCEMGraveUtils::GetPackedLocation(GetCemocclevel1Dn(), GetCemocclevel2Dn(),
+                                           GetCemocclevel3Dn(), GetCemocclevel4Dn(),
+                                           GetCemocclevel5Dn());
+}
+
+TCEMSetup* TCEMoc::GetCemCf() const { return TCEMSetup::FindByPK(GetOcccemcode()); }
+
+std::string TCEMoc::GetBurialTypeName() const {
+  TStorage& store = RulesStore();
+  TCustomCembrltp* row = nullptr;
+  if (TCembrltp* cache = store.CembrltpCache()) row = cache->FindItemPK(GetBurialtypecode());
+  if (row == nullptr) row = store.TCustomCembrltp_ByPK(GetBurialtypecode());
+  return row == nullptr ? std::string() : zin::NAToEmpty(row->GetBurialtypename());
+}
+
+std::string TCEMoc::GetServiceBranchName() const {
+  const TCEMSBrh* branch = TCEMSBrh::FindByCode(GetServicebranchcode());
+  return branch == nullptr ? std::string() : zin::NAToEmpty(branch->GetServicebranchname());
+}
+
+std::string TCEMoc::GetOwners() const {
+  const TCustomCemplot* grave = RulesStore().TCustomCemplot_ByPK(
+      GetCemocclevel1Dn(), GetCemocclevel2Dn(), GetCemocclevel3Dn(), GetCemocclevel4Dn(),
+      GetCemocclevel5Dn());
+  if (grave == nullptr) return {};
+  const std::string owners = grave->GetOwnernamesDn();
+  return owners == NullString ? std::string() : owners;
+}
+
+// --- Child lists -------------------------------------------------------------
+
+std::string TCEMoc::LinksWhere() const {
+  return "OccCemCode = " + zin::SqlQuote(GetOcccemcode()) +
+         " and OccIDNbr = " + zin::SqlInt(GetOccidnbr()) +
+         " and OccLevel = " + zin::SqlInt(GetOcclevel());
+}
+
+TQvOccupantLinks* TCEMoc::GetQVOccupantLinks() const {
+  if (FQVOccupantLinks == nullptr) {
+    FQVOccupantLinks =
+        RulesStore().TQvOccupantLinks_ByCreateFirstPage(kAllRows, LinksWhere(), "Link_ID");
+    if (FQVOccupantLinks != nullptr) {
+      FQVOccupantLinks->SetOnNewItem(
+          [this](zin::TCustomModels*, zin::TCustomModel* item) { DoNewChildItem(item); });
+      FQVOccupantLinks->SetSyncCache(true);
+    }
+  }
+  return FQVOccupantLinks;
+}
+
+std::string TCEMoc::GetOnlineMemorialPage() const {
+  TQvOccupantLinks* links = GetQVOccupantLinks();
+  return links == nullptr || links->Count() == 0 ? std::string() : links->GetItem(0)->GetLinkUrl();
+}
+
+void TCEMoc::SetOnlineMemorialPage(const std::string& value) {
+  TStorage& store = RulesStore();
+  TQvOccupantLinks* links = store.TQvOccupantLinks_ByCreateFirstPage(kAllRows, LinksWhere(), "");
+  if (links == nullptr) return;
+  links->SetSyncCache(true);
+  bool present = false;
+  for (int i = links->Count() - 1; i >= 0; --i) {
+    const TCustomQvOccupantLink* link = links->GetItem(i);
+    if (link->GetLinkUrl() == value) {
+      present = true;
+    } else {
+      NeedCache(store.QvOccupantLinksCache()).DeletePK(link->GetLinkId());
+    }
+  }
+  if (!rtl::Trim(value).empty() && !present) {
+    TCustomQvOccupantLink* link = NeedCache(store.QvOccupantLinksCache()).Add();
+    link->SetLinkId(store.NextValueFor_qv_occupant_link_ids());
+    link->SetLinkCaption("");
+    link->SetLinkUrl(value);
+    link->SetOcccemcode(GetOcccemcode());
+    link->SetOccidnbr(GetOccidnbr());
+    link->SetOcclevel(GetOcclevel());
+  }
+}
+
+TQvNotes* TCEMoc::ReadNotes() const {
+  std::string where = "Occupant_ID = " + rtl::IntToStr(GetOccupantId());
+  if (!zin::CanViewSecuredNotes()) where += " and Secure_Yn = " + zin::SqlQuote("n");
+  TQvNotes* notes = RulesStore().TQvNotes_ByCreateFirstPage(kAllRows, where, FNoteOrderBy);
+  if (notes != nullptr) {
+    notes->SetOnNewItem(
+        [this](zin::TCustomModels*, zin::TCustomModel* item) { DoNewChildItem(item); });
+    notes->SetSyncCache(true);
+  }
+  return notes;
+}
+
+TQvNotes* TCEMoc::GetOccNotes() const {
+  if (FOccNotes == nullptr) FOccNotes = ReadNotes();
+  return FOccNotes;
+}
+
+void TCEMoc::SetNoteOrderBy(const std::string& order) {
+  FNoteOrderBy = order;
+  if (FOccNotes != nullptr) RulesStore().ClearSpecificModel(FOccNotes);
+  FOccNotes = ReadNotes();
+  if (FPublisher != nullptr) {
+    FPublisher->NotifyPubProp("OccNotes");
+    FPublisher->UpdateUI();
+  }
+}
+
+void TCEMoc::DoNewChildItem(zin::TCustomModel* item) const {
+  if (item == nullptr) return;
+  const rtl::ClassInfo& info = item->ClassType();
+  TStorage& store = RulesStore();
+  auto set_if = [&](std::string_view name, auto make_value) {
+    if (const rtl::PropInfo* prop = info.FindProp(name)) prop->Set(*item, make_value(*prop));
+  };
+  auto temporary_key = [&](std::string_view name, auto next_key) {
+    if (const rtl::PropInfo* prop = info.FindProp(name)) {
+      if (prop->Get(*item).AsInt64() <= 0)
+        prop->Set(*item, rtl::PropValue(std::int64_t{next_key()}));
+    }
+  };
+  temporary_key("CareTakerID", [&] { return store.Gen_QvCaretakers_ID(); });
+  temporary_key("LinkID", [&] { return store.Gen_QvOccupantLinks_ID(); });
+  set_if("OccCemCode", [&](const rtl::PropInfo&) { return rtl::PropValue(GetOcccemcode()); });
+  set_if("OccIDNbr",
+         [&](const rtl::PropInfo&) { return rtl::PropValue(std::int64_t{GetOccidnbr()}); });
+  set_if("OccLevel",
+         [&](const rtl::PropInfo&) { return rtl::PropValue(std::int64_t{GetOcclevel()}); });
+  set_if("OccupantID",
+         [&](const rtl::PropInfo&) { return rtl::PropValue(std::int64_t{GetOccupantId()}); });
+  set_if("NoteDate", [&](const rtl::PropInfo&) { return rtl::PropValue(store.CurrentDate()); });
+  set_if("QvCategoryID", [&](const rtl::PropInfo&) {
+    return rtl::PropValue(std::int64_t{TQvNoteCategory::DefaultCategoryID()});
+  });
 }
 
 }  // namespace cem

@@ -78,7 +78,7 @@ void TZinBackupRestore::RestoreDB() {
   SetLogin(service, FUsername, FPassword);
   service.DatabaseName().Add(FDatabaseName);
   service.BackupFile().Add(FBackupFileName);
-  service.SetReplace(false);
+  service.SetReplace(FReplace);
   RunService(service, FOutputData);
   if (FOutputData.Count() == 0 && FileMissing(FProtocol, FDatabaseName))
     FOutputData.Add("The database \"" + FDatabaseName + "\" was not created.");

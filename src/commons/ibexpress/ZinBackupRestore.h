@@ -52,8 +52,10 @@ class TZinBackupRestore : public rtl::TObject {
   // Raise TZinBackupRestoreException when the run fails.
   void BackupDB();
   // Creates the database from the backup file; an existing database file is
-  // never replaced.
+  // replaced only when Replace is set (off by default).
   void RestoreDB();
+  bool Replace() const { return FReplace; }
+  void SetReplace(bool replace) { FReplace = replace; }
   bool CanRestoreDB() const { return true; }
 
  private:
@@ -68,6 +70,7 @@ class TZinBackupRestore : public rtl::TObject {
   std::string FBackupFileName;
   TNotifyEvent FOnBackupComplete;
   TNotifyEvent FOnRestoreComplete;
+  bool FReplace = false;
 };
 
 }  // namespace zin

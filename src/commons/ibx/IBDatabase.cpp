@@ -138,6 +138,18 @@ void TIBDatabase::Attach(bool create, int page_size, std::string_view default_ch
 
 void TIBDatabase::Close() { Disconnect(true); }
 
+void TIBDatabase::DropDatabase() {
+  CheckActive();
+  const std::vector<IBDatabaseClient*> clients = FClients;
+  for (IBDatabaseClient* client : clients) client->DatabaseDisconnecting();
+  client::Status status;
+  FAttachment->dropDatabase(status.get());
+  if (status.Failed()) throw status.Error(rtl::Trim(FDatabaseName));
+  FAttachment.Release();
+  Trace(tfConnect, "[Drop] " + rtl::Trim(FDatabaseName));
+  if (FAfterDisconnect) FAfterDisconnect();
+}
+
 void TIBDatabase::Disconnect(bool raise) {
   if (!Connected()) return;
   const std::vector<IBDatabaseClient*> clients = FClients;

@@ -85,6 +85,10 @@ class TIBDatabase {
   // Creates the database file named by DatabaseName (it must not exist) with
   // the given page size and default character set, and stays connected to it.
   void CreateDatabase(int page_size = 8192, std::string_view default_character_set = "ISO8859_1");
+  // Drops the connected database: the file is removed and the connection
+  // ends. Raises EIBInterBaseError when the server refuses (other users
+  // attached, no right), the connection then stays.
+  void DropDatabase();
 
   void SetAfterConnect(std::function<void()> hook) { FAfterConnect = std::move(hook); }
   void SetAfterDisconnect(std::function<void()> hook) { FAfterDisconnect = std::move(hook); }

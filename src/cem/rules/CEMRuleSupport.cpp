@@ -1,0 +1,63 @@
+#include "cem/rules/CEMRuleSupport.h"
+
+#include "cem/ddl/CEMDao.h"
+#include "commons/ddl/ZinBlankDate.h"
+#include "commons/ddl/ZinUIPublisher.h"
+#include "rtl/Exceptions.h"
+
+namespace cem {
+
+TStorage& RulesStore() {
+  TStorage* store = CemStorage();
+  ZIN_ASSERT(store != nullptr, "There is no cemetery data store");
+  return *store;
+}
+
+TCEMOption& RulesOption() { return *RuleRow<TCEMOption>(CurrentOption()); }
+
+rtl::TDateTime BlankDate() { return zin::GlobalBlankDate().BlankDateAsDate(); }
+
+void RaiseStoreClosed() {
+  rtl::AssertionFailed("The cemetery data store is not open", __FILE__, __LINE__);
+}
+
+void RaiseNotRuleClass(const rtl::TObject& row, const rtl::ClassInfo& wanted) {
+  const std::string message = row.ClassName() + " is not a " + wanted.Name() +
+                              ": the store's entry class of the table was not installed";
+  rtl::AssertionFailed(message.c_str(), __FILE__, __LINE__);
+}
+
+RulePropTable& RulePropTable::Columns(const rtl::ClassInfo& columns,
+                                      std::initializer_list<std::string_view> names) {
+  for (std::string_view name : names) {
+    const rtl::PropInfo* column = columns.FindProp(name);
+    if (column == nullptr) {
+      const std::string message = columns.Name() + " publishes no column " + std::string(name);
+      rtl::AssertionFailed(message.c_str(), __FILE__, __LINE__);
+    }
+    // The generated accessors work on any descendant of the row model, so the
+    // column property is re-published under the rule class's spelling.
+    props_.emplace_back(
+        name, column->Type(), [column](const rtl::TObject& object) { return column->Get(object); },
+        column->IsWritable()
+            ? rtl::PropInfo::Setter([column](rtl::TObject& object, const rtl::PropValue& value) {
+                column->Set(object, value);
+              })
+            : rtl::PropInfo::Setter());
+  }
+  return *this;
+}
+
+RulePropTable& RulePropTable::Add(rtl::PropInfo prop) {
+  props_.push_back(std::move(prop));
+  return *this;
+}
+
+void PublishChanges(zin::TZINUIPublisher* publisher, std::initializer_list<const char*> props) {
+  if (publisher == nullptr) return;
+  for (const char* prop : props) publisher->NotifyPubProp(prop);
+  publisher->NotifyMetadata();
+  publisher->UpdateUI();
+}
+
+}  // namespace cem

@@ -1,0 +1,92 @@
+// What the cemetery rule classes share: the store they work on, published
+// property tables built from the generated column properties, and telling
+// an attached publisher about side effects.
+//
+// The rule classes reach the data through the global store (`CemStorage`),
+// like the options record does; rows the finders return belong to the store.
+// One thread, the store's.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cem/ddl/CEMOptionBusinessRules.h"
+#include "rtl/ClassInfo.h"
+#include "rtl/DateTime.h"
+
+namespace zin {
+class TZINUIPublisher;
+}  // namespace zin
+
+namespace cem {
+
+class TStorage;
+
+// The edit state of a workspace and of the business objects it shows.
+enum class TMode { mViewMode, mEditMode, mAddMode };
+
+// The global store; raises EAssertionFailed when there is none.
+TStorage& RulesStore();
+
+// The working cache of a table; raises EAssertionFailed while the store is
+// closed (a closed store has no caches).
+void RaiseStoreClosed();
+template <class List>
+List& NeedCache(List* cache) {
+  if (cache == nullptr) RaiseStoreClosed();
+  return *cache;
+}
+
+// The options record (the one QV_OPTIONS row) as a TCEMOption; raises
+// EAssertionFailed when the table is empty or its entry class is another.
+TCEMOption& RulesOption();
+
+// The date that stands for no date (01/01/0100).
+rtl::TDateTime BlankDate();
+
+// `row` as the rule class T; nullptr for nullptr. Raises EAssertionFailed
+// when the row is of another class (the program did not install T as the
+// table's entry class).
+void RaiseNotRuleClass(const rtl::TObject& row, const rtl::ClassInfo& wanted);
+template <class T>
+T* RuleRow(rtl::TObject* row) {
+  if (row == nullptr) return nullptr;
+  T* typed = dynamic_cast<T*>(row);
+  if (typed == nullptr) RaiseNotRuleClass(*row, T::StaticClassInfo());
+  return typed;
+}
+
+// Page size of the first-page finders that read every matching row.
+inline constexpr int kAllRows = 2147483647;
+
+// Builds the ordered published-property table of a rule class.
+class RulePropTable {
+ public:
+  // Appends the column properties of the generated default class `columns`
+  // (TDefault<X>), named as given; names are matched without regard to case.
+  // Raises EAssertionFailed for a name the class does not publish.
+  RulePropTable& Columns(const rtl::ClassInfo& columns,
+                         std::initializer_list<std::string_view> names);
+  RulePropTable& Add(rtl::PropInfo prop);
+  std::vector<rtl::PropInfo> Take() { return std::move(props_); }
+
+ private:
+  std::vector<rtl::PropInfo> props_;
+};
+
+// Tells `publisher`, when there is one, of the changed properties and of
+// changed metadata, then has it update the user interface.
+void PublishChanges(zin::TZINUIPublisher* publisher, std::initializer_list<const char*> props);
+
+}  // namespace cem
+
+// Defines the descriptor of a rule class whose published properties come
+// from the expression `props` (a std::vector<rtl::PropInfo>).
+#define CEM_IMPLEMENT_RULE_CLASS(Name, Parent, props)                     \
+  const ::rtl::ClassInfo& Name::StaticClassInfo() {                       \
+    static const ::rtl::ClassInfo info(#Name, &Parent::StaticClassInfo(), \
+                                       ::rtl::FactoryOf<Name>(), props);  \
+    return info;                                                          \
+  }

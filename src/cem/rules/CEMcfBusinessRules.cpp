@@ -1,0 +1,395 @@
+#include "cem/rules/CEMcfBusinessRules.h"
+
+#include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CEMDomains.h"
+#include "cem/rules/CEMRuleSupport.h"
+#include "cem/rules/CEMemplyBusinessRules.h"
+#include "cem/rules/CEMimgspBusinessRules.h"
+#include "cem/rules/QVNameAddrParserExecUnit.h"
+#include "commons/ibexpress/QVAuthenticationRights.h"
+#include "commons/utils/ZinFiles.h"
+#include "commons/utils/ZinStrings.h"
+#include "commons/utils/ZinStringsSql.h"
+#include "commons/utils/ZinStringsUrl.h"
+#include "commons/utils/ZinSysUtils.h"
+#include "rtl/FormatSettings.h"
+#include "rtl/SysUtils.h"
+
+namespace cem {
+
+namespace {
+
+using Setup = TCEMSetup;
+
+std::vector<rtl::PropInfo> SetupProps() {
+  const rtl::ClassInfo& columns = TDefaultCemcf::StaticClassInfo();
+  RulePropTable table;
+  table
+      .Columns(columns, {"Code", "Name", "Address1", "Address2", "City", "Stateprov", "Zipcode",
+                         "County", "Localunit", "Dateestablished"})
+      .Add(rtl::Prop("DateEstablishedString", &Setup::GetDateEstablishedString,
+                     &Setup::SetDateEstablishedString))
+      .Columns(columns, {"Dateestablishedest", "Nbrplots", "Acreage"})
+      .Add(rtl::Prop("AcreageString", &Setup::GetAcreageString, &Setup::SetAcreageString))
+      .Columns(columns, {"Maptitle", "Imagefile", "Imgcode", "Legaldescription", "Notes",
+                         "Level1name", "Level2name", "Level3name", "Level4name", "Level5name",
+                         "Showssn", "Phonenbr", "PhoneExtension", "Faxnbr", "IsPrimarycemetery",
+                         "PrimaryContact", "WebSite", "IsActive"})
+      .Add(rtl::Prop("Extension", &Setup::GetExtension, &Setup::SetExtension))
+      .Columns(columns, {"Defaultimgsearchpathnbr", "SecuredImgSearchPathNbr", "NameUpper",
+                         "ShowReservedGravesYn", "OstrellaID"})
+      .Add(rtl::Prop("OstrellaIDInt", &Setup::GetOstrellaIDInt, &Setup::SetOstrellaIDInt))
+      .Columns(columns, {"NextIntermentNumber"})
+      .Add(rtl::Prop("NextIntermentNumberInt", &Setup::GetNextIntermentNumberInt,
+                     &Setup::SetNextIntermentNumberInt))
+      .Add(rtl::ObjectProp("CemImages", &Setup::GetCemImages))
+      .Add(rtl::ObjectProp("CemContact", &Setup::GetCemContact))
+      .Add(rtl::Prop("NbrplotsStr", &Setup::GetNbrplotsStr, &Setup::SetNbrplotsStr))
+      .Add(rtl::Prop("ImagePath", &Setup::GetImagePath, &Setup::SetImagePath))
+      .Add(rtl::Prop("SecuredImagePath", &Setup::GetSecuredImagePath, &Setup::SetSecuredImagePath))
+      .Add(rtl::Prop("DateEstabEst", &Setup::GetDateEstabEst, &Setup::SetDateEstabEst))
+      .Add(rtl::Prop("IsAPrimaryCem", &Setup::GetIsAPrimaryCem, &Setup::SetIsAPrimaryCem))
+      .Add(rtl::Prop("ActiveCem", &Setup::GetActiveCem, &Setup::SetActiveCem))
+      .Add(rtl::Prop("ShowReservedGravesBool", &Setup::GetShowReservedGravesBool,
+                     &Setup::SetShowReservedGravesBool))
+      .Add(rtl::ReadOnlyProp("Level4", &Setup::GetLevel4))
+      .Add(rtl::ReadOnlyProp("Level5", &Setup::GetLevel5))
+      .Add(rtl::Prop("Address1Str", &Setup::GetAddress1Str, &Setup::SetAddress1Str))
+      .Add(rtl::Prop("Address2Str", &Setup::GetAddress2Str, &Setup::SetAddress2Str))
+      .Add(rtl::Prop("CityStr", &Setup::GetCityStr, &Setup::SetCityStr))
+      .Add(rtl::Prop("StateprovStr", &Setup::GetStateprovStr, &Setup::SetStateprovStr))
+      .Add(rtl::Prop("ZipcodeStr", &Setup::GetZipcodeStr, &Setup::SetZipcodeStr))
+      .Add(rtl::Prop("CountyStr", &Setup::GetCountyStr, &Setup::SetCountyStr))
+      .Add(rtl::Prop("LocalunitStr", &Setup::GetLocalunitStr, &Setup::SetLocalunitStr))
+      .Add(rtl::Prop("LegaldescriptionStr", &Setup::GetLegaldescriptionStr,
+                     &Setup::SetLegaldescriptionStr))
+      .Add(rtl::Prop("NotesStr", &Setup::GetNotesStr, &Setup::SetNotesStr))
+      .Add(rtl::Prop("ShowSSNBool", &Setup::GetShowSSNBool, &Setup::SetShowSSNBool))
+      .Add(rtl::Prop("PhonenbrStr", &Setup::GetPhonenbrStr, &Setup::SetPhonenbrStr))
+      .Add(rtl::Prop("FaxnbrStr", &Setup::GetFaxnbrStr, &Setup::SetFaxnbrStr))
+      .Add(rtl::Prop("WebSiteStr", &Setup::GetWebSiteStr, &Setup::SetWebSiteStr))
+      .Add(rtl::ReadOnlyProp("NotesStrNOCR", &Setup::GetNotesStrNOCR))
+      .Add(rtl::ReadOnlyProp("CitySTZip", &Setup::GetCitySTZip))
+      .Add(rtl::ReadOnlyProp("LegaldescriptionStrNOCR", &Setup::GetLegaldescriptionStrNOCR))
+      .Add(rtl::ObjectProp("MapCemetery", &Setup::GetMapCemetery))
+      .Add(rtl::Prop("AuxMapFile", &Setup::GetAuxMapFile, &Setup::SetAuxMapFile))
+      .Add(rtl::Prop("AllowAddGravesYnBool", &Setup::GetAllowAddGravesYnBool,
+                     &Setup::SetAllowAddGravesYnBool))
+      .Add(rtl::Prop("AllowEditGravesYnBool", &Setup::GetAllowEditGravesYnBool,
+                     &Setup::SetAllowEditGravesYnBool))
+      .Add(rtl::Prop("AllowEditGraveAddrYnBool", &Setup::GetAllowEditGraveAddrYnBool,
+                     &Setup::SetAllowEditGraveAddrYnBool))
+      .Add(rtl::Prop("AllowDeleteGravesYnBool", &Setup::GetAllowDeleteGravesYnBool,
+                     &Setup::SetAllowDeleteGravesYnBool))
+      .Add(rtl::ReadOnlyProp("AddressNumbering", &Setup::GetAddressNumbering))
+      .Add(rtl::ReadOnlyProp("AddressNumberNoCode", &Setup::GetAddressNumberNoCode));
+  return table.Take();
+}
+
+TCEMSetup* AsSetup(TCustomCemcf* row) { return RuleRow<TCEMSetup>(row); }
+
+TCEMSetup* FirstWhere(const std::string& where) {
+  TCemcf* rows = RulesStore().TCemcf_ByCreateFirstPage(kAllRows, where, "");
+  return rows != nullptr && rows->Count() > 0 ? AsSetup(rows->GetItem(0)) : nullptr;
+}
+
+template <class Match>
+TCEMSetup* FirstCached(Match match) {
+  TCemcf* cache = RulesStore().CemcfCache();
+  if (cache == nullptr) return nullptr;
+  for (int i = 0; i < cache->Count(); ++i) {
+    TCEMSetup* setup = AsSetup(cache->GetItem(i));
+    if (setup != nullptr && match(*setup)) return setup;
+  }
+  return nullptr;
+}
+
+TCEMSetup* PrimarySetup() {
+  auto is_primary = [](const TCEMSetup& setup) { return setup.GetIsAPrimaryCem(); };
+  if (TCEMSetup* setup = FirstCached(is_primary)) return setup;
+  if (TCemcf* all = RulesStore().TCemcf_All()) {
+    for (int i = 0; i < all->Count(); ++i) {
+      TCEMSetup* setup = AsSetup(all->GetItem(i));
+      if (setup != nullptr && is_primary(*setup)) return setup;
+    }
+  }
+  return nullptr;
+}
+
+// Level names, each followed by ", " when not empty (the first three always),
+// trimmed, with one trailing comma dropped.
+std::string JoinLevelNames(std::initializer_list<std::string> always,
+                           std::initializer_list<std::string> optional) {
+  std::string text;
+  for (const std::string& name : always) text += name + ", ";
+  for (const std::string& name : optional) {
+    if (!name.empty()) text += name + ", ";
+  }
+  text = rtl::Trim(text);
+  if (!text.empty() && text.back() == ',') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+CEM_IMPLEMENT_RULE_CLASS(TCEMSetup, TCustomCemcf, SetupProps())
+
+std::string ZipForDisplay(const std::string& zip) {
+  std::string text = rtl::Trim(zin::NAToEmpty(zip));
+  if (!text.empty() && text.back() == '-') text.pop_back();
+  return text;
+}
+
+// --- Finders ---------------------------------------------------------------
+
+TCEMSetup* TCEMSetup::FindByPK(const std::string& code) {
+  TStorage& store = RulesStore();
+  if (TCemcf* cache = store.CemcfCache()) {
+    if (TCEMSetup* setup = AsSetup(cache->FindItemPK(code))) return setup;
+  }
+  return AsSetup(store.TCustomCemcf_ByPK(code));
+}
+
+TCustomCemcf* TCEMSetup::FindRowByLevel(const std::string& level) {
+  TStorage& store = RulesStore();
+  if (TCemcf* cache = store.CemcfCache()) {
+    for (int i = 0; i < cache->Count(); ++i) {
+      if (cache->GetItem(i)->GetLevel1name() == level) return cache->GetItem(i);
+    }
+  }
+  TCemcf* rows =
+      store.TCemcf_ByCreateFirstPage(kAllRows, "Level1Name = " + zin::SqlQuote(level), "");
+  return rows != nullptr && rows->Count() > 0 ? rows->GetItem(0) : nullptr;
+}
+
+TCEMSetup* TCEMSetup::FindByLevel(const std::string& level) {
+  return AsSetup(FindRowByLevel(level));
+}
+
+TCEMSetup* TCEMSetup::FindByName(const std::string& name) {
+  const std::string wanted = rtl::Trim(rtl::UpperCase(name));
+  if (TCEMSetup* setup =
+          FirstCached([&](const TCEMSetup& s) { return rtl::Trim(s.GetNameUpper()) == wanted; })) {
+    return setup;
+  }
+  return FirstWhere("Name_Upper = " + zin::SqlQuote(rtl::UpperCase(name)));
+}
+
+std::string TCEMSetup::PrimaryCemCode() {
+  const TCEMSetup* setup = PrimarySetup();
+  return setup == nullptr ? std::string() : setup->GetCode();
+}
+
+std::string TCEMSetup::PrimaryCemName() {
+  const TCEMSetup* setup = PrimarySetup();
+  return setup == nullptr ? std::string() : setup->GetName();
+}
+
+// --- Behaviour -------------------------------------------------------------
+
+int TCEMSetup::UsedLevelCount() const {
+  if (!GetLevel5name().empty()) return 5;
+  if (!GetLevel4name().empty()) return 4;
+  if (!GetLevel3name().empty()) return 3;
+  if (!GetLevel2name().empty()) return 2;
+  return 1;
+}
+
+void TCEMSetup::SetDateestablished(rtl::TDateTime value) {
+  const rtl::TDateTime old_date = GetDateestablished();
+  TCustomCemcf::SetDateestablished(value);
+  if (value != old_date && !ModelReadonly() && value == BlankDate()) {
+    SetDateestablishedest("N");
+    PublishChanges(FPublisher, {"DateEstabEst"});
+  }
+}
+
+void TCEMSetup::SwapBlankWithNA() {
+  if (GetShowssn().empty()) SetShowssn("N");
+  if (GetPrimarycontact() < 0) SetPrimarycontact(0);
+}
+
+std::string TCEMSetup::GetDateEstablishedString() const {
+  const rtl::TDateTime date = GetDateestablished();
+  // Both 0 and the blank date mean that no date was entered.
+  if (date == 0 || date == BlankDate()) return {};
+  return rtl::DateToStr(date);
+}
+
+void TCEMSetup::SetDateEstablishedString(const std::string& value) {
+  // An empty text stores the blank date, which every other reader of the
+  // column takes for "no date" (0 would read as 12/30/1899).
+  SetDateestablished(rtl::Trim(value).empty() ? BlankDate() : rtl::StrToDate(value));
+}
+
+bool TCEMSetup::GetDateEstabEst() const { return GetDateestablishedest() == "Y"; }
+void TCEMSetup::SetDateEstabEst(bool value) { SetDateestablishedest(zin::BoolToYN(value)); }
+
+std::string TCEMSetup::GetAcreageString() const {
+  const rtl::Currency acreage = GetAcreage();
+  return acreage == rtl::Currency() ? std::string() : rtl::FloatToStr(acreage.ToDouble());
+}
+
+void TCEMSetup::SetAcreageString(const std::string& value) {
+  SetAcreage(rtl::Currency::FromDouble(rtl::StrToFloat(value)));
+}
+
+std::string TCEMSetup::GetNbrplotsStr() const {
+  const rtl::Currency plots = GetNbrplots();
+  return plots == rtl::Currency() ? std::string() : rtl::FloatToStr(plots.ToDouble());
+}
+
+void TCEMSetup::SetNbrplotsStr(const std::string& value) {
+  SetNbrplots(zin::CurrencyTextToCurr(value));
+}
+
+bool TCEMSetup::GetActiveCem() const { return GetIsactive() == "Y"; }
+void TCEMSetup::SetActiveCem(bool value) { SetIsactive(zin::BoolToYN(value)); }
+bool TCEMSetup::GetIsAPrimaryCem() const { return GetIsprimarycemetery() == "Y"; }
+void TCEMSetup::SetIsAPrimaryCem(bool value) { SetIsprimarycemetery(zin::BoolToYN(value)); }
+bool TCEMSetup::GetShowSSNBool() const { return GetShowssn() == "Y"; }
+void TCEMSetup::SetShowSSNBool(bool value) { SetShowssn(zin::BoolToYN(value)); }
+bool TCEMSetup::GetShowReservedGravesBool() const { return GetShowreservedgravesyn() == "y"; }
+void TCEMSetup::SetShowReservedGravesBool(bool value) {
+  SetShowreservedgravesyn(zin::BoolToYNLower(value));
+}
+bool TCEMSetup::GetAllowAddGravesYnBool() const { return zin::YNToBool(GetAllowaddgravesyn()); }
+void TCEMSetup::SetAllowAddGravesYnBool(bool value) {
+  SetAllowaddgravesyn(zin::BoolToYNLower(value));
+}
+bool TCEMSetup::GetAllowEditGravesYnBool() const { return zin::YNToBool(GetAlloweditgravesyn()); }
+void TCEMSetup::SetAllowEditGravesYnBool(bool value) {
+  SetAlloweditgravesyn(zin::BoolToYNLower(value));
+}
+bool TCEMSetup::GetAllowEditGraveAddrYnBool() const {
+  return zin::YNToBool(GetAlloweditgraveaddryn());
+}
+void TCEMSetup::SetAllowEditGraveAddrYnBool(bool value) {
+  SetAlloweditgraveaddryn(zin::BoolToYNLower(value));
+}
+bool TCEMSetup::GetAllowDeleteGravesYnBool() const {
+  return zin::YNToBool(GetAllowdeletegravesyn());
+}
+void TCEMSetup::SetAllowDeleteGravesYnBool(bool value) {
+  SetAllowdeletegravesyn(zin::BoolToYNLower(value));
+}
+
+std::int32_t TCEMSetup::GetOstrellaIDInt() const {
+  return GetOstrellaid() == NullInteger ? 0 : GetOstrellaid();
+}
+void TCEMSetup::SetOstrellaIDInt(std::int32_t value) {
+  SetOstrellaid(value == 0 ? NullInteger : value);
+}
+std::int32_t TCEMSetup::GetNextIntermentNumberInt() const {
+  return GetNextIntermentNumber() == NullInteger ? 0 : GetNextIntermentNumber();
+}
+void TCEMSetup::SetNextIntermentNumberInt(std::int32_t value) {
+  SetNextIntermentNumber(value == 0 ? NullInteger : value);
+}
+
+std::string TCEMSetup::GetAddress1Str() const { return zin::NAToEmpty(GetAddress1()); }
+void TCEMSetup::SetAddress1Str(const std::string& value) { SetAddress1(zin::EmptyToNA(value)); }
+std::string TCEMSetup::GetAddress2Str() const { return zin::NAToEmpty(GetAddress2()); }
+void TCEMSetup::SetAddress2Str(const std::string& value) { SetAddress2(zin::EmptyToNA(value)); }
+std::string TCEMSetup::GetCityStr() const { return zin::NAToEmpty(GetCity()); }
+void TCEMSetup::SetCityStr(const std::string& value) { SetCity(zin::EmptyToNA(value)); }
+std::string TCEMSetup::GetStateprovStr() const { return zin::NAToEmpty(GetStateprov()); }
+void TCEMSetup::SetStateprovStr(const std::string& value) { SetStateprov(zin::EmptyToNA(value)); }
+std::string TCEMSetup::GetZipcodeStr() const { return ZipForDisplay(GetZipcode()); }
+void TCEMSetup::SetZipcodeStr(const std::string& value) { SetZipcode(zin::EmptyToNA(value)); }
+std::string TCEMSetup::GetCountyStr() const { return zin::NAToEmpty(GetCounty()); }
+void TCEMSetup::SetCountyStr(const std::string& value) { SetCounty(zin::EmptyToNA(value)); }
+std::string TCEMSetup::GetLocalunitStr() const { return zin::NAToEmpty(GetLocalunit()); }
+void TCEMSetup::SetLocalunitStr(const std::string& value) { SetLocalunit(zin::EmptyToNA(value)); }
+std::string TCEMSetup::GetLegaldescriptionStr() const {
+  return zin::NAToEmpty(GetLegaldescription());
+}
+void TCEMSetup::SetLegaldescriptionStr(const std::string& value) {
+  SetLegaldescription(zin::EmptyToNA(value));
+}
+std::string TCEMSetup::GetNotesStr() const { return zin::NAToEmpty(GetNotes()); }
+void TCEMSetup::SetNotesStr(const std::string& value) { SetNotes(zin::EmptyToNA(value)); }
+std::string TCEMSetup::GetPhonenbrStr() const { return zin::NAToEmpty(GetPhonenbr()); }
+void TCEMSetup::SetPhonenbrStr(const std::string& value) { SetPhonenbr(zin::EmptyToNA(value)); }
+std::string TCEMSetup::GetFaxnbrStr() const { return zin::NAToEmpty(GetFaxnbr()); }
+void TCEMSetup::SetFaxnbrStr(const std::string& value) { SetFaxnbr(zin::EmptyToNA(value)); }
+std::string TCEMSetup::GetWebSiteStr() const { return zin::NAToEmpty(GetWebsite()); }
+void TCEMSetup::SetWebSiteStr(const std::string& value) { SetWebsite(zin::EmptyToNA(value)); }
+std::string TCEMSetup::GetNotesStrNOCR() const { return zin::StrNoCR(GetNotes(), false); }
+std::string TCEMSetup::GetLegaldescriptionStrNOCR() const {
+  return zin::StrNoCR(GetLegaldescription(), false);
+}
+
+std::string TCEMSetup::GetCitySTZip() const {
+  return TQVNameAddrParserExec::CitySTZipIs(GetCityStr(), GetStateprovStr(), GetZipcodeStr());
+}
+
+std::string TCEMSetup::GetAddressNumbering() const {
+  return JoinLevelNames({GetLevel1name(), GetLevel2name(), GetLevel3name()},
+                        {GetLevel4name(), GetLevel5name()});
+}
+
+std::string TCEMSetup::GetAddressNumberNoCode() const {
+  return JoinLevelNames({GetLevel2name(), GetLevel3name()}, {GetLevel4name(), GetLevel5name()});
+}
+
+TCEMempl* TCEMSetup::GetCemContact() const { return TCEMempl::FindByPK(GetPrimarycontact()); }
+
+TCemimage* TCEMSetup::GetCemImages() const {
+  std::string where =
+      "IMGCEMCODE = " + zin::SqlQuote(GetCode()) + " and ImgCode = " + zin::SqlInt(GetImgcode());
+  if (!zin::CanViewSecuredImages()) where += " and SECUREDIMGSEARCHPATHNBR = 0";
+  return RulesStore().TCemimage_ByCreateFirstPage(kAllRows, where, "");
+}
+
+std::string TCEMSetup::GetImagePath() const {
+  const TCemImageSP* path = TCemImageSP::FindByPK(GetDefaultimgsearchpathnbr());
+  return path == nullptr ? std::string() : path->GetImgSearchPathStr();
+}
+
+void TCEMSetup::SetImagePath(const std::string& value) {
+  SetSearchPath(GetDefaultimgsearchpathnbr(), &TCustomCemcf::SetDefaultimgsearchpathnbr, value);
+}
+
+std::string TCEMSetup::GetSecuredImagePath() const {
+  const TCemImageSP* path = TCemImageSP::FindByPK(GetSecuredimgsearchpathnbr());
+  return path == nullptr ? std::string() : path->GetImgSearchPathStr();
+}
+
+void TCEMSetup::SetSecuredImagePath(const std::string& value) {
+  SetSearchPath(GetSecuredimgsearchpathnbr(), &TCustomCemcf::SetSecuredimgsearchpathnbr, value);
+}
+
+void TCEMSetup::SetSearchPath(std::int32_t number, void (TCustomCemcf::*store_number)(std::int32_t),
+                              const std::string& value) {
+  TStorage& store = RulesStore();
+  if (number == 0) {
+    number = store.NextValueFor_cemimgsp_ids();
+    (this->*store_number)(number);
+  }
+  TCustomCemimgsp* path = TCemImageSP::FindByPK(number);
+  if (path == nullptr) path = NeedCache(store.CemimgspCache()).Add();
+  path->SetImgsearchpathnbr(number);
+  std::string folder = value;
+  zin::AddTrailingBackslash(folder);
+  path->SetImgsearchpath(folder);
+}
+
+TCustomQvMapCemetery* TCEMSetup::GetMapCemetery() const {
+  if (FMapCemetery == nullptr) {
+    TStorage& store = RulesStore();
+    TQvMapCemetery* rows = store.TQvMapCemetery_ByCemcfCodeFK(GetCode());
+    if (rows != nullptr && rows->Count() > 0) {
+      FMapCemetery = rows->GetItem(0);
+    } else {
+      FMapCemetery = NeedCache(store.QvMapCemeteryCache()).Add();
+      FMapCemetery->SetCemcfCode(GetCode());
+    }
+  }
+  return FMapCemetery;
+}
+
+std::string TCEMSetup::GetAuxMapFile() const { return GetMapCemetery()->GetAuxMapfile(); }
+void TCEMSetup::SetAuxMapFile(const std::string& value) { GetMapCemetery()->SetAuxMapfile(value); }
+
+}  // namespace cem

@@ -1,0 +1,168 @@
+// The cemetery setup: the business object of one CEMCF row.
+//
+// `TCEMSetup` is the entry class of CEMCF in the desktop; every business
+// object reaches a cemetery through its finders, which look in the global
+// store's working cache before they query. It adds converted properties
+// (texts stored as "n/a" when empty, 'Y'/'N' and 'y'/'n' flags as Booleans,
+// NULL-integer numbers as 0), the address and level-name forms, the image
+// folders, the cemetery's map row and a Dateestablished setter that clears
+// the estimated flag when the date is blanked. The publisher, when attached
+// (borrowed, never owned), hears of those side effects.
+//
+// Rows belong to their list or to the store's caches. One thread, the store's.
+#pragma once
+
+#include <string>
+
+#include "cem/ddl/CemcfModels.h"
+#include "rtl/Currency.h"
+#include "rtl/DateTime.h"
+
+namespace zin {
+class TZINUIPublisher;
+}  // namespace zin
+
+namespace cem {
+
+class TCEMempl;
+class TCemimage;
+class TCustomQvMapCemetery;
+
+class TCEMSetup : public TCustomCemcf {
+  RTL_DECLARE_CLASS(TCEMSetup)
+
+  TCEMSetup() = default;
+
+  // The working-cache row with that code, else the row read by key; nullptr
+  // when none.
+  static TCEMSetup* FindByPK(const std::string& code);
+  // The first working-cache row whose Level1name equals `level` exactly, else
+  // the first row of the database with that Level1name; nullptr when none.
+  static TCEMSetup* FindByLevel(const std::string& level);
+  // FindByLevel for any CEMCF row class (the grave address rules also run
+  // where the setup class is not installed).
+  static TCustomCemcf* FindRowByLevel(const std::string& level);
+  // The first working-cache row whose trimmed NameUpper equals `name`
+  // upper-cased and trimmed, else the first database row whose Name_Upper
+  // equals `name` upper-cased (untrimmed); nullptr when none.
+  static TCEMSetup* FindByName(const std::string& name);
+  // Code and Name of the primary cemetery (working cache first, then every
+  // row); empty when no cemetery is primary.
+  static std::string PrimaryCemCode();
+  static std::string PrimaryCemName();
+
+  zin::TZINUIPublisher* Publisher() const { return FPublisher; }
+  void SetPublisher(zin::TZINUIPublisher* publisher) { FPublisher = publisher; }
+  // 5 when Level5name is set, else 4, 3, 2 by the same rule, else 1.
+  int UsedLevelCount() const;
+
+  // Stores the date; blanking it on an editable row clears Dateestablishedest.
+  void SetDateestablished(rtl::TDateTime value) override;
+
+  // Showssn empty becomes "N"; a negative PrimaryContact becomes 0.
+  void SwapBlankWithNA();
+  void SwapNAWithBlank() {}
+
+  // Empty for no date (the blank date or 0); an empty text stores the blank
+  // date; other text must be a date (EConvertError otherwise).
+  std::string GetDateEstablishedString() const;
+  void SetDateEstablishedString(const std::string& value);
+  bool GetDateEstabEst() const;
+  void SetDateEstabEst(bool value);
+  // Empty for 0; written as a floating-point number (EConvertError otherwise).
+  std::string GetAcreageString() const;
+  void SetAcreageString(const std::string& value);
+  // Empty for 0; written through the currency text reading (0 for non-numbers).
+  std::string GetNbrplotsStr() const;
+  void SetNbrplotsStr(const std::string& value);
+  bool GetActiveCem() const;
+  void SetActiveCem(bool value);
+  bool GetIsAPrimaryCem() const;
+  void SetIsAPrimaryCem(bool value);
+  bool GetShowSSNBool() const;
+  void SetShowSSNBool(bool value);
+  bool GetShowReservedGravesBool() const;
+  void SetShowReservedGravesBool(bool value);
+  bool GetAllowAddGravesYnBool() const;
+  void SetAllowAddGravesYnBool(bool value);
+  bool GetAllowEditGravesYnBool() const;
+  void SetAllowEditGravesYnBool(bool value);
+  bool GetAllowEditGraveAddrYnBool() const;
+  void SetAllowEditGraveAddrYnBool(bool value);
+  bool GetAllowDeleteGravesYnBool() const;
+  void SetAllowDeleteGravesYnBool(bool value);
+  std::string GetExtension() const { return GetPhoneextension(); }
+  void SetExtension(const std::string& value) { SetPhoneextension(value); }
+  std::string GetLevel4() const { return GetLevel4name(); }
+  std::string GetLevel5() const { return GetLevel5name(); }
+  std::int32_t GetOstrellaIDInt() const;
+  void SetOstrellaIDInt(std::int32_t value);
+  std::int32_t GetNextIntermentNumberInt() const;
+  void SetNextIntermentNumberInt(std::int32_t value);
+
+  // Texts that store "n/a" for empty.
+  std::string GetAddress1Str() const;
+  void SetAddress1Str(const std::string& value);
+  std::string GetAddress2Str() const;
+  void SetAddress2Str(const std::string& value);
+  std::string GetCityStr() const;
+  void SetCityStr(const std::string& value);
+  std::string GetStateprovStr() const;
+  void SetStateprovStr(const std::string& value);
+  // Read trimmed, with one trailing "-" dropped.
+  std::string GetZipcodeStr() const;
+  void SetZipcodeStr(const std::string& value);
+  std::string GetCountyStr() const;
+  void SetCountyStr(const std::string& value);
+  std::string GetLocalunitStr() const;
+  void SetLocalunitStr(const std::string& value);
+  std::string GetLegaldescriptionStr() const;
+  void SetLegaldescriptionStr(const std::string& value);
+  std::string GetNotesStr() const;
+  void SetNotesStr(const std::string& value);
+  std::string GetPhonenbrStr() const;
+  void SetPhonenbrStr(const std::string& value);
+  std::string GetFaxnbrStr() const;
+  void SetFaxnbrStr(const std::string& value);
+  std::string GetWebSiteStr() const;
+  void SetWebSiteStr(const std::string& value);
+  std::string GetNotesStrNOCR() const;
+  std::string GetLegaldescriptionStrNOCR() const;
+
+  // "City, ST Zip"; empty when all three are.
+  std::string GetCitySTZip() const;
+  // The level names joined by ", " (with or without Level1name).
+  std::string GetAddressNumbering() const;
+  std::string GetAddressNumberNoCode() const;
+
+  // The primary contact employee; nullptr when none.
+  TCEMempl* GetCemContact() const;
+  // A new store-owned list of the cemetery's images on every read.
+  TCemimage* GetCemImages() const;
+  // The folders of the default and secured image search paths; empty when
+  // the path row is missing. Writing takes a generator number when the
+  // setup has none and adds the path row when it is missing.
+  std::string GetImagePath() const;
+  void SetImagePath(const std::string& value);
+  std::string GetSecuredImagePath() const;
+  void SetSecuredImagePath(const std::string& value);
+  // The cemetery's QV_MAP_CEMETERY row: found on first read, or added to the
+  // working cache; kept afterwards.
+  TCustomQvMapCemetery* GetMapCemetery() const;
+  std::string GetAuxMapFile() const;
+  void SetAuxMapFile(const std::string& value);
+
+ private:
+  // Writes an image folder into the search path numbered by the column
+  // `number` (0: a new generator number stored through `store_number`).
+  void SetSearchPath(std::int32_t number, void (TCustomCemcf::*store_number)(std::int32_t),
+                     const std::string& value);
+
+  zin::TZINUIPublisher* FPublisher = nullptr;
+  mutable TCustomQvMapCemetery* FMapCemetery = nullptr;
+};
+
+// A zip text read for display: "n/a" empty, trimmed, one trailing "-" dropped.
+std::string ZipForDisplay(const std::string& zip);
+
+}  // namespace cem

@@ -1,0 +1,32 @@
+#include "cem/rules/CEMimgspBusinessRules.h"
+
+#include "cem/ddl/CEMDao.h"
+#include "cem/rules/CEMRuleSupport.h"
+
+namespace cem {
+
+namespace {
+
+std::vector<rtl::PropInfo> ImageSPProps() {
+  RulePropTable table;
+  table.Columns(TDefaultCemimgsp::StaticClassInfo(), {"Imgsearchpathnbr", "Imgsearchpath"})
+      .Add(rtl::Prop("ImgSearchPathStr", &TCemImageSP::GetImgSearchPathStr,
+                     &TCemImageSP::SetImgSearchPathStr));
+  return table.Take();
+}
+
+}  // namespace
+
+CEM_IMPLEMENT_RULE_CLASS(TCemImageSP, TCustomCemimgsp, ImageSPProps())
+
+TCemImageSP* TCemImageSP::FindByPK(std::int32_t imgsearchpathnbr) {
+  TStorage& store = RulesStore();
+  if (TCemimgsp* cache = store.CemimgspCache()) {
+    if (TCustomCemimgsp* row = cache->FindItemPK(imgsearchpathnbr)) {
+      return RuleRow<TCemImageSP>(row);
+    }
+  }
+  return RuleRow<TCemImageSP>(store.TCustomCemimgsp_ByPK(imgsearchpathnbr));
+}
+
+}  // namespace cem

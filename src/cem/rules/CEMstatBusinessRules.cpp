@@ -1,0 +1,105 @@
+#include "cem/rules/CEMstatBusinessRules.h"
+
+#include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CEMDomains.h"
+#include "cem/rules/CEMRuleSupport.h"
+#include "cem/rules/qvComboOstrelStatusCodes.h"
+#include "commons/utils/ZinStrings.h"
+#include "commons/utils/ZinStringsSql.h"
+#include "rtl/SysUtils.h"
+
+namespace cem {
+
+namespace {
+
+using Stt = TCEMStt;
+
+// A colour property: published as an integer of type TColor.
+rtl::PropInfo ColorProp(std::string_view name) {
+  return rtl::PropInfo(
+      name, rtl::PropType{rtl::PropKind::kInteger, "TColor"},
+      [](const rtl::TObject& object) {
+        return rtl::PropValue(
+            static_cast<std::int64_t>(static_cast<const Stt&>(object).GetGISColorToExport()));
+      },
+      [](rtl::TObject& object, const rtl::PropValue& value) {
+        static_cast<Stt&>(object).SetGISColorToExport(
+            static_cast<zin::TColor>(rtl::prop_detail::ValueTraits<std::int64_t>::Unwrap(value)));
+      });
+}
+
+std::vector<rtl::PropInfo> SttProps() {
+  RulePropTable table;
+  table.Columns(TDefaultCemstat::StaticClassInfo(), {"Statuscode", "Statusname", "Statusdesc"})
+      .Add(rtl::Prop("StatusDEscStr", &Stt::GetStatusDEscStr, &Stt::SetStatusDEscStr))
+      .Add(rtl::Prop("SelectedForExport", &Stt::GetSelectedForExport, &Stt::SetSelectedForExport))
+      .Add(ColorProp("GISColorToExport"))
+      .Add(rtl::Prop("OstrelStatusCode", &Stt::GetOstrelStatusCode, &Stt::SetOstrelStatusCode))
+      .Add(rtl::Prop("GravesMustHaveOwnerynBool", &Stt::GetGravesMustHaveOwnerynBool,
+                     &Stt::SetGravesMustHaveOwnerynBool))
+      .Add(rtl::Prop("GravesCannotHaveOwnerynBool", &Stt::GetGravesCannotHaveOwnerynBool,
+                     &Stt::SetGravesCannotHaveOwnerynBool));
+  return table.Take();
+}
+
+}  // namespace
+
+CEM_IMPLEMENT_RULE_CLASS(TCEMStt, TCustomCemstat, SttProps())
+
+TCEMStt* TCEMStt::FindByPK(std::int32_t id) {
+  TStorage& store = RulesStore();
+  if (TCemstat* cache = store.CemstatCache()) {
+    if (TCustomCemstat* row = cache->FindItemPK(id)) return RuleRow<TCEMStt>(row);
+  }
+  return RuleRow<TCEMStt>(store.TCustomCemstat_ByPK(id));
+}
+
+TCEMStt* TCEMStt::FindByName(const std::string& name) {
+  TStorage& store = RulesStore();
+  if (TCemstat* cache = store.CemstatCache()) {
+    for (int i = 0; i < cache->Count(); ++i) {
+      if (cache->GetItem(i)->GetStatusname() == name) return RuleRow<TCEMStt>(cache->GetItem(i));
+    }
+  }
+  TCemstat* rows = store.TCemstat_ByCreateFirstPage(
+      kAllRows, "StatusName_Upper = " + zin::SqlQuote(rtl::UpperCase(name)), "");
+  return rows != nullptr && rows->Count() > 0 ? RuleRow<TCEMStt>(rows->GetItem(0)) : nullptr;
+}
+
+std::string TCEMStt::GetStatusDEscStr() const { return zin::NAToEmpty(GetStatusdesc()); }
+void TCEMStt::SetStatusDEscStr(const std::string& value) { SetStatusdesc(zin::EmptyToNA(value)); }
+
+bool TCEMStt::GetSelectedForExport() const { return GetSelectedForExportYn() == "y"; }
+void TCEMStt::SetSelectedForExport(bool value) {
+  SetSelectedForExportYn(zin::BoolToYNLower(value));
+}
+
+zin::TColor TCEMStt::GetGISColorToExport() const { return zin::HexToColor(GetGisExportColor()); }
+void TCEMStt::SetGISColorToExport(zin::TColor value) { SetGisExportColor(zin::ColorToHex(value)); }
+
+std::string TCEMStt::GetOstrelStatusCode() const {
+  const std::int32_t id = GetQvOstrelStatusCodesId();
+  if (id == NullInteger) return {};
+  std::string code = TQvComboOstrelStatusCodes::FindOstrelStatusCodeById(id);
+  return code == NullString ? std::string() : code;
+}
+
+void TCEMStt::SetOstrelStatusCode(const std::string& value) {
+  SetQvOstrelStatusCodesId(
+      value.empty() ? NullInteger : TQvComboOstrelStatusCodes::FindOstrelIdByStatusCode(value));
+}
+
+bool TCEMStt::GetGravesMustHaveOwnerynBool() const {
+  return zin::YNToBool(GetGravesMustHaveOwneryn());
+}
+void TCEMStt::SetGravesMustHaveOwnerynBool(bool value) {
+  SetGravesMustHaveOwneryn(zin::BoolToYNLower(value));
+}
+bool TCEMStt::GetGravesCannotHaveOwnerynBool() const {
+  return zin::YNToBool(GetGravesCannotHaveOwneryn());
+}
+void TCEMStt::SetGravesCannotHaveOwnerynBool(bool value) {
+  SetGravesCannotHaveOwneryn(zin::BoolToYNLower(value));
+}
+
+}  // namespace cem

@@ -1,0 +1,49 @@
+// A grave status code: the business object of one CEMSTAT row.
+//
+// `TCEMStt` turns the table's text flags into typed values: whether graves
+// of the status are exported ("y" exactly), the colour that marks them on
+// the map (stored as six hexadecimal digits red, green, blue), the hosted
+// publishing service's status code it stands for, and whether a grave of
+// the status must or must not have an owner ("Y"/"YES" in any case).
+// Flags are always written as 'y' or 'n'.
+//
+// Rows belong to their list or to the store's caches. One thread, the store's.
+#pragma once
+
+#include <string>
+
+#include "cem/ddl/CemstatModels.h"
+#include "commons/utils/ZinStringsUrl.h"
+
+namespace cem {
+
+class TCEMStt : public TCustomCemstat {
+  RTL_DECLARE_CLASS(TCEMStt)
+
+  TCEMStt() = default;
+
+  // The working-cache row with that code, else the row read by key;
+  // nullptr when none.
+  static TCEMStt* FindByPK(std::int32_t id);
+  // The first working-cache row whose Statusname equals `name` exactly, else
+  // the first database row whose upper-case name equals `name` upper-cased;
+  // nullptr when none.
+  static TCEMStt* FindByName(const std::string& name);
+
+  std::string GetStatusDEscStr() const;
+  void SetStatusDEscStr(const std::string& value);
+  bool GetSelectedForExport() const;
+  void SetSelectedForExport(bool value);
+  // Raises EConvertError when the stored text is not six hexadecimal digits.
+  zin::TColor GetGISColorToExport() const;
+  void SetGISColorToExport(zin::TColor value);
+  // Empty when no code is set; writing an empty text clears it.
+  std::string GetOstrelStatusCode() const;
+  void SetOstrelStatusCode(const std::string& value);
+  bool GetGravesMustHaveOwnerynBool() const;
+  void SetGravesMustHaveOwnerynBool(bool value);
+  bool GetGravesCannotHaveOwnerynBool() const;
+  void SetGravesCannotHaveOwnerynBool(bool value);
+};
+
+}  // namespace cem

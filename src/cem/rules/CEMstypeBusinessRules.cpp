@@ -1,0 +1,121 @@
+#include "cem/rules/CEMstypeBusinessRules.h"
+
+#include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CemplotModels.h"
+#include "cem/rules/CEMGraveUtils.h"
+#include "cem/rules/CEMRuleSupport.h"
+#include "cem/rules/CEMcfBusinessRules.h"
+#include "commons/utils/ZinFiles.h"
+#include "commons/utils/ZinStrings.h"
+#include "commons/utils/ZinStringsSql.h"
+#include "commons/utils/ZinSysUtils.h"
+#include "rtl/FormatSettings.h"
+#include "rtl/SysUtils.h"
+
+namespace cem {
+
+namespace {
+
+std::vector<rtl::PropInfo> StypProps() {
+  RulePropTable table;
+  table
+      .Columns(TDefaultCemstype::StaticClassInfo(),
+               {"Sitetypecode", "Sitetypename", "Sitetypedesc"})
+      .Add(rtl::Prop("SitetypedescStr", &TCEMstyp::GetSitetypedescStr,
+                     &TCEMstyp::SetSitetypedescStr));
+  return table.Take();
+}
+
+TCEMSetup& NeedSetup(const std::string& cem_code) {
+  TCEMSetup* setup = TCEMSetup::FindByPK(cem_code);
+  if (setup == nullptr) {
+    throw EDefaultImagePathNotFoundException(
+        "Cemetery setup not found for cemetery code " + cem_code +
+        ".  Please make sure this cemetery code is correct in the cemetery setup primary task.");
+  }
+  return *setup;
+}
+
+}  // namespace
+
+CEM_IMPLEMENT_RULE_CLASS(TCEMstyp, TCustomCemstype, StypProps())
+
+TCEMstyp* TCEMstyp::FindByPK(std::int32_t id) {
+  TStorage& store = RulesStore();
+  if (TCemstype* cache = store.CemstypeCache()) {
+    if (TCustomCemstype* row = cache->FindItemPK(id)) return RuleRow<TCEMstyp>(row);
+  }
+  return RuleRow<TCEMstyp>(store.TCustomCemstype_ByPK(id));
+}
+
+TCEMstyp* TCEMstyp::FindByName(const std::string& name) {
+  TStorage& store = RulesStore();
+  if (TCemstype* cache = store.CemstypeCache()) {
+    for (int i = 0; i < cache->Count(); ++i) {
+      if (cache->GetItem(i)->GetSitetypename() == name) return RuleRow<TCEMstyp>(cache->GetItem(i));
+    }
+  }
+  TCemstype* rows = store.TCemstype_ByCreateFirstPage(
+      kAllRows, "SiteTypeName_Upper = " + zin::SqlQuote(rtl::UpperCase(name)), "");
+  return rows != nullptr && rows->Count() > 0 ? RuleRow<TCEMstyp>(rows->GetItem(0)) : nullptr;
+}
+
+std::string TCEMstyp::GetSitetypedescStr() const { return zin::NAToEmpty(GetSitetypedesc()); }
+void TCEMstyp::SetSitetypedescStr(const std::string& value) {
+  SetSitetypedesc(zin::EmptyToNA(value));
+}
+
+std::string TZinImageRelativeFilePathGenerator::Execute() {
+  int year = 0, month = 0, day = 0;
+  rtl::DecodeDate(rtl::Date(), year, month, day);
+  return rtl::IntToStr(year) + "/" + rtl::IntToStr(month) + "/" + rtl::IntToStr(day) + "/";
+}
+
+std::string CemeteryImageFolder(const std::string& cem_code) {
+  const TCEMSetup* setup = TCEMSetup::FindByPK(cem_code);
+  return setup == nullptr ? std::string("unassigned")
+                          : zin::ReplaceInvalidFileNameChars(setup->GetName(), "_");
+}
+
+std::string TQvGraveImageRelativeFilePathGenerator::Execute() {
+  if (CemGrave == nullptr) return TZinImageRelativeFilePathGenerator::Execute();
+  const std::string location = TCEMGraveUtils::GetUnPackedLocation(
+      CemGrave->GetLevel1(), CemGrave->GetLevel2(), CemGrave->GetLevel3(), CemGrave->GetLevel4(),
+      CemGrave->GetLevel5());
+  return "cemeteries/" + CemeteryImageFolder(CemGrave->GetCode()) + "/graves/" +
+         zin::ReplaceInvalidFileNameChars(location, "_") + "/";
+}
+
+std::string TQvCemeteryImageRelativeFilePathGenerator::Execute() {
+  if (Cemetery == nullptr) return TZinImageRelativeFilePathGenerator::Execute();
+  return "cemeteries/" + CemeteryImageFolder(Cemetery->GetCode()) + "/";
+}
+
+std::string TCemDefaultImagePath::GetDefaultImagePathForCemCode(const std::string& cem_code) {
+  const TCEMSetup& setup = NeedSetup(cem_code);
+  TCemimgsp* paths = RulesStore().TCemimgsp_ByPK(setup.GetDefaultimgsearchpathnbr());
+  if (paths == nullptr || paths->Count() == 0) {
+    throw EDefaultImagePathNotFoundException(
+        "Default image path has not been set for cemetery " + setup.GetName() +
+        ".  Please set the default image path in the cemetery setup primary task.");
+  }
+  std::string folder = paths->GetItem(0)->GetImgsearchpath();
+  zin::AddTrailingBackslash(folder);
+  if (folder == "/" || rtl::LowerCase(folder) == "n/a/") {
+    throw EDefaultImagePathException(
+        "The default image path for this cemetery is not set. You will not be able to add or "
+        "edit graves until the image paths are set in cemetery setup. Please go to cemetery "
+        "setup and select a default image path.");
+  }
+  return folder;
+}
+
+std::string TCemDefaultImagePath::GetSecuredImagePathForCemcode(const std::string& cem_code) {
+  return GetDefaultImagePathForCemCode(cem_code);
+}
+
+std::int32_t TCemDefaultImagePath::GetSecuredImageNbrForCemcode(const std::string& cem_code) {
+  return NeedSetup(cem_code).GetSecuredimgsearchpathnbr();
+}
+
+}  // namespace cem

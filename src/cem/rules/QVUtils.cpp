@@ -1,0 +1,275 @@
+#include "cem/rules/QVUtils.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CEMDomains.h"
+#include "cem/rules/CEMGraveUtils.h"
+#include "cem/rules/CEMRuleSupport.h"
+#include "cem/rules/CEMcfBusinessRules.h"
+#include "commons/ibx/IBQuery.h"
+#include "commons/ibx/IBTransaction.h"
+#include "commons/utils/ZinDebug.h"
+#include "commons/utils/ZinStrings.h"
+#include "commons/utils/ZinStringsSql.h"
+#include "rtl/Exceptions.h"
+#include "rtl/FormatSettings.h"
+#include "rtl/SysUtils.h"
+
+namespace cem {
+
+namespace {
+
+int IntermentWidth() { return RequiredDomainSize("TQvIntermentNumberDomain"); }
+
+// One status of the cache.
+struct StatusEntry {
+  std::string name;
+  std::string description;
+  std::int32_t code;
+};
+
+// The process-wide status cache; absent until built.
+std::unique_ptr<std::vector<StatusEntry>>& StatusCache() {
+  static std::unique_ptr<std::vector<StatusEntry>> cache;
+  return cache;
+}
+
+std::vector<StatusEntry>& NeedStatusCache() {
+  if (!StatusCache()) LoadStatusCache();
+  return *StatusCache();
+}
+
+}  // namespace
+
+bool HasCemeterySetup() {
+  TCemcf* all = RulesStore().TCemcf_All();
+  return all != nullptr && all->Count() > 0;
+}
+
+void AppendSeparator(std::string& text, const std::string& separator) {
+  if (!text.empty()) text += separator;
+}
+
+void AppendAndSeparator(std::string& text) { AppendSeparator(text, " and "); }
+
+std::string PackDeedNbr(const std::string& value) {
+  return TCEMGraveUtils::PackDeedOrCertNbr(value);
+}
+std::string UnpackDeedNbr(const std::string& value) {
+  return TCEMGraveUtils::UnpackDeedOrCertNbr(value);
+}
+std::string PackCertificateNbr(const std::string& value) {
+  return TCEMGraveUtils::PackDeedOrCertNbr(rtl::Trim(value));
+}
+std::string UnpackCertificateNbr(const std::string& value) {
+  return TCEMGraveUtils::UnpackDeedOrCertNbr(value);
+}
+
+std::string PackIntermentNumber(const std::string& value) {
+  if (!zin::IsAllDigits(value)) return value;
+  return zin::ZeroPad(value, IntermentWidth());
+}
+
+std::string FormatIntermentNumber(std::int32_t number) {
+  if (number == 0 || number == NullInteger) return {};
+  return zin::StrReplaceAll(RulesOption().GetIntermentFormatStr(), "#", rtl::IntToStr(number));
+}
+
+std::string NextIntermentNumber(const std::string& cem_code, int search_limit) {
+  TCEMOption& option = RulesOption();
+  std::int32_t number = 0;
+  // The counter the search starts from and advances: the options' own, or
+  // the cemetery's.
+  std::function<void(std::int32_t)> store_counter;
+  if (option.GetUniqueGlobally()) {
+    number = option.GetNextIntermentNumber();
+    store_counter = [&option](std::int32_t value) { option.SetNextIntermentNumber(value); };
+  } else if (option.GetUniqueToCemetery()) {
+    if (TCEMSetup* setup = TCEMSetup::FindByPK(cem_code)) {
+      number = setup->GetNextIntermentNumber();
+      store_counter = [setup](std::int32_t value) { setup->SetNextIntermentNumber(value); };
+    }
+  }
+  if (store_counter) {
+    // Every candidate is tested; a bounded search fails rather than hand out
+    // a number that is in use.
+    const std::int32_t first = number;
+    int steps = 0;
+    while (!IsIntermentNumberFree(cem_code, 0, 0, number, true)) {
+      if (++steps >= search_limit) {
+        throw rtl::Exception("No free interment number was found among the " +
+                             rtl::IntToStr(search_limit) + " numbers from " + rtl::IntToStr(first) +
+                             " on");
+      }
+      ++number;
+      store_counter(number + 1);
+    }
+  }
+  return number > 0 ? FormatIntermentNumber(number) : std::string();
+}
+
+bool IsIntermentNumberFree(const std::string& cem_code, std::int32_t occ_id_nbr,
+                           std::int32_t occ_level, std::int32_t number, bool is_new) {
+  const std::string interment = rtl::UpperCase(PackIntermentNumber(FormatIntermentNumber(number)));
+  return IsIntermentNumberUnique(cem_code, occ_id_nbr, occ_level, interment, is_new);
+}
+
+bool IsIntermentNumberUnique(const std::string& cem_code, std::int32_t occ_id_nbr,
+                             std::int32_t occ_level, const std::string& interment, bool is_new) {
+  const TCEMOption& option = RulesOption();
+  const bool globally = option.GetUniqueGlobally();
+  const bool to_cemetery = option.GetUniqueToCemetery();
+  std::string where;
+  if (globally) {
+    where = " Interment_upper = " + zin::SqlQuote(interment);
+    if (!is_new) {
+      where += " and not (OccCemCode = " + zin::SqlQuote(cem_code) +
+               " and OccIDNbr = " + zin::SqlInt(occ_id_nbr) +
+               " and OccLevel = " + zin::SqlInt(occ_level) + ") ";
+    }
+  }
+  if (to_cemetery) {
+    where = "OccCemCode = " + zin::SqlQuote(cem_code) +
+            " and Interment_upper = " + zin::SqlQuote(rtl::UpperCase(interment));
+    if (!is_new) {
+      where += " and not (OccIDNbr = " + zin::SqlInt(occ_id_nbr) +
+               " and OccLevel = " + zin::SqlInt(occ_level) + ") ";
+    }
+  }
+  TStorage& store = RulesStore();
+  bool unique = true;
+  if (!rtl::Trim(where).empty()) {
+    TCemocc* rows = store.TCemocc_ByCreateFirstPage(kAllRows, where, "");
+    unique = rows == nullptr || rows->Count() == 0;
+  }
+  if (is_new && (globally || to_cemetery)) {
+    if (TCemocc* cache = store.CemoccCache()) {
+      for (int i = 0; unique && i < cache->Count(); ++i) {
+        const TCustomCemocc* row = cache->GetItem(i);
+        if (row->GetOcccemcode() == cem_code && row->GetOccidnbr() == occ_id_nbr &&
+            row->GetOcclevel() == occ_level) {
+          continue;
+        }
+        // Unsaved rows have no upper-case copy yet (the schema's trigger
+        // writes it), so the interment itself is compared upper-cased.
+        const bool same = rtl::UpperCase(row->GetInterment()) == interment;
+        if (globally ? same : (row->GetOcccemcode() == cem_code && same)) unique = false;
+      }
+    }
+  }
+  return unique;
+}
+
+std::string DeedNbrForCertificateNbr(const std::string& cem_code,
+                                     const std::string& certificate_nbr) {
+  TCemdeed* deeds = RulesStore().TCemdeed_FilterByCodeCertificateNbr(
+      cem_code, PackCertificateNbr(certificate_nbr));
+  if (deeds == nullptr || deeds->Count() == 0) return {};
+  // The stored number: unpacked for display, then zero-filled again.
+  return PackDeedNbr(UnpackDeedNbr(deeds->GetItem(0)->GetDeednbr()));
+}
+
+bool CheckPlotImageCode(const std::string& l1, const std::string& l2, const std::string& l3,
+                        const std::string& l4, const std::string& l5, std::int32_t& img_code) {
+  TStorage& store = RulesStore();
+  auto transaction = store.GetNewTransaction();
+  bool replaced = false;
+  try {
+    auto query = store.GetNewQuery(transaction.get());
+    const std::string count_sql =
+        "Select count(*) from CemPlot p Where ImgCode = " + zin::SqlInt(img_code) +
+        " and (Level1 = " + zin::SqlQuote(l1) + " and not(Level2 = " + zin::SqlQuote(l2) +
+        " and Level3 = " + zin::SqlQuote(l3) + " and Level4 = " + zin::SqlQuote(l4) +
+        " and Level5 = " + zin::SqlQuote(l5) + ")) ";
+    zin::DebugTrace(count_sql, 0);
+    query->SetSQLText(count_sql);
+    query->Open();
+    const std::int64_t others = query->Fields(0).AsInt64();
+    query->Close();
+    if (others != 0 && img_code != 0) {
+      query->SetSQLText("select max(ImgCode) from cemplot");
+      query->Open();
+      img_code = query->Fields(0).AsInteger() + 1;
+      query->Close();
+      replaced = true;
+    }
+  } catch (...) {
+    // The private transaction is ended also when a query fails; the query's
+    // error is what the caller needs to see.
+    if (transaction->InTransaction()) transaction->Commit();
+    throw;
+  }
+  if (transaction->InTransaction()) transaction->Commit();
+  return replaced;
+}
+
+void GetCemeteryNameLists(rtl::TStringList* names, rtl::TStringList* level1_names) {
+  if (names != nullptr) names->Clear();
+  if (level1_names != nullptr) level1_names->Clear();
+  TStorage& store = RulesStore();
+  if (!store.GetActive()) return;
+  TCemcfWithGisMap* rows = store.TCemcfWithGisMap_ByCreateFirstPage(kAllRows, "", "Name");
+  if (rows == nullptr) return;
+  for (int i = 0; i < rows->Count(); ++i) {
+    if (names != nullptr) names->Add(rows->GetItem(i)->GetName());
+    if (level1_names != nullptr) level1_names->Add(rows->GetItem(i)->GetLevel1name());
+  }
+}
+
+void LoadStatusCache() {
+  auto cache = std::make_unique<std::vector<StatusEntry>>();
+  TStorage& store = RulesStore();
+  if (store.GetActive()) {
+    if (TCemstat* rows =
+            store.TCemstat_ByCreateFirstPage(kAllRows, "StatusCode > 0", "StatusName")) {
+      for (int i = 0; i < rows->Count(); ++i) {
+        const TCustomCemstat* row = rows->GetItem(i);
+        cache->push_back({row->GetStatusname(), row->GetStatusdesc(), row->GetStatuscode()});
+      }
+    }
+  }
+  StatusCache() = std::move(cache);
+}
+
+void ClearStatusCache() { StatusCache().reset(); }
+
+void GetStatusLists(rtl::TStringList* names, rtl::TStringList* codes,
+                    rtl::TStringList* names_with_codes) {
+  std::vector<StatusEntry>& cache = NeedStatusCache();
+  std::stable_sort(cache.begin(), cache.end(), [](const StatusEntry& a, const StatusEntry& b) {
+    return rtl::AnsiCompareText(a.name, b.name) < 0;
+  });
+  if (codes != nullptr) codes->Clear();
+  if (names != nullptr) names->Clear();
+  if (names_with_codes != nullptr) names_with_codes->Clear();
+  for (const StatusEntry& entry : cache) {
+    if (codes != nullptr) codes->Add(rtl::IntToStr(entry.code));
+    if (names != nullptr) names->Add(entry.name);
+    if (names_with_codes != nullptr) {
+      names_with_codes->AddObject(entry.name,
+                                  reinterpret_cast<void*>(static_cast<std::intptr_t>(entry.code)));
+    }
+  }
+}
+
+std::string GetStatusText(std::int32_t code, const std::string& kind) {
+  const std::vector<StatusEntry>& cache = NeedStatusCache();
+  const bool name = kind == "NAME";
+  if (!name && kind != "DESC") return {};
+  for (const StatusEntry& entry : cache) {
+    if (entry.code == code) return name ? entry.name : entry.description;
+  }
+  return {};
+}
+
+std::string GetUnPackedLocationFromLevels(const std::string& l1, const std::string& l2,
+                                          const std::string& l3, const std::string& l4,
+                                          const std::string& l5) {
+  return TCEMGraveUtils::GetUnPackedLocation(l1, l2, l3, l4, l5);
+}
+
+}  // namespace cem

@@ -1,0 +1,144 @@
+#include "commons/metadata/ZinINetHttp.h"
+
+#include <curl/curl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "commons/utils/ZinFiles.h"
+#include "rtl/SysUtils.h"
+
+namespace meta {
+
+namespace {
+
+struct CurlDeleter {
+  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct SlistDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+void GlobalInit() {
+  static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
+  if (!done) throw EINetError("TzinINetHttp: the HTTP library could not start");
+}
+
+}  // namespace
+
+struct TzinINetHttp::Transfer {
+  TzinINetHttp* http;
+  std::string body;
+  std::string status_text;
+  bool first_header = true;
+
+  static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
+    auto* t = static_cast<Transfer*>(self);
+    const std::string line(data, size * count);
+    // A new status line starts the headers of the next answer (redirects).
+    if (line.starts_with("HTTP/")) {
+      t->http->response_headers_.clear();
+      const size_t code_start = line.find(' ');
+      const size_t text_start = code_start == std::string::npos ? std::string::npos : line.find(' ', code_start + 1);
+      t->status_text = text_start == std::string::npos ? std::string() : rtl::Trim(line.substr(text_start + 1));
+    }
+    t->http->response_headers_ += line;
+    return size * count;
+  }
+
+  static size_t OnBody(char* data, size_t size, size_t count, void* self) {
+    auto* t = static_cast<Transfer*>(self);
+    t->body.append(data, size * count);
+    return size * count;
+  }
+
+  static int OnProgress(void* self, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(self);
+    if (now > 0) {
+      const std::int64_t announced = total > 0 ? total : -1;
+      const int pct = announced > 0 ? static_cast<int>(now * 100 / announced) : 0;
+      t->http->DoDownloadProgress(pct, now, announced);
+    }
+    return t->http->cancel_ ? 1 : 0;  // non-zero aborts the transfer
+  }
+};
+
+void TzinINetHttp::SetTimeouts(int connect_seconds, int stall_seconds) {
+  connect_timeout_ = connect_seconds;
+  stall_timeout_ = stall_seconds;
+}
+
+void TzinINetHttp::DoDownloadProgress(int pct_done, std::int64_t bytes_downloaded, std::int64_t total_bytes) {
+  if (on_progress_) on_progress_(pct_done, bytes_downloaded, total_bytes);
+}
+
+void TzinINetHttp::DownloadFile(const std::string& url, const std::string& local_file_name) {
+  GlobalInit();
+  url_ = url;
+  cancel_ = false;
+  status_ = 0;
+  content_length_ = -1;
+  request_headers_.clear();
+  response_headers_.clear();
+  const std::string folder = std::filesystem::path(local_file_name).parent_path().string();
+  if (!folder.empty() && !zin::ForceDirectoryPath(folder))
+    throw EINetError("TzinINetHttp: cannot create the folder " + folder);
+
+  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  if (!curl) throw EINetError("TzinINetHttp: the HTTP library could not start");
+  Transfer transfer{this, {}, {}, true};
+  std::unique_ptr<curl_slist, SlistDeleter> headers(curl_slist_append(nullptr, "Cache-Control: no-cache"));
+  request_headers_ = "GET " + url + "\r\nCache-Control: no-cache\r\n";
+  CURL* c = curl.get();
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(connect_timeout_));
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stall_timeout_));
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  if (resume_from_ > 0) {
+    curl_easy_setopt(c, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(resume_from_));
+    request_headers_ += "Range: bytes=" + std::to_string(resume_from_) + "-\r\n";
+  }
+
+  const CURLcode result = curl_easy_perform(c);
+  long status = 0;
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  status_ = static_cast<int>(status);
+  curl_off_t announced = -1;
+  curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+  content_length_ = announced >= 0 ? announced : -1;
+
+  const bool http_failed = status_ != 0 && (status_ < 200 || status_ > 299 || (resume_from_ > 0 && status_ != 206));
+  if (http_failed)
+    throw EINetDownloadError(transfer.status_text + " (" + std::to_string(status_) + ") - " + url, status_);
+  // What arrived is kept, also after a cancel or a cut connection, so that a
+  // resume can go on from it.
+  {
+    std::ofstream out(local_file_name, std::ios::binary | (resume_from_ > 0 ? std::ios::app : std::ios::trunc));
+    out.write(transfer.body.data(), static_cast<std::streamsize>(transfer.body.size()));
+    if (!out) throw EINetError("TzinINetHttp: cannot write " + local_file_name);
+  }
+  if (cancel_ || result == CURLE_ABORTED_BY_CALLBACK) throw rtl::EAbort("Operation aborted");
+  const auto received = static_cast<std::int64_t>(transfer.body.size());
+  if (result == CURLE_PARTIAL_FILE || (content_length_ >= 0 && received != content_length_))
+    throw EINetIncompleteDownload("TzinINetHttp: " + std::to_string(received) + " of " +
+                                  std::to_string(content_length_) + " bytes arrived from " + url);
+  if (result != CURLE_OK) throw EINetError(std::string("TzinINetHttp: ") + curl_easy_strerror(result) + " - " + url);
+}
+
+void TZINUrlCacheUtil::DeleteFile(const std::string& /*file_name_url*/) {}
+
+}  // namespace meta

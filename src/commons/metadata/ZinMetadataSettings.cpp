@@ -1,0 +1,101 @@
+#include "commons/metadata/ZinMetadataSettings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "commons/utils/IniFiles.h"
+#include "commons/utils/PlatformEnvironment.h"
+#include "commons/utils/ZinFiles.h"
+#include "commons/utils/ZinOptions.h"
+#include "rtl/Exceptions.h"
+
+namespace meta {
+
+namespace {
+
+MetadataSettings& Settings() {
+  static MetadataSettings settings;
+  return settings;
+}
+
+std::function<bool()>& ServerExistsCheck() {
+  static std::function<bool()> check;
+  return check;
+}
+
+std::string AdminPasswordFile() {
+  const std::string& configured = Settings().admin_password_file;
+  return configured.empty() ? zin::UserDataFolder() + "firebird-admin.password" : configured;
+}
+
+}  // namespace
+
+const MetadataSettings& GetMetadataSettings() { return Settings(); }
+
+void SetMetadataSettings(MetadataSettings settings) { Settings() = std::move(settings); }
+
+void LoadMetadataSettings(zin::TCustomIniFile& ini) {
+  MetadataSettings& s = Settings();
+  s.metadata_user = ini.ReadString("Metadata", "MetadataUser", s.metadata_user);
+  s.metadata_password = ini.ReadString("Metadata", "MetadataPassword", s.metadata_password);
+  s.fallback_admin_password = ini.ReadString("Metadata", "FallbackAdminPassword", s.fallback_admin_password);
+  s.local_metadata_path = ini.ReadString("Metadata", "LocalMetadataPath", s.local_metadata_path);
+  s.admin_password_file = ini.ReadString("Metadata", "AdminPasswordFile", s.admin_password_file);
+}
+
+bool IsLocalServer(const std::string& stored_server) {
+  return stored_server.empty() || stored_server == kLocalServer;
+}
+
+std::string MetadataDatabaseName(const std::string& stored_server) {
+  if (!IsLocalServer(stored_server)) return stored_server + ":" + kMetadataFileName;
+  const std::string& configured = Settings().local_metadata_path;
+  if (!configured.empty()) return configured;
+  return zin::PlatformEnvironment::CommonAppData() + "/kestal/" + kMetadataFileName;
+}
+
+std::string ServerDatabaseName(const std::string& stored_server, const std::string& path) {
+  return IsLocalServer(stored_server) ? path : stored_server + ":" + path;
+}
+
+bool FirebirdServerExists() {
+  const std::function<bool()>& check = ServerExistsCheck();
+  return check ? check() : true;
+}
+
+std::function<bool()> SetFirebirdServerExists(std::function<bool()> check) {
+  std::function<bool()> previous = std::move(ServerExistsCheck());
+  ServerExistsCheck() = std::move(check);
+  return previous;
+}
+
+std::string ReadAdminPassword() {
+  std::ifstream file(AdminPasswordFile(), std::ios::binary);
+  if (!file) return {};
+  std::string password;
+  std::getline(file, password);
+  return password;
+}
+
+void WriteAdminPassword(const std::string& password) {
+  const std::string file_name = AdminPasswordFile();
+  zin::ForceDirectoryPath(std::filesystem::path(file_name).parent_path().string());
+  // Made with owner-only rights before anything is written into it.
+  const int fd = ::open(file_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0)
+    throw rtl::Exception("WriteAdminPassword: cannot write " + file_name + ": " + std::strerror(errno));
+  ::fchmod(fd, 0600);
+  const std::string text = password + "\n";
+  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::close(fd);
+  if (!written) throw rtl::Exception("WriteAdminPassword: cannot write " + file_name);
+}
+
+}  // namespace meta

@@ -1,0 +1,65 @@
+// Where the metadata database lives and the log-ins the metadata services use.
+//
+// The metadata database of a server is "<server>:kestal_metadata.fdb". The
+// local server ("localhost", shown as "<local>") is this machine's embedded
+// engine: its metadata database is the file kestal_metadata.fdb in the
+// folder "kestal" of the common application data folder (an XDG data path),
+// and every database path on it opens in this process. The metadata log-in
+// ("kestal_metadata"), its password and the fall-back administrator password
+// are settings with defaults. The administrator password of the OS options
+// is kept out of the shared database, in a file only its owner can read.
+//
+// The settings are process-wide; read and change them from one thread.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace zin {
+class TCustomIniFile;
+}
+
+namespace meta {
+
+struct MetadataSettings {
+  std::string metadata_user = "kestal_metadata";
+  std::string metadata_password;                     // empty: none is sent
+  std::string fallback_admin_user = "sysdba";
+  std::string fallback_admin_password = "masterkey";  // Firebird's shipped default
+  // Empty: CommonAppData() + "/kestal/kestal_metadata.fdb".
+  std::string local_metadata_path;
+  // Empty: UserDataFolder() + "firebird-admin.password".
+  std::string admin_password_file;
+};
+
+inline constexpr const char* kMetadataFileName = "kestal_metadata.fdb";
+inline constexpr const char* kLocalServer = "localhost";
+inline constexpr const char* kLocalServerDisplay = "<local>";
+
+const MetadataSettings& GetMetadataSettings();
+void SetMetadataSettings(MetadataSettings settings);
+// Reads the section "Metadata" of an INI file over the defaults (keys
+// "MetadataUser", "MetadataPassword", "FallbackAdminPassword",
+// "LocalMetadataPath", "AdminPasswordFile"); a missing key keeps its value.
+void LoadMetadataSettings(zin::TCustomIniFile& ini);
+
+// Whether the stored server name means this machine's embedded engine.
+bool IsLocalServer(const std::string& stored_server);
+// The metadata database's connection name for a stored server name.
+std::string MetadataDatabaseName(const std::string& stored_server);
+// A database path on a server: the path itself on the local server, else
+// "<server>:<path>".
+std::string ServerDatabaseName(const std::string& stored_server, const std::string& path);
+
+// Whether a database engine serves this machine. The embedded engine is
+// always linked in, so the default answers true; tests replace it.
+bool FirebirdServerExists();
+std::function<bool()> SetFirebirdServerExists(std::function<bool()> check);
+
+// The administrator password kept in the owner-only file; empty when there
+// is none. Writing replaces the file (mode 0600). Raises rtl::Exception when
+// the file cannot be written.
+std::string ReadAdminPassword();
+void WriteAdminPassword(const std::string& password);
+
+}  // namespace meta

@@ -1,0 +1,145 @@
+// Fixtures of the business-rule tests.
+//
+// `ScopedDomainSizes` fills the global domain catalogue with given text
+// sizes for a test that needs no database, and empties it again.
+// `RulesStoreTest` opens the global store on a fresh database with the rule
+// classes installed as the tables' entry classes and the domain catalogue
+// loaded from the database; rows must be stored (RunSql) before OpenStore.
+// Everything is undone in TearDown.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include "cem/ddl/CEMDao.h"
+
+#include "cem/rules/CEMCodeTableBusinessRules.h"
+#include "cem/rules/CEMRuleSupport.h"
+#include "cem/rules/CEMcfBusinessRules.h"
+#include "cem/rules/CEMemplyBusinessRules.h"
+#include "cem/rules/CEMimgspBusinessRules.h"
+#include "cem/rules/CEMoccBusinessRules.h"
+#include "cem/rules/CEMstatBusinessRules.h"
+#include "cem/rules/CEMstypeBusinessRules.h"
+#include "commons/ddl/ZinDaoDomains.h"
+#include "commons/ibx/IBQuery.h"
+#include "commons/ibx/IBTransaction.h"
+#include "support/TestDatabase.h"
+
+namespace cem {
+
+// Fills every blank text column of `row` as the entry forms do before a
+// save: "n/a", or "N" where the column's domain holds one character. The
+// schema's domains allow no blank texts.
+inline void FillBlankTexts(TableModel& row) {
+  for (int i = 0; i < row.Table().ColumnCount(); ++i) {
+    const ColumnValue value = row.GetColumn(i);
+    const auto* text = std::get_if<std::string>(&value);
+    if (text == nullptr || !text->empty()) continue;
+    const int size = zin::GlobalZinDaoDomains().GetDomainSize(row.Table().columns[i].type_name);
+    row.SetColumn(i, ColumnValue(std::in_place_type<std::string>, size == 1 ? "N" : "n/a"));
+  }
+}
+
+class ScopedDomainSizes {
+ public:
+  explicit ScopedDomainSizes(std::initializer_list<std::pair<const char*, int>> sizes);
+  ~ScopedDomainSizes();
+  ScopedDomainSizes(const ScopedDomainSizes&) = delete;
+  ScopedDomainSizes& operator=(const ScopedDomainSizes&) = delete;
+};
+
+class RulesStoreTest : public testsupport::DatabaseTest {
+ protected:
+  void TearDown() override;
+
+  // Opens the global store with the rule classes as entry classes.
+  TStorage& OpenStore();
+  TStorage& Store() { return *CemStorage(); }
+
+  // The first column of every committed row of `sql`, as texts.
+  std::vector<std::string> Committed(const std::string& sql);
+  // Saves the working cache's changes, then forgets the cached rows.
+  void SaveAndForget();
+
+ private:
+  std::vector<std::pair<const TableDescriptor*, const rtl::ClassInfo*>> replaced_;
+  bool opened_ = false;
+};
+
+inline ScopedDomainSizes::ScopedDomainSizes(
+    std::initializer_list<std::pair<const char*, int>> sizes) {
+  zin::GlobalZinDaoDomains().Clear();
+  for (const auto& [name, size] : sizes) {
+    zin::GlobalZinDaoDomains().Add(std::make_unique<zin::TZinDaoDomain>(name, 37, size));
+  }
+}
+
+inline ScopedDomainSizes::~ScopedDomainSizes() { zin::GlobalZinDaoDomains().Clear(); }
+
+inline TStorage& RulesStoreTest::OpenStore() {
+  TStorage& store = *CemStorage();
+  const std::pair<const TableDescriptor*, const rtl::ClassInfo*> classes[] = {
+      {&kCemcfTable, &TCEMSetup::StaticClassInfo()},
+      {&kCememplyTable, &TCEMempl::StaticClassInfo()},
+      {&kCemimgspTable, &TCemImageSP::StaticClassInfo()},
+      {&kCemstatTable, &TCEMStt::StaticClassInfo()},
+      {&kCemstypeTable, &TCEMstyp::StaticClassInfo()},
+      {&kCemoccTable, &TCEMoc::StaticClassInfo()},
+      {&kCemsbrchTable, &TCEMSBrh::StaticClassInfo()},
+      {&kCempplanTable, &TCEMPlan::StaticClassInfo()},
+      {&kCempcareTable, &TCEMcare::StaticClassInfo()},
+      {&kCemmemcoTable, &TCEMmemc::StaticClassInfo()},
+      {&kCemmtypeTable, &TCEMmtyp::StaticClassInfo()},
+      {&kQvServiceErasTable, &TCEMServiceEra::StaticClassInfo()},
+      {&kQvCauseOfDeathCodesTable, &TQvCauseOfDeathCode::StaticClassInfo()},
+      {&kQvNoteCategoriesTable, &TQvNoteCategory::StaticClassInfo()},
+      {&kSysfieldTable, &TSysFld::StaticClassInfo()},
+      {&kQvOptionsTable, &TCEMOption::StaticClassInfo()},
+  };
+  for (const auto& [table, item_class] : classes) {
+    replaced_.emplace_back(table, &store.EntryClass(*table));
+    store.SetEntryClass(*table, *item_class);
+  }
+  store.Database().SetDatabaseName(DatabasePath());
+  store.Database().Params().Add("user_name=SYSDBA");
+  store.Open();
+  opened_ = true;
+  zin::LoadDomainCatalogue(store.Database());
+  return store;
+}
+
+inline void RulesStoreTest::TearDown() {
+  if (opened_) {
+    TStorage& store = *CemStorage();
+    zin::UnloadDomainCatalogue();
+    store.Close();
+    for (const auto& [table, item_class] : replaced_) store.SetEntryClass(*table, *item_class);
+    store.Database().Params().Clear();
+    store.Database().SetDatabaseName("");
+  }
+  DatabaseTest::TearDown();
+}
+
+inline std::vector<std::string> RulesStoreTest::Committed(const std::string& sql) {
+  auto transaction = Store().GetNewTransaction();
+  auto query = Store().GetNewQuery(transaction.get());
+  query->SetSQLText(sql);
+  query->Open();
+  std::vector<std::string> values;
+  for (; !query->Eof(); query->Next()) values.push_back(query->Fields(0).AsString());
+  query->Close();
+  return values;
+}
+
+inline void RulesStoreTest::SaveAndForget() {
+  Store().ApplyUpdates();
+  Store().ClearModels();
+}
+
+}  // namespace cem

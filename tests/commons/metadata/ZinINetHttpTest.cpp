@@ -1,0 +1,83 @@
+#include "commons/metadata/ZinINetHttp.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "commons/metadata/TestHttpServer.h"
+#include "commons/utils/PlatformSandbox.h"
+
+namespace meta {
+namespace {
+
+using metatest::Route;
+using zin::testing::ReadFile;
+
+class ZinINetHttpTest : public ::testing::Test {
+ protected:
+  metatest::TestHttpServer server_;
+  zin::testing::ScratchFolder folder_;
+  std::string body_ = std::string(200000, 'x') + "end";
+};
+
+TEST_F(ZinINetHttpTest, DownloadsTheBodyAndReportsProgressAgainstTheAnnouncedLength) {
+  server_.Set("/f", Route{200, "OK", body_});
+  TzinINetHttp http;
+  std::int64_t last_bytes = 0, last_total = 0;
+  int last_pct = 0;
+  http.SetOnDownloadProgress([&](int pct, std::int64_t bytes, std::int64_t total) {
+    last_pct = pct;
+    last_bytes = bytes;
+    last_total = total;
+  });
+  http.DownloadFile(server_.Url("/f"), folder_ / "sub/f.bin");
+  EXPECT_EQ(ReadFile(folder_ / "sub/f.bin"), body_);
+  EXPECT_EQ(last_pct, 100);
+  EXPECT_EQ(last_bytes, static_cast<std::int64_t>(body_.size()));
+  EXPECT_EQ(last_total, static_cast<std::int64_t>(body_.size()));
+}
+
+TEST_F(ZinINetHttpTest, NotFoundRaisesWithStatusAndTheStatusTextCodeAndUrl) {
+  TzinINetHttp http;
+  try {
+    http.DownloadFile(server_.Url("/nothing"), folder_ / "n.bin");
+    ADD_FAILURE() << "a 404 answer was taken as a download";
+  } catch (const EINetDownloadError& error) {
+    EXPECT_EQ(error.Status(), 404);
+    EXPECT_EQ(error.Message(), "Not Found (404) - " + server_.Url("/nothing"));
+  }
+  server_.Set("/created", Route{201, "Created", "ok"});
+  EXPECT_NO_THROW(http.DownloadFile(server_.Url("/created"), folder_ / "c.bin"));  // any 2xx succeeds
+  server_.Set("/moved", Route{304, "Not Modified", ""});
+  EXPECT_THROW(http.DownloadFile(server_.Url("/moved"), folder_ / "m.bin"), EINetDownloadError);
+}
+
+TEST_F(ZinINetHttpTest, ShortBodyIsRefusedAfterWritingWhatArrived) {
+  server_.Set("/cut", Route{200, "OK", body_, 1000, -1});
+  TzinINetHttp http;
+  EXPECT_THROW(http.DownloadFile(server_.Url("/cut"), folder_ / "cut.bin"), EINetIncompleteDownload);
+  EXPECT_EQ(ReadFile(folder_ / "cut.bin"), body_.substr(0, 1000));
+}
+
+TEST_F(ZinINetHttpTest, AnswerWithoutLengthReportsTotalMinusOne) {
+  Route route{200, "OK", "abc"};
+  route.announce_length = false;
+  server_.Set("/nolen", route);
+  TzinINetHttp http;
+  std::int64_t total = 0;
+  http.SetOnDownloadProgress([&](int, std::int64_t, std::int64_t t) { total = t; });
+  http.DownloadFile(server_.Url("/nolen"), folder_ / "nolen.bin");
+  EXPECT_EQ(total, -1);
+  EXPECT_EQ(ReadFile(folder_ / "nolen.bin"), "abc");
+}
+
+TEST_F(ZinINetHttpTest, CancelStopsTheDownloadAndKeepsThePartReceived) {
+  server_.Set("/big", Route{200, "OK", std::string(4000000, 'y')});
+  TzinINetHttp http;
+  http.SetOnDownloadProgress([&](int, std::int64_t, std::int64_t) { http.CancelDownload(); });
+  EXPECT_THROW(http.DownloadFile(server_.Url("/big"), folder_ / "big.bin"), rtl::EAbort);
+  EXPECT_LT(ReadFile(folder_ / "big.bin").size(), 4000000u);
+}
+
+}  // namespace
+}  // namespace meta
