@@ -37,6 +37,12 @@ function(zin_tests target)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  if(ZIN_SANITIZE)
+    # Under the sanitizers GCC's flow analysis misreads the standard library's
+    # std::function and std::regex internals in the test programs as used
+    # before set; the sanitizers themselves check that at run time.
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
   set(environment "ZIN_SCHEMA_DIR=${PROJECT_SOURCE_DIR}/schema")
 
   set(set_apart ${ARG_SLOW})
