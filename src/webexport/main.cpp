@@ -4,11 +4,15 @@
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/web/ExportStop.h"
 #include "rtl/Exceptions.h"
 #include "webexport/QVWebExp.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
+  // Hang-up, termination and interrupt end the run like an error: the
+  // temporary script is removed and nothing is committed.
+  const cem::ScopedExportStopSignals stop_signals;
   try {
     return webexport::RunWebExport(argv[0], arguments, *cem::CemStorage(), std::cout);
   } catch (const rtl::Exception& error) {

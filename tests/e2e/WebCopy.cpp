@@ -11,6 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/TestDatabase.h"
+
 namespace e2e {
 namespace {
 
@@ -126,62 +128,41 @@ WebCopyDatabase::~WebCopyDatabase() {
   }
 }
 
-void WebCopyDatabase::ApplyScript(std::string_view script) {
-  PgConnection& web = *connection_;
-  web.Exec("begin");
-  web.Exec("set local datestyle = 'ISO, MDY'");
-  for (const ScriptStatement& statement : SplitScript(script)) {
-    try {
-      web.Exec(statement.text);
-    } catch (const std::runtime_error& error) {
-      web.Exec("rollback");
-      throw std::runtime_error("line " + std::to_string(statement.line) +
-                               " of the script failed: " + error.what() +
-                               "statement: " + statement.text);
+void WebCopyDatabase::ApplyScript(std::string_view script, Apply how) {
+  std::vector<std::string> argv = {"/usr/bin/env",
+                                   "PGOPTIONS=-c datestyle=ISO,MDY",
+                                   "PGCLIENTENCODING=UTF8",
+                                   ZIN_E2E_PSQL,
+                                   "-X",
+                                   "-q",
+                                   "-v",
+                                   "ON_ERROR_STOP=1",
+                                   "--single-transaction",
+                                   "-d",
+                                   server_conninfo_ + " dbname=" + name_};
+  const fs::path file = fs::temp_directory_path() / (name_ + ".QVUPDATE.WEB");
+  if (how == Apply::kWholeFile) {
+    std::ofstream(file, std::ios::binary) << script;
+    argv.insert(argv.end(), {"-f", file.string()});
+  } else {
+    std::size_t start = 0;
+    for (std::size_t end; (end = script.find("\r\n", start)) != std::string_view::npos;
+         start = end + 2) {
+      const std::string_view line = script.substr(start, end - start);
+      if (line.find('\0') != std::string_view::npos) {
+        throw std::runtime_error("a line of the script holds a zero byte: " + std::string(line));
+      }
+      argv.insert(argv.end(), {"-c", std::string(line)});
     }
+    if (start != script.size()) throw std::runtime_error("the script's last line has no CR LF");
   }
-  web.Exec("commit");
-}
-
-std::vector<ScriptStatement> SplitScript(std::string_view script) {
-  std::vector<ScriptStatement> statements;
-  std::string current;
-  std::size_t current_line = 0;
-  std::size_t line = 1;
-  bool in_quotes = false;
-  for (std::size_t i = 0; i < script.size(); ++i) {
-    const char c = script[i];
-    if (!in_quotes && current.empty()) {
-      // Between statements: skip line ends and blanks, and "--" comment lines.
-      if (c == '\n') {
-        ++line;
-        continue;
-      }
-      if (c == '\r' || c == ' ' || c == '\t') continue;
-      if (script.substr(i, 2) == "--") {
-        const std::size_t end = script.find('\n', i);
-        if (end == std::string_view::npos) break;
-        i = end;
-        ++line;
-        continue;
-      }
-      current_line = line;
-    }
-    current += c;
-    if (c == '\n') ++line;
-    // Quotes inside a value are doubled, backslashes of E'' literals too, so
-    // every quote character toggles.
-    if (c == '\'') in_quotes = !in_quotes;
-    if (c == ';' && !in_quotes) {
-      const std::size_t next = script.find_first_not_of("\r", i + 1);
-      if (next == std::string_view::npos || script[next] == '\n') {
-        statements.push_back({current_line, std::move(current)});
-        current.clear();
-      }
-    }
+  const testsupport::ProcessResult result = testsupport::RunProcess(argv);
+  std::error_code ignored;  // a temporary file; nothing to report
+  fs::remove(file, ignored);
+  if (result.exit_code != 0) {
+    throw std::runtime_error("psql failed (exit code " + std::to_string(result.exit_code) + "):\n" +
+                             result.output);
   }
-  if (!current.empty()) statements.push_back({current_line, std::move(current)});
-  return statements;
 }
 
 std::vector<WebColumn> WebColumns(PgConnection& web, const std::string& table) {

@@ -1,6 +1,7 @@
 // The web copy side of the end-to-end tests: a PostgreSQL database made from
-// schema/web/, the way QVUPDATE.WEB is applied to it, and the rows of both
-// copies as comparable text.
+// schema/web/, the two ways QVUPDATE.WEB is applied to it with psql (the file
+// as a whole, or line by line with every line one statement), and the rows of
+// both copies as comparable text.
 //
 // The server is the one named by the environment variable
 // ZIN_WEB_PG_CONNINFO (a libpq connection string; scripts/test starts a
@@ -55,27 +56,19 @@ class WebCopyDatabase {
 
   PgConnection& Connection() { return *connection_; }
 
-  // Applies an export script (UTF-8 text, statements of `SplitScript`) in one
-  // transaction with the session settings the script needs (DateStyle ISO,
-  // MDY). A failing statement rolls everything back and throws
-  // std::runtime_error naming its line and its text.
-  void ApplyScript(std::string_view script);
+  // Applies an export script (UTF-8 text) with psql in one transaction, with
+  // the session settings the script needs (DateStyle ISO, MDY): as a whole
+  // file (psql -f), or line by line, each line ending with CR LF sent as one
+  // statement of its own. A failing statement rolls everything back and
+  // throws std::runtime_error with psql's output.
+  enum class Apply { kWholeFile, kLineByLine };
+  void ApplyScript(std::string_view script, Apply how);
 
  private:
   std::string server_conninfo_;
   std::string name_;
   std::optional<PgConnection> connection_;
 };
-
-// One statement of an export script and the line it starts on (from 1).
-struct ScriptStatement {
-  std::size_t line;
-  std::string text;
-};
-// Splits an export script into statements: each ends with ";" at the end of
-// a line outside quotes, so a text value may hold line breaks; lines that
-// begin with "--" between statements are comments and are left out.
-std::vector<ScriptStatement> SplitScript(std::string_view script);
 
 // The web columns of a table in column order, with a kind word each:
 // "integer", "numeric", "date" (date and timestamp columns) or "text".

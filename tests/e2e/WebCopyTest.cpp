@@ -1,11 +1,14 @@
 // End to end: the web exporter's scripts applied to a PostgreSQL web copy.
 //
 // The full test makes the demo database (scripts/make-database --demo), runs
-// QVWebExp on it, applies the full export to a fresh web copy made from
-// schema/web/, compares the web copy with the local data table by table,
-// then changes, adds and deletes local rows, runs QVWebExp again (an
-// incremental export, since the full one stored today's date), applies that
-// script too and compares again. The web copy of a table is what the export
+// QVWebExp on it, applies the full export with psql to two fresh web copies
+// made from schema/web/ (one reads the file as a whole, the other takes it
+// line by line, each line one statement), compares each web copy with the
+// local data table by table, then changes, adds and deletes local rows (among
+// them texts with a zero byte, line breaks and a statement of their own, and
+// an amount with eighteen digits), runs QVWebExp again (an incremental
+// export, since the full one stored today's date), applies that script too
+// and compares again. The web copy of a table is what the export
 // carries of it: every row, except that graves and their deeds go only with
 // a status above 0 and status codes only above 0.
 //
@@ -196,7 +199,12 @@ std::string Squash(const std::string& name) {
 
 // A value in the form both sides are compared in.
 std::string Normalise(const std::string& kind, const std::optional<std::string>& value) {
-  if (kind == "text") return value.value_or("");
+  if (kind == "text") {
+    // The web copy cannot hold a zero byte; the export drops it.
+    std::string text = value.value_or("");
+    std::erase(text, '\0');
+    return text;
+  }
   if (!value) return kind == "date" ? "(no date)" : "NULL";
   std::string text = *value;
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -360,12 +368,26 @@ std::size_t CountLinesStartingWith(const std::string& script, const std::string&
   return count;
 }
 
-void ApplyOrFail(WebCopyDatabase& web, const std::string& script) {
+void ApplyOrFail(WebCopyDatabase& web, const std::string& script, WebCopyDatabase::Apply how) {
   try {
-    web.ApplyScript(script);
+    web.ApplyScript(script, how);
   } catch (const std::exception& error) {
     FAIL() << error.what();
   }
+}
+
+// The two ways of applying a script, each on a web copy of its own.
+struct ApplyWay {
+  WebCopyDatabase::Apply how;
+  const char* name;
+};
+constexpr ApplyWay kApplyWays[] = {{WebCopyDatabase::Apply::kWholeFile, "whole file"},
+                                   {WebCopyDatabase::Apply::kLineByLine, "line by line"}};
+
+std::vector<PgRow> WebTables(PgConnection& web) {
+  return web.Query(
+      "select table_name from information_schema.tables where table_schema = 'public' "
+      "order by 1");
 }
 
 // The local changes between the two exports: updated rows (one with a quote,
@@ -413,20 +435,36 @@ const std::vector<std::string> kLocalChanges = {
     "delete from QV_RELATIONSHIPS where RELATIONSHIP_CODE = 'Son'",
     "insert into QV_RELATIONSHIPS (RELATIONSHIP_CODE, RELATIONSHIP_CODE_UPPER) values ('Son', "
     "'SON')",
+    // A zero byte ahead of a statement of its own, padded so that a reader
+    // cutting its input at the zero byte would pair the quotes the other way;
+    // a zero byte in a short text; a line break; eighteen digits.
+    "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, BURIALTYPECODE, CVTYPECODE, ETHNICBGCODE, "
+    "SERVICEBRANCHCODE, FUNERALHOMECODE, FAITHESTCODE, OCCLNAME, OCCFNAME, GENEALOGY_NOTES, "
+    "RELATIVES, OPENING_COST, CLOSING_COST) values ('STM', 205, 0, 1, 0, 0, 0, 2, 0, "
+    "'ab' || ascii_char(0) || 'cd', "
+    "'Crafted', 'x' || ascii_char(0) || lpad('', 8190, 'p') || '''' || "
+    "'); drop table cemstat; --', 'x' || ascii_char(13) || ascii_char(10) || 'y', "
+    "12345678901234.5678, 0.0001)",
 };
 
 TEST(WebCopyTest, FullThenIncrementalExportMatchesLocalData) {
   const std::optional<std::string> server = e2e::WebServerConnInfo();
   if (!server) GTEST_SKIP() << kNoServer;
   DemoDatabase local;
-  WebCopyDatabase web(*server);
+  WebCopyDatabase whole(*server);
+  WebCopyDatabase by_line(*server);
+  WebCopyDatabase* const webs[] = {&whole, &by_line};
+  const std::vector<PgRow> tables = WebTables(whole.Connection());
 
   const testsupport::ProcessResult full = local.Export();
   ASSERT_EQ(full.exit_code, 0) << full.output;
   const std::string full_script = ReadFile(local.ScriptPath());
   EXPECT_EQ(CountLinesStartingWith(full_script, "truncate table "), 19u);
-  ApplyOrFail(web, full_script);
-  ExpectWebCopyMatches(local, web, full_script);
+  for (std::size_t i = 0; i < std::size(kApplyWays); ++i) {
+    SCOPED_TRACE(kApplyWays[i].name);
+    ApplyOrFail(*webs[i], full_script, kApplyWays[i].how);
+    ExpectWebCopyMatches(local, *webs[i], full_script);
+  }
   if (HasFailure()) return;
 
   local.Exec(kLocalChanges);
@@ -434,23 +472,46 @@ TEST(WebCopyTest, FullThenIncrementalExportMatchesLocalData) {
   ASSERT_EQ(incremental.exit_code, 0) << incremental.output;
   const std::string incremental_script = ReadFile(local.ScriptPath());
   // Only what changed travels: no truncates, and of the occupants only the
-  // changed and the new one.
+  // changed and the two new ones.
   EXPECT_EQ(CountLinesStartingWith(incremental_script, "truncate table "), 0u);
-  EXPECT_EQ(CountLinesStartingWith(incremental_script, "insert into cemocc "), 2u)
+  EXPECT_EQ(CountLinesStartingWith(incremental_script, "insert into cemocc "), 3u)
       << incremental_script;
-  ApplyOrFail(web, incremental_script);
-  ExpectWebCopyMatches(local, web, incremental_script);
+  const std::string crafted = "x" + std::string(8190, 'p') + "'); drop table cemstat; --";
+  for (std::size_t i = 0; i < std::size(kApplyWays); ++i) {
+    SCOPED_TRACE(kApplyWays[i].name);
+    ApplyOrFail(*webs[i], incremental_script, kApplyWays[i].how);
+    ExpectWebCopyMatches(local, *webs[i], incremental_script);
+    PgConnection& web = webs[i]->Connection();
+    EXPECT_EQ(WebTables(web), tables);
+    EXPECT_EQ(web.Query("select occlname, relatives, opening_cost::text, closing_cost::text, "
+                        "genealogy_notes from cemocc where occidnbr = 205"),
+              (std::vector<PgRow>{{"abcd", "x\r\ny", "12345678901234.5678", "0.0001", crafted}}));
+  }
+}
+
+// The rows the hand-written script of every line form leaves.
+void ExpectEveryLineFormApplied(PgConnection& copy) {
+  EXPECT_EQ(copy.Query("select deednbr, to_char(lasteditdate, 'YYYY-MM-DD') from cemdeed"),
+            (std::vector<PgRow>{{"0000000000001001", "2026-12-16"}}));
+  EXPECT_EQ(copy.Query("select statusname, to_char(lasteditdate, 'YYYY-MM-DD') from cemstat"),
+            (std::vector<PgRow>{{"O'Brien \\ C:\\maps", "0100-01-01"}}));
+  EXPECT_EQ(copy.Query("select occupantid, occlname, occdob::text, opening_cost::text, relatives "
+                       "from cemocc"),
+            (std::vector<PgRow>{
+                {std::nullopt, "Zoë Ångström", "1899-12-30", "125.5000", "line one\r\nline two"}}));
+  EXPECT_EQ(copy.Query("select link_id::text, link_url from qv_occupant_links"),
+            (std::vector<PgRow>{{"1", "https://memorials.example.org/7"}}));
+  EXPECT_EQ(copy.Query("select versionnumber from options"), (std::vector<PgRow>{{"4.2"}}));
 }
 
 // Every line form of the script, hand-written, on the tables of schema/web/:
 // escape-string literals, doubled quotes, accented letters and a line break
-// in a value, short dates (also the blank date and day zero), NULL numbers,
+// written as escapes, short dates (also the blank date and day zero), NULL numbers,
 // a repeated insert (the last one wins), deletions, options and the
 // timestamp line.
 TEST(WebCopyTest, WebTablesTakeEveryLineForm) {
   const std::optional<std::string> server = e2e::WebServerConnInfo();
   if (!server) GTEST_SKIP() << kNoServer;
-  WebCopyDatabase web(*server);
   const std::string script =
       "--QVWebExp Build: 4.2.0.1\r\n"
       "truncate table cemcf;\r\ntruncate table cemdeed;\r\ntruncate table cemethbg;\r\n"
@@ -471,7 +532,7 @@ TEST(WebCopyTest, WebTablesTakeEveryLineForm) {
       "LastEditUser) values ('808080','y',1,E'O''Brien \\\\ C:\\\\maps','1/1/0100','OFFICE');\r\n"
       "insert into cemocc (OccupantId,OccCemCode,OccIDNbr,OccLevel,Occlname,Occdob,Opening_Cost,"
       "Closing_Cost,Relatives,Lasteditdate) values (NULL,'OAK',7,0,'Zoë Ångström','12/30/1899',"
-      "125.5,0,'line one\r\nline two','12/16/2026');\r\n"
+      "125.5,0,E'line one\\r\\nline two','12/16/2026');\r\n"
       "delete from qv_occupant_links where OccCemCode = 'OAK' and OccIDNbr = 7 and OccLevel = "
       "0;\r\n"
       "insert into qv_occupant_links (link_id, link_url, occCemCode, occIdNbr, OccLevel) values( "
@@ -480,20 +541,12 @@ TEST(WebCopyTest, WebTablesTakeEveryLineForm) {
       "Truncate Options;\r\n"
       "Insert into Options (versionNumber) values ('4.2');\r\n"
       "Update CemCf set LastEditDate = '2026-12-16 07:41:05';\r\n";
-  ApplyOrFail(web, script);
-
-  PgConnection& copy = web.Connection();
-  EXPECT_EQ(copy.Query("select deednbr, to_char(lasteditdate, 'YYYY-MM-DD') from cemdeed"),
-            (std::vector<PgRow>{{"0000000000001001", "2026-12-16"}}));
-  EXPECT_EQ(copy.Query("select statusname, to_char(lasteditdate, 'YYYY-MM-DD') from cemstat"),
-            (std::vector<PgRow>{{"O'Brien \\ C:\\maps", "0100-01-01"}}));
-  EXPECT_EQ(copy.Query("select occupantid, occlname, occdob::text, opening_cost::text, relatives "
-                       "from cemocc"),
-            (std::vector<PgRow>{
-                {std::nullopt, "Zoë Ångström", "1899-12-30", "125.5000", "line one\r\nline two"}}));
-  EXPECT_EQ(copy.Query("select link_id::text, link_url from qv_occupant_links"),
-            (std::vector<PgRow>{{"1", "https://memorials.example.org/7"}}));
-  EXPECT_EQ(copy.Query("select versionnumber from options"), (std::vector<PgRow>{{"4.2"}}));
+  for (const ApplyWay& way : kApplyWays) {
+    SCOPED_TRACE(way.name);
+    WebCopyDatabase web(*server);
+    ApplyOrFail(web, script, way.how);
+    ExpectEveryLineFormApplied(web.Connection());
+  }
 }
 
 // A failing statement leaves the web copy as it was: the script runs in one
@@ -501,20 +554,23 @@ TEST(WebCopyTest, WebTablesTakeEveryLineForm) {
 TEST(WebCopyTest, FailingStatementLeavesWebCopyUnchanged) {
   const std::optional<std::string> server = e2e::WebServerConnInfo();
   if (!server) GTEST_SKIP() << kNoServer;
-  WebCopyDatabase web(*server);
-  ApplyOrFail(web, "Insert into Options (versionNumber) values ('4.1');\r\n");
-  const std::string script =
-      "Truncate Options;\r\n"
-      "Insert into Options (versionNumber) values ('4.2');\r\n"
-      "insert into cemstat (StatusCode) values ('not a number');\r\n";
-  try {
-    web.ApplyScript(script);
-    ADD_FAILURE() << "the script was applied";
-  } catch (const std::runtime_error& error) {
-    EXPECT_NE(std::string(error.what()).find("line 3"), std::string::npos) << error.what();
+  for (const ApplyWay& way : kApplyWays) {
+    SCOPED_TRACE(way.name);
+    WebCopyDatabase web(*server);
+    ApplyOrFail(web, "Insert into Options (versionNumber) values ('4.1');\r\n", way.how);
+    const std::string script =
+        "Truncate Options;\r\n"
+        "Insert into Options (versionNumber) values ('4.2');\r\n"
+        "insert into cemstat (StatusCode) values ('not a number');\r\n";
+    try {
+      web.ApplyScript(script, way.how);
+      ADD_FAILURE() << "the script was applied";
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string(error.what()).find("not a number"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(web.Connection().Query("select versionnumber from options"),
+              (std::vector<PgRow>{{"4.1"}}));
   }
-  EXPECT_EQ(web.Connection().Query("select versionnumber from options"),
-            (std::vector<PgRow>{{"4.1"}}));
 }
 
 }  // namespace

@@ -1,6 +1,12 @@
 #include "webexport/QVWebExp.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -144,6 +150,53 @@ TEST_F(QVWebExpProgramTest, FullRunWritesTheScriptFromTheFirstDatabaseArgument) 
   EXPECT_EQ(first, fmt::format("--QVWebExp Build: {}.{}.{}.{}\r", rtl::build::kVersionMajor,
                                rtl::build::kVersionMinor, rtl::build::kVersionRelease,
                                rtl::build::kVersionBuild));
+}
+
+// SIGTERM during a run ends it like an error: the error line, exit code 1,
+// no script left behind. The arguments come through a FIFO, so the signal is
+// sent once the program reads them, after its handlers are installed.
+TEST_F(QVWebExpProgramTest, TerminationSignalEndsTheRunLikeAnError) {
+  const std::string out = Database().Folder() + "/web";
+  fs::create_directory(out);
+  Database().RunSql("update QV_OPTIONS set WEBEXPORTPATH = '" + out + "';");
+  const std::string fifo = Database().Folder() + "/args.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  int output[2];
+  ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
+  std::string program = QVWEBEXP_PATH;
+  std::string argument = "@" + fifo;
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(output[1]);
+
+  const int writer = open(fifo.c_str(), O_WRONLY);  // returns once the program reads
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  const std::string arguments =
+      "user=SYSDBA\npassword=masterkey\ndatabase=" + DatabasePath() + "\n";
+  ASSERT_EQ(write(writer, arguments.data(), arguments.size()),
+            static_cast<ssize_t>(arguments.size()));
+  close(writer);
+
+  std::string printed;
+  char buffer[4096];
+  for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) != 0;) {
+    if (n > 0) printed.append(buffer, static_cast<std::size_t>(n));
+    if (n < 0 && errno != EINTR) break;
+  }
+  close(output[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(printed, Banner() + "Exception: The export was stopped by SIGTERM.\n");
+  EXPECT_TRUE(fs::is_empty(out));
 }
 
 }  // namespace

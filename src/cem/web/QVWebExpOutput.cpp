@@ -1,10 +1,6 @@
 #include "cem/web/QVWebExpOutput.h"
 
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <limits>
 
 #include <fmt/format.h>
@@ -18,6 +14,7 @@
 #include "cem/ddl/TableModels.h"
 #include "cem/ddl/TableSql.h"
 #include "cem/rules/CEMoccBusinessRules.h"
+#include "cem/web/ExportStop.h"
 #include "cem/web/ScriptFileWriter.h"
 #include "cem/web/WebExportPasses.h"
 #include "cem/web/WebModels.h"
@@ -41,7 +38,7 @@ namespace {
 
 // The store's finders of a table, with the table's installed entry class.
 TableFinders FindersOf(TStorage& store, const TableDescriptor& table) {
-  return TableFinders(store, StoreHooks(), table, store.EntryClass(table));
+  return TableFinders(store, store, table, store.EntryClass(table));
 }
 
 const TableDescriptor& NeedTable(const TStorage& store, std::string_view name) {
@@ -109,12 +106,6 @@ bool TQVWebExport::LoadConfig() {
   zin::CheckDirectoryExists(FWebExportPath);
   zin::AddTrailingBackslash(FWebExportPath);
   const std::string script = FWebExportPath + std::string(kWebExportFileName);
-  // The script replaces an earlier one by a rename, which a write-protected
-  // file would not stop; refuse it here as creating the file would.
-  if (::access(script.c_str(), F_OK) == 0 && ::access(script.c_str(), W_OK) != 0) {
-    throw rtl::EInOutError(
-        fmt::format("Unable to replace \"{}\": {}", script, std::strerror(errno)));
-  }
   // Read once, before the first pass: every row edited after this day's
   // start is exported again by the next run.
   FNewExportSinceDate = rtl::DateOf(FStorage.CurrentDate());
@@ -182,20 +173,31 @@ void TQVWebExport::UpdateCemCfLastEditDate() {
 }
 
 void TQVWebExport::SaveConfig() {
-  if (FCEMOption == nullptr) return;
   // The since date is stored on the export's own transaction, so that it
   // commits together with the `_Del` deletions or not at all.
-  RunQuery(*FDelQuery,
-           "update QV_OPTIONS set EXPORTSINCEDATE = " + zin::SqlDate(FNewExportSinceDate));
-  const TableDescriptor& options = FCEMOption->Table();
-  FWebExportFile->Finish();
-  FTran->Commit();
-  FIsOpen = false;
-  // The store's copy of the row follows the database; its pristine twin is
-  // reset with it, so that this is no pending change.
-  FindersOf(FStorage, options).CacheReset({});
-  FCEMOption = nullptr;
+  if (FCEMOption != nullptr) {
+    RunQuery(*FDelQuery,
+             "update QV_OPTIONS set EXPORTSINCEDATE = " + zin::SqlDate(FNewExportSinceDate));
+  }
+  ThrowIfExportStopRequested();
+  // Published before the commit: once the deletions and the since date are
+  // committed, the script that carries them must already be in place.
   FWebExportFile->Publish();
+  FIsOpen = false;
+  try {
+    FTran->Commit();
+  } catch (const rtl::Exception& error) {
+    throw rtl::Exception(
+        fmt::format("\"{}\" is complete, but the export could not be recorded ({}); the next run "
+                    "exports the same changes again",
+                    FWebExportFile->FinalPath(), error.Describe()));
+  }
+  if (FCEMOption != nullptr) {
+    // The store's copy of the row follows the database; its pristine twin is
+    // reset with it, so that this is no pending change.
+    FindersOf(FStorage, FCEMOption->Table()).CacheReset({});
+    FCEMOption = nullptr;
+  }
 }
 
 std::string TQVWebExport::SinceText(std::string_view where_template) const {
@@ -462,7 +464,7 @@ void TQVWebExport::OutputQvOccupantLinks() {
       next_id = FStorage.GenID("qv_occupant_link_ids", 1);
       reserved = 1;
     }
-    const std::string code = zin::SqlQuote(occupant.GetOcccemcode());
+    const std::string code = TWebExportUtils::KeyLiteral(occupant.GetOcccemcode());
     const std::int32_t number = occupant.GetOccidnbr();
     const std::int32_t level = occupant.GetOcclevel();
     fmt::format_to(std::back_inserter(line),
@@ -473,7 +475,8 @@ void TQVWebExport::OutputQvOccupantLinks() {
     fmt::format_to(std::back_inserter(line),
                    "insert into qv_occupant_links (link_id, link_url, occCemCode, occIdNbr, "
                    "OccLevel) values( {}, {}, {}, {}, {});",
-                   next_id, zin::SqlQuote(TCEMoc::GetOstrelURLStr(occupant)), code, number, level);
+                   next_id, TWebExportUtils::KeyLiteral(TCEMoc::GetOstrelURLStr(occupant)), code,
+                   number, level);
     FWebExportFile->EndLine();
     ++next_id;
     --reserved;
@@ -499,9 +502,12 @@ void TQVWebExport::OutputDeletes(const DeletePass& pass) {
                      " WHERE DeleteDate >= " + zin::SqlDate(FExportSinceDate));
   FQuery->Open();
   std::vector<ColumnValue> values(pass.keys.size());
+  // The key literals of the local deletion and of the web copy's delete line.
   std::vector<std::string> literals(pass.keys.size());
+  std::vector<std::string> web_literals(pass.keys.size());
   std::vector<ColumnValue> key(table.key.size());
   for (; !FQuery->Eof(); FQuery->Next()) {
+    ThrowIfExportStopRequested();
     for (std::size_t k = 0; k < pass.keys.size(); ++k) {
       ibx::TIBField& field = FQuery->FieldByName(pass.keys[k].field);
       const int column = table.IndexOf(std::string(pass.keys[k].field));
@@ -509,11 +515,14 @@ void TQVWebExport::OutputDeletes(const DeletePass& pass) {
           column < 0 || table.columns[static_cast<std::size_t>(column)].kind == ColumnKind::kText;
       if (text) {
         values[k] = field.AsString();
-        literals[k] = zin::SqlQuote(std::get<std::string>(values[k]));
+        const std::string& value = std::get<std::string>(values[k]);
+        literals[k] = zin::SqlQuote(value);
+        web_literals[k] = TWebExportUtils::KeyLiteral(value);
       } else {
         const std::int32_t number = field.AsInteger();
         values[k] = number;
         literals[k] = zin::SqlInt(number);
+        web_literals[k] = literals[k];
       }
     }
     for (std::size_t i = 0; i < key.size(); ++i) key[i] = values[key_fields[i]];
@@ -525,7 +534,7 @@ void TQVWebExport::OutputDeletes(const DeletePass& pass) {
         if (k > 0) line += " and ";
         line += pass.keys[k].web_name;
         line += " = ";
-        line += literals[k];
+        line += web_literals[k];
       }
       line += ';';
       FWebExportFile->EndLine();

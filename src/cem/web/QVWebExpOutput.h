@@ -16,14 +16,17 @@
 // flat whatever the size of a table; only the columns the web copy carries
 // are read. The deletion passes ask the store whether a row still exists.
 //
-// Nothing of a run becomes visible before the run is complete: the script
-// goes to a temporary file in the export folder that `SaveConfig` renames
-// to QVUPDATE.WEB; the handled `_Del` shadow rows are deleted on the
-// export's own transaction, which commits together with the new since date in
-// `SaveConfig` once the script is written. An error anywhere (or freeing the
-// object before `SaveConfig`) rolls the transaction back and removes the
+// Nothing of a run is lost, whatever stops it: the script goes to a
+// temporary file in the export folder; the handled `_Del` shadow rows are
+// deleted on the export's own transaction, which also stores the new since
+// date. `SaveConfig` first publishes the complete script under its final
+// name, then commits. An error before the script is published (or freeing
+// the object before `SaveConfig`) rolls the transaction back and removes the
 // temporary file, so the `_Del` rows, the since date and the earlier script
-// stay as they were.
+// stay as they were. A commit that fails after the script is published
+// leaves the `_Del` rows and the since date too, so the next run exports the
+// same changes again: the web copy takes a change twice without harm (an
+// insert replaces the row of the same key, a delete repeats).
 //
 // The store is borrowed: it must be open (with the entry classes installed)
 // and outlive the object. One thread.
@@ -74,11 +77,13 @@ class TQVWebExport {
   TQVWebExport& operator=(const TQVWebExport&) = delete;
 
   // Reads the options row and the server's date (the next since date), then
-  // creates the script's temporary file. Raises Exception "Web Export
-  // Directory is blank." for a missing or blank folder (also "n/a"),
-  // Exception "Unable to find directory \"<folder>\"" for a folder that does
-  // not exist, EInOutError when the script cannot be created or an existing
-  // QVUPDATE.WEB cannot be replaced. Nothing is created when it raises.
+  // creates the script's temporary file (removing those of killed runs).
+  // Raises Exception "Web Export Directory is blank." for a missing or blank
+  // folder (also "n/a"), Exception "Unable to find directory \"<folder>\""
+  // for a folder that does not exist, EInOutError when the script cannot be
+  // created or an existing QVUPDATE.WEB could not be replaced at the end (a
+  // folder of that name, a write-protected file, another user's file in a
+  // sticky folder). Nothing is created when it raises.
   bool LoadConfig();
   // "--QVWebExp Build: a.b.c.d".
   void OutputBuildNumber();
@@ -90,7 +95,10 @@ class TQVWebExport {
   // "Update CemCf set LastEditDate = '<server timestamp>';".
   void UpdateCemCfLastEditDate();
   // Stores the new since date on the export's transaction, completes the
-  // script, commits, and renames the script to QVUPDATE.WEB.
+  // script, renames it to QVUPDATE.WEB, then commits. A failed rename raises
+  // EInOutError with nothing committed; a failed commit raises Exception
+  // saying that the script is published and the next run exports the same
+  // changes again.
   void SaveConfig();
 
   bool IsFullExport() const;

@@ -2,6 +2,61 @@
 
 namespace cem {
 
+namespace {
+
+// A control character that must not stand raw in a line of the script.
+bool IsEscapedControl(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 && c != '\t' && c != '\0';
+}
+
+// Appends the literal of `text`. With `escape_backslash` a backslash alone
+// selects the escape-string form; otherwise only a control character does.
+void AppendLiteral(std::string& out, std::string_view text, bool escape_backslash) {
+  bool backslash = false;
+  bool control = false;
+  bool zero = false;
+  for (const char c : text) {
+    if (c == '\\') backslash = true;
+    if (c == '\0') zero = true;
+    if (IsEscapedControl(c)) control = true;
+  }
+  const bool escaped = control || (escape_backslash && backslash);
+  out.reserve(out.size() + text.size() + 3);
+  if (escaped) out += 'E';
+  out += '\'';
+  if (!escaped && !zero) {
+    // The common case: only quotes to double.
+    for (const char c : text) {
+      if (c == '\'') out += c;
+      out += c;
+    }
+  } else {
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (const char c : text) {
+      if (c == '\0') continue;  // the web copy cannot hold it
+      if (c == '\'' || (escaped && c == '\\')) {
+        out += c;
+        out += c;
+      } else if (c == '\r') {
+        out += "\\r";
+      } else if (c == '\n') {
+        out += "\\n";
+      } else if (IsEscapedControl(c)) {
+        const auto byte = static_cast<unsigned char>(c);
+        out += "\\x";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0xF];
+      } else {
+        out += c;
+      }
+    }
+  }
+  out += '\'';
+}
+
+}  // namespace
+
 std::string TWebExportUtils::HandleSpecialCharacters(std::string_view FieldValue) {
   std::string literal;
   AppendSpecialCharacters(literal, FieldValue);
@@ -9,15 +64,17 @@ std::string TWebExportUtils::HandleSpecialCharacters(std::string_view FieldValue
 }
 
 void TWebExportUtils::AppendSpecialCharacters(std::string& out, std::string_view FieldValue) {
-  const bool escaped = FieldValue.find('\\') != std::string_view::npos;
-  out.reserve(out.size() + FieldValue.size() + 3);
-  if (escaped) out += 'E';
-  out += '\'';
-  for (const char c : FieldValue) {
-    if (c == '\\' || c == '\'') out += c;
-    out += c;
-  }
-  out += '\'';
+  AppendLiteral(out, FieldValue, true);
+}
+
+void TWebExportUtils::AppendKeyLiteral(std::string& out, std::string_view text) {
+  AppendLiteral(out, text, false);
+}
+
+std::string TWebExportUtils::KeyLiteral(std::string_view text) {
+  std::string literal;
+  AppendKeyLiteral(literal, text);
+  return literal;
 }
 
 }  // namespace cem

@@ -1,6 +1,7 @@
 #include "cem/web/QVWebExpOutput.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/StoreDatabaseTest.h"
+#include "cem/web/ExportStop.h"
 #include "cem/web/WebModels.h"
 #include "commons/ibx/IBDatabase.h"
 #include "rtl/BuildVersion.h"
@@ -76,14 +78,19 @@ class QVWebExpOutputTest : public StoreDatabaseTest {
     return *store_;
   }
 
-  // The program's six steps.
-  void RunExport() {
-    TQVWebExport exporter(*store_);
+  // The program's steps before the last, SaveConfig.
+  static void WriteScript(TQVWebExport& exporter) {
     exporter.LoadConfig();
     exporter.OutputBuildNumber();
     exporter.TruncateDatabase();
     exporter.OutputFiles();
     exporter.UpdateCemCfLastEditDate();
+  }
+
+  // The program's six steps.
+  void RunExport() {
+    TQVWebExport exporter(*store_);
+    WriteScript(exporter);
     exporter.SaveConfig();
   }
 
@@ -286,11 +293,7 @@ set term ; ^
   const Lines deletions = Committed("select count(*) from CemCf_Del");
 
   TQVWebExport exporter(*store_);
-  exporter.LoadConfig();
-  exporter.OutputBuildNumber();
-  exporter.TruncateDatabase();
-  exporter.OutputFiles();
-  exporter.UpdateCemCfLastEditDate();
+  WriteScript(exporter);
   EXPECT_THROW(exporter.SaveConfig(), rtl::Exception);
 
   EXPECT_EQ(Committed("select count(*) from CemCf_Del"), deletions);
@@ -300,6 +303,151 @@ set term ; ^
   std::ifstream in(Script(), std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
             "previous script");
+}
+
+// Texts that could break a statement out of its literal or its line: a zero
+// byte (dropped), line breaks and other control characters (escaped), in
+// insert values and in key literals alike; amounts written exactly.
+TEST_F(QVWebExpOutputTest, TextsStayInsideTheirLiteralAndLine) {
+  OpenWebStore(out_, R"sql(
+insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCFNAME, RELATIVES, OPENING_COST,
+                    CLOSING_COST, OSTRELURL)
+  values ('A', 1, 1, 'x' || ascii_char(0) || ''''' ); drop table cemstat; --', 'ab' ||
+          ascii_char(0) || 'cd', 'x' || ascii_char(13) || ascii_char(10) || 'y',
+          12345678901234.5678, -0.0001, 'http://m/' || ascii_char(10) || '1');
+insert into CEMCF (CODE, NAME) values ('K' || ascii_char(13) || ascii_char(10) || '\', 'Gone');
+delete from CEMCF where CODE starting with 'K';
+insert into CEMCF (CODE, NAME) values ('Z' || ascii_char(0) || 'Z', 'Gone');
+delete from CEMCF where CODE starting with 'Z';
+)sql");
+  RunExport();
+  std::ifstream in(Script(), std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find('\0'), std::string::npos);
+  // Every CR and LF of the file belongs to a line end.
+  for (std::size_t at = 0; (at = text.find_first_of("\r\n", at)) != std::string::npos; at += 2) {
+    ASSERT_EQ(text.compare(at, 2, "\r\n"), 0) << "a raw line break at byte " << at;
+  }
+  const Lines lines = ScriptLines();
+  const auto occupant = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.rfind("insert into cemocc ", 0) == 0;
+  });
+  ASSERT_NE(occupant, lines.end());
+  EXPECT_NE(occupant->find(",'x'''' ); drop table cemstat; --','abcd',"), std::string::npos)
+      << *occupant;
+  EXPECT_NE(occupant->find(",E'x\\r\\ny',"), std::string::npos) << *occupant;
+  EXPECT_NE(occupant->find(",12345678901234.5678,-0.0001,"), std::string::npos) << *occupant;
+  EXPECT_TRUE(Has(lines, "delete from cemcf where code = E'K\\r\\n\\\\';"));
+  EXPECT_TRUE(Has(lines, "delete from cemcf where code = 'ZZ';"));
+  const auto link = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.rfind("insert into qv_occupant_links ", 0) == 0;
+  });
+  ASSERT_NE(link, lines.end());
+  EXPECT_NE(link->find(", E'http://m/\\n1', 'A', 1, 1);"), std::string::npos) << *link;
+  EXPECT_EQ(Committed("select count(*) from CemCf_Del"), Lines{"0"});
+}
+
+// The rename fails after every pass (a folder took the script's name): the
+// deletions and the since date stay for the next run, and no file is left.
+TEST_F(QVWebExpOutputTest, FailedRenameKeepsDeletionsAndSinceDate) {
+  OpenWebStore(out_, kRows);
+  const Lines deletions = Committed("select count(*) from CemCf_Del");
+  {
+    TQVWebExport exporter(*store_);
+    WriteScript(exporter);
+    fs::create_directory(Script());
+    EXPECT_THROW(exporter.SaveConfig(), rtl::EInOutError);
+  }
+  EXPECT_EQ(Committed("select count(*) from CemCf_Del"), deletions);
+  EXPECT_EQ(Committed("select count(*) from QV_OPTIONS where EXPORTSINCEDATE = '0100-01-01'"),
+            Lines{"1"});
+  EXPECT_EQ(FolderEntries(), Lines{"QVUPDATE.WEB"});
+  EXPECT_TRUE(fs::is_directory(Script()));
+}
+
+// The commit fails once the script is published: the script stays, and so do
+// the deletions and the since date, so the next run exports them again.
+TEST_F(QVWebExpOutputTest, FailedCommitAfterPublishingKeepsDeletionsForTheNextRun) {
+  OpenWebStore(out_, std::string(kRows) + R"sql(
+create exception E_NO_COMMIT 'commit refused';
+set term ^ ;
+create trigger REFUSE_EXPORT_COMMIT on transaction commit as
+begin
+  if (exists(select 1 from QV_OPTIONS where EXPORTSINCEDATE <> '0100-01-01')) then
+    exception E_NO_COMMIT;
+end^
+set term ; ^
+)sql");
+  const Lines deletions = Committed("select count(*) from CemCf_Del");
+  {
+    TQVWebExport exporter(*store_);
+    WriteScript(exporter);
+    try {
+      exporter.SaveConfig();
+      ADD_FAILURE() << "no error";
+    } catch (const rtl::Exception& error) {
+      EXPECT_NE(error.Message().find("the next run exports the same changes again"),
+                std::string::npos)
+          << error.Message();
+      EXPECT_NE(error.Message().find("commit refused"), std::string::npos) << error.Message();
+    }
+  }
+  const Lines lines = ScriptLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().rfind("Update CemCf set LastEditDate = ", 0), 0u);
+  EXPECT_TRUE(Has(lines, "delete from cemcf where code = 'A\\B';"));
+  EXPECT_EQ(FolderEntries(), Lines{"QVUPDATE.WEB"});
+  EXPECT_EQ(Committed("select count(*) from CemCf_Del"), deletions);
+  EXPECT_EQ(Committed("select count(*) from QV_OPTIONS where EXPORTSINCEDATE = '0100-01-01'"),
+            Lines{"1"});
+}
+
+TEST_F(QVWebExpOutputTest, ScriptNameThatCannotBeReplacedFailsBeforeAnyPass) {
+  OpenWebStore(out_, kRows);
+  fs::create_directory(Script());
+  TQVWebExport exporter(*store_);
+  try {
+    exporter.LoadConfig();
+    ADD_FAILURE() << "no error";
+  } catch (const rtl::Exception& error) {
+    EXPECT_EQ(error.ClassName(), "EInOutError");
+    EXPECT_EQ(error.Message(), "Unable to replace \"" + Script() + "\": it is a folder");
+  }
+  EXPECT_EQ(FolderEntries(), Lines{"QVUPDATE.WEB"});
+}
+
+// A run killed before it ended left its temporary script; the next run
+// removes it, and nothing else.
+TEST_F(QVWebExpOutputTest, NextRunRemovesTheTemporaryScriptOfAKilledRun) {
+  OpenWebStore(out_, kRows);
+  std::ofstream(out_ + "/QVUPDATE.WEB.k1Ll3d") << "--QVWebExp Build: partial";
+  std::ofstream(out_ + "/QVUPDATE.WEB.notes") << "kept";
+  RunExport();
+  Lines entries = FolderEntries();
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (Lines{"QVUPDATE.WEB", "QVUPDATE.WEB.notes"}));
+}
+
+// A stop signal ends the run the way an error does.
+TEST_F(QVWebExpOutputTest, StopRequestEndsTheRunLikeAnError) {
+  OpenWebStore(out_, kRows);
+  const Lines deletions = Committed("select count(*) from CemCf_Del");
+  {
+    TQVWebExport exporter(*store_);
+    exporter.LoadConfig();
+    exporter.OutputBuildNumber();
+    exporter.TruncateDatabase();
+    RequestExportStop(SIGHUP);
+    try {
+      exporter.OutputFiles();
+      ADD_FAILURE() << "no error";
+    } catch (const rtl::Exception& error) {
+      EXPECT_EQ(error.Describe(), "Exception: The export was stopped by SIGHUP.");
+    }
+    ClearExportStopRequest();
+  }
+  EXPECT_TRUE(FolderEntries().empty());
+  EXPECT_EQ(Committed("select count(*) from CemCf_Del"), deletions);
 }
 
 TEST_F(QVWebExpOutputTest, UnpublishedScriptIsRemovedWhenTheExportIsFreed) {
