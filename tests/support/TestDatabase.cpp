@@ -155,6 +155,7 @@ std::vector<std::string> SplitSqlScript(std::string_view script) {
 }
 
 const char* SchemaScriptPath() { return ZIN_TEST_SCHEMA_DDL; }
+const char* IsqlPath() { return ZIN_TEST_ISQL; }
 const char* MakeDatabasePath() { return ZIN_TEST_MAKE_DATABASE; }
 
 ProcessResult RunProcess(const std::vector<std::string>& argv) {

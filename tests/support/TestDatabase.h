@@ -44,6 +44,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv);
 
 // Where the build put the tools the fixture uses.
 const char* SchemaScriptPath();  // the generated DDL script
+const char* IsqlPath();          // isql-fb
 const char* MakeDatabasePath();  // scripts/make-database
 
 // The statements of an SQL script in isql's syntax: each ends with the
