@@ -38,18 +38,16 @@ struct ColumnInfo {
 std::vector<ColumnInfo> DescribeColumns(Firebird::IMessageMetadata* meta, client::Status& status) {
   std::vector<ColumnInfo> columns;
   if (meta == nullptr) return columns;
-  const unsigned count = meta->getCount(status.get());
-  status.Check();
+  const unsigned count = status.Checked(meta->getCount(status.get()));
   for (unsigned i = 0; i < count; ++i) {
     ColumnInfo c;
-    c.type = meta->getType(status.get(), i) & ~1u;
-    c.sub_type = meta->getSubType(status.get(), i);
-    c.length = meta->getLength(status.get(), i);
-    c.scale = meta->getScale(status.get(), i);
-    c.charset = meta->getCharSet(status.get(), i) & 0xFF;
-    c.offset = meta->getOffset(status.get(), i);
-    c.null_offset = meta->getNullOffset(status.get(), i);
-    status.Check();
+    c.type = status.Checked(meta->getType(status.get(), i)) & ~1u;
+    c.sub_type = status.Checked(meta->getSubType(status.get(), i));
+    c.length = status.Checked(meta->getLength(status.get(), i));
+    c.scale = status.Checked(meta->getScale(status.get(), i));
+    c.charset = status.Checked(meta->getCharSet(status.get(), i)) & 0xFF;
+    c.offset = status.Checked(meta->getOffset(status.get(), i));
+    c.null_offset = status.Checked(meta->getNullOffset(status.get(), i));
     const bool text = c.type == SQL_TEXT || c.type == SQL_VARYING ||
                       (c.type == SQL_BLOB && c.sub_type == isc_blob_text);
     c.latin1 = text && c.charset == kCharsetLatin1;
@@ -187,25 +185,25 @@ struct TIBSQL::Impl : BlobReader {
     if (status.Failed()) RaiseStatus(status);
     statement.Reset(handle);
     try {
-      has_cursor = (statement->getFlags(status.get()) & Firebird::IStatement::FLAG_HAS_CURSOR) != 0;
-      statement_type = statement->getType(status.get());
-      status.Check();
-      in_meta.Reset(statement->getInputMetadata(status.get()));
-      status.Check();
-      out_meta.Reset(statement->getOutputMetadata(status.get()));
-      status.Check();
+      has_cursor = (status.Checked(statement->getFlags(status.get())) &
+                    Firebird::IStatement::FLAG_HAS_CURSOR) != 0;
+      statement_type = status.Checked(statement->getType(status.get()));
+      in_meta.Reset(status.Checked(statement->getInputMetadata(status.get())));
+      out_meta.Reset(status.Checked(statement->getOutputMetadata(status.get())));
       in_columns = DescribeColumns(in_meta.get(), status);
       out_columns = DescribeColumns(out_meta.get(), status);
       fields.clear();
       for (unsigned i = 0; i < out_columns.size(); ++i) {
-        std::string name = out_meta->getAlias(status.get(), i);
-        if (name.empty()) name = out_meta->getField(status.get(), i);
-        status.Check();
+        const char* alias = status.Checked(out_meta->getAlias(status.get(), i));
+        std::string name = alias != nullptr ? alias : "";
+        if (name.empty()) {
+          const char* field = status.Checked(out_meta->getField(status.get(), i));
+          if (field != nullptr) name = field;
+        }
         fields.push_back(std::make_unique<TIBField>(std::move(name), this));
         fields.back()->SetLatin1Text(out_columns[i].latin1);
       }
-      out_buffer.assign(out_meta->getMessageLength(status.get()), 0);
-      status.Check();
+      out_buffer.assign(status.Checked(out_meta->getMessageLength(status.get())), 0);
     } catch (...) {
       UnprepareNow();
       throw;
@@ -302,11 +300,19 @@ struct TIBSQL::Impl : BlobReader {
       const ColumnInfo& column = in_columns[i];
       const SqlValue& value = params.AtPlaceholder(static_cast<int>(i)).Value();
       if (value.IsNull() || column.type == SQL_BLOB) continue;
+      // Each call clears the failure of the one before: check them one by one.
+      auto check = [&] {
+        if (status.Failed()) RaiseStatus(status);
+      };
       auto set = [&](unsigned type, unsigned length, int scale) {
         builder->setType(status.get(), i, type);
+        check();
         builder->setSubType(status.get(), i, 0);
+        check();
         builder->setLength(status.get(), i, length);
+        check();
         builder->setScale(status.get(), i, scale);
+        check();
       };
       switch (value.kind()) {
         case SqlValue::Kind::kText: {
@@ -355,8 +361,9 @@ struct TIBSQL::Impl : BlobReader {
     message.meta.Reset(builder->getMetadata(status.get()));
     if (status.Failed()) RaiseStatus(status);
     const std::vector<ColumnInfo> layout = DescribeColumns(message.meta.get(), status);
-    message.buffer.assign(message.meta->getMessageLength(status.get()), 0);
+    const unsigned length = message.meta->getMessageLength(status.get());
     if (status.Failed()) RaiseStatus(status);
+    message.buffer.assign(length, 0);
 
     for (unsigned i = 0; i < layout.size(); ++i) {
       const ColumnInfo& column = layout[i];
@@ -543,7 +550,9 @@ struct TIBSQL::Impl : BlobReader {
                          out_columns.empty() ? nullptr : out_buffer.data());
       tra.EndUse();
       if (status.Failed()) RaiseStatus(status);
-      rows_affected = static_cast<std::int64_t>(statement->getAffectedRecords(status.get()));
+      const auto affected = statement->getAffectedRecords(status.get());
+      // A statement that changes no rows (DDL) may report no count: none.
+      rows_affected = status.Failed() ? 0 : static_cast<std::int64_t>(affected);
       status.Clear();
       database->Trace(tfStmt, trace);
       if (!out_columns.empty()) {

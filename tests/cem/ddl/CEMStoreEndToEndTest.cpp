@@ -1,8 +1,7 @@
 // The cemetery data store end to end: rows stored in a fresh database, read
 // through the store's own finders, changed in its caches and saved by its
 // ApplyUpdates, with the engine's mutators. Rows a test needs are stored
-// before the store opens the database (isql cannot open a database the
-// store holds open).
+// before the store opens the database.
 #include <gtest/gtest.h>
 
 #include <algorithm>
