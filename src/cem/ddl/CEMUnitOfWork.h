@@ -31,6 +31,10 @@
 #include <string>
 #include <string_view>
 
+namespace ibx {
+class TransactionGuard;
+}  // namespace ibx
+
 namespace zin {
 class TZinIbxModelsStorage;
 }  // namespace zin
@@ -176,10 +180,10 @@ class UnitOfWork {
  private:
   // Rolls back an active transaction between the two "Unknown" trace lines.
   void RollBackLeftover();
-  // Traces the two failure lines around a rollback of an active transaction.
-  // A failing rollback is traced and swallowed, so that the caller raises the
-  // error that caused it.
-  void RollBackAfterFailure() noexcept;
+  // Traces the two failure lines around the guard's rollback of an active
+  // transaction. A failing rollback is traced and swallowed, so that the
+  // caller raises the error that caused it.
+  void RollBackAfterFailure(ibx::TransactionGuard& guard) noexcept;
   // Ends the group and puts the auto-stop action back to roll back.
   void EndGroup() noexcept;
 
