@@ -1,0 +1,21 @@
+// Runs long work (backup, restore, scripts, downloads) on a thread of its
+// own and hands the outcome back to the GUI thread: `done` runs there with
+// the exception the work raised, or null after a success. When `context` is
+// destroyed first, `done` is not called. The work must not touch widgets.
+#pragma once
+
+#include <exception>
+#include <functional>
+
+class QObject;
+
+namespace zin {
+
+void RunInBackground(QObject* context, std::function<void()> work,
+                     std::function<void(std::exception_ptr error)> done);
+
+// Runs the work off the GUI thread and waits for it while the GUI keeps
+// handling events; returns or raises as the work did.
+void RunAndWait(std::function<void()> work);
+
+}  // namespace zin
