@@ -17,6 +17,7 @@
 
 #include "commons/admin/ZinEventEntriesReport.h"
 #include "commons/admin/ZinIbxConnectFrm.h"
+#include "commons/admin/ZinKestalMetadataBackupFrm.h"
 #include "commons/admin/ZinRunSQLScriptWizardFrm.h"
 #include "commons/ibexpress/IbxSqlScriptInterpreter.h"
 #include "commons/ibexpress/ZinIbxAuthDataModule.h"
@@ -567,9 +568,33 @@ void TZINMainForm::FileMaintRunSQLScriptActionExecute() {
   std::filesystem::current_path(folder);
 }
 
-bool TZINMainForm::MaintenanceAvailable(QAction*) const { return false; }
-void TZINMainForm::MaintenanceBackup() {}
-void TZINMainForm::MaintenanceRestore() {}
+bool TZINMainForm::MaintenanceAvailable(QAction* action) const {
+  // A restore replaces the database file: only while no database is open here.
+  if (action == FileMaintRestoreAction) return !IsDatabaseConnected();
+  return action == FileMaintBackupAction;
+}
+
+void TZINMainForm::MaintenanceBackup() {
+  TZinKestalMetadataBackupForm form(this);
+  form.AliasName = FParamsList.Values("ALIASNAME");
+  form.ServerName = FParamsList.Values("ALIASHOST");
+  form.UserName = FParamsList.Values("USERNAME");
+  form.exec();
+}
+
+void TZINMainForm::MaintenanceRestore() {
+  const auto folder = std::filesystem::current_path();
+  bool ok = false;
+  try {
+    ok = ShowModalAndRelease([this] { return std::make_unique<TZinKestalMetadataRestoreForm>(this); });
+  } catch (...) {
+    std::filesystem::current_path(folder);
+    throw;
+  }
+  std::filesystem::current_path(folder);
+  if (ok) FormUpdateUIActionExecute();
+}
+
 void TZINMainForm::MaintenanceOptimize() {}
 void TZINMainForm::HelpWelcomeActionExecute() {}
 
