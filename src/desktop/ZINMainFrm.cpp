@@ -16,6 +16,7 @@
 #include <map>
 
 #include "commons/admin/ZinEventEntriesReport.h"
+#include "commons/admin/ZinIbxBackupRestoreWizardFrm.h"
 #include "commons/admin/ZinIbxConnectFrm.h"
 #include "commons/admin/ZinKestalMetadataBackupFrm.h"
 #include "commons/admin/ZinRunSQLScriptWizardFrm.h"
@@ -520,9 +521,14 @@ void TZINMainForm::FileNewActionExecute() {
 
 void TZINMainForm::PerformBackupAndRestore(TZinIbxDataModule*, bool& allow) { allow = false; }
 
-bool TZINMainForm::RunBackupRestoreWizard(const std::string&, bool& failed) {
-  failed = false;
-  return false;
+bool TZINMainForm::RunBackupRestoreWizard(const std::string& alias, bool& failed) {
+  TFormOptions options;
+  options.BackupAlias = alias;
+  options.ZinIbxDm = FDataModule.get();
+  options.FromSchema = true;
+  const bool ok = ExecuteBackupRestoreWizard(options);
+  failed = options.BackupRestoreFailed;
+  return ok;
 }
 
 void TZINMainForm::DisplayZoom(const std::string& caption) { FZoomLabel->setText(QString::fromStdString(caption)); }
@@ -571,7 +577,7 @@ void TZINMainForm::FileMaintRunSQLScriptActionExecute() {
 bool TZINMainForm::MaintenanceAvailable(QAction* action) const {
   // A restore replaces the database file: only while no database is open here.
   if (action == FileMaintRestoreAction) return !IsDatabaseConnected();
-  return action == FileMaintBackupAction;
+  return action == FileMaintBackupAction || action == actFileMaintDataOptimize;
 }
 
 void TZINMainForm::MaintenanceBackup() {
@@ -595,7 +601,20 @@ void TZINMainForm::MaintenanceRestore() {
   if (ok) FormUpdateUIActionExecute();
 }
 
-void TZINMainForm::MaintenanceOptimize() {}
+void TZINMainForm::MaintenanceOptimize() {
+  if (!FDataModule) return;
+  TFormOptions options;
+  options.BackupAlias = FDataModule->CurrentOpenedAliasName();
+  options.FromMenu = true;
+  FileCloseActionExecute();
+  try {
+    ExecuteBackupRestoreWizard(options);
+  } catch (...) {
+    FileOpenActionExecute();
+    throw;
+  }
+  FileOpenActionExecute();
+}
 void TZINMainForm::HelpWelcomeActionExecute() {}
 
 void TZINMainForm::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,7 @@
 #include "commons/admin/ZinKestalMetadataBackupFrm.h"
 
+#include <QPlainTextEdit>
+
 #include <gtest/gtest.h>
 
 #include <QListWidget>
@@ -7,6 +9,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "commons/admin/ZinIbxBackupRestoreWizardFrm.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/metadata/MetadataTestSupport.h"
 #include "commons/metadata/ZinKestalFolderServices.h"
@@ -110,6 +113,27 @@ TEST_F(ZinKestalMetadataBackupFrmTest, WithoutAnArchiveNothingCanBeRestored) {
   TZinKestalMetadataRestoreForm restore;
   EXPECT_EQ(restore.IbArchivesListBox->count(), 0);
   EXPECT_FALSE(restore.OKButton->isEnabled());
+}
+
+TEST_F(ZinKestalMetadataBackupFrmTest, TheOptimiseWizardBacksUpAndRestoresOverTheDatabase) {
+  TFormOptions options;
+  options.BackupAlias = "Parish";
+  options.FromMenu = true;
+  TZinIbxBackupRestoreWizardForm wizard(options);
+  EXPECT_FALSE(wizard.btnBack->isEnabled());
+  wizard.actNextExecute();
+  EXPECT_FALSE(wizard.btnNext->isEnabled());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard.Working(); }, 30000));
+  ASSERT_EQ(wizard.ActivePage(), wizard.tbsRestore);
+  metatest::ExecOn(live_, "update T set N = 2");
+  wizard.actNextExecute();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard.Working(); }, 30000));
+  ASSERT_EQ(wizard.ActivePage(), wizard.tbsFinished);
+  EXPECT_EQ(wizard.memFinished->toPlainText(), "The database has been optimized.");
+  EXPECT_TRUE(wizard.btnFinish->isEnabled());
+  EXPECT_FALSE(wizard.btnCancel->isEnabled());
+  EXPECT_FALSE(wizard.BackupRestoreFailed());
+  EXPECT_EQ(testsupport::ScalarOn(live_, "select N from T"), 1);
 }
 
 }  // namespace
