@@ -59,7 +59,8 @@ TZinIbxBackupRestoreWizardForm::TZinIbxBackupRestoreWizardForm(TFormOptions& opt
   setObjectName("TZinIbxBackupRestoreWizardForm");
   SetDesignCaption("Backup and Restore Database");
   const std::string path = meta::DbAliasService().AliasPath(FAlias);
-  FBackupFileLocation = meta::DbArchiveService().DefaultBackupFile(FAlias, "");
+  // A named file is used as it is (DefaultBackupFile answers it unchanged).
+  FBackupFileLocation = meta::DbArchiveService().DefaultBackupFile(FAlias, options.BackupFile);
   FComment = "Backed up on " + rtl::DateTimeToStr(rtl::Now());
   const std::string alias_text = "A backup of '" + FAlias + "' at:";
   const std::string instructions =

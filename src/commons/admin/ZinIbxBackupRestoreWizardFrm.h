@@ -27,6 +27,8 @@ struct TFormOptions {
   bool FromMenu = false;
   bool BackupRestoreFailed = false;
   bool FromSchema = false;
+  // The archive file; empty: a new stamped file in the suite's archives folder.
+  std::string BackupFile;
 };
 
 class TZinIbxBackupRestoreWizardForm : public TZinNoGraphicWizardForm {

@@ -12,14 +12,19 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <cstdio>
 #include <fstream>
 
 #include "commons/admin/ZinEventEntriesReport.h"
+#include "commons/admin/ZinIbxBackupRestoreWizardFrm.h"
 #include "commons/admin/ZinIbxConnectFrm.h"
+#include "commons/admin/ZinIbxUserFrme.h"
+#include "commons/admin/ZinKestalMetadataBackupFrm.h"
 #include "commons/admin/ZinRunSQLScriptWizardFrm.h"
 #include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/ui/IncCombo.h"
+#include "commons/ui/ZINDualListBoxFrame.h"
 #include "commons/ui/ZINCalendarEdit.h"
 #include "commons/ui/ZinAboutFrm.h"
 #include "commons/ui/ZinExceptionDlg.h"
@@ -149,6 +154,68 @@ int main(int argc, char** argv) {
     events.edtEndDate->setText("03/05/2024");
     events.edtNumberOfEntries->setText("128");
     ok &= Save(events, folder, "event-entries");
+  }
+  {
+    UserTables tables;
+    tables.users.push_back({"ANN", "Ann", "Baker"});
+    tables.users.push_back({"BOB", "Robert", "Smith"});
+    tables.users.push_back({"CLERK1", "Office", "Clerk"});
+    tables.memberships.emplace_back("ANN", "QVDESKTOP_ADMINS");
+    tables.memberships.emplace_back("ANN", "QVDESKTOP_STAFF");
+    QDialog page;
+    page.setWindowTitle("User Setup");
+    auto* frame = new TZinIbxUserFrame(&page);
+    auto* layout = new QVBoxLayout(&page);
+    layout->addWidget(frame);
+    frame->SetTables(&tables);
+    page.resize(480, 320);
+    ok &= Save(page, folder, "users-frame");
+    TZinIbxAuthUserForm user(false, tables);
+    user.UserNameEditBox->setText("BOB");
+    user.FirstNameEditBox->setText("Robert");
+    user.LastNameEditBox->setText("Smith");
+    ok &= Save(user, folder, "user-dialog");
+    TZINDualListBoxFrame assign;
+    rtl::TStringList all;
+    for (const char* g : {"QVDESKTOP_ADMINS=N", "QVDESKTOP_PUBLIC=N", "QVDESKTOP_STAFF=N"}) all.Add(g);
+    assign.SetAllItems(all);
+    rtl::TStringList chosen;
+    chosen.Add("QVDESKTOP_STAFF");
+    assign.SetThisRecordItems(chosen);
+    assign.SetAllCodesCaption("All Groups");
+    assign.SetThisRecordCaption("This Users Groups");
+    assign.resize(420, 240);
+    ok &= Save(assign, folder, "assign-groups");
+  }
+  {
+    TZinKestalMetadataBackupForm backup;
+    backup.AliasBackupLabel->setText("A backup of 'demo-cemetery' at:");
+    backup.FileLocationLabel->setText("/var/lib/kestal/firebird/demo-cemetery.fdb");
+    backup.BackupLocationEdit->setText("/var/lib/kestal/firebird/archives/demo-cemetery-20261215-093000.fbk");
+    ok &= Save(backup, folder, "backup");
+    TZinKestalMetadataRestoreForm restore;
+    restore.ServersComboBox->clear();
+    restore.ServersComboBox->addItem("<local>");
+    restore.IbGdbListBox->clear();
+    restore.IbGdbListBox->addItems({"demo-cemetery", "oak"});
+    restore.IbGdbListBox->setCurrentRow(0);
+    restore.IbArchivesListBox->addItems({"12/15/2026 9:30:00 AM", "12/1/2026 6:00:00 PM"});
+    restore.IbArchivesListBox->setCurrentRow(0);
+    restore.CommentLabel->setText("Backed up on 12/15/2026 9:30:00 AM");
+    ok &= Save(restore, folder, "restore");
+    TFormOptions options;
+    options.BackupAlias = "demo-cemetery";
+    options.FromMenu = true;
+    options.BackupFile = "/var/lib/kestal/firebird/archives/demo-cemetery-20261215-093000.fbk";
+    TZinIbxBackupRestoreWizardForm optimise(options);
+    optimise.memFinished->setPlainText("The database has been optimized.");
+    const char* names[] = {"optimise-1", "optimise-2-backing-up", "optimise-3-restore", "optimise-4-restoring",
+                           "optimise-5-finished"};
+    for (int i = 0; i < optimise.PageCount(); ++i) {
+      optimise.SetActivePage(optimise.Page(i));
+      optimise.FormUpdateUIActionExecute();
+      ok &= Save(optimise, folder, names[i]);
+    }
   }
   FinalizeOptionFiles();
   return ok ? 0 : 1;
