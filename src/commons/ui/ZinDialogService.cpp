@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "commons/ui/ZinLockWindow.h"
+
 namespace zin {
 
 namespace {
@@ -21,6 +23,22 @@ std::shared_ptr<DialogService>& Installed() {
   static std::shared_ptr<DialogService> service;
   return service;
 }
+
+// A modal dialog shown while the screen is locked unlocks it for its time.
+class DialogScreenUnlock {
+ public:
+  DialogScreenUnlock() : locked_(ZinLockWindow().Locked()) {
+    if (locked_) ZinLockWindow().UnlockForDialog();
+  }
+  ~DialogScreenUnlock() {
+    if (locked_) ZinLockWindow().RelockAfterDialog();
+  }
+  DialogScreenUnlock(const DialogScreenUnlock&) = delete;
+  DialogScreenUnlock& operator=(const DialogScreenUnlock&) = delete;
+
+ private:
+  bool locked_;
+};
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -109,6 +127,7 @@ int RunMessageBox(const MessageDialogRequest& request, QCheckBox* check_box) {
     box.adjustSize();
     box.move(request.x >= 0 ? request.x : box.x(), request.y >= 0 ? request.y : box.y());
   }
+  DialogScreenUnlock unlock;
   box.exec();
   for (const auto& [button, kind] : buttons) {
     if (box.clickedButton() == button) return ModalResultOf(kind);
@@ -205,17 +224,20 @@ std::unique_ptr<QDialog> BuildInputDialog(const InputDialogRequest& request, QWi
 
 int QtDialogService::InputDialog(const InputDialogRequest& request, std::string& text) {
   std::unique_ptr<QDialog> dialog = BuildInputDialog(request, QApplication::activeWindow());
+  DialogScreenUnlock unlock;
   dialog->exec();
   text = dialog->findChild<QLineEdit*>("Edit")->text().toStdString();
   return dialog->result();
 }
 
 std::optional<std::string> QtDialogService::OpenFileName(const FileDialogRequest& request) {
+  DialogScreenUnlock unlock;
   return Chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), Q(request.caption),
                                              Q(request.folder), Q(request.filter)));
 }
 
 std::optional<std::string> QtDialogService::SaveFileName(const FileDialogRequest& request) {
+  DialogScreenUnlock unlock;
   return Chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), Q(request.caption),
                                              Q(request.folder), Q(request.filter)));
 }

@@ -4,18 +4,18 @@
 
 #include <string>
 
-#include "commons/metadata/TestHttpServer.h"
+#include "support/TestHttpServer.h"
 #include "commons/utils/PlatformSandbox.h"
 
 namespace meta {
 namespace {
 
-using metatest::Route;
+using testsupport::Route;
 using zin::testing::ReadFile;
 
 class ZinINetHttpTest : public ::testing::Test {
  protected:
-  metatest::TestHttpServer server_;
+  testsupport::TestHttpServer server_;
   zin::testing::ScratchFolder folder_;
   std::string body_ = std::string(200000, 'x') + "end";
 };

@@ -7,14 +7,14 @@
 #include <fstream>
 
 #include "commons/metadata/MetadataTestSupport.h"
-#include "commons/metadata/TestHttpServer.h"
+#include "support/TestHttpServer.h"
 #include "commons/metadata/ZinKestalFolderServices.h"
 #include "commons/utils/ZinSysUtils.h"
 
 namespace meta {
 namespace {
 
-using metatest::Route;
+using testsupport::Route;
 using zin::testing::ReadFile;
 
 std::string Sha256(const std::string& text) {
@@ -35,7 +35,7 @@ class ZinPatchFinderTest : public metatest::MetadataTest {
     std::filesystem::create_directories(TZINPatchFinderDataModule::VersionFolder());
     std::ofstream(TZINPatchFinderDataModule::VersionFolder() + "patch.ini") << text;
   }
-  metatest::TestHttpServer server_;
+  testsupport::TestHttpServer server_;
 };
 
 TEST_F(ZinPatchFinderTest, RevisionsFileDecidesWhichPatchIfAnyUpdatesThisBuild) {

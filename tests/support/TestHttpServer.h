@@ -1,8 +1,11 @@
-// A small HTTP/1.1 server on 127.0.0.1 for the download tests: it serves
+// A small HTTP/1.1 server on 127.0.0.1 for tests of HTTP clients: it serves
 // fixed bodies by path, answers "Range: bytes=N-" with 206, can announce a
 // body and cut the connection after part of it (for a number of requests),
-// and can leave out the Content-Length. It runs on its own thread from
-// construction to destruction; every wait is bounded.
+// and can leave out the Content-Length. It records every request (method,
+// path, headers, body); a handler, when set, chooses the answer of each
+// request in place of the fixed routes, and may drop the connection without
+// an answer or answer late. It runs on its own thread from construction to
+// destruction, one connection at a time; every wait is bounded.
 #pragma once
 
 #include <arpa/inet.h>
@@ -12,13 +15,17 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
-namespace metatest {
+namespace testsupport {
 
 struct Route {
   int status = 200;
@@ -27,7 +34,41 @@ struct Route {
   long cut_after = -1;  // bytes sent before the connection is cut; -1: all
   int cut_times = 0;    // how many requests are cut (-1: every one)
   bool announce_length = true;
+  bool drop = false;  // close the connection without answering
+  int delay_ms = 0;   // wait this long before answering (ended early by the server's end)
 };
+
+struct RecordedRequest {
+  std::string method;
+  std::string path;
+  std::string headers;  // the header lines as received, without the request line
+  std::string body;
+  // The value of the first header of that name (case-insensitive), or empty.
+  std::string Header(const std::string& name) const {
+    size_t line = 0;
+    while (line < headers.size()) {
+      const size_t end = headers.find("\r\n", line);
+      const std::string text = headers.substr(line, end == std::string::npos ? std::string::npos : end - line);
+      const size_t colon = text.find(':');
+      if (colon == name.size()) {
+        bool same = true;
+        for (size_t i = 0; i < colon; ++i)
+          same = same && std::tolower(static_cast<unsigned char>(text[i])) ==
+                             std::tolower(static_cast<unsigned char>(name[i]));
+        if (same) {
+          size_t from = colon + 1;
+          while (from < text.size() && text[from] == ' ') ++from;
+          return text.substr(from);
+        }
+      }
+      if (end == std::string::npos) break;
+      line = end + 2;
+    }
+    return {};
+  }
+};
+
+using RequestHandler = std::function<Route(const RecordedRequest&)>;
 
 class TestHttpServer {
  public:
@@ -57,6 +98,15 @@ class TestHttpServer {
     routes_[path] = std::move(route);
   }
   int Requests() const { return requests_; }
+  // Chooses the answer of every later request (empty: the fixed routes).
+  void SetHandler(RequestHandler handler) {
+    std::lock_guard lock(mutex_);
+    handler_ = std::move(handler);
+  }
+  std::vector<RecordedRequest> Recorded() {
+    std::lock_guard lock(mutex_);
+    return recorded_;
+  }
   std::string LastRange() {
     std::lock_guard lock(mutex_);
     return last_range_;
@@ -84,9 +134,40 @@ class TestHttpServer {
       if (n <= 0) return;
       request.append(buffer, static_cast<size_t>(n));
     }
-    ++requests_;
+    const size_t head_end = request.find("\r\n\r\n");
+    RecordedRequest recorded;
+    recorded.method = request.substr(0, request.find(' '));
     const size_t path_start = request.find(' ') + 1;
     const std::string path = request.substr(path_start, request.find(' ', path_start) - path_start);
+    recorded.path = path;
+    const size_t first_line_end = request.find("\r\n");
+    recorded.headers = request.substr(first_line_end + 2, head_end - first_line_end - 2);
+    recorded.body = request.substr(head_end + 4);
+    const std::string length = recorded.Header("Content-Length");
+    const size_t wanted = length.empty() ? 0 : std::stoul(length);
+    while (recorded.body.size() < wanted) {
+      const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+      if (n <= 0) return;
+      recorded.body.append(buffer, static_cast<size_t>(n));
+    }
+    RequestHandler handler;
+    {
+      std::lock_guard lock(mutex_);
+      recorded_.push_back(recorded);
+      handler = handler_;
+    }
+    ++requests_;
+    if (handler) {
+      const Route scripted = handler(recorded);
+      for (int waited = 0; waited < scripted.delay_ms && !stop_; waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (scripted.drop || stop_) return;
+      std::string answer = "HTTP/1.1 " + std::to_string(scripted.status) + " " + scripted.reason + "\r\n" +
+                           "Content-Type: application/soap+xml; charset=utf-8\r\nContent-Length: " +
+                           std::to_string(scripted.body.size()) + "\r\nConnection: close\r\n\r\n" + scripted.body;
+      ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+      return;
+    }
     long from = 0;
     std::string range;
     const size_t range_at = request.find("Range: bytes=");
@@ -135,7 +216,9 @@ class TestHttpServer {
   std::mutex mutex_;
   std::map<std::string, Route> routes_;
   std::string last_range_;
+  RequestHandler handler_;
+  std::vector<RecordedRequest> recorded_;
   std::thread thread_;
 };
 
-}  // namespace metatest
+}  // namespace testsupport

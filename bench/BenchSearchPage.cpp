@@ -1,0 +1,235 @@
+// The next page of the grave list: the keyset list search against the same
+// SELECT run bare through the access layer.
+//
+// Usage: bench_search_page [graves] [repeats]
+//
+// For a quarter, a half and all of `graves` (default 100000), makes a fresh
+// cemetery database in a temporary folder (scripts/make-database, started
+// with an argument vector), fills CEMPLOT with that many graves and CEMOCC
+// with one occupant each (surnames scattered over the graves), and then, on
+// the grave list view sorted on the occupants' names ("Last, First") and
+// filtered on a status, times `repeats` times (default 5) each:
+//
+//   page   TCEMListCemPlotSearch::NextPage after the 40th row of the middle
+//          page: the where template built, the store's finder run, 41 rows
+//          loaded into the store's result list;
+//   bare   the very statement that finder sent (taken from the access
+//          layer's trace), prepared and read through ibx::TIBQuery with every
+//          column fetched, nothing kept.
+//
+// Prints the medians side by side with their ratio for each table size; the
+// page should cost at most twice the bare statement. The folder is removed
+// at the end.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include <fmt/format.h>
+
+#include "cem/ddl/CEMDao.h"
+#include "cem/ddl/QvListCemplotModels.h"
+#include "cem/search/CEMListSearch.h"
+#include "commons/ddl/ZinDaoDomains.h"
+#include "commons/ibx/IBDatabase.h"
+#include "commons/ibx/IBQuery.h"
+#include "commons/ibx/IBSQL.h"
+#include "commons/ibx/IBTransaction.h"
+#include "rtl/Exceptions.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kShown = 40;
+constexpr const char* kOrder = "qv_list_cemplot.occnames_upper";
+constexpr const char* kProperty = "OccnamesUpper";
+constexpr const char* kFilter = "qv_list_cemplot.statuscode = 1";
+
+// Runs argv without a shell and waits; throws when it fails.
+void Run(const std::vector<std::string>& argv) {
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    std::fprintf(stderr, "cannot start %s: %s\n", args[0], std::strerror(errno));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argv[0] + " failed");
+}
+
+void Connect(ibx::TIBDatabase& database, const std::string& path) {
+  database.SetDatabaseName(path);
+  database.Params().Add("user_name=SYSDBA");
+  database.Open();
+}
+
+// `graves` graves in two cemeteries, every third of status 1, each with one
+// occupant whose surname is scattered so that the name order is not the
+// location order. One transaction, two prepared statements.
+void Fill(const std::string& path, int graves) {
+  ibx::TIBDatabase database;
+  Connect(database, path);
+  ibx::TIBTransaction transaction(&database);
+  transaction.StartTransaction();
+  ibx::TIBSQL plot(&database);
+  plot.SetTransaction(&transaction);
+  plot.SetSQLText(
+      "insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, OCCIDNBR, STATUSCODE, "
+      "PLOT_ID) values (:CODE, :L1, :L2, :L3, '0000000000000', '0000000000000', :OCC, :STATUS, "
+      ":ID)");
+  plot.Prepare();
+  ibx::TIBSQL occupant(&database);
+  occupant.SetTransaction(&transaction);
+  occupant.SetSQLText(
+      "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCFNAME, OCCUPANT_ID) "
+      "values (:CODE, :OCC, 1, :LNAME, :FNAME, :ID)");
+  occupant.Prepare();
+  for (int i = 0; i < graves; ++i) {
+    const bool first_cemetery = i % 2 == 0;
+    const std::string code = first_cemetery ? "OAK" : "STM";
+    plot.ParamByName("CODE").SetAsString(code);
+    plot.ParamByName("L1").SetAsString(first_cemetery ? "OAKHILL" : "STMARY");
+    plot.ParamByName("L2").SetAsString(fmt::format("{:013}", i / 1000 + 1));
+    plot.ParamByName("L3").SetAsString(fmt::format("{:013}", i % 1000 + 1));
+    plot.ParamByName("OCC").SetAsInteger(i + 1);
+    plot.ParamByName("STATUS").SetAsInteger(i % 3);
+    plot.ParamByName("ID").SetAsInteger(i + 1);
+    plot.ExecQuery();
+    occupant.ParamByName("CODE").SetAsString(code);
+    occupant.ParamByName("OCC").SetAsInteger(i + 1);
+    occupant.ParamByName("LNAME").SetAsString(
+        fmt::format("Surname{:06}", static_cast<long>(i) * 7919 % graves));
+    occupant.ParamByName("FNAME").SetAsString(fmt::format("Given{}", i % 97));
+    occupant.ParamByName("ID").SetAsInteger(i + 1);
+    occupant.ExecQuery();
+  }
+  transaction.Commit();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+struct Figures {
+  double page = 0;
+  double bare = 0;
+  int rows = 0;
+};
+
+Figures Measure(const std::string& path, int repeats) {
+  cem::TStorage store;
+  store.Database().SetDatabaseName(path);
+  store.Database().Params().Add("user_name=SYSDBA");
+  store.Open();
+  zin::LoadDomainCatalogue(store.Database());
+  std::string last_select;
+  store.Database().SetOnTrace([&last_select](ibx::TTraceFlag, const std::string& text) {
+    if (text.rfind("[Execute] ", 0) == 0) last_select = text.substr(10);
+  });
+
+  cem::TCEMListCemPlotSearch search(&store);
+  search.SetNumRecordsOnPage(kShown + 1);
+  search.Filter(kFilter, kOrder);
+  // The boundary row: the last shown row of a page in the middle of the list.
+  for (int page = 0; page < 5; ++page) {
+    search.NextPage(*search.Item()->Items(kShown - 1), kProperty, kOrder);
+  }
+  // Keep the row: later pages may go to other result lists.
+  cem::TQvListCemplot boundary(nullptr, cem::TDefaultQvListCemplot::StaticClassInfo());
+  boundary.Add()->Assign(search.Item()->Items(kShown - 1));
+
+  Figures figures;
+  std::vector<double> page_times;
+  std::vector<double> bare_times;
+  for (int r = 0; r < repeats; ++r) {
+    store.PushModels();
+    const Clock::time_point start = Clock::now();
+    search.NextPage(*boundary.Items(0), kProperty, kOrder);
+    page_times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    figures.rows = search.Item()->Count();
+    store.PopModels();
+
+    const std::string sql = last_select;
+    ibx::TIBTransaction transaction(&store.Database());
+    ibx::TIBQuery query(&store.Database());
+    query.SetTransaction(&transaction);
+    const Clock::time_point bare_start = Clock::now();
+    query.SetSQLText(sql);
+    query.Open();
+    for (; !query.Eof(); query.Next()) {
+      for (int i = 0; i < query.FieldCount(); ++i) (void)query.Fields(i).AsString();
+    }
+    query.Close();
+    bare_times.push_back(std::chrono::duration<double>(Clock::now() - bare_start).count());
+    if (transaction.Active()) transaction.Commit();
+  }
+  figures.page = Median(page_times);
+  figures.bare = Median(bare_times);
+  store.Database().SetOnTrace(nullptr);
+  store.Close();
+  zin::GlobalZinDaoDomains().Clear();
+  return figures;
+}
+
+int Bench(int graves, int repeats) {
+  const std::filesystem::path folder = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "bench-search-page.XXXXXX");
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temp folder");
+    return std::filesystem::path(pattern);
+  }();
+  struct RemoveFolder {
+    std::filesystem::path path;
+    ~RemoveFolder() {
+      std::error_code ignored;  // a leftover temporary folder is no reason to fail
+      std::filesystem::remove_all(path, ignored);
+    }
+  } remove{folder};
+
+  std::printf("next page of %d graves, sorted on %s, filter %s\n", kShown, kOrder, kFilter);
+  std::printf("%10s %12s %12s %8s\n", "graves", "page ms", "bare ms", "ratio");
+  for (const int size : {graves / 4, graves / 2, graves}) {
+    const std::string path = (folder / fmt::format("graves-{}.fdb", size)).string();
+    Run({BENCH_MAKE_DATABASE, path, BENCH_BUILD_DIR});
+    Fill(path, size);
+    const Figures figures = Measure(path, repeats);
+    std::printf("%10d %12.2f %12.2f %8.2f   (%d rows a page)\n", size, figures.page * 1000,
+                figures.bare * 1000, figures.page / figures.bare, figures.rows);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const int graves = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int repeats = argc > 2 ? std::atoi(argv[2]) : 5;
+    if (graves < 1000 || repeats <= 0 || argc > 3) {
+      std::fprintf(stderr, "usage: bench_search_page [graves >= 1000] [repeats]\n");
+      return 2;
+    }
+    return Bench(graves, repeats);
+  } catch (const rtl::Exception& error) {
+    std::fprintf(stderr, "%s\n", error.Describe().c_str());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+  }
+  return 1;
+}

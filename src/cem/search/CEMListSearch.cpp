@@ -1,0 +1,374 @@
+#include "cem/search/CEMListSearch.h"
+
+#include <fmt/format.h>
+
+#include <limits>
+#include <utility>
+
+#include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CemcfModels.h"
+#include "cem/ddl/QvListCemplotModels.h"
+#include "cem/search/SearchRules.h"
+#include "commons/ddl/ZinBlankDate.h"
+#include "commons/ddl/ZinCustomModels.h"
+#include "commons/utils/ZinStrings.h"
+#include "rtl/Exceptions.h"
+#include "rtl/FormatSettings.h"
+#include "rtl/SysUtils.h"
+
+namespace cem {
+
+namespace {
+
+constexpr int kAllRows = std::numeric_limits<std::int32_t>::max();
+constexpr std::string_view kLocationProperties = "Level1, Level2, Level3, Level4, Level5";
+
+ICEMMainFormContext*& MainFormContext() {
+  static ICEMMainFormContext* context = nullptr;
+  return context;
+}
+
+std::string YearMonthDay(rtl::TDateTime value) {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  rtl::DecodeDate(value, year, month, day);
+  return fmt::format("{:04}/{:02}/{:02}", year, month, day);
+}
+
+bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+// Clears a flag when the scope ends, also on an error.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = false; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+ICEMMainFormContext* SetMainFormContext(ICEMMainFormContext* context) {
+  return std::exchange(MainFormContext(), context);
+}
+
+rtl::Variant TCEMListSearch::SortKeyValIs(const zin::TCustomModel& item_on_page,
+                                          std::string_view order_by_property_name) {
+  const rtl::PropInfo* prop = item_on_page.ClassType().FindProp(order_by_property_name);
+  if (prop == nullptr) {
+    throw rtl::EAssertionFailed("unknown property name: " + std::string(order_by_property_name) +
+                                ", ensure that it was declared as Public");
+  }
+  const rtl::PropValue value = prop->Get(item_on_page);
+  switch (prop->Kind()) {
+    case rtl::PropKind::kInteger:
+    case rtl::PropKind::kInt64:
+      return rtl::Variant(value.AsInt64());
+    case rtl::PropKind::kFloat:
+      if (Contains(rtl::AnsiLowerCase(order_by_property_name), "date")) {
+        return rtl::Variant(YearMonthDay(value.AsDouble()));
+      }
+      return rtl::Variant(value.AsDouble());
+    default:
+      return rtl::Variant(rtl::VarToStr(value));
+  }
+}
+
+void TCEMListSearch::BuildItemPageWhere(bool prior, const zin::TCustomModel& item,
+                                        std::string_view order_by_property_name,
+                                        std::string_view order_by_field_name, std::string& where) {
+  const rtl::Variant value = SortKeyValIs(item, order_by_property_name);
+  BeforeBuildWhere(order_by_property_name, value);
+  BuildValuePageWhere(prior, rtl::Unassigned, value, order_by_property_name, order_by_field_name,
+                      where);
+}
+
+void TCEMListSearch::BuildValuePageWhere(bool prior, const rtl::Variant&,
+                                         const rtl::Variant& key_for_sorted_column,
+                                         std::string_view order_by_property_name,
+                                         std::string_view order_by_field_name,
+                                         std::string& where) {
+  std::string field = FirstWord(order_by_field_name);
+  const bool descending = Contains(order_by_field_name, " DESC ");
+  const bool forwards = prior == descending;
+  std::string op = forwards ? ">" : "<";
+  const std::string op_eq = forwards ? ">=" : "<=";
+  if (FRepositioning) op = op_eq;
+  BeforeBuildWhere(order_by_property_name, key_for_sorted_column);
+  AdjustSortField(field);
+  SplitFilter();
+  const std::string filter = DoublePercent(FWhereClause);
+  const auto quoted = [&](const std::string& v) {
+    return "( (" + field + " = '" + v + "' and (%s)) or (" + field + " " + op + " '" + v +
+           "' )) and (" + filter + " and (" + field + " " + op_eq + " '" + v + "'))";
+  };
+  const auto bare = [&](const std::string& v) {
+    return "( (" + field + " = " + v + " and (%s)) or (" + field + " " + op + " " + v +
+           " )) and (" + filter + " and (" + field + " " + op_eq + " " + v + "))";
+  };
+  const bool date_form = Contains(rtl::AnsiLowerCase(order_by_property_name), "date") ||
+                         IsDateSortField(order_by_property_name);
+  const auto date_text = [&]() {
+    std::string d = rtl::VarToStr(key_for_sorted_column);
+    if (!Contains(d, "/")) {
+      // An empty date sorts as the blank date (models never hold NULL dates).
+      const rtl::TDateTime date = rtl::VarIsClear(key_for_sorted_column)
+                                      ? zin::GlobalBlankDate().BlankDateAsDate()
+                                      : key_for_sorted_column.AsDateTime();
+      d = YearMonthDay(date);
+    }
+    return d;
+  };
+  std::string result;
+  switch (key_for_sorted_column.VarType()) {
+    case rtl::TVarType::varInteger:
+    case rtl::TVarType::varInt64:
+      result = bare(std::to_string(key_for_sorted_column.AsInt64()));
+      break;
+    case rtl::TVarType::varDouble:
+      result = date_form ? quoted(date_text())
+                         : bare(fmt::format("{:.6f}", key_for_sorted_column.AsDouble()));
+      break;
+    case rtl::TVarType::varDate:
+      result = quoted(YearMonthDay(key_for_sorted_column.AsDateTime()));
+      break;
+    default:
+      if (date_form) {
+        result = quoted(date_text());
+      } else {
+        // Escaped once: the finder's single template pass turns "%%" back into "%".
+        const std::string text = rtl::VarToStr(key_for_sorted_column);
+        result = quoted(EscapeSqlText(text));
+        AfterBuildTextWhere(text, field, result, op_eq, op);
+      }
+  }
+  result += DoublePercent(AddedToWhereClause());
+  FWhereClause = result;
+  where = FFromClause.empty() ? result : FFromClause + " Where " + result;
+}
+
+void TCEMListSearch::Filter(std::string_view filter_condition,
+                            std::string_view order_by_field_name) {
+  TCEMSearch::Filter(filter_condition, order_by_field_name);
+  SplitFilter();
+}
+
+void TCEMListSearch::FirstPage(std::string_view order_by_field_name) {
+  SplitFilter();
+  TCEMSearch::FirstPage(order_by_field_name);
+}
+
+void TCEMListSearch::LastPage(std::string_view order_by_field_name) {
+  SplitFilter();
+  TCEMSearch::LastPage(order_by_field_name);
+}
+
+void TCEMListSearch::DoublePercentSigns(std::string_view text, std::string& result) const {
+  result = DoublePercent(text);
+}
+
+void TCEMListSearch::AfterBuildTextWhere(std::string_view, std::string_view, std::string&,
+                                         std::string_view, std::string_view) {}
+
+void TCEMListSearch::SplitFilter() {
+  const std::string& filter = FilterCondition();
+  const std::string lower = rtl::AnsiLowerCase(filter);
+  if (!Contains(lower, "from ")) {
+    FFromClause.clear();
+    FWhereClause = filter;
+    return;
+  }
+  const std::size_t p = lower.find("where ");
+  if (p == std::string::npos) {
+    FFromClause = filter;
+    FWhereClause = "1=1";
+  } else {
+    FFromClause = filter.substr(0, p);
+    FWhereClause = filter.substr(p + 6);
+  }
+}
+
+void TCEMListSearch::BeforeBuildWhere(std::string_view, const rtl::Variant&) {}
+
+void TCEMListSearch::AdjustSortField(std::string&) {}
+
+bool TCEMListSearch::IsDateSortField(std::string_view) const { return false; }
+
+void TCEMListSearch::AfterPriorPage(std::string_view) {
+  if (Item() == nullptr || Item()->Count() >= NumRecordsOnPage()) return;
+  ICEMMainFormContext* context = MainFormContext();
+  ICEMRecordForm* form = context != nullptr ? context->CurrentRecordForm() : nullptr;
+  if (form != nullptr) form->ExecuteFirstPage();
+}
+
+TCEMListCemPlotSearch::TCEMListCemPlotSearch(TStorage* store) : TCEMListSearch(store) {
+  SetNumRecordsOnPage(0);
+}
+
+void TCEMListCemPlotSearch::Filter(std::string_view filter_condition,
+                                   std::string_view order_by_field_name) {
+  TCEMListSearch::Filter(filter_condition, order_by_field_name);
+  ClearTheModels();
+  SetItem(Store().TQvListCemplot_ByCreateFirstPage(NumRecordsOnPage(), FilterCondition(),
+                                                   std::string(order_by_field_name)));
+}
+
+void TCEMListCemPlotSearch::FilterWithJoin(std::string_view filter, std::string_view join,
+                                           std::string_view order_by_field_name) {
+  const bool blank = rtl::Trim(filter).empty();
+  SetFilterCondition(blank ? std::string("1=1") : std::string(filter));
+  ClearTheModels();
+  if (!join.empty()) {
+    // A blank filter writes no where word: "Where " alone is refused by the server.
+    std::string sql = "From qv_list_cemplot " + std::string(join);
+    if (!blank) sql += " Where " + std::string(filter);
+    SetItem(Store().TQvListCemplot_ByCreateFirstPageSQL(sql, kAllRows,
+                                                        std::string(order_by_field_name)));
+  } else {
+    SetItem(Store().TQvListCemplot_ByCreateFirstPage(NumRecordsOnPage(), FilterCondition(),
+                                                     std::string(order_by_field_name)));
+  }
+}
+
+void TCEMListCemPlotSearch::FirstPage(std::string_view order_by_field_name) {
+  TCEMListSearch::FirstPage(order_by_field_name);
+  ClearTheModels();
+  if (!rtl::Trim(FJoinSQL).empty()) {
+    std::string sql = "From qv_list_cemplot " + FJoinSQL;
+    if (!rtl::Trim(FilterCondition()).empty()) sql += " Where " + FilterCondition();
+    SetItem(Store().TQvListCemplot_ByCreateFirstPageSQL(sql, kAllRows,
+                                                        std::string(order_by_field_name)));
+    SetNumRecordsOnPage(kAllRows);
+  } else {
+    SetItem(Store().TQvListCemplot_ByCreateFirstPage(NumRecordsOnPage(), FilterCondition(),
+                                                     std::string(order_by_field_name)));
+  }
+}
+
+void TCEMListCemPlotSearch::LastPage(std::string_view order_by_field_name) {
+  TCEMListSearch::LastPage(order_by_field_name);
+  const std::string reversed = ReverseSortOrder(order_by_field_name);
+  ClearTheModels();
+  SetItem(Store().TQvListCemplot_ByCreateLastPage(NumRecordsOnPage(), FilterCondition(), reversed));
+}
+
+GraveLevels TCEMListCemPlotSearch::PackedLevels(const zin::TCustomModel& row) const {
+  GraveLevels levels = LevelsOf(row);
+  levels.l2 = search_rules::PackCemLevel(levels.l2);
+  levels.l3 = search_rules::PackCemLevel(levels.l3);
+  levels.l4 = search_rules::PackCemLevel(levels.l4);
+  levels.l5 = search_rules::PackCemLevel(levels.l5);
+  return levels;
+}
+
+rtl::Variant TCEMListCemPlotSearch::SortValue(const zin::TCustomModel& row,
+                                              const GraveLevels& levels,
+                                              std::string_view order_by_property_name) const {
+  if (order_by_property_name == kLocationProperties) {
+    return rtl::Variant(search_rules::GetPackedLocation(levels.l1, levels.l2, levels.l3,
+                                                        levels.l4, levels.l5));
+  }
+  return SortKeyValIs(row, order_by_property_name);
+}
+
+void TCEMListCemPlotSearch::NextPage(const zin::TCustomModel& last_item_on_page,
+                                     std::string_view order_by_property_name,
+                                     std::string_view order_by_field_name) {
+  LoadPageBeside(false, last_item_on_page, order_by_property_name, order_by_field_name);
+}
+
+void TCEMListCemPlotSearch::PriorPage(const zin::TCustomModel& first_item_on_page,
+                                      std::string_view order_by_property_name,
+                                      std::string_view order_by_field_name) {
+  LoadPageBeside(true, first_item_on_page, order_by_property_name, order_by_field_name);
+}
+
+void TCEMListCemPlotSearch::LoadPageBeside(bool prior, const zin::TCustomModel& row,
+                                           std::string_view order_by_property_name,
+                                           std::string_view order_by_field_name) {
+  const GraveLevels levels = PackedLevels(row);
+  const rtl::Variant key(
+      search_rules::GetPackedLocation(levels.l1, levels.l2, levels.l3, levels.l4, levels.l5));
+  std::string where;
+  BuildValuePageWhere(prior, key, SortValue(row, levels, order_by_property_name),
+                      order_by_property_name, order_by_field_name, where);
+  SetSQLClause(where);
+  ClearTheModels();
+  if (!prior) {
+    SetItem(Store().TQvListCemplot_ByCreateNextPage(levels.l1, levels.l2, levels.l3, levels.l4,
+                                                    levels.l5, NumRecordsOnPage(), SQLClause(),
+                                                    std::string(order_by_field_name)));
+    return;
+  }
+  // The prior finder reads in the reversed order and gives the rows back ascending.
+  const std::string reversed = ReverseSortOrder(order_by_field_name);
+  SetItem(Store().TQvListCemplot_ByCreatePriorPage(levels.l1, levels.l2, levels.l3, levels.l4,
+                                                   levels.l5, NumRecordsOnPage(), SQLClause(),
+                                                   reversed));
+  AfterPriorPage(reversed);
+}
+
+void TCEMListCemPlotSearch::RepositionToSavedPage(std::string_view, std::string_view l1,
+                                                  std::string_view l2, std::string_view l3,
+                                                  std::string_view l4, std::string_view l5,
+                                                  std::string_view order_by_property_name,
+                                                  std::string_view order_by_field_name,
+                                                  const rtl::Variant& key_for_sort_val) {
+  const GraveLevels levels{std::string(l1), search_rules::PackCemLevel(l2),
+                           search_rules::PackCemLevel(l3), search_rules::PackCemLevel(l4),
+                           search_rules::PackCemLevel(l5)};
+  const rtl::Variant key(
+      search_rules::GetPackedLocation(levels.l1, levels.l2, levels.l3, levels.l4, levels.l5));
+  std::string where;
+  {
+    FlagScope repositioning(FRepositioning);
+    BuildValuePageWhere(false, key, key_for_sort_val, order_by_property_name,
+                        order_by_field_name, where);
+  }
+  SetSQLClause(where);
+  ClearTheModels();
+  SetItem(Store().TQvListCemplot_ByCreateNextPage(levels.l1, levels.l2, levels.l3, levels.l4,
+                                                  levels.l5, NumRecordsOnPage(), SQLClause(),
+                                                  std::string(order_by_field_name)));
+}
+
+void TCEMListCemPlotSearch::AddGraveToWhereClause(std::string_view l1, std::string_view l2,
+                                                  std::string_view l3, std::string_view l4,
+                                                  std::string_view l5) {
+  AddToWhereClause("Level1 = " + zin::SqlQuote(l1) + " and " + "Level2 = " + zin::SqlQuote(l2) +
+                       " and " + "Level3 = " + zin::SqlQuote(l3) + " and " + "Level4 = " +
+                       zin::SqlQuote(l4) + " and " + "Level5 = " + zin::SqlQuote(l5),
+                   TZINConditionAndOr::cOr);
+}
+
+void TCEMListCemPlotSearch::AdjustSortField(std::string& field) {
+  TCEMListSearch::AdjustSortField(field);
+  if (Contains(field, "qv_list_cemplot.level1")) {
+    field = std::string("qv_list_cemplot.level1 || ") + "'-'" + " || " +
+            "qv_list_cemplot.level2 || " + "'-'" + " || " + "qv_list_cemplot.level3 || " + "'-'" +
+            " || " + "qv_list_cemplot.level4 || " + "'-'" + " || " + "qv_list_cemplot.level5 ";
+  }
+}
+
+std::string TCEMListCemPlotSearch::DefaultSearch() const {
+  const std::string q = zin::SqlQuote(search_rules::BlankCemLevel());
+  return "((Level2 <> " + q + ") or (Level3 <> " + q + ") or (Level4 <> " + q +
+         ") or (Level5 <> " + q + "))";
+}
+
+std::string TCEMListCemPlotSearch::DefaultSearchWithPrimaryCem() const {
+  std::string result = DefaultSearch();
+  TCemcf* primary = Store().TCemcf_ByCreateFilter("IsPrimaryCemetery = " + zin::SqlQuote("Y"));
+  if (primary != nullptr && primary->Count() > 0) {
+    result += " and Level1 = " + zin::SqlQuote(primary->Items(0)->GetLevel1name());
+  }
+  return result;
+}
+
+}  // namespace cem

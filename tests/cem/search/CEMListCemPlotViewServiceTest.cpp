@@ -1,0 +1,78 @@
+#include "cem/search/CEMListCemPlotViewService.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GraveSeed.h"
+#include "SearchTestSupport.h"
+#include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/QvListCemplotModels.h"
+#include "cem/search/CEMListSearch.h"
+
+namespace cem {
+namespace {
+
+constexpr const char* kOrder = "qv_list_cemplot.plot_id";
+
+class CEMListCemPlotViewServiceTest : public SearchDatabaseTest {
+ protected:
+  void LoadFirstPage(TCEMListCemPlotSearch& search) {
+    Database().RunSql(kGraveSeed);
+    OpenSearchStore();
+    search.SetNumRecordsOnPage(10);
+    search.Filter("", kOrder);
+  }
+};
+
+TEST_F(CEMListCemPlotViewServiceTest, ListRowsGetRulesAndAreFoundByLocation) {
+  TCEMListCemPlotSearch search;
+  LoadFirstPage(search);
+  TCEMListCemPlotViewService service(&search);
+  service.First();
+  ASSERT_NE(service.CRListQvPlotBusinessRules(), nullptr);
+  EXPECT_EQ(service.CRListQvPlotBusinessRules()->Data(), search.Item()->Items(0));
+  TQvListCemplot other(nullptr, TDefaultQvListCemplot::StaticClassInfo());
+  other.Add()->Assign(search.Item()->Items(3));
+  EXPECT_TRUE(service.Find(*other.Items(0)));
+  EXPECT_EQ(service.Position(), 3);
+}
+
+TEST_F(CEMListCemPlotViewServiceTest, OpensTheGraveBehindTheRowReadOnly) {
+  TCEMListCemPlotSearch search;
+  LoadFirstPage(search);
+  TCEMListCemPlotFromListViewService service(&search);
+  service.SetPosition(1);
+  const auto* grave = static_cast<const TCustomCemplot*>(service.BusinessRules()->Data());
+  EXPECT_EQ(grave->GetPlotId(), 2);
+  EXPECT_TRUE(grave->ModelReadonly());
+  zin::TZINBusinessRules* rules = service.BusinessRules();
+  service.SetPosition(1);  // the same grave: the rules stay
+  EXPECT_EQ(service.BusinessRules(), rules);
+  EXPECT_TRUE(service.SamePK(search.Item()->Items(1)));
+  EXPECT_FALSE(service.SamePK(search.Item()->Items(2)));
+}
+
+TEST_F(CEMListCemPlotViewServiceTest, ARowWhoseGraveWasDeletedCannotBeOpened) {
+  TCEMListCemPlotSearch search;
+  LoadFirstPage(search);
+  {
+    auto transaction = Store().GetNewTransaction();
+    auto query = Store().GetNewQuery(transaction.get());
+    transaction->StartTransaction();
+    query->SetSQLText("delete from CEMPLOT where PLOT_ID = 3");
+    query->ExecSQL();
+    transaction->Commit();
+  }
+  TCEMListCemPlotFromListViewService service(&search);
+  try {
+    service.SetPosition(2);
+    FAIL() << "no error";
+  } catch (const EZinViewServiceException& e) {
+    EXPECT_STREQ(e.what(), "CEMPlot with Location of OAKHILL-1-3 has been deleted");
+  }
+  EXPECT_EQ(service.BusinessRules(), nullptr);
+}
+
+}  // namespace
+}  // namespace cem

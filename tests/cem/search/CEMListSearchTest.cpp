@@ -1,0 +1,195 @@
+#include "cem/search/CEMListSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "GraveSeed.h"
+#include "SearchTestSupport.h"
+#include "cem/ddl/QvListCemplotModels.h"
+#include "commons/ddl/ZinBlankDate.h"
+
+namespace cem {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr int kShown = 40;
+constexpr const char* kMakerOrder = "qv_list_cemplot.memmanufacturer_upper";
+constexpr const char* kMakerProperty = "MemmanufacturerUpper";
+constexpr const char* kLocationOrder =
+    "qv_list_cemplot.level1, qv_list_cemplot.level2, qv_list_cemplot.level3, "
+    "qv_list_cemplot.level4, qv_list_cemplot.level5";
+constexpr const char* kLocationProperties = "Level1, Level2, Level3, Level4, Level5";
+
+const TCustomQvListCemplot& Row(const TCEMListSearch& search, int index) {
+  return *static_cast<const TCustomQvListCemplot*>(search.Item()->Items(index));
+}
+
+std::string PlotId(const TCEMListSearch& search, int index) {
+  return std::to_string(Row(search, index).GetPlotId());
+}
+
+class CEMListSearchTest : public SearchDatabaseTest {
+ protected:
+  // Pages forward from the first page as the browse form does: one row more
+  // than shown, the extra row tells whether the end was reached.
+  Lines WalkForward(TCEMListCemPlotSearch& search, const std::string& filter,
+                    const std::string& properties, const std::string& order) {
+    Lines seen;
+    search.SetNumRecordsOnPage(kShown + 1);
+    search.Filter(filter, order);
+    while (true) {
+      const int count = search.Item()->Count();
+      EXPECT_LE(count, kShown + 1);
+      for (int i = 0; i < std::min(count, kShown); ++i) seen.push_back(PlotId(search, i));
+      if (count <= kShown) return seen;
+      search.NextPage(Row(search, kShown - 1), properties, order);
+    }
+  }
+  // Pages backward from the last page; the extra row comes first.
+  Lines WalkBackward(TCEMListCemPlotSearch& search, const std::string& filter,
+                     const std::string& properties, const std::string& order) {
+    Lines seen;
+    search.SetNumRecordsOnPage(kShown + 1);
+    search.Filter(filter, order);
+    search.LastPage(order);
+    while (true) {
+      const int count = search.Item()->Count();
+      EXPECT_LE(count, kShown + 1);
+      const int first_shown = count > kShown ? 1 : 0;
+      Lines page;
+      for (int i = first_shown; i < count; ++i) page.push_back(PlotId(search, i));
+      seen.insert(seen.begin(), page.begin(), page.end());
+      if (count <= kShown) return seen;
+      search.PriorPage(Row(search, first_shown), properties, order);
+    }
+  }
+};
+
+TEST_F(CEMListSearchTest, WalksEveryFilteredGraveOnceInOrderBothWays) {
+  Database().RunSql(kGraveSeed);
+  OpenSearchStore();
+  // A LIKE pattern holds "%": it must reach the server as it was written.
+  const std::string filter = "qv_list_cemplot.memmanufacturer_upper like '%O%'";
+  const Lines expected = Selected(
+      "select PLOT_ID from qv_list_cemplot where " + filter +
+      " order by MEMMANUFACTURER_UPPER, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5");
+  ASSERT_GT(expected.size(), 500u);
+  TCEMListCemPlotSearch search;
+  EXPECT_EQ(WalkForward(search, filter, kMakerProperty, kMakerOrder), expected);
+  EXPECT_EQ(WalkBackward(search, filter, kMakerProperty, kMakerOrder), expected);
+}
+
+TEST_F(CEMListSearchTest, WalksTheLocationOrderWithThePackedLocation) {
+  Database().RunSql(kGraveSeed);
+  OpenSearchStore();
+  const std::string filter = "qv_list_cemplot.statuscode = 1";
+  const Lines expected = Selected("select PLOT_ID from qv_list_cemplot where " + filter +
+                                  " order by LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5");
+  TCEMListCemPlotSearch search;
+  EXPECT_EQ(WalkForward(search, filter, kLocationProperties, kLocationOrder), expected);
+  EXPECT_NE(search.SQLClause().find("qv_list_cemplot.level1 || '-' || qv_list_cemplot.level2 || "
+                                    "'-' || qv_list_cemplot.level3 || '-' || "
+                                    "qv_list_cemplot.level4 || '-' || qv_list_cemplot.level5  = "
+                                    "'"),
+            std::string::npos)
+      << search.SQLClause();
+}
+
+TEST_F(CEMListSearchTest, RepositioningIncludesTheSavedValue) {
+  Database().RunSql(kGraveSeed);
+  OpenSearchStore();
+  TCEMListCemPlotSearch search;
+  search.SetNumRecordsOnPage(kShown);
+  search.Filter("", "qv_list_cemplot.statuscode");
+  search.RepositionToSavedPage("OAK", "OAKHILL", "1", "2", "", "", "Statuscode",
+                               "qv_list_cemplot.statuscode", rtl::Variant(std::int64_t{1}));
+  EXPECT_NE(search.SQLClause().find("(qv_list_cemplot.statuscode >= 1 )"), std::string::npos);
+  // The first grave of status 1 in key order is OAKHILL-1-2 (grave 1, plot 2).
+  EXPECT_EQ(PlotId(search, 0), "2");
+  EXPECT_EQ(Row(search, 0).GetStatuscode(), 1);
+}
+
+TEST_F(CEMListSearchTest, AShortPriorPageShowsTheRecordFormsFirstPage) {
+  Database().RunSql(kGraveSeed);
+  OpenSearchStore();
+  struct Form : ICEMRecordForm {
+    void ExecuteFirstPage() override { ++first_pages; }
+    int first_pages = 0;
+  } form;
+  struct Context : ICEMMainFormContext {
+    ICEMRecordForm* CurrentRecordForm() override { return form; }
+    ICEMRecordForm* form = nullptr;
+  } context;
+  context.form = &form;
+  ICEMMainFormContext* previous = SetMainFormContext(&context);
+  TCEMListCemPlotSearch search;
+  search.SetNumRecordsOnPage(kShown + 1);
+  search.Filter("", kMakerOrder);
+  search.NextPage(Row(search, kShown - 1), kMakerProperty, kMakerOrder);
+  search.NextPage(Row(search, kShown - 1), kMakerProperty, kMakerOrder);
+  // From the third page back: a full page, then the 40 rows of the first.
+  search.PriorPage(Row(search, 0), kMakerProperty, kMakerOrder);
+  EXPECT_EQ(search.Item()->Count(), kShown + 1);
+  EXPECT_EQ(form.first_pages, 0);
+  search.PriorPage(Row(search, 1), kMakerProperty, kMakerOrder);
+  EXPECT_EQ(search.Item()->Count(), kShown);
+  EXPECT_EQ(form.first_pages, 1);
+  SetMainFormContext(previous);
+}
+
+TEST_F(CEMListSearchTest, FilterWithAJoinLoadsTheWholeJoinedList) {
+  Database().RunSql(kGraveSeed);
+  OpenSearchStore();
+  TCEMListCemPlotSearch search;
+  search.SetNumRecordsOnPage(kShown);
+  const std::string join =
+      " join CEMCF on CEMCF.CODE = qv_list_cemplot.CODE and CEMCF.LEVEL2NAME = 'Block'";
+  search.FilterWithJoin("", join, "qv_list_cemplot.plot_id");
+  EXPECT_EQ(search.Item()->Count(), 500);
+  search.FilterWithJoin("qv_list_cemplot.statuscode = 0", join, "qv_list_cemplot.plot_id");
+  EXPECT_EQ(search.Item()->Count(), 167);
+  search.SetJoinSQL(join);
+  search.Filter("qv_list_cemplot.statuscode = 2", "qv_list_cemplot.plot_id");
+  search.FirstPage("qv_list_cemplot.plot_id");
+  EXPECT_EQ(search.Item()->Count(), 167);
+}
+
+TEST(CEMListSearchTextTest, ValueTemplatesBySortKind) {
+  TCEMListSearch search;
+  search.Filter("NAME like 'A%'", "");
+  std::string where;
+  search.BuildValuePageWhere(false, rtl::Unassigned, rtl::Variant("50%"), "Name", "N", where);
+  EXPECT_EQ(where, "( (N = '50%%' and (%s)) or (N > '50%%' )) and (NAME like 'A%%' and (N >= '50%%'))");
+  search.BuildValuePageWhere(true, rtl::Unassigned, rtl::Variant(std::int64_t{7}), "Id",
+                             "N DESC ", where);
+  EXPECT_EQ(where, "( (N = 7 and (%s)) or (N > 7 )) and (NAME like 'A%%' and (N >= 7))");
+  search.BuildValuePageWhere(false, rtl::Unassigned, rtl::Variant(""), "Dateofstatus", "D", where);
+  EXPECT_EQ(where, "( (D = '0100/01/01' and (%s)) or (D > '0100/01/01' )) and (NAME like 'A%%' "
+                   "and (D >= '0100/01/01'))");
+
+  TQvListCemplot page(nullptr, TDefaultQvListCemplot::StaticClassInfo());
+  TCustomQvListCemplot* row = page.Add();
+  row->SetDateofstatus(zin::GlobalBlankDate().BlankDateAsDate());
+  EXPECT_EQ(TCEMListSearch::SortKeyValIs(*row, "Dateofstatus"), rtl::Variant("0100/01/01"));
+  row->SetStatuscode(3);
+  EXPECT_EQ(TCEMListSearch::SortKeyValIs(*row, "Statuscode"), rtl::Variant(std::int64_t{3}));
+}
+
+TEST(CEMListSearchTextTest, AFromClauseFilterSplitsAtItsWhereWord) {
+  TCEMListSearch search;
+  search.Filter("From qv_list_cemplot join X on X.A = 1 where X.B = 2", "");
+  EXPECT_EQ(search.FromClause(), "From qv_list_cemplot join X on X.A = 1 ");
+  EXPECT_EQ(search.WhereClause(), "X.B = 2");
+  search.Filter("from qv_list_cemplot", "");
+  EXPECT_EQ(search.WhereClause(), "1=1");
+  std::string where;
+  search.BuildValuePageWhere(false, rtl::Unassigned, rtl::Variant(std::int64_t{1}), "Id", "N", where);
+  EXPECT_EQ(where.rfind("from qv_list_cemplot Where ( (N = 1", 0), 0u) << where;
+}
+
+}  // namespace
+}  // namespace cem
