@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "commons/admin/ZinKestalMetadataBackupFrm.h"
 #include "commons/ibexpress/ZinBackupRestore.h"
 #include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/metadata/ZinKestalFolderServices.h"
@@ -40,16 +41,6 @@ QProgressBar* Running(QWidget* parent) {
   bar->setRange(0, 0);
   bar->setTextVisible(false);
   return bar;
-}
-
-std::string MessageOf(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "An unknown error occurred.";
-  }
 }
 
 }  // namespace
@@ -179,17 +170,12 @@ void TZinIbxBackupRestoreWizardForm::BackupDone(std::exception_ptr error) {
       "Backup file did not complete successfully.  A backup must be run before you may continue.  Please call "
       "technical support for assistance.";
   if (!error) {
-    auto& archives = meta::DbArchiveService();
-    archives.RefreshServer();
-    for (int i = 0; i < archives.Archives().Count(); ++i) {
-      const meta::TZinDbArchive* archive = archives.Archives().Items(i);
-      if (archive->AliasName == FAlias && archive->ArchivePath == FBackupFileLocation) {
-        FBackupFileArchiveStamp = archive->ArchiveStamp;
-        message.clear();
-      }
+    if (const meta::TZinDbArchive* archive = FindRecordedArchive(FAlias, FBackupFileLocation)) {
+      FBackupFileArchiveStamp = archive->ArchiveStamp;
+      message.clear();
     }
   } else {
-    message += "\n\n" + MessageOf(error);
+    message += "\n\n" + ErrorMessage(error);
   }
   if (!message.empty()) {
     ShowWarningDialog(message);
@@ -221,7 +207,7 @@ void TZinIbxBackupRestoreWizardForm::RestoreDone(std::exception_ptr error) {
     } catch (const rtl::EAbort&) {
       // A silent abort is neither shown nor listed.
     } catch (...) {
-      FErrorList.Add(MessageOf(error));
+      FErrorList.Add(ErrorMessage(error));
     }
   }
   SetActivePage(tbsFinished);

@@ -102,23 +102,14 @@ TZinIbxConnectForm::TZinIbxConnectForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
   resize(460, 380);
 
-  auto guarded = [](auto step) {
-    return [step] {
-      try {
-        step();
-      } catch (const std::exception& e) {
-        HandleApplicationException(e);
-      }
-    };
-  };
-  connect(OkButton, &QPushButton::clicked, this, guarded([this] { OkButtonClick(); }));
+  connect(OkButton, &QPushButton::clicked, this, GuardedSlot([this] { OkButtonClick(); }));
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ServerBrowseButton, &QPushButton::clicked, this, guarded([this] { ServerBrowseButtonClick(); }));
+  connect(ServerBrowseButton, &QPushButton::clicked, this, GuardedSlot([this] { ServerBrowseButtonClick(); }));
   connect(ServersComboBox, QOverload<int>::of(&QComboBox::activated), this,
-          guarded([this] { RefreshAliases(false); }));
+          GuardedSlot([this] { RefreshAliases(false); }));
   connect(ServersComboBox->lineEdit(), &QLineEdit::editingFinished, this,
-          guarded([this] { ServersComboBoxExit(); }));
-  connect(IbGdbListBox, &QListWidget::itemClicked, this, guarded([this] { IbGdbListBoxClick(); }));
+          GuardedSlot([this] { ServersComboBoxExit(); }));
+  connect(IbGdbListBox, &QListWidget::itemClicked, this, GuardedSlot([this] { IbGdbListBoxClick(); }));
 }
 
 rtl::TStringList TZinIbxConnectForm::ServerItems() const {

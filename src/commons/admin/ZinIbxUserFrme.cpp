@@ -230,15 +230,6 @@ TZinIbxUserFrame::TZinIbxUserFrame(QWidget* parent) : QWidget(parent) {
   layout->addWidget(UserListView, 1);
   layout->addLayout(groups);
 
-  auto guarded = [](auto step) {
-    return [step] {
-      try {
-        step();
-      } catch (const std::exception& e) {
-        HandleApplicationException(e);
-      }
-    };
-  };
   connect(FirstUserSpeedButton, &QPushButton::clicked, this, [this] { SelectRow(0); });
   connect(PriorUserSpeedButton, &QPushButton::clicked, this,
           [this] { SelectRow(std::max(0, UserListView->indexOfTopLevelItem(UserListView->currentItem()) - 1)); });
@@ -247,10 +238,10 @@ TZinIbxUserFrame::TZinIbxUserFrame(QWidget* parent) : QWidget(parent) {
                        UserListView->indexOfTopLevelItem(UserListView->currentItem()) + 1));
   });
   connect(LastUserSpeedButton, &QPushButton::clicked, this, [this] { SelectRow(UserListView->topLevelItemCount() - 1); });
-  connect(AddUserSpeedButton, &QPushButton::clicked, this, guarded([this] { actInsertUserExecute(); }));
-  connect(EditUserSpeedButton, &QPushButton::clicked, this, guarded([this] { actEditUserExecute(); }));
-  connect(DeleteUserSpeedButton, &QPushButton::clicked, this, guarded([this] { actDeleteUserExecute(); }));
-  connect(GroupsButton, &QPushButton::clicked, this, guarded([this] { actGroupsExecute(); }));
+  connect(AddUserSpeedButton, &QPushButton::clicked, this, GuardedSlot([this] { actInsertUserExecute(); }));
+  connect(EditUserSpeedButton, &QPushButton::clicked, this, GuardedSlot([this] { actEditUserExecute(); }));
+  connect(DeleteUserSpeedButton, &QPushButton::clicked, this, GuardedSlot([this] { actDeleteUserExecute(); }));
+  connect(GroupsButton, &QPushButton::clicked, this, GuardedSlot([this] { actGroupsExecute(); }));
   connect(UserListView, &QTreeWidget::currentItemChanged, this, [this] {
     ShowUserGroups(SelectedUser());
     actUpdateUIExecute();

@@ -36,17 +36,18 @@ QProgressBar* RunningBar(QWidget* parent) {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-std::string MessageOf(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "An unknown error occurred.";
-  }
-}
-
 }  // namespace
+
+const meta::TZinDbArchive* FindRecordedArchive(const std::string& alias_name, const std::string& file) {
+  auto& archives = meta::DbArchiveService();
+  archives.RefreshServer();
+  const meta::TZinDbArchive* found = nullptr;
+  for (int i = 0; i < archives.Archives().Count(); ++i) {
+    const meta::TZinDbArchive* archive = archives.Archives().Items(i);
+    if (archive->AliasName == alias_name && archive->ArchivePath == file) found = archive;
+  }
+  return found;
+}
 
 TZinKestalMetadataBackupForm::TZinKestalMetadataBackupForm(QWidget* parent) : QDialog(parent) {
   setObjectName("TZinKestalMetadataBackupForm");
@@ -81,13 +82,7 @@ TZinKestalMetadataBackupForm::TZinKestalMetadataBackupForm(QWidget* parent) : QD
   buttons->addWidget(CancelButton);
   layout->addLayout(buttons);
   resize(480, 260);
-  connect(OKButton, &QPushButton::clicked, this, [this] {
-    try {
-      OKButtonClick();
-    } catch (const std::exception& e) {
-      HandleApplicationException(e);
-    }
-  });
+  connect(OKButton, &QPushButton::clicked, this, GuardedSlot([this] { OKButtonClick(); }));
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -95,17 +90,11 @@ void TZinKestalMetadataBackupForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (FStarted) return;
   FStarted = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        try {
-          FormStartup();
-          if (AutoStart) OKButtonClick();
-        } catch (const std::exception& e) {
-          HandleApplicationException(e);
-        }
-      },
-      Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, GuardedSlot([this] {
+                              FormStartup();
+                              if (AutoStart) OKButtonClick();
+                            }),
+                            Qt::QueuedConnection);
 }
 
 void TZinKestalMetadataBackupForm::FormStartup() {
@@ -136,16 +125,8 @@ void TZinKestalMetadataBackupForm::BackupDone(std::exception_ptr error) {
   FRunning = false;
   ProgressGradient->hide();
   ZinLockWindow().ForceUnlock();
-  bool recorded = false;
-  if (!error) {
-    // Finished means the server reported success and the archive row exists.
-    auto& archives = meta::DbArchiveService();
-    archives.RefreshServer();
-    const std::string file = BackupLocationEdit->text().toStdString();
-    for (int i = 0; i < archives.Archives().Count() && !recorded; ++i)
-      recorded = archives.Archives().Items(i)->AliasName == AliasName &&
-                 archives.Archives().Items(i)->ArchivePath == file;
-  }
+  // Finished means the server reported success and the archive row exists.
+  const bool recorded = !error && FindRecordedArchive(AliasName, BackupLocationEdit->text().toStdString());
   if (recorded) {
     FResult = "The backup for the selected database has been finished.";
     ShowMessageDialog(FResult, TMsgDlgType::mtInformation, TMsgDlgButtons{TMsgDlgBtn::mbOK});
@@ -153,7 +134,7 @@ void TZinKestalMetadataBackupForm::BackupDone(std::exception_ptr error) {
     FResult =
         "Unable to backup the database.  Please make sure that you have rights to the backup directory and check "
         "the backup path in preferences, or call technical support.";
-    if (error) FResult += "\n\n" + MessageOf(error);
+    if (error) FResult += "\n\n" + ErrorMessage(error);
     ShowWarningDialog(FResult);
   }
   accept();
@@ -206,19 +187,10 @@ TZinKestalMetadataRestoreForm::TZinKestalMetadataRestoreForm(QWidget* parent) : 
   layout->addLayout(buttons);
   resize(460, 480);
 
-  auto guarded = [](auto step) {
-    return [step] {
-      try {
-        step();
-      } catch (const std::exception& e) {
-        HandleApplicationException(e);
-      }
-    };
-  };
-  connect(OKButton, &QPushButton::clicked, this, guarded([this] { OKButtonClick(); }));
+  connect(OKButton, &QPushButton::clicked, this, GuardedSlot([this] { OKButtonClick(); }));
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ServersComboBox, QOverload<int>::of(&QComboBox::activated), this, guarded([this] { RefreshDatabases(true); }));
-  connect(IbGdbListBox, &QListWidget::itemClicked, this, guarded([this] { IbGdbListBoxClick(); }));
+  connect(ServersComboBox, QOverload<int>::of(&QComboBox::activated), this, GuardedSlot([this] { RefreshDatabases(true); }));
+  connect(IbGdbListBox, &QListWidget::itemClicked, this, GuardedSlot([this] { IbGdbListBoxClick(); }));
   connect(IbArchivesListBox, &QListWidget::itemSelectionChanged, this, [this] {
     ShowComment();
     UpdateUI();
@@ -339,7 +311,7 @@ void TZinKestalMetadataRestoreForm::RestoreDone(std::exception_ptr error) {
     } catch (const std::exception& e) {
       HandleApplicationException(e);
     }
-    FResult = "The restore of the selected database did not finish: " + MessageOf(error);
+    FResult = "The restore of the selected database did not finish: " + ErrorMessage(error);
   } else {
     FResult = "Your restore for the selected database has been finished.";
     ShowMessageDialog(FResult, TMsgDlgType::mtInformation, TMsgDlgButtons{TMsgDlgBtn::mbOK});

@@ -19,7 +19,16 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 
+namespace meta {
+class TZinDbArchive;
+}
+
 namespace zin {
+
+// The archive recorded for the alias with exactly that file, read afresh
+// from the archive service (the last such archive when there are several);
+// null when the backup was not recorded.
+const meta::TZinDbArchive* FindRecordedArchive(const std::string& alias_name, const std::string& file);
 
 class TZinKestalMetadataBackupForm : public QDialog {
   Q_OBJECT

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "commons/admin/ZinKestalMetadataBackupFrm.h"
 #include "commons/ibexpress/IbxSqlScriptInterpreter.h"
 #include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/ibx/IBQuery.h"
@@ -75,14 +76,9 @@ void TZinRunSQLScriptExec::BackupData(const std::string& comment) {
 }
 
 std::string TZinRunSQLScriptExec::BackupOK() {
-  auto& archives = meta::DbArchiveService();
-  archives.RefreshServer();
-  for (int i = 0; i < archives.Archives().Count(); ++i) {
-    const meta::TZinDbArchive* archive = archives.Archives().Items(i);
-    if (archive->AliasName == CurrentOpenedAliasName && archive->ArchivePath == BackupFileLocation) {
-      BackupFileArchiveStamp = archive->ArchiveStamp;
-      return {};
-    }
+  if (const meta::TZinDbArchive* archive = FindRecordedArchive(CurrentOpenedAliasName, BackupFileLocation)) {
+    BackupFileArchiveStamp = archive->ArchiveStamp;
+    return {};
   }
   return "Backup file did not complete successfully.  A backup must be run before you may run the sql script.";
 }

@@ -156,13 +156,7 @@ void TZinRunSQLScriptWizardForm::BuildPages() {
   btnEmail->setObjectName("btnEmail");
   btnEmail->hide();
   ButtonLayout()->insertWidget(0, btnEmail);
-  connect(btnEmail, &QPushButton::clicked, this, [this] {
-    try {
-      EmailErrors();
-    } catch (const std::exception& e) {
-      HandleApplicationException(e);
-    }
-  });
+  connect(btnEmail, &QPushButton::clicked, this, GuardedSlot([this] { EmailErrors(); }));
   SetActivePage(tbsSelectFile);
 }
 

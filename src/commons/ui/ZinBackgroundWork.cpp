@@ -42,4 +42,14 @@ void RunAndWait(std::function<void()> work) {
   if (error) std::rethrow_exception(error);
 }
 
+std::string ErrorMessage(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "An unknown error occurred.";
+  }
+}
+
 }  // namespace zin

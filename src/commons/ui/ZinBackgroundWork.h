@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <functional>
+#include <string>
 
 class QObject;
 
@@ -17,5 +18,8 @@ void RunInBackground(QObject* context, std::function<void()> work,
 // Runs the work off the GUI thread and waits for it while the GUI keeps
 // handling events; returns or raises as the work did.
 void RunAndWait(std::function<void()> work);
+
+// The message of the exception the work raised.
+std::string ErrorMessage(std::exception_ptr error);
 
 }  // namespace zin

@@ -69,4 +69,17 @@ void SetApplicationExceptionHandler(TZINExceptionHandler* handler);
 // and shown as an error box.
 void HandleApplicationException(const std::exception& e) noexcept;
 
+// A slot that runs `step` and hands any exception it raises to the
+// application's handler (Qt slots must not let exceptions escape).
+template <class Step>
+auto GuardedSlot(Step step) {
+  return [step] {
+    try {
+      step();
+    } catch (const std::exception& e) {
+      HandleApplicationException(e);
+    }
+  };
+}
+
 }  // namespace zin

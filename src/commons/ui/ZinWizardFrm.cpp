@@ -38,15 +38,8 @@ TZinNoGraphicWizardForm::TZinNoGraphicWizardForm(QWidget* parent) : QDialog(pare
   layout->addLayout(buttons);
   resize(490, 333);
 
-  auto guarded = [](auto&& step) {
-    try {
-      step();
-    } catch (const std::exception& e) {
-      HandleApplicationException(e);
-    }
-  };
-  connect(btnNext, &QPushButton::clicked, this, [this, guarded] { guarded([this] { actNextExecute(); }); });
-  connect(btnBack, &QPushButton::clicked, this, [this, guarded] { guarded([this] { actBackExecute(); }); });
+  connect(btnNext, &QPushButton::clicked, this, GuardedSlot([this] { actNextExecute(); }));
+  connect(btnBack, &QPushButton::clicked, this, GuardedSlot([this] { actBackExecute(); }));
   connect(btnFinish, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

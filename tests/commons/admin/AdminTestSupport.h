@@ -32,30 +32,25 @@ class ConnectedTest : public testsupport::DatabaseTest {
     DatabaseTest::TearDown();
   }
 
-  // One number read through the module's connection.
-  std::int64_t Scalar(const std::string& sql) {
+  // The first column of the first row, read through the module's connection.
+  template <class Read>
+  auto First(const std::string& sql, Read read) {
     ibx::TIBTransaction transaction(&module_->IBDatabase());
     ibx::TIBQuery query(&module_->IBDatabase());
     query.SetTransaction(&transaction);
     query.SQL().Add(sql);
     transaction.StartTransaction();
     query.Open();
-    const std::int64_t value = query.Fields(0).AsInt64();
+    auto value = read(query.Fields(0));
     query.Close();
     transaction.Commit();
     return value;
   }
+  std::int64_t Scalar(const std::string& sql) {
+    return First(sql, [](ibx::TIBField& field) { return field.AsInt64(); });
+  }
   std::string Text(const std::string& sql) {
-    ibx::TIBTransaction transaction(&module_->IBDatabase());
-    ibx::TIBQuery query(&module_->IBDatabase());
-    query.SetTransaction(&transaction);
-    query.SQL().Add(sql);
-    transaction.StartTransaction();
-    query.Open();
-    const std::string value = query.Fields(0).AsString();
-    query.Close();
-    transaction.Commit();
-    return value;
+    return First(sql, [](ibx::TIBField& field) { return field.AsString(); });
   }
   void Exec(const std::string& sql) {
     ibx::TIBTransaction transaction(&module_->IBDatabase());
