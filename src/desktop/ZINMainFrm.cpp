@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -33,6 +34,7 @@
 #include "commons/ui/ZinForms.h"
 #include "commons/ui/ZinLockWindow.h"
 #include "commons/ui/ZinProgressFrm.h"
+#include "commons/ui/ZinWelcome3Frm.h"
 #include "commons/utils/PlatformEnvironment.h"
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinOptions.h"
@@ -225,7 +227,7 @@ void TZINMainForm::FormUpdateUIActionExecute() {
   actFileMaintDataOptimize->setEnabled(connected && MaintenanceAvailable(actFileMaintDataOptimize));
   FileMaintRunSQLScriptAction->setEnabled(connected);
   FileAdminSystemEventEntriesAction->setEnabled(connected);
-  HelpWelcomeAction->setEnabled(false);
+  HelpWelcomeAction->setEnabled(!AppIniString("General", "WelcomeFormClass", "").empty());
   // No help file and no preferences dialog ship with the program yet.
   HelpTopicsAction->setEnabled(false);
   HelpCheckForUpdatesAction->setEnabled(false);
@@ -615,7 +617,21 @@ void TZINMainForm::MaintenanceOptimize() {
   }
   FileOpenActionExecute();
 }
-void TZINMainForm::HelpWelcomeActionExecute() {}
+void TZINMainForm::HelpWelcomeActionExecute() {
+  // The welcome dialog is the one class known by that name.
+  if (AppIniString("General", "WelcomeFormClass", "") != "TZinWelcome3Form") return;
+  TZinWelcome3Form form(this);
+  if (form.exec() == QDialog::Accepted) {
+    if (form.CreateNewRadioButton->isChecked()) {
+      FDoCreateNew = true;
+      Execute(FileNewAction);
+    } else if (form.OpenExistingRadioButton->isChecked()) {
+      FDoCreateNew = false;
+      Execute(FileOpenAction);
+    }
+  }
+  FormUpdateUIActionExecute();
+}
 
 void TZINMainForm::closeEvent(QCloseEvent* event) {
   try {

@@ -5,6 +5,7 @@
 // recording dialog service, so nothing modal opens.
 #include <QApplication>
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 #include "commons/ui/ZinExceptionHandler.h"
 #include "commons/ui/ZinProgressFrm.h"
 #include "commons/ui/ZinRecordingDialogService.h"
+#include "commons/ui/ZinWelcome3Frm.h"
 #include "commons/utils/PlatformEnvironment.h"
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinOptions.h"
@@ -216,6 +218,11 @@ int main(int argc, char** argv) {
       optimise.FormUpdateUIActionExecute();
       ok &= Save(optimise, folder, names[i]);
     }
+  }
+  {
+    TZinWelcome3Form welcome;
+    welcome.ShowAtStartupCheckBox->show();
+    ok &= Save(welcome, folder, "welcome");
   }
   FinalizeOptionFiles();
   return ok ? 0 : 1;
