@@ -23,7 +23,9 @@ from __future__ import annotations
 import re
 import sys
 
+import domaingen
 import viewgen
+import webgen
 
 # The C++ value type and the engine's column kind of each value kind.
 CPP_VALUE = {
@@ -62,7 +64,7 @@ def output_names(schema) -> list[str]:
     names = []
     for table in schema.tables:
         names += [f"{file_stem(table)}.h", f"{file_stem(table)}.cpp"]
-    return names
+    return names + domaingen.output_names()
 
 
 def cpp_string(text: str) -> str:
@@ -137,6 +139,7 @@ def emit_header(table, generated_by: str) -> str:
         "#include <cstdint>",
         "#include <memory>",
         "#include <string>",
+        *(["#include <vector>"] if table.web_class else []),
         "",
         '#include "cem/ddl/CEMDomains.h"',
         '#include "cem/ddl/TableDescriptor.h"',
@@ -246,6 +249,7 @@ def emit_header(table, generated_by: str) -> str:
         ]
     out += ["};", ""]
     out += emit_finders_class(table)
+    out += webgen.table_declaration(table)
     out += [
         "}  // namespace cem",
         "",
@@ -613,6 +617,7 @@ def emit_source(table, generated_by: str) -> str:
         "",
         f"RTL_IMPLEMENT_CLASS({lst}, zin::TCustomModels)",
         "",
+        *webgen.table_definition(table),
         "}  // namespace cem",
         "",
     ]
@@ -625,4 +630,5 @@ def emit_cpp(schema, generated_by: str) -> dict[str, str]:
     for table in schema.tables:
         files[f"{file_stem(table)}.h"] = emit_header(table, generated_by)
         files[f"{file_stem(table)}.cpp"] = emit_source(table, generated_by)
+    files.update(domaingen.emit(schema, generated_by))
     return files

@@ -25,14 +25,50 @@ shell line, so "quoted text" is one token):
   kind       cached | view             cached table (default) or read-only
                                        view; a view's DDL is an sql/ file, the
                                        definition here only describes its columns
+  base       TABLE                     a view's base table: a column line that is
+                                       only a column name takes that table's
+                                       column line as it stands
   key        COL [COL ...] | -         key columns in key order; '-' for none
   generator  name own | name cascade CHILD.COL ...
                                        the key is generated: the generator and
                                        the key pass (own, or cascade with the
                                        child columns it rewrites, in order)
-  web        yes | no                  exported to the web copy
+  web        yes | no  [CLASS [installs CLASS HEADER]]
+                                       exported to the web copy; CLASS is the
+                                       web model class (cem/web/WebModels.h)
+                                       the exporter installs as the table's
+                                       entry class, or, with installs, the
+                                       class of HEADER it installs instead
+  webcolumn  NAME [COLUMN [TYPE]]      one column of the web copy's table, in
+                                       the web copy's order: the web class
+                                       publishes NAME over COLUMN (default: the
+                                       column whose property is NAME in any
+                                       letter case), read and write when NAME
+                                       is that property in any letter case,
+                                       else read only; TYPE is the published
+                                       type name (default the column's own)
   shadow     Name_Del COL [COL ...]    the _Del shadow table and the columns it
                                        records after a delete
+  webinsert  N TEXT FULL INCREMENTAL   the web export's insert pass number N:
+                                       TEXT names the table in the insert
+                                       lines; FULL and INCREMENTAL say where
+                                       the rows of a full and of an incremental
+                                       export come from: all, named:FILTER,
+                                       filter:WHERE, sql:FROM-AND-WHERE ('%s'
+                                       stands for the since date) or
+                                       mappage:WHERE (the map page)
+  webdelete  N SELECT DELETE LOCAL [gone=TABLE] COL:WEB[:LOCALNAME] ...
+                                       the web export's deletion pass number
+                                       N over the shadow table (as SELECT names
+                                       it): DELETE begins the web copy's delete
+                                       line, LOCAL names the shadow table in the
+                                       local deletion; a row is forwarded when
+                                       it is gone from TABLE (default this
+                                       one); each shadow column COL is written
+                                       WEB in the web line and LOCALNAME
+                                       (default WEB) in the local one
+  webtruncate N TEXT [N TEXT ...]      truncate lines of a full export, each
+                                       with its position
   finders    full | kind ...           finder kinds: all pk filter sql firstpage
                                        priorpage nextpage lastpage firstpagesql
                                        priorpagesql nextpagesql lastpagesql
@@ -47,6 +83,8 @@ shell line, so "quoted text" is one token):
   columns                              starts the column lines, one per column:
 
   COLUMN  Property  type  default  Validator  [flag ...]
+  COLUMN                               (a view with a base line) the base
+                                       table's column of that name
 
     type      a domain of domains.def, or varchar(N), char(N), memo, smallint,
               integer, bigint, currency, double, date (whole days), timestamp
@@ -61,7 +99,7 @@ shell line, so "quoted text" is one token):
                            text, current_date or current_timestamp for a date
 
 Usage: schemagen.py --schema DIR [--ddl FILE] [--json FILE] [--cpp DIR] [--list-cpp]
-                    [--store DIR]
+                    [--store DIR] [--web DIR]
   --ddl   writes the ordered DDL script (domains, generators, tables, shadow
           tables and their triggers, the triggers that stamp LASTEDITDATE and
           LASTEDITUSER of every cached table that has them, the upper-case
@@ -86,6 +124,7 @@ Triggers written for every cached table (no per-table SQL):
           reads them when it is configured)
   --store writes the data store's table registry into DIR, in the orders of
           store-order.def (see storegen.py)
+  --web   writes the web model classes into DIR (see webgen.py)
 Exits 1 with "file:line: message" lines on any error in the schema.
 """
 
@@ -97,12 +136,14 @@ import os
 import re
 import shlex
 import sys
-from dataclasses import dataclass, field
+from dataclasses import dataclass, field, replace
 from pathlib import Path
 from typing import NoReturn
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import cppgen  # noqa: E402  (beside this file)
+import domaingen  # noqa: E402  (beside this file)
+import webgen  # noqa: E402  (beside this file)
 import storegen  # noqa: E402  (beside this file)
 
 GENERATED_BY = "tools/schemagen.py"
@@ -303,6 +344,37 @@ class Filter:
 
 
 @dataclass
+class WebColumn:
+    name: str
+    column: str          # the table's column; resolved by check_table
+    type: str = ""       # the published type name when not the column's own
+    where: str = ""
+
+    def to_json(self) -> dict:
+        return {"name": self.name, "column": self.column, "type": self.type}
+
+
+@dataclass
+class WebInsert:
+    order: int
+    text: str
+    full: tuple[str, str]            # (kind, text): all, named, filter, sql, mappage
+    incremental: tuple[str, str]
+    where: str = ""
+
+
+@dataclass
+class WebDelete:
+    order: int
+    select: str
+    delete: str
+    local: str
+    gone: str
+    keys: list[tuple[str, str, str]]  # (shadow column, web name, local name)
+    where: str = ""
+
+
+@dataclass
 class Table:
     name: str
     file: str
@@ -311,11 +383,18 @@ class Table:
     state: str = ""
     entryclass: str = ""
     kind: str = "cached"
+    base: str = ""
     key: list[str] = field(default_factory=list)
     generator: str = ""
     key_pass: str = "none"          # none, own, cascade
     cascade: list[str] = field(default_factory=list)
     web: bool = False
+    web_class: str = ""
+    web_install: tuple[str, str] | None = None   # (class, header) installed instead
+    web_columns: list[WebColumn] = field(default_factory=list)
+    web_insert: WebInsert | None = None
+    web_delete: WebDelete | None = None
+    web_truncates: list[tuple[int, str]] = field(default_factory=list)
     shadow: str = ""
     shadow_columns: list[str] = field(default_factory=list)
     finders: list[str] = field(default_factory=list)
@@ -363,6 +442,8 @@ class Table:
             "keyPass": self.key_pass,
             "cascade": self.cascade,
             "web": self.web,
+            "webClass": self.web_class,
+            "webColumns": [c.to_json() for c in self.web_columns],
             "shadow": {"name": self.shadow, "columns": self.shadow_columns} if self.shadow else None,
             "finders": self.finders,
             "unpaired": self.unpaired,
@@ -384,6 +465,12 @@ class Schema:
         for d in self.domains:
             if d.name == name.upper():
                 return d
+        return None
+
+    def table(self, name: str) -> Table | None:
+        for t in self.tables:
+            if t.name == name.upper():
+                return t
         return None
 
     def has_generator(self, name: str) -> bool:
@@ -564,6 +651,39 @@ def parse_column(schema: Schema, table: Table, where: str, tokens: list[str]) ->
     return column
 
 
+ROW_SOURCES = ("all", "named", "filter", "sql", "mappage")
+
+
+def pass_number(where: str, text: str) -> int:
+    if not text.isdigit() or int(text) < 1:
+        fail(where, f"a pass number is a positive number, not '{text}'")
+    return int(text)
+
+
+def row_source(where: str, text: str) -> tuple[str, str]:
+    """all, or KIND:TEXT of the web export's row sources."""
+    kind, colon, value = text.partition(":")
+    if kind not in ROW_SOURCES or (kind == "all") == bool(colon):
+        fail(where, f"a row source is all or one of named: filter: sql: mappage:, not '{text}'")
+    if kind in ("named", "filter", "sql") and not value:
+        fail(where, f"the row source {kind}: needs its text")
+    return kind, value
+
+
+def base_column(schema: Schema, table: Table, where: str, name: str) -> Column:
+    """A view's column taken from its base table, as the base declares it."""
+    if table.kind != "view" or not table.base:
+        fail(where, "a column line of one name needs the lines 'kind view' and 'base TABLE'")
+    column = schema.table(table.base).column(name)
+    if column is None:
+        fail(where, f"{name} is not a column of the base table {table.base}")
+    if table.column(name):
+        fail(where, f"column {name} is declared twice")
+    if any(c.property == column.property for c in table.columns):
+        fail(where, f"property {column.property} is declared twice")
+    return replace(column, where=where)
+
+
 def parse_table(schema: Schema, path: Path, display: str) -> Table:
     table: Table | None = None
     in_columns = False
@@ -579,9 +699,12 @@ def parse_table(schema: Schema, path: Path, display: str) -> Table:
             table = Table(name, display)
             continue
         if in_columns:
-            table.columns.append(parse_column(schema, table, where, tokens))
+            if len(tokens) == 1:
+                table.columns.append(base_column(schema, table, where, tokens[0]))
+            else:
+                table.columns.append(parse_column(schema, table, where, tokens))
             continue
-        if word in seen and word not in ("fk", "filter"):
+        if word in seen and word not in ("fk", "filter", "webcolumn", "webtruncate"):
             fail(where, f"'{word}' is given twice")
         seen.add(word)
         if word == "columns" and not args:
@@ -592,6 +715,11 @@ def parse_table(schema: Schema, path: Path, display: str) -> Table:
             table.state = args[0]
         elif word == "kind" and len(args) == 1 and args[0] in ("cached", "view"):
             table.kind = args[0]
+        elif word == "base" and len(args) == 1:
+            table.base = args[0].upper()
+            base = schema.table(table.base)
+            if base is None or base.kind != "cached":
+                fail(where, f"base {args[0]} is not a cached table of schema/tables")
         elif word == "key" and args:
             table.key = [] if args == ["-"] else [a.upper() for a in args]
         elif word == "generator" and len(args) >= 2 and args[1] in ("own", "cascade"):
@@ -606,8 +734,41 @@ def parse_table(schema: Schema, path: Path, display: str) -> Table:
                 fail(where, "cascade children are written TABLE.COLUMN in upper case")
             if not schema.has_generator(args[0]):
                 fail(where, f"generator {args[0]} is not declared in generators.def")
-        elif word == "web" and len(args) == 1 and args[0] in ("yes", "no"):
+        elif word == "web" and args and args[0] in ("yes", "no"):
             table.web = args[0] == "yes"
+            rest = args[1:]
+            if rest and (not table.web or not PROPERTY.match(rest[0])):
+                fail(where, "a web class follows 'web yes' and is an identifier")
+            if rest:
+                table.web_class = rest[0]
+            if len(rest) == 4 and rest[1] == "installs" and PROPERTY.match(rest[2]):
+                table.web_install = (rest[2], rest[3])
+            elif len(rest) > 1:
+                fail(where, "expected: web yes CLASS [installs CLASS HEADER]")
+        elif word == "webinsert" and len(args) == 4:
+            table.web_insert = WebInsert(pass_number(where, args[0]), args[1],
+                                         row_source(where, args[2]), row_source(where, args[3]), where)
+        elif word == "webdelete" and len(args) >= 5:
+            rest = args[4:]
+            gone = table.name
+            if rest[0].startswith("gone="):
+                gone = rest.pop(0)[len("gone="):].upper()
+            keys = []
+            for key in rest:
+                parts = key.split(":")
+                if len(parts) not in (2, 3) or not all(parts):
+                    fail(where, f"a deletion key is COLUMN:WEBNAME[:LOCALNAME], not '{key}'")
+                keys.append((parts[0].upper(), parts[1], parts[-1]))
+            if not keys:
+                fail(where, "a deletion pass names its key columns")
+            table.web_delete = WebDelete(pass_number(where, args[0]), args[1], args[2], args[3],
+                                         gone, keys, where)
+        elif word == "webtruncate" and args and len(args) % 2 == 0:
+            for number, text in zip(args[::2], args[1::2]):
+                table.web_truncates.append((pass_number(where, number), text))
+        elif word == "webcolumn" and 1 <= len(args) <= 3 and PROPERTY.match(args[0]):
+            table.web_columns.append(WebColumn(args[0], args[1].upper() if len(args) > 1 else "",
+                                               args[2] if len(args) > 2 else "", where))
         elif word == "shadow" and len(args) >= 2:
             table.shadow = check_identifier(where, args[0], "shadow table name")
             table.shadow_columns = [a.upper() for a in args[1:]]
@@ -661,6 +822,29 @@ def check_table(table: Table) -> None:
             fail(table.file, "a generated key is one integer column")
     for name in table.shadow_columns:
         need_column(name, "shadow column")
+    if table.web_columns and not table.web_class:
+        fail(table.web_columns[0].where, "web columns need a web class ('web yes CLASS')")
+    if table.web_class and not table.web_columns:
+        fail(table.file, f"the web class {table.web_class} has no web columns")
+    web_names = set()
+    for web in table.web_columns:
+        if web.name.upper() in web_names:
+            fail(web.where, f"web column {web.name} is named twice")
+        web_names.add(web.name.upper())
+        if not web.column:
+            match = [c for c in table.columns if c.property.upper() == web.name.upper()]
+            if not match:
+                fail(web.where, f"no column of {table.name} has the property {web.name}; "
+                                "name the column")
+            web.column = match[0].name
+        need_column(web.column, "web column")
+    if table.web_insert and not table.web_class:
+        fail(table.web_insert.where, "an insert pass needs a web class ('web yes CLASS')")
+    if table.web_delete:
+        for key, _, _ in table.web_delete.keys:
+            if key not in table.shadow_columns:
+                fail(table.web_delete.where, f"the deletion key {key} is not a column of the "
+                                             f"shadow line")
     for fk in table.fks:
         for name in fk:
             need_column(name, "foreign-key column")
@@ -681,6 +865,10 @@ def check_table(table: Table) -> None:
             fail(table.file, f"the derived name {name} is longer than {MAX_IDENTIFIER} characters")
 
 
+def has_base_line(path: Path) -> bool:
+    return any(re.match(r"^\s*base\s", line) for line in path.read_text(encoding="utf-8").splitlines())
+
+
 def load_schema(root: Path) -> Schema:
     schema = Schema(root)
     for needed in ("domains.def", "generators.def"):
@@ -690,7 +878,9 @@ def load_schema(root: Path) -> Schema:
     parse_generators(schema, root / "generators.def", display_name(root, root / "generators.def"))
     tables_dir = root / "tables"
     if tables_dir.is_dir():
-        for path in sorted(tables_dir.glob("*.table")):
+        # A view that takes columns from a base table is read after the tables.
+        paths = sorted(tables_dir.glob("*.table"))
+        for path in sorted(paths, key=lambda p: has_base_line(p)):
             table = parse_table(schema, path, display_name(root, path))
             for other in schema.tables:
                 if other.name == table.name:
@@ -698,6 +888,7 @@ def load_schema(root: Path) -> Schema:
                 if other.stem == table.stem:
                     fail(table.file, f"class stem {table.stem} is also used by {other.file}")
             schema.tables.append(table)
+        schema.tables.sort(key=lambda t: t.file)
     sql_dir = root / "sql"
     if sql_dir.is_dir():
         schema.sql_files = sorted(sql_dir.glob("*.sql"))
@@ -937,10 +1128,10 @@ def emit_ddl(schema: Schema) -> str:
 # --------------------------------------------------------------------------
 
 def write_if_changed(path: Path, text: str) -> None:
-    """Writes the file only when its text changes; an unchanged file is only
-    touched, so that the build sees it up to date and its readers rebuild nothing."""
+    """Writes the file only when its text changes. An unchanged file keeps its
+    time, so that its readers rebuild nothing; the build re-checks outputs after
+    the generator runs (Ninja's restat) and so takes it as up to date."""
     if path.is_file() and path.read_text(encoding="utf-8") == text:
-        os.utime(path)
         return
     path.parent.mkdir(parents=True, exist_ok=True)
     temporary = path.with_name(path.name + ".tmp")
@@ -957,10 +1148,15 @@ def main(argv: list[str]) -> int:
     parser.add_argument("--list-cpp", action="store_true",
                         help="print the names of the files --cpp writes")
     parser.add_argument("--store", type=Path, help="the folder of the store's table registry")
+    parser.add_argument("--web", type=Path, help="the folder of the web model classes")
     args = parser.parse_args(argv)
     try:
         schema = load_schema(args.schema.resolve())
-    except SchemaError as error:
+        domaingen.validators(schema)
+        errors = webgen.check_passes(schema)
+        if errors:
+            raise SchemaError(errors[0])
+    except (SchemaError, domaingen.ValidatorError) as error:
         print(f"schemagen: {error}", file=sys.stderr)
         return 1
     except OSError as error:
@@ -982,6 +1178,9 @@ def main(argv: list[str]) -> int:
             write_if_changed(args.cpp / name, text)
     for name, text in store_files.items():
         write_if_changed(args.store / name, text)
+    if args.web:
+        for name, text in webgen.emit(schema, GENERATED_BY).items():
+            write_if_changed(args.web / name, text)
     if args.list_cpp:
         print("\n".join(cppgen.output_names(schema)))
     return 0

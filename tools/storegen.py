@@ -8,7 +8,7 @@ the unit-of-work order. Only tables and views defined under schema/tables
 enter the registry; a defined one that the order file does not list is an
 error, so that no table is silently left out of the store.
 
-Three files are written:
+These files are written:
 
   CemStoreTables.h      the model headers of every registered table and view
   CemStoreTables.inc    the registry data: the cached tables in table order
@@ -17,13 +17,20 @@ Three files are written:
                         default entry class when defined), and the
                         unit-of-work order; included by cem/ddl/CEMDaoTables.cpp
                         inside namespace cem
-  CemStoreAccessors.inc the store's typed operations per table (<X>Cache,
-                        <X>OldCache, Cache<X>, the entry-class property,
-                        Gen_<X>_ID, NextValueFor_<generator>, Cascade_<X>_ID,
-                        and the table's finders, each forwarding to the
-                        table's generated T<Stem>Finders class) and per view
-                        (its entry-class property and its finders); included by
-                        cem/ddl/CEMDao.h inside the class body of TStorage
+  CemStoreForward.h     forward declarations of the generated classes the
+                        typed operations name; included by cem/ddl/CEMDao.h
+  CemStoreAccessors.inc the declarations of the store's typed operations per
+                        table (<X>Cache, <X>OldCache, Cache<X>, the entry-class
+                        property, Gen_<X>_ID, NextValueFor_<generator>,
+                        Cascade_<X>_ID, and the table's finders, each
+                        forwarding to the table's generated T<Stem>Finders
+                        class) and per view (its entry-class property and its
+                        finders); included by cem/ddl/CEMDao.h inside the class
+                        body of TStorage
+  CemStoreAccessors<N>.cpp
+                        their definitions, in a few sources compiled into
+                        cem_ddl, so that the store's header needs no table
+                        header
 """
 
 from __future__ import annotations
@@ -37,7 +44,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import cppgen  # noqa: E402  (beside this file)
 
 ORDER_FILE = "store-order.def"
-FILES = ["CemStoreTables.h", "CemStoreTables.inc", "CemStoreAccessors.inc"]
+FILES = ["CemStoreTables.h", "CemStoreTables.inc", "CemStoreForward.h", "CemStoreAccessors.inc"]
 
 
 class StoreOrderError(Exception):
@@ -45,7 +52,7 @@ class StoreOrderError(Exception):
 
 
 def output_names() -> list[str]:
-    return list(FILES)
+    return list(FILES) + accessor_source_names()
 
 
 def read_order(root: Path) -> tuple[list[tuple[str, str, str]], list[tuple[str, str, str]], list[tuple[str, str]]]:
@@ -128,11 +135,14 @@ def emit_store(schema, generated_by: str) -> dict[str, str]:
                                       f"{view.file}, not {prop}")
         view_list.append((name, prop, view))
     apply_tables = [defined[name] for name, _ in apply if name in defined]
-    return {
+    files = {
         "CemStoreTables.h": emit_header(registered, view_list),
         "CemStoreTables.inc": emit_registry(registered, view_list, apply_tables),
+        "CemStoreForward.h": emit_forward(registered, view_list),
         "CemStoreAccessors.inc": emit_accessors(registered, view_list),
     }
+    files.update(emit_accessor_sources(registered, view_list))
+    return files
 
 
 def emit_header(tables, views) -> str:
@@ -177,50 +187,146 @@ def emit_registry(tables, views, apply_tables) -> str:
     return "\n".join(out)
 
 
+class Accessor:
+    """One typed operation of the store: declared in the class body, defined in
+    the generated source."""
+
+    def __init__(self, result: str, name: str, params: list[str], body: str, const: bool = False):
+        self.result, self.name, self.params, self.body, self.const = result, name, params, body, const
+
+    def declaration(self) -> str:
+        return f"  {self.result} {self.name}({', '.join(self.params)}){' const' if self.const else ''};"
+
+    def definition(self) -> list[str]:
+        params = ", ".join(p.split(" = ")[0] for p in self.params)
+        return [f"{self.result} TStorage::{self.name}({params}){' const' if self.const else ''} {{",
+                f"  {self.body}", "}"]
+
+
+def table_accessors(t) -> list[Accessor]:
+    names = t.class_names()
+    desc = f"k{t.stem}Table"
+    lst = names["list"]
+    prop = names["entryClassProperty"]
+    out = [
+        Accessor(f"{lst}*", f"{t.stem}Cache", [],
+                 f"return static_cast<{lst}*>(Working({desc}));", const=True),
+        Accessor(f"{lst}*", f"{t.stem}OldCache", [],
+                 f"return static_cast<{lst}*>(Pristine({desc}));", const=True),
+        Accessor("bool", f"Cache{t.stem}", [], f"return KeepCache({desc});", const=True),
+        Accessor("void", f"SetCache{t.stem}", ["bool value"], f"SetKeepCache({desc}, value);"),
+        Accessor("const rtl::ClassInfo&", prop, [], f"return EntryClass({desc});", const=True),
+        Accessor("void", f"Set{prop}", ["const rtl::ClassInfo& value"], f"SetEntryClass({desc}, value);"),
+    ]
+    if t.generator:
+        out += [
+            Accessor("std::int32_t", names["counter"], [], f"return NextTemporaryKey({desc});"),
+            Accessor("int", names["nextValue"], [], f"return GenID(\"{t.generator}\", 1);"),
+        ]
+    if names["cascade"]:
+        out.append(Accessor("void", names["cascade"], ["TableModel* old_item", "TableModel* new_item"],
+                            f"CascadeKey({desc}, old_item, new_item);"))
+    return out + finder_accessors(t)
+
+
+def view_accessors(name, prop, view) -> list[Accessor]:
+    out = [
+        Accessor("const rtl::ClassInfo*", prop, [], f"return ViewEntryClass(\"{prop}\");", const=True),
+        Accessor("void", f"Set{prop}", ["const rtl::ClassInfo* value"],
+                 f"SetViewEntryClass(\"{prop}\", value);"),
+    ]
+    return out + (finder_accessors(view) if view is not None else [])
+
+
+def forward_classes(tables, views) -> list[str]:
+    """The generated classes that the accessors' signatures name."""
+    names = []
+    for t in list(tables) + [v for _, _, v in views if v is not None]:
+        class_names = t.class_names()
+        names += [class_names["list"], class_names["customModel"]]
+    return sorted(set(names))
+
+
+def emit_forward(tables, views) -> str:
+    out = [
+        header_line(),
+        "//",
+        "// The classes the store's typed operations name, declared only: a caller that",
+        "// uses a table's list or rows includes that table's <Stem>Models.h.",
+        "#pragma once",
+        "",
+        "namespace cem {",
+        "",
+    ]
+    out += [f"class {name};" for name in forward_classes(tables, views)]
+    out += ["", "}  // namespace cem", ""]
+    return "\n".join(out)
+
+
 def emit_accessors(tables, views) -> str:
     out = [
         header_line(),
         "//",
-        "// The typed operations of the cemetery data store, per table and per view.",
-        "// Included by cem/ddl/CEMDao.h inside the class body of TStorage (public).",
+        "// The typed operations of the cemetery data store, per table and per view,",
+        "// declared. Included by cem/ddl/CEMDao.h inside the class body of TStorage",
+        "// (public); the generated CemStoreAccessors<N>.cpp define them.",
         "",
     ]
     for t in tables:
-        names = t.class_names()
-        desc = f"k{t.stem}Table"
-        lst = names["list"]
-        prop = names["entryClassProperty"]
-        out += [
-            f"  // {t.name}",
-            f"  {lst}* {t.stem}Cache() const {{ return static_cast<{lst}*>(Working({desc})); }}",
-            f"  {lst}* {t.stem}OldCache() const {{ return static_cast<{lst}*>(Pristine({desc})); }}",
-            f"  bool Cache{t.stem}() const {{ return KeepCache({desc}); }}",
-            f"  void SetCache{t.stem}(bool value) {{ SetKeepCache({desc}, value); }}",
-            f"  const rtl::ClassInfo& {prop}() const {{ return EntryClass({desc}); }}",
-            f"  void Set{prop}(const rtl::ClassInfo& value) {{ SetEntryClass({desc}, value); }}",
-        ]
-        if t.generator:
-            out += [
-                f"  std::int32_t {names['counter']}() {{ return NextTemporaryKey({desc}); }}",
-                f"  int {names['nextValue']}() {{ return GenID(\"{t.generator}\", 1); }}",
-            ]
-        if names["cascade"]:
-            out += [
-                f"  void {names['cascade']}(TableModel* old_item, TableModel* new_item) {{",
-                f"    CascadeKey({desc}, old_item, new_item);",
-                "  }",
-            ]
-        out += emit_finder_forwarders(t)
+        out.append(f"  // {t.name}")
+        out += [a.declaration() for a in table_accessors(t)]
     for name, prop, view in views:
-        out += [
-            f"  // {name}",
-            f"  const rtl::ClassInfo* {prop}() const {{ return ViewEntryClass(\"{prop}\"); }}",
-            f"  void Set{prop}(const rtl::ClassInfo* value) {{ SetViewEntryClass(\"{prop}\", value); }}",
-        ]
-        if view is not None:
-            out += emit_finder_forwarders(view)
+        out.append(f"  // {name}")
+        out += [a.declaration() for a in view_accessors(name, prop, view)]
     out.append("")
     return "\n".join(out)
+
+
+# The accessors' definitions are spread over this many sources, so that they
+# compile in parallel and each includes only the model headers of its tables.
+ACCESSOR_SOURCES = 4
+
+
+def accessor_source_names() -> list[str]:
+    return [f"CemStoreAccessors{i}.cpp" for i in range(ACCESSOR_SOURCES)]
+
+
+def emit_accessor_sources(tables, views) -> dict[str, str]:
+    entries = [(t, t.name, table_accessors(t)) for t in tables]
+    entries += [(v, name, view_accessors(name, prop, v)) for name, prop, v in views]
+    # Fill the sources in order, each about an equal share of the operations.
+    total = sum(len(a) for _, _, a in entries)
+    share = -(-total // ACCESSOR_SOURCES)
+    chunks: list[list] = [[] for _ in range(ACCESSOR_SOURCES)]
+    index, count = 0, 0
+    for entry in entries:
+        if count >= share and index < ACCESSOR_SOURCES - 1:
+            index, count = index + 1, 0
+        chunks[index].append(entry)
+        count += len(entry[2])
+    files = {}
+    for name, chunk in zip(accessor_source_names(), chunks):
+        includes = sorted({f'#include "cem/ddl/{t.stem}Models.h"' for t, _, _ in chunk if t is not None})
+        out = [
+            header_line(),
+            "//",
+            "// The typed operations of the cemetery data store, per table and per view",
+            "// (one share of them; see CemStoreAccessors.inc).",
+            '#include "cem/ddl/CEMDao.h"',
+            "",
+            *includes,
+            "",
+            "namespace cem {",
+            "",
+        ]
+        for _, title, accessors in chunk:
+            out.append(f"// {title}")
+            for a in accessors:
+                out += a.definition()
+            out.append("")
+        out += ["}  // namespace cem", ""]
+        files[name] = "\n".join(out)
+    return files
 
 
 # A finder operation as cppgen writes it into T<Stem>Finders: one line with the
@@ -233,10 +339,9 @@ def parameter_name(declaration: str) -> str:
     return declaration.split("=")[0].split()[-1].lstrip("&*")
 
 
-def emit_finder_forwarders(table) -> list[str]:
+def finder_accessors(table) -> list[Accessor]:
     """The store's finders of one table: each forwards to T<Stem>Finders over this
-    store's connection and result scope, the installed store hooks' caches (the
-    global store's, whichever store calls) and the table's current entry class.
+    store's connection, result scope and caches and the table's current entry class.
     The signatures are taken from the finders class as cppgen writes it, so the
     two cannot drift apart; every operation cppgen lists must be found."""
     operations = cppgen.finder_operations(table)
@@ -260,8 +365,8 @@ def emit_finder_forwarders(table) -> list[str]:
         result = match["result"]
         body = "" if result == "void" else "return "
         # A view's finders need no caches, and its entry-class property is a pointer.
-        store_args = (f"*this, StoreHooks(), {names['entryClassProperty']}()"
+        store_args = (f"*this, *this, {names['entryClassProperty']}()"
                       if table.kind == "cached" else f"*this, *{names['entryClassProperty']}()")
-        out.append(f"  {result} {operation}({', '.join(params)}) {{ {body}{finders}({store_args})."
-                   f"{operation}({arguments}); }}")
+        out.append(Accessor(result, operation, params,
+                            f"{body}{finders}({store_args}).{operation}({arguments});"))
     return out

@@ -37,8 +37,13 @@ def check(condition: bool, message: str) -> None:
         failures.append(message)
 
 
-# The generated C++ files compared with expected/cpp: one table's pair.
-GOLDEN_CPP = ["CemtestPlotsModels.h", "CemtestPlotsModels.cpp"]
+# The generated C++ files compared with expected/cpp: one table's pair, the
+# domains and the validators.
+GOLDEN_CPP = ["CemtestPlotsModels.h", "CemtestPlotsModels.cpp", "CemstatModels.cpp", "CEMDomains.h",
+              "CEMValidators.h", "CEMValidators.cpp"]
+# The generated web files compared with expected/web, and the table whose
+# web property list is compared with expected/cpp.
+GOLDEN_WEB = ["WebModels.h", "WebModels.cpp", "WebExportPasses.cpp"]
 
 
 def generate(schema: Path, out: Path, *extra: str) -> subprocess.CompletedProcess:
@@ -63,7 +68,7 @@ def compare(actual: str, expected_path: Path, name: str, update: bool) -> None:
 
 def test_golden(work: Path, update: bool) -> None:
     out = work / "golden"
-    run = generate(FIXTURE, out, "--cpp", str(out / "cpp"))
+    run = generate(FIXTURE, out, "--cpp", str(out / "cpp"), "--web", str(out / "web"))
     check(run.returncode == 0, f"golden: the generator failed:\n{run.stderr}")
     if run.returncode != 0:
         return
@@ -72,6 +77,9 @@ def test_golden(work: Path, update: bool) -> None:
     for name in GOLDEN_CPP:
         compare((out / "cpp" / name).read_text(encoding="utf-8"), EXPECTED / "cpp" / name,
                 f"cpp/{name}", update)
+    for name in GOLDEN_WEB:
+        compare((out / "web" / name).read_text(encoding="utf-8"), EXPECTED / "web" / name,
+                f"web/{name}", update)
     written = sorted(p.name for p in (out / "cpp").iterdir())
     listed = subprocess.run([sys.executable, str(GENERATOR), "--schema", str(FIXTURE), "--list-cpp"],
                             capture_output=True, text=True)
@@ -81,8 +89,10 @@ def test_golden(work: Path, update: bool) -> None:
                "QvListTestModels": "qv_list_test.table"}
     for name in written:
         first = (out / "cpp" / name).read_text(encoding="utf-8").splitlines()[0]
-        table_file = sources.get(name.rsplit(".", 1)[0], "?")
-        check(first == f"// Generated from schema/tables/{table_file} by tools/schemagen.py; do not edit.",
+        table_file = sources.get(name.rsplit(".", 1)[0])
+        source = (f"schema/tables/{table_file}" if table_file
+                  else "schema/domains.def and schema/tables")
+        check(first == f"// Generated from {source} by tools/schemagen.py; do not edit.",
               f"golden: cpp/{name} begins with {first!r}")
     first_line = (out / "cemetery.sql").read_text(encoding="utf-8").splitlines()[0]
     check(first_line == "-- Generated from schema/ by tools/schemagen.py; do not edit.",
@@ -189,6 +199,33 @@ ERROR_CASES = [
     ("filter argument of no known type",
      {"tables/cemtest.table": "table T\nfilter F \"x = %1\" Code:string\ncolumns\nA A integer 0 ValidateX\n"},
      "schema/tables/cemtest.table:2: filter argument 'Code:string' must be Name:type"),
+    ("view column from a base table without a base line",
+     {"tables/qv_list_test.table": "table QV_LIST_TEST\nkind view\ncolumns\nSTATUSNAME\n"},
+     "schema/tables/qv_list_test.table:4: a column line of one name needs the lines 'kind view' and 'base TABLE'"),
+    ("view column the base table does not have",
+     {"tables/qv_list_test.table": "table QV_LIST_TEST\nkind view\nbase CEMSTAT\ncolumns\nNO_SUCH\n"},
+     "schema/tables/qv_list_test.table:5: NO_SUCH is not a column of the base table CEMSTAT"),
+    ("base that is no table",
+     {"tables/qv_list_test.table": "table QV_LIST_TEST\nkind view\nbase NO_SUCH\ncolumns\nA A integer 0 ValidateX\n"},
+     "schema/tables/qv_list_test.table:3: base NO_SUCH is not a cached table"),
+    ("one validator named for two types",
+     {"tables/qv_list_test.table": "table QV_LIST_TEST\nkind view\ncolumns\nA A integer 0 ValidateDateValue\n"},
+     "schema/tables/qv_list_test.table:4: ValidateDateValue is also named for another type"),
+    ("domain validator on a domain without one",
+     {"tables/qv_list_test.table": "table QV_LIST_TEST\nkind view\ncolumns\nA A SY_ATH_YN - ValidateSyAthYnDomain\n"},
+     "schema/tables/qv_list_test.table:4: domain SY_ATH_YN has no validator"),
+    ("web column over a property the table does not have",
+     {"tables/qv_list_test.table": "table QV_LIST_TEST\nkind view\nweb yes TWebTest\nwebcolumn Nothing\ncolumns\nA A integer 0 ValidateX\n"},
+     "schema/tables/qv_list_test.table:4: no column of QV_LIST_TEST has the property Nothing"),
+    ("deletion pass over a column the shadow line does not record",
+     {"tables/qv_list_test.table": "table QV_LIST_TEST\nshadow T_Del A\nwebdelete 9 T_Del \"delete from t where \" t_del B:b\ncolumns\nA A integer 0 ValidateX\nB B integer 0 ValidateX\n"},
+     "schema/tables/qv_list_test.table:3: the deletion key B is not a column of the shadow line"),
+    ("two insert passes of one number",
+     {"tables/qv_list_test.table": "table QV_LIST_TEST\nweb yes TWebTest\nwebinsert 1 T all all\nwebcolumn A\ncolumns\nA A integer 0 ValidateX\n"},
+     "insert pass 1 is also given at schema/tables/cemstat.table"),
+    ("row source of no known kind",
+     {"tables/qv_list_test.table": "table QV_LIST_TEST\nweb yes TWebTest\nwebinsert 3 T all table:x\nwebcolumn A\ncolumns\nA A integer 0 ValidateX\n"},
+     "schema/tables/qv_list_test.table:3: a row source is all or one of"),
     ("unclosed quote",
      {"tables/cemtest.table": "table T\ncolumns\nA A varchar(5) \"abc ValidateX\n"},
      "schema/tables/cemtest.table:3: cannot split the line"),

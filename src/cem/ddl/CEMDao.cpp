@@ -109,6 +109,8 @@ void TStorage::Open() {
   for (Slot& slot : slots_) {
     slot.pristine = slot.def->new_list(*slot.entry_class);
     slot.working = slot.def->new_list(*slot.entry_class);
+    slot.pristine->SetHooks(this);
+    slot.working->SetHooks(this);
     if (factory) {
       slot.mutator = factory(*this, *slot.def->table, *slot.pristine, *slot.working);
     } else {

@@ -23,10 +23,14 @@
 // temporary key its generator value and rewrites that temporary key in the
 // child columns of the cached child rows (`CascadeKey`).
 //
-// A store installs itself as the table models' store hooks when it is made
-// (unless told otherwise) and uninstalls itself when it goes; the most
-// recently made live store is the installed one. The process has one global
-// store, made closed at start-up and freed at the end (`CemStorage`).
+// A store owns what it reads: its caches, its finders' result lists and
+// their rows reach this store (its caches, temporary keys and user) through
+// the hooks they are given when made, whichever store is installed. A store
+// also installs itself as the default hooks when it is made (unless told
+// otherwise) and uninstalls itself when it goes; the most recently made live
+// store is the installed one, which lists made without a store use. The
+// process has one global store, made closed at start-up and freed at the end
+// (`CemStorage`).
 //
 // One thread uses a store, its caches and its scopes; nothing is locked.
 #pragma once
@@ -42,9 +46,11 @@
 
 #include "cem/ddl/CEMDaoTables.h"
 #include "cem/ddl/CEMProcedureResults.h"
-#include "cem/ddl/CemStoreTables.h"
+#include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/CemStoreForward.h"
 #include "cem/ddl/ICemStoreHooks.h"
 #include "cem/ddl/TableDescriptor.h"
+#include "cem/ddl/TableEnumerator.h"
 #include "cem/ddl/TableModel.h"
 #include "cem/ddl/TableModels.h"
 #include "cem/ddl/TableMutator.h"
@@ -76,8 +82,8 @@ class TStorage : public zin::TZinIbxModelsStorage, public ICemStoreHooks, public
   TStorage();
   // A closed store with `schema` (borrowed: constant data that outlives the
   // store); installed as the store hooks when `install_hooks` is true. A store
-  // made for a second connection passes false, so that the models keep
-  // reaching the global store.
+  // made for a second connection passes false, so that lists made without a
+  // store keep reaching the global store.
   explicit TStorage(const StoreSchema& schema, bool install_hooks = true);
   // Closes (freeing results, mutators and caches), then uninstalls the hooks.
   ~TStorage() override;
@@ -186,13 +192,16 @@ class TStorage : public zin::TZinIbxModelsStorage, public ICemStoreHooks, public
   std::string CurrentUser() override;
   TableModels* WorkingCache(const TableDescriptor& table) override { return Working(table); }
   TableModels* PristineCache(const TableDescriptor& table) override { return Pristine(table); }
+  TStorage* Storage() override { return this; }
 
-  // The typed operations per table and view, generated from the schema:
+  // The typed operations per table and view, generated from the schema and
+  // declared only (the generated CemStoreAccessors<N>.cpp define them; a
+  // caller that uses a table's list or rows includes its <Stem>Models.h):
   // <X>Cache(), <X>OldCache(), Cache<X>() / SetCache<X>(), the entry-class
   // property and its setter, Gen_<X>_ID(), NextValueFor_<generator>(),
   // Cascade_<X>_ID(OldItem, NewItem), and the table's finders, enumerators,
   // <X>CacheReset and HasChanged, which forward to its T<X>Finders class
-  // (results in this store's scope, rows in the installed store's caches).
+  // (results in this store's scope, rows in this store's caches).
 #include "cem/ddl/CemStoreAccessors.inc"
 
 #include "cem/ddl/CEMDaoProcedures.inc"

@@ -5,8 +5,11 @@
 // of a table with a generated key (which a list's Add gives a new row), and
 // the store's two caches of a table, so that a list with SyncCache set can
 // mirror its additions, deletions and updates into the working cache. The
-// store implements `ICemStoreHooks` and installs itself with
-// `SetStoreHooks`; the models reach it only through `StoreHooks()`.
+// store implements `ICemStoreHooks`. A list the store makes (its caches and
+// its finders' result lists) is given the store's hooks and keeps them, and
+// so do its rows; a list made without a store uses the installed hooks
+// (`StoreHooks()`, which a store sets with `SetStoreHooks`), the process-wide
+// default.
 //
 // Without an installed store the models use the process's `NoStoreHooks`:
 // the user name is empty, temporary keys count -1, -2, ... per table (kept in
@@ -23,6 +26,7 @@
 
 namespace cem {
 
+class TStorage;
 class TableModels;
 struct TableDescriptor;
 
@@ -40,6 +44,8 @@ class ICemStoreHooks {
   virtual TableModels* WorkingCache(const TableDescriptor& table) = 0;
   // The store's pristine cache of `table`, or nullptr.
   virtual TableModels* PristineCache(const TableDescriptor& table) = 0;
+  // The data store behind these hooks, or nullptr when there is none.
+  virtual TStorage* Storage() { return nullptr; }
 };
 
 // The hooks in force when no store is installed (see the header comment).

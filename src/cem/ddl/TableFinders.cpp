@@ -75,6 +75,7 @@ TableModels* TableFinders::RunList(Fill fill, bool paired, MakeEnumerator make) 
   std::unique_ptr<TableModels> made =
       table_->new_list != nullptr ? table_->new_list(storage_, *item_class_)
                                   : std::make_unique<TableModels>(*table_, storage_, *item_class_);
+  made->SetHooks(caches_);
   TableModels* list = storage_->AddResult(std::move(made));
   std::unique_ptr<TableEnumerator> enumerator = make();
   while (enumerator->MoveNext()) {

@@ -7,6 +7,7 @@
 
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/ICemStoreHooks.h"
+#include "cem/ddl/TableModels.h"
 #include "rtl/ClassInfo.h"
 #include "rtl/StringList.h"
 
@@ -103,6 +104,11 @@ void TableModel::StoreColumnValue(int index, ColumnValue value) {
   NotifyChanged();
 }
 
+ICemStoreHooks& TableModel::Hooks() const {
+  const auto* list = dynamic_cast<const TableModels*>(Collection());
+  return list != nullptr ? list->Hooks() : StoreHooks();
+}
+
 ColumnValue TableModel::DefaultValue(const TableColumn& column) const {
   switch (column.default_kind) {
     case ColumnDefault::kEmpty:
@@ -121,7 +127,7 @@ ColumnValue TableModel::DefaultValue(const TableColumn& column) const {
         return ColumnValue(std::in_place_type<std::int32_t>, NullInteger);
       return ColumnValue(std::in_place_type<double>, NullDateTime);
     case ColumnDefault::kUser:
-      return ColumnValue(std::in_place_type<std::string>, StoreHooks().CurrentUser());
+      return ColumnValue(std::in_place_type<std::string>, Hooks().CurrentUser());
     case ColumnDefault::kNow:
       return ColumnValue(std::in_place_type<double>, rtl::Now());
   }

@@ -29,11 +29,16 @@
 
 namespace cem {
 
+class ICemStoreHooks;
+
 class TableModel : public zin::TCustomModel {
  public:
   ~TableModel() override;
 
   const TableDescriptor& Table() const { return *table_; }
+  // The store hooks of the row's list (see TableModels::Hooks); the installed
+  // ones for a row outside a table list.
+  ICemStoreHooks& Hooks() const;
 
   // The held state; when there is none (after SetEntryState(nullptr)) a new
   // empty one is made and held first.

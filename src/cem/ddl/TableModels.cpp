@@ -22,10 +22,14 @@ TableModels::TableModels(const TableDescriptor& table, rtl::TPersistent* owner,
              "The item class of a table list must be the table's model class");
 }
 
+ICemStoreHooks& TableModels::Hooks() const {
+  return hooks_ != nullptr ? *hooks_ : StoreHooks();
+}
+
 TableModel* TableModels::Add() {
   TableModel* item = ItemAs<TableModel>(zin::TCustomModels::Add());
   if (table_->generated_key >= 0) {
-    const std::int32_t key = StoreHooks().NextTemporaryKey(*table_);
+    const std::int32_t key = Hooks().NextTemporaryKey(*table_);
     const ColumnKind kind = table_->columns[static_cast<size_t>(table_->generated_key)].kind;
     item->SetColumn(table_->generated_key,
                     kind == ColumnKind::kInt64
@@ -77,7 +81,7 @@ void TableModels::DeletePK(const TableModel* model) {
 
 TableModels* TableModels::MirrorTarget() const {
   if (!table_->cached || !SyncCache()) return nullptr;
-  ICemStoreHooks& hooks = StoreHooks();
+  ICemStoreHooks& hooks = Hooks();
   TableModels* working = hooks.WorkingCache(*table_);
   if (working == nullptr || working == this || hooks.PristineCache(*table_) == this) return nullptr;
   return working;

@@ -11,8 +11,9 @@
 //   store's own two caches, mirror itself into the store's working cache: an
 //   added item gets a working twin that shares its state, sync key and first
 //   key column; a deleted item's twin is deleted; an updated item is assigned
-//   to its twin again. The caches are reached through ICemStoreHooks; without
-//   a store nothing is mirrored.
+//   to its twin again. The caches are reached through the list's store hooks
+//   (ICemStoreHooks): those of the store that made the list, else the
+//   installed ones; without a store nothing is mirrored.
 //
 // The generated T<X> adds typed wrappers. One thread at a time.
 #pragma once
@@ -28,6 +29,8 @@
 
 namespace cem {
 
+class ICemStoreHooks;
+
 class TableModels : public zin::TCustomModels {
  public:
   // `item_class` must describe the table's TCustom<X> or a descendant
@@ -36,6 +39,13 @@ class TableModels : public zin::TCustomModels {
               const rtl::ClassInfo& item_class);
 
   const TableDescriptor& Table() const { return *table_; }
+
+  // The hooks of the store this list belongs to: those given to SetHooks (the
+  // store that made the list, which outlives it), else the installed ones.
+  ICemStoreHooks& Hooks() const;
+  // `hooks` is borrowed and must outlive the list; nullptr goes back to the
+  // installed hooks.
+  void SetHooks(ICemStoreHooks* hooks) { hooks_ = hooks; }
 
   // A new item at the end; for a generated key, the key column is then set
   // to the store's next temporary key of the table.
@@ -74,6 +84,7 @@ class TableModels : public zin::TCustomModels {
   void NoteChange();
 
   const TableDescriptor* table_;
+  ICemStoreHooks* hooks_ = nullptr;
   std::uint64_t changes_ = 0;
 };
 

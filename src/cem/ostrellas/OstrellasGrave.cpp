@@ -2,6 +2,9 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/CemstatModels.h"
+#include "cem/ddl/QvGisGeoIdsModels.h"
+#include "cem/ddl/QvOstrelStatusCodesModels.h"
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/CEMcfBusinessRules.h"
 #include "rtl/Exceptions.h"

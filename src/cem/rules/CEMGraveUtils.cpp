@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CemcfModels.h"
+#include "cem/ddl/CemoccModels.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"
 #include "commons/ddl/ZinDaoDomains.h"

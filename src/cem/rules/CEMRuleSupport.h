@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cem/ddl/CEMOptionBusinessRules.h"
+#include "cem/rules/CEMOptionBusinessRules.h"
 #include "rtl/ClassInfo.h"
 #include "rtl/DateTime.h"
 

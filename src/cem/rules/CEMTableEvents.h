@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "commons/ddl/CEMTableObserver.h"
+#include "cem/ddl/CEMTableObserver.h"
 
 namespace ibx {
 class TIBDatabase;

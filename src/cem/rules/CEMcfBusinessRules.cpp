@@ -2,6 +2,10 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/CemcfModels.h"
+#include "cem/ddl/CemimageModels.h"
+#include "cem/ddl/CemimgspModels.h"
+#include "cem/ddl/QvMapCemeteryModels.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMemplyBusinessRules.h"
 #include "cem/rules/CEMimgspBusinessRules.h"

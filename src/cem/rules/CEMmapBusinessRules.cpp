@@ -1,30 +1,33 @@
 #include "cem/rules/CEMmapBusinessRules.h"
 
+#include <vector>
+
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemcfModels.h"
 
 namespace cem {
 
-RTL_IMPLEMENT_CLASS(TCEMmap, TCustomCemmap,
-                    rtl::Prop("Mapcemcode", &TCustomCemmap::GetMapcemcode,
-                              &TCustomCemmap::SetMapcemcode, "TVx4Alpha10Domain"),
-                    rtl::Prop("Mapcode", &TCustomCemmap::GetMapcode, &TCustomCemmap::SetMapcode,
-                              "Integer"),
-                    rtl::Prop("Maplistorder", &TCustomCemmap::GetMaplistorder,
-                              &TCustomCemmap::SetMaplistorder, "Integer"),
-                    rtl::Prop("Maptitle", &TCustomCemmap::GetMaptitle, &TCustomCemmap::SetMaptitle,
-                              "TVx4Alpha36Domain"),
-                    rtl::Prop("Mapfilename", &TCustomCemmap::GetMapfilename,
-                              &TCustomCemmap::SetMapfilename, "string"),
-                    rtl::Prop("IsBeingAdded", &TCEMmap::GetIsBeingAdded, &TCEMmap::SetIsBeingAdded),
-                    rtl::Prop("IsDefault", &TCEMmap::GetIsDefault, &TCEMmap::SetIsDefault))
+// The web copy's columns of CEMMAP (the same list the web class TZivIZUMap
+// publishes), then the two flags.
+const rtl::ClassInfo& TCEMmap::StaticClassInfo() {
+  static const rtl::ClassInfo info("TCEMmap", &TCustomCemmap::StaticClassInfo(),
+                                   rtl::FactoryOf<TCEMmap>(), [] {
+                                     std::vector<rtl::PropInfo> properties = CemmapWebProperties();
+                                     properties.push_back(rtl::Prop("IsBeingAdded",
+                                                                    &TCEMmap::GetIsBeingAdded,
+                                                                    &TCEMmap::SetIsBeingAdded));
+                                     properties.push_back(rtl::Prop(
+                                         "IsDefault", &TCEMmap::GetIsDefault, &TCEMmap::SetIsDefault));
+                                     return properties;
+                                   }());
+  return info;
+}
 
 namespace {
 
-// The cemetery setup row of `code`: the installed store's working cache
-// first, else read by key; nullptr without a store or without such a row.
-const TCustomCemcf* FindSetup(const std::string& code) {
-  auto* store = dynamic_cast<TStorage*>(&StoreHooks());
+// The cemetery setup row of `code` in `store`: its working cache first, else
+// read by key; nullptr without a store or without such a row.
+const TCustomCemcf* FindSetup(TStorage* store, const std::string& code) {
   if (store == nullptr) return nullptr;
   if (TCemcf* cache = store->CemcfCache()) {
     if (TCustomCemcf* cached = cache->FindItemPK(code)) return cached;
@@ -37,7 +40,7 @@ const TCustomCemcf* FindSetup(const std::string& code) {
 
 bool TCEMmap::GetIsDefault() const {
   FIsDefault = false;
-  if (const TCustomCemcf* setup = FindSetup(GetMapcemcode())) {
+  if (const TCustomCemcf* setup = FindSetup(Hooks().Storage(), GetMapcemcode())) {
     FIsDefault = setup->GetMaptitle() == GetMaptitle();
   }
   return FIsDefault;

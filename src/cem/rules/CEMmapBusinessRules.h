@@ -22,7 +22,8 @@ class TCEMmap : public TCustomCemmap {
 
   bool GetIsBeingAdded() const { return FIsBeingAdded; }
   void SetIsBeingAdded(bool value) { FIsBeingAdded = value; }
-  // True when the installed store knows the cemetery setup of Mapcemcode
+  // True when the row's store (that of its list, else the installed one)
+  // knows the cemetery setup of Mapcemcode
   // (its working cache first, else read by key) and that setup's map title
   // equals Maptitle exactly (letter case counts). The answer is kept in the
   // flag, which a write sets until the next read recomputes it.

@@ -2,6 +2,11 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/CembrltpModels.h"
+#include "cem/ddl/CemoccModels.h"
+#include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/QvNotesModels.h"
+#include "cem/ddl/QvOccupantLinksModels.h"
 #include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/CEMRuleSupport.h"

@@ -2,6 +2,8 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/CemimgspModels.h"
+#include "cem/ddl/CemstypeModels.h"
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"

@@ -7,6 +7,11 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/CemcfModels.h"
+#include "cem/ddl/CemcfWithGisMapModels.h"
+#include "cem/ddl/CemdeedModels.h"
+#include "cem/ddl/CemoccModels.h"
+#include "cem/ddl/CemstatModels.h"
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"

@@ -2,6 +2,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/QvOstrelStatusCodesModels.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "commons/utils/ZinStringsSql.h"
 #include "rtl/FormatSettings.h"

@@ -1,8 +1,8 @@
 #include "cem/search/SearchRules.h"
 
 #include "cem/ddl/CEMDomains.h"
-#include "cem/ddl/CEMOptionBusinessRules.h"
 #include "cem/rules/CEMGraveUtils.h"
+#include "cem/rules/CEMOptionBusinessRules.h"
 #include "cem/rules/CEMcfBusinessRules.h"
 #include "cem/rules/QVUtils.h"
 #include "commons/ddl/ZinDaoDomains.h"

@@ -38,7 +38,7 @@ namespace {
 
 // The store's finders of a table, with the table's installed entry class.
 TableFinders FindersOf(TStorage& store, const TableDescriptor& table) {
-  return TableFinders(store, StoreHooks(), table, store.EntryClass(table));
+  return TableFinders(store, store, table, store.EntryClass(table));
 }
 
 const TableDescriptor& NeedTable(const TStorage& store, std::string_view name) {

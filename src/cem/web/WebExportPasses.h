@@ -1,7 +1,8 @@
 // The passes of the web export, as data: where each insert section's rows
 // come from and which web class gives its columns, which `_Del` table each
 // deletion pass reads and how its lines are written, and the truncate lines.
-// Constant tables; any thread may read them.
+// The tables are generated from the table files' webinsert, webdelete and
+// webtruncate lines (tools/webgen.py). Constant; any thread may read them.
 #pragma once
 
 #include <cstddef>

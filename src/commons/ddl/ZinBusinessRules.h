@@ -10,7 +10,7 @@
 //
 // The ladder: `TZINCustomBusinessRules` > `TZINCustomBindableBusinessRules` >
 // `TZINBusinessRules` (over a `TCustomModel`) > `TCEMBusinessRules`
-// (CEMBusinessRules.h). Rules objects are used on one thread.
+// (cem/rules/CEMBusinessRules.h). Rules objects are used on one thread.
 //
 // Values are the system's variant `rtl::Variant` (`rtl::PropValue`, what
 // published properties exchange); a property group's values arrive in a

@@ -8,7 +8,7 @@
 // whoever registers an observer owns it and must unregister it before
 // freeing it. Each alerter accepts only observers of its own family (the
 // framework's `TZINObserver` here, the cemetery's `TCEMObserver` in
-// CEMTableObserver.h); the type system enforces this.
+// cem/ddl/CEMTableObserver.h); the type system enforces this.
 //
 // `TZINProgressInfo` is the progress record of long operations; the
 // operation owns it and shares it with a progress window through

@@ -18,6 +18,7 @@
 #include "cem/ddl/CEMValidators.h"
 #include "cem/ddl/CemoccModels.h"
 #include "cem/ddl/ICemStoreHooks.h"
+#include "cem/ddl/QvListCemoccModels.h"
 #include "cem/ddl/QvOccupantLinksModels.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBQuery.h"

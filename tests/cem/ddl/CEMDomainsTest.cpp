@@ -2,14 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <cstdlib>
-#include <fstream>
 #include <limits>
-#include <map>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "commons/ddl/ZinDaoDomains.h"
 #include "commons/ibx/IBDatabase.h"
@@ -29,67 +23,6 @@ TEST(CEMDomainsTest, SentinelsHaveTheirFixedValues) {
   EXPECT_EQ(NullInteger, -2147483647);
   EXPECT_NE(NullInteger, std::numeric_limits<std::int32_t>::min());
   EXPECT_EQ(NullDateTime, -657434.0);
-}
-
-// The type name of a catalogue name: "T" + each "_" part capitalised + "Domain".
-std::string TypeName(const std::string& catalogue_name) {
-  std::string name = "T";
-  bool start = true;
-  for (char ch : catalogue_name) {
-    if (ch == '_') {
-      start = true;
-      continue;
-    }
-    name += start ? static_cast<char>(std::toupper(ch)) : static_cast<char>(std::tolower(ch));
-    start = false;
-  }
-  return name + "Domain";
-}
-
-// The allowed-value lists of the schema's domain definitions, by type name.
-std::map<std::string, std::vector<std::string>> SchemaValueLists() {
-  const char* schema_dir = std::getenv("ZIN_SCHEMA_DIR");
-  std::map<std::string, std::vector<std::string>> lists;
-  if (schema_dir == nullptr) return lists;
-  std::ifstream file(std::string(schema_dir) + "/domains.def");
-  std::string line;
-  while (std::getline(file, line)) {
-    std::istringstream words(line);
-    std::string name, type, option;
-    if (!(words >> name >> type) || name[0] == '#') continue;
-    while (words >> option) {
-      if (option.rfind("values=", 0) != 0) continue;
-      std::vector<std::string>& values = lists[TypeName(name)];
-      std::istringstream items(option.substr(7));
-      for (std::string item; std::getline(items, item, ',');) values.push_back(item);
-    }
-  }
-  return lists;
-}
-
-template <std::size_t N>
-std::vector<std::string> Values(const std::array<std::string, N>& list) {
-  return {list.begin(), list.end()};
-}
-
-TEST(CEMDomainsTest, AllowedValueListsMatchTheSchemaDomains) {
-  const auto schema = SchemaValueLists();
-  if (schema.empty()) GTEST_SKIP() << "schema/domains.def not found";
-  const std::map<std::string, std::vector<std::string>> code = {
-      {"TVx4LogicalDomain", Values(kVx4LogicalDomainValues)},
-      {"TQvGraveSearchByDomain", Values(kQvGraveSearchByDomainValues)},
-      {"TQvIntermentuseDomain", Values(kQvIntermentuseDomainValues)},
-      {"TQvRolesWorkspaceTypeDomain", Values(kQvRolesWorkspaceTypeDomainValues)},
-      {"TSyAllYnDomain", Values(kSyAllYnDomainValues)},
-      {"TSyAllYnDefYDomain", Values(kSyAllYnDefYDomainValues)},
-      {"TSyAthYnDomain", Values(kSyAthYnDomainValues)},
-      {"TSyCharcaseDomain", Values(kSyCharcaseDomainValues)},
-      {"TSyCopymodeDomain", Values(kSyCopymodeDomainValues)},
-      {"TSyEvtTypeDomain", Values(kSyEvtTypeDomainValues)},
-      {"TSyExcActionCodeDomain", Values(kSyExcActionCodeDomainValues)},
-      {"TSyRequiredChoiceDomain", Values(kSyRequiredChoiceDomainValues)},
-  };
-  EXPECT_EQ(code, schema);
 }
 
 class DomainsOnFreshDatabase : public testsupport::DatabaseTest {

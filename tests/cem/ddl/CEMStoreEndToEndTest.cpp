@@ -219,7 +219,7 @@ TEST_F(CEMStoreEndToEndTest, NewLinksWithTemporaryKeysAreInsertedWithGeneratorVa
                    std::to_string(last_value) + " Memorial"}));
 }
 
-TEST_F(CEMStoreEndToEndTest, FindersOfASecondStoreFillTheCachesOfTheInstalledStore) {
+TEST_F(CEMStoreEndToEndTest, TwoStoresAliveAtOnceFillOnlyTheirOwnCaches) {
   Database().RunSql(
       "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME) values ('A', 7, 2, 'Jones');");
   TStorage& installed = OpenStore();
@@ -231,9 +231,23 @@ TEST_F(CEMStoreEndToEndTest, FindersOfASecondStoreFillTheCachesOfTheInstalledSto
   TCemocc* found = second.TCemocc_ByCreateFirstPage(20, "", "");
   ASSERT_EQ(found->Count(), 1);
   EXPECT_EQ(found->GetItem(0)->GetOcclname(), "Jones");
+  EXPECT_EQ(second.CemoccCache()->Count(), 1);
+  EXPECT_EQ(second.CemoccOldCache()->Count(), 1);
+  EXPECT_EQ(installed.CemoccCache()->Count(), 0) << "the installed store read nothing";
+
+  installed.TCemocc_ByCreateFirstPage(20, "", "");
   EXPECT_EQ(installed.CemoccCache()->Count(), 1);
-  EXPECT_EQ(installed.CemoccOldCache()->Count(), 1);
-  EXPECT_EQ(second.CemoccCache()->Count(), 0);
+  EXPECT_EQ(second.CemoccCache()->Count(), 1);
+
+  // A row a result list of the second store adds takes that store's
+  // temporary keys and gets its working twin there; the installed store's
+  // counter is untouched.
+  TQvOccupantLinks* links = second.TQvOccupantLinks_ByCreateSQL("from QV_OCCUPANT_LINKS");
+  links->SetSyncCache(true);
+  EXPECT_LT(links->Add()->GetLinkId(), 0);
+  EXPECT_EQ(second.QvOccupantLinksCache()->Count(), 1);
+  EXPECT_EQ(installed.QvOccupantLinksCache()->Count(), 0);
+  EXPECT_EQ(installed.QvOccupantLinksCache()->Add()->GetLinkId(), -1);
 }
 
 // QV_OPTIONS has no key: its one row is read by the key finder without key

@@ -18,10 +18,15 @@
 #include "cem/ddl/QvContactsModels.h"
 #include "cem/ddl/QvContactsOccupantsModels.h"
 #include "cem/ddl/QvRelationshipsModels.h"
+#include "cem/ddl/QvServiceItemsModels.h"
 #include "cem/ddl/TableFinders.h"
 #include "cem/ddl/TableModel.h"
 #include "cem/ddl/TableModels.h"
 #include "cem/ddl/TracingStoreTest.h"
+#include "cem/ddl/QvCaretakersModels.h"
+#include "cem/ddl/QvContactRolesModels.h"
+#include "cem/ddl/QvContactServiceItemsModels.h"
+#include "cem/ddl/QvPlotReservedContactsModels.h"
 #include "rtl/DateTime.h"
 
 namespace cem {

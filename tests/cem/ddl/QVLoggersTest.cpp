@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "cem/ddl/CemstatModels.h"
 #include "cem/ddl/StoreDatabaseTest.h"
 
 namespace cem {

@@ -8,6 +8,9 @@
 
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/StoreDatabaseTest.h"
+#include "cem/ddl/CemoccWithAlertsModels.h"
+#include "cem/ddl/QvListCemplotModels.h"
+#include "cem/ddl/QvListQvContactsModels.h"
 #include "commons/utils/ZinDebug.h"
 #include "rtl/Exceptions.h"
 

@@ -8,6 +8,8 @@
 
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/UserOnlyStoreTest.h"
+#include "cem/ddl/CemstatModels.h"
+#include "cem/ddl/QvOstrelStatusCodesModels.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "cem/rules/qvComboOstrelStatusCodes.h"
 

@@ -1,4 +1,4 @@
-#include "cem/ddl/CEMOptionBusinessRules.h"
+#include "cem/rules/CEMOptionBusinessRules.h"
 
 #include <array>
 #include <string_view>

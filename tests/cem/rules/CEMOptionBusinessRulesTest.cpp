@@ -2,7 +2,7 @@
 // row (texts stored as "n/a", exact and loose y flags, one-letter choices,
 // the composed address), and deed numbering on the certificate generator of
 // a fresh database.
-#include "cem/ddl/CEMOptionBusinessRules.h"
+#include "cem/rules/CEMOptionBusinessRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "commons/ddl/CEMTableObserver.h"
+#include "cem/ddl/CEMTableObserver.h"
 
 #include <gtest/gtest.h>
 

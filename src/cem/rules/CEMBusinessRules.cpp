@@ -1,4 +1,4 @@
-#include "commons/ddl/CEMBusinessRules.h"
+#include "cem/rules/CEMBusinessRules.h"
 
 namespace zin {
 

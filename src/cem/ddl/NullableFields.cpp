@@ -1,4 +1,4 @@
-#include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/NullableFields.h"
 
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBSQL.h"
