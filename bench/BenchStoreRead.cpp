@@ -1,30 +1,46 @@
-// Reading every occupant: the data store's finder against a bare cursor.
+// Reading every occupant three ways: the data store's finder, the access
+// layer's cursor and a bare reader on the database client's own interface.
 //
-// Usage: bench_store_read [rows] [repeats]
+// Usage: bench_store_read [--repeats N] [rows ...]
 //
-// Makes a fresh cemetery database in a temporary folder (scripts/make-database,
-// started with an argument vector) and, in a child process, fills CEMOCC with `rows` occupants
-// (default 100000) in one transaction through one prepared INSERT, then reads
-// them all `repeats` times (default 3) along each of two paths, alternating:
+// For each row count (default 100000 and 200000) makes a fresh cemetery
+// database in a temporary folder (scripts/make-database, started with an
+// argument vector) and, in a child process, fills it with the benchmarks'
+// organisation (BenchFill.h) holding exactly that many occupants; then reads
+// CEMOCC ("select * from CEMOCC", the SQL of the finder TCemocc_All) N times
+// (default 5) along each of three paths, alternating:
 //
+//   bare    the database client's interface used directly, with nothing of
+//           this project between: attach on the database's character set
+//           (ISO8859_1, as scripts/make-database makes it), prepare, fetch
+//           every row, read every text BLOB whole; values are only looked at;
+//   cursor  ibx::TIBQuery over the same SELECT on the database's character
+//           set (as the store reads), each column read with the getter of
+//           its kind (fields looked up once), nothing kept;
 //   store   cem::TStorage opened on the database, TCemoccFinders::TCemocc_All
-//           (every row into the working cache, with its pristine twin);
-//   cursor  ibx::TIBQuery over the same "select * from CEMOCC", every column
-//           read by name with the getter of its kind, nothing kept.
+//           (every row into the working cache, with its pristine twin, and a
+//           result list sharing them).
 //
 // Each read runs in a fresh child process (this program re-executed with
-// "--measure <path> <database>") that reports the wall time of the read alone
-// and its own peak resident size (getrusage ru_maxrss), both in total and
-// above what it had once connected, so that the paths' memory figures do not
-// mix. The medians are printed side by side with the store/cursor ratios.
-// The folder is removed at the end.
+// "--measure <path> <database>") pinned to one processor (the last one this
+// process may use, or $BENCH_CPU), which reports the wall time of the read
+// alone and its peak resident size (getrusage ru_maxrss), in total and above
+// what it had once connected. The medians are printed side by side with the
+// ratios to the bare reader. The store's child also counts the rows' own size:
+// per row and column, a text's UTF-8 bytes, 2 bytes for a 16-bit integer, 4
+// for a 32-bit one and 8 for any other number or date, each row counted once
+// however many copies the caches hold; its read peak is set against it.
+// Folders are removed at the end.
 //
 // For profiling one path on its own:
 //   bench_store_read --fill <database> <rows>      makes and fills a database
 //   bench_store_read --measure <path> <database>   one read, as the children do
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <firebird/Interface.h>
 
 #include <algorithm>
 #include <chrono>
@@ -33,28 +49,55 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "BenchFill.h"
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemoccModels.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBQuery.h"
-#include "commons/ibx/IBSQL.h"
 #include "commons/ibx/IBTransaction.h"
 #include "rtl/Exceptions.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+constexpr const char* kSelect = "select *\n  from CEMOCC";
+constexpr const char* kPaths[] = {"bare", "cursor", "store"};
+constexpr int kPathCount = 3;
 
 long PeakKb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
+}
+
+// The processor the children run on: $BENCH_CPU, or the last one allowed.
+int BenchCpu() {
+  if (const char* cpu = std::getenv("BENCH_CPU")) return std::atoi(cpu);
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 0;
+  for (int cpu = CPU_SETSIZE - 1; cpu >= 0; --cpu) {
+    if (CPU_ISSET(cpu, &set)) return cpu;
+  }
+  return 0;
+}
+
+void PinTo(int cpu) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(cpu, &set);
+  if (sched_setaffinity(0, sizeof set, &set) != 0) {
+    throw std::runtime_error(fmt::format("cannot pin to processor {}", cpu));
+  }
 }
 
 // Runs argv without a shell and returns its standard output; throws when it
@@ -89,59 +132,166 @@ std::string Run(const std::vector<std::string>& argv) {
   return output;
 }
 
-void Connect(ibx::TIBDatabase& database, const std::string& path) {
-  database.SetDatabaseName(path);
-  database.Params().Add("user_name=SYSDBA");
-  database.Open();
-}
-
-// Fills CEMOCC with `rows` occupants: ten cemeteries, one level per
-// occupancy, names, dates, a cost and a short memo, the rest left to the
-// column defaults. One transaction, one prepared statement.
-void Fill(const std::string& path, int rows) {
-  ibx::TIBDatabase database;
-  Connect(database, path);
-  ibx::TIBTransaction transaction(&database);
-  transaction.StartTransaction();
-  ibx::TIBSQL insert(&database);
-  insert.SetTransaction(&transaction);
-  insert.SetSQLText(
-      "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCFNAME, OCCLNAME_UPPER, "
-      "OCCFNAME_UPPER, OCCDOB, OCCDOD, OCCPLACEOFBIRTH, OCCFORMERCITY, OPENING_COST, RELATIVES, "
-      "OCCUPANT_ID) values (:CODE, :NBR, 0, :LNAME, :FNAME, :LUPPER, :FUPPER, :DOB, :DOD, "
-      ":BIRTHPLACE, :CITY, :COST, :RELATIVES, :ID)");
-  insert.Prepare();
-  for (int i = 0; i < rows; ++i) {
-    const std::string last = fmt::format("Surname{:06}", i);
-    const std::string first = fmt::format("Given{}", i % 997);
-    insert.ParamByName("CODE").SetAsString(fmt::format("CEM{}", i % 10));
-    insert.ParamByName("NBR").SetAsInteger(i);
-    insert.ParamByName("LNAME").SetAsString(last);
-    insert.ParamByName("FNAME").SetAsString(first);
-    insert.ParamByName("LUPPER").SetAsString("SURNAME" + last.substr(7));
-    insert.ParamByName("FUPPER").SetAsString("GIVEN" + first.substr(5));
-    insert.ParamByName("DOB").SetAsDate(1.0 + i % 30000);
-    insert.ParamByName("DOD").SetAsDate(30000.0 + i % 15000);
-    insert.ParamByName("BIRTHPLACE").SetAsString("Springfield");
-    insert.ParamByName("CITY").SetAsString("Shelbyville");
-    insert.ParamByName("COST").SetAsCurrency(rtl::Currency::FromRaw(1250000 + i));
-    insert.ParamByName("RELATIVES").SetAsString("Survived by a spouse and two children.");
-    insert.ParamByName("ID").SetAsInteger(i + 1);
-    insert.ExecQuery();
-  }
-  transaction.Commit();
-}
-
 struct Figures {
   long rows = 0;
   double seconds = 0;
   long peak_kb = 0;
   long connected_kb = 0;
+  long own_kb = 0;  // the rows' own size (store only)
 };
 
-// Child mode: one read along one path; prints "rows seconds peak_kb connected_kb".
+// The bare reader: the client interface with nothing of this project.
+// Returns the rows read; `bytes` sums what was looked at.
+long BareRead(const std::string& path, std::uint64_t& bytes, long& connected_kb,
+              Clock::time_point& start) {
+  using namespace Firebird;
+  IMaster* master = fb_get_master_interface();
+  ThrowStatusWrapper status(master->getStatus());
+  IXpbBuilder* dpb = master->getUtilInterface()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
+  dpb->insertString(&status, isc_dpb_user_name, "SYSDBA");
+  dpb->insertString(&status, isc_dpb_lc_ctype, "ISO8859_1");
+  dpb->insertString(&status, isc_dpb_config, "Providers=Engine12");
+  IProvider* provider = master->getDispatcher();
+  IAttachment* attachment = provider->attachDatabase(&status, path.c_str(), dpb->getBufferLength(&status),
+                                                     dpb->getBuffer(&status));
+  ITransaction* transaction = attachment->startTransaction(&status, 0, nullptr);
+  connected_kb = PeakKb();
+  start = Clock::now();
+  IStatement* statement =
+      attachment->prepare(&status, transaction, 0, kSelect, 3, IStatement::PREPARE_PREFETCH_METADATA);
+  IMessageMetadata* meta = statement->getOutputMetadata(&status);
+  const unsigned count = meta->getCount(&status);
+  struct Column {
+    unsigned type, offset, null_offset;
+    int sub_type;
+  };
+  std::vector<Column> columns;
+  for (unsigned i = 0; i < count; ++i) {
+    columns.push_back({meta->getType(&status, i) & ~1u, meta->getOffset(&status, i),
+                       meta->getNullOffset(&status, i), meta->getSubType(&status, i)});
+  }
+  std::vector<unsigned char> buffer(meta->getMessageLength(&status));
+  std::vector<char> segment(65535);
+  IResultSet* cursor = statement->openCursor(&status, transaction, nullptr, nullptr, meta, 0);
+  long rows = 0;
+  while (cursor->fetchNext(&status, buffer.data()) == IStatus::RESULT_OK) {
+    for (const Column& c : columns) {
+      if (*reinterpret_cast<const short*>(&buffer[c.null_offset]) != 0) continue;
+      const unsigned char* data = &buffer[c.offset];
+      switch (c.type) {
+        case SQL_VARYING: {
+          std::uint16_t length;
+          std::memcpy(&length, data, sizeof length);
+          bytes += length;
+          break;
+        }
+        case SQL_BLOB: {
+          if (c.sub_type != 1) break;
+          ISC_QUAD id;
+          std::memcpy(&id, data, sizeof id);
+          IBlob* blob = attachment->openBlob(&status, transaction, &id, 0, nullptr);
+          unsigned got = 0;
+          while (blob->getSegment(&status, static_cast<unsigned>(segment.size()), segment.data(),
+                                  &got) != IStatus::RESULT_NO_DATA) {
+            bytes += got;
+          }
+          blob->close(&status);
+          break;
+        }
+        default:
+          bytes += data[0];
+          break;
+      }
+    }
+    ++rows;
+  }
+  cursor->close(&status);
+  statement->free(&status);
+  meta->release();
+  transaction->commit(&status);
+  attachment->detach(&status);
+  dpb->dispose();
+  provider->release();
+  return rows;
+}
+
+// The access layer's cursor: each column read with the getter of its kind.
+long CursorRead(const std::string& path, std::uint64_t& checksum, long& connected_kb,
+                Clock::time_point& start) {
+  ibx::TIBDatabase database;
+  database.SetDatabaseName(path);
+  database.Params().Add("user_name=SYSDBA");
+  // On the database's own character set, as the store and the desktop read.
+  database.SetUseDatabaseCharset(true);
+  database.Open();
+  ibx::TIBTransaction transaction(&database);
+  database.SetDefaultTransaction(&transaction);
+  connected_kb = PeakKb();
+  start = Clock::now();
+  ibx::TIBQuery query(&database);
+  query.SetSQLText(kSelect);
+  query.Open();
+  std::vector<ibx::TIBField*> fields;
+  for (const cem::TableColumn& column : cem::kCemoccTable.columns) {
+    fields.push_back(&query.FieldByName(column.name));
+  }
+  long rows = 0;
+  while (!query.Eof()) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      ibx::TIBField& field = *fields[i];
+      if (field.IsNull()) continue;
+      switch (cem::kCemoccTable.columns[i].kind) {
+        case cem::ColumnKind::kText:
+          checksum += field.AsString().size();
+          break;
+        case cem::ColumnKind::kInt16:
+        case cem::ColumnKind::kInt32:
+          checksum += static_cast<std::uint32_t>(field.AsInteger());
+          break;
+        case cem::ColumnKind::kInt64:
+          checksum += static_cast<std::uint64_t>(field.AsInt64());
+          break;
+        case cem::ColumnKind::kCurrency:
+          checksum += static_cast<std::uint64_t>(field.AsCurrency().Raw());
+          break;
+        case cem::ColumnKind::kDouble:
+        case cem::ColumnKind::kDate:
+        case cem::ColumnKind::kTimestamp:
+          checksum += static_cast<std::uint64_t>(field.AsDateTime());
+          break;
+      }
+    }
+    ++rows;
+    query.Next();
+  }
+  query.Close();
+  return rows;
+}
+
+// The values' own size of one row, as the head of the file counts it.
+std::uint64_t OwnSize(const cem::TableModel& row) {
+  std::uint64_t size = 0;
+  for (int i = 0; i < row.Table().ColumnCount(); ++i) {
+    const cem::ColumnValue value = row.GetColumn(i);
+    if (const auto* text = std::get_if<std::string>(&value)) {
+      size += text->size();
+    } else if (std::holds_alternative<std::int16_t>(value)) {
+      size += 2;
+    } else if (std::holds_alternative<std::int32_t>(value)) {
+      size += 4;
+    } else {
+      size += 8;
+    }
+  }
+  return size;
+}
+
+// Child mode: one read along one path; prints "rows seconds peak_kb connected_kb own_kb".
 int Measure(const std::string& mode, const std::string& path) {
+  PinTo(BenchCpu());
   Figures figures;
+  Clock::time_point start;
+  std::uint64_t checksum = 0;  // keeps the reads from being optimised away
   if (mode == "store") {
     cem::TStorage store;
     store.Database().SetDatabaseName(path);
@@ -149,67 +299,34 @@ int Measure(const std::string& mode, const std::string& path) {
     store.Open();
     figures.connected_kb = PeakKb();
     const cem::TCemoccFinders finders(store, store, store.CemoccEntryClass());
-    const Clock::time_point start = Clock::now();
+    start = Clock::now();
     cem::TCemocc* all = finders.TCemocc_All();
     figures.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     figures.rows = all->Count();
     figures.peak_kb = PeakKb();
-  } else if (mode == "cursor") {
-    ibx::TIBDatabase database;
-    Connect(database, path);
-    ibx::TIBTransaction transaction(&database);
-    database.SetDefaultTransaction(&transaction);
-    figures.connected_kb = PeakKb();
-    const Clock::time_point start = Clock::now();
-    ibx::TIBQuery query(&database);
-    query.SetSQLText("select *\n  from CEMOCC");
-    query.Open();
-    std::uint64_t checksum = 0;  // keeps the reads from being optimised away
-    while (!query.Eof()) {
-      for (const cem::TableColumn& column : cem::kCemoccTable.columns) {
-        ibx::TIBField& field = query.FieldByName(column.name);
-        if (field.IsNull()) continue;
-        switch (column.kind) {
-          case cem::ColumnKind::kText:
-            checksum += field.AsString().size();
-            break;
-          case cem::ColumnKind::kInt16:
-          case cem::ColumnKind::kInt32:
-            checksum += static_cast<std::uint32_t>(field.AsInteger());
-            break;
-          case cem::ColumnKind::kInt64:
-            checksum += static_cast<std::uint64_t>(field.AsInt64());
-            break;
-          case cem::ColumnKind::kCurrency:
-            checksum += static_cast<std::uint64_t>(field.AsCurrency().Raw());
-            break;
-          case cem::ColumnKind::kDouble:
-          case cem::ColumnKind::kDate:
-          case cem::ColumnKind::kTimestamp:
-            checksum += static_cast<std::uint64_t>(field.AsDateTime());
-            break;
-        }
-      }
-      ++figures.rows;
-      query.Next();
-    }
-    query.Close();
+    std::uint64_t own = 0;
+    for (int i = 0; i < all->Count(); ++i) own += OwnSize(*all->GetItem(i));
+    figures.own_kb = static_cast<long>(own / 1024);
+    checksum = own;
+  } else if (mode == "cursor" || mode == "bare") {
+    figures.rows = mode == "cursor" ? CursorRead(path, checksum, figures.connected_kb, start)
+                                    : BareRead(path, checksum, figures.connected_kb, start);
     figures.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     figures.peak_kb = PeakKb();
-    if (checksum == 0) std::fprintf(stderr, "cursor read no values\n");
   } else {
     std::fprintf(stderr, "unknown path %s\n", mode.c_str());
     return 2;
   }
-  std::printf("%ld %.6f %ld %ld\n", figures.rows, figures.seconds, figures.peak_kb,
-              figures.connected_kb);
+  if (checksum == 0) std::fprintf(stderr, "%s read no values\n", mode.c_str());
+  std::printf("%ld %.6f %ld %ld %ld\n", figures.rows, figures.seconds, figures.peak_kb,
+              figures.connected_kb, figures.own_kb);
   return 0;
 }
 
 Figures Parse(const std::string& line) {
   Figures figures;
-  if (std::sscanf(line.c_str(), "%ld %lf %ld %ld", &figures.rows, &figures.seconds,
-                  &figures.peak_kb, &figures.connected_kb) != 4) {
+  if (std::sscanf(line.c_str(), "%ld %lf %ld %ld %ld", &figures.rows, &figures.seconds,
+                  &figures.peak_kb, &figures.connected_kb, &figures.own_kb) != 5) {
     throw std::runtime_error("unreadable child output: " + line);
   }
   return figures;
@@ -224,35 +341,40 @@ T Median(std::vector<T> values) {
 void MakeFilled(const std::string& database, int rows) {
   Run({BENCH_MAKE_DATABASE, database, BENCH_BUILD_DIR});
   const Clock::time_point fill_start = Clock::now();
-  Fill(database, rows);
-  std::printf("filled %d occupants in %.2f s\n", rows,
+  // 1.5 occupants per grave, as the organisation has them.
+  bench::Fill(database, (2 * rows + 2) / 3, rows);
+  std::printf("filled %d occupants in %.1f s\n", rows,
               std::chrono::duration<double>(Clock::now() - fill_start).count());
 }
 
-int Bench(int rows, int repeats) {
-  const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bench-store-read.XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temp folder");
-    return std::filesystem::path(pattern);
-  }();
+struct Summary {
+  double seconds = 0;
+  long peak_kb = 0;
+  long delta_kb = 0;
+  long own_kb = 0;
+};
+
+std::map<int, std::vector<Summary>> summaries;  // per row count, one per path
+
+void BenchRows(int rows, int repeats, const std::string& self) {
+  std::string pattern = (fs::temp_directory_path() / "bench-store-read.XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temp folder");
   struct RemoveFolder {
-    std::filesystem::path path;
+    fs::path path;
     ~RemoveFolder() {
       std::error_code ignored;  // a leftover temp folder is no reason to fail
-      std::filesystem::remove_all(path, ignored);
+      fs::remove_all(path, ignored);
     }
-  } remove_folder{folder};
+  } remove_folder{pattern};
 
-  const std::string database = (folder / "bench.fdb").string();
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string database = (fs::path(pattern) / "bench.fdb").string();
   // The filling runs in a child too: a process that still has the embedded
   // engine loaded keeps the database file in use, and every later reader
   // would then pay for the locking between processes.
   std::fputs(Run({self, "--fill", database, std::to_string(rows)}).c_str(), stdout);
-  const char* const kPaths[] = {"cursor", "store"};
-  std::vector<Figures> runs[2];
+  std::vector<Figures> runs[kPathCount];
   for (int round = 0; round < repeats; ++round) {
-    for (int p = 0; p < 2; ++p) {
+    for (int p = 0; p < kPathCount; ++p) {
       Figures figures = Parse(Run({self, "--measure", kPaths[p], database}));
       if (figures.rows != rows) {
         throw std::runtime_error(
@@ -261,31 +383,48 @@ int Bench(int rows, int repeats) {
       runs[p].push_back(figures);
     }
   }
-
-  struct Summary {
-    double seconds;
-    long peak_kb;
-    long delta_kb;
-  } summary[2];
-  for (int p = 0; p < 2; ++p) {
+  std::vector<Summary> summary(kPathCount);
+  for (int p = 0; p < kPathCount; ++p) {
     std::vector<double> seconds;
-    std::vector<long> peak;
-    std::vector<long> delta;
+    std::vector<long> peak, delta, own;
     for (const Figures& f : runs[p]) {
       seconds.push_back(f.seconds);
       peak.push_back(f.peak_kb);
       delta.push_back(f.peak_kb - f.connected_kb);
+      own.push_back(f.own_kb);
     }
-    summary[p] = {Median(seconds), Median(peak), Median(delta)};
+    summary[p] = {Median(seconds), Median(peak), Median(delta), Median(own)};
   }
-  std::printf("%d rows, median of %d fresh processes per path\n", rows, repeats);
-  std::printf("%-8s %12s %12s %16s\n", "path", "read s", "peak MiB", "read peak MiB");
-  for (int p = 0; p < 2; ++p) {
-    std::printf("%-8s %12.3f %12.1f %16.1f\n", kPaths[p], summary[p].seconds,
-                summary[p].peak_kb / 1024.0, summary[p].delta_kb / 1024.0);
+  summaries[rows] = summary;
+  std::printf("\n%d occupants, median of %d fresh processes per path, pinned to processor %d\n",
+              rows, repeats, BenchCpu());
+  std::printf("%-8s %10s %10s %14s %12s %12s\n", "path", "read s", "peak MiB", "read peak MiB",
+              "time/bare", "peak/bare");
+  for (int p = 0; p < kPathCount; ++p) {
+    std::printf("%-8s %10.3f %10.1f %14.1f %11.2fx %11.2fx\n", kPaths[p], summary[p].seconds,
+                summary[p].peak_kb / 1024.0, summary[p].delta_kb / 1024.0,
+                summary[p].seconds / summary[0].seconds,
+                static_cast<double>(summary[p].peak_kb) / summary[0].peak_kb);
   }
-  std::printf("store/cursor: time %.2fx, peak %.2fx\n", summary[1].seconds / summary[0].seconds,
-              static_cast<double>(summary[1].peak_kb) / summary[0].peak_kb);
+  std::printf("rows' own size %.1f MiB; store read peak / own size %.2fx\n",
+              summary[2].own_kb / 1024.0,
+              static_cast<double>(summary[2].delta_kb) / std::max(1L, summary[2].own_kb));
+  std::fflush(stdout);
+}
+
+int Bench(const std::vector<int>& row_counts, int repeats) {
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  for (const int rows : row_counts) BenchRows(rows, repeats, self);
+  if (summaries.size() < 2) return 0;
+  const auto& [small_rows, small] = *summaries.begin();
+  const auto& [large_rows, large] = *summaries.rbegin();
+  std::printf("\n%d against %d occupants (%.2fx the rows)\n", large_rows, small_rows,
+              static_cast<double>(large_rows) / small_rows);
+  std::printf("%-8s %10s %14s\n", "path", "read time", "read peak");
+  for (int p = 0; p < kPathCount; ++p) {
+    std::printf("%-8s %9.2fx %13.2fx\n", kPaths[p], large[p].seconds / small[p].seconds,
+                static_cast<double>(large[p].delta_kb) / std::max(1L, small[p].delta_kb));
+  }
   return 0;
 }
 
@@ -298,13 +437,27 @@ int main(int argc, char** argv) {
       MakeFilled(argv[2], std::atoi(argv[3]));
       return 0;
     }
-    const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const int repeats = argc > 2 ? std::atoi(argv[2]) : 3;
-    if (rows <= 0 || repeats <= 0 || argc > 3) {
-      std::fprintf(stderr, "usage: bench_store_read [rows] [repeats]\n");
+    int repeats = 5;
+    std::vector<int> row_counts;
+    for (int i = 1; i < argc; ++i) {
+      if (std::strcmp(argv[i], "--repeats") == 0 && i + 1 < argc) {
+        repeats = std::atoi(argv[++i]);
+      } else {
+        row_counts.push_back(std::atoi(argv[i]));
+      }
+    }
+    if (row_counts.empty()) row_counts = {100000, 200000};
+    if (repeats <= 0 || std::any_of(row_counts.begin(), row_counts.end(),
+                                    [](int rows) { return rows <= 0; })) {
+      std::fprintf(stderr, "usage: bench_store_read [--repeats N] [rows ...]\n");
       return 2;
     }
-    return Bench(rows, repeats);
+    return Bench(row_counts, repeats);
+  } catch (const Firebird::FbException& error) {
+    char text[1024];
+    Firebird::fb_get_master_interface()->getUtilInterface()->formatStatus(text, sizeof text,
+                                                                error.getStatus());
+    std::fprintf(stderr, "%s\n", text);
   } catch (const rtl::Exception& error) {
     std::fprintf(stderr, "%s\n", error.Describe().c_str());
   } catch (const std::exception& error) {

@@ -19,11 +19,17 @@ function(zin_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# zin_tests(<target> DEPS <targets...>)
+# zin_tests(<target> DEPS <targets...> [SLOW <patterns...>] [SHARED <suites...>])
 # Builds every *Test.cpp of the calling directory into one GoogleTest program
-# and registers its tests with CTest.
+# and registers its tests with CTest, each test a process of its own.
+# SLOW: GoogleTest filter patterns ("Suite.*", "Suite.Test") of slow tests (the
+#   server's security database, the service manager): they get the CTest label
+#   "slow", so that `ctest -LE slow` leaves them out of a fast loop.
+# SHARED: suites registered as one CTest test each, named after the suite, all
+#   their tests in one process, so that a SharedDatabaseTest suite makes its
+#   database once.
 function(zin_tests target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SLOW;SHARED" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
   if(NOT sources)
     return()
@@ -31,5 +37,32 @@ function(zin_tests target)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ZIN_SCHEMA_DIR=${PROJECT_SOURCE_DIR}/schema")
+  if(ZIN_SANITIZE)
+    # Under the sanitizers GCC's flow analysis misreads the standard library's
+    # std::function and std::regex internals in the test programs as used
+    # before set; the sanitizers themselves check that at run time.
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
+  set(environment "ZIN_SCHEMA_DIR=${PROJECT_SOURCE_DIR}/schema")
+
+  set(set_apart ${ARG_SLOW})
+  foreach(suite IN LISTS ARG_SHARED)
+    list(APPEND set_apart "${suite}.*")
+  endforeach()
+  set(filter "")
+  if(set_apart)
+    list(JOIN set_apart ":" joined)
+    set(filter "-${joined}")
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "${filter}"
+                       PROPERTIES ENVIRONMENT "${environment}")
+  if(ARG_SLOW)
+    list(JOIN ARG_SLOW ":" slow)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "${slow}"
+                         PROPERTIES ENVIRONMENT "${environment}" LABELS slow)
+  endif()
+  foreach(suite IN LISTS ARG_SHARED)
+    add_test(NAME ${suite} COMMAND ${target} --gtest_filter=${suite}.*)
+    set_tests_properties(${suite} PROPERTIES ENVIRONMENT "${environment}")
+  endforeach()
 endfunction()

@@ -24,6 +24,7 @@ class RunScriptTest : public ::testing::Test {
     const fs::path scripts = folder_ / "root" / "scripts";
     fs::create_directories(scripts);
     fs::copy_file(ZIN_E2E_SCRIPTS_DIR "/run", scripts / "run");
+    fs::copy_file(ZIN_E2E_SCRIPTS_DIR "/ensure-demo-database", scripts / "ensure-demo-database");
     WriteScript(scripts / "install-deps", "exit 0\n");
     WriteScript(scripts / "build", "exit 0\n");
     WriteScript(scripts / "make-database",

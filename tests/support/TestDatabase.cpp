@@ -6,14 +6,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <set>
+#include <sstream>
 #include <stdexcept>
+
+#include "commons/ibx/IBErrors.h"
+#include "commons/ibx/IBSQL.h"
+#include "rtl/SysUtils.h"
 
 extern char** environ;
 
@@ -33,20 +39,22 @@ std::string MakeUniqueFolder(const std::string& prefix) {
   return pattern;
 }
 
-void WriteFile(const std::string& path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (!out) {
-    throw std::runtime_error("cannot write " + path);
-  }
+// The first word of a statement, in upper case.
+std::string FirstWord(std::string_view text) {
+  std::size_t start = 0;
+  while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
+  std::string word;
+  for (std::size_t i = start; i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])); ++i)
+    word += static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+  return word;
 }
 
-// isql reports a failed statement on its output even where its exit status
-// would not tell (a statement after SET BAIL OFF in the caller's text).
-bool OutputShowsError(const std::string& output) {
-  return output.find("Statement failed") != std::string::npos ||
-         output.find("Dynamic SQL Error") != std::string::npos;
+bool IsCommit(std::string_view text) { return FirstWord(text) == "COMMIT"; }
+
+bool IsDefinition(std::string_view text) {
+  static const std::set<std::string> kWords = {"CREATE", "ALTER", "DROP", "RECREATE", "DECLARE",
+                                               "COMMENT", "GRANT", "REVOKE"};
+  return kWords.contains(FirstWord(text));
 }
 
 // The database every TestDatabase copies: the one the build made from the
@@ -100,6 +108,51 @@ TemplateDatabase& Template() {
 }
 
 }  // namespace
+
+std::vector<std::string> SplitSqlScript(std::string_view script) {
+  std::vector<std::string> statements;
+  std::string terminator = ";";
+  std::string current;
+  auto finish = [&] {
+    const std::string text = std::string(rtl::Trim(current));
+    current.clear();
+    if (text.empty()) return;
+    // SET TERM <new>: the rest of the script ends its statements with <new>.
+    if (FirstWord(text) == "SET") {
+      std::istringstream words(text);
+      std::string set, term, value;
+      words >> set >> term >> value;
+      if (rtl::UpperCase(term) == "TERM" && !value.empty()) {
+        terminator = value;
+        return;
+      }
+    }
+    statements.push_back(text);
+  };
+  for (std::size_t i = 0; i < script.size();) {
+    const char c = script[i];
+    if (c == '\'' || c == '"') {
+      const std::size_t end = script.find(c, i + 1);
+      const std::size_t stop = end == std::string_view::npos ? script.size() : end + 1;
+      current.append(script.substr(i, stop - i));
+      i = stop;  // a doubled quote is two quoted pieces side by side
+    } else if (script.substr(i, 2) == "--") {
+      const std::size_t end = script.find('\n', i);
+      i = end == std::string_view::npos ? script.size() : end;
+    } else if (script.substr(i, 2) == "/*") {
+      const std::size_t end = script.find("*/", i + 2);
+      i = end == std::string_view::npos ? script.size() : end + 2;
+    } else if (script.substr(i, terminator.size()) == terminator) {
+      finish();
+      i += terminator.size();
+    } else {
+      current += c;
+      ++i;
+    }
+  }
+  finish();
+  return statements;
+}
 
 const char* SchemaScriptPath() { return ZIN_TEST_SCHEMA_DDL; }
 const char* IsqlPath() { return ZIN_TEST_ISQL; }
@@ -167,25 +220,65 @@ TestDatabase::~TestDatabase() {
   fs::remove_all(folder_, ignored);
 }
 
-std::string TestDatabase::RunSql(std::string_view sql) const {
-  static std::atomic<int> counter{0};
-  std::string script = folder_ + "/run-" + std::to_string(++counter) + ".sql";
-  std::string text = "SET BAIL ON;\n";
-  text += sql;
-  text += "\ncommit;\n";
-  WriteFile(script, text);
-  ProcessResult run = RunProcess({IsqlPath(), "-q", "-b", "-user", "SYSDBA", "-i", script, path_});
-  std::error_code ignored;  // a leftover script goes with the folder
-  fs::remove(script, ignored);
-  if (run.exit_code != 0 || OutputShowsError(run.output)) {
-    throw std::runtime_error("SQL failed on " + path_ + ":\n" + run.output);
+void TestDatabase::RunSql(std::string_view sql) const {
+  ibx::TIBDatabase database;
+  database.SetDatabaseName(path_);
+  database.Open();
+  ibx::TIBTransaction transaction(&database);
+  ibx::TIBSQL statement(&database);
+  statement.SetTransaction(&transaction);
+  statement.SetParamCheck(false);  // ':' in a literal is text, not a parameter
+  transaction.StartTransaction();
+  for (const std::string& text : SplitSqlScript(sql)) {
+    if (IsCommit(text)) {
+      transaction.Commit();
+      transaction.StartTransaction();
+      continue;
+    }
+    try {
+      statement.SetSQLText(text);
+      statement.ExecQuery();
+      statement.Close();
+      // Metadata changes take effect at commit; later statements may use them.
+      if (IsDefinition(text)) transaction.CommitRetaining();
+    } catch (const std::exception& e) {
+      throw std::runtime_error("SQL failed on " + path_ + ":\n" + e.what() + "\n" + text);
+    }
   }
-  return run.output;
+  transaction.Commit();
 }
 
 void DatabaseTest::SetUp() { database_ = std::make_unique<TestDatabase>(); }
 
 void DatabaseTest::TearDown() { database_.reset(); }
+
+std::unique_ptr<TestDatabase>& SharedDatabaseTest::Shared() {
+  static std::unique_ptr<TestDatabase> database;
+  return database;
+}
+
+const TestDatabase& SharedDatabaseTest::Database() {
+  std::unique_ptr<TestDatabase>& database = Shared();
+  if (!database) database = std::make_unique<TestDatabase>();
+  return *database;
+}
+
+void SharedDatabaseTest::TearDownTestSuite() { Shared().reset(); }
+
+bool SecurityDatabaseBusy(const std::exception& error) {
+  const auto* server_error = dynamic_cast<const ibx::EIBInterBaseError*>(&error);
+  if (server_error == nullptr) return false;
+  // The client library's status codes for a file another engine holds, and
+  // for rows held by a concurrent transaction.
+  constexpr std::int64_t kAlreadyOpened = 335545107;  // isc_already_opened
+  constexpr std::int64_t kLockConflict = 335544345;   // isc_lock_conflict
+  constexpr std::int64_t kLockTimeout = 335544510;    // isc_lock_timeout
+  constexpr std::int64_t kDeadlock = 335544336;       // isc_deadlock
+  for (const std::int64_t code : {kAlreadyOpened, kLockConflict, kLockTimeout, kDeadlock}) {
+    if (server_error->HasGDSCode(code)) return true;
+  }
+  return false;
+}
 
 SecurityDatabaseLock::SecurityDatabaseLock() {
   fd_ = ::open("/tmp/zin-test-security-db.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);

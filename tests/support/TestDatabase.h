@@ -11,9 +11,11 @@
 // no password).
 //
 // DatabaseTest is the GoogleTest fixture base of data tests: each test gets a
-// database of its own. Neither needs the database access layer: the schema is
-// run by isql in a child process started with an argument vector, no shell.
-// One thread per TestDatabase; the template is made under a lock.
+// database of its own. SharedDatabaseTest is the base of suites whose tests
+// only read: the suite's tests share one database, made once per process.
+// Rows are seeded in this process through the database access layer
+// (`RunSql`), with no child process. One thread per TestDatabase; the template
+// is made under a lock.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -45,6 +47,11 @@ const char* SchemaScriptPath();  // the generated DDL script
 const char* IsqlPath();          // isql-fb
 const char* MakeDatabasePath();  // scripts/make-database
 
+// The statements of an SQL script in isql's syntax: each ends with the
+// terminator (";" until a SET TERM changes it); quoted text and comments
+// never end one; comments are dropped; SET TERM lines are not statements.
+std::vector<std::string> SplitSqlScript(std::string_view script);
+
 class TestDatabase {
  public:
   // Makes the folder and the database. Throws std::runtime_error with the
@@ -60,11 +67,14 @@ class TestDatabase {
   // The test's own folder, for any further files a test needs; removed with it.
   const std::string& Folder() const { return folder_; }
 
-  // Runs SQL statements (each ending in ';') through isql on this database,
-  // committed at the end, and returns isql's output (about 0.2 s a call: isql
-  // starts the embedded engine). Throws std::runtime_error holding isql's
-  // output when a statement fails; isql stops at that statement.
-  std::string RunSql(std::string_view sql) const;
+  // Runs SQL statements in isql's syntax (each ending in ';', SET TERM and
+  // COMMIT understood) on a connection of its own, in one transaction that is
+  // committed at the end; a definition (CREATE, ALTER, ...) is committed at
+  // once, as isql does, so that later statements can use it. Rows a query
+  // returns are dropped. Throws std::runtime_error with the server's message
+  // and the statement when one fails; it stops there and what it wrote since
+  // the last commit is rolled back.
+  void RunSql(std::string_view sql) const;
 
  private:
   std::string folder_;
@@ -84,6 +94,22 @@ class DatabaseTest : public ::testing::Test {
   std::unique_ptr<TestDatabase> database_;
 };
 
+// Fixture base of a suite whose tests only read: one database for all the
+// suite's tests that run in this process, made at the first test and removed
+// after the last. A test that writes, or that relies on a state another test
+// could leave, belongs under DatabaseTest.
+class SharedDatabaseTest : public ::testing::Test {
+ protected:
+  static void TearDownTestSuite();
+
+  // Made on first use.
+  static const TestDatabase& Database();
+  static const std::string& DatabasePath() { return Database().Path(); }
+
+ private:
+  static std::unique_ptr<TestDatabase>& Shared();
+};
+
 // Holds the machine-wide lock of the server's security database while it
 // lives. Embedded engines of two processes cannot open that database at the
 // same time, so tests that manage server users take this lock (parallel test
@@ -99,12 +125,14 @@ class SecurityDatabaseLock {
   int fd_ = -1;
 };
 
+// Whether `error` says that the server's security database, or a row of it,
+// is held for a moment elsewhere (another process's embedded engine has the
+// file open, or a concurrent change holds the row): worth trying again. Read
+// from the error's status codes, never its text.
+bool SecurityDatabaseBusy(const std::exception& error);
+
 // Reads one number, the first column of the first row of `sql`, on a
-// connection of its own to the database file at `path`, in this process (isql
-// cannot open a file that this process's embedded engine holds, nor for a
-// moment after it let go of it). Defined here, not in TestDatabase.cpp, so
-// that the fixture library links no database access layer: only the tests
-// that call it do.
+// connection of its own to the database file at `path`.
 inline std::int64_t ScalarOn(const std::string& path, const std::string& sql) {
   ibx::TIBDatabase database;
   database.SetDatabaseName(path);

@@ -15,6 +15,7 @@
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBStoredProc.h"
 #include "commons/ibx/IBTransaction.h"
+#include "commons/ibx/IBTransactionGuard.h"
 
 namespace cem {
 
@@ -45,34 +46,19 @@ ibx::SqlValue Int(std::int32_t value) { return ibx::SqlValue::Integer(value); }
 // Runs `call` inside the store's transaction. Outside a procedure group (no
 // active transaction) the call gets a transaction of its own that is
 // committed when it ends, so that what the procedure did (numbers reserved,
-// rows changed) is neither lost nor left pending.
+// rows changed) is neither lost nor left pending; a failed call rolls it back.
+// The guard keeps the store's automatic ending off meanwhile, so that the
+// cursor of a select form closing does not end the transaction under it.
 template <class Call>
 auto InTransaction(TStorage& store, Call call) {
-  ibx::TIBTransaction& transaction = store.Transaction();
-  const bool own = !transaction.InTransaction();
-  // The call's own transaction must outlive the cursor of a select form, so
-  // the store's automatic ending waits until the call is over.
-  struct AutoStopGuard {
-    ibx::TIBTransaction& transaction;
-    ibx::TAutoStopAction saved;
-    ~AutoStopGuard() { transaction.SetAutoStopAction(saved); }
-  } guard{transaction, transaction.AutoStopAction()};
-  if (own) {
-    transaction.SetAutoStopAction(ibx::TAutoStopAction::saNone);
-    transaction.StartTransaction();
-  }
-  try {
-    if constexpr (std::is_void_v<decltype(call())>) {
-      call();
-      if (own) transaction.Commit();
-    } else {
-      auto result = call();
-      if (own) transaction.Commit();
-      return result;
-    }
-  } catch (...) {
-    if (own && transaction.InTransaction()) transaction.Rollback();
-    throw;
+  ibx::TransactionGuard guard(store.Transaction(), ibx::TransactionStart::kJoin);
+  if constexpr (std::is_void_v<decltype(call())>) {
+    call();
+    guard.Commit();
+  } else {
+    auto result = call();
+    guard.Commit();
+    return result;
   }
 }
 

@@ -15,6 +15,7 @@
 #include "cem/ddl/TableMutator.h"
 #include "commons/ddl/ZinIbxModels.h"
 #include "commons/ibx/IBTransaction.h"
+#include "commons/ibx/IBTransactionGuard.h"
 #include "commons/utils/ZinDebug.h"
 #include "rtl/Exceptions.h"
 
@@ -268,12 +269,11 @@ void UnitOfWork::RollBackLeftover() {
   Trace(kTraceUnknownRolledBack);
 }
 
-void UnitOfWork::RollBackAfterFailure() noexcept {
+void UnitOfWork::RollBackAfterFailure(ibx::TransactionGuard& guard) noexcept {
   try {
-    ibx::TIBTransaction& transaction = store_.Storage().Transaction();
-    if (!transaction.InTransaction()) return;
+    if (!guard.Transaction().InTransaction()) return;
     Trace(kTraceRollingBack);
-    transaction.Rollback();
+    guard.Rollback();
     Trace(kTraceRolledBack);
   } catch (const std::exception& e) {
     // The caller raises the error that caused the rollback; a rollback that
@@ -318,6 +318,9 @@ void UnitOfWork::ApplyUpdates() {
     tables.push_back(&store_.UnitOfWorkTable(i));
   }
 
+  // From here on a failure of any kind rolls the transaction back: the
+  // project's own errors with the traces below, any other by the guard.
+  ibx::TransactionGuard guard(transaction, ibx::TransactionStart::kAdoptOrStart);
   try {
     for (IUnitOfWorkTable* table : tables) table->ResolveKeys();
     // Children before parents, so that no delete hits a row still referred to.
@@ -326,14 +329,20 @@ void UnitOfWork::ApplyUpdates() {
     for (IUnitOfWorkTable* table : tables) table->ApplyUpdates();
     store_.Storage().DoAfterApplyUpdates();
     Trace(kTraceCommitting);
-    transaction.Commit();
+    guard.Commit();
     Trace(kTraceCommitted);
     store_.ClearModels();
   } catch (const rtl::Exception& e) {
     // The caches keep their changes (with the final keys of the key pass) so
     // that the caller can correct them and apply again, or cancel.
     zin::DebugTraceException(e, 0);
-    RollBackAfterFailure();
+    RollBackAfterFailure(guard);
+    store_.Storage().DoApplyUpdatesFailed();
+    throw;
+  } catch (...) {
+    // Any other error: the guard rolls back; the caches' owners still undo
+    // what the before-apply step rewrote.
+    store_.Storage().DoApplyUpdatesFailed();
     throw;
   }
 }
@@ -371,14 +380,15 @@ void UnitOfWork::ApplyProcedures(bool garbage_collect_models) {
     UnitOfWork* self;
     ~GroupEnd() { self->EndGroup(); }
   } group_end{this};
+  ibx::TransactionGuard guard(store_.Storage().Transaction(), ibx::TransactionStart::kAdopt);
   try {
     Trace(kTraceCommitting);
-    store_.Storage().Transaction().Commit();
+    guard.Commit();
     Trace(kTraceCommitted);
     if (garbage_collect_models) store_.ClearModels();
   } catch (const rtl::Exception& e) {
     zin::DebugTraceException(e, 0);
-    RollBackAfterFailure();
+    RollBackAfterFailure(guard);
     throw;
   }
 }
@@ -408,12 +418,14 @@ void UnitOfWork::ApplyPartially(std::span<const PartialApplyStep> steps,
   }
 
   ibx::TIBTransaction& transaction = store_.Storage().Transaction();
-  try {
-    if (transaction.InTransaction() && !procedure_group_open_) {
-      // Left behind by a cancelled group or a failed apply: never commit it.
-      transaction.Rollback();
-    }
-    if (!transaction.InTransaction()) transaction.StartTransaction();
+  if (transaction.InTransaction() && !procedure_group_open_) {
+    // Left behind by a cancelled group or a failed apply: never commit it.
+    transaction.Rollback();
+  }
+  {
+    // A partial apply commits an open procedure group's work with its own;
+    // a failure of any kind rolls both back.
+    ibx::TransactionGuard guard(transaction, ibx::TransactionStart::kAdoptOrStart);
     for (const ResolvedStep& step : resolved) {
       if (step.pass == Pass::kDeletes) {
         step.table->ApplyDeletes();
@@ -421,15 +433,7 @@ void UnitOfWork::ApplyPartially(std::span<const PartialApplyStep> steps,
         step.table->ApplyUpdates();
       }
     }
-    transaction.Commit();
-  } catch (const rtl::Exception&) {
-    try {
-      if (transaction.InTransaction()) transaction.Rollback();
-    } catch (const std::exception& e) {
-      // The caller gets the error that caused the rollback; this one is traced.
-      zin::DebugTraceException(e, 0);
-    }
-    throw;
+    guard.Commit();
   }
 
   for (const CacheToEmpty& cache : caches) {

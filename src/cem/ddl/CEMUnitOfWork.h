@@ -14,8 +14,9 @@
 // `ApplyUpdates` runs the before-apply handler, the key pass of every written
 // table in order, the delete pass in reverse order (children first), the
 // update pass in order (parents first), the after-apply callbacks, the commit
-// and `ClearModels`; on a failure it rolls back, raises the error again and
-// keeps the pending changes. The partial applies write a few tables of one
+// and `ClearModels`; on a failure it rolls back, tells the storage
+// (`DoApplyUpdatesFailed`, so that the before-apply handler's owner can undo
+// what it rewrote), raises the error again and keeps the pending changes. The partial applies write a few tables of one
 // screen without a key pass; they refuse, before writing anything, a row that
 // still carries a temporary (negative) key. Tables are named by their
 // database names, so that a table the store does not cache yet is skipped.
@@ -29,6 +30,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+
+namespace ibx {
+class TransactionGuard;
+}  // namespace ibx
 
 namespace zin {
 class TZinIbxModelsStorage;
@@ -175,10 +180,10 @@ class UnitOfWork {
  private:
   // Rolls back an active transaction between the two "Unknown" trace lines.
   void RollBackLeftover();
-  // Traces the two failure lines around a rollback of an active transaction.
-  // A failing rollback is traced and swallowed, so that the caller raises the
-  // error that caused it.
-  void RollBackAfterFailure() noexcept;
+  // Traces the two failure lines around the guard's rollback of an active
+  // transaction. A failing rollback is traced and swallowed, so that the
+  // caller raises the error that caused it.
+  void RollBackAfterFailure(ibx::TransactionGuard& guard) noexcept;
   // Ends the group and puts the auto-stop action back to roll back.
   void EndGroup() noexcept;
 

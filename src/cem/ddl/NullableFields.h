@@ -15,6 +15,7 @@
 #include "rtl/DateTime.h"
 
 namespace ibx {
+class TIBField;
 class TIBQuery;
 class TIBSQL;
 }  // namespace ibx
@@ -37,5 +38,9 @@ std::int32_t NullableFieldAsInteger(ibx::TIBQuery& query, std::string_view field
 std::int32_t NullableFieldAsInteger(ibx::TIBSQL& query, std::string_view field_name);
 rtl::TDateTime NullableFieldAsDateTime(ibx::TIBQuery& data_set, std::string_view field_name);
 rtl::TDateTime NullableFieldAsDateTime(ibx::TIBSQL& data_set, std::string_view field_name);
+// The same for a field already looked up.
+std::string NullableFieldAsString(ibx::TIBField& field);
+std::int32_t NullableFieldAsInteger(ibx::TIBField& field);
+rtl::TDateTime NullableFieldAsDateTime(ibx::TIBField& field);
 
 }  // namespace cem

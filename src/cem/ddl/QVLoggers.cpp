@@ -6,6 +6,7 @@
 #include "commons/ddl/ZinDaoDomains.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
+#include "commons/ibx/IBTransactionGuard.h"
 #include "commons/utils/ZinDebug.h"
 #include "rtl/DateTime.h"
 
@@ -40,6 +41,7 @@ int TStorageLogger::DomainLength(TStorage& store, const std::string& domain) {
   if (const auto found = FLengths.find(domain); found != FLengths.end()) return found->second;
   // Without the desktop's catalogue (the exporter's road) the database says.
   auto transaction = store.GetNewTransaction();
+  ibx::TransactionGuard guard(*transaction, ibx::TransactionStart::kAdoptOrStart);
   auto query = store.GetNewQuery(transaction.get());
   query->SetParamCheck(true);
   query->SetSQLText("select coalesce(rdb$character_length, rdb$field_length) from rdb$fields where rdb$field_name = :name");
@@ -47,7 +49,7 @@ int TStorageLogger::DomainLength(TStorage& store, const std::string& domain) {
   query->Open();
   const int length = query->Eof() ? 0 : query->Fields(0).AsInteger();
   query->Close();
-  if (transaction->InTransaction()) transaction->Commit();
+  guard.Commit();
   FLengths[domain] = length;
   return length;
 }
@@ -75,14 +77,9 @@ void TStorageLogger::WriteEntry(const std::string& entry_type, const std::string
     for (std::size_t i = 0; i < std::size(texts); ++i)
       query->ParamByName(params[i]).SetAsString(
           CutToCharacters(texts[i].second, DomainLength(*store, texts[i].first)));
-    if (!transaction->InTransaction()) transaction->StartTransaction();
-    try {
-      query->ExecSQL();
-      transaction->Commit();
-    } catch (...) {
-      if (transaction->InTransaction()) transaction->Rollback();
-      throw;
-    }
+    ibx::TransactionGuard guard(*transaction, ibx::TransactionStart::kAdoptOrStart);
+    query->ExecSQL();
+    guard.Commit();
   } catch (const std::exception& e) {
     zin::LogException(e);
   }

@@ -23,7 +23,23 @@ ColumnValue ZeroValue(ColumnKind kind) {
 }
 
 bool HoldsKind(const ColumnValue& value, ColumnKind kind) {
-  return value.index() == ZeroValue(kind).index();
+  switch (kind) {
+    case ColumnKind::kText:
+      return std::holds_alternative<std::string>(value);
+    case ColumnKind::kInt16:
+      return std::holds_alternative<std::int16_t>(value);
+    case ColumnKind::kInt32:
+      return std::holds_alternative<std::int32_t>(value);
+    case ColumnKind::kInt64:
+      return std::holds_alternative<std::int64_t>(value);
+    case ColumnKind::kCurrency:
+      return std::holds_alternative<rtl::Currency>(value);
+    case ColumnKind::kDouble:
+    case ColumnKind::kDate:
+    case ColumnKind::kTimestamp:
+      return std::holds_alternative<double>(value);
+  }
+  return false;
 }
 
 int TableDescriptor::IndexOf(std::string_view name_or_property) const {

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace cem {
 
@@ -15,20 +17,29 @@ std::uint64_t TableEntryState::KeyEdits() { return key_edits.load(std::memory_or
 
 void TableEntryState::NoteKeyEdit() { key_edits.fetch_add(1, std::memory_order_relaxed); }
 
-TableEntryState::TableEntryState(const TableDescriptor& table) : table_(&table) {
-  values_.reserve(table.columns.size());
-  for (const TableColumn& column : table.columns) values_.push_back(ZeroValue(column.kind));
+TableEntryState::TableEntryState(const TableDescriptor& table)
+    : table_(&table), values_(RowLayout::Of(table)) {}
+
+void TableEntryState::ThrowBadIndex(int index) {
+  throw std::out_of_range("column index " + std::to_string(index) + " out of range");
 }
 
 void TableEntryState::SetValue(int index, ColumnValue value) {
-  const TableColumn& column = table_->columns[static_cast<size_t>(index)];
+  const TableColumn& column = table_->columns[static_cast<size_t>(CheckedIndex(index))];
   ZIN_ASSERT(HoldsKind(value, column.kind), "A column value of the wrong kind");
   if (column.whole_day) {
     double& days = std::get<double>(value);
     days = std::trunc(days);
   }
-  values_[static_cast<size_t>(index)] = std::move(value);
+  values_.Set(index, value);
   if (column.key_order > 0) NoteKeyEdit();
+}
+
+void TableEntryState::ShareValuesIfSame(TableEntryState& other) {
+  if (other.table_ != table_) return;
+  // The spare room of a freshly filled row is given back before it is shared.
+  other.values_.Compact();
+  if (values_.SameBits(other.values_)) values_.Share(other.values_);
 }
 
 }  // namespace cem

@@ -2,7 +2,9 @@
 //
 // An entry state holds one value per column of its table, in column order,
 // each of the column's kind; a new state has every text empty and every
-// number and date 0. Setting a value stores it unchanged, except that a
+// number and date 0. The values are packed (RowValues): each costs about its
+// own size, and two states whose values are the same may hold them once
+// (`ShareValuesIfSame`) until either is written. Setting a value stores it unchanged, except that a
 // whole-day date column keeps only the whole-day part (truncated toward zero:
 // 45000.75 becomes 45000.0, -1.5 becomes -1.0). The state checks, compares
 // and validates nothing else: the table's models do that column by column.
@@ -15,9 +17,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
-#include <vector>
 
+#include "cem/ddl/RowValues.h"
 #include "cem/ddl/TableDescriptor.h"
 #include "commons/ddl/ZinCustomModels.h"
 
@@ -38,14 +41,24 @@ class TableEntryState : public zin::TCustomModelState {
   static void NoteKeyEdit();
 
   // The value of column `index` (0-based, column order).
-  const ColumnValue& Value(int index) const { return values_.at(static_cast<size_t>(index)); }
+  ColumnValue Value(int index) const { return values_.Get(CheckedIndex(index)); }
+  // True when column `index` holds exactly `value` (texts by their bytes,
+  // numbers and dates by value); false for a value of another kind.
+  bool HoldsValue(int index, const ColumnValue& value) const {
+    return values_.Holds(CheckedIndex(index), value);
+  }
   // Stores `value` in column `index`, truncating a whole-day date. Raises
   // EAssertionFailed when the value is not of the column's kind.
   void SetValue(int index, ColumnValue value);
 
+  // When `other` (a state of the same table) holds bit for bit the same
+  // values, both hold them once from now on; a later write to either
+  // copies them first. Nothing changes otherwise.
+  void ShareValuesIfSame(TableEntryState& other);
+
   // Typed access; T must be the alternative of the column's kind.
   template <class T>
-  const T& Get(int index) const {
+  T Get(int index) const {
     return std::get<T>(Value(index));
   }
   template <class T>
@@ -57,8 +70,15 @@ class TableEntryState : public zin::TCustomModelState {
   explicit TableEntryState(const TableDescriptor& table);
 
  private:
+  // Raises std::out_of_range for an index that is no column.
+  int CheckedIndex(int index) const {
+    if (index < 0 || index >= table_->ColumnCount()) ThrowBadIndex(index);
+    return index;
+  }
+  [[noreturn]] static void ThrowBadIndex(int index);
+
   const TableDescriptor* table_;
-  std::vector<ColumnValue> values_;
+  RowValues values_;
 };
 
 }  // namespace cem

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -74,10 +75,15 @@ std::optional<std::string> KeyTextOf(const TableModel& model) {
 }  // namespace
 
 // The first item of each key in the working and the pristine cache, with the
-// stamps of the caches and of the key writes it was last exact for.
+// stamps of the caches and of the key writes it was last exact for. Keys are
+// held by their hash only (a large cache would otherwise hold every key's
+// text twice more); a hit is confirmed against the model's own key.
 struct TableEnumerator::CacheIndex {
-  using Map = std::unordered_map<std::string, TableModel*>;
+  using Map = std::unordered_multimap<std::uint64_t, TableModel*>;
 
+  static std::uint64_t Hash(const std::string& key_text) {
+    return std::hash<std::string>{}(key_text);
+  }
   bool Holds(const TableModels& working, const TableModels& pristine) const {
     return working.Changes() == working_changes && pristine.Changes() == pristine_changes &&
            TableEntryState::KeyEdits() == key_edits;
@@ -92,10 +98,18 @@ struct TableEnumerator::CacheIndex {
     map.reserve(static_cast<size_t>(list.Count()));
     for (int i = 0; i < list.Count(); ++i) Note(map, list.GetItem(i));
   }
+  // The first item noted with that key, or nullptr.
+  static TableModel* Find(const Map& map, const std::string& key_text) {
+    const auto [first, last] = map.equal_range(Hash(key_text));
+    for (auto it = first; it != last; ++it) {
+      if (KeyTextOf(*it->second) == key_text) return it->second;
+    }
+    return nullptr;
+  }
   // Adds the model's key unless an earlier item has it.
   static void Note(Map& map, TableModel* model) {
-    if (std::optional<std::string> text = KeyTextOf(*model))
-      map.try_emplace(*std::move(text), model);
+    const std::optional<std::string> text = KeyTextOf(*model);
+    if (text && Find(map, *text) == nullptr) map.emplace(Hash(*text), model);
   }
   void Build(const TableModels& working, const TableModels& pristine) {
     Fill(working, working_keys);
@@ -142,6 +156,7 @@ void TableEnumerator::Reset() {
   query_->SetDatabase(&storage_->Database());
   query_->SetUnidirectional(true);
   query_->Open();
+  fields_ = ColumnFields(*query_, *table_);
 }
 
 bool TableEnumerator::MoveNext() {
@@ -165,25 +180,24 @@ TableModel* TableEnumerator::TakeRow(TableModels& working, TableModels& pristine
   std::vector<ColumnValue> key;
   key.reserve(table_->key.size());
   for (const int index : table_->key)
-    key.push_back(
-        ReadColumn(*query_, table_->columns[static_cast<size_t>(index)], NullReading::kSentinels));
+    key.push_back(ReadColumn(*fields_[static_cast<size_t>(index)],
+                             table_->columns[static_cast<size_t>(index)], NullReading::kSentinels));
   // Stamps start at 1, so a new index never holds.
   if (!index_->Holds(working, pristine)) index_->Build(working, pristine);
   const std::optional<std::string> key_text = KeyText(key);
   if (key_text) {
-    if (auto found = index_->working_keys.find(*key_text); found != index_->working_keys.end())
-      return found->second;
+    if (TableModel* found = CacheIndex::Find(index_->working_keys, *key_text)) return found;
     // The first read is kept in the pristine cache; when the working cache no
     // longer has the key, the caller deleted the row or changed its key.
-    if (index_->pristine_keys.contains(*key_text)) return nullptr;
+    if (CacheIndex::Find(index_->pristine_keys, *key_text) != nullptr) return nullptr;
   }
 
   // Add, as for any new row: a table with a generated key draws a temporary
   // key here, which the key read from the database then overwrites.
   TableModel* row = working.Add();
   for (int i = 0; i < table_->ColumnCount(); ++i)
-    row->SetColumn(
-        i, ReadColumn(*query_, table_->columns[static_cast<size_t>(i)], NullReading::kSentinels));
+    row->SetColumn(i, ReadColumn(*fields_[static_cast<size_t>(i)],
+                                 table_->columns[static_cast<size_t>(i)], NullReading::kSentinels));
   row->DataInitialized();
 
   TableModel* twin = pristine.Add();
@@ -191,6 +205,9 @@ TableModel* TableEnumerator::TakeRow(TableModels& working, TableModels& pristine
   twin->SetDoppelGangerID(row->ID());
   twin->SetSyncKeyId(row->SyncKeyId());
   twin->Clone(row);
+  // The untouched twin holds the same values as the row: held once until
+  // either is written.
+  twin->EntryState()->ShareValuesIfSame(*row->EntryState());
   // Only the two new rows changed since the index last held (nothing else
   // runs in between), so noting them keeps it exact. Their stored keys are
   // noted, which a whole-day key column may have truncated.

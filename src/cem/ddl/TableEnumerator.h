@@ -36,6 +36,7 @@
 #include "commons/ddl/ZinCustomModelStorage.h"
 
 namespace ibx {
+class TIBField;
 class TIBQuery;
 }  // namespace ibx
 
@@ -86,6 +87,7 @@ class TableEnumerator : public zin::TCustomModelEnumerator {
   ICemStoreHooks* caches_;
   const TableDescriptor* table_;
   std::unique_ptr<ibx::TIBQuery> query_;
+  std::vector<ibx::TIBField*> fields_;  // the table's columns in the open query
   TableModel* current_ = nullptr;
   std::unique_ptr<CacheIndex> index_;
 };

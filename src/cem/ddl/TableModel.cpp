@@ -96,10 +96,10 @@ bool TableModel::IsModelOfTable(const rtl::TObject* model) const {
 }
 
 void TableModel::StoreColumnValue(int index, ColumnValue value) {
-  TableEntryState& state = *EntryState();
+  TableEntryState& state = State();
   // Exact comparison of the caller's value, before a whole-day date is
   // truncated: a time of day on the stored day is a change.
-  if (state.Value(index) == value) return;
+  if (state.HoldsValue(index, value)) return;
   state.SetValue(index, std::move(value));
   NotifyChanged();
 }

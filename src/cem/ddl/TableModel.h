@@ -77,7 +77,7 @@ class TableModel : public zin::TCustomModel {
   // The bodies of the generated accessors: T is the column kind's alternative.
   template <class T>
   T StoredValue(int index) const {
-    return EntryState()->Get<T>(index);
+    return State().Get<T>(index);
   }
   template <class T>
   void StoreValue(int index, T value) {
@@ -85,6 +85,12 @@ class TableModel : public zin::TCustomModel {
   }
 
  private:
+  // The held state, made first when there is none; borrowed, so that the
+  // accessors pay no reference counting.
+  TableEntryState& State() const {
+    if (!FObjectState) FObjectState = table_->new_state();
+    return *FObjectState;
+  }
   // The setter's rule: compare exactly with the stored value; when it
   // differs, store (the state truncates whole-day dates) and NotifyChanged.
   void StoreColumnValue(int index, ColumnValue value);

@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <variant>
+
+#include <fmt/format.h>
 
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/ColumnLiteral.h"
 #include "cem/ddl/TableModel.h"
 #include "cem/ddl/TableModels.h"
 #include "commons/ddl/ZinIbxModels.h"
+#include "commons/ibx/IBCharset.h"
+#include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBSQL.h"
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinStringsSql.h"
@@ -157,7 +162,7 @@ void TableMutator::AppendLiteral(Statement& statement, int index, const ColumnVa
   const std::string literal = SqlLiteral(value, column.kind);
   if (column.kind == ColumnKind::kText) {
     statement.texts.push_back(
-        {statement.text.size(), literal.size(), std::get<std::string>(value)});
+        {statement.text.size(), literal.size(), std::get<std::string>(value), index});
   }
   statement.text += literal;
 }
@@ -228,9 +233,23 @@ TableMutator::Statement TableMutator::DeleteStatement(const TableModel& old_item
   return statement;
 }
 
+void TableMutator::CheckTexts(const Statement& statement) const {
+  const ibx::TIBDatabase& database = FStorage->Database();
+  for (const Statement::TextValue& text : statement.texts) {
+    const std::optional<std::size_t> at =
+        ibx::FirstUnheldCharacter(text.value, database.ClientCharset());
+    if (!at) continue;
+    throw rtl::EDatabaseError(fmt::format(
+        "{}.{}: character {} of the text cannot be held in the database's character set {}",
+        table_->name, table_->columns[static_cast<std::size_t>(text.column)].name, *at + 1,
+        database.CharacterSet()));
+  }
+}
+
 void TableMutator::ExecSQL(const Statement& statement) {
   if (rtl::Trim(statement.text).empty()) return;
   zin::DebugTrace(statement.text, kMutatorTraceCategory);
+  CheckTexts(statement);
 
   // Bind text values, longest first, until no literal and not the statement
   // exceeds what the server takes. The traced text stays the literal one.

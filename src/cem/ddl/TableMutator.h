@@ -13,8 +13,11 @@
 // - `ApplyDeletes` deletes each pristine row that has no working twin;
 // - `ApplyUpdates` inserts each working row that has no pristine twin and
 //   updates the changed columns of each row that differs from its twin.
-// Every statement is traced with category 8 before it runs. A database error
-// raises the access layer's error out of the pass; the caches keep their rows.
+// Every statement is traced with category 8 before it runs. A text that the
+// database's character set cannot hold is refused before its statement runs
+// (rtl::EDatabaseError naming the table and column), never stored changed. A
+// database error raises the access layer's error out of the pass; the caches
+// keep their rows.
 //
 // The store makes one mutator per table when it opens (the descriptor is all
 // the mutator needs to know of its table) and frees it when it closes. The
@@ -101,6 +104,7 @@ class TableMutator : public zin::TCustomModelMutator {
       std::size_t offset;  // of the literal in `text`
       std::size_t length;  // of the literal
       std::string value;
+      int column;  // the column's index
     };
     std::string text;
     std::vector<TextValue> texts;
@@ -109,6 +113,9 @@ class TableMutator : public zin::TCustomModelMutator {
   Statement InsertStatement(const TableModel& new_item) const;
   Statement UpdateStatement(const TableModel& old_item, const TableModel& new_item) const;
   Statement DeleteStatement(const TableModel& old_item) const;
+  // Raises rtl::EDatabaseError naming the column when a text value holds a
+  // character that the connection's character set cannot hold.
+  void CheckTexts(const Statement& statement) const;
   // Appends the literal of column `index` of `value` (the word null for a
   // nullable column's sentinel).
   void AppendLiteral(Statement& statement, int index, const ColumnValue& value) const;

@@ -49,6 +49,7 @@ void ViewEnumerator::Reset() {
   FQuery->SetDatabase(&FStorage->Database());
   FQuery->SetUnidirectional(true);
   FQuery->Open();
+  fields_ = ColumnFields(*FQuery, *view_);
 }
 
 void ViewEnumerator::LoadInto(TableModels* collection, bool reverse_rows) {
@@ -62,8 +63,8 @@ void ViewEnumerator::LoadInto(TableModels* collection, bool reverse_rows) {
 
 void ViewEnumerator::LoadRow(TableModel& model) {
   for (int i = 0; i < view_->ColumnCount(); ++i)
-    model.SetColumn(
-        i, ReadColumn(*FQuery, view_->columns[static_cast<size_t>(i)], NullReading::kDatesOnly));
+    model.SetColumn(i, ReadColumn(*fields_[static_cast<size_t>(i)],
+                                  view_->columns[static_cast<size_t>(i)], NullReading::kDatesOnly));
   model.DataInitialized();
 }
 

@@ -23,6 +23,7 @@
 #include "commons/ddl/ZinCustomModelStorage.h"
 
 namespace ibx {
+class TIBField;
 class TIBQuery;
 }  // namespace ibx
 
@@ -73,6 +74,7 @@ class ViewEnumerator : public zin::TCustomModelEnumerator {
   zin::TZinIbxModelsStorage* FStorage;
   const TableDescriptor* view_;
   std::unique_ptr<ibx::TIBQuery> FQuery;
+  std::vector<ibx::TIBField*> fields_;  // the view's columns in the open query
 };
 
 }  // namespace cem

@@ -8,6 +8,7 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
 #include "commons/ddl/ZinUIPublisher.h"
+#include "commons/ibx/IBTransactionGuard.h"
 #include "commons/utils/ZinStrings.h"
 #include "commons/utils/ZinSysUtils.h"
 #include "rtl/Exceptions.h"
@@ -36,25 +37,32 @@ std::function<bool()>& AuthAdminCheck() {
   return check;
 }
 
-// Runs `call` inside the store's procedure bracket; the bracket is committed
-// (without clearing the models) also when the call fails, and the call's
-// error then propagates.
+// Runs `call` inside the store's procedure bracket: committed (without
+// clearing the models) when the call succeeds. A failed call is rolled back,
+// never committed, and its error propagates; the group then ends as a
+// cancelled one.
 template <class Call>
 auto InProcedureBracket(Call call) {
   TStorage& store = NeedStore();
   store.StartProcedures();
-  try {
-    if constexpr (std::is_void_v<decltype(call(store))>) {
-      call(store);
-      store.ApplyProcedures(false);
-    } else {
-      auto result = call(store);
-      store.ApplyProcedures(false);
-      return result;
+  struct GroupEnd {
+    TStorage& store;
+    bool applied = false;
+    ~GroupEnd() {
+      if (!applied) store.CancelProcedures(false);
     }
-  } catch (...) {
+  } group_end{store};
+  // Declared after the group end, so that the rollback comes first.
+  ibx::TransactionGuard guard(store.Transaction(), ibx::TransactionStart::kAdopt);
+  if constexpr (std::is_void_v<decltype(call(store))>) {
+    call(store);
+    group_end.applied = true;
     store.ApplyProcedures(false);
-    throw;
+  } else {
+    auto result = call(store);
+    group_end.applied = true;
+    store.ApplyProcedures(false);
+    return result;
   }
 }
 

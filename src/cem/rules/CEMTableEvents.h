@@ -13,6 +13,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,11 @@ class TCEMTableEvents {
   TCEMTableEvents& operator=(const TCEMTableEvents&) = delete;
 
   zin::TCEMTableAlerter& Alerter() { return alerter_; }
+  // Takes each arrived event in place of the alerter (the handler passes it
+  // on); without one the alerter is told directly.
+  void SetOnEventAlert(std::function<void(const std::string&)> handler) {
+    on_event_ = std::move(handler);
+  }
 
   // Listens to `event_names` on `database` (connected). Database errors
   // propagate and leave nothing registered.
@@ -55,6 +61,7 @@ class TCEMTableEvents {
   zin::TCEMTableAlerter alerter_;
   std::unique_ptr<ibx::TIBEvents> events_;
   zin::TCEMTableAlerter* previous_ = nullptr;
+  std::function<void(const std::string&)> on_event_;
 };
 
 }  // namespace cem

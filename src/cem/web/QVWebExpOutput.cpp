@@ -126,26 +126,15 @@ void TQVWebExport::TruncateDatabase() {
 }
 
 void TQVWebExport::OpenReadConnection() {
-  FQuery->Close();
-  FQuery->SetSQLText("select rdb$character_set_name from rdb$database");
-  FQuery->Open();
-  const std::string charset =
-      FQuery->Eof() ? std::string() : rtl::Trim(FQuery->Fields(0).AsString());
-  FQuery->Close();
   ibx::TIBDatabase& store_database = FStorage.Database();
   FReadDatabase = std::make_unique<ibx::TIBDatabase>();
   FReadDatabase->SetDatabaseName(store_database.DatabaseName());
   FReadDatabase->SetLoginPrompt(false);
-  // The store's parameters (user and password) with the character set
-  // replaced: ISO 8859-1 texts are read untransliterated; any other database
-  // is read in UTF-8 as the store reads it.
-  FReadLatin1 = rtl::SameText(charset, "ISO8859_1");
+  // The store's parameters (user and password) and character set choice.
+  FReadDatabase->SetUseDatabaseCharset(store_database.UseDatabaseCharset());
   for (int i = 0; i < store_database.Params().Count(); ++i) {
-    if (!rtl::SameText(rtl::Trim(store_database.Params().Names(i)), "lc_ctype")) {
-      FReadDatabase->Params().Add(store_database.Params()[i]);
-    }
+    FReadDatabase->Params().Add(store_database.Params()[i]);
   }
-  FReadDatabase->Params().Add(FReadLatin1 ? "lc_ctype=ISO8859_1" : "lc_ctype=UTF8");
   FReadDatabase->Open();
   FReadTran = std::make_unique<ibx::TIBTransaction>(FReadDatabase.get());
   FReadTran->Params().Add("read");
@@ -376,7 +365,7 @@ void TQVWebExport::OutputRows(const TableDescriptor& table, const rtl::ClassInfo
                               const std::vector<std::string>& sql_lines) {
   const std::string header = BuildInsertHeader(table_text, web_class);
   PlanValues(row_class);
-  WebRowReader rows(*FReadQuery, table, row_class, sql_lines, ColumnsToRead(table), FReadLatin1);
+  WebRowReader rows(*FReadQuery, table, row_class, sql_lines, ColumnsToRead(table));
   // Each row is written as soon as it is read, into the one row object the
   // reader reuses: memory stays flat whatever the size of the table.
   while (rows.Next()) WriteInsertLine(header, rows.Current());
@@ -455,7 +444,7 @@ void TQVWebExport::OutputQvOccupantLinks() {
   for (const int column : occupants.key) read[static_cast<std::size_t>(column)] = true;
   read[static_cast<std::size_t>(occupants.IndexOf("OSTRELURL"))] = true;
   WebRowReader rows(*FReadQuery, occupants, FStorage.EntryClass(occupants),
-                    TableSql::Filter(occupants, filter), read, FReadLatin1);
+                    TableSql::Filter(occupants, filter), read);
   std::string& line = FWebExportFile->Line();
   while (rows.Next()) {
     const auto& occupant = dynamic_cast<const TCustomCemocc&>(rows.Current());

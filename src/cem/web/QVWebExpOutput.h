@@ -155,13 +155,10 @@ class TQVWebExport {
   std::unique_ptr<ibx::TIBQuery> FQuery;
   std::unique_ptr<ibx::TIBQuery> FDelQuery;
   // The insert passes read the rows on a connection of their own, in one
-  // snapshot. On a database whose texts are ISO 8859-1 it reads them in that
-  // character set and the rows are converted to UTF-8 here: the server's
-  // transliteration to UTF-8 costs several times the whole read.
+  // snapshot, on the character set the store's connection chooses.
   std::unique_ptr<ibx::TIBDatabase> FReadDatabase;
   std::unique_ptr<ibx::TIBTransaction> FReadTran;
   std::unique_ptr<ibx::TIBQuery> FReadQuery;
-  bool FReadLatin1 = false;
   rtl::TStringList FFieldList;
   std::string FWebExportPath;
   std::unique_ptr<ScriptFileWriter> FWebExportFile;

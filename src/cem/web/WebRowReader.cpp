@@ -54,8 +54,8 @@ ColumnValue ReadField(ibx::TIBField& field, const TableColumn& column) {
 WebRowReader::WebRowReader(ibx::TIBQuery& query, const TableDescriptor& table,
                            const rtl::ClassInfo& row_class,
                            const std::vector<std::string>& sql_lines,
-                           std::vector<bool> read_columns, bool latin1_texts)
-    : query_(&query), table_(&table), latin1_texts_(latin1_texts) {
+                           std::vector<bool> read_columns)
+    : query_(&query), table_(&table) {
   std::unique_ptr<rtl::TObject> object = row_class.Create();
   auto* row = dynamic_cast<TableModel*>(object.get());
   ZIN_ASSERT(row != nullptr && &row->Table() == &table, "the row class is no model of the table");
@@ -81,31 +81,9 @@ bool WebRowReader::Next() {
   if (query_->Eof()) return false;
   const std::shared_ptr<TableEntryState> state = row_->EntryState();
   for (const Column& column : columns_) {
-    ColumnValue value = ReadField(*column.field, *column.column);
-    if (latin1_texts_) {
-      if (auto* text = std::get_if<std::string>(&value)) *text = Latin1ToUtf8(std::move(*text));
-    }
-    state->SetValue(column.index, std::move(value));
+    state->SetValue(column.index, ReadField(*column.field, *column.column));
   }
   return true;
-}
-
-std::string Latin1ToUtf8(std::string text) {
-  std::size_t high = 0;
-  for (const char c : text) high += static_cast<unsigned char>(c) >= 0x80 ? 1 : 0;
-  if (high == 0) return text;
-  std::string utf8;
-  utf8.reserve(text.size() + high);
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      utf8 += c;
-    } else {
-      utf8 += static_cast<char>(0xC0 | (byte >> 6));
-      utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  return utf8;
 }
 
 }  // namespace cem

@@ -9,9 +9,8 @@
 // values. A column is read as the store's enumerators read it: a nullable
 // column gives its NULL sentinel for NULL, any other column its zero value.
 //
-// Texts arrive as UTF-8, or as ISO 8859-1 bytes when the query's connection
-// reads the database's ISO 8859-1 texts without transliteration (much the
-// faster road); the reader then converts them to UTF-8 itself.
+// Texts arrive as UTF-8 whatever the connection's character set (the access
+// layer converts them).
 //
 // The query is borrowed and must outlive the reader. One thread.
 #pragma once
@@ -42,8 +41,7 @@ class WebRowReader {
   // vector reads every column). Raises the access layer's error when the
   // statement fails.
   WebRowReader(ibx::TIBQuery& query, const TableDescriptor& table, const rtl::ClassInfo& row_class,
-               const std::vector<std::string>& sql_lines, std::vector<bool> read_columns = {},
-               bool latin1_texts = false);
+               const std::vector<std::string>& sql_lines, std::vector<bool> read_columns = {});
   // Closes the query.
   ~WebRowReader();
   WebRowReader(const WebRowReader&) = delete;
@@ -66,10 +64,6 @@ class WebRowReader {
   std::unique_ptr<TableModel> row_;
   std::vector<Column> columns_;
   bool first_ = true;
-  bool latin1_texts_ = false;
 };
-
-// The UTF-8 form of ISO 8859-1 text.
-std::string Latin1ToUtf8(std::string text);
 
 }  // namespace cem

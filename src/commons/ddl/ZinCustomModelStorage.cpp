@@ -61,4 +61,13 @@ void TCustomModelStorage::DoAfterApplyUpdates() {
   if (FOnAfterApplyUpdates) FOnAfterApplyUpdates(this);
 }
 
+void TCustomModelStorage::DoApplyUpdatesFailed() noexcept {
+  if (!FOnApplyUpdatesFailed) return;
+  try {
+    FOnApplyUpdatesFailed(this);
+  } catch (...) {
+    // The unit of work's own error is the one the caller must see.
+  }
+}
+
 }  // namespace zin

@@ -61,6 +61,10 @@ class TCustomModelStorage : public rtl::TPersistent {
   void SetOnBeforeApplyUpdates(TNotifyEvent handler) { FOnBeforeApplyUpdates = std::move(handler); }
   const TNotifyEvent& OnAfterApplyUpdates() const { return FOnAfterApplyUpdates; }
   void SetOnAfterApplyUpdates(TNotifyEvent handler) { FOnAfterApplyUpdates = std::move(handler); }
+  // Called when a unit of work that ran the before-apply handler rolled back,
+  // so that the handler's owner can undo what it changed in the caches.
+  const TNotifyEvent& OnApplyUpdatesFailed() const { return FOnApplyUpdatesFailed; }
+  void SetOnApplyUpdatesFailed(TNotifyEvent handler) { FOnApplyUpdatesFailed = std::move(handler); }
 
   // Abstract here (EAbstractError).
   virtual bool GetActive() const;
@@ -78,10 +82,13 @@ class TCustomModelStorage : public rtl::TPersistent {
   // The registered handlers (last registered first), then
   // OnAfterApplyUpdates(this) when set. Stores call it after writing, before the commit.
   void DoAfterApplyUpdates();
+  // OnApplyUpdatesFailed(this) when set; never raises.
+  void DoApplyUpdatesFailed() noexcept;
 
  private:
   TNotifyEvent FOnBeforeApplyUpdates;
   TNotifyEvent FOnAfterApplyUpdates;
+  TNotifyEvent FOnApplyUpdatesFailed;
   std::unique_ptr<TEventBrokerList> FAfterApplyEvents;  // made on the first registration
 };
 

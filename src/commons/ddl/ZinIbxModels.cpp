@@ -31,6 +31,10 @@ TZinIbxModelsStorage::TZinIbxModelsStorage()
     : FIBDatabase(std::make_unique<ibx::TIBDatabase>()),
       FIBTransaction(std::make_unique<ibx::TIBTransaction>()) {
   FIBDatabase->SetTraceFlags(ibx::kAllTraceFlags);
+  // Reads and writes on the database's own character set, converted to
+  // UTF-8 in the client: the server's transliteration costs several times
+  // the read itself. An lc_ctype parameter still chooses another.
+  FIBDatabase->SetUseDatabaseCharset(true);
   FIBDatabase->SetLoginPrompt(false);
   FIBDatabase->SetSQLDialect(3);
   FIBDatabase->SetDefaultTransaction(FIBTransaction.get());

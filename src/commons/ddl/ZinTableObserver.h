@@ -83,8 +83,7 @@ class TableAlerter {
   // Removes the observer's registration; an absent observer or nullptr
   // changes nothing. The observer is not freed.
   void UnRegisterObserver(Observer* observer) {
-    auto found = std::find(FObservers.begin(), FObservers.end(), observer);
-    if (found != FObservers.end()) FObservers.erase(found);
+    std::erase(FObservers, observer);  // registered once at most
   }
 
   // Fires every enabled observer whose event name equals the trimmed,

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "commons/ibexpress/ZinIbxConnection.h"
 #include "commons/ibexpress/ZinIbxDataModule.h"
+#include "commons/ibx/IBTransactionGuard.h"
 #include "commons/utils/PlatformEnvironment.h"
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinStrings.h"
@@ -22,15 +24,12 @@ TZinIbxAuthDataModule* g_auth_module = nullptr;
 constexpr const char* kAdminGroup = "sy_admins";
 constexpr const char* kAdminRight = "sy_admin_auth";
 
-void Restart(ibx::TIBTransaction& transaction) {
-  if (transaction.InTransaction()) transaction.Commit();
-  transaction.StartTransaction();
-}
-
-void CommitQuietly(ibx::TIBTransaction& transaction) noexcept {
+// Lets go of a transaction at release; what is still open is rolled back,
+// never committed. A failure is dropped: the attachment is going too.
+void RollbackQuietly(ibx::TIBTransaction& transaction) noexcept {
   try {
-    if (transaction.InTransaction()) transaction.Commit();
-  } catch (...) {
+    if (transaction.InTransaction()) transaction.Rollback();
+  } catch (const std::exception&) {
   }
 }
 
@@ -93,9 +92,9 @@ void TZinIbxAuthDataModule::Release() {
   FGroups.clear();
   FCachedRightsList.Clear();
   FLoadDataQuery.Close();
-  CommitQuietly(FLoadDataTransaction);
-  CommitQuietly(FUserRightsTransaction);
-  CommitQuietly(FAppsTransaction);
+  RollbackQuietly(FLoadDataTransaction);
+  RollbackQuietly(FUserRightsTransaction);
+  RollbackQuietly(FAppsTransaction);
 }
 
 bool TZinIbxAuthDataModule::OwnCode(const std::string& code) const {
@@ -126,22 +125,16 @@ bool TZinIbxAuthDataModule::Permits(const std::string& action) {
   if (CachedAnswer(FPermissionsCache, action, answer)) return answer;
   ibx::TIBQuery query(&FConnection.IBDatabase());
   query.SetTransaction(&FUserRightsTransaction);
-  try {
-    Restart(FUserRightsTransaction);
-    SetSql(query, {"Select * from sy_ath_user_rights", " WHERE Lower(User_Code) = :UserCode",
-                   "    and Upper(Right_Code) = :RightCode"});
-    query.ParamByName("UserCode").SetAsString(rtl::LowerCase(FConnection.CurrentUser()));
-    query.ParamByName("RightCode").SetAsString(rtl::UpperCase(action));
-    query.Open();
-    answer = !query.Eof();
-    FPermissionsCache.SetValues(rtl::UpperCase(action), answer ? "TRUE" : "FALSE");
-  } catch (...) {
-    query.Close();
-    CommitQuietly(FUserRightsTransaction);
-    throw;
-  }
+  ibx::TransactionGuard guard(FUserRightsTransaction, ibx::TransactionStart::kRestart);
+  SetSql(query, {"Select * from sy_ath_user_rights", " WHERE Lower(User_Code) = :UserCode",
+                 "    and Upper(Right_Code) = :RightCode"});
+  query.ParamByName("UserCode").SetAsString(rtl::LowerCase(FConnection.CurrentUser()));
+  query.ParamByName("RightCode").SetAsString(rtl::UpperCase(action));
+  query.Open();
+  answer = !query.Eof();
+  FPermissionsCache.SetValues(rtl::UpperCase(action), answer ? "TRUE" : "FALSE");
   query.Close();
-  FUserRightsTransaction.Commit();
+  guard.Commit();
   return answer;
 }
 
@@ -153,21 +146,18 @@ bool TZinIbxAuthDataModule::AskProcedure(rtl::TStringList& cache, const std::str
   const bool group_query = std::string_view(procedure) == "sy_ath_check_groupsyn";
   ibx::TIBTransaction& transaction = group_query ? FConnection.IBTransaction() : FAppsTransaction;
   query.SetTransaction(&transaction);
-  try {
-    if (!group_query) Restart(transaction);
-    SetSql(query, {std::string("select ") + column, std::string("  from ") + procedure +
-                                                        (group_query ? "(:group_code)" : "(:app_code)")});
-    query.ParamByName(group_query ? "group_code" : "app_code").SetAsString(key);
-    query.Open();
-    answer = !query.Eof() && query.Fields(0).AsString() == "Y";
-    cache.SetValues(key, answer ? "TRUE" : "FALSE");
-  } catch (...) {
-    query.Close();
-    if (!group_query) CommitQuietly(transaction);
-    throw;
-  }
+  // The group question runs on the connection's own transaction, which its
+  // owner ends; the others on a short transaction of this module.
+  std::optional<ibx::TransactionGuard> guard;
+  if (!group_query) guard.emplace(transaction, ibx::TransactionStart::kRestart);
+  SetSql(query, {std::string("select ") + column, std::string("  from ") + procedure +
+                                                      (group_query ? "(:group_code)" : "(:app_code)")});
+  query.ParamByName(group_query ? "group_code" : "app_code").SetAsString(key);
+  query.Open();
+  answer = !query.Eof() && query.Fields(0).AsString() == "Y";
+  cache.SetValues(key, answer ? "TRUE" : "FALSE");
   query.Close();
-  if (!group_query) transaction.Commit();
+  if (guard) guard->Commit();
   return answer;
 }
 
@@ -193,38 +183,32 @@ void TZinIbxAuthDataModule::GrantDbRights() {
   ibx::TIBQuery creator(&FConnection.IBDatabase());
   creator.SetTransaction(&transaction);
   creator.SetParamCheck(false);
-  Restart(transaction);
+  // A failure other than a refused grant rolls everything back.
+  ibx::TransactionGuard guard(transaction, ibx::TransactionStart::kRestart);
   std::vector<std::string> lines;
-  try {
-    SetSql(list, {"select sql_line", "  from sy_ath_privilege_grants"});
-    list.Open();
-    for (; !list.Eof(); list.Next()) lines.push_back(list.Fields(0).AsString());
-    list.Close();
-    for (const std::string& line : lines) {
-      try {
-        SetSql(creator, {line});
-        creator.ExecSQL();
-      } catch (const rtl::EDatabaseError& error) {
-        ShowError(error);
-        LogMessage("Grant failed: " + line);
-      }
+  SetSql(list, {"select sql_line", "  from sy_ath_privilege_grants"});
+  list.Open();
+  for (; !list.Eof(); list.Next()) lines.push_back(list.Fields(0).AsString());
+  list.Close();
+  for (const std::string& line : lines) {
+    try {
+      SetSql(creator, {line});
+      creator.ExecSQL();
+    } catch (const rtl::EDatabaseError& error) {
+      ShowError(error);
+      LogMessage("Grant failed: " + line);
     }
-  } catch (...) {
-    list.Close();
-    creator.SQL().Clear();
-    CommitQuietly(transaction);
-    throw;
   }
   creator.SQL().Clear();
-  transaction.Commit();
+  guard.Commit();
 }
 
 // ---------------------------------------------------------------------------
 // Loading
 
-void TZinIbxAuthDataModule::RestartLoadTransaction() {
+ibx::TransactionGuard TZinIbxAuthDataModule::RestartLoadTransaction() {
   FLoadDataQuery.Close();
-  Restart(FLoadDataTransaction);
+  return ibx::TransactionGuard(FLoadDataTransaction, ibx::TransactionStart::kRestart);
 }
 
 ibx::TIBQuery& TZinIbxAuthDataModule::LoadQuery(std::initializer_list<std::string_view> lines) {
@@ -245,7 +229,7 @@ void TZinIbxAuthDataModule::OpenData() {
 
 void TZinIbxAuthDataModule::LoadUsers() {
   FUsers.clear();
-  RestartLoadTransaction();
+  ibx::TransactionGuard load = RestartLoadTransaction();
   auto& q = LoadQuery({"Select * from sy_ath_users where Lower(User_Code) not in (" +
                        SystemUsersSqlList() + ") order by User_Code"});
   for (q.Open(); !q.Eof(); q.Next()) {
@@ -256,12 +240,12 @@ void TZinIbxAuthDataModule::LoadUsers() {
     FUsers.push_back(std::move(user));
   }
   q.Close();
-  FLoadDataTransaction.Commit();
+  load.Commit();
 }
 
 void TZinIbxAuthDataModule::LoadGroups() {
   FGroups.clear();
-  RestartLoadTransaction();
+  ibx::TransactionGuard load = RestartLoadTransaction();
   auto& q = LoadQuery({"Select * from sy_ath_groups WHERE Group_Code <> 'sy_admins' order by Group_Code"});
   for (q.Open(); !q.Eof(); q.Next()) {
     const std::string stored = rtl::TrimRight(q.FieldByName("GROUP_CODE").AsString());
@@ -274,12 +258,12 @@ void TZinIbxAuthDataModule::LoadGroups() {
     FGroups.push_back(std::move(group));
   }
   q.Close();
-  FLoadDataTransaction.Commit();
+  load.Commit();
 }
 
 void TZinIbxAuthDataModule::LoadRights() {
   FRights.Clear();
-  RestartLoadTransaction();
+  ibx::TransactionGuard load = RestartLoadTransaction();
   auto& q = LoadQuery({"Select * from sy_ath_rights WHERE right_code <> 'sy_admin_auth' order by Right_Code"});
   std::vector<std::pair<std::string, std::string>> rights;
   for (q.Open(); !q.Eof(); q.Next()) {
@@ -287,7 +271,7 @@ void TZinIbxAuthDataModule::LoadRights() {
     if (OwnCode(code)) rights.emplace_back(code, q.FieldByName("RIGHT_NAME").AsString());
   }
   q.Close();
-  FLoadDataTransaction.Commit();
+  load.Commit();
   std::stable_sort(rights.begin(), rights.end(), [](const auto& a, const auto& b) {
     return rtl::UpperCase(a.first) < rtl::UpperCase(b.first);
   });
@@ -297,7 +281,7 @@ void TZinIbxAuthDataModule::LoadRights() {
 
 void TZinIbxAuthDataModule::LoadGroupRights() {
   FGroupRights.Clear();
-  RestartLoadTransaction();
+  ibx::TransactionGuard load = RestartLoadTransaction();
   auto& q = LoadQuery({"Select * from SY_ATH_GROUPS_RIGHTS"});
   for (q.Open(); !q.Eof(); q.Next()) {
     const std::string group = rtl::TrimRight(q.FieldByName("GROUP_CODE").AsString());
@@ -305,12 +289,12 @@ void TZinIbxAuthDataModule::LoadGroupRights() {
       FGroupRights.Add(rtl::UpperCase(group) + "=" + rtl::TrimRight(q.FieldByName("RIGHT_CODE").AsString()));
   }
   q.Close();
-  FLoadDataTransaction.Commit();
+  load.Commit();
 }
 
 void TZinIbxAuthDataModule::LoadUserGroups() {
   FUserGroups.Clear();
-  RestartLoadTransaction();
+  ibx::TransactionGuard load = RestartLoadTransaction();
   auto& q = LoadQuery({"Select * from SY_ATH_GROUPS_USERS Order By User_Code, Group_Code"});
   for (q.Open(); !q.Eof(); q.Next()) {
     const std::string group = rtl::TrimRight(q.FieldByName("GROUP_CODE").AsString());
@@ -318,7 +302,7 @@ void TZinIbxAuthDataModule::LoadUserGroups() {
       FUserGroups.Add(rtl::TrimRight(q.FieldByName("USER_CODE").AsString()) + "=" + rtl::UpperCase(group));
   }
   q.Close();
-  FLoadDataTransaction.Commit();
+  load.Commit();
 }
 
 void TZinIbxAuthDataModule::ConfigureSecurityService() {
@@ -510,7 +494,7 @@ std::string TZinIbxAuthDataModule::GetGroupsforRight(const std::string& right_co
 
 void TZinIbxAuthDataModule::GetSpecificUserGroups(const std::string& user_code) {
   FUserGroups.Clear();
-  RestartLoadTransaction();
+  ibx::TransactionGuard load = RestartLoadTransaction();
   auto& q = LoadQuery({"Select * from SY_ATH_GROUPS_USERS where User_Code = :UserCode",
                        "Order By User_Code, Group_Code"});
   q.ParamByName("UserCode").SetAsString(user_code);
@@ -519,12 +503,12 @@ void TZinIbxAuthDataModule::GetSpecificUserGroups(const std::string& user_code) 
     if (OwnCode(group)) FUserGroups.Add(user_code + "=" + rtl::UpperCase(group));
   }
   q.Close();
-  FLoadDataTransaction.Commit();
+  load.Commit();
 }
 
 void TZinIbxAuthDataModule::GetSpecificGroupRights(const std::string& group_code) {
   FGroupRights.Clear();
-  RestartLoadTransaction();
+  ibx::TransactionGuard load = RestartLoadTransaction();
   auto& q = LoadQuery({"Select * from SY_ATH_GROUPS_RIGHTS where Group_Code = :GroupCode"});
   q.ParamByName("GroupCode").SetAsString(group_code);
   for (q.Open(); !q.Eof(); q.Next()) {
@@ -533,7 +517,7 @@ void TZinIbxAuthDataModule::GetSpecificGroupRights(const std::string& group_code
       FGroupRights.Add(rtl::UpperCase(group) + "=" + rtl::TrimRight(q.FieldByName("RIGHT_CODE").AsString()));
   }
   q.Close();
-  FLoadDataTransaction.Commit();
+  load.Commit();
 }
 
 void TZinIbxAuthDataModule::GetUsersByRights(rtl::TStringList& user_list,
@@ -549,26 +533,19 @@ void TZinIbxAuthDataModule::GetUsersByRights(rtl::TStringList& user_list,
   SetUpTransaction(transaction, FConnection.IBDatabase());
   ibx::TIBQuery query(&FConnection.IBDatabase());
   query.SetTransaction(&transaction);
-  transaction.StartTransaction();
-  try {
-    SetSql(query, {"Select * from sy_ath_all_user_rights aur where aur.right_code in (" + in_list +
-                   ") order by user_code"});
-    for (query.Open(); !query.Eof(); query.Next()) {
-      const std::string user = rtl::TrimRight(query.FieldByName("USER_CODE").AsString());
-      if (user_list.Count() == 0 || user_list[user_list.Count() - 1] != user) user_list.Add(user);
-    }
-  } catch (...) {
-    query.Close();
-    transaction.Rollback();
-    throw;
+  ibx::TransactionGuard guard(transaction);  // only reads: rolled back when it goes
+  SetSql(query, {"Select * from sy_ath_all_user_rights aur where aur.right_code in (" + in_list +
+                 ") order by user_code"});
+  for (query.Open(); !query.Eof(); query.Next()) {
+    const std::string user = rtl::TrimRight(query.FieldByName("USER_CODE").AsString());
+    if (user_list.Count() == 0 || user_list[user_list.Count() - 1] != user) user_list.Add(user);
   }
   query.Close();
-  transaction.Rollback();
 }
 
 std::string TZinIbxAuthDataModule::GetRightsForUser(const std::string& user_code) {
   if (!FCachedRightsLoaded) {
-    RestartLoadTransaction();
+    ibx::TransactionGuard load = RestartLoadTransaction();
     auto& q = LoadQuery({"Select Right_Code from sy_ath_user_rights where Lower(User_Code) = :UserCode",
                          "order by Right_Code"});
     q.ParamByName("UserCode").SetAsString(rtl::LowerCase(user_code));
@@ -577,7 +554,7 @@ std::string TZinIbxAuthDataModule::GetRightsForUser(const std::string& user_code
       if (OwnCode(right)) FCachedRightsList.Add(right);
     }
     q.Close();
-    FLoadDataTransaction.Commit();
+    load.Commit();
     FCachedRightsLoaded = true;
   }
   return JoinStrings(FCachedRightsList, ",");
@@ -598,7 +575,7 @@ void TZinIbxAuthDataModule::SaveAuthDefs() {
 }
 
 void TZinIbxAuthDataModule::SaveUsers() {
-  RestartLoadTransaction();
+  ibx::TransactionGuard load = RestartLoadTransaction();
   std::vector<std::string> stored;
   auto& q = LoadQuery({"select User_Code from sy_ath_users"});
   for (q.Open(); !q.Eof(); q.Next()) stored.push_back(rtl::TrimRight(q.Fields(0).AsString()));
@@ -622,11 +599,11 @@ void TZinIbxAuthDataModule::SaveUsers() {
     write.ParamByName("LastName").SetAsString(user.LastName);
     write.ExecSQL();
   }
-  FLoadDataTransaction.Commit();
+  load.Commit();
 }
 
 void TZinIbxAuthDataModule::SaveGroups() {
-  RestartLoadTransaction();
+  ibx::TransactionGuard load = RestartLoadTransaction();
   std::vector<std::string> stored;
   auto& q = LoadQuery({"select * from sy_ath_groups where substring(Lower(Group_Code) from 1 for 2) = :AppBaseName"});
   q.ParamByName("AppBaseName").SetAsString(FAppBaseName);
@@ -648,11 +625,11 @@ void TZinIbxAuthDataModule::SaveGroups() {
     write.ParamByName("GroupName").SetAsString(group.GroupName);
     write.ExecSQL();
   }
-  FLoadDataTransaction.Commit();
+  load.Commit();
 }
 
 void TZinIbxAuthDataModule::SaveUserGroups() {
-  RestartLoadTransaction();
+  ibx::TransactionGuard load = RestartLoadTransaction();
   for (const TAuthUser& user : FUsers) {
     if (IsSystemUser(user.UserCode) || !user.IsChanged) continue;
     auto& del = LoadQuery({"delete from sy_ath_groups_users WHERE User_Code = :UserCode and "
@@ -668,7 +645,7 @@ void TZinIbxAuthDataModule::SaveUserGroups() {
       insert.ExecSQL();
     }
   }
-  FLoadDataTransaction.Commit();
+  load.Commit();
 }
 
 void TZinIbxAuthDataModule::SaveGroupRights() {
@@ -681,7 +658,7 @@ void TZinIbxAuthDataModule::SaveGroupRights() {
       SetGroupToChanged(group);
     }
   }
-  RestartLoadTransaction();
+  ibx::TransactionGuard load = RestartLoadTransaction();
   for (TAuthGroup& group : FGroups) {
     if (!group.IsChanged) continue;
     auto& del = LoadQuery({"delete from sy_ath_groups_rights WHERE Upper(Group_Code) = :GroupCode"});
@@ -704,7 +681,7 @@ void TZinIbxAuthDataModule::SaveGroupRights() {
       insert.ExecSQL();
     }
   }
-  FLoadDataTransaction.Commit();
+  load.Commit();
 }
 
 void TZinIbxAuthDataModule::SyncServerUsers() {

@@ -29,6 +29,7 @@
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBServices.h"
 #include "commons/ibx/IBTransaction.h"
+#include "commons/ibx/IBTransactionGuard.h"
 #include "rtl/StringList.h"
 
 namespace zin {
@@ -136,7 +137,7 @@ class TZinIbxAuthDataModule {
   TAuthUser* FindUser(const std::string& user_code);
   TAuthGroup* FindGroup(const std::string& group_code);
   ibx::TIBQuery& LoadQuery(std::initializer_list<std::string_view> lines);
-  void RestartLoadTransaction();
+  ibx::TransactionGuard RestartLoadTransaction();
 
   TZinIbxDataModule& FConnection;
   std::string FAppBaseName;

@@ -11,6 +11,7 @@
 #include "commons/ibx/IBDatabaseInfo.h"
 #include "commons/ibx/IBErrors.h"
 #include "commons/ibx/IBMonitor.h"
+#include "commons/ibx/IBTransactionGuard.h"
 #include "commons/utils/IniFiles.h"
 #include "commons/utils/PlatformEnvironment.h"
 #include "commons/utils/ZinDebug.h"
@@ -86,6 +87,9 @@ void SetZinIbxDataModule(TZinIbxDataModule* module) { g_module = module; }
 
 TZinIbxDataModule::TZinIbxDataModule(TCustomIniFile* app_ini, TCustomIniFile* usr_ini)
     : FAppIni(app_ini), FUsrIni(usr_ini) {
+  // Reads and writes on the database's own character set, converted to
+  // UTF-8 in the client: the server's transliteration is the costlier road.
+  FIBDatabase.SetUseDatabaseCharset(true);
   FIBDatabase.SetDefaultTransaction(&FIBTransaction);
   FIBDatabase.SetAfterConnect([this] { LoadDomainCatalogue(FIBDatabase); });
   FIBDatabase.SetAfterDisconnect([] { UnloadDomainCatalogue(); });
@@ -293,19 +297,13 @@ std::int32_t TZinIbxDataModule::ConnectionID() {
   ibx::TIBTransaction transaction(&FIBDatabase);
   ibx::TIBQuery query(&FIBDatabase);
   query.SetTransaction(&transaction);
-  transaction.StartTransaction();
-  try {
-    SetSql(query, {"select current_connection", "  from rdb$database "});
-    query.Open();
-    const auto id = static_cast<std::int32_t>(query.Fields(0).AsInt64());
-    query.Close();
-    transaction.Commit();
-    return id;
-  } catch (...) {
-    query.Close();
-    if (transaction.InTransaction()) transaction.Commit();
-    throw;
-  }
+  ibx::TransactionGuard guard(transaction);
+  SetSql(query, {"select current_connection", "  from rdb$database "});
+  query.Open();
+  const auto id = static_cast<std::int32_t>(query.Fields(0).AsInt64());
+  query.Close();
+  guard.Commit();
+  return id;
 }
 
 void TZinIbxDataModule::DoErrorDialog(const std::string& msg, bool warning_only) {
@@ -324,14 +322,9 @@ bool TZinIbxDataModule::RunBackupRestoreWizard(const std::string& alias_name,
 
 void TZinIbxDataModule::RunCommitted(ibx::TIBQuery& query) {
   QueryCloser closer(query);
-  if (!FIBTransaction.InTransaction()) FIBTransaction.StartTransaction();
-  try {
-    query.ExecSQL();
-    FIBTransaction.Commit();
-  } catch (...) {
-    if (FIBTransaction.InTransaction()) FIBTransaction.Rollback();
-    throw;
-  }
+  ibx::TransactionGuard guard(FIBTransaction, ibx::TransactionStart::kAdoptOrStart);
+  query.ExecSQL();
+  guard.Commit();
 }
 
 void TZinIbxDataModule::CreateSysSchemaRevisionsTable() {

@@ -155,15 +155,11 @@ void ParameterBlock::AddString(unsigned char tag, std::string_view value) {
 }
 
 const unsigned char* ParameterBlock::Data() const {
-  const unsigned char* data = builder_->getBuffer(status_.get());
-  status_.get()->init();
-  return data;
+  return status_.Checked(builder_->getBuffer(status_.get()));
 }
 
 unsigned ParameterBlock::Length() const {
-  const unsigned length = builder_->getBufferLength(status_.get());
-  status_.get()->init();
-  return length;
+  return status_.Checked(builder_->getBufferLength(status_.get()));
 }
 
 ConnectionParams ReadConnectionParams(const rtl::TStringList& lines, int connect_timeout,

@@ -62,6 +62,15 @@ class Status {
   // call failed; `context` (such as the SQL text) goes in Context().
   void Check(std::string_view context = {});
   [[noreturn]] void Raise(std::string_view context = {});
+  // Checks the call that produced `value`, then returns it:
+  // `status.Checked(meta->getCount(status))`. Each call clears the failure of
+  // the one before, so every call is checked on its own, before its result is
+  // used (a failed call returns null or 0).
+  template <class T>
+  T Checked(T value, std::string_view context = {}) {
+    Check(context);
+    return value;
+  }
   // The error of the last failed call, not thrown; clears the status.
   EIBInterBaseError Error(std::string_view context = {});
   // The formatted message of the last failure.
@@ -142,7 +151,7 @@ class ParameterBlock {
   unsigned Length() const;
 
  private:
-  Status status_;
+  mutable Status status_;
   Handle<Firebird::IXpbBuilder> builder_;
 };
 

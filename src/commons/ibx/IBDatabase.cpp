@@ -3,7 +3,10 @@
 #include <firebird/Interface.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 #include "commons/ibx/IBErrors.h"
 #include "commons/ibx/IBTransaction.h"
@@ -15,6 +18,64 @@ namespace {
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && rtl::SameText(text.substr(0, prefix.size()), prefix);
+}
+
+bool HasCharacterSetParam(const rtl::TStringList& params) {
+  for (int i = 0; i < params.Count(); ++i) {
+    std::string name = rtl::LowerCase(rtl::Trim(params.Names(i)));
+    if (name.rfind("isc_dpb_", 0) == 0) name.erase(0, 8);
+    if (name == "lc_ctype") return true;
+  }
+  return false;
+}
+
+void DetachQuietly(client::Handle<Firebird::IAttachment>& attachment) noexcept {
+  client::Status status;
+  attachment->detach(status.get());
+  if (status.Failed()) {
+    attachment.Reset();  // Reset disposes of what the failed detach left
+  } else {
+    attachment.Release();
+  }
+}
+
+// The database's default character set, read on a short read-only
+// transaction of the attachment.
+std::string ReadDefaultCharset(Firebird::IAttachment* attachment, const std::string& name) {
+  static constexpr char kSql[] = "select rdb$character_set_name from rdb$database";
+  client::Status status;
+  const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                               isc_tpb_rec_version};
+  client::Handle<Firebird::ITransaction> transaction(
+      attachment->startTransaction(status.get(), sizeof tpb, tpb));
+  status.Check(name);
+  client::Handle<Firebird::IStatement> statement(
+      attachment->prepare(status.get(), transaction.get(), 0, kSql, 3, 0));
+  status.Check(name);
+  client::Handle<Firebird::IMessageMetadata> meta(statement->getOutputMetadata(status.get()));
+  status.Check(name);
+  std::vector<unsigned char> buffer(meta->getMessageLength(status.get()));
+  const unsigned type = meta->getType(status.get(), 0) & ~1u;
+  const unsigned length = meta->getLength(status.get(), 0);
+  const unsigned offset = meta->getOffset(status.get(), 0);
+  const unsigned null_offset = meta->getNullOffset(status.get(), 0);
+  status.Check(name);
+  statement->execute(status.get(), transaction.get(), nullptr, nullptr, meta.get(),
+                     buffer.data());
+  status.Check(name);
+  transaction->commit(status.get());
+  status.Check(name);
+  transaction.Release();
+  std::int16_t null_flag = 0;
+  std::memcpy(&null_flag, buffer.data() + null_offset, sizeof null_flag);
+  if (null_flag != 0) return "NONE";  // a database made without a default
+  const char* data = reinterpret_cast<const char*>(buffer.data() + offset);
+  if (type == SQL_VARYING) {
+    std::uint16_t size = 0;
+    std::memcpy(&size, data, sizeof size);
+    return rtl::Trim(std::string(data + 2, size));
+  }
+  return rtl::Trim(std::string(data, length));
 }
 
 }  // namespace
@@ -96,6 +157,40 @@ void TIBDatabase::CreateDatabase(int page_size, std::string_view default_charact
 }
 
 void TIBDatabase::Attach(bool create, int page_size, std::string_view default_character_set) {
+  const client::ConnectionParams params = client::ReadConnectionParams(FParams, FConnectTimeout);
+  const bool named = HasCharacterSetParam(FParams);
+  std::string character_set = params.character_set;
+  if (!named && FUseDatabaseCharset) {
+    // A new file's character set is known; an existing one is most likely
+    // ISO8859_1 (every database this system makes), which is checked below.
+    character_set = create ? std::string(default_character_set) : "ISO8859_1";
+    if (character_set.empty() || !ConvertedCharset(character_set)) character_set = "UTF8";
+  }
+  client::Handle<Firebird::IAttachment> attachment(
+      AttachOn(create, page_size, default_character_set, character_set));
+  if (!named && FUseDatabaseCharset && !create) {
+    std::string own = ReadDefaultCharset(attachment.get(), FDatabaseName);
+    if (!ConvertedCharset(own)) own = "UTF8";
+    if (!rtl::SameText(own, character_set)) {
+      // The second attachment comes first, so the database stays open in
+      // between and the switch costs no second start-up.
+      client::Handle<Firebird::IAttachment> again(AttachOn(false, 0, {}, own));
+      DetachQuietly(attachment);
+      attachment = std::move(again);
+      character_set = own;
+    }
+  }
+  FAttachment = std::move(attachment);
+  FCharacterSet = rtl::UpperCase(rtl::Trim(character_set));
+  FClientCharset = ConvertedCharset(FCharacterSet) == TCharset::Latin1 ? TCharset::Latin1
+                                                                        : TCharset::Utf8;
+  Trace(tfConnect, std::string(create ? "[Create] " : "[Connect] ") + rtl::Trim(FDatabaseName));
+  if (FAfterConnect) FAfterConnect();
+}
+
+Firebird::IAttachment* TIBDatabase::AttachOn(bool create, int page_size,
+                                             std::string_view default_character_set,
+                                             const std::string& character_set) {
   const TDatabaseRoute route = DatabaseRoute(FDatabaseName);
   const client::ConnectionParams params = client::ReadConnectionParams(FParams, FConnectTimeout);
   const std::string name = rtl::Trim(FDatabaseName);
@@ -106,7 +201,7 @@ void TIBDatabase::Attach(bool create, int page_size, std::string_view default_ch
   if (!user.empty()) dpb.AddString(isc_dpb_user_name, user);
   if (!params.password.empty()) dpb.AddString(isc_dpb_password, params.password);
   if (!params.role.empty()) dpb.AddString(isc_dpb_sql_role_name, params.role);
-  dpb.AddString(isc_dpb_lc_ctype, params.character_set);
+  dpb.AddString(isc_dpb_lc_ctype, character_set);
   dpb.AddInt(isc_dpb_sql_dialect, SQLDialect());
   // Embedded names never fall back to a server, and server names never to a
   // file of this machine: each route uses exactly one provider.
@@ -131,9 +226,7 @@ void TIBDatabase::Attach(bool create, int page_size, std::string_view default_ch
     Trace(tfError, "[Error] " + status.Message());
     status.Raise(name);
   }
-  FAttachment.Reset(attachment);
-  Trace(tfConnect, std::string(create ? "[Create] " : "[Connect] ") + name);
-  if (FAfterConnect) FAfterConnect();
+  return attachment;
 }
 
 void TIBDatabase::Close() { Disconnect(true); }
@@ -163,6 +256,8 @@ void TIBDatabase::Disconnect(bool raise) {
   } else {
     FAttachment.Release();
   }
+  FCharacterSet.clear();
+  FClientCharset = TCharset::Utf8;
   Trace(tfConnect, "[Disconnect] " + rtl::Trim(FDatabaseName));
   if (FAfterDisconnect) {
     if (raise) {
@@ -178,8 +273,12 @@ void TIBDatabase::Disconnect(bool raise) {
   if (raise && failure) throw *failure;
 }
 
+bool TIBDatabase::Traces(TTraceFlag flag) const {
+  return FOnTrace && (FTraceFlags & flag) != 0 && MonitoringEnabled();
+}
+
 void TIBDatabase::Trace(TTraceFlag flag, std::string_view text) const {
-  if (!FOnTrace || (FTraceFlags & flag) == 0 || !MonitoringEnabled()) return;
+  if (!Traces(flag)) return;
   FOnTrace(flag, std::string(text));
 }
 

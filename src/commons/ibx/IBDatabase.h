@@ -7,8 +7,11 @@
 // server, with a connect timeout so that a server that does not answer fails
 // in bounded time. Named-pipe ("\\server\path") and SPX ("server@path") names
 // are refused. The connection always uses SQL dialect 3 and, unless the list
-// says otherwise, the UTF8 character set, so every text crosses this layer as
-// UTF-8. `CreateDatabase` makes a new file (default character set ISO8859_1).
+// says otherwise, the UTF8 character set; with `UseDatabaseCharset` on it
+// uses the database's own character set instead when this layer converts it
+// (ISO8859_1; see IBCharset.h), so that no read pays the server's
+// transliteration. Either way every text crosses this layer as UTF-8.
+// `CreateDatabase` makes a new file (default character set ISO8859_1).
 //
 // Parameter names (any case, with or without the "isc_dpb_" prefix):
 // user_name, password, sql_role_name, lc_ctype, connect_timeout (seconds).
@@ -27,6 +30,7 @@
 #include <vector>
 
 #include "commons/ibx/IBBase.h"
+#include "commons/ibx/IBCharset.h"
 #include "commons/ibx/IBClient.h"
 #include "commons/ibx/IBMonitor.h"
 #include "rtl/StringList.h"
@@ -67,6 +71,18 @@ class TIBDatabase {
   int ConnectTimeout() const { return FConnectTimeout; }
   void SetConnectTimeout(int seconds) { FConnectTimeout = seconds; }
 
+  // When on and the parameters name no lc_ctype, `Open` connects on the
+  // database's own character set if this layer converts it, on UTF8
+  // otherwise. An lc_ctype parameter always wins. Off by default.
+  bool UseDatabaseCharset() const { return FUseDatabaseCharset; }
+  void SetUseDatabaseCharset(bool use) { FUseDatabaseCharset = use; }
+  // The character set of the current connection, as the server names it
+  // (empty when not connected).
+  const std::string& CharacterSet() const { return FCharacterSet; }
+  // The charset whose bytes this layer converts to and from UTF-8 on the
+  // current connection (Latin1), or Utf8 when texts cross unconverted.
+  TCharset ClientCharset() const { return FClientCharset; }
+
   // The transaction statements use when they are given none. Setting it also
   // makes this database the transaction's default database when it has none.
   TIBTransaction* DefaultTransaction() const { return FDefaultTransaction; }
@@ -100,6 +116,9 @@ class TIBDatabase {
   void SetOnTrace(TTraceHook hook) { FOnTrace = std::move(hook); }
   // Calls the trace hook when monitoring is on and `flag` is traced.
   void Trace(TTraceFlag flag, std::string_view text) const;
+  // Whether Trace(flag, ...) would reach the hook: callers on hot paths ask
+  // first rather than build a text nobody reads.
+  bool Traces(TTraceFlag flag) const;
 
   // Raises EIBClientError "Database not connected" unless connected.
   void CheckActive() const;
@@ -111,11 +130,17 @@ class TIBDatabase {
 
  private:
   void Attach(bool create, int page_size, std::string_view default_character_set);
+  Firebird::IAttachment* AttachOn(bool create, int page_size,
+                                  std::string_view default_character_set,
+                                  const std::string& character_set);
   void Disconnect(bool raise);
 
   std::string FDatabaseName;
   rtl::TStringList FParams;
   int FConnectTimeout = 15;
+  bool FUseDatabaseCharset = false;
+  std::string FCharacterSet;
+  TCharset FClientCharset = TCharset::Utf8;
   TIBTransaction* FDefaultTransaction = nullptr;
   client::Handle<Firebird::IAttachment> FAttachment;
   std::function<void()> FAfterConnect;

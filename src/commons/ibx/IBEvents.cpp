@@ -59,7 +59,11 @@ struct TIBEvents::Shared {
 class TIBEvents::Callback
     : public Firebird::IEventCallbackImpl<TIBEvents::Callback, Firebird::CheckStatusWrapper> {
  public:
-  explicit Callback(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+  // The library counts references to the callback and frees it through
+  // release(), so it lives on the heap; the caller holds the first reference.
+  static std::unique_ptr<Callback, CallbackRelease> Create(std::shared_ptr<Shared> shared) {
+    return std::unique_ptr<Callback, CallbackRelease>(new Callback(std::move(shared)));
+  }
 
   void addRef() override { ++references_; }
   int release() override {
@@ -80,9 +84,15 @@ class TIBEvents::Callback
   }
 
  private:
+  explicit Callback(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+
   std::shared_ptr<Shared> shared_;
   std::atomic<int> references_{1};
 };
+
+void TIBEvents::CallbackRelease::operator()(Callback* callback) const noexcept {
+  callback->release();
+}
 
 TIBEvents::TIBEvents() = default;
 
@@ -123,13 +133,12 @@ void TIBEvents::RegisterEvents() {
   if (FNames.empty()) throw EIBClientError("No events to register");
   FBuffer = BuildEventBlock(FNames);
   FShared = std::make_shared<Shared>();
-  FCallback = new Callback(FShared);
+  FCallback = Callback::Create(FShared);
   FBaselinePending = true;
   try {
     Queue();
-  } catch (...) {
-    FCallback->release();
-    FCallback = nullptr;
+  } catch (const std::exception&) {
+    FCallback.reset();
     FShared.reset();
     throw;
   }
@@ -138,17 +147,14 @@ void TIBEvents::RegisterEvents() {
 void TIBEvents::Queue() {
   client::Status status;
   Firebird::IEvents* handle = FDatabase->Handle()->queEvents(
-      status.get(), FCallback, static_cast<unsigned>(FBuffer.size()), FBuffer.data());
+      status.get(), FCallback.get(), static_cast<unsigned>(FBuffer.size()), FBuffer.data());
   status.Check();
   FHandle.Reset(handle);
 }
 
 void TIBEvents::UnRegisterEvents() noexcept {
   FHandle.Reset();  // cancels the request
-  if (FCallback != nullptr) {
-    FCallback->release();
-    FCallback = nullptr;
-  }
+  FCallback.reset();
   FShared.reset();
 }
 

@@ -63,6 +63,11 @@ class TIBEvents : public IBDatabaseClient {
  private:
   struct Shared;
   class Callback;
+  // Gives up this object's reference to the callback; the library may hold
+  // another until its last answer is in.
+  struct CallbackRelease {
+    void operator()(Callback* callback) const noexcept;
+  };
 
   void DatabaseDisconnecting() noexcept override;
   void DatabaseFreed() noexcept override;
@@ -72,7 +77,7 @@ class TIBEvents : public IBDatabaseClient {
   rtl::TStringList FEvents;
   TEventAlert FOnEventAlert;
   std::shared_ptr<Shared> FShared;
-  Callback* FCallback = nullptr;
+  std::unique_ptr<Callback, CallbackRelease> FCallback;
   client::Handle<Firebird::IEvents> FHandle;
   std::vector<std::string> FNames;
   std::vector<unsigned char> FBuffer;  // the event block with the counts last seen

@@ -1,10 +1,13 @@
 #include "commons/ibx/IBField.h"
 
+#include "commons/ibx/IBCharset.h"
+
 namespace ibx {
 
 const SqlValue& TIBField::Value() {
   if (FIsBlob) {
-    FValue = SqlValue::Text(FReader->ReadBlob(FBlobId));
+    std::string text = FReader->ReadBlob(FBlobId);
+    FValue = SqlValue::Text(FLatin1 ? Latin1ToUtf8(std::move(text)) : std::move(text));
     FIsBlob = false;
   }
   return FValue;
@@ -12,6 +15,15 @@ const SqlValue& TIBField::Value() {
 
 void TIBField::Assign(SqlValue value) {
   FValue = std::move(value);
+  FIsBlob = false;
+}
+
+void TIBField::AssignText(std::string_view text) {
+  if (FLatin1) {
+    FValue.AssignLatin1Text(text);
+  } else {
+    FValue.AssignText(text);
+  }
   FIsBlob = false;
 }
 

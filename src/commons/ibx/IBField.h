@@ -2,8 +2,9 @@
 //
 // A `TIBField` belongs to its statement and keeps the value of the row last
 // fetched (after the end of the rows, the last row's value). Text columns
-// arrive as UTF-8; fixed-length CHAR values keep their blank padding up to the
-// declared length. A text BLOB (memo) is read the first time it is asked for,
+// arrive as UTF-8 (converted here from ISO 8859-1 when the connection reads
+// the database's own bytes); fixed-length CHAR values keep their blank padding
+// up to the declared length. A text BLOB (memo) is read the first time it is asked for,
 // through the statement's transaction, which must still be active; a binary
 // BLOB reads as its raw bytes. Conversions are those of `SqlValue`. One thread
 // at a time.
@@ -12,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "commons/ibx/SqlValue.h"
 
@@ -45,13 +47,20 @@ class TIBField {
 
   // For the statements of this layer.
   void Assign(SqlValue value);
+  // A fetched text, converted when the column is ISO 8859-1; the field's
+  // text buffer is reused from row to row.
+  void AssignText(std::string_view text);
   void AssignBlob(const std::array<unsigned char, 8>& blob_id);
+  // Set once per statement: the column's texts (or text BLOB) arrive as
+  // ISO 8859-1 bytes.
+  void SetLatin1Text(bool latin1) { FLatin1 = latin1; }
 
  private:
   std::string FName;
   BlobReader* FReader;
   SqlValue FValue;
   bool FIsBlob = false;
+  bool FLatin1 = false;
   std::array<unsigned char, 8> FBlobId{};
 };
 

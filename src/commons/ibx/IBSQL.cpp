@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "commons/ibx/IBCharset.h"
 #include "commons/ibx/IBClient.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBDateTime.h"
@@ -16,8 +17,10 @@ namespace ibx {
 
 namespace {
 
-constexpr unsigned kCharsetNone = 0;
-constexpr unsigned kCharsetUtf8 = 4;
+constexpr unsigned kCharsetNone = static_cast<unsigned>(TCharset::None);
+constexpr unsigned kCharsetUtf8 = static_cast<unsigned>(TCharset::Utf8);
+constexpr std::size_t kBlobSegment = 65535;  // the largest segment the server hands out
+constexpr unsigned kCharsetLatin1 = static_cast<unsigned>(TCharset::Latin1);
 
 // What the server said about one column or parameter.
 struct ColumnInfo {
@@ -28,23 +31,26 @@ struct ColumnInfo {
   unsigned charset = 0;
   unsigned offset = 0;
   unsigned null_offset = 0;
+  // Text (or a text BLOB) that arrives as ISO 8859-1 bytes: converted here.
+  bool latin1 = false;
 };
 
 std::vector<ColumnInfo> DescribeColumns(Firebird::IMessageMetadata* meta, client::Status& status) {
   std::vector<ColumnInfo> columns;
   if (meta == nullptr) return columns;
-  const unsigned count = meta->getCount(status.get());
-  status.Check();
+  const unsigned count = status.Checked(meta->getCount(status.get()));
   for (unsigned i = 0; i < count; ++i) {
     ColumnInfo c;
-    c.type = meta->getType(status.get(), i) & ~1u;
-    c.sub_type = meta->getSubType(status.get(), i);
-    c.length = meta->getLength(status.get(), i);
-    c.scale = meta->getScale(status.get(), i);
-    c.charset = meta->getCharSet(status.get(), i) & 0xFF;
-    c.offset = meta->getOffset(status.get(), i);
-    c.null_offset = meta->getNullOffset(status.get(), i);
-    status.Check();
+    c.type = status.Checked(meta->getType(status.get(), i)) & ~1u;
+    c.sub_type = status.Checked(meta->getSubType(status.get(), i));
+    c.length = status.Checked(meta->getLength(status.get(), i));
+    c.scale = status.Checked(meta->getScale(status.get(), i));
+    c.charset = status.Checked(meta->getCharSet(status.get(), i)) & 0xFF;
+    c.offset = status.Checked(meta->getOffset(status.get(), i));
+    c.null_offset = status.Checked(meta->getNullOffset(status.get(), i));
+    const bool text = c.type == SQL_TEXT || c.type == SQL_VARYING ||
+                      (c.type == SQL_BLOB && c.sub_type == isc_blob_text);
+    c.latin1 = text && c.charset == kCharsetLatin1;
     columns.push_back(c);
   }
   return columns;
@@ -73,12 +79,12 @@ std::size_t Utf8Length(std::string_view text) {
 
 // A CHAR(n) value arrives padded to n times the bytes a character may take;
 // the padding beyond n characters is dropped, the value's own blanks stay.
-std::string TrimFixedChar(std::string text, const ColumnInfo& column) {
+std::string_view TrimFixedChar(std::string_view text, const ColumnInfo& column) {
   if (column.charset != kCharsetUtf8) return text;
   const std::size_t declared = column.length / 4;
   std::size_t chars = Utf8Length(text);
   while (chars > declared && !text.empty() && text.back() == ' ') {
-    text.pop_back();
+    text.remove_suffix(1);
     --chars;
   }
   return text;
@@ -115,6 +121,7 @@ struct TIBSQL::Impl : BlobReader {
   unsigned statement_type = 0;
   std::vector<std::unique_ptr<TIBField>> fields;
   std::vector<unsigned char> out_buffer;
+  std::vector<char> blob_segment;  // made at the first blob read
 
   client::Handle<Firebird::IResultSet> cursor;
   bool eof = true;
@@ -166,35 +173,37 @@ struct TIBSQL::Impl : BlobReader {
     EnsureParams();
     if (prepared) return;
     if (rtl::Trim(server_text).empty()) throw EIBClientError("Empty SQL statement");
+    const std::string sent = ConnectionText(server_text);
     TIBTransaction& tra = RequireTransaction();
     tra.BeginUse();
     client::Status status;
     Firebird::IStatement* handle = database->Handle()->prepare(
-        status.get(), tra.Handle(), static_cast<unsigned>(server_text.size()), server_text.c_str(),
+        status.get(), tra.Handle(), static_cast<unsigned>(sent.size()), sent.c_str(),
         static_cast<unsigned>(database->SQLDialect()),
         Firebird::IStatement::PREPARE_PREFETCH_METADATA);
     tra.EndUse();
     if (status.Failed()) RaiseStatus(status);
     statement.Reset(handle);
     try {
-      has_cursor = (statement->getFlags(status.get()) & Firebird::IStatement::FLAG_HAS_CURSOR) != 0;
-      statement_type = statement->getType(status.get());
-      status.Check();
-      in_meta.Reset(statement->getInputMetadata(status.get()));
-      status.Check();
-      out_meta.Reset(statement->getOutputMetadata(status.get()));
-      status.Check();
+      has_cursor = (status.Checked(statement->getFlags(status.get())) &
+                    Firebird::IStatement::FLAG_HAS_CURSOR) != 0;
+      statement_type = status.Checked(statement->getType(status.get()));
+      in_meta.Reset(status.Checked(statement->getInputMetadata(status.get())));
+      out_meta.Reset(status.Checked(statement->getOutputMetadata(status.get())));
       in_columns = DescribeColumns(in_meta.get(), status);
       out_columns = DescribeColumns(out_meta.get(), status);
       fields.clear();
       for (unsigned i = 0; i < out_columns.size(); ++i) {
-        std::string name = out_meta->getAlias(status.get(), i);
-        if (name.empty()) name = out_meta->getField(status.get(), i);
-        status.Check();
+        const char* alias = status.Checked(out_meta->getAlias(status.get(), i));
+        std::string name = alias != nullptr ? alias : "";
+        if (name.empty()) {
+          const char* field = status.Checked(out_meta->getField(status.get(), i));
+          if (field != nullptr) name = field;
+        }
         fields.push_back(std::make_unique<TIBField>(std::move(name), this));
+        fields.back()->SetLatin1Text(out_columns[i].latin1);
       }
-      out_buffer.assign(out_meta->getMessageLength(status.get()), 0);
-      status.Check();
+      out_buffer.assign(status.Checked(out_meta->getMessageLength(status.get())), 0);
     } catch (...) {
       UnprepareNow();
       throw;
@@ -202,6 +211,17 @@ struct TIBSQL::Impl : BlobReader {
     params.EnsurePlaceholders(static_cast<int>(in_columns.size()));
     prepared = true;
     database->Trace(tfQPrepare, "[Prepare] " + TraceText(SourceText()));
+  }
+
+  // The statement's text in the connection's character set.
+  std::string ConnectionText(const std::string& text) const {
+    if (database->ClientCharset() != TCharset::Latin1) return text;
+    std::optional<std::string> converted = Utf8ToLatin1(text);
+    if (!converted) {
+      throw EIBClientError("The statement holds a character that the database's character set " +
+                           database->CharacterSet() + " cannot hold");
+    }
+    return *std::move(converted);
   }
 
   void UnprepareNow() noexcept {
@@ -256,7 +276,9 @@ struct TIBSQL::Impl : BlobReader {
     blob->close(status.get());
     if (status.Failed()) RaiseStatus(status);
     blob.Release();
-    database->Trace(tfBlob, "[Blob write] " + std::to_string(text.size()) + " bytes");
+    if (database->Traces(tfBlob)) {
+      database->Trace(tfBlob, "[Blob write] " + std::to_string(text.size()) + " bytes");
+    }
     return id;
   }
 
@@ -271,20 +293,42 @@ struct TIBSQL::Impl : BlobReader {
     client::Status status;
     client::Handle<Firebird::IMetadataBuilder> builder(in_meta->getBuilder(status.get()));
     if (status.Failed()) RaiseStatus(status);
+    // Texts as they are sent: in the column's character set when this layer
+    // converts it, UTF-8 otherwise.
+    std::vector<std::string> texts(in_columns.size());
     for (unsigned i = 0; i < in_columns.size(); ++i) {
       const ColumnInfo& column = in_columns[i];
       const SqlValue& value = params.AtPlaceholder(static_cast<int>(i)).Value();
       if (value.IsNull() || column.type == SQL_BLOB) continue;
+      // Each call clears the failure of the one before: check them one by one.
+      auto check = [&] {
+        if (status.Failed()) RaiseStatus(status);
+      };
       auto set = [&](unsigned type, unsigned length, int scale) {
         builder->setType(status.get(), i, type);
+        check();
         builder->setSubType(status.get(), i, 0);
+        check();
         builder->setLength(status.get(), i, length);
+        check();
         builder->setScale(status.get(), i, scale);
+        check();
       };
       switch (value.kind()) {
         case SqlValue::Kind::kText: {
           const bool text_column = column.type == SQL_TEXT || column.type == SQL_VARYING;
-          const std::string text = value.AsString();
+          std::string& text = texts[i];
+          text = value.AsString();
+          if (column.latin1) {
+            std::optional<std::string> converted = Utf8ToLatin1(text);
+            if (!converted) {
+              throw EIBClientError("Parameter " +
+                                   params.AtPlaceholder(static_cast<int>(i)).Name() +
+                                   ": the text holds a character that the database's character "
+                                   "set " + database->CharacterSet() + " cannot hold");
+            }
+            text = *std::move(converted);
+          }
           set(SQL_VARYING, static_cast<unsigned>(std::max<std::size_t>(text.size(), 1)), 0);
           builder->setCharSet(
               status.get(), i,
@@ -317,8 +361,9 @@ struct TIBSQL::Impl : BlobReader {
     message.meta.Reset(builder->getMetadata(status.get()));
     if (status.Failed()) RaiseStatus(status);
     const std::vector<ColumnInfo> layout = DescribeColumns(message.meta.get(), status);
-    message.buffer.assign(message.meta->getMessageLength(status.get()), 0);
+    const unsigned length = message.meta->getMessageLength(status.get());
     if (status.Failed()) RaiseStatus(status);
+    message.buffer.assign(length, 0);
 
     for (unsigned i = 0; i < layout.size(); ++i) {
       const ColumnInfo& column = layout[i];
@@ -331,7 +376,7 @@ struct TIBSQL::Impl : BlobReader {
           Write(data, CreateBlob(tra, value.AsString(), column));
           break;
         case SQL_VARYING: {
-          const std::string text = value.AsString();
+          const std::string& text = texts[i];
           Write<std::uint16_t>(data, static_cast<std::uint16_t>(text.size()));
           std::memcpy(data + 2, text.data(), text.size());
           break;
@@ -374,17 +419,12 @@ struct TIBSQL::Impl : BlobReader {
         continue;
       }
       switch (c.type) {
-        case SQL_TEXT: {
-          std::string text(reinterpret_cast<const char*>(data), c.length);
-          field.Assign(SqlValue::Text(TrimFixedChar(std::move(text), c)));
+        case SQL_TEXT:
+          field.AssignText(TrimFixedChar({reinterpret_cast<const char*>(data), c.length}, c));
           break;
-        }
-        case SQL_VARYING: {
-          const std::uint16_t length = Read<std::uint16_t>(data);
-          field.Assign(
-              SqlValue::Text(std::string(reinterpret_cast<const char*>(data + 2), length)));
+        case SQL_VARYING:
+          field.AssignText({reinterpret_cast<const char*>(data + 2), Read<std::uint16_t>(data)});
           break;
-        }
         case SQL_SHORT:
           field.Assign(SqlValue::Integer(Read<std::int16_t>(data), c.scale));
           break;
@@ -442,20 +482,24 @@ struct TIBSQL::Impl : BlobReader {
     client::Handle<Firebird::IBlob> blob(
         database->Handle()->openBlob(status.get(), tra->Handle(), &id, 0, nullptr));
     if (status.Failed()) RaiseStatus(status);
+    // One segment buffer serves every read of the statement: most texts
+    // fit one segment and are then copied once, at their exact size.
+    if (blob_segment.empty()) blob_segment.resize(kBlobSegment);
     std::string text;
-    std::vector<char> segment(32768);
     for (;;) {
       unsigned got = 0;
-      const int result = blob->getSegment(status.get(), static_cast<unsigned>(segment.size()),
-                                          segment.data(), &got);
+      const int result = blob->getSegment(status.get(), static_cast<unsigned>(blob_segment.size()),
+                                          blob_segment.data(), &got);
       if (status.Failed()) RaiseStatus(status);
       if (result == Firebird::IStatus::RESULT_NO_DATA) break;
-      text.append(segment.data(), got);
+      text.append(blob_segment.data(), got);
     }
     blob->close(status.get());
     if (status.Failed()) RaiseStatus(status);
     blob.Release();
-    database->Trace(tfBlob, "[Blob read] " + std::to_string(text.size()) + " bytes");
+    if (database->Traces(tfBlob)) {
+      database->Trace(tfBlob, "[Blob read] " + std::to_string(text.size()) + " bytes");
+    }
     return text;
   }
 
@@ -506,7 +550,9 @@ struct TIBSQL::Impl : BlobReader {
                          out_columns.empty() ? nullptr : out_buffer.data());
       tra.EndUse();
       if (status.Failed()) RaiseStatus(status);
-      rows_affected = static_cast<std::int64_t>(statement->getAffectedRecords(status.get()));
+      const auto affected = statement->getAffectedRecords(status.get());
+      // A statement that changes no rows (DDL) may report no count: none.
+      rows_affected = status.Failed() ? 0 : static_cast<std::int64_t>(affected);
       status.Clear();
       database->Trace(tfStmt, trace);
       if (!out_columns.empty()) {

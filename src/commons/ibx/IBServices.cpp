@@ -114,8 +114,10 @@ std::string TIBCustomService::QueryOutput(unsigned char item, bool& finished) {
   while (p < end && *p != isc_info_end) {
     const unsigned char tag = *p++;
     if (tag == isc_info_svc_line || tag == isc_info_svc_to_eof) {
+      if (end - p < 2) throw EIBClientError("The service manager's answer is cut short");
       const std::uint16_t length = ReadLength(p);
       p += 2;
+      if (length > end - p) throw EIBClientError("The service manager's answer is cut short");
       text.append(reinterpret_cast<const char*>(p), length);
       p += length;
       if (length == 0) finished = true;
@@ -232,18 +234,25 @@ void TIBSecurityService::Display(const std::string& user_name) {
     if (buffer[0] != isc_info_svc_get_users) break;
     const std::uint16_t length = ReadLength(buffer.data() + 1);
     if (length == 0) break;
+    if (3u + length > buffer.size()) throw EIBClientError("The list of users is cut short");
     data.insert(data.end(), buffer.begin() + 3, buffer.begin() + 3 + length);
   }
 
   FUserInfo.clear();
   std::size_t p = 0;
+  auto need = [&](std::size_t bytes) {
+    if (data.size() - p < bytes) throw EIBClientError("The list of users is cut short");
+  };
   auto read_text = [&]() {
+    need(2);
     const std::uint16_t length = ReadLength(data.data() + p);
+    need(2u + length);
     std::string text(reinterpret_cast<const char*>(data.data() + p + 2), length);
     p += 2 + length;
     return text;
   };
   auto read_int = [&]() {
+    need(4);
     const int value = static_cast<int>(client::ReadVaxInteger(data.data() + p, 4));
     p += 4;
     return value;

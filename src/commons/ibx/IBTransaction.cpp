@@ -111,7 +111,7 @@ void TIBTransaction::StartTransaction() {
     status.Raise();
   }
   FHandle.Reset(handle);
-  FLastUse = std::chrono::steady_clock::now();
+  FLastUse = Now();
   FDefaultDatabase->Trace(tfTransact, "[Start transaction]");
 }
 
@@ -146,7 +146,7 @@ void TIBTransaction::CheckInTransaction() {
 
 void TIBTransaction::CheckIdle() noexcept {
   if (!FHandle || FIdleTimer <= 0) return;
-  const auto idle = std::chrono::steady_clock::now() - FLastUse;
+  const auto idle = Now() - FLastUse;
   if (idle < std::chrono::milliseconds(FIdleTimer)) return;
   if (FDefaultDatabase != nullptr) FDefaultDatabase->Trace(tfTransact, "[Idle timeout]");
   try {
@@ -156,16 +156,25 @@ void TIBTransaction::CheckIdle() noexcept {
     // let go with a rollback all the same, since its time is up.
     Abandon();
   }
-  FLastUse = std::chrono::steady_clock::now();
+  FLastUse = Now();
 }
 
 void TIBTransaction::BeginUse() {
   CheckIdle();
   if (!FHandle) StartTransaction();
-  FLastUse = std::chrono::steady_clock::now();
+  FLastUse = Now();
 }
 
-void TIBTransaction::EndUse() noexcept { FLastUse = std::chrono::steady_clock::now(); }
+void TIBTransaction::SetClock(Clock clock) {
+  FClock = std::move(clock);
+  FLastUse = Now();
+}
+
+std::chrono::steady_clock::time_point TIBTransaction::Now() const {
+  return FClock ? FClock() : std::chrono::steady_clock::now();
+}
+
+void TIBTransaction::EndUse() noexcept { FLastUse = Now(); }
 
 void TIBTransaction::CheckAutoStop() {
   if (FAutoStopAction == TAutoStopAction::saNone || !FHandle) return;
@@ -218,7 +227,7 @@ void TIBTransaction::EndTransaction(TTransactionAction action) {
     throw error;
   }
   if (!retaining) FHandle.Release();  // a successful end releases the interface
-  FLastUse = std::chrono::steady_clock::now();
+  FLastUse = Now();
   if (FDefaultDatabase != nullptr) {
     FDefaultDatabase->Trace(tfTransact, std::string("[") + ActionText(action) + "]");
   }

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <vector>
 
 #include "commons/ibx/IBBase.h"
@@ -69,6 +70,10 @@ class TIBTransaction : public IBDatabaseClient {
   // Idle limit in milliseconds; 0 switches the timer off.
   int IdleTimer() const { return FIdleTimer; }
   void SetIdleTimer(int milliseconds) { FIdleTimer = milliseconds; }
+  // The clock the idle timer reads (the steady clock unless replaced; tests
+  // give one they move by hand). An empty function puts the steady clock back.
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  void SetClock(Clock clock);
 
   // For the classes of this layer.
   Firebird::ITransaction* Handle() const { return FHandle.get(); }
@@ -90,6 +95,7 @@ class TIBTransaction : public IBDatabaseClient {
   void EndTransaction(TTransactionAction action);
   void CloseCursors() noexcept;
   void Abandon() noexcept;
+  std::chrono::steady_clock::time_point Now() const;
 
   TIBDatabase* FDefaultDatabase = nullptr;
   rtl::TStringList FParams;
@@ -98,6 +104,7 @@ class TIBTransaction : public IBDatabaseClient {
   TTransactionAction FDefaultAction = TTransactionAction::TARollback;
   int FIdleTimer = 0;
   std::chrono::steady_clock::time_point FLastUse;
+  Clock FClock;
   std::vector<IBTransactionClient*> FClients;
 };
 

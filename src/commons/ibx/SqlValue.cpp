@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "commons/ibx/IBCharset.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
@@ -52,6 +53,17 @@ SqlValue SqlValue::Text(std::string text) {
   v.kind_ = Kind::kText;
   v.text_ = std::move(text);
   return v;
+}
+
+void SqlValue::AssignText(std::string_view text) {
+  kind_ = Kind::kText;
+  text_.assign(text);
+}
+
+void SqlValue::AssignLatin1Text(std::string_view latin1) {
+  kind_ = Kind::kText;
+  text_.clear();
+  AppendLatin1AsUtf8(text_, latin1);
 }
 
 SqlValue SqlValue::Integer(std::int64_t value, int scale) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "rtl/Currency.h"
 #include "rtl/DateTime.h"
@@ -32,6 +33,11 @@ class SqlValue {
   static SqlValue Time(rtl::TDateTime value);
   static SqlValue Timestamp(rtl::TDateTime value);
   static SqlValue Boolean(bool value);
+
+  // Makes this value the text given, reusing its text buffer; the second
+  // form converts ISO 8859-1 bytes to UTF-8 on the way.
+  void AssignText(std::string_view text);
+  void AssignLatin1Text(std::string_view latin1);
 
   Kind kind() const { return kind_; }
   bool IsNull() const { return kind_ == Kind::kNull; }

@@ -1,8 +1,7 @@
 // The cemetery data store end to end: rows stored in a fresh database, read
 // through the store's own finders, changed in its caches and saved by its
 // ApplyUpdates, with the engine's mutators. Rows a test needs are stored
-// before the store opens the database (isql cannot open a database the
-// store holds open).
+// before the store opens the database.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -196,6 +195,38 @@ TEST_F(CEMStoreEndToEndTest, LongRelativesTextIsSavedAndReadBackWhole) {
   read->SetRelatives(relatives + "!");
   store.ApplyUpdates();
   EXPECT_TRUE(store.TCustomCemocc_ByPK("A", 1, 0)->GetRelatives() == relatives + "!");
+}
+
+TEST_F(CEMStoreEndToEndTest, LatinLettersRoundTripAndATextTheDatabaseCannotHoldIsRefused) {
+  TStorage& store = OpenStore();
+  EXPECT_EQ(store.Database().CharacterSet(), "ISO8859_1");
+  const std::string name = "Núñez-Weiß é";
+  const std::string relatives = "Señora Müller (née Åkesson); ";
+  TCustomCemocc* occupant = store.CemoccCache()->Add();
+  occupant->SetOcccemcode("A");
+  occupant->SetOccidnbr(1);
+  occupant->SetOcclevel(0);
+  occupant->SetOcclname(name);
+  occupant->SetRelatives(relatives);
+  store.ApplyUpdates();
+  EXPECT_EQ(Committed("select octet_length(OCCLNAME) from CEMOCC"), Lines{"12"});
+
+  TCustomCemocc* read = store.TCustomCemocc_ByPK("A", 1, 0);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetOcclname(), name);
+  EXPECT_EQ(read->GetRelatives(), relatives);
+
+  read->SetOcclname("Núñez 東");
+  try {
+    store.ApplyUpdates();
+    FAIL() << "a CJK letter was saved";
+  } catch (const rtl::EDatabaseError& error) {
+    EXPECT_NE(error.Message().find("CEMOCC.OCCLNAME"), std::string::npos) << error.Message();
+    EXPECT_NE(error.Message().find("ISO8859_1"), std::string::npos) << error.Message();
+  }
+  // Nothing was stored and the change is still pending.
+  EXPECT_EQ(Committed("select OCCLNAME from CEMOCC"), Lines{name});
+  EXPECT_EQ(read->GetOcclname(), "Núñez 東");
 }
 
 TEST_F(CEMStoreEndToEndTest, NewLinksWithTemporaryKeysAreInsertedWithGeneratorValues) {

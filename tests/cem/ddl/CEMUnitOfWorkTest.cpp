@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -238,6 +239,28 @@ TEST_F(CEMUnitOfWorkTest, FailingUpdateRollsBackTheWholeApplyAndKeepsPendingChan
   occupants.on_updates = nullptr;
   unit_.ApplyUpdates();
   EXPECT_EQ(CommittedLinkIds(), (std::vector<int>{final_key, 200}));
+}
+
+// An exception that is not the project's own passes through without the
+// failure traces, but never leaves the half-written transaction open: the
+// apply and the partial apply roll it back.
+TEST_F(CEMUnitOfWorkTest, ForeignExceptionInAPassRollsBackWhatWasWritten) {
+  RecordingTable& filters = store_.AddTable("SY_RPT_FILTERS");
+  filters.on_updates = [&] {
+    Exec("insert into QV_OCCUPANT_LINKS (LINK_ID) values (9)");
+    throw std::bad_alloc();
+  };
+  const std::vector<std::string> kStarted = {"Starting ApplyUpdates Transaction.",
+                                             "ApplyUpdates Transaction Started."};
+
+  EXPECT_THROW(unit_.ApplyUpdates(), std::bad_alloc);
+  EXPECT_EQ(traces_, kStarted);
+  EXPECT_FALSE(Transaction().InTransaction());
+  EXPECT_EQ(Transaction().AutoStopAction(), ibx::TAutoStopAction::saRollback);
+
+  EXPECT_THROW(unit_.ApplySavedFilters(), std::bad_alloc);
+  EXPECT_FALSE(Transaction().InTransaction());
+  EXPECT_TRUE(CommittedLinkIds().empty());
 }
 
 TEST_F(CEMUnitOfWorkTest, BeforeApplyErrorPassesThroughWithoutPassesOrRollback) {

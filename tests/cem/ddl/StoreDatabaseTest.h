@@ -1,8 +1,8 @@
 // A test on a fresh database with the real cemetery store opened on it.
 //
-// Load rows with RunSql before OpenStore: isql cannot open a database that the
-// store's embedded attachment holds. The store is closed before the database
-// folder is removed.
+// Rows loaded with RunSql go in on a connection of their own; the store sees
+// them once it reads. The store is closed before the database folder is
+// removed.
 #pragma once
 
 #include <memory>

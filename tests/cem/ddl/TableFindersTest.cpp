@@ -23,10 +23,11 @@ namespace {
 
 using Keys = std::vector<std::string>;
 
-class TableFindersTest : public testsupport::DatabaseTest {
+// The finders only read: the suite's tests share one database, seeded once.
+// Whatever a test changes stays in its own store's caches.
+class TableFindersTest : public testsupport::SharedDatabaseTest {
  protected:
-  void SetUp() override {
-    DatabaseTest::SetUp();
+  static void SetUpTestSuite() {
     Database().RunSql(
         "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME) values ('A', 7, 0, 'Ames');"
         "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME) values ('A', 7, 1, 'Baker');"
@@ -34,6 +35,8 @@ class TableFindersTest : public testsupport::DatabaseTest {
         "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME) values ('A', 8, 0, 'Dunn');"
         "insert into QV_OCCUPANT_LINKS (LINK_ID, LINK_CAPTION, LINK_URL, OCCCEMCODE, OCCIDNBR, "
         "OCCLEVEL) values (5, 'Memorial', 'https://example.org/5', 'A', 7, 0);");
+  }
+  void SetUp() override {
     store_ = std::make_unique<FinderTestStore>(DatabasePath());
     finders_ = std::make_unique<TableFinders>(*store_, *store_, kCemoccTable,
                                               TDefaultCemocc::StaticClassInfo());
@@ -41,7 +44,6 @@ class TableFindersTest : public testsupport::DatabaseTest {
   void TearDown() override {
     finders_.reset();
     store_.reset();
-    DatabaseTest::TearDown();
   }
 
   // The keys of a list's items as "A/7/0".

@@ -15,7 +15,9 @@
 #include "cem/ddl/UserOnlyStoreTest.h"
 #include "commons/ddl/ZinUIPublisher.h"
 #include "commons/ibx/IBDatabase.h"
+#include "commons/ibx/IBTransaction.h"
 #include "rtl/ClassInfo.h"
+#include "rtl/Exceptions.h"
 #include "support/TestDatabase.h"
 
 namespace cem {
@@ -354,6 +356,27 @@ TEST_F(CEMOptionBusinessRulesStoreTest, DuplicateContactSwitchIsWrittenOnlyByAnA
   EXPECT_EQ(store.QvOptionsCache()->Count(), 1) << "the procedure bracket keeps the models";
   option->RemoveDuplicateContacts();
   option->UpdateDuplicateContacts();
+}
+
+// A call that fails inside the procedure bracket is rolled back, not
+// committed, and the group ends so that the store's next work starts clean.
+TEST_F(CEMOptionBusinessRulesStoreTest, FailedCallInTheProcedureBracketIsRolledBack) {
+  Database().RunSql(
+      "create exception settings_locked 'locked';\n"
+      "set term ^ ;\n"
+      "create trigger settings_locked for QV_CONTACT_SETTINGS before insert or update as\n"
+      "begin exception settings_locked; end^\n"
+      "set term ; ^\n");
+  TStorage& store = OpenGlobalStore();
+  TCEMOption* option = TCEMOption::find();
+  ASSERT_NE(option, nullptr);
+  auto previous = TCEMOption::SetAuthAdminCheck([] { return true; });
+  EXPECT_THROW(option->SetAllowDuplicateContacts(true), rtl::EDatabaseError);
+  TCEMOption::SetAuthAdminCheck(previous);
+
+  EXPECT_FALSE(store.Transaction().InTransaction());
+  EXPECT_EQ(store.Transaction().AutoStopAction(), ibx::TAutoStopAction::saRollback);
+  EXPECT_FALSE(option->GetAllowDuplicateContacts());
 }
 
 }  // namespace

@@ -60,6 +60,11 @@ class RulesStoreTest : public testsupport::DatabaseTest {
 
   // Opens the global store with the rule classes as entry classes.
   TStorage& OpenStore();
+  // Installs one more entry class before OpenStore; undone in TearDown.
+  void UseEntryClass(const TableDescriptor& table, const rtl::ClassInfo& item_class) {
+    replaced_.emplace_back(&table, &Store().EntryClass(table));
+    Store().SetEntryClass(table, item_class);
+  }
   TStorage& Store() { return *CemStorage(); }
 
   // The first column of every committed row of `sql`, as texts.
@@ -119,7 +124,10 @@ inline void RulesStoreTest::TearDown() {
     TStorage& store = *CemStorage();
     zin::UnloadDomainCatalogue();
     store.Close();
-    for (const auto& [table, item_class] : replaced_) store.SetEntryClass(*table, *item_class);
+    // Latest first, so that a table replaced twice gets its first class back.
+    for (auto it = replaced_.rbegin(); it != replaced_.rend(); ++it) {
+      store.SetEntryClass(*it->first, *it->second);
+    }
     store.Database().Params().Clear();
     store.Database().SetDatabaseName("");
   }

@@ -97,6 +97,24 @@ TEST_F(ZinIbxAuthDataModuleTest, PredicatesAskTheModuleInUseAndAreFalseWithoutOn
   EXPECT_FALSE(CanViewSecuredImages());
 }
 
+// A save that fails halfway is rolled back: neither kept nor committed later
+// by the next step that restarts the module's transaction.
+TEST_F(ZinIbxAuthDataModuleTest, FailedSaveIsRolledBackAndNotCommittedByTheNextLoad) {
+  Database().RunSql("grant all on sy_ath_users to clerk;");
+  OpenAs("clerk");
+  TZinIbxAuthDataModule rights(*connection_, "qv");  // no administrator: nothing loaded
+  TAuthUser& user = rights.AppendUser(std::string(40, 'x'));  // longer than a user code
+  user.IsNew = true;
+  user.IsChanged = true;
+  // The save first deletes 'clerk', which the module does not list, then
+  // fails on the insert.
+  EXPECT_THROW(rights.SaveUsers(), rtl::EDatabaseError);
+  rights.LoadUsers();
+  EXPECT_EQ(testsupport::ScalarOn(DatabasePath(),
+                                  "select count(*) from sy_ath_users where user_code = 'clerk'"),
+            1);
+}
+
 TEST_F(ZinIbxAuthDataModuleTest, LoadsShowsAndSavesTheDefinitionsOfItsApplication) {
   testsupport::SecurityDatabaseLock lock;  // loading lists the server's users
   OpenAs("SYSDBA");
@@ -142,8 +160,7 @@ void RetryWhileSecurityDatabaseIsBusy(Scenario scenario) {
       scenario();
       return;
     } catch (const rtl::Exception& e) {
-      const bool busy = std::string(e.what()).find("lock") != std::string::npos;
-      if (!busy || attempt == 20) throw;
+      if (!testsupport::SecurityDatabaseBusy(e) || attempt == 20) throw;
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
   }

@@ -27,8 +27,7 @@ std::string ReadAll(const std::string& path) {
   return text.str();
 }
 
-// Reads one number through the module's own connection (isql cannot open a
-// database while this process's embedded engine holds it).
+// Reads one number through the module's own connection.
 std::int64_t QueryInt(TZinIbxDataModule& module, const std::string& sql) {
   ibx::TIBQuery query(&module.IBDatabase());
   query.SQL().Add(sql);
@@ -65,8 +64,7 @@ class ZinIbxDataModuleTest : public testsupport::DatabaseTest {
     return params;
   }
 
-  // Reads one number on a connection of its own, in this process (isql
-  // cannot open the file for a moment after this process's engine let go of it).
+  // Reads one number on a connection of its own.
   std::int64_t Scalar(const std::string& sql) const {
     return testsupport::ScalarOn(DatabasePath(), sql);
   }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include "commons/ibx/IBErrors.h"
 #include "commons/ibx/IBQuery.h"
@@ -12,7 +11,17 @@
 namespace ibx {
 namespace {
 
-using IBTransactionTest = testing::IBDatabaseFixture;
+// The default transaction's idle timer reads a clock the test moves by hand.
+class IBTransactionTest : public testing::IBDatabaseFixture {
+ protected:
+  void SetUp() override {
+    IBDatabaseFixture::SetUp();
+    default_transaction_.SetClock([this] { return now_; });
+  }
+  void Wait(std::chrono::milliseconds span) { now_ += span; }
+
+  std::chrono::steady_clock::time_point now_{};
+};
 
 TEST_F(IBTransactionTest, ReadTransactionRollsBackWhenItsLastQueryCloses) {
   default_transaction_.SetAutoStopAction(TAutoStopAction::saRollback);
@@ -44,7 +53,7 @@ TEST_F(IBTransactionTest, IdleTransactionRollsBackBeforeItsNextUse) {
   insert.SetSQLText("insert into t values (1)");
   insert.ExecQuery();
 
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  Wait(std::chrono::milliseconds(150));
   TIBQuery count(&db_);
   count.SetSQLText("select count(*) from t");
   count.Open();  // the expired transaction ends first, then a new one starts
@@ -59,7 +68,7 @@ TEST_F(IBTransactionTest, IdleTransactionCannotBeCommittedAfterItsLimit) {
   TIBSQL insert(&db_);
   insert.SetSQLText("insert into t values (1)");
   insert.ExecQuery();
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  Wait(std::chrono::milliseconds(150));
   EXPECT_THROW(default_transaction_.Commit(), EIBClientError);
   EXPECT_EQ(Scalar("select count(*) from t"), "0");
 }

@@ -1,0 +1,21 @@
+// The benchmarks' filler: a large organisation made through the access layer.
+//
+// `Fill` connects to an empty cemetery database (made by scripts/make-database)
+// and fills it through prepared INSERTs in one transaction: `graves` graves
+// in two cemeteries, one deed for every two graves, 0.5 contacts per grave,
+// one owner per deed, and `occupants` occupants (1.5 per grave when negative),
+// two in every other grave. Names carry apostrophes and accented letters; a
+// part of the rows carries memos of a few hundred characters (occupants'
+// relatives, grave inscriptions, deed notes, contacts' genealogy notes). One
+// grave in ten has status 0 and is not exported. The options row's web
+// export folder becomes "export" beside the database and the next export a
+// full one.
+#pragma once
+
+#include <string>
+
+namespace bench {
+
+void Fill(const std::string& path, int graves, int occupants = -1);
+
+}  // namespace bench

@@ -1,0 +1,617 @@
+#include "cem/rules/CEMGraveBusinessObject.h"
+
+#include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CemdeedModels.h"
+#include "cem/ddl/CemoccModels.h"
+#include "cem/ddl/CemmapModels.h"
+#include "cem/ddl/QvGisGeoIdsModels.h"
+#include "cem/ddl/QvMapPlotGeoidsModels.h"
+#include "cem/ddl/QvMapCemeteryLayersModels.h"
+#include "cem/ddl/CEMDomains.h"
+#include "cem/rules/CEMCodeTableBusinessRules.h"
+#include "cem/rules/CEMGraveUtils.h"
+#include "cem/rules/CEMPltBusinessRules.h"
+#include "cem/rules/CEMcfBusinessRules.h"
+#include "cem/rules/CEMdeedBusinessRules.h"
+#include "cem/rules/CEMstatBusinessRules.h"
+#include "cem/rules/QVDeed.h"
+#include "cem/rules/QVSplitRenameDeed.h"
+#include "cem/rules/QVUtils.h"
+#include "cem/rules/qvComboOstrelStatusCodes.h"
+#include "commons/ddl/ZinUIPublisher.h"
+#include "commons/utils/ZinStrings.h"
+#include "commons/utils/ZinStringsSql.h"
+#include "commons/utils/ZinSysUtils.h"
+#include "rtl/Exceptions.h"
+#include "rtl/PropDeclarations.h"
+#include "rtl/SysUtils.h"
+
+namespace cem {
+
+namespace {
+
+using Grave = TCEMGrave;
+using Row = TCustomCemplot;
+
+constexpr const char* kUddFlagProp[4] = {"Udd1estBool", "Udd2estBool", "Udd3estBool",
+                                         "Udd4estBool"};
+
+// The deed view's dates and their flags, by the index of GetDeedDate.
+rtl::TDateTime& DeedDateField(TQVDeed& deed, int index) {
+  switch (index) {
+    case 0: return deed.DateofDeed;
+    case 1: return deed.PaymentDate;
+    case 2: return deed.Originalpurchasedate;
+    case 3: return deed.Transferdate;
+    default: return deed.DeedUdd[index - 4];
+  }
+}
+bool& DeedDateFlag(TQVDeed& deed, int index) {
+  switch (index) {
+    case 0: return deed.DeedDateEstBool;
+    case 1: return deed.PaymentDateEstBool;
+    case 2: return deed.OriginalpurchasedateestBool;
+    case 3: return deed.TransfrDateEstBool;
+    default: return deed.DeedUddEstBool[index - 4];
+  }
+}
+constexpr const char* kDeedDateFlagProp[8] = {
+    "DeedDateEstBool", "PaymentDateEstBool", "OriginalpurchasedateestBool", "TransfrDateEstBool",
+    "DeedUdd1EstBool", "DeedUdd2EstBool",    "DeedUdd3EstBool",             "DeedUdd4EstBool"};
+
+template <int N>
+rtl::PropInfo LevelStrProp() {
+  static const std::string name = "Level" + std::to_string(N) + "Str";
+  return rtl::PropInfo(
+      name, rtl::prop_detail::DefaultType<std::string>({}),
+      [](const rtl::TObject& o) { return rtl::PropValue(static_cast<const Grave&>(o).GetLevelStr(N)); },
+      [](rtl::TObject& o, const rtl::PropValue& v) {
+        static_cast<Grave&>(o).SetLevelStr(N, rtl::prop_detail::ValueTraits<std::string>::Unwrap(v));
+      });
+}
+template <int N>
+rtl::PropInfo UddEstProp() {
+  return rtl::PropInfo(
+      kUddFlagProp[N - 1], rtl::prop_detail::DefaultType<bool>({}),
+      [](const rtl::TObject& o) { return rtl::PropValue(static_cast<const Grave&>(o).GetUddEstBool(N)); },
+      [](rtl::TObject& o, const rtl::PropValue& v) {
+        static_cast<Grave&>(o).SetUddEstBool(N, rtl::prop_detail::ValueTraits<bool>::Unwrap(v));
+      });
+}
+template <int N>
+rtl::PropInfo CemLevelNameProp() {
+  static const std::string name = "CemLevel" + std::to_string(N) + "Name";
+  return rtl::PropInfo(name, rtl::prop_detail::DefaultType<std::string>({}),
+                       [](const rtl::TObject& o) {
+                         return rtl::PropValue(static_cast<const Grave&>(o).GetCemLevelName(N));
+                       },
+                       rtl::PropInfo::Setter());
+}
+template <int I>
+rtl::PropInfo DeedDateProp(const char* name) {
+  return rtl::PropInfo(
+      name, rtl::PropType{rtl::PropKind::kFloat, "TDate"},
+      [](const rtl::TObject& o) { return rtl::PropValue(static_cast<const Grave&>(o).GetDeedDate(I)); },
+      [](rtl::TObject& o, const rtl::PropValue& v) {
+        static_cast<Grave&>(o).SetDeedDate(I, rtl::prop_detail::ValueTraits<double>::Unwrap(v));
+      });
+}
+// A field of the deed view, read and written as is.
+template <class T>
+rtl::PropInfo DeedField(const char* name, T TQVDeed::*field) {
+  return rtl::PropInfo(
+      name, rtl::prop_detail::DefaultType<T>({}),
+      [field](const rtl::TObject& o) { return rtl::PropValue(static_cast<const Grave&>(o).QvDeed().*field); },
+      [field](rtl::TObject& o, const rtl::PropValue& v) {
+        static_cast<Grave&>(o).QvDeed().*field = rtl::prop_detail::ValueTraits<T>::Unwrap(v);
+      });
+}
+template <class T, int I>
+rtl::PropInfo DeedArrayField(const char* name, T (TQVDeed::*field)[4]) {
+  return rtl::PropInfo(
+      name, rtl::prop_detail::DefaultType<T>({}),
+      [field](const rtl::TObject& o) {
+        return rtl::PropValue((static_cast<const Grave&>(o).QvDeed().*field)[I]);
+      },
+      [field](rtl::TObject& o, const rtl::PropValue& v) {
+        (static_cast<Grave&>(o).QvDeed().*field)[I] = rtl::prop_detail::ValueTraits<T>::Unwrap(v);
+      });
+}
+
+std::vector<rtl::PropInfo> GraveProps() {
+  const rtl::ClassInfo& columns = TDefaultCemplot::StaticClassInfo();
+  RulePropTable t;
+  t.Columns(columns, {"PlotID", "Code", "Level1", "Level2", "Level3", "Level4", "Level5",
+                      "DeedNbr"})
+      .Add(rtl::ReadOnlyProp("DeedNbrStr", &Grave::GetDeedNbrStr))
+      .Add(LevelStrProp<2>()).Add(LevelStrProp<3>()).Add(LevelStrProp<4>()).Add(LevelStrProp<5>())
+      .Columns(columns, {"Statuscode"})
+      .Add(rtl::Prop("DateofstatusStr", &Grave::GetDateofstatusStr, &Grave::SetDateofstatusStr,
+                     "TDate"))
+      .Add(rtl::Prop("DateofstatusestBool", &Grave::GetDateofstatusestBool,
+                     &Grave::SetDateofstatusestBool))
+      .Columns(columns, {"Sitetypecode", "Mapcode", "Xcoordinate", "Ycoordinate"})
+      .Add(rtl::ReadOnlyProp("MapTitle", &Grave::GetMapTitle))
+      .Columns(columns, {"OccIDNbr", "OccNamesDn", "PurchasePlanCode", "PurchasePrice",
+                         "PerpetualCareCode", "AnnualMaintFee"});
+  // The Str texts over the text columns, as stored.
+  for (auto [name, column] : {std::pair{"CarePlanNotesStr", "Careplannotes"},
+                              std::pair{"MemManufacturerStr", "Memmanufacturer"},
+                              std::pair{"MemMaterialStr", "Memmaterial"},
+                              std::pair{"MemInscriptionStr", "Meminscription"}}) {
+    const rtl::PropInfo* prop = columns.FindProp(column);
+    t.Add(rtl::PropInfo(name, prop->Type(), [prop](const rtl::TObject& o) { return prop->Get(o); },
+                        [prop](rtl::TObject& o, const rtl::PropValue& v) { prop->Set(o, v); }));
+  }
+  t.Columns(columns, {"Memprice"})
+      .Add(rtl::Prop("MemdateplacedStr", &Grave::GetMemdateplacedStr, &Grave::SetMemdateplacedStr,
+                     "TDate"))
+      .Add(rtl::Prop("MemdateplacedestBool", &Grave::GetMemdateplacedestBool,
+                     &Grave::SetMemdateplacedestBool))
+      .Columns(columns, {"Memcompanycode", "Memtypecode"});
+  const rtl::PropInfo* placed_by = columns.FindProp("Memplacedby");
+  t.Add(rtl::PropInfo("MemPlacedByStr", placed_by->Type(),
+                      [placed_by](const rtl::TObject& o) { return placed_by->Get(o); },
+                      [placed_by](rtl::TObject& o, const rtl::PropValue& v) { placed_by->Set(o, v); }))
+      .Columns(columns, {"Uda1", "Uda2", "Uda3", "Uda4", "Udn1", "Udn2", "Udn3", "Udn4", "Udd1",
+                         "Udd2", "Udd3", "Udd4"})
+      .Add(UddEstProp<1>()).Add(UddEstProp<2>()).Add(UddEstProp<3>()).Add(UddEstProp<4>())
+      .Columns(columns, {"AttachmentsYn", "SqFt", "ImgCode"})
+      .Add(rtl::ObjectProp("CemOcc", &Grave::GetCemOcc))
+      .Add(rtl::ObjectProp("PlotGeoIDs", &Grave::GetPlotGeoIDs))
+      .Add(rtl::ReadOnlyProp("StatusNameUpper", &Grave::GetStatusNameUpper));
+  const rtl::PropInfo* owners = columns.FindProp("OwnernamesDn");
+  const rtl::PropInfo* owners_upper = columns.FindProp("OwnernamesUpperDn");
+  t.Add(rtl::PropInfo("OwnerNames", owners->Type(),
+                      [owners](const rtl::TObject& o) { return owners->Get(o); }, {}))
+      .Add(rtl::PropInfo("OwnerNamesUpper", owners_upper->Type(),
+                         [owners_upper](const rtl::TObject& o) { return owners_upper->Get(o); }, {}))
+      .Columns(columns, {"CertificatenbrUpperDn", "DateOfStatus"})
+      .Add(rtl::ReadOnlyProp("SiteTypeNameUpper", &Grave::GetSiteTypeNameUpper))
+      .Add(rtl::Prop("LongitudeStr", &Grave::GetLongitudeStr, &Grave::SetLongitudeStr))
+      .Add(rtl::Prop("LatitudeStr", &Grave::GetLatitudeStr, &Grave::SetLatitudeStr))
+      .Columns(columns, {"ReservedNamesDn", "ReservedNamesUpperDn"})
+      .Add(rtl::ReadOnlyProp("Location", &Grave::GetLocation))
+      .Add(rtl::ReadOnlyProp("StatusDesc", &Grave::GetStatusDesc))
+      .Add(rtl::Prop("CertificateNbrStr", &Grave::GetCertificateNbrStr,
+                     &Grave::SetCertificateNbrStr))
+      .Add(DeedDateProp<0>("DateofDeed"))
+      .Add(DeedField("DeedDateEstBool", &TQVDeed::DeedDateEstBool))
+      .Add(DeedField("SalesAgentCode", &TQVDeed::SalesAgentCode))
+      .Add(DeedField("OriginalOwnerStr", &TQVDeed::OriginalOwnerStr))
+      .Add(DeedField("CheckNbrStr", &TQVDeed::CheckNbrStr))
+      .Add(DeedDateProp<1>("PaymentDate"))
+      .Add(DeedField("PaymentDateEstBool", &TQVDeed::PaymentDateEstBool))
+      .Add(DeedDateProp<2>("Originalpurchasedate"))
+      .Add(DeedField("OriginalpurchasedateestBool", &TQVDeed::OriginalpurchasedateestBool))
+      .Add(DeedDateProp<3>("Transferdate"))
+      .Add(DeedField("TransfrDateEstBool", &TQVDeed::TransfrDateEstBool))
+      .Add(DeedField("DeedNotesStr", &TQVDeed::DeedNotesStr))
+      .Add(DeedArrayField<std::string, 0>("DeedUda1", &TQVDeed::DeedUda))
+      .Add(DeedArrayField<std::string, 1>("DeedUda2", &TQVDeed::DeedUda))
+      .Add(DeedArrayField<std::string, 2>("DeedUda3", &TQVDeed::DeedUda))
+      .Add(DeedArrayField<std::string, 3>("DeedUda4", &TQVDeed::DeedUda))
+      .Add(DeedArrayField<std::string, 0>("DeedUdn1", &TQVDeed::DeedUdn))
+      .Add(DeedArrayField<std::string, 1>("DeedUdn2", &TQVDeed::DeedUdn))
+      .Add(DeedArrayField<std::string, 2>("DeedUdn3", &TQVDeed::DeedUdn))
+      .Add(DeedArrayField<std::string, 3>("DeedUdn4", &TQVDeed::DeedUdn))
+      .Add(DeedDateProp<4>("DeedUdd1"))
+      .Add(DeedDateProp<5>("DeedUdd2"))
+      .Add(DeedDateProp<6>("DeedUdd3"))
+      .Add(DeedDateProp<7>("DeedUdd4"))
+      .Add(DeedArrayField<bool, 0>("DeedUdd1estBool", &TQVDeed::DeedUddEstBool))
+      .Add(DeedArrayField<bool, 1>("DeedUdd2estBool", &TQVDeed::DeedUddEstBool))
+      .Add(DeedArrayField<bool, 2>("DeedUdd3estBool", &TQVDeed::DeedUddEstBool))
+      .Add(DeedArrayField<bool, 3>("DeedUdd4estBool", &TQVDeed::DeedUddEstBool))
+      .Add(CemLevelNameProp<2>()).Add(CemLevelNameProp<3>())
+      .Add(CemLevelNameProp<4>()).Add(CemLevelNameProp<5>());
+  return t.Take();
+}
+
+TCEMGrave* FirstGrave(TCemplot* rows) {
+  return rows != nullptr && rows->Count() > 0 ? RuleRow<TCEMGrave>(rows->GetItem(0)) : nullptr;
+}
+
+template <class Match>
+TCEMGrave* FirstCachedGrave(Match match) {
+  TCemplot* cache = RulesStore().CemplotCache();
+  if (cache == nullptr) return nullptr;
+  for (int i = 0; i < cache->Count(); ++i) {
+    if (match(*cache->GetItem(i))) return RuleRow<TCEMGrave>(cache->GetItem(i));
+  }
+  return nullptr;
+}
+
+
+
+}  // namespace
+
+CEM_IMPLEMENT_RULE_CLASS(TCEMGrave, TCustomCemplot, GraveProps())
+
+TCEMGrave::TCEMGrave() : FSplitRenameDeed(std::make_unique<TQVSplitRenameDeed>()) {}
+
+TCEMGrave::~TCEMGrave() = default;
+
+void TCEMGrave::ResetOwned() {
+  FCemOcc = nullptr;
+  FQvDeed.reset();
+  FPlotGeoIDs = nullptr;
+}
+
+void TCEMGrave::DataInitialized() {
+  TCustomCemplot::DataInitialized();
+  FNewPlotGeoID = -1;
+  for (int n = 2; n <= 5; ++n) FOldL[n - 2] = PlotLevel(*this, n);
+  FOldCertNbr = GetCertificateNbrStr();
+}
+
+const std::string& TCEMGrave::OldLevel(int n) const {
+  ZIN_ASSERT(n >= 2 && n <= 5, "A grave level with a display text is numbered 2 to 5");
+  return FOldL[n - 2];
+}
+
+// --- Finders -------------------------------------------------------------
+
+TCEMGrave* TCEMGrave::FindById(std::int32_t plot_id) {
+  if (TCEMGrave* grave =
+          FirstCachedGrave([&](const Row& row) { return row.GetPlotId() == plot_id; })) {
+    return grave;
+  }
+  return FirstGrave(RulesStore().TCemplot_ByCreateFirstPage(1, "Plot_Id = " + zin::SqlInt(plot_id), ""));
+}
+
+TCEMGrave* TCEMGrave::FindByOccupant(const std::string& occ_cem_code, std::int32_t occ_id_nbr) {
+  if (TCEMGrave* grave = FirstCachedGrave([&](const Row& row) {
+        return row.GetCode() == occ_cem_code && row.GetOccidnbr() == occ_id_nbr;
+      })) {
+    return grave;
+  }
+  return FirstGrave(RulesStore().TCemplot_ByCreateFilter(
+      "code = " + zin::SqlQuote(occ_cem_code) + " and OccIdNbr = " + zin::SqlInt(occ_id_nbr)));
+}
+
+TCEMGrave* TCEMGrave::FindByPK(const std::string& l1, const std::string& l2, const std::string& l3,
+                               const std::string& l4, const std::string& l5) {
+  const std::string want[5] = {rtl::LowerCase(l1), rtl::LowerCase(l2), rtl::LowerCase(l3),
+                               rtl::LowerCase(l4), rtl::LowerCase(l5)};
+  if (TCEMGrave* grave = FirstCachedGrave([&](const Row& row) {
+        return rtl::LowerCase(row.GetLevel1()) == want[0] &&
+               rtl::LowerCase(row.GetLevel2()) == want[1] &&
+               rtl::LowerCase(row.GetLevel3()) == want[2] &&
+               rtl::LowerCase(row.GetLevel4()) == want[3] &&
+               rtl::LowerCase(row.GetLevel5()) == want[4];
+      })) {
+    return grave;
+  }
+  return FirstGrave(
+      RulesStore().TCemplot_ByCreateFirstPage(kAllRows, PlotLevelsWhere(l1, l2, l3, l4, l5), ""));
+}
+
+// --- Texts -------------------------------------------------------------------
+
+std::string TCEMGrave::GetDeedNbrStr() const { return UnpackDeedNbr(GetDeednbr()); }
+
+std::string TCEMGrave::GetLevelStr(int n) const { return PlotLevelStr(*this, n); }
+
+void TCEMGrave::SetLevelStr(int n, const std::string& value) { SetPlotLevelStr(*this, n, value); }
+
+std::string TCEMGrave::GetLevel1Str() const { return PlotLevel1Str(*this); }
+
+std::string TCEMGrave::GetLocation() const {
+  std::string location = GetLevel1() + "-" + GetLevelStr(2) + "-" + GetLevelStr(3);
+  if (!GetLevelStr(4).empty()) location += "-" + GetLevelStr(4);
+  if (!GetLevelStr(5).empty()) location += "-" + GetLevelStr(5);
+  return location;
+}
+
+std::string TCEMGrave::GetLocationWithSpaces() const { return PlotLocationWithSpaces(*this); }
+
+std::string TCEMGrave::GetCemLevelName(int n) const {
+  const TCEMSetup* setup = TCEMSetup::FindByPK(GetCode());
+  if (setup == nullptr) return "";
+  switch (n) {
+    case 2: return setup->GetLevel2name();
+    case 3: return setup->GetLevel3name();
+    case 4: return setup->GetLevel4name();
+    default: return setup->GetLevel5name();
+  }
+}
+
+std::string TCEMGrave::GetMapTitle() const { return PlotMapTitle(*this); }
+
+std::string TCEMGrave::GetLongitudeStr() const {
+  return GetLongitude() == NullString ? std::string() : GetLongitude();
+}
+void TCEMGrave::SetLongitudeStr(const std::string& value) {
+  SetLongitude(value.empty() ? NullString : value);
+}
+std::string TCEMGrave::GetLatitudeStr() const {
+  return GetLatitude() == NullString ? std::string() : GetLatitude();
+}
+void TCEMGrave::SetLatitudeStr(const std::string& value) {
+  SetLatitude(value.empty() ? NullString : value);
+}
+
+std::string TCEMGrave::GetStatusDesc() const {
+  const TCEMStt* status = TCEMStt::FindByPK(GetStatuscode());
+  return status == nullptr ? std::string() : status->GetStatusname();
+}
+std::string TCEMGrave::GetStatusNameUpper() const { return rtl::UpperCase(GetStatusDesc()); }
+
+std::int32_t TCEMGrave::GetOstrelStatusCode() const {
+  const TCEMStt* status = TCEMStt::FindByPK(GetStatuscode());
+  if (status == nullptr) return 0;
+  const std::int32_t id = TQvComboOstrelStatusCodes::FindOstrelIdByStatusCode(status->GetOstrelStatusCode());
+  return id == NullInteger ? 0 : id;
+}
+
+bool TCEMGrave::GetUddEstBool(int n) const { return PlotUddEst(*this, n); }
+void TCEMGrave::SetUddEstBool(int n, bool value) { SetPlotUddEst(*this, n, value); }
+
+// --- Setters with side effects ------------------------------------------------
+
+void TCEMGrave::DateCleared(rtl::TDateTime value,
+                            void (TCustomCemplot::*set_flag)(const TVx4LogicalDomain&),
+                            const char* prop) {
+  if (value != BlankDate()) return;
+  (this->*set_flag)("N");
+  PublishChanges(FPublisher, {prop});
+}
+
+void TCEMGrave::SetCode(const TVx4Alpha10Domain& value) {
+  if (value != GetCode()) FMapCemeteryLayerID = 0;
+  TCustomCemplot::SetCode(value);
+  if (const TCEMSetup* setup = TCEMSetup::FindByPK(value)) {
+    SetLevel1(setup->GetLevel1name());
+    PublishChanges(FPublisher, {"Level1", "CemLevel2Name", "CemLevel3Name", "CemLevel4Name",
+                                "CemLevel5Name"});
+  }
+}
+
+void TCEMGrave::SetStatuscode(std::int32_t value) {
+  const bool changed = value != GetStatuscode() && !ModelReadonly();
+  TCustomCemplot::SetStatuscode(value);
+  if (!changed || !RulesOption().GetAssignDateOnStatchangeBool()) return;
+  SetDateofstatus(RulesStore().CurrentDate());
+  PublishChanges(FPublisher, {"Dateofstatus", "DateofstatusStr"});
+}
+
+#define CEM_GRAVE_UDD_SETTER(N)                                                \
+  void TCEMGrave::SetUdd##N(rtl::TDateTime value) {                            \
+    const bool changed = value != GetUdd##N() && !ModelReadonly();             \
+    TCustomCemplot::SetUdd##N(value);                                          \
+    if (changed) DateCleared(value, &TCustomCemplot::SetUdd##N##est, kUddFlagProp[N - 1]); \
+  }
+CEM_GRAVE_UDD_SETTER(1)
+CEM_GRAVE_UDD_SETTER(2)
+CEM_GRAVE_UDD_SETTER(3)
+CEM_GRAVE_UDD_SETTER(4)
+#undef CEM_GRAVE_UDD_SETTER
+
+void TCEMGrave::SetDateofstatusStr(rtl::TDateTime value) {
+  const bool changed = value != GetDateofstatus() && !ModelReadonly();
+  SetDateofstatus(value);
+  if (changed) DateCleared(value, &TCustomCemplot::SetDateofstatusest, "DateofstatusestBool");
+}
+
+void TCEMGrave::SetMemdateplacedStr(rtl::TDateTime value) {
+  const bool changed = value != GetMemdateplaced() && !ModelReadonly();
+  SetMemdateplaced(value);
+  if (changed) DateCleared(value, &TCustomCemplot::SetMemdateplacedest, "MemDatePlacedEstBool");
+}
+
+void TCEMGrave::SetPerpetualcarecode(std::int32_t value) {
+  const bool changed = value != GetPerpetualcarecode() && !ModelReadonly();
+  TCustomCemplot::SetPerpetualcarecode(value);
+  if (!changed) return;
+  const TCEMcare* plan = TCEMcare::FindByPK(value);
+  if (plan == nullptr || GetAnnualmaintfee() != rtl::Currency() || FPublisher == nullptr) return;
+  SetAnnualmaintfee(plan->GetPerpetualcareafee());
+  PublishChanges(FPublisher, {"AnnualMaintFee"});
+}
+
+void TCEMGrave::SetPurchaseplancode(std::int32_t value) {
+  const bool changed = value != GetPurchaseplancode() && !ModelReadonly();
+  TCustomCemplot::SetPurchaseplancode(value);
+  if (!changed) return;
+  const TCEMPlan* plan = TCEMPlan::FindByPK(value);
+  if (plan == nullptr || FPublisher == nullptr) return;
+  if (GetPurchaseprice() != rtl::Currency() && DoAskQuestion(kOverwritePriceMsg) != 6) return;
+  SetPurchaseprice(plan->GetPurchaseplanprice());
+  PublishChanges(FPublisher, {"PurchasePrice"});
+}
+
+// --- The deed ----------------------------------------------------------------
+
+TQVDeed& TCEMGrave::QvDeed() const {
+  if (!FQvDeed) {
+    FQvDeed = std::make_unique<TQVDeed>();
+    FQvDeed->LoadDataFromGrave(*this);
+  }
+  return *FQvDeed;
+}
+
+std::string TCEMGrave::GetCertificateNbrStr() const { return QvDeed().CertificateNbrStr; }
+
+rtl::TDateTime TCEMGrave::GetDeedDate(int index) const {
+  ZIN_ASSERT(index >= 0 && index < 8, "A deed date is numbered 0 to 7");
+  return DeedDateField(QvDeed(), index);
+}
+
+void TCEMGrave::SetDeedDate(int index, rtl::TDateTime value) {
+  ZIN_ASSERT(index >= 0 && index < 8, "A deed date is numbered 0 to 7");
+  TQVDeed& deed = QvDeed();
+  rtl::TDateTime& field = DeedDateField(deed, index);
+  if (field != value && !ModelReadonly() && value == BlankDate()) {
+    DeedDateFlag(deed, index) = false;
+    PublishChanges(FPublisher, {kDeedDateFlagProp[index]});
+  }
+  field = value;
+}
+
+void TCEMGrave::RefocusCertificate() {
+  PublishChanges(FPublisher, {"CertificateNbrStr"});
+  if (FPublisher != nullptr) FPublisher->RequestFocus(std::string("CertificateNbrStr"));
+}
+
+void TCEMGrave::PublishDeedProps() {
+  PublishChanges(FPublisher,
+                 {"DateofDeed", "DeedDateEstBool", "SalesAgentCode", "OriginalOwnerStr",
+                  "CheckNbrStr", "PaymentDate", "PaymentDateEstBool", "Originalpurchasedate",
+                  "OriginalpurchasedateestBool", "Transferdate", "TransfrDateEstBool",
+                  "DeedNotesStr", "DeedUda1", "DeedUda2", "DeedUda3", "DeedUda4", "DeedUdn1",
+                  "DeedUdn2", "DeedUdn3", "DeedUdn4", "DeedUdd1", "DeedUdd2", "DeedUdd3",
+                  "DeedUdd4", "DeedUdd1estBool", "DeedUdd2estBool", "DeedUdd3estBool",
+                  "DeedUdd4estBool", "OwnerGrid"});
+}
+
+void TCEMGrave::SetCertificateNbrStr(const std::string& value) {
+  if (FUiIsSaving) return;
+  TQVDeed& view = QvDeed();
+  std::string current = view.CertificateNbrStr;
+  const std::string old_deed_nbr = view.DeedNbr;
+  if (current.empty()) {
+    TCemdeed* rows = RulesStore().TCemdeed_ByPK(view.Deedcemcode, view.DeedNbr);
+    if (rows != nullptr && rows->Count() > 0) {
+      current = RuleRow<TCEMded>(rows->GetItem(0))->GetCertificateNbrStr();
+    }
+  }
+  if (value == current) return;
+  TQVSplitRenameDeed& split = *FSplitRenameDeed;
+
+  if (!value.empty()) {
+    if (TCEMded* other = TCEMded::FindByCodeCertificateNbr(GetCode(), value)) {
+      if (DoAskQuestion(kDeedChangeMsg) == 6) {
+        if (FMode != TMode::mAddMode) {
+          FPossibleOrphanedDeedNbr = old_deed_nbr;
+          FCheckForOrhanedDeed = true;
+          FDeedWarningDisplayed = true;
+          auto loaded = std::make_unique<TQVDeed>();
+          loaded->LoadDataFromDeed(*other);
+          FQvDeed = std::move(loaded);
+          SetDeednbr(other->GetDeednbr());
+        }
+        PublishDeedProps();
+      } else {
+        view.CertificateNbrStr = current;
+        RefocusCertificate();
+      }
+      return;
+    }
+    if (current.empty()) {
+      view.CertificateNbrStr = value;
+      return;
+    }
+    TCEMded* deed = TCEMded::FindByCodeCertificateNbr(GetCode(), current);
+    split.SetOption(TSplitRenameOption::cdNotSet);
+    split.SetAllowBlankCertNbr(false);
+    if (!TQVSplitRenameDeed::CanSplit(GetCode(), PackCertificateNbr(current))) {
+      view.CertificateNbrStr = value;
+      return;
+    }
+    const int answer = DoAskQuestion(kMoreThanOneDeedMsg);
+    if (answer == 2) {
+      view.CertificateNbrStr = current;
+      split.SetCemPlotCode("");
+      split.SetNewCertNbr("");
+      split.SetOldDeedNbr("");
+      if (FPublisher != nullptr) FPublisher->RequestFocus(std::string("CertificateNbrStr"));
+    } else if (answer == 6 || answer == 7) {
+      split.SetOption(answer == 6 ? TSplitRenameOption::cdRename : TSplitRenameOption::cdSplit);
+      split.SetDeed(deed);
+      split.SetCemPlotCode(GetCode());
+      split.SetNewCertNbr(PackCertificateNbr(value));
+      split.SetOldDeedNbr(old_deed_nbr);
+      view.CertificateNbrStr = value;
+    }
+    return;
+  }
+
+  // The number is being cleared.
+  TCEMded* deed = TCEMded::FindByCodeCertificateNbr(GetCode(), current);
+  split.SetOption(TSplitRenameOption::cdNotSet);
+  split.SetAllowBlankCertNbr(false);
+  if (!TQVSplitRenameDeed::HasMoreThanOneGrave(GetCode(), current)) {
+    view.CertificateNbrStr.clear();
+    return;
+  }
+  if (DoAskQuestion(kBlankSharedDeedMsg) == 6) {
+    split.SetOption(TSplitRenameOption::cdSplit);
+    split.SetDeed(deed);
+    split.SetCemPlotCode(GetCode());
+    split.SetNewCertNbr("");
+    split.SetAllowBlankCertNbr(true);
+    split.SetOldDeedNbr(old_deed_nbr);
+    view.CertificateNbrStr.clear();
+  } else {
+    view.CertificateNbrStr = current;
+    RefocusCertificate();
+  }
+}
+
+// --- Lists and map links -----------------------------------------------------------
+
+TCemocc* TCEMGrave::GetCemOcc() const {
+  FCemOcc = PlotOccupants(*this);
+  return FCemOcc;
+}
+
+TQvMapPlotGeoids* TCEMGrave::GetPlotGeoIDs() const {
+  if (FPlotGeoIDs == nullptr) {
+    FPlotGeoIDs = RulesStore().TQvMapPlotGeoids_ByCemplotPlotidFK(GetPlotId());
+  }
+  return FPlotGeoIDs;
+}
+
+std::string TCEMGrave::GetGeoIDs() const { return PlotGeoIDs(*this); }
+
+std::int32_t TCEMGrave::GetPlotGeoID() const {
+  if (FNewPlotGeoID >= 0) return FNewPlotGeoID;
+  TQvMapPlotGeoids* links = GetPlotGeoIDs();
+  if (links == nullptr || links->Count() == 0) return -1;
+  return links->GetItem(0)->GetGeoid();
+}
+
+std::int32_t TCEMGrave::GetMapCemeteryLayerID() const {
+  if (FMapCemeteryLayerID > 0) return FMapCemeteryLayerID;
+  FMapCemeteryLayerID = 0;
+  TQvMapCemeteryLayers* layers = RulesStore().TQvMapCemeteryLayers_ByCemcfCodeFK(GetCode());
+  for (int i = 0; layers != nullptr && i < layers->Count(); ++i) {
+    if (zin::YesNoToBool(layers->GetItem(i)->GetGraveLevelYn())) {
+      FMapCemeteryLayerID = layers->GetItem(i)->GetQvMapCemeteryLayerId();
+      break;
+    }
+  }
+  return FMapCemeteryLayerID;
+}
+
+void TCEMGrave::SavePlotGeoID() {
+  if (FNewPlotGeoID == -1) return;
+  const std::int32_t layer = GetMapCemeteryLayerID();
+  if (layer <= 0 && FNewPlotGeoID <= 0) return;
+  if (FNewPlotGeoID > 0 && layer <= 0) throw rtl::Exception("No map layer associated with cem");
+  TQvMapPlotGeoids* links = GetPlotGeoIDs();
+  TCustomQvMapPlotGeoid* first =
+      links != nullptr && links->Count() > 0 ? links->GetItem(0) : nullptr;
+  if (first != nullptr && first->GetGeoid() == FNewPlotGeoID) return;
+  if (first != nullptr) first->SetCemplotPlotid(NullInteger);
+  if (FNewPlotGeoID <= 0) return;
+  TStorage& store = RulesStore();
+  TQvMapPlotGeoids* found = store.TQvMapPlotGeoids_ByCreateFilter(
+      "qv_map_cemetery_layer_id = " + zin::SqlInt(layer) + " and geoid=" + zin::SqlInt(FNewPlotGeoID));
+  const int count = found == nullptr ? 0 : found->Count();
+  if (count > 1) {
+    throw rtl::Exception("TCEMGrave: the geo id " + std::to_string(FNewPlotGeoID) +
+                         " is linked more than once on map layer " + std::to_string(layer));
+  }
+  if (count == 1) {
+    found->GetItem(0)->SetCemplotPlotid(GetPlotId());
+    return;
+  }
+  TCustomQvMapPlotGeoid* added = NeedCache(store.QvMapPlotGeoidsCache()).Add();
+  added->SetQvMapCemeteryLayerId(layer);
+  added->SetGeoid(FNewPlotGeoID);
+  added->SetCemplotPlotid(GetPlotId());
+}
+
+}  // namespace cem

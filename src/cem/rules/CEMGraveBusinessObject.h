@@ -1,0 +1,173 @@
+// The grave: one CEMPLOT row as the grave workspace sees it.
+//
+// `TCEMGrave` is the desktop's entry class of CEMPLOT. It offers the levels
+// as display texts, the location texts, the grave's deed through a deed view
+// (`TQVDeed`, owned), its occupants and map links as lists, the estimate
+// flags of dates as Booleans, defaults that follow a changed status,
+// purchase plan or perpetual-care plan, and the dialogue that runs when the
+// user types another certificate (deed) number; questions go through the
+// row's OnAskQuestion handler (6 yes, 7 no, 2 cancel; 0 without a handler).
+// A pending split or rename of the deed (`TQVSplitRenameDeed`, owned) is
+// carried out when the grave rules save the grave.
+//
+// Result lists belong to the store; the grave only remembers them. The
+// publisher, when attached, is borrowed. One thread, the store's.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "cem/ddl/CemplotModels.h"
+#include "cem/rules/CEMRuleSupport.h"
+#include "rtl/ClassInfo.h"
+
+namespace zin {
+class TZINUIPublisher;
+}  // namespace zin
+
+namespace cem {
+
+class TCemocc;
+class TQVDeed;
+class TQVSplitRenameDeed;
+class TQvMapPlotGeoids;
+
+class TCEMGrave : public TCustomCemplot {
+  RTL_DECLARE_CLASS(TCEMGrave)
+
+  // The questions of the certificate dialogue and of the grave rules.
+  static constexpr const char* kDeedChangeMsg =
+      "This deed number already exists.  Continuing will overwrite all information on this "
+      "screen, and set the owners of the deed to be the owners of this grave.\n\rDo you wish to "
+      "continue?";
+  static constexpr const char* kMoreThanOneDeedMsg =
+      "This deed has more than one grave or more than one owner.  Would you like to change the "
+      "deed number on all graves?";
+  static constexpr const char* kBlankSharedDeedMsg =
+      "There is more than one grave for this deed. Setting this deed to blank will only change "
+      "this grave.  Do you want to continue?";
+  static constexpr const char* kGraveDashMsg =
+      "One or more fields in the grave address include a dash. This is not recommended and will "
+      "cause the service item feature to be unable to use this grave. It is recommended that "
+      "dashes not be used as part of the grave address. Do you want to save the grave address "
+      "with dashes?";
+  static constexpr const char* kOverwritePriceMsg =
+      "This grave already has a purchase price.  Do you wish to overwrite this with the new "
+      "amount?";
+
+  TCEMGrave();
+  ~TCEMGrave() override;
+
+  void DataInitialized() override;
+  // Forgets the lists and the deed view, to be rebuilt on next use.
+  void ResetOwned();
+
+  // Finders: working cache first, then the database; nullptr when none.
+  static TCEMGrave* FindById(std::int32_t plot_id);
+  static TCEMGrave* FindByOccupant(const std::string& occ_cem_code, std::int32_t occ_id_nbr);
+  // Levels in stored form, compared lower-case.
+  static TCEMGrave* FindByPK(const std::string& l1, const std::string& l2, const std::string& l3,
+                             const std::string& l4, const std::string& l5);
+  static bool IsDeedchangeMsg(const std::string& msg) { return msg == kDeedChangeMsg; }
+  static bool IsGraveDashMsg(const std::string& msg) { return msg == kGraveDashMsg; }
+  static bool IsMoreThanOneDeed(const std::string& msg) { return msg == kMoreThanOneDeedMsg; }
+
+  // Setters with side effects (the inherited setter runs first).
+  void SetCode(const TVx4Alpha10Domain& value) override;
+  void SetStatuscode(std::int32_t value) override;
+  void SetUdd1(rtl::TDateTime value) override;
+  void SetUdd2(rtl::TDateTime value) override;
+  void SetUdd3(rtl::TDateTime value) override;
+  void SetUdd4(rtl::TDateTime value) override;
+  void SetPurchaseplancode(std::int32_t value) override;
+  void SetPerpetualcarecode(std::int32_t value) override;
+
+  zin::TZINUIPublisher* Publisher() const { return FPublisher; }
+  void SetPublisher(zin::TZINUIPublisher* publisher) { FPublisher = publisher; }
+  TMode Mode() const { return FMode; }
+  void SetMode(TMode mode) { FMode = mode; }
+  bool UiIsSaving() const { return FUiIsSaving; }
+  void SetUiIsSaving(bool value) { FUiIsSaving = value; }
+  const std::string& PossibleOrphanedDeedNbr() const { return FPossibleOrphanedDeedNbr; }
+  bool CheckForOrhanedDeed() const { return FCheckForOrhanedDeed; }
+  bool DeedWarningDisplayed() const { return FDeedWarningDisplayed; }
+  TQVSplitRenameDeed& SplitRenameDeed() { return *FSplitRenameDeed; }
+  // Levels 2 to 5 as they were when the row was initialised (N 2 to 5).
+  const std::string& OldLevel(int n) const;
+  const std::string& OldCertNbr() const { return FOldCertNbr; }
+
+  // Texts.
+  std::string GetDeedNbrStr() const;
+  std::string GetLevelStr(int n) const;  // N 2 to 5: unpacked, upper-case
+  void SetLevelStr(int n, const std::string& value);
+  std::string GetLevel1Str() const;
+  std::string GetLocation() const;
+  std::string GetLocationWithSpaces() const;
+  std::string GetCemLevelName(int n) const;  // N 2 to 5
+  std::string GetMapTitle() const;
+  std::string GetLongitudeStr() const;
+  void SetLongitudeStr(const std::string& value);
+  std::string GetLatitudeStr() const;
+  void SetLatitudeStr(const std::string& value);
+  std::string GetStatusDesc() const;
+  std::string GetStatusNameUpper() const;
+  std::string GetSiteTypeNameUpper() const { return ""; }
+  std::int32_t GetOstrelStatusCode() const;
+  rtl::TDateTime GetDateofstatusStr() const { return GetDateofstatus(); }
+  void SetDateofstatusStr(rtl::TDateTime value);
+  rtl::TDateTime GetMemdateplacedStr() const { return GetMemdateplaced(); }
+  void SetMemdateplacedStr(rtl::TDateTime value);
+  bool GetDateofstatusestBool() const { return GetDateofstatusest() == "Y"; }
+  void SetDateofstatusestBool(bool value) { SetDateofstatusest(value ? "Y" : "N"); }
+  bool GetMemdateplacedestBool() const { return GetMemdateplacedest() == "Y"; }
+  void SetMemdateplacedestBool(bool value) { SetMemdateplacedest(value ? "Y" : "N"); }
+  bool GetUddEstBool(int n) const;
+  void SetUddEstBool(int n, bool value);
+
+  // The deed view, made and loaded from the grave on first use.
+  TQVDeed& QvDeed() const;
+  TQVDeed* GetQvDeedPtr() const { return &QvDeed(); }
+  std::string GetCertificateNbrStr() const;
+  // The certificate dialogue (see the source).
+  void SetCertificateNbrStr(const std::string& value);
+  // The deed dates: blanking one clears its flag on an editable grave.
+  // Index: 0 DateofDeed, 1 PaymentDate, 2 Originalpurchasedate,
+  // 3 Transferdate, 4..7 DeedUdd1..4.
+  rtl::TDateTime GetDeedDate(int index) const;
+  void SetDeedDate(int index, rtl::TDateTime value);
+
+  // The occupants, read on every access.
+  TCemocc* GetCemOcc() const;
+  // The map links, read once.
+  TQvMapPlotGeoids* GetPlotGeoIDs() const;
+  std::string GetGeoIDs() const;
+  std::int32_t GetPlotGeoID() const;
+  void SetPlotGeoID(std::int32_t value) { FNewPlotGeoID = value; }
+  std::int32_t GetMapCemeteryLayerID() const;
+  // Writes the geo id chosen on the map as the grave's map link.
+  void SavePlotGeoID();
+
+ private:
+  void DateCleared(rtl::TDateTime value, void (TCustomCemplot::*set_flag)(const TVx4LogicalDomain&),
+                   const char* prop);
+  void RefocusCertificate();
+  void PublishDeedProps();
+
+  TMode FMode = TMode::mViewMode;
+  mutable TCemocc* FCemOcc = nullptr;
+  mutable std::unique_ptr<TQVDeed> FQvDeed;
+  zin::TZINUIPublisher* FPublisher = nullptr;
+  std::unique_ptr<TQVSplitRenameDeed> FSplitRenameDeed;
+  std::string FPossibleOrphanedDeedNbr;
+  bool FCheckForOrhanedDeed = false;
+  bool FDeedWarningDisplayed = false;
+  std::string FOldL[4];
+  std::string FOldCertNbr;
+  bool FUiIsSaving = false;
+  mutable TQvMapPlotGeoids* FPlotGeoIDs = nullptr;
+  std::int32_t FNewPlotGeoID = -1;
+  mutable std::int32_t FMapCemeteryLayerID = 0;
+};
+
+}  // namespace cem

@@ -1,0 +1,421 @@
+#include "cem/rules/CEMPltBusinessRules.h"
+
+#include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CemdeedModels.h"
+#include "cem/ddl/QvContactsDeedsModels.h"
+#include "cem/ddl/QvContactsModels.h"
+#include "cem/ddl/CemoccModels.h"
+#include "cem/ddl/CemimageModels.h"
+#include "cem/ddl/CemmemcoModels.h"
+#include "cem/ddl/CempplanModels.h"
+#include "cem/ddl/CempcareModels.h"
+#include "cem/ddl/CemmapModels.h"
+#include "cem/ddl/QvGisGeoIdsModels.h"
+#include "cem/ddl/CemplotModels.h"
+#include "cem/rules/CEMCodeTableBusinessRules.h"
+#include "cem/rules/CEMGraveUtils.h"
+#include "cem/rules/CEMcfBusinessRules.h"
+#include "cem/rules/CEMstypeBusinessRules.h"
+#include "cem/rules/QVUtils.h"
+#include "commons/utils/ZinStrings.h"
+#include "commons/utils/ZinStringsSql.h"
+#include "commons/utils/ZinSysUtils.h"
+#include "rtl/Exceptions.h"
+#include "rtl/PropDeclarations.h"
+#include "rtl/SysUtils.h"
+
+namespace cem {
+
+namespace {
+
+using Plt = TCEMPlt;
+using Row = TCustomCemplot;
+
+using LevelGetter = TQvPlotLevelDomain (Row::*)() const;
+using LevelSetter = void (Row::*)(const TQvPlotLevelDomain&);
+constexpr LevelGetter kLevelGet[4] = {&Row::GetLevel2, &Row::GetLevel3, &Row::GetLevel4,
+                                      &Row::GetLevel5};
+constexpr LevelSetter kLevelSet[4] = {&Row::SetLevel2, &Row::SetLevel3, &Row::SetLevel4,
+                                      &Row::SetLevel5};
+using FlagGetter = TVx4LogicalDomain (Row::*)() const;
+using FlagSetter = void (Row::*)(const TVx4LogicalDomain&);
+constexpr FlagGetter kUddFlagGet[4] = {&Row::GetUdd1est, &Row::GetUdd2est, &Row::GetUdd3est,
+                                       &Row::GetUdd4est};
+constexpr FlagSetter kUddFlagSet[4] = {&Row::SetUdd1est, &Row::SetUdd2est, &Row::SetUdd3est,
+                                       &Row::SetUdd4est};
+
+int LevelIndex(int n) {
+  ZIN_ASSERT(n >= 2 && n <= 5, "A grave level with a display text is numbered 2 to 5");
+  return n - 2;
+}
+int UddIndex(int n) {
+  ZIN_ASSERT(n >= 1 && n <= 4, "A grave's user-defined date is numbered 1 to 4");
+  return n - 1;
+}
+
+rtl::PropInfo LevelStrProp(int n) {
+  return rtl::PropInfo(
+      "Level" + std::to_string(n) + "Str", rtl::prop_detail::DefaultType<std::string>({}),
+      [n](const rtl::TObject& o) { return rtl::PropValue(static_cast<const Plt&>(o).GetLevelStr(n)); },
+      [n](rtl::TObject& o, const rtl::PropValue& v) {
+        static_cast<Plt&>(o).SetLevelStr(n, rtl::prop_detail::ValueTraits<std::string>::Unwrap(v));
+      });
+}
+rtl::PropInfo LevelZPProp(int n) {
+  return rtl::PropInfo(
+      "Level" + std::to_string(n) + "StrZP", rtl::prop_detail::DefaultType<std::string>({}),
+      [n](const rtl::TObject& o) { return rtl::PropValue(static_cast<const Plt&>(o).GetLevelStrZP(n)); },
+      rtl::PropInfo::Setter());
+}
+rtl::PropInfo UDFDateEstProp(int n) {
+  return rtl::PropInfo(
+      "UDFDate" + std::to_string(n) + "est", rtl::prop_detail::DefaultType<bool>({}),
+      [n](const rtl::TObject& o) { return rtl::PropValue(static_cast<const Plt&>(o).GetUDFDateEst(n)); },
+      [n](rtl::TObject& o, const rtl::PropValue& v) {
+        static_cast<Plt&>(o).SetUDFDateEst(n, rtl::prop_detail::ValueTraits<bool>::Unwrap(v));
+      });
+}
+
+std::vector<rtl::PropInfo> PltProps() {
+  const rtl::ClassInfo& columns = TDefaultCemplot::StaticClassInfo();
+  RulePropTable t;
+  t.Columns(columns, {"Code", "Mapcode", "Xcoordinate", "Ycoordinate", "Sitetypecode",
+                      "Occidnbr", "Deednbr", "Imgcode", "Statuscode", "Dateofstatus",
+                      "Dateofstatusest", "Recordincomplete", "Memdateplaced", "Memdateplacedest",
+                      "Memcompanycode", "Memtypecode", "Uda1", "Uda2", "Uda3", "Uda4", "Udn1",
+                      "Udn2", "Udn3", "Udn4", "Udd1", "Udd2", "Udd3", "Udd4", "PurchasePlanCode",
+                      "PurchasePrice", "PerpetualCareCode", "AnnualMaintFee", "Udd1est",
+                      "Udd2est", "Udd3est", "Udd4est", "PlotID"})
+      .Add(rtl::ReadOnlyProp("Level1Str", &Plt::GetLevel1Str));
+  for (int n = 2; n <= 5; ++n) t.Add(LevelStrProp(n));
+  for (int n = 2; n <= 5; ++n) t.Add(LevelZPProp(n));
+  t.Add(rtl::Prop("PurchasePriceStr", &Plt::GetPurchasePriceStr, &Plt::SetPurchasePriceStr))
+      .Add(rtl::Prop("AnnualMaintFeeStr", &Plt::GetAnnualMaintFeeStr, &Plt::SetAnnualMaintFeeStr))
+      .Add(rtl::Prop("MemorialPriceStr", &Plt::GetMemorialPriceStr, &Plt::SetMemorialPriceStr))
+      .Add(rtl::ObjectProp("CemContact", &Plt::GetCemContact))
+      .Add(rtl::ObjectProp("ContactDeeds", &Plt::GetContactDeeds))
+      .Add(rtl::ObjectProp("CemOcc", &Plt::GetCemOcc))
+      .Add(rtl::ObjectProp("CemCf", &Plt::GetCemCf))
+      .Add(rtl::ObjectProp("CemDeed", &Plt::GetCemDeed))
+      .Add(rtl::ObjectProp("CemImage", &Plt::GetCemImage))
+      .Add(rtl::ObjectProp("CemMemCo", &Plt::GetCemMemCo))
+      .Add(rtl::ReadOnlyProp("SiteTypeName", &Plt::GetSiteTypeName))
+      .Add(rtl::ReadOnlyProp("SiteTypeDesc", &Plt::GetSiteTypeDesc))
+      .Add(rtl::ReadOnlyProp("StatusName", &Plt::GetStatusName))
+      .Add(rtl::ReadOnlyProp("StatusDesc", &Plt::GetStatusDesc))
+      .Add(rtl::ReadOnlyProp("MemTypeName", &Plt::GetMemTypeName))
+      .Add(rtl::ReadOnlyProp("MemTypeDesc", &Plt::GetMemTypeDesc))
+      .Add(rtl::ReadOnlyProp("PurchasePlanName", &Plt::GetPurchasePlanName))
+      .Add(rtl::ReadOnlyProp("PurchasePlanPrice", &Plt::GetPurchasePlanPrice))
+      .Add(rtl::ReadOnlyProp("PurchasePlanDesc", &Plt::GetPurchasePlanDesc))
+      .Add(rtl::ReadOnlyProp("PerpetualCareName", &Plt::GetPerpetualCareName))
+      .Add(rtl::ReadOnlyProp("PerpetualCareFee", &Plt::GetPerpetualCareFee))
+      .Add(rtl::ReadOnlyProp("PerpetualCareDesc", &Plt::GetPerpetualCareDesc))
+      .Add(rtl::ReadOnlyProp("MapTitle", &Plt::GetMapTitle))
+      .Add(rtl::ReadOnlyProp("GeoIDs", &Plt::GetGeoIDs))
+      .Add(rtl::ReadOnlyProp("Location", &Plt::GetLocation))
+      .Add(rtl::ReadOnlyProp("LocationWithSpaces", &Plt::GetLocationWithSpaces))
+      .Add(rtl::ReadOnlyProp("LocationNoLevel1", &Plt::GetLocationNoLevel1))
+      .Add(rtl::Prop("StatusDateEst", &Plt::GetStatusDateEst, &Plt::SetStatusDateEst))
+      .Add(rtl::Prop("DatePlacedMemEst", &Plt::GetDatePlacedMemEst, &Plt::SetDatePlacedMemEst))
+      .Add(rtl::Prop("DeedNbrStr", &Plt::GetDeedNbrStr, &Plt::SetDeedNbrStr))
+      .Add(rtl::Prop("DateofStatusStr", &Plt::GetDateofStatusStr, &Plt::SetDateofStatusStr));
+  for (int n = 1; n <= 4; ++n) t.Add(UDFDateEstProp(n));
+  t.Add(rtl::Prop("MemPlacedByStr", &Plt::GetMemPlacedByStr, &Plt::SetMemPlacedByStr))
+      .Add(rtl::Prop("MemManufacturerStr", &Plt::GetMemManufacturerStr,
+                     &Plt::SetMemManufacturerStr))
+      .Add(rtl::Prop("MemMaterialStr", &Plt::GetMemMaterialStr, &Plt::SetMemMaterialStr))
+      .Add(rtl::Prop("MemInscriptionStr", &Plt::GetMemInscriptionStr, &Plt::SetMemInscriptionStr))
+      .Add(rtl::Prop("RecordincompleteBool", &Plt::GetRecordincompleteBool,
+                     &Plt::SetRecordincompleteBool))
+      .Add(rtl::ReadOnlyProp("MemInscriptionStrNOCR", &Plt::GetMemInscriptionStrNOCR))
+      .Add(rtl::ReadOnlyProp("CarePlanNotesStrNoCR", &Plt::GetCarePlanNotesStrNoCR))
+      .Add(rtl::ReadOnlyProp("CertificateNbrStr", &Plt::GetCertificateNbrStr))
+      .Add(rtl::Prop("CarePlanNotesStr", &Plt::GetCarePlanNotesStr, &Plt::SetCarePlanNotesStr));
+  return t.Take();
+}
+
+std::string MoneyText(rtl::Currency value) {
+  return value == rtl::Currency() ? std::string() : zin::CurrToText(value);
+}
+
+TCustomCempplan* PurchasePlan(std::int32_t code) {
+  TStorage& store = RulesStore();
+  TCustomCempplan* row = nullptr;
+  if (TCempplan* cache = store.CempplanCache()) row = cache->FindItemPK(code);
+  return row != nullptr ? row : store.TCustomCempplan_ByPK(code);
+}
+
+TCustomCempcare* CarePlan(std::int32_t code) {
+  TStorage& store = RulesStore();
+  TCustomCempcare* row = nullptr;
+  if (TCempcare* cache = store.CempcareCache()) row = cache->FindItemPK(code);
+  return row != nullptr ? row : store.TCustomCempcare_ByPK(code);
+}
+
+}  // namespace
+
+CEM_IMPLEMENT_RULE_CLASS(TCEMPlt, TCustomCemplot, PltProps())
+
+// --- Texts shared with the grave -------------------------------------------------
+
+std::string PlotLevel(const TCustomCemplot& row, int n) {
+  return (row.*kLevelGet[LevelIndex(n)])();
+}
+
+std::string PlotLevelStr(const TCustomCemplot& row, int n) {
+  return TCEMGraveUtils::UnPackCemLevelUpper(PlotLevel(row, n));
+}
+
+void SetPlotLevelStr(TCustomCemplot& row, int n, const std::string& value) {
+  (row.*kLevelSet[LevelIndex(n)])(TCEMGraveUtils::PackCemLevel(value));
+}
+
+bool PlotUddEst(const TCustomCemplot& row, int n) {
+  return (row.*kUddFlagGet[UddIndex(n)])() == "Y";
+}
+
+void SetPlotUddEst(TCustomCemplot& row, int n, bool value) {
+  (row.*kUddFlagSet[UddIndex(n)])(value ? "Y" : "N");
+}
+
+std::string PlotLevel1Str(const TCustomCemplot& row) {
+  if (rtl::Trim(row.GetCode()).empty()) return row.GetCode();
+  const TCEMSetup* setup = TCEMSetup::FindByPK(row.GetCode());
+  return setup == nullptr ? row.GetCode() : setup->GetLevel1name();
+}
+
+std::string PlotLocation(const TCustomCemplot& row) {
+  const std::string l4 = PlotLevelStr(row, 4);
+  const std::string l5 = PlotLevelStr(row, 5);
+  std::string location =
+      PlotLevel1Str(row) + "-" + PlotLevelStr(row, 2) + "-" + PlotLevelStr(row, 3);
+  if (!l4.empty()) location += "-" + l4;
+  // An empty fourth level keeps its place before a fifth.
+  if (!l5.empty()) location += (l4.empty() ? "--" : "-") + l5;
+  return location;
+}
+
+std::string PlotLocationNoLevel1(const TCustomCemplot& row) {
+  std::string location = PlotLevelStr(row, 2) + "-" + PlotLevelStr(row, 3);
+  for (int n = 4; n <= 5; ++n) {
+    const std::string level = PlotLevelStr(row, n);
+    if (!level.empty()) location += "-" + level;
+  }
+  return location;
+}
+
+std::string PlotLocationWithSpaces(const TCustomCemplot& row) {
+  std::string location = PlotLevel1Str(row);
+  if (rtl::Trim(row.GetCode()).empty()) return location;
+  const TCEMSetup* setup = TCEMSetup::FindByPK(row.GetCode());
+  if (setup == nullptr) return location;
+  const std::string names[4] = {setup->GetLevel2name(), setup->GetLevel3name(),
+                                setup->GetLevel4name(), setup->GetLevel5name()};
+  for (int n = 2; n <= 5; ++n) {
+    if (names[n - 2].empty()) continue;
+    const std::string text = PlotLevelStr(row, n);
+    location += text.empty() ? "- " : "-" + text;
+  }
+  return location;
+}
+
+std::string PlotMapTitle(const TCustomCemplot& row) {
+  const TCustomCemmap* map = RulesStore().TCustomCemmap_ByPK(row.GetCode(), row.GetMapcode());
+  return map == nullptr ? std::string() : map->GetMaptitle();
+}
+
+std::string PlotGeoIDs(const TCustomCemplot& row) {
+  TQvGisGeoIds* rows = RulesStore().TQvGisGeoIds_ByCreateSQL(
+      " from qv_gis_geo_ids where Level1 = " + zin::SqlQuote(row.GetLevel1()) +
+      " and Level2 = " + zin::SqlQuote(row.GetLevel2()) + " and Level3 = " +
+      zin::SqlQuote(row.GetLevel3()) + " and Level4 = " + zin::SqlQuote(row.GetLevel4()) +
+      " and Level5 = " + zin::SqlQuote(row.GetLevel5()));
+  std::string ids;
+  for (int i = 0; rows != nullptr && i < rows->Count(); ++i) {
+    if (!ids.empty()) ids += ",";
+    ids += std::to_string(rows->GetItem(i)->GetGisGeoId());
+  }
+  return rtl::Trim(ids);
+}
+
+TCemocc* PlotOccupants(const TCustomCemplot& row) {
+  return RulesStore().TCemocc_ByCreateSQL(
+      "from CemOcc WHERE OccCemCode = " + zin::SqlQuote(row.GetCode()) + " and OccIDNbr = " +
+      zin::SqlInt(row.GetOccidnbr()) + " order by occcemcode, occidnbr, occlevel");
+}
+
+// --- TCEMPlt -----------------------------------------------------------------------
+
+TCEMPlt* TCEMPlt::FindByPK(const std::string& l1, const std::string& l2, const std::string& l3,
+                           const std::string& l4, const std::string& l5) {
+  TCemplot* rows = RulesStore().TCemplot_ByCreateFirstPage(kAllRows, PlotLevelsWhere(l1, l2, l3, l4, l5), "");
+  return rows != nullptr && rows->Count() > 0 ? RuleRow<TCEMPlt>(rows->GetItem(0)) : nullptr;
+}
+
+std::string PlotLevelsWhere(const std::string& l1, const std::string& l2, const std::string& l3,
+                            const std::string& l4, const std::string& l5) {
+  return "Lower(Level1) = " + zin::SqlQuote(rtl::LowerCase(l1)) + " and Lower(Level2) = " +
+         zin::SqlQuote(rtl::LowerCase(l2)) + " and Lower(Level3) = " +
+         zin::SqlQuote(rtl::LowerCase(l3)) + " and Lower(Level4) = " +
+         zin::SqlQuote(rtl::LowerCase(l4)) + " and Lower(Level5) = " +
+         zin::SqlQuote(rtl::LowerCase(l5));
+}
+
+std::string TCEMPlt::GetLevel1Str() const { return PlotLevel1Str(*this); }
+std::string TCEMPlt::GetLevelStr(int n) const { return PlotLevelStr(*this, n); }
+void TCEMPlt::SetLevelStr(int n, const std::string& value) { SetPlotLevelStr(*this, n, value); }
+std::string TCEMPlt::GetLevelStrZP(int n) const { return PlotLevel(*this, n); }
+
+std::string TCEMPlt::GetPurchasePriceStr() const { return MoneyText(GetPurchaseprice()); }
+void TCEMPlt::SetPurchasePriceStr(const std::string& value) {
+  SetPurchaseprice(zin::CurrencyTextToCurr(value));
+}
+std::string TCEMPlt::GetAnnualMaintFeeStr() const { return MoneyText(GetAnnualmaintfee()); }
+void TCEMPlt::SetAnnualMaintFeeStr(const std::string& value) {
+  SetAnnualmaintfee(zin::CurrencyTextToCurr(value));
+}
+std::string TCEMPlt::GetMemorialPriceStr() const { return MoneyText(GetMemprice()); }
+void TCEMPlt::SetMemorialPriceStr(const std::string& value) {
+  SetMemprice(zin::CurrencyTextToCurr(value));
+}
+
+TCEMSetup* TCEMPlt::GetCemCf() const {
+  return rtl::Trim(GetCode()).empty() ? nullptr : TCEMSetup::FindByPK(GetCode());
+}
+
+TCustomCemdeed* TCEMPlt::GetCemDeed() const {
+  TStorage& store = RulesStore();
+  if (TCemdeed* cache = store.CemdeedCache()) {
+    if (TCustomCemdeed* row = cache->FindItemPK(GetCode(), GetDeednbr())) return row;
+  }
+  return store.TCustomCemdeed_ByPK(GetCode(), GetDeednbr());
+}
+
+TQvContactsDeeds* TCEMPlt::GetContactDeeds() const {
+  const TCustomCemdeed* deed = GetCemDeed();
+  if (deed == nullptr) return nullptr;
+  return RulesStore().TQvContactsDeeds_ByDeedcemcodeDeednbrFK(deed->GetDeedcemcode(),
+                                                              deed->GetDeednbr());
+}
+
+TCustomQvContact* TCEMPlt::GetCemContact() const {
+  TQvContactsDeeds* links = GetContactDeeds();
+  if (links == nullptr || links->Count() == 0) return nullptr;
+  return RulesStore().TCustomQvContact_ByPK(links->GetItem(0)->GetContactId());
+}
+
+TCemocc* TCEMPlt::GetCemOcc() const { return PlotOccupants(*this); }
+
+TCemimage* TCEMPlt::GetCemImage() const {
+  return RulesStore().TCemimage_ByCreateFilter("IMGCEMCODE = " + zin::SqlQuote(GetCode()) +
+                                               " and IMGCODE = " + zin::SqlInt(GetImgcode()) +
+                                               " and IMGSEQ > -1");
+}
+
+TCustomCemmemco* TCEMPlt::GetCemMemCo() const {
+  TStorage& store = RulesStore();
+  if (TCemmemco* cache = store.CemmemcoCache()) {
+    if (TCustomCemmemco* row = cache->FindItemPK(GetMemcompanycode())) return row;
+  }
+  return store.TCustomCemmemco_ByPK(GetMemcompanycode());
+}
+
+std::string TCEMPlt::GetSiteTypeName() const {
+  const TCEMstyp* type = TCEMstyp::FindByPK(GetSitetypecode());
+  return type == nullptr ? std::string() : zin::NAToEmpty(type->GetSitetypename());
+}
+std::string TCEMPlt::GetSiteTypeDesc() const {
+  const TCEMstyp* type = TCEMstyp::FindByPK(GetSitetypecode());
+  return type == nullptr ? std::string() : zin::NAToEmpty(type->GetSitetypedesc());
+}
+std::string TCEMPlt::GetStatusName() const {
+  return zin::NAToEmpty(GetStatusText(GetStatuscode(), "NAME"));
+}
+std::string TCEMPlt::GetStatusDesc() const {
+  return zin::NAToEmpty(GetStatusText(GetStatuscode(), "DESC"));
+}
+std::string TCEMPlt::GetMemTypeName() const {
+  const TCEMmtyp* type = TCEMmtyp::FindByPK(GetMemtypecode());
+  return type == nullptr ? std::string() : zin::NAToEmpty(type->GetMemtypename());
+}
+std::string TCEMPlt::GetMemTypeDesc() const {
+  const TCEMmtyp* type = TCEMmtyp::FindByPK(GetMemtypecode());
+  return type == nullptr ? std::string() : zin::NAToEmpty(type->GetMemtypedesc());
+}
+std::string TCEMPlt::GetPurchasePlanName() const {
+  const TCustomCempplan* plan = PurchasePlan(GetPurchaseplancode());
+  return plan == nullptr ? std::string() : plan->GetPurchaseplanname();
+}
+double TCEMPlt::GetPurchasePlanPrice() const {
+  const TCustomCempplan* plan = PurchasePlan(GetPurchaseplancode());
+  return plan == nullptr ? 0.0 : plan->GetPurchaseplanprice().ToDouble();
+}
+std::string TCEMPlt::GetPurchasePlanDesc() const {
+  const TCustomCempplan* plan = PurchasePlan(GetPurchaseplancode());
+  return plan == nullptr ? std::string() : plan->GetPurchaseplandescription();
+}
+std::string TCEMPlt::GetPerpetualCareName() const {
+  const TCustomCempcare* plan = CarePlan(GetPerpetualcarecode());
+  return plan == nullptr ? std::string() : plan->GetPerpetualcarename();
+}
+rtl::Currency TCEMPlt::GetPerpetualCareFee() const {
+  const TCustomCempcare* plan = CarePlan(GetPerpetualcarecode());
+  return plan == nullptr ? rtl::Currency() : plan->GetPerpetualcareafee();
+}
+std::string TCEMPlt::GetPerpetualCareDesc() const {
+  const TCustomCempcare* plan = CarePlan(GetPerpetualcarecode());
+  return plan == nullptr ? std::string() : plan->GetPerpetualcaredescription();
+}
+std::string TCEMPlt::GetMapTitle() const { return PlotMapTitle(*this); }
+std::string TCEMPlt::GetGeoIDs() const { return PlotGeoIDs(*this); }
+std::string TCEMPlt::GetLocation() const { return PlotLocation(*this); }
+std::string TCEMPlt::GetLocationWithSpaces() const { return PlotLocationWithSpaces(*this); }
+std::string TCEMPlt::GetLocationNoLevel1() const { return PlotLocationNoLevel1(*this); }
+
+bool TCEMPlt::GetUDFDateEst(int n) const { return PlotUddEst(*this, n); }
+void TCEMPlt::SetUDFDateEst(int n, bool value) { SetPlotUddEst(*this, n, value); }
+
+std::string TCEMPlt::GetDeedNbrStr() const { return UnpackDeedNbr(GetDeednbr()); }
+void TCEMPlt::SetDeedNbrStr(const std::string& value) { SetDeednbr(PackDeedNbr(value)); }
+std::string TCEMPlt::GetDateofStatusStr() const { return zin::DateToTextBlank(GetDateofstatus()); }
+void TCEMPlt::SetDateofStatusStr(const std::string& value) {
+  SetDateofstatus(zin::StrToDateBlank(value));
+}
+std::string TCEMPlt::GetMemPlacedByStr() const { return zin::NAToEmpty(GetMemplacedby()); }
+void TCEMPlt::SetMemPlacedByStr(const std::string& value) { SetMemplacedby(zin::EmptyToNA(value)); }
+std::string TCEMPlt::GetMemManufacturerStr() const { return zin::NAToEmpty(GetMemmanufacturer()); }
+void TCEMPlt::SetMemManufacturerStr(const std::string& value) {
+  SetMemmanufacturer(zin::EmptyToNA(value));
+}
+std::string TCEMPlt::GetMemMaterialStr() const { return zin::NAToEmpty(GetMemmaterial()); }
+void TCEMPlt::SetMemMaterialStr(const std::string& value) {
+  SetMemmaterial(zin::EmptyToNA(value));
+}
+void TCEMPlt::SetMemInscriptionStr(const std::string& value) {
+  SetMeminscription(zin::EmptyToNA(value));
+}
+std::string TCEMPlt::GetMemInscriptionStrNOCR() const {
+  return zin::StrNoCR(GetMeminscription(), false);
+}
+std::string TCEMPlt::GetCarePlanNotesStrNoCR() const {
+  return zin::StrNoCR(GetCareplannotes(), false);
+}
+std::string TCEMPlt::GetCertificateNbrStr() const {
+  return zin::NAToEmpty(UnpackDeedNbr(GetCertificatenbrDn()));
+}
+std::string TCEMPlt::GetCarePlanNotesStr() const { return zin::NAToEmpty(GetCareplannotes()); }
+void TCEMPlt::SetCarePlanNotesStr(const std::string& value) {
+  SetCareplannotes(zin::EmptyToNA(value));
+}
+
+std::string TCemPlotPKInfo::ToString() const {
+  auto packed = [](const std::string& level) {
+    return zin::SqlQuote(TCEMGraveUtils::PackCemLevel(rtl::LowerCase(level)));
+  };
+  return "code = " + zin::SqlQuote(FCemetryCode) + " and level2 = " + packed(FLevel2) +
+         " and level3 = " + packed(FLevel3) + " and level4 = " + packed(FLevel4) +
+         " and level5 = " + packed(FLevel5);
+}
+
+}  // namespace cem

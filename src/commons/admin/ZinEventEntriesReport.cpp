@@ -1,0 +1,282 @@
+#include "commons/admin/ZinEventEntriesReport.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+#include <filesystem>
+
+#include "commons/ibexpress/ZinIbxDataModule.h"
+#include "commons/ui/IncCombo.h"
+#include "commons/ui/ZINCalendarEdit.h"
+#include "commons/ui/ZinExceptionHandler.h"
+#include "commons/ui/ZinForms.h"
+#include "commons/utils/PlatformEnvironment.h"
+#include "commons/utils/ZinDebug.h"
+#include "commons/utils/ZinOptions.h"
+#include "commons/utils/ZinStringsSql.h"
+#include "commons/utils/ZinSysUtils.h"
+#include "rtl/SysUtils.h"
+
+namespace zin {
+
+EventEntriesChoice::EventEntriesChoice() : begin_date(kBlankDate), end_date(kBlankDate) {}
+
+std::string EventEntriesFilter(const EventEntriesChoice& choice) {
+  std::string types;
+  auto add_type = [&types](bool selected, const char* letter) {
+    if (!selected) return;
+    if (!types.empty()) types += ",";
+    types += SqlQuote(letter);
+  };
+  add_type(choice.errors, "E");
+  add_type(choice.warnings, "W");
+  add_type(choice.information, "I");
+  add_type(choice.crit_warnings, "C");
+  std::string dates;
+  if (choice.begin_date != kBlankDate) dates = "Entry_Stamp >= " + SqlTimeStamp(choice.begin_date);
+  if (choice.end_date != kBlankDate) {
+    // The end of that day: 23:59:59.
+    const double end = std::floor(choice.end_date) + (86399.0 / 86400.0);
+    if (!dates.empty()) dates += " and ";
+    dates += "Entry_Stamp <= " + SqlTimeStamp(end);
+  }
+  if (!dates.empty()) dates = " and " + dates;
+  std::string filter = " WHERE (Entry_Type in (" + types + ")) " + dates;
+  if (!rtl::Trim(choice.entry_process).empty())
+    filter += " and (Entry_Process = " + SqlQuote(choice.entry_process) + ") ";
+  if (!rtl::Trim(choice.category).empty()) filter += " and (Entry_Category = " + SqlQuote(choice.category) + ") ";
+  DebugTrace(filter, 0);
+  return filter;
+}
+
+TZINEventEntriesReportDataModule::TZINEventEntriesReportDataModule(TZinIbxDataModule& connection)
+    : FConnection(connection), SYIBTransaction(&connection.IBDatabase()) {
+  SYQuery.SetDatabase(&connection.IBDatabase());
+  SYQuery.SetTransaction(&SYIBTransaction);
+}
+
+TZINEventEntriesReportDataModule::~TZINEventEntriesReportDataModule() {
+  try {
+    SYQuery.Close();
+    CommitTransaction();
+  } catch (const std::exception& e) {
+    LogException(e);
+  }
+}
+
+void TZINEventEntriesReportDataModule::StartTransaction() {
+  if (SYIBTransaction.Active()) SYIBTransaction.Commit();
+  SYIBTransaction.StartTransaction();
+}
+
+void TZINEventEntriesReportDataModule::CommitTransaction() {
+  if (SYIBTransaction.Active()) SYIBTransaction.Commit();
+}
+
+std::int64_t TZINEventEntriesReportDataModule::CountData(const EventEntriesChoice& choice) {
+  SYQuery.Close();
+  SYQuery.SQL().Clear();
+  SYQuery.SQL().Add("Select count(entry_id) from SY_EVT_ENTRIES " + EventEntriesFilter(choice));
+  if (!SYIBTransaction.Active()) SYIBTransaction.StartTransaction();
+  SYQuery.Open();
+  const std::int64_t count = SYQuery.Fields(0).AsInt64();
+  SYQuery.Close();
+  SYIBTransaction.Commit();
+  return count;
+}
+
+ibx::TIBQuery& TZINEventEntriesReportDataModule::OpenData(const EventEntriesChoice& choice) {
+  SYQuery.Close();
+  SYQuery.SQL().Clear();
+  SYQuery.SQL().Add("Select * from SY_EVT_ENTRIES " + EventEntriesFilter(choice) + " Order By Entry_ID");
+  if (!SYIBTransaction.Active()) SYIBTransaction.StartTransaction();
+  SYQuery.Open();
+  return SYQuery;
+}
+
+void TZINEventEntriesReportDataModule::LoadCategories(rtl::TStringList& values) {
+  values.Clear();
+  ibx::TIBTransaction transaction(&FConnection.IBDatabase());
+  ibx::TIBQuery query;
+  query.SetDatabase(&FConnection.IBDatabase());
+  query.SetTransaction(&transaction);
+  query.SQL().Add("Select distinct entry_category from sy_evt_entries order by entry_category");
+  transaction.StartTransaction();
+  query.Open();
+  for (; !query.Eof(); query.Next()) {
+    const std::string category = query.Fields(0).AsString();
+    if (!rtl::Trim(category).empty()) values.Add(category);
+  }
+  query.Close();
+  transaction.Commit();
+}
+
+std::string TZINEventEntriesReportDataModule::GetLastEntryProcess(const std::string& entry_category,
+                                                                  const std::string& entry_source) {
+  ibx::TIBTransaction transaction(&FConnection.IBDatabase());
+  ibx::TIBQuery query;
+  query.SetDatabase(&FConnection.IBDatabase());
+  query.SetTransaction(&transaction);
+  query.SQL().Add("Select * from");
+  query.SQL().Add("  sy_evt_entries");
+  query.SQL().Add("where Entry_Category = :EntryCategory");
+  query.SQL().Add("   and Entry_Source = :EntrySource");
+  query.SQL().Add("order by Entry_Stamp DESC");
+  query.ParamByName("EntryCategory").SetAsString(entry_category);
+  query.ParamByName("EntrySource").SetAsString(entry_source);
+  transaction.StartTransaction();
+  query.Open();
+  std::string process = query.Eof() ? std::string() : query.FieldByName("ENTRY_PROCESS").AsString();
+  query.Close();
+  transaction.Commit();
+  return process;
+}
+
+namespace {
+
+std::string ReportTemplateFile() {
+  std::string folder = rtl::ExtractFilePath(PlatformEnvironment::ProgramPath()) + "REPORTS";
+  if (AppIniOpen()) folder = AppIni().ReadString("Paths", "Reports", folder);
+  return (std::filesystem::path(folder) / "SysEvent.RTM").string();
+}
+
+}  // namespace
+
+TZINEventEntriesReportForm::TZINEventEntriesReportForm(TZinIbxDataModule& connection, QWidget* parent)
+    : QDialog(parent), FDataModule(std::make_unique<TZINEventEntriesReportDataModule>(connection)) {
+  setObjectName("TZINEventEntriesReportForm");
+  setWindowTitle("Event Entries Report");
+  auto* kinds = new QGroupBox("Events to Print", this);
+  kinds->setObjectName("pnlEventsToPrint");
+  auto box = [kinds](const char* name, const char* caption) {
+    auto* b = new QCheckBox(caption, kinds);
+    b->setObjectName(name);
+    b->setChecked(true);
+    return b;
+  };
+  ckbErrors = box("ckbErrors", "Errors");
+  ckbWarnings = box("ckbWarnings", "Warnings");
+  ckbInformation = box("ckbInformation", "Information");
+  ckbCriticalWarnings = box("ckbCriticalWarnings", "Critical Warnings");
+  auto* kinds_layout = new QGridLayout(kinds);
+  kinds_layout->addWidget(ckbErrors, 0, 0);
+  kinds_layout->addWidget(ckbWarnings, 0, 1);
+  kinds_layout->addWidget(ckbInformation, 1, 0);
+  kinds_layout->addWidget(ckbCriticalWarnings, 1, 1);
+  edtBeginDate = new TZINCalendarEdit(this);
+  edtBeginDate->setObjectName("edtBeginDate");
+  edtEndDate = new TZINCalendarEdit(this);
+  edtEndDate->setObjectName("edtEndDate");
+  pnlCategory = new QWidget(this);
+  pnlCategory->setObjectName("pnlCategory");
+  cbCategory = new TIncCombo(pnlCategory);
+  cbCategory->setObjectName("cbCategory");
+  auto* category_layout = new QFormLayout(pnlCategory);
+  category_layout->setContentsMargins(0, 0, 0, 0);
+  category_layout->addRow("Category:", cbCategory);
+  edtNumberOfEntries = new QLineEdit(this);
+  edtNumberOfEntries->setObjectName("edtNumberOfEntries");
+  edtNumberOfEntries->setReadOnly(true);
+  auto* fields = new QFormLayout;
+  fields->addRow("Begin Date:", edtBeginDate);
+  fields->addRow("End Date:", edtEndDate);
+  btnPrint = new QPushButton("Print", this);
+  btnPrint->setObjectName("btnPrint");
+  btnEdit = new QPushButton("Edit", this);
+  btnEdit->setObjectName("btnEdit");
+  btnClose = new QPushButton("Close", this);
+  btnClose->setObjectName("btnClose");
+  // The template comes with the reports; without it nothing can be printed.
+  const bool has_template = std::filesystem::exists(ReportTemplateFile());
+  btnPrint->setEnabled(has_template);
+  btnEdit->setEnabled(has_template);
+  auto* count_row = new QFormLayout;
+  count_row->addRow("Number of Entries:", edtNumberOfEntries);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(btnPrint);
+  buttons->addWidget(btnEdit);
+  buttons->addWidget(btnClose);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(kinds);
+  layout->addLayout(fields);
+  layout->addWidget(pnlCategory);
+  layout->addLayout(count_row);
+  layout->addStretch(1);
+  layout->addLayout(buttons);
+  resize(380, 330);
+
+  for (QCheckBox* b : {ckbErrors, ckbWarnings, ckbInformation, ckbCriticalWarnings})
+    connect(b, &QCheckBox::clicked, this, [this, b] { KindClicked(b); });
+  for (TZINCalendarEdit* e : {edtBeginDate, edtEndDate}) {
+    connect(e, &QLineEdit::editingFinished, this, [this] { Recount(); });
+    connect(e, &QLineEdit::textChanged, this, [this](const QString& text) {
+      if (text.isEmpty()) Recount();
+    });
+  }
+  connect(cbCategory, &TsdiCustomEdit::Changed, this, [this] { Recount(); });
+  connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+TZINEventEntriesReportForm::~TZINEventEntriesReportForm() = default;
+
+void TZINEventEntriesReportForm::ShowCategoryPanel(bool show) {
+  pnlCategory->setVisible(show);
+  if (!show) return;
+  rtl::TStringList categories;
+  FDataModule->LoadCategories(categories);
+  cbCategory->Clear();
+  for (int i = 0; i < categories.Count(); ++i) cbCategory->AddItemValuePair(categories[i], categories[i]);
+}
+
+EventEntriesChoice TZINEventEntriesReportForm::CurrentChoice() const {
+  EventEntriesChoice choice;
+  choice.entry_process = FEntryProcess;
+  choice.errors = ckbErrors->isChecked();
+  choice.warnings = ckbWarnings->isChecked();
+  choice.information = ckbInformation->isChecked();
+  choice.crit_warnings = ckbCriticalWarnings->isChecked();
+  choice.begin_date = StrToDateBlank(edtBeginDate->text().toStdString());
+  choice.end_date = StrToDateBlank(edtEndDate->text().toStdString());
+  if (!pnlCategory->isHidden()) choice.category = cbCategory->text().toStdString();
+  return choice;
+}
+
+std::int64_t TZINEventEntriesReportForm::CountEntries() {
+  HourglassCursor hourglass;
+  const std::int64_t count = FDataModule->CountData(CurrentChoice());
+  edtNumberOfEntries->setText(QString::number(count));
+  return count;
+}
+
+void TZINEventEntriesReportForm::Recount() {
+  try {
+    CountEntries();
+  } catch (const std::exception& e) {
+    HandleApplicationException(e);
+  }
+}
+
+void TZINEventEntriesReportForm::KindClicked(QCheckBox* box) {
+  // One kind stays chosen, so the type list is never empty.
+  if (!ckbErrors->isChecked() && !ckbWarnings->isChecked() && !ckbInformation->isChecked() &&
+      !ckbCriticalWarnings->isChecked())
+    box->setChecked(true);
+  Recount();
+}
+
+void ShowEventEntriesReport(TZinIbxDataModule& connection, const std::string& entry_process, bool with_category) {
+  TZINEventEntriesReportForm form(connection);
+  form.ShowCategoryPanel(with_category);
+  form.SetEntryProcess(entry_process);
+  form.CountEntries();
+  form.exec();
+}
+
+}  // namespace zin

@@ -1,0 +1,114 @@
+// The system event entries report: the administrator chooses which entries
+// of SY_EVT_ENTRIES to print (by type, date range and, in one variant,
+// category) and sees how many the choice covers. `EventEntriesFilter` builds
+// the where text; `TZINEventEntriesReportDataModule` counts and reads on the
+// connection module's database, each on a transaction of its own. Printing
+// goes through the report template, which the reports bring; without the
+// template the Print and Edit buttons are disabled. UI thread only.
+#pragma once
+
+#include <QDialog>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "commons/ibx/IBQuery.h"
+#include "commons/ibx/IBTransaction.h"
+#include "rtl/DateTime.h"
+#include "rtl/StringList.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace zin {
+
+class TIncCombo;
+class TZINCalendarEdit;
+class TZinIbxDataModule;
+
+// Which entries: the types, the date range (the blank date for none), the
+// process and the category (blank for all).
+struct EventEntriesChoice {
+  std::string entry_process;
+  std::string category;
+  bool errors = true;
+  bool warnings = true;
+  bool information = true;
+  bool crit_warnings = true;
+  rtl::TDateTime begin_date;
+  rtl::TDateTime end_date;
+  EventEntriesChoice();
+};
+
+// " WHERE (Entry_Type in ('E','W',...)) " followed by the date, process and
+// category conditions (see the .cpp); the text is traced.
+std::string EventEntriesFilter(const EventEntriesChoice& choice);
+
+class TZINEventEntriesReportDataModule {
+ public:
+  explicit TZINEventEntriesReportDataModule(TZinIbxDataModule& connection);
+  ~TZINEventEntriesReportDataModule();
+  TZINEventEntriesReportDataModule(const TZINEventEntriesReportDataModule&) = delete;
+  TZINEventEntriesReportDataModule& operator=(const TZINEventEntriesReportDataModule&) = delete;
+
+  std::int64_t CountData(const EventEntriesChoice& choice);
+  // Opens SYQuery on the chosen entries in Entry_ID order, on the first row.
+  ibx::TIBQuery& OpenData(const EventEntriesChoice& choice);
+  // The categories in the table, blank ones skipped.
+  void LoadCategories(rtl::TStringList& values);
+  // The process of the newest entry of that category and source; empty when none.
+  std::string GetLastEntryProcess(const std::string& entry_category, const std::string& entry_source);
+  void StartTransaction();
+  void CommitTransaction();
+
+ private:
+  TZinIbxDataModule& FConnection;
+  ibx::TIBTransaction SYIBTransaction;
+  ibx::TIBQuery SYQuery;
+};
+
+class TZINEventEntriesReportForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  TZINEventEntriesReportForm(TZinIbxDataModule& connection, QWidget* parent = nullptr);
+  ~TZINEventEntriesReportForm() override;
+
+  // Hides the category panel, or fills the category list.
+  void ShowCategoryPanel(bool show);
+  void SetEntryProcess(std::string process) { FEntryProcess = std::move(process); }
+  std::string ReportTitle = "System Event Entries Report";
+  // The choice the controls show now.
+  EventEntriesChoice CurrentChoice() const;
+  // Counts the entries of the current choice and shows the number.
+  std::int64_t CountEntries();
+  TZINEventEntriesReportDataModule& DataModule() { return *FDataModule; }
+
+  QCheckBox* ckbErrors;
+  QCheckBox* ckbWarnings;
+  QCheckBox* ckbInformation;
+  QCheckBox* ckbCriticalWarnings;
+  TZINCalendarEdit* edtBeginDate;
+  TZINCalendarEdit* edtEndDate;
+  QWidget* pnlCategory;
+  TIncCombo* cbCategory;
+  QLineEdit* edtNumberOfEntries;
+  QPushButton* btnPrint;
+  QPushButton* btnClose;
+  QPushButton* btnEdit;
+
+ private:
+  void KindClicked(QCheckBox* box);
+  void Recount();
+
+  std::unique_ptr<TZINEventEntriesReportDataModule> FDataModule;
+  std::string FEntryProcess;
+};
+
+// Shows the dialog modally for the process (empty: every process), with or
+// without the category panel.
+void ShowEventEntriesReport(TZinIbxDataModule& connection, const std::string& entry_process, bool with_category);
+
+}  // namespace zin

@@ -1,0 +1,108 @@
+// The backup and restore dialogs of the maintenance menu. Each runs its work
+// (the archive service's BackupAlias or RestoreBackup) on a worker thread
+// while the dialog is disabled and shows a running bar, and closes itself
+// when the work ends. A backup counts as finished only when the server
+// reported success and its archive is recorded; a restore refuses while other
+// users are attached and says how many. UI thread only.
+#pragma once
+
+#include <QDialog>
+#include <exception>
+#include <string>
+
+#include "rtl/DateTime.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+
+namespace meta {
+class TZinDbArchive;
+}
+
+namespace zin {
+
+// The archive recorded for the alias with exactly that file, read afresh
+// from the archive service (the last such archive when there are several);
+// null when the backup was not recorded.
+const meta::TZinDbArchive* FindRecordedArchive(const std::string& alias_name, const std::string& file);
+
+class TZinKestalMetadataBackupForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TZinKestalMetadataBackupForm(QWidget* parent = nullptr);
+
+  // Set before the dialog starts up.
+  std::string AliasName;
+  std::string ServerName;
+  std::string UserName;
+  bool AutoStart = false;
+
+  // Fills the labels and the archive file for the alias (the start-up step).
+  void FormStartup();
+  void OKButtonClick();
+  bool Running() const { return FRunning; }
+  // The message the finished backup showed (for the caller and tests).
+  const std::string& ResultMessage() const { return FResult; }
+
+  QLineEdit* BackupCommentEdit;
+  QLabel* AliasBackupLabel;
+  QLineEdit* BackupLocationEdit;
+  QLabel* FileLocationLabel;
+  QProgressBar* ProgressGradient;
+  QPushButton* OKButton;
+  QPushButton* CancelButton;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void reject() override;
+
+ private:
+  void BackupDone(std::exception_ptr error);
+
+  bool FStarted = false;
+  bool FRunning = false;
+  std::string FResult;
+};
+
+class TZinKestalMetadataRestoreForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TZinKestalMetadataRestoreForm(QWidget* parent = nullptr);
+
+  // Lists the databases of the server in the server box (always when `force`).
+  void RefreshDatabases(bool force);
+  void IbGdbListBoxClick();
+  void OKButtonClick();
+  rtl::TDateTime SelectedStamp() const;
+  bool Running() const { return FRunning; }
+  const std::string& ResultMessage() const { return FResult; }
+
+  QComboBox* ServersComboBox;
+  QListWidget* IbGdbListBox;
+  QListWidget* IbArchivesListBox;
+  QLabel* CommentLabel;
+  QProgressBar* ProgressGradient;
+  QPushButton* OKButton;
+  QPushButton* CancelButton;
+
+ protected:
+  void reject() override;
+
+ private:
+  void ListArchives();
+  void ShowComment();
+  void UpdateUI();
+  void RestoreDone(std::exception_ptr error);
+  std::string SelectedAlias() const;
+
+  bool FRunning = false;
+  std::string FResult;
+};
+
+}  // namespace zin

@@ -1,0 +1,114 @@
+#include "commons/admin/ZinRunSQLScriptExecUnit.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "commons/admin/ZinKestalMetadataBackupFrm.h"
+#include "commons/ibexpress/IbxSqlScriptInterpreter.h"
+#include "commons/ibexpress/ZinIbxDataModule.h"
+#include "commons/ibx/IBQuery.h"
+#include "commons/ibx/IBTransaction.h"
+#include "commons/metadata/ZinKestalFolderServices.h"
+#include "rtl/SysUtils.h"
+
+namespace zin {
+
+namespace {
+
+std::string ReadWholeFile(const std::string& file_name) {
+  std::ifstream in(file_name, std::ios::binary);
+  if (!in) throw rtl::Exception("Unable to read \"" + file_name + "\"");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+TZinRunSQLScriptExec::TZinRunSQLScriptExec(TZinIbxDataModule& connection)
+    : FConnection(connection), FIbxSqlScriptInterpreter(std::make_unique<TIbxSqlScriptInterpreter>()) {
+  FIbxSqlScriptInterpreter->SetOnExecutionError(
+      [this](TIbxSqlScriptInterpreter* sender, const rtl::EDatabaseError& error,
+             TIbxSQLScriptRecoveryAction& action) {
+        FSQLErrorSQL.Add(sender->StatementText());
+        FSQLErrorList.Add(error.what());
+        action = TIbxSQLScriptRecoveryAction::raSkip;
+      });
+}
+
+TZinRunSQLScriptExec::~TZinRunSQLScriptExec() = default;
+
+void TZinRunSQLScriptExec::Validate() const {
+  if (rtl::Trim(SQLFileName).empty())
+    throw rtl::Exception("You must enter the SQL Script File name before you may continue.");
+  if (!std::filesystem::is_regular_file(SQLFileName))
+    throw rtl::Exception("You must enter a valid SQL Script File name before you may continue.");
+}
+
+void TZinRunSQLScriptExec::Execute() {
+  FSQLRanOk = true;
+  ibx::TIBTransaction& transaction = FConnection.IBTransaction();
+  if (transaction.Active()) transaction.Commit();
+  transaction.StartTransaction();
+  FIbxSqlScriptInterpreter->SetDatabase(&FConnection.IBDatabase());
+  FIbxSqlScriptInterpreter->SetFileName(SQLFileName);
+  FIbxSqlScriptInterpreter->Execute();
+  if (transaction.Active()) transaction.Commit();
+}
+
+void TZinRunSQLScriptExec::LoadErrors(rtl::TStringList& lines) const {
+  lines.Clear();
+  for (int i = 0; i < FSQLErrorList.Count(); ++i) {
+    lines.Add(FSQLErrorSQL[i]);
+    lines.Add("Error:" + FSQLErrorList[i]);
+  }
+}
+
+void TZinRunSQLScriptExec::LoadSQLFile(const std::string& file_name, rtl::TStringList& lines) {
+  lines.Clear();
+  if (std::filesystem::is_regular_file(file_name)) lines.SetText(ReadWholeFile(file_name));
+}
+
+void TZinRunSQLScriptExec::BackupData(const std::string& comment) {
+  auto& archives = meta::DbArchiveService();
+  BackupFileLocation = archives.BackupAlias(CurrentOpenedAliasName, comment, BackupFileLocation);
+}
+
+std::string TZinRunSQLScriptExec::BackupOK() {
+  if (const meta::TZinDbArchive* archive = FindRecordedArchive(CurrentOpenedAliasName, BackupFileLocation)) {
+    BackupFileArchiveStamp = archive->ArchiveStamp;
+    return {};
+  }
+  return "Backup file did not complete successfully.  A backup must be run before you may run the sql script.";
+}
+
+void TZinRunSQLScriptExec::RecordRun() {
+  if (FRecorded || !FSQLRanOk || !std::filesystem::is_regular_file(SQLFileName)) return;
+  rtl::TStringList errors;
+  LoadErrors(errors);
+  ibx::TIBTransaction transaction(&FConnection.IBDatabase());
+  ibx::TIBQuery query;
+  query.SetDatabase(&FConnection.IBDatabase());
+  query.SetTransaction(&transaction);
+  // Parameters, not literals: the script's text is as long as it likes and
+  // may hold anything.
+  query.SQL().Add(
+      "insert into sy_sql_scripts (SQL_FileName, SQL_Statement, SQL_Successful_Yn, SQL_Error_Text) "
+      "values (:FileName, :Statement, :Successful, :ErrorText)");
+  query.ParamByName("FileName").SetAsString(SQLFileName);
+  query.ParamByName("Statement").SetAsString(ReadWholeFile(SQLFileName));
+  query.ParamByName("Successful").SetAsString(GetAnySQLErrors() ? "n" : "y");
+  query.ParamByName("ErrorText").SetAsString(errors.Text());
+  transaction.StartTransaction();
+  try {
+    query.ExecSQL();
+    transaction.Commit();
+  } catch (...) {
+    transaction.Rollback();
+    throw;
+  }
+  FRecorded = true;
+}
+
+}  // namespace zin

@@ -1,0 +1,69 @@
+// The engine of the "Run SQL Script" wizard: checks the file, backs the
+// database up first when asked (through the archive service, which records
+// the archive), runs the script with the script interpreter on the connection
+// module's database, collects each failing statement with its error and goes
+// on with the next, and records the run in SY_SQL_SCRIPTS.
+//
+// The engine borrows the connection module. Execute may run on a worker
+// thread while nothing else uses the connection; the rest runs on the
+// caller's thread.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "rtl/DateTime.h"
+#include "rtl/StringList.h"
+
+namespace zin {
+
+class TIbxSqlScriptInterpreter;
+class TZinIbxDataModule;
+
+class TZinRunSQLScriptExec {
+ public:
+  explicit TZinRunSQLScriptExec(TZinIbxDataModule& connection);
+  ~TZinRunSQLScriptExec();
+  TZinRunSQLScriptExec(const TZinRunSQLScriptExec&) = delete;
+  TZinRunSQLScriptExec& operator=(const TZinRunSQLScriptExec&) = delete;
+
+  std::string SQLFileName;
+  std::string CurrentOpenedAliasName;
+  std::string BackupFileLocation;
+  rtl::TDateTime BackupFileArchiveStamp = 0;
+
+  // Raises rtl::Exception when the file name is blank or the file is missing.
+  void Validate() const;
+  // Runs the script in the connection's default transaction and commits it.
+  void Execute();
+  bool SQLRanOk() const { return FSQLRanOk; }
+  bool GetAnySQLErrors() const { return FSQLErrorList.Count() > 0; }
+  // For each failure in order: the statement, then "Error:" + its message.
+  void LoadErrors(rtl::TStringList& lines) const;
+  static void LoadSQLFile(const std::string& file_name, rtl::TStringList& lines);
+  // The engine's check for updates; there is none, so never.
+  bool CheckForUpdates() const { return false; }
+
+  // Backs the alias's database up to BackupFileLocation with the comment
+  // (blocking; run it off the GUI thread). Errors propagate.
+  void BackupData(const std::string& comment);
+  // Empty when the archive of BackupFileLocation is recorded for the alias
+  // (its stamp is then kept), else the message that the backup did not complete.
+  std::string BackupOK();
+
+  // Writes the run's row once, on its own transaction, with the file's text
+  // as a parameter. Nothing when the script did not run or the file is gone;
+  // raises when the row cannot be written.
+  void RecordRun();
+  bool RunRecorded() const { return FRecorded; }
+
+ private:
+  TZinIbxDataModule& FConnection;
+  std::unique_ptr<TIbxSqlScriptInterpreter> FIbxSqlScriptInterpreter;
+  rtl::TStringList FSQLErrorList;
+  rtl::TStringList FSQLErrorSQL;
+  bool FSQLRanOk = false;
+  bool FRecorded = false;
+};
+
+}  // namespace zin

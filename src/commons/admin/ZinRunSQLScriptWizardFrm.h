@@ -1,0 +1,85 @@
+// The "Run SQL Script" wizard: choose a patch file and see its text, back the
+// database up first (recommended), run the script, then see the failing
+// statements with their errors or that it ran. The backup and the script run
+// off the GUI thread while the buttons are disabled; the run is recorded in
+// SY_SQL_SCRIPTS as soon as it ends. UI thread only.
+#pragma once
+
+#include <exception>
+#include <memory>
+
+#include "commons/ui/ZinWizardFrm.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace zin {
+
+class TZinIbxDataModule;
+class TZinRunSQLScriptExec;
+
+class TZinRunSQLScriptWizardForm : public TZinNoGraphicWizardForm {
+  Q_OBJECT
+
+ public:
+  explicit TZinRunSQLScriptWizardForm(TZinIbxDataModule& connection, QWidget* parent = nullptr);
+  ~TZinRunSQLScriptWizardForm() override;
+
+  TZinRunSQLScriptExec& Engine() { return *FExec; }
+  bool CheckForUpdatesAsked() const { return FCheckForUpdates; }
+  // True when the run is over (successfully or not) and the result page shows.
+  bool RunFinished() const;
+  // Sets the file box and shows the file's text.
+  void SetSQLFile(const std::string& file_name);
+  void FormUpdateUIActionExecute() override;
+
+  QWidget* tbsSelectFile = nullptr;
+  QWidget* tbsBackup = nullptr;
+  QWidget* tbsBackingUp = nullptr;
+  QWidget* tbsRunning = nullptr;
+  QWidget* tbsError = nullptr;
+  QWidget* tbsFinished = nullptr;
+  QLineEdit* edtSQLFile = nullptr;
+  QPushButton* btnSelectFile = nullptr;
+  QPlainTextEdit* memSQLText = nullptr;
+  QLabel* lblDateLastBackedUpVal = nullptr;
+  QCheckBox* ckbBackupData = nullptr;
+  QLabel* lblBackupAlias = nullptr;
+  QPlainTextEdit* memBackupLocation = nullptr;
+  QLineEdit* edtBackupComment = nullptr;
+  QPlainTextEdit* memError = nullptr;
+  QCheckBox* ckbRestoreDB = nullptr;
+  QLabel* lblFinished = nullptr;
+  QPushButton* btnEmail = nullptr;
+
+ protected:
+  void BeforePageChange(QWidget* current_page, QWidget* new_page) override;
+  void AfterPageChange(QWidget* old_page, QWidget* new_page) override;
+  void reject() override;
+
+ private:
+  void BuildPages();
+  void SelectFile();
+  void StartBackup();
+  void BackupDone(std::exception_ptr error);
+  void StartScript();
+  void ScriptDone(std::exception_ptr error);
+  void SetBusy(bool busy);
+  void EmailErrors();
+
+  TZinIbxDataModule& FConnection;
+  std::unique_ptr<TZinRunSQLScriptExec> FExec;
+  bool FCheckForUpdates = false;
+  bool FBusy = false;
+};
+
+// Shows the wizard modally; false unless it closed with OK. After OK,
+// `restore_after` is true when statements failed and the restore box stayed
+// checked. The run is recorded before the wizard is torn down; a failure to
+// record it is shown.
+bool ExecuteRunSQLScriptWizard(TZinIbxDataModule& connection, bool& restore_after, bool& check_for_updates);
+
+}  // namespace zin

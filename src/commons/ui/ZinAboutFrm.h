@@ -1,0 +1,87 @@
+// The about box (product, build, copyright, maker's contact details, free
+// resources refreshed every second) and the log viewer (the program's log
+// file: print, empty, copy, or hand it or one of the two INI files to the
+// mail program). UI thread only.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <string>
+
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+namespace zin {
+
+// Percent of free resources of the kind (1 GDI, 2 user); no such figure
+// exists here, so it is 90 as for a system without the resource library.
+int GetFreeSystemResources(int kind);
+
+class TZinAboutForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TZinAboutForm(QWidget* parent = nullptr);
+  // Refreshes the resource figures (also on every timer tick).
+  void FormUpdateUIActionExecute();
+  // The system information tool: none is known here, so the person is told.
+  void SysteminfobuttonClick();
+
+  QLabel* AppProductNameLabel;
+  QLabel* AppBuildLabel;
+  QLabel* AppLegalCopyrightLabel;
+  QLabel* AppLegalWarningLabel;
+  QLabel* CompanyWebSiteLabel;
+  QLabel* UserResourceLabel;
+  QLabel* GDIResourceLabel;
+  QTimer* ResourceTimer;
+  QPushButton* Systeminfobutton;
+  QPushButton* CloseCommand;
+};
+
+void ShowAboutBox();
+
+class TZinLogForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  enum class Source { LogFile, AppIni, UserIni };
+  explicit TZinLogForm(QWidget* parent = nullptr);
+
+  void EmptyButtonClick();
+  void PrintButtonClick();
+  // The text that Print sends: the selection, or the whole log when it is blank.
+  std::string TextToPrint() const;
+  void SetSource(Source source) { FSource = source; }
+  Source CurrentSource() const { return FSource; }
+  std::string SourceFileName() const;
+  void IncludeFileinEmail1Click();
+  void AttachFiletoEmail1Click();
+
+  // Prints a text under a job title; tests replace it. The default asks for
+  // a printer with the print dialog.
+  using Printer = std::function<void(const std::string& text, const std::string& title)>;
+  static void SetPrinter(Printer printer);
+
+  QLabel* SectionLabel;
+  QPlainTextEdit* LogMemo;
+  QPushButton* CloseButton;
+  QPushButton* EmptyButton;
+  QPushButton* PrintButton;
+  QToolButton* MailButton;
+  QToolButton* AppIniButton;
+  QToolButton* UserIniButton;
+
+ private:
+  QToolButton* MakeSourceButton(const char* name, const char* caption, Source source);
+
+  Source FSource = Source::LogFile;
+};
+
+void ShowLogViewer();
+
+}  // namespace zin

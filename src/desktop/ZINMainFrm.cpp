@@ -1,0 +1,646 @@
+#include "desktop/ZINMainFrm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <filesystem>
+#include <map>
+
+#include "commons/admin/ZinEventEntriesReport.h"
+#include "commons/admin/ZinIbxBackupRestoreWizardFrm.h"
+#include "commons/admin/ZinIbxConnectFrm.h"
+#include "commons/admin/ZinKestalMetadataBackupFrm.h"
+#include "commons/admin/ZinRunSQLScriptWizardFrm.h"
+#include "commons/ibexpress/IbxSqlScriptInterpreter.h"
+#include "commons/ibexpress/ZinIbxAuthDataModule.h"
+#include "commons/ibexpress/ZinIbxDataModule.h"
+#include "commons/ibx/IBErrors.h"
+#include "commons/metadata/ZinKestalMetadataServices.h"
+#include "commons/metadata/ZinMetadataINIFiles.h"
+#include "commons/metadata/ZinPatchFinder.h"
+#include "commons/ui/ZinAboutFrm.h"
+#include "commons/ui/ZinDialogs.h"
+#include "commons/ui/ZinExceptionHandler.h"
+#include "commons/ui/ZinForms.h"
+#include "commons/ui/ZinLockWindow.h"
+#include "commons/ui/ZinProgressFrm.h"
+#include "commons/ui/ZinWelcome3Frm.h"
+#include "commons/utils/PlatformEnvironment.h"
+#include "commons/utils/ZinDebug.h"
+#include "commons/utils/ZinOptions.h"
+#include "commons/utils/ZinWindows.h"
+#include "rtl/SysUtils.h"
+
+namespace zin {
+
+namespace {
+
+std::map<std::string, NewDatabaseDialogFactory>& FileNewForms() {
+  static std::map<std::string, NewDatabaseDialogFactory> forms;
+  return forms;
+}
+
+std::string AppIniString(const char* section, const char* key, const std::string& fallback) {
+  return AppIniOpen() ? AppIni().ReadString(section, key, fallback) : fallback;
+}
+
+std::string RevisionText(int revision, int patch, bool with_patch) {
+  std::string text = std::to_string(revision);
+  if (with_patch) text += " patch " + std::to_string(patch);
+  return text;
+}
+
+// Runs an action's handler the way a click does: a disabled action does
+// nothing, and an error reaches the application's exception handler.
+void Execute(QAction* action) {
+  if (action->isEnabled()) action->trigger();
+}
+
+}  // namespace
+
+void RegisterFileNewForm(const std::string& class_name, NewDatabaseDialogFactory factory) {
+  FileNewForms()[class_name] = std::move(factory);
+}
+
+TZINMainForm::TZINMainForm(QWidget* parent) : QMainWindow(parent) {
+  setObjectName("TZINMainForm");
+  CreateActions();
+  CreateMenus();
+  FZoomLabel = new QLabel(this);
+  FZoomLabel->setObjectName("ZoomLabel");
+  statusBar()->addPermanentWidget(FZoomLabel);
+  if (AppIniOpen() && AppIni().ReadBool("Internet", "DisableUpdates", false))
+    HelpCheckForUpdatesAction->setVisible(false);
+  QString title = QApplication::applicationDisplayName();
+  setWindowTitle(title);
+  connect(this, &TZINMainForm::ReopenLogin, this, &TZINMainForm::OnReopenLogin, Qt::QueuedConnection);
+  FormUpdateUIActionExecute();
+  FOriginalApplicationTitle = windowTitle().toStdString();
+  setMinimumSize(900, 700);
+  DisplayZoom(std::to_string(FZoom) + " %");
+}
+
+TZINMainForm::~TZINMainForm() {
+  try {
+    CloseDataModules();
+  } catch (const std::exception& e) {
+    LogException(e);
+  }
+}
+
+void TZINMainForm::CreateActions() {
+  const QString product = QApplication::applicationDisplayName();
+  auto make = [this, &product](const char* name, const char* category, const QString& caption,
+                               const QString& hint, std::function<void()> handler) {
+    auto* action = new QAction(QString(caption).replace("<productname>", product), this);
+    action->setObjectName(name);
+    action->setProperty("category", category);
+    action->setStatusTip(QString(hint).replace("<productname>", product));
+    connect(action, &QAction::triggered, this, [handler = std::move(handler)] {
+      try {
+        handler();
+      } catch (const std::exception& e) {
+        HandleApplicationException(e);
+      }
+    });
+    return action;
+  };
+  FileNewAction = make("FileNewAction", "File", "Create a &New <productname>...",
+                       "Create a new <productname> Database", [this] { FileNewActionExecute(); });
+  FileOpenAction = make("FileOpenAction", "File", "&Open an Existing <productname>...",
+                        "Open an existing <productname>", [this] { FileOpenActionExecute(); });
+  FileCloseAction = make("FileCloseAction", "File", "C&lose the Currently Open <productname>",
+                         "Close the currently open <productname> database", [this] { FileCloseActionExecute(); });
+  FileExitAction = make("FileExitAction", "File", "E&xit", "Exit <productname>", [this] { close(); });
+  FileAdminEventLogAction = make("FileAdminEventLogAction", "Administration", "Error Log",
+                                 "View the Error Log", [this] {
+                                   {
+                                     HourglassCursor hourglass;
+                                     ShowLogViewer();
+                                   }
+                                   FormUpdateUIActionExecute();
+                                 });
+  FileAdminSystemEventEntriesAction =
+      make("FileAdminSystemEventEntriesAction", "Administration", "System Event Entries...",
+           "Print the System Event entries", [this] { ShowSystemEventEntries(); });
+  FileMaintBackupAction = make("FileMaintBackupAction", "Maintenance", "Backup your <productname> Data...",
+                               "", [this] { MaintenanceBackup(); });
+  FileMaintRestoreAction = make("FileMaintRestoreAction", "Maintenance",
+                                "Restore your <productname> Data...", "", [this] { MaintenanceRestore(); });
+  FileMaintRunSQLScriptAction = make("FileMaintRunSQLScriptAction", "Maintenance", "Run SQL Script", "",
+                                     [this] { FileMaintRunSQLScriptActionExecute(); });
+  actFileMaintDataOptimize = make("actFileMaintDataOptimize", "Maintenance", "Database Optimization Wizard",
+                                  "", [this] { MaintenanceOptimize(); });
+  // The edit actions act on the focused control, as the standard edit actions do.
+  auto on_focus = [](const char* method) {
+    return [method] {
+      if (QWidget* w = QApplication::focusWidget()) QMetaObject::invokeMethod(w, method);
+    };
+  };
+  EditCutAction = make("EditCutAction", "Edit", "&Cut Selected Text", "Cut selected text to the clipboard",
+                       on_focus("cut"));
+  EditUndoAction = make("EditUndoAction", "Edit", "&Undo Last Action", "", on_focus("undo"));
+  EditCopyAction = make("EditCopyAction", "Edit", "C&opy Selected Text", "Copy selected text to the clipboard",
+                        on_focus("copy"));
+  EditPasteAction = make("EditPasteAction", "Edit", "&Paste From Clipboard",
+                         "Paste the contents of the clipboard to the current control", on_focus("paste"));
+  EditDeleteAction = make("EditDeleteAction", "Edit", "C&lear Current Selection", "", on_focus("del"));
+  EditSelectAllAction = make("EditSelectAllAction", "Edit", "&Select all Available Text",
+                             "Select the entire contents of the current control", on_focus("selectAll"));
+  EditPreferencesAction =
+      make("EditPreferencesAction", "Edit", "Adjust Preferences...", "Change Preferences and Settings", [] {});
+  actEditZoomIn = make("actEditZoomIn", "Edit", "Zoom In", "", [this] { Zoom(10); });
+  actEditZoomOut = make("actEditZoomOut", "Edit", "Zoom Out", "", [this] { Zoom(-10); });
+  actEditReset = make("actEditReset", "Edit", "Reset", "", [this] { Zoom(0); });
+  HelpWelcomeAction = make("HelpWelcomeAction", "Help", "Welcome to <productname>", "Show the Welcome Dialog",
+                           [this] { HelpWelcomeActionExecute(); });
+  HelpAboutAction = make("HelpAboutAction", "Help", "About <productname>",
+                         "Information about the <productname> application", [this] {
+                           {
+                             HourglassCursor hourglass;
+                             ShowAboutBox();
+                           }
+                           FormUpdateUIActionExecute();
+                         });
+  HelpCheckForUpdatesAction = make("HelpCheckForUpdatesAction", "Help", "Check for Upgrade...",
+                                   "Check for the latest upgrades to <productname> on the internet", [] {});
+  HelpTopicsAction = make("HelpTopicsAction", "Help", "Topic Search...", "Display Help for <productname>", [] {});
+  actEditZoomIn->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)));
+  actEditZoomOut->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus)));
+}
+
+void TZINMainForm::CreateMenus() {
+  QMenu* file = menuBar()->addMenu("&File");
+  file->setObjectName("FileMenu");
+  file->addAction(FileNewAction);
+  file->addAction(FileOpenAction);
+  file->addAction(FileCloseAction);
+  file->addSeparator();
+  QMenu* maintenance = file->addMenu("&Maintenance");
+  for (QAction* a : {FileMaintBackupAction, FileMaintRestoreAction, FileMaintRunSQLScriptAction,
+                     actFileMaintDataOptimize})
+    maintenance->addAction(a);
+  QMenu* admin = file->addMenu("&Administration");
+  admin->addAction(FileAdminEventLogAction);
+  admin->addAction(FileAdminSystemEventEntriesAction);
+  file->addSeparator();
+  file->addAction(FileExitAction);
+  QMenu* edit = menuBar()->addMenu("&Edit");
+  edit->setObjectName("EditMenu");
+  for (QAction* a : {EditUndoAction, EditCutAction, EditCopyAction, EditPasteAction, EditDeleteAction,
+                     EditSelectAllAction})
+    edit->addAction(a);
+  edit->addSeparator();
+  edit->addAction(actEditZoomIn);
+  edit->addAction(actEditZoomOut);
+  edit->addAction(actEditReset);
+  edit->addSeparator();
+  edit->addAction(EditPreferencesAction);
+  QMenu* help = menuBar()->addMenu("&Help");
+  help->setObjectName("HelpMenu");
+  for (QAction* a : {HelpTopicsAction, HelpWelcomeAction, HelpCheckForUpdatesAction}) help->addAction(a);
+  help->addSeparator();
+  help->addAction(HelpAboutAction);
+}
+
+bool TZINMainForm::IsDatabaseConnected() const {
+  return FDataModule && FDataModule->IBDatabase().Connected();
+}
+
+void TZINMainForm::FormUpdateUIActionExecute() {
+  const bool connected = IsDatabaseConnected();
+  FileCloseAction->setEnabled(connected);
+  FileNewAction->setEnabled(
+      FileNewForms().count(AppIniString("General", "FileNewFormClass", "TZINNewDatabaseForm")) > 0);
+  FileMaintBackupAction->setEnabled(connected && MaintenanceAvailable(FileMaintBackupAction));
+  FileMaintRestoreAction->setEnabled(MaintenanceAvailable(FileMaintRestoreAction));
+  actFileMaintDataOptimize->setEnabled(connected && MaintenanceAvailable(actFileMaintDataOptimize));
+  FileMaintRunSQLScriptAction->setEnabled(connected);
+  FileAdminSystemEventEntriesAction->setEnabled(connected);
+  HelpWelcomeAction->setEnabled(!AppIniString("General", "WelcomeFormClass", "").empty());
+  // No help file and no preferences dialog ship with the program yet.
+  HelpTopicsAction->setEnabled(false);
+  HelpCheckForUpdatesAction->setEnabled(false);
+  EditPreferencesAction->setEnabled(false);
+}
+
+LoginAnswer TZINMainForm::ShowLoginDialog(bool login_for_updates) {
+  LoginAnswer answer;
+  TZinIbxConnectForm dialog(this);
+  dialog.LoginAsFirebirdSysdba = false;
+  dialog.LoginAsSchemaUpdates = login_for_updates;
+  bool is_file_open_action = FFileOpenAction;
+  bool update_prefs = false;
+  dialog.ShowForm(answer.params, is_file_open_action, update_prefs);
+  answer.login_as_sysdba = dialog.LoginAsFirebirdSysdba;
+  answer.login_for_updates = dialog.LoginAsSchemaUpdates;
+  if (answer.params.Count() > 0 && answer.params.Values("DATABASENAME").empty() && !FStartupDatabase.empty()) {
+    const std::string alias = rtl::ChangeFileExt(rtl::ExtractFileName(FStartupDatabase), "");
+    answer.params.Add("ALIASHOSTNAME=" + std::string(meta::kLocalServerDisplay) + ":" + alias);
+    answer.params.Add("ALIASHOST=" + std::string(meta::kLocalServerDisplay));
+    answer.params.Add("ALIASNAME=" + alias);
+    answer.params.Add("DATABASENAME=" + FStartupDatabase);
+  }
+  return answer;
+}
+
+bool TZINMainForm::SkipSchemaManagerKeysHeld() const {
+  const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+  return (held & Qt::ShiftModifier) && (held & Qt::ControlModifier) && (held & Qt::AltModifier);
+}
+
+void TZINMainForm::FileOpenActionExecute() {
+  Execute(FileCloseAction);
+  FFileOpenAction = true;
+  FParamsList.Clear();
+  for (;;) {
+    try {
+      LoginAnswer answer = ShowLoginDialog(FLoginForUpdates);
+      FParamsList.Assign(answer.params);
+      if (FParamsList.Count() == 0) break;
+      HourglassCursor hourglass;
+      BeforeOpenDatabase();
+      const bool use_schema_manager = !SkipSchemaManagerKeysHeld();
+      FloginAsSysDba = answer.login_as_sysdba;
+      FLoginForUpdates = answer.login_for_updates;
+      OpenDatabase(use_schema_manager);
+      if (IsDatabaseConnected()) AfterFileOpen();
+      break;
+    } catch (const ibx::EIBInterBaseError& e) {
+      // A wrong password or an unreachable database: say so and ask again.
+      HandleApplicationException(e);
+    } catch (const meta::EZinUpdatePasswordException& e) {
+      HandleApplicationException(e);
+    } catch (...) {
+      FormUpdateUIActionExecute();
+      throw;
+    }
+  }
+  FormUpdateUIActionExecute();
+}
+
+std::unique_ptr<TZinIbxDataModule> TZINMainForm::CreateDataModule() {
+  return std::make_unique<TZinIbxDataModule>();
+}
+
+void TZINMainForm::OpenDatabase(bool use_schema_manager) {
+  repaint();
+  SetZinIbxAuthDataModule(nullptr);
+  FAuthModule.reset();
+  SetZinIbxDataModule(nullptr);
+  FDataModule.reset();
+  FDataModule = CreateDataModule();
+  SetZinIbxDataModule(FDataModule.get());
+  TZinIbxDataModule& module = *FDataModule;
+  module.SetOnErrorDialog([](TZinIbxDataModule*, const std::string& msg, bool warning_only) {
+    ShowMessageDialog(msg, warning_only ? TMsgDlgType::mtWarning : TMsgDlgType::mtError,
+                      TMsgDlgButtons{TMsgDlgBtn::mbOK});
+  });
+  module.SetOnBackupRestoreWizard(
+      [this](TZinIbxDataModule*, const std::string& alias, bool& failed) { return RunBackupRestoreWizard(alias, failed); });
+  module.SetODSDBRaiseException(ODSDBRaiseException);
+  try {
+    HourglassCursor hourglass;
+    module.SetSchemaID(AppSchemaID.empty() ? "vkr" : AppSchemaID);
+    module.SetAllowApplySchemaUpdates([this](TZinIbxDataModule* sender, bool& allow) {
+      AllowApplySchemaUpdates(sender, allow);
+    });
+    if (FFileOpenAction)
+      module.SetPerformBackupAndRestore(
+          [this](TZinIbxDataModule* sender, bool& allow) { PerformBackupAndRestore(sender, allow); });
+    module.SetUseSchemaManager(use_schema_manager);
+    module.SetActionHandler(TSchemaAction::BeforeExecution, [this] { SchemaBeforeExecute(); });
+    module.SetActionHandler(TSchemaAction::AfterStatement, [this] {
+      if (FProgressForm) FProgressForm->UpdateStatus();
+    });
+    module.SetActionHandler(TSchemaAction::AfterLoopIteration, [this] {
+      if (FProgressForm && FDataModule) FProgressForm->SetSubMsg(FDataModule->SchemaLoopStatusMsg());
+    });
+    module.SetActionHandler(TSchemaAction::AfterExecution, [this] { SchemaAfterExecute(); });
+    module.Open(FParamsList);
+    DatabaseOpened();
+    const std::string title = FParamsList.Values("ALIASHOSTNAME") + " - " + FOriginalApplicationTitle;
+    if (!CheckAuthentication) {
+      setWindowTitle(QString::fromStdString(title));
+      return;
+    }
+    FAuthModule = std::make_unique<TZinIbxAuthDataModule>(module);
+    SetZinIbxAuthDataModule(FAuthModule.get());
+    if (FAuthModule->Permits("sy_admin_auth") || FAuthModule->IsAppMember(FAuthModule->AppBaseName())) {
+      setWindowTitle(QString::fromStdString(title));
+    } else {
+      ShowMessageDialog(
+          "Your user name has not been assigned to a Security Group.\nPlease contact your System Administrator.",
+          TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
+      FileCloseActionExecute();
+    }
+  } catch (const std::exception& e) {
+    LogException(e);
+    delete FProgressForm;
+    FProgressForm = nullptr;
+    SetZinIbxAuthDataModule(nullptr);
+    FAuthModule.reset();
+    SetZinIbxDataModule(nullptr);
+    FDataModule.reset();
+    throw;
+  }
+}
+
+std::string TZINMainForm::SchemaUpdateMessage(int data_revision, int local_revision, int data_patch,
+                                              int local_patch, bool administrator) {
+  const bool same = data_revision == local_revision;
+  std::string first;
+  if (data_revision == 0 && local_revision == 0)
+    first = "Your data must be updated before it can be used within this application.";
+  else
+    first = "Your data must be updated from revision " + RevisionText(data_revision, data_patch, same) +
+            " to revision " + RevisionText(local_revision, local_patch, same) +
+            " before it can be used within this application.";
+  return first + "\n\n" +
+         (administrator ? "Would you like to update your data now?" : "Please login as UPGRADE to update your data.");
+}
+
+void TZINMainForm::AllowApplySchemaUpdates(TZinIbxDataModule* sender, bool& allow) {
+  ZinLockWindow().ForceUnlock();
+  const bool administrator = rtl::LowerCase(rtl::Trim(sender->CurrentUser())) == "sysdba";
+  const std::string text =
+      SchemaUpdateMessage(sender->DataSchemaRevision(), sender->LocalSchemaRevision(),
+                          sender->DataSchemaPatchRevision(), sender->LocalSchemaPatchRevision(), administrator);
+  if (!administrator) {
+    allow = false;
+    FLoginForUpdates = true;
+    ShowMessageDialog(text, TMsgDlgType::mtConfirmation, TMsgDlgButtons{TMsgDlgBtn::mbOK});
+    emit ReopenLogin(false);
+    return;
+  }
+  // A database made a moment ago is brought up to date without asking.
+  allow = !FFileOpenAction ||
+          ShowMessageDialog(text, TMsgDlgType::mtConfirmation, TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) ==
+              mrYes;
+}
+
+void TZINMainForm::OnReopenLogin(bool leave_update_mode) {
+  FLoginForUpdates = !leave_update_mode;
+  FileOpenAction->trigger();
+}
+
+void TZINMainForm::SchemaBeforeExecute() {
+  delete FProgressForm;
+  FProgressForm = new TZinProgressForm(this);
+  const TZinIbxDataModule& m = *FDataModule;
+  if (m.DataSchemaRevision() == m.LocalSchemaRevision())
+    FProgressForm->InitStatus(m.DataSchemaPatchRevision(), m.LocalSchemaPatchRevision());
+  else
+    FProgressForm->InitStatus(m.DataSchemaRevision(), m.LocalSchemaRevision());
+  FProgressForm->show();
+  FProgressForm->repaint();
+}
+
+void TZINMainForm::SchemaAfterExecute() {
+  delete FProgressForm;
+  FProgressForm = nullptr;
+  if (CheckAuthentication && FDataModule) {
+    // The grants of the rights tables are replayed for the new objects.
+    TZinIbxAuthDataModule rights(*FDataModule);
+    rights.GrantDbRights();
+  }
+}
+
+std::vector<std::string> TZINMainForm::OnFileNewFolders() const {
+  std::vector<std::string> folders{rtl::ExtractFilePath(PlatformEnvironment::ProgramPath())};
+  const std::string database = FParamsList.Values("DATABASENAME");
+  if (!database.empty() && database.find(':') == std::string::npos)
+    folders.push_back(rtl::ExtractFilePath(database));
+  return folders;
+}
+
+void TZINMainForm::AfterFileOpen() {
+  if (!FFileOpenAction) {
+    for (const std::string& folder : OnFileNewFolders()) {
+      const std::string script = (std::filesystem::path(folder) / "on_filenew.sql").string();
+      if (!std::filesystem::exists(script)) continue;
+      ibx::TIBTransaction& transaction = FDataModule->IBTransaction();
+      if (!transaction.Active()) transaction.StartTransaction();
+      RunSqlScript(&FDataModule->IBDatabase(), script);
+      transaction.Commit();
+      break;
+    }
+  }
+  try {
+    meta::UserINIOptionsService().SetUserName(FDataModule->CurrentUser());
+  } catch (const std::exception& e) {
+    // The per-user options live in the metadata database; the data opens without them.
+    LogException(e, "While reading the user's options");
+  }
+}
+
+void TZINMainForm::CloseDatabase() {
+  if (FDataModule) {
+    CloseDataModules();
+    setWindowTitle(QString::fromStdString(FOriginalApplicationTitle));
+    try {
+      meta::UserINIOptionsService().SetUserName("");
+    } catch (const std::exception& e) {
+      LogException(e, "While closing the user's options");
+    }
+  }
+  FLoginForUpdates = false;
+}
+
+void TZINMainForm::CloseDatabaseOnExit() { CloseDataModules(); }
+
+void TZINMainForm::CloseDataModules() {
+  if (!FDataModule) return;
+  if (UsrIniOpen()) UsrIni().WriteString("Startup", "LastOpenDataBase", FDataModule->IBDatabase().DatabaseName());
+  FDataModule->Close();
+  SetZinIbxDataModule(nullptr);
+  FDataModule.reset();
+  if (FAuthModule) {
+    try {
+      FAuthModule->Release();
+    } catch (const std::exception& e) {
+      HandleApplicationException(e);
+    }
+    SetZinIbxAuthDataModule(nullptr);
+    FAuthModule.reset();
+  }
+}
+
+void TZINMainForm::FileCloseActionExecute() {
+  HourglassCursor hourglass;
+  try {
+    CloseDatabase();
+  } catch (const ibx::EIBInterBaseError& e) {
+    // The server is gone: there is nothing left to close.
+    if (rtl::LowerCase(e.what()).find("unable to complete network request to host") == std::string::npos) {
+      FormUpdateUIActionExecute();
+      throw;
+    }
+  }
+  FormUpdateUIActionExecute();
+}
+
+void TZINMainForm::FileNewActionExecute() {
+  Execute(FileCloseAction);
+  auto found = FileNewForms().find(AppIniString("General", "FileNewFormClass", "TZINNewDatabaseForm"));
+  if (found != FileNewForms().end()) {
+    std::unique_ptr<INewDatabaseDialog> dialog = found->second(this);
+    if (FDoCreateNew) dialog->SetCreateNew(true);
+    FDoCreateNew = true;
+    if (dialog->Execute()) {
+      rtl::TStringList params;
+      if (dialog->OpenData(params)) {
+        FParamsList.Assign(params);
+        FFileOpenAction = false;
+        try {
+          OpenDatabase(true);
+          if (IsDatabaseConnected()) AfterFileOpen();
+          repaint();
+          dialog->SaveUsers();
+        } catch (...) {
+          FFileOpenAction = true;
+          FormUpdateUIActionExecute();
+          throw;
+        }
+        FFileOpenAction = true;
+        FileCloseActionExecute();
+      }
+    }
+    FormUpdateUIActionExecute();
+  }
+  FileOpenActionExecute();
+}
+
+void TZINMainForm::PerformBackupAndRestore(TZinIbxDataModule*, bool& allow) { allow = false; }
+
+bool TZINMainForm::RunBackupRestoreWizard(const std::string& alias, bool& failed) {
+  TFormOptions options;
+  options.BackupAlias = alias;
+  options.ZinIbxDm = FDataModule.get();
+  options.FromSchema = true;
+  const bool ok = ExecuteBackupRestoreWizard(options);
+  failed = options.BackupRestoreFailed;
+  return ok;
+}
+
+void TZINMainForm::DisplayZoom(const std::string& caption) { FZoomLabel->setText(QString::fromStdString(caption)); }
+
+void TZINMainForm::Zoom(int step) {
+  FZoom = step == 0 ? 100 : std::clamp(FZoom + step, 50, 200);
+  if (QWidget* central = centralWidget()) {
+    QFont font = QApplication::font();
+    font.setPointSizeF(font.pointSizeF() * FZoom / 100.0);
+    central->setFont(font);
+  }
+  DisplayZoom(std::to_string(FZoom) + " %");
+}
+
+void TZINMainForm::ShowSystemEventEntries() {
+  if (FDataModule) ShowEventEntriesReport(*FDataModule, "", FShowCategoryForEventEntries);
+}
+
+void TZINMainForm::FileMaintRunSQLScriptActionExecute() {
+  if (!FDataModule) return;
+  const auto folder = std::filesystem::current_path();
+  SaveBeforeToolWindowOpen();
+  try {
+    bool restore_after = false;
+    bool check_for_updates = false;
+    if (ExecuteRunSQLScriptWizard(*FDataModule, restore_after, check_for_updates)) {
+      if (restore_after) {
+        FileCloseActionExecute();
+        Execute(FileMaintRestoreAction);
+      }
+      if (check_for_updates) {
+        FileCloseActionExecute();
+        Execute(HelpCheckForUpdatesAction);
+      }
+      FormUpdateUIActionExecute();
+    }
+  } catch (...) {
+    ReloadAfterToolWindowUpdate(false);
+    std::filesystem::current_path(folder);
+    throw;
+  }
+  ReloadAfterToolWindowUpdate(false);
+  std::filesystem::current_path(folder);
+}
+
+bool TZINMainForm::MaintenanceAvailable(QAction* action) const {
+  // A restore replaces the database file: only while no database is open here.
+  if (action == FileMaintRestoreAction) return !IsDatabaseConnected();
+  return action == FileMaintBackupAction || action == actFileMaintDataOptimize;
+}
+
+void TZINMainForm::MaintenanceBackup() {
+  TZinKestalMetadataBackupForm form(this);
+  form.AliasName = FParamsList.Values("ALIASNAME");
+  form.ServerName = FParamsList.Values("ALIASHOST");
+  form.UserName = FParamsList.Values("USERNAME");
+  form.exec();
+}
+
+void TZINMainForm::MaintenanceRestore() {
+  const auto folder = std::filesystem::current_path();
+  bool ok = false;
+  try {
+    ok = ShowModalAndRelease([this] { return std::make_unique<TZinKestalMetadataRestoreForm>(this); });
+  } catch (...) {
+    std::filesystem::current_path(folder);
+    throw;
+  }
+  std::filesystem::current_path(folder);
+  if (ok) FormUpdateUIActionExecute();
+}
+
+void TZINMainForm::MaintenanceOptimize() {
+  if (!FDataModule) return;
+  TFormOptions options;
+  options.BackupAlias = FDataModule->CurrentOpenedAliasName();
+  options.FromMenu = true;
+  FileCloseActionExecute();
+  try {
+    ExecuteBackupRestoreWizard(options);
+  } catch (...) {
+    FileOpenActionExecute();
+    throw;
+  }
+  FileOpenActionExecute();
+}
+void TZINMainForm::HelpWelcomeActionExecute() {
+  // The welcome dialog is the one class known by that name.
+  if (AppIniString("General", "WelcomeFormClass", "") != "TZinWelcome3Form") return;
+  TZinWelcome3Form form(this);
+  if (form.exec() == QDialog::Accepted) {
+    if (form.CreateNewRadioButton->isChecked()) {
+      FDoCreateNew = true;
+      Execute(FileNewAction);
+    } else if (form.OpenExistingRadioButton->isChecked()) {
+      FDoCreateNew = false;
+      Execute(FileOpenAction);
+    }
+  }
+  FormUpdateUIActionExecute();
+}
+
+void TZINMainForm::closeEvent(QCloseEvent* event) {
+  try {
+    HourglassCursor hourglass;
+    CloseDatabaseOnExit();
+  } catch (const std::exception& e) {
+    HandleApplicationException(e);
+  }
+  QMainWindow::closeEvent(event);
+}
+
+}  // namespace zin

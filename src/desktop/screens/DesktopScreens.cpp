@@ -1,0 +1,229 @@
+// Renders the desktop program's windows and dialogs to PNG files, filled with
+// sample data, so that a person can check them without a display:
+// qv_desktop_screens <output folder>. Every folder the program would touch is
+// pointed into a temporary folder, and every question is answered by the
+// recording dialog service, so nothing modal opens.
+#include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <cstdio>
+#include <fstream>
+
+#include "commons/admin/ZinEventEntriesReport.h"
+#include "commons/admin/ZinIbxBackupRestoreWizardFrm.h"
+#include "commons/admin/ZinIbxConnectFrm.h"
+#include "commons/admin/ZinIbxUserFrme.h"
+#include "commons/admin/ZinKestalMetadataBackupFrm.h"
+#include "commons/admin/ZinRunSQLScriptWizardFrm.h"
+#include "commons/ibexpress/ZinIbxDataModule.h"
+#include "commons/ui/IncCombo.h"
+#include "commons/ui/ZINDualListBoxFrame.h"
+#include "commons/ui/ZINCalendarEdit.h"
+#include "commons/ui/ZinAboutFrm.h"
+#include "commons/ui/ZinExceptionDlg.h"
+#include "commons/ui/ZinExceptionHandler.h"
+#include "commons/ui/ZinProgressFrm.h"
+#include "commons/ui/ZinRecordingDialogService.h"
+#include "commons/ui/ZinWelcome3Frm.h"
+#include "commons/utils/PlatformEnvironment.h"
+#include "commons/utils/ZinDebug.h"
+#include "commons/utils/ZinOptions.h"
+#include "desktop/ZINMainFrm.h"
+
+namespace {
+
+using namespace zin;
+
+bool Save(QWidget& widget, const QString& folder, const char* name) {
+  widget.show();
+  QApplication::processEvents();
+  const QString path = folder + "/" + name + ".png";
+  if (!widget.grab().save(path)) {
+    std::fprintf(stderr, "qv_desktop_screens: cannot write %s\n", path.toLocal8Bit().constData());
+    return false;
+  }
+  widget.hide();
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setStyle("Fusion");
+  QApplication::setApplicationName("QVDesktop");
+  QApplication::setApplicationDisplayName("Cemetery Records");
+  const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screens");
+  QDir().mkpath(folder);
+
+  QTemporaryDir sandbox;
+  const std::string root = sandbox.path().toStdString();
+  for (const char* sub : {"/common", "/config", "/machine", "/docs", "/tmp"}) QDir().mkpath(sandbox.path() + sub);
+  PlatformOverrides overrides;
+  overrides.common_app_data = root + "/common";
+  overrides.user_app_data = root + "/config";
+  overrides.machine_folder = root + "/machine";
+  overrides.common_documents = root + "/docs";
+  overrides.temp_folder = root + "/tmp";
+  PlatformEnvironment::SetOverrides(overrides);
+  SetLogFileName(root + "/QVDesktop.log");
+  {
+    std::ofstream log(root + "/QVDesktop.log");
+    log << "12/15/2026,9:14:02 AM,Opened demo-cemetery as sysdba\n"
+           "12/15/2026,9:20:45 AM,EIBInterBaseError - violation of FOREIGN KEY constraint \"CEMOCC_FK\"\n"
+           "12/15/2026,9:21:10 AM,Backup of demo-cemetery written to demo-cemetery-20261215-092110.fbk\n";
+  }
+  InitializeOptionFiles();
+  ScopedRecordingDialogs dialogs;
+  bool ok = true;
+
+  {
+    TZINMainForm main_window;
+    main_window.resize(1000, 720);
+    ok &= Save(main_window, folder, "main-window");
+  }
+  {
+    TZinIbxConnectForm connect;
+    connect.PrepareForm(true);
+    connect.UsernameEdit->setText("bob");
+    connect.ServersComboBox->clear();
+    connect.ServersComboBox->addItems({"<local>", "srv"});
+    connect.IbGdbListBox->clear();
+    connect.IbGdbListBox->addItems({"demo-cemetery", "oak", "riverside"});
+    connect.IbGdbListBox->setCurrentRow(1);
+    connect.FdbServerLocationEdit->setText("/var/lib/kestal/firebird/oak.fdb");
+    ok &= Save(connect, folder, "connect-dialog");
+  }
+  {
+    TZINExceptionDialogForm error;
+    ExceptionDialogInput input;
+    input.friendly_text = "This grave still has occupants; remove them before deleting the grave.";
+    input.system_error = "violation of FOREIGN KEY constraint \"CEMOCC_FK\" on table \"CEMOCC\"";
+    error.Fill(input);
+    ok &= Save(error, folder, "exception-dialog");
+    error.ShowDetails(true);
+    ok &= Save(error, folder, "exception-dialog-details");
+  }
+  {
+    TZinProgressForm progress;
+    progress.InitStatus(2, 7);
+    progress.UpdateStatus();
+    progress.SetSubMsg("25%");
+    ok &= Save(progress, folder, "progress");
+    TZinReportProgressForm report;
+    report.SetNbrofRecords(40);
+    for (int i = 0; i < 12; ++i) report.IncrementBar();
+    ok &= Save(report, folder, "report-progress");
+  }
+  {
+    TZinAboutForm about;
+    ok &= Save(about, folder, "about");
+    TZinLogForm log;
+    ok &= Save(log, folder, "log-viewer");
+  }
+  {
+    TZinIbxDataModule connection;
+    TZinRunSQLScriptWizardForm wizard(connection);
+    const std::string script = root + "/add-columns.sqlpatch";
+    std::ofstream(script) << "alter table CEMOCC add VETERAN_BRANCH varchar(40)#\n"
+                             "update CEMOCC set VETERAN_BRANCH = 'Navy' where VETERAN = 'Y'#\n";
+    wizard.SetSQLFile(script);
+    wizard.lblDateLastBackedUpVal->setText("12/14/2026 6:00:00 PM");
+    wizard.lblBackupAlias->setText("A backup of 'demo-cemetery' at:");
+    wizard.memBackupLocation->setPlainText(QString::fromStdString(root + "/archives/demo-cemetery-20261215-093000.fbk"));
+    wizard.edtBackupComment->setText("Backed up on 12/15/2026 9:30:00 AM");
+    wizard.memError->setPlainText("update CEMOCC set VETERAN_BRANCH = 'Navy' where VETERAN = 'Y'\n"
+                                  "Error:Column unknown VETERAN_BRANCH");
+    wizard.lblFinished->setText("SQL Script has been run.");
+    const char* names[] = {"sql-1-file", "sql-2-backup", "sql-3-backing-up", "sql-4-running", "sql-5-errors",
+                           "sql-6-finished"};
+    for (int i = 0; i < wizard.PageCount(); ++i) {
+      wizard.SetActivePage(wizard.Page(i));
+      wizard.FormUpdateUIActionExecute();
+      ok &= Save(wizard, folder, names[i]);
+    }
+    TZINEventEntriesReportForm events(connection);
+    events.cbCategory->AddItemValuePair("Backup", "Backup");
+    events.cbCategory->AddItemValuePair("Export", "Export");
+    events.edtEndDate->setText("03/05/2024");
+    events.edtNumberOfEntries->setText("128");
+    ok &= Save(events, folder, "event-entries");
+  }
+  {
+    UserTables tables;
+    tables.users.push_back({"ANN", "Ann", "Baker"});
+    tables.users.push_back({"BOB", "Robert", "Smith"});
+    tables.users.push_back({"CLERK1", "Office", "Clerk"});
+    tables.memberships.emplace_back("ANN", "QVDESKTOP_ADMINS");
+    tables.memberships.emplace_back("ANN", "QVDESKTOP_STAFF");
+    QDialog page;
+    page.setWindowTitle("User Setup");
+    auto* frame = new TZinIbxUserFrame(&page);
+    auto* layout = new QVBoxLayout(&page);
+    layout->addWidget(frame);
+    frame->SetTables(&tables);
+    page.resize(480, 320);
+    ok &= Save(page, folder, "users-frame");
+    TZinIbxAuthUserForm user(false, tables);
+    user.UserNameEditBox->setText("BOB");
+    user.FirstNameEditBox->setText("Robert");
+    user.LastNameEditBox->setText("Smith");
+    ok &= Save(user, folder, "user-dialog");
+    TZINDualListBoxFrame assign;
+    rtl::TStringList all;
+    for (const char* g : {"QVDESKTOP_ADMINS=N", "QVDESKTOP_PUBLIC=N", "QVDESKTOP_STAFF=N"}) all.Add(g);
+    assign.SetAllItems(all);
+    rtl::TStringList chosen;
+    chosen.Add("QVDESKTOP_STAFF");
+    assign.SetThisRecordItems(chosen);
+    assign.SetAllCodesCaption("All Groups");
+    assign.SetThisRecordCaption("This Users Groups");
+    assign.resize(420, 240);
+    ok &= Save(assign, folder, "assign-groups");
+  }
+  {
+    TZinKestalMetadataBackupForm backup;
+    backup.AliasBackupLabel->setText("A backup of 'demo-cemetery' at:");
+    backup.FileLocationLabel->setText("/var/lib/kestal/firebird/demo-cemetery.fdb");
+    backup.BackupLocationEdit->setText("/var/lib/kestal/firebird/archives/demo-cemetery-20261215-093000.fbk");
+    ok &= Save(backup, folder, "backup");
+    TZinKestalMetadataRestoreForm restore;
+    restore.ServersComboBox->clear();
+    restore.ServersComboBox->addItem("<local>");
+    restore.IbGdbListBox->clear();
+    restore.IbGdbListBox->addItems({"demo-cemetery", "oak"});
+    restore.IbGdbListBox->setCurrentRow(0);
+    restore.IbArchivesListBox->addItems({"12/15/2026 9:30:00 AM", "12/1/2026 6:00:00 PM"});
+    restore.IbArchivesListBox->setCurrentRow(0);
+    restore.CommentLabel->setText("Backed up on 12/15/2026 9:30:00 AM");
+    ok &= Save(restore, folder, "restore");
+    TFormOptions options;
+    options.BackupAlias = "demo-cemetery";
+    options.FromMenu = true;
+    options.BackupFile = "/var/lib/kestal/firebird/archives/demo-cemetery-20261215-093000.fbk";
+    TZinIbxBackupRestoreWizardForm optimise(options);
+    optimise.memFinished->setPlainText("The database has been optimized.");
+    const char* names[] = {"optimise-1", "optimise-2-backing-up", "optimise-3-restore", "optimise-4-restoring",
+                           "optimise-5-finished"};
+    for (int i = 0; i < optimise.PageCount(); ++i) {
+      optimise.SetActivePage(optimise.Page(i));
+      optimise.FormUpdateUIActionExecute();
+      ok &= Save(optimise, folder, names[i]);
+    }
+  }
+  {
+    TZinWelcome3Form welcome;
+    welcome.ShowAtStartupCheckBox->show();
+    ok &= Save(welcome, folder, "welcome");
+  }
+  FinalizeOptionFiles();
+  return ok ? 0 : 1;
+}

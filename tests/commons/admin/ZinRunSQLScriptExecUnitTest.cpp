@@ -1,0 +1,105 @@
+#include "commons/admin/ZinRunSQLScriptExecUnit.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <fstream>
+
+#include "commons/admin/AdminTestSupport.h"
+#include "commons/admin/ZinRunSQLScriptWizardFrm.h"
+#include "commons/ui/ZinRecordingDialogService.h"
+#include "rtl/SysUtils.h"
+
+namespace zin {
+namespace {
+
+class ZinRunSQLScriptExecTest : public admintest::ConnectedTest {
+ protected:
+  std::string Script(const std::string& name, const std::string& text) {
+    const std::string file = Database().Folder() + "/" + name;
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+  }
+};
+
+TEST_F(ZinRunSQLScriptExecTest, ARunWithoutFailuresIsRecordedAsSuccessful) {
+  const std::string text = "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, ENTRY_DESCRIPTION) values ('I', 'patch', 'O''Neil', 'x')#\n";
+  TZinRunSQLScriptExec exec(*module_);
+  exec.SQLFileName = Script("it's.sqlpatch", text);
+  exec.Validate();
+  exec.Execute();
+  EXPECT_FALSE(exec.GetAnySQLErrors());
+  exec.RecordRun();
+  EXPECT_EQ(Text("select ENTRY_CATEGORY from SY_EVT_ENTRIES where ENTRY_SOURCE = 'patch'"), "O'Neil");
+  EXPECT_EQ(Scalar("select count(*) from sy_sql_scripts where SQL_SUCCESSFUL_YN = 'y'"), 1);
+  EXPECT_EQ(Text("select SQL_FILENAME from sy_sql_scripts"), exec.SQLFileName);
+  EXPECT_EQ(Text("select SQL_STATEMENT from sy_sql_scripts"), text);
+}
+
+TEST_F(ZinRunSQLScriptExecTest, FailingStatementsAreSkippedListedAndRecorded) {
+  TZinRunSQLScriptExec exec(*module_);
+  exec.SQLFileName = Script("bad.sqlpatch",
+                            "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, ENTRY_DESCRIPTION) values ('I', 'patch', 'one', 'x')#\n"
+                            "insert into NO_SUCH_TABLE values (1)#\n"
+                            "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, ENTRY_DESCRIPTION) values ('I', 'patch', 'two', 'x')#\n");
+  exec.Execute();
+  ASSERT_TRUE(exec.GetAnySQLErrors());
+  rtl::TStringList lines;
+  exec.LoadErrors(lines);
+  ASSERT_EQ(lines.Count(), 2);
+  EXPECT_EQ(rtl::Trim(lines[0]), "insert into NO_SUCH_TABLE values (1)");
+  EXPECT_EQ(lines[1].rfind("Error:", 0), 0u);
+  EXPECT_NE(lines[1].find("NO_SUCH_TABLE"), std::string::npos);
+  exec.RecordRun();
+  EXPECT_EQ(Scalar("select count(*) from SY_EVT_ENTRIES where ENTRY_SOURCE = 'patch'"), 2);
+  EXPECT_EQ(Scalar("select count(*) from sy_sql_scripts where SQL_SUCCESSFUL_YN = 'n'"), 1);
+}
+
+TEST_F(ZinRunSQLScriptExecTest, ValidationAndRunsThatNeverRan) {
+  TZinRunSQLScriptExec exec(*module_);
+  try {
+    exec.Validate();
+    FAIL();
+  } catch (const rtl::Exception& e) {
+    EXPECT_STREQ(e.what(), "You must enter the SQL Script File name before you may continue.");
+  }
+  exec.SQLFileName = Database().Folder() + "/missing.sqlpatch";
+  try {
+    exec.Validate();
+    FAIL();
+  } catch (const rtl::Exception& e) {
+    EXPECT_STREQ(e.what(), "You must enter a valid SQL Script File name before you may continue.");
+  }
+  exec.RecordRun();
+  EXPECT_EQ(Scalar("select count(*) from sy_sql_scripts"), 0);
+}
+
+TEST_F(ZinRunSQLScriptExecTest, WizardWithoutBackupRunsTheScriptOffTheGuiThreadAndRecordsIt) {
+  ScopedRecordingDialogs dialogs;
+  TZinRunSQLScriptWizardForm wizard(*module_);
+  wizard.SetSQLFile(Script("ok.sqlpatch", "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, ENTRY_DESCRIPTION) values ('I', 'patch', 'wizard', 'x')#\n"));
+  EXPECT_TRUE(wizard.memSQLText->toPlainText().contains("SY_EVT_ENTRIES"));
+  wizard.actNextExecute();
+  ASSERT_EQ(wizard.ActivePage(), wizard.tbsBackup);
+  wizard.ckbBackupData->setChecked(false);
+  wizard.actNextExecute();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.RunFinished(); }, 20000));
+  EXPECT_EQ(wizard.ActivePage(), wizard.tbsFinished);
+  EXPECT_EQ(wizard.lblFinished->text(), "SQL Script has been run.");
+  EXPECT_TRUE(wizard.Engine().RunRecorded());
+  EXPECT_EQ(Scalar("select count(*) from sy_sql_scripts where SQL_SUCCESSFUL_YN = 'y'"), 1);
+  EXPECT_EQ(dialogs->Count(), 0);
+}
+
+TEST_F(ZinRunSQLScriptExecTest, WizardStaysOnTheFirstPageWithoutAFile) {
+  ScopedRecordingDialogs dialogs;
+  TZinRunSQLScriptWizardForm wizard(*module_);
+  EXPECT_THROW(wizard.actNextExecute(), rtl::Exception);
+  EXPECT_EQ(wizard.ActivePage(), wizard.tbsSelectFile);
+}
+
+}  // namespace
+}  // namespace zin

@@ -1,0 +1,138 @@
+#include "commons/ui/ZinExceptionHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "commons/ui/ZINTypes.h"
+#include "commons/ui/ZinExceptionDlg.h"
+#include "commons/ui/ZinRecordingDialogService.h"
+#include "commons/utils/ZinSysUtils.h"
+#include "commons/ui/UITestSupport.h"
+
+namespace zin {
+namespace {
+
+TEST(ZinExceptionHandlerTest, FindConstraintNameTakesTheFirstConstraintLikeWord) {
+  struct Case {
+    const char* message;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"violation of FOREIGN KEY constraint \"CEMOCC_FK\" on table \"CEMOCC\"", "CEMOCC_FK"},
+      {"attempt to store duplicate value in unique index \"QV_CONTACTS_U\"", "QV_CONTACTS_U"},
+      {"FK_GRAVE_OWNER and CEMOCC_FK", "FK_GRAVE_OWNER"},
+      {"Operation violates CHECK constraint CEMPLOT_CHK", "CEMPLOT_CHK"},
+      {"violation of PRIMARY or UNIQUE KEY constraint \"INTEG_12\"", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(FindConstraintName(c.message), c.name);
+  }
+}
+
+// Records what the handler looked up and what the dialog would show.
+class RecordingHandler : public TZINExceptionHandler {
+ public:
+  std::string looked_up_name = "<none>";
+  std::string looked_up_action;
+  std::string stored_text;
+  bool lookup_raises = false;
+  int dialogs = 0;
+  ExceptionDialogInput shown;
+
+  void LookupConstraintMessage(const std::string& name, const std::string& action, std::string& friendly) override {
+    looked_up_name = name;
+    looked_up_action = action;
+    if (lookup_raises) throw rtl::Exception("lookup failed");
+    if (!name.empty()) friendly = stored_text;
+  }
+
+ protected:
+  void ShowDialog(const ExceptionDialogInput& input) override {
+    ++dialogs;
+    shown = input;
+  }
+};
+
+TEST(ZinExceptionHandlerTest, DeleteErrorsLookUpTheConstraintWithTheDeleteActionCode) {
+  RecordingHandler handler;
+  handler.stored_text = "This grave still has occupants.";
+  handler.ApplicationEventsException(EDeleteException("violation of FOREIGN KEY constraint \"CEMOCC_FK\""));
+  EXPECT_EQ(handler.looked_up_name, "CEMOCC_FK");
+  EXPECT_EQ(handler.looked_up_action, "D");
+  ASSERT_EQ(handler.dialogs, 1);
+  EXPECT_EQ(handler.shown.friendly_text, "This grave still has occupants.");
+  EXPECT_EQ(handler.shown.system_error, "violation of FOREIGN KEY constraint \"CEMOCC_FK\"");
+
+  handler.ApplicationEventsException(rtl::Exception("violation of FOREIGN KEY constraint \"CEMOCC_FK\""));
+  EXPECT_EQ(handler.looked_up_action, "");
+}
+
+TEST(ZinExceptionHandlerTest, AFailingLookupShowsNothing) {
+  RecordingHandler handler;
+  handler.lookup_raises = true;
+  handler.ApplicationEventsException(rtl::Exception("CEMOCC_FK"));
+  EXPECT_EQ(handler.dialogs, 0);
+}
+
+TEST(ZinExceptionHandlerTest, TextsOfTheKindsOfError) {
+  RecordingHandler handler;
+  ExceptionDialogInput input;
+
+  ASSERT_TRUE(handler.Prepare(rtl::Exception("I/O error for file \"/tmp/fb_sort_x\""), input));
+  EXPECT_EQ(input.friendly_text, "Your hard disk may be out of space.");
+
+  ASSERT_TRUE(handler.Prepare(EZinDetailedException("Could not update.", "statement 12 failed"), input));
+  EXPECT_EQ(input.friendly_text, "Could not update.");
+  EXPECT_EQ(input.system_error, "statement 12 failed");
+
+  rtl::TStringList errors;
+  errors.Add("Name=The name is required.");
+  errors.Add("Date=The date is wrong.");
+  ASSERT_TRUE(handler.Prepare(EZinSimpleOrDetailException("", errors), input));
+  EXPECT_TRUE(input.show_multiple);
+  EXPECT_TRUE(input.show_detail);
+  EXPECT_EQ(input.friendly_text, "One or more fields are not filled out correctly.");
+  EXPECT_EQ(input.first_error_message_only, "Name=The name is required.");
+}
+
+TEST(ZinExceptionHandlerTest, DialogWithoutUserTextShowsTheTechnicalTextAndNoDetails) {
+  uitest::ScopedOptions options;
+  TZINExceptionDialogForm form;
+  ExceptionDialogInput input;
+  input.system_error = "connection lost";
+  form.Fill(input);
+  form.show();
+  EXPECT_EQ(form.memUserError->toPlainText(), "connection lost");
+  EXPECT_FALSE(form.btnShowDetails->isVisible());
+  EXPECT_FALSE(form.memSystemError->isVisible());
+  EXPECT_FALSE(form.btnRestart->isVisible());
+}
+
+TEST(ZinExceptionHandlerTest, ShowAllErrorsSwitchesBetweenTheFirstAndAllErrors) {
+  uitest::ScopedOptions options;
+  TZINExceptionDialogForm form;
+  ExceptionDialogInput input;
+  input.friendly_text = "One or more fields are not filled out correctly.";
+  input.system_error = "Name=The name is required.\r\nDate=The date is wrong.";
+  input.first_error_message_only = "Name=The name is required.";
+  input.show_multiple = true;
+  form.Fill(input);
+  form.show();
+  ASSERT_TRUE(form.ckbAllowMult->isVisible());
+  EXPECT_FALSE(form.ckbAllowMult->isChecked());
+  EXPECT_EQ(form.memUserError->toPlainText(), "Name=The name is required.");
+  EXPECT_FALSE(form.memSystemError->isVisible());
+
+  form.ckbAllowMult->click();
+  EXPECT_EQ(form.memUserError->toPlainText().toStdString(), input.friendly_text);
+  EXPECT_TRUE(form.memSystemError->isVisible());
+  EXPECT_TRUE(EZinSimpleOrDetailException::AllowMultipleErrors());
+}
+
+}  // namespace
+}  // namespace zin

@@ -1,0 +1,79 @@
+#include "commons/ui/ZinProgressFrm.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace zin {
+namespace {
+
+TEST(ZinProgressFrmTest, StepsAndSubMessages) {
+  TZinProgressForm form;
+  form.InitStatus(2, 7);
+  EXPECT_EQ(form.ProgressLabel->text(), "Step 1 of 5");
+  form.UpdateStatus();
+  form.SetSubMsg("25%");
+  EXPECT_EQ(form.ProgressLabel->text(), "Step 2 of 5 (25%)");
+  form.SetSubMsg("");
+  EXPECT_EQ(form.ProgressLabel->text(), "Step 2 of 5");
+  EXPECT_EQ(form.ProgressBar->value(), 2);
+}
+
+TEST(ZinProgressFrmTest, CancelWithoutSourceOnlyRecordsTheRequest) {
+  TZinProgressForm form;
+  form.InitStatus(0, 3);
+  form.CancelButtonClick();
+  EXPECT_TRUE(form.CancelRequested());
+  EXPECT_EQ(form.ProgressLabel->text(), "Step 1 of 3");
+}
+
+class Source : public IZINProgressAlerts {
+ public:
+  std::shared_ptr<TZINProgressInfo> info = std::make_shared<TZINProgressInfo>();
+  TZINTableAlerter alerter;
+  void RegisterObserver(TZINObserver* observer) override { alerter.RegisterObserver(observer); }
+  void UnRegisterObserver(TZINObserver* observer) override { alerter.UnRegisterObserver(observer); }
+  std::shared_ptr<IZINProgressInfo> GetProgress() override { return info; }
+};
+
+TEST(ZinProgressFrmTest, FollowsAProgressSourceAndPassesCancelOn) {
+  Source source;
+  {
+    TZinProgressForm form;
+    form.SetProgressSource(&source);
+    EXPECT_TRUE(form.CancelButton->isEnabled());
+    source.info->SetMaxValue(40);
+    source.info->SetCurrentValue(10);
+    source.info->SetStatusMsg("Layer 1 of 4");
+    source.alerter.Change("prog");
+    EXPECT_EQ(form.ProgressBar->maximum(), 40);
+    EXPECT_EQ(form.ProgressBar->value(), 10);
+    EXPECT_EQ(form.ProgressLabel->text(), "Layer 1 of 4");
+    form.CancelButtonClick();
+    EXPECT_TRUE(source.info->CancelRequested());
+    EXPECT_FALSE(form.CancelRequested());
+  }
+  // The form let go of the source when it was destroyed.
+  EXPECT_EQ(source.alerter.Count(), 0);
+}
+
+TEST(ZinProgressFrmTest, ReportProgressWaitingTextsHaveNoCount) {
+  TZinReportProgressForm form;
+  form.SetNbrofRecords(-2);
+  EXPECT_EQ(form.lblRecord->text(), "Calculating number of records...");
+  EXPECT_TRUE(form.lblCount->text().isEmpty());
+  EXPECT_EQ(form.ProgressBar->maximum(), 0);
+  form.SetNbrofRecords(3);
+  form.IncrementBar();
+  EXPECT_EQ(form.lblCount->text(), "1 of 3");
+  form.SetDisableCancel(true);
+  EXPECT_FALSE(form.CancelButton->isEnabled());
+  form.SetDisableCancel(false);
+  form.CancelButton->click();
+  EXPECT_EQ(form.CloseResult(), 2);
+}
+
+}  // namespace
+}  // namespace zin
