@@ -266,6 +266,9 @@ TEST_F(CEMDataModuleTest, ANewGraveSavesWithItsDeedOwnersOccupantsCaretakerAndNo
   rules->Validate();
   rules->Save();
   EXPECT_EQ(grave.GetDeednbr(), "-1") << "a new deed with a temporary number";
+  // A successful apply frees the cached rows the rules are bound to: the rules
+  // go first, as a form drops its rules before it reloads after a save.
+  rules.reset();
   store.ApplyUpdates();
 
   const std::string deed = PackDeedNbr("1");
@@ -314,8 +317,8 @@ void CEMDataModuleTest::ChangeSharedCertificate(int answer) {
   TCEMGrave* grave = TCEMGrave::FindById(1);
   ASSERT_NE(grave, nullptr);
   EXPECT_EQ(grave->GetCertificateNbrStr(), "100");
-  TCEMGraveBusinessRules rules(grave);
-  rules.SetMode(TMode::mEditMode);
+  auto rules = std::make_unique<TCEMGraveBusinessRules>(grave);
+  rules->SetMode(TMode::mEditMode);
   std::vector<std::string> asked;
   grave->SetOnAskQuestion([&](rtl::TObject*, const std::string& question, int& result) {
     asked.push_back(question);
@@ -324,7 +327,8 @@ void CEMDataModuleTest::ChangeSharedCertificate(int answer) {
   grave->SetCertificateNbrStr("200");
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_TRUE(TCEMGrave::IsMoreThanOneDeed(asked[0]));
-  rules.Save();
+  rules->Save();
+  rules.reset();  // the apply frees the rows the rules are bound to
   store.ApplyUpdates();
 
   const std::string two_hundred = PackCertificateNbr("200");
