@@ -410,7 +410,7 @@ TEST_F(QVWebExpOutputTest, ScriptNameThatCannotBeReplacedFailsBeforeAnyPass) {
     exporter.LoadConfig();
     ADD_FAILURE() << "no error";
   } catch (const rtl::Exception& error) {
-    EXPECT_EQ(error.ClassName(), "EInOutError");
+    EXPECT_STREQ(error.ClassName(), "EInOutError");
     EXPECT_EQ(error.Message(), "Unable to replace \"" + Script() + "\": it is a folder");
   }
   EXPECT_EQ(FolderEntries(), Lines{"QVUPDATE.WEB"});
@@ -480,7 +480,7 @@ TEST_F(QVWebExpOutputTest, BlankOrMissingFolderFailsBeforeAnyFile) {
       exporter.LoadConfig();
       ADD_FAILURE() << "no error";
     } catch (const rtl::Exception& error) {
-      EXPECT_EQ(error.ClassName(), "Exception");
+      EXPECT_STREQ(error.ClassName(), "Exception");
       EXPECT_EQ(error.Message(), c.message);
     }
     EXPECT_TRUE(FolderEntries().empty());
