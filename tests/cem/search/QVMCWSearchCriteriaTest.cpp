@@ -72,13 +72,7 @@ TEST_F(QVMCWSearchCriteriaDatabaseTest, EachCriterionSelectsItsContactsAndNoOthe
       c.CemRangeSQL = sql;
     };
   };
-  struct Case {
-    const char* name;
-    std::function<void(TQVMCWSearchCriteria&)> set;
-    Lines contacts;
-    // False where a join brings a column of the same name as an unqualified one.
-    bool blank_alias = true;
-  };
+  using Case = CriteriaCase<TQVMCWSearchCriteria>;
   const std::vector<Case> cases = {
       {"cleared", [](auto&) {}, {"1", "2", "3"}},
       {"last name", [](auto& c) { c.LastName = "bak"; }, {"1", "3"}},
@@ -130,21 +124,7 @@ TEST_F(QVMCWSearchCriteriaDatabaseTest, EachCriterionSelectsItsContactsAndNoOthe
        {"1", "2"}},
   };
   TQVMCWSearchCriteria criteria;
-  for (const std::string alias : {"", "k"}) {
-    for (const Case& c : cases) {
-      if (alias.empty() && !c.blank_alias) continue;
-      SCOPED_TRACE(std::string(c.name) + " alias '" + alias + "'");
-      criteria.Clear();
-      c.set(criteria);
-      std::string where;
-      std::string join;
-      criteria.GetWhereAndJoin(alias, where, join);
-      const std::string source = alias.empty() ? "qv_list_qv_contacts" : alias;
-      EXPECT_EQ(Selected("select distinct " + source + ".CONTACT_ID from qv_list_qv_contacts " +
-                         alias + join + " where " + where + " order by 1"),
-                c.contacts);
-    }
-  }
+  ExpectEachSelects(criteria, cases, "k", "qv_list_qv_contacts", "CONTACT_ID");
   criteria.Clear();
   criteria.LastName = "baker";
   EXPECT_EQ(criteria.RecordCountIs(&store), 2);

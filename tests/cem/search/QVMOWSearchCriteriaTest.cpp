@@ -56,13 +56,7 @@ TEST_F(QVMOWSearchCriteriaDatabaseTest, EachCriterionSelectsItsOccupantsAndNoOth
   Database().RunSql(kSearchSeed);
   TStorage& store = OpenSearchStore();
   const auto previous = TQVNoteSearchCriteria::SetSecuredNotesCheck([] { return true; });
-  struct Case {
-    const char* name;
-    std::function<void(TQVMOWSearchCriteria&)> set;
-    Lines occupants;
-    // False where a join brings a column of the same name as an unqualified one.
-    bool blank_alias = true;
-  };
+  using Case = CriteriaCase<TQVMOWSearchCriteria>;
   const std::vector<Case> cases = {
       {"cleared", [](auto&) {}, {"101", "102", "103"}},
       {"cemetery", [](auto& c) { c.CemeteryCode = "STM"; }, {"103"}},
@@ -114,21 +108,7 @@ TEST_F(QVMOWSearchCriteriaDatabaseTest, EachCriterionSelectsItsOccupantsAndNoOth
       {"udf", [](auto& c) { c.UDFSQL = "OCCRESIDENT = 'Y'"; }, {"102"}},
   };
   TQVMOWSearchCriteria criteria;
-  for (const std::string alias : {"", "o"}) {
-    for (const Case& c : cases) {
-      if (alias.empty() && !c.blank_alias) continue;
-      SCOPED_TRACE(std::string(c.name) + " alias '" + alias + "'");
-      criteria.Clear();
-      c.set(criteria);
-      std::string where;
-      std::string join;
-      criteria.GetWhereAndJoin(alias, where, join);
-      const std::string source = alias.empty() ? "qv_list_cemocc" : alias;
-      EXPECT_EQ(Selected("select distinct " + source + ".OCCUPANT_ID from qv_list_cemocc " +
-                         alias + join + " where " + where + " order by 1"),
-                c.occupants);
-    }
-  }
+  ExpectEachSelects(criteria, cases, "o", "qv_list_cemocc", "OCCUPANT_ID");
   criteria.Clear();
   criteria.CemeteryCode = "OAK";
   EXPECT_EQ(criteria.RecordCountIs(&store), 2);

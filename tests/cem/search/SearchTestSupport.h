@@ -6,9 +6,12 @@
 // `SearchDatabaseTest` is the global store, with the rule classes as entry
 // classes, on a fresh database (rows go in with RunSql before
 // OpenSearchStore); `Selected` gives the first column of every row of a
-// query run on a transaction of its own, in query order.
+// query run on a transaction of its own, in query order; `ExpectEachSelects`
+// runs each `CriteriaCase`'s where and join texts on a view and compares the
+// keys they select.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +38,39 @@ class SearchDatabaseTest : public RulesStoreTest {
 
   TStorage& OpenSearchStore() { return OpenStore(); }
   Lines Selected(const std::string& sql) { return Committed(sql); }
+
+  template <class Criteria>
+  struct CriteriaCase {
+    const char* name;
+    std::function<void(Criteria&)> set;
+    Lines keys;
+    // False where a join brings a column of the same name as an unqualified one.
+    bool blank_alias = true;
+  };
+
+  // Each case with a blank alias (where it allows one) and with `alias`:
+  // `select distinct <source>.<key> from <view> <alias><join> where <where>`
+  // must give exactly the case's keys, in order.
+  template <class Criteria>
+  void ExpectEachSelects(Criteria& criteria, const std::vector<CriteriaCase<Criteria>>& cases,
+                         const std::string& alias, const std::string& view,
+                         const std::string& key) {
+    for (const std::string& use : {std::string(), alias}) {
+      for (const CriteriaCase<Criteria>& c : cases) {
+        if (use.empty() && !c.blank_alias) continue;
+        SCOPED_TRACE(std::string(c.name) + " alias '" + use + "'");
+        criteria.Clear();
+        c.set(criteria);
+        std::string where;
+        std::string join;
+        criteria.GetWhereAndJoin(use, where, join);
+        const std::string source = use.empty() ? view : use;
+        EXPECT_EQ(Selected("select distinct " + source + "." + key + " from " + view + " " +
+                           use + join + " where " + where + " order by 1"),
+                  c.keys);
+      }
+    }
+  }
 };
 
 }  // namespace cem
