@@ -191,6 +191,7 @@ int main(int argc, char** argv) {
   }
   {
     TZinKestalMetadataBackupForm backup;
+    backup.AliasName = "demo-cemetery";
     backup.AliasBackupLabel->setText("A backup of 'demo-cemetery' at:");
     backup.FileLocationLabel->setText("/var/lib/kestal/firebird/demo-cemetery.fdb");
     backup.BackupLocationEdit->setText("/var/lib/kestal/firebird/archives/demo-cemetery-20261215-093000.fbk");
