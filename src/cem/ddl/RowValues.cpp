@@ -275,6 +275,74 @@ void RowValues::Set(int index, const ColumnValue& value) {
   }
 }
 
+void RowValues::AssignAll(std::span<const ColumnValue> values) {
+  const std::vector<RowLayout::Slot>& slots = layout_->Slots();
+  ZIN_ASSERT(values.size() == slots.size(), "Row values of the wrong number of columns");
+  std::uint64_t texts = 0;
+  std::uint32_t present = 0;
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i].kind != ColumnKind::kText) continue;
+    const std::size_t length = std::get<std::string>(values[i]).size();
+    texts += length;
+    present += length > 0 ? 1 : 0;
+  }
+  if (texts > std::numeric_limits<std::uint32_t>::max() / 2) {
+    throw rtl::EInvalidOperation("A text too long for one row");
+  }
+  const bool wide = texts > std::numeric_limits<std::uint16_t>::max();
+  const std::uint32_t width = wide ? 4 : 2;
+  const std::uint32_t head = layout_->FixedSize() + layout_->BitmapSize();
+  const std::uint32_t size = head + present * width + static_cast<std::uint32_t>(texts);
+  std::shared_ptr<std::byte[]> block = NewBlock(size);
+  std::byte* const bitmap = block.get() + layout_->FixedSize();
+  std::memset(bitmap, 0, layout_->BitmapSize());
+  std::byte* const ends = bitmap + layout_->BitmapSize();
+  std::byte* const bytes = ends + present * width;
+  std::uint32_t entry = 0;
+  std::uint32_t end = 0;
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const RowLayout::Slot& slot = slots[i];
+    std::byte* const data = block.get() + slot.place;
+    switch (slot.kind) {
+      case ColumnKind::kText: {
+        const std::string& text = std::get<std::string>(values[i]);
+        if (text.empty()) break;
+        std::byte* const bits = bitmap + 8 * (slot.place / 64);
+        Store(bits, Load<std::uint64_t>(bits) | std::uint64_t{1} << (slot.place % 64));
+        std::memcpy(bytes + end, text.data(), text.size());
+        end += static_cast<std::uint32_t>(text.size());
+        if (wide) {
+          Store<std::uint32_t>(ends + 4 * entry, end);
+        } else {
+          Store<std::uint16_t>(ends + 2 * entry, static_cast<std::uint16_t>(end));
+        }
+        ++entry;
+        break;
+      }
+      case ColumnKind::kInt16:
+        Store(data, std::get<std::int16_t>(values[i]));
+        break;
+      case ColumnKind::kInt32:
+        Store(data, std::get<std::int32_t>(values[i]));
+        break;
+      case ColumnKind::kInt64:
+        Store(data, std::get<std::int64_t>(values[i]));
+        break;
+      case ColumnKind::kCurrency:
+        Store(data, std::get<rtl::Currency>(values[i]).Raw());
+        break;
+      default:
+        Store(data, std::get<double>(values[i]));
+        break;
+    }
+  }
+  block_ = std::move(block);
+  size_ = size;
+  capacity_ = size;
+  present_ = present;
+  wide_ = wide;
+}
+
 void RowValues::Share(const RowValues& other) {
   ZIN_ASSERT(layout_ == other.layout_, "Row values of another table shared");
   block_ = other.block_;

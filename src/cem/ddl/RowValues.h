@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -64,6 +65,9 @@ class RowValues {
   bool Holds(int index, const ColumnValue& value) const;
   // Stores `value`, which must be of the column's kind.
   void Set(int index, const ColumnValue& value);
+  // Replaces every value at once with `values` (one per column, in column
+  // order, each of its column's kind): one exact block, written once.
+  void AssignAll(std::span<const ColumnValue> values);
 
   // Holds the same block as `other` (of the same layout), giving up its own.
   void Share(const RowValues& other);

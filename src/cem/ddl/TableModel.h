@@ -85,8 +85,9 @@ class TableModel : public zin::TCustomModel {
   }
 
  private:
-  // The held state, made first when there is none; borrowed, so that the
-  // accessors pay no reference counting.
+  // The held state, made first when there is none (a new model makes it at
+  // its first use: rows read from the database are given theirs); borrowed,
+  // so that the accessors pay no reference counting.
   TableEntryState& State() const {
     if (!FObjectState) FObjectState = table_->new_state();
     return *FObjectState;
@@ -95,6 +96,11 @@ class TableModel : public zin::TCustomModel {
   // differs, store (the state truncates whole-day dates) and NotifyChanged.
   void StoreColumnValue(int index, ColumnValue value);
   ColumnValue DefaultValue(const TableColumn& column) const;
+
+  // For lists adding rows read from the database: holds `state` without the
+  // key note and DataInitialized of SetEntryState.
+  friend class TableModels;
+  void HoldState(std::shared_ptr<TableEntryState> state) { FObjectState = std::move(state); }
 
   const TableDescriptor* table_;
   mutable std::shared_ptr<TableEntryState> FObjectState;
