@@ -7,8 +7,10 @@
 // `StoredValue` and `StoreValue`; everything else is done here, driven by the
 // descriptor, in column order and through those virtual accessors:
 //
-// - a new model makes its own empty state; once it has its place in its
-//   list, `Created` sets the column defaults through the setters;
+// - a new model makes its own empty state at its first use; once it has its
+//   place in its list, `Created` sets the column defaults through the
+//   setters (rows read from the database for the table's own classes are
+//   given their state instead: TableModels::InsertLoaded);
 // - a setter stores and signals a change (NotifyChanged) only when the value
 //   differs exactly from the stored one, before whole-day truncation;
 // - `Assign` from a model of the same table shares its state and sync key;
