@@ -24,17 +24,10 @@ std::vector<rtl::PropInfo> DescrProps() {
 CEM_IMPLEMENT_RULE_CLASS(TQvCemplotLevelDescr, TCustomQvCemplotLevelDescr, DescrProps())
 
 void TQvCemplotLevelDescr::PublishCode() const {
-  // The update reads CodeStr again; that read must not publish once more.
-  if (FPublisher == nullptr || FPublishing) return;
-  FPublishing = true;
-  try {
-    FPublisher->NotifyPubProp("FCemCode");
-    FPublisher->UpdateUI();
-  } catch (...) {
-    FPublishing = false;
-    throw;
-  }
-  FPublishing = false;
+  // A read inside the delivery publishes into it; the publisher drops that.
+  if (FPublisher == nullptr) return;
+  FPublisher->NotifyPubProp("FCemCode");
+  FPublisher->UpdateUI();
 }
 
 std::string TQvCemplotLevelDescr::GetCodeStr() const {

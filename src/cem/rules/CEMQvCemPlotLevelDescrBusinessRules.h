@@ -38,7 +38,6 @@ class TQvCemplotLevelDescr : public TCustomQvCemplotLevelDescr {
   void PublishCode() const;
 
   zin::TZINUIPublisher* FPublisher = nullptr;
-  mutable bool FPublishing = false;
 };
 
 }  // namespace cem
