@@ -49,20 +49,6 @@ const UddFlag& UddFlagOf(int n) {
   return kUddFlags[n - 1];
 }
 
-template <int N>
-rtl::PropInfo UddEstProp() {
-  static const std::string name = "Udd" + std::to_string(N) + "EstBool";
-  return rtl::PropInfo(
-      name, rtl::prop_detail::DefaultType<bool>({}),
-      [](const rtl::TObject& object) {
-        return rtl::PropValue(static_cast<const Contact&>(object).GetUddEstBool(N));
-      },
-      [](rtl::TObject& object, const rtl::PropValue& value) {
-        static_cast<Contact&>(object).SetUddEstBool(
-            N, rtl::prop_detail::ValueTraits<bool>::Unwrap(value));
-      });
-}
-
 // A text property that reads and writes its column unchanged.
 rtl::PropInfo StrProp(std::string_view name, std::string (Row::*getter)() const,
                       void (Row::*setter)(const std::string&)) {
@@ -115,10 +101,10 @@ std::vector<rtl::PropInfo> ContactProps() {
       .Add(StrProp("SsnStr", &Row::GetSsn, &Row::SetSsn))
       .Add(StrProp("MobilePhoneStr", &Row::GetMobilePhone, &Row::SetMobilePhone))
       .Add(StrProp("SuffixStr", &Row::GetSuffix, &Row::SetSuffix))
-      .Add(UddEstProp<1>())
-      .Add(UddEstProp<2>())
-      .Add(UddEstProp<3>())
-      .Add(UddEstProp<4>())
+      .Add(NumberedProp("Udd1EstBool", 1, &Contact::GetUddEstBool, &Contact::SetUddEstBool))
+      .Add(NumberedProp("Udd2EstBool", 2, &Contact::GetUddEstBool, &Contact::SetUddEstBool))
+      .Add(NumberedProp("Udd3EstBool", 3, &Contact::GetUddEstBool, &Contact::SetUddEstBool))
+      .Add(NumberedProp("Udd4EstBool", 4, &Contact::GetUddEstBool, &Contact::SetUddEstBool))
       .Add(StrProp("FirstNameStr", &Row::GetFirstName, &Row::SetFirstName))
       .Add(rtl::ObjectProp("Informants", &Contact::GetInformants))
       .Add(rtl::ObjectProp("InformantsFor", &Contact::GetInformantsFor))

@@ -79,15 +79,6 @@ rtl::PropInfo LevelStrProp() {
       });
 }
 template <int N>
-rtl::PropInfo UddEstProp() {
-  return rtl::PropInfo(
-      kUddFlagProp[N - 1], rtl::prop_detail::DefaultType<bool>({}),
-      [](const rtl::TObject& o) { return rtl::PropValue(static_cast<const Grave&>(o).GetUddEstBool(N)); },
-      [](rtl::TObject& o, const rtl::PropValue& v) {
-        static_cast<Grave&>(o).SetUddEstBool(N, rtl::prop_detail::ValueTraits<bool>::Unwrap(v));
-      });
-}
-template <int N>
 rtl::PropInfo CemLevelNameProp() {
   static const std::string name = "CemLevel" + std::to_string(N) + "Name";
   return rtl::PropInfo(name, rtl::prop_detail::DefaultType<std::string>({}),
@@ -164,7 +155,10 @@ std::vector<rtl::PropInfo> GraveProps() {
                       [placed_by](rtl::TObject& o, const rtl::PropValue& v) { placed_by->Set(o, v); }))
       .Columns(columns, {"Uda1", "Uda2", "Uda3", "Uda4", "Udn1", "Udn2", "Udn3", "Udn4", "Udd1",
                          "Udd2", "Udd3", "Udd4"})
-      .Add(UddEstProp<1>()).Add(UddEstProp<2>()).Add(UddEstProp<3>()).Add(UddEstProp<4>())
+      .Add(NumberedProp(kUddFlagProp[0], 1, &Grave::GetUddEstBool, &Grave::SetUddEstBool))
+      .Add(NumberedProp(kUddFlagProp[1], 2, &Grave::GetUddEstBool, &Grave::SetUddEstBool))
+      .Add(NumberedProp(kUddFlagProp[2], 3, &Grave::GetUddEstBool, &Grave::SetUddEstBool))
+      .Add(NumberedProp(kUddFlagProp[3], 4, &Grave::GetUddEstBool, &Grave::SetUddEstBool))
       .Columns(columns, {"AttachmentsYn", "SqFt", "ImgCode"})
       .Add(rtl::ObjectProp("CemImage", &Grave::GetCemImage))
       .Add(rtl::ObjectProp("CemOcc", &Grave::GetCemOcc))

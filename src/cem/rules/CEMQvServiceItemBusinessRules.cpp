@@ -49,34 +49,6 @@ const UddColumns& Udd(int n) {
   return kUdd[n - 1];
 }
 
-template <int N>
-rtl::PropInfo UddStrProp() {
-  static const std::string name = "Udd" + std::to_string(N) + "Str";
-  return rtl::PropInfo(
-      name, rtl::prop_detail::DefaultType<std::string>({}),
-      [](const rtl::TObject& object) {
-        return rtl::PropValue(static_cast<const Sold&>(object).GetUddStr(N));
-      },
-      [](rtl::TObject& object, const rtl::PropValue& value) {
-        static_cast<Sold&>(object).SetUddStr(
-            N, rtl::prop_detail::ValueTraits<std::string>::Unwrap(value));
-      });
-}
-
-template <int N>
-rtl::PropInfo UddEstProp() {
-  static const std::string name = "Udd" + std::to_string(N) + "estBool";
-  return rtl::PropInfo(
-      name, rtl::prop_detail::DefaultType<bool>({}),
-      [](const rtl::TObject& object) {
-        return rtl::PropValue(static_cast<const Sold&>(object).GetUddEstBool(N));
-      },
-      [](rtl::TObject& object, const rtl::PropValue& value) {
-        static_cast<Sold&>(object).SetUddEstBool(
-            N, rtl::prop_detail::ValueTraits<bool>::Unwrap(value));
-      });
-}
-
 std::vector<rtl::PropInfo> SoldProps() {
   RulePropTable t;
   t.Columns(TDefaultQvContactServiceItem::StaticClassInfo(),
@@ -89,14 +61,14 @@ std::vector<rtl::PropInfo> SoldProps() {
       .Add(rtl::Prop("GraveSpace", &Sold::GetGraveSpace, &Sold::SetGraveSpace))
       .Add(rtl::Prop("ServiceName", &Sold::GetServiceName, &Sold::SetServiceName))
       .Add(rtl::ReadOnlyProp("ServiceDesc", &Sold::GetServiceDesc))
-      .Add(UddStrProp<1>())
-      .Add(UddStrProp<2>())
-      .Add(UddStrProp<3>())
-      .Add(UddStrProp<4>())
-      .Add(UddEstProp<1>())
-      .Add(UddEstProp<2>())
-      .Add(UddEstProp<3>())
-      .Add(UddEstProp<4>());
+      .Add(NumberedProp("Udd1Str", 1, &Sold::GetUddStr, &Sold::SetUddStr))
+      .Add(NumberedProp("Udd2Str", 2, &Sold::GetUddStr, &Sold::SetUddStr))
+      .Add(NumberedProp("Udd3Str", 3, &Sold::GetUddStr, &Sold::SetUddStr))
+      .Add(NumberedProp("Udd4Str", 4, &Sold::GetUddStr, &Sold::SetUddStr))
+      .Add(NumberedProp("Udd1estBool", 1, &Sold::GetUddEstBool, &Sold::SetUddEstBool))
+      .Add(NumberedProp("Udd2estBool", 2, &Sold::GetUddEstBool, &Sold::SetUddEstBool))
+      .Add(NumberedProp("Udd3estBool", 3, &Sold::GetUddEstBool, &Sold::SetUddEstBool))
+      .Add(NumberedProp("Udd4estBool", 4, &Sold::GetUddEstBool, &Sold::SetUddEstBool));
   return t.Take();
 }
 

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "cem/rules/CEMOptionBusinessRules.h"
@@ -75,6 +76,24 @@ class RulePropTable {
  private:
   std::vector<rtl::PropInfo> props_;
 };
+
+// A published property over accessors that take the number of a numbered
+// field (UddNEstBool over GetUddEstBool(N), ...), bound to `n`. The kind
+// follows the getter's value type; `type_name` overrides the type name.
+template <class C, class G, class S>
+rtl::PropInfo NumberedProp(std::string_view name, int n, G (C::*getter)(int) const,
+                           void (C::*setter)(int, S), std::string_view type_name = {}) {
+  using V = std::remove_cvref_t<G>;
+  using Traits = rtl::prop_detail::ValueTraits<V>;
+  return rtl::PropInfo(
+      name, rtl::prop_detail::DefaultType<V>(type_name),
+      [getter, n](const rtl::TObject& object) {
+        return Traits::Wrap((static_cast<const C&>(object).*getter)(n));
+      },
+      [setter, n](rtl::TObject& object, const rtl::PropValue& value) {
+        (static_cast<C&>(object).*setter)(n, Traits::Unwrap(value));
+      });
+}
 
 // Tells `publisher`, when there is one, of the changed properties and of
 // changed metadata, then has it update the user interface.

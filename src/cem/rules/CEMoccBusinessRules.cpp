@@ -61,33 +61,6 @@ rtl::PropInfo DateProp(std::string_view name, rtl::TDateTime (Occ::*getter)() co
   return rtl::Prop(name, getter, setter, "TDate");
 }
 
-// UddNStr and UddNEstBool, published for N.
-template <int N>
-rtl::PropInfo UddStrProp() {
-  static const std::string name = "Udd" + std::to_string(N) + "Str";
-  return rtl::PropInfo(
-      name, rtl::PropType{rtl::PropKind::kFloat, "TDate"},
-      [](const rtl::TObject& object) {
-        return rtl::PropValue(static_cast<const Occ&>(object).GetUddStr(N));
-      },
-      [](rtl::TObject& object, const rtl::PropValue& value) {
-        static_cast<Occ&>(object).SetUddStr(N,
-                                            rtl::prop_detail::ValueTraits<double>::Unwrap(value));
-      });
-}
-template <int N>
-rtl::PropInfo UddEstProp() {
-  return rtl::PropInfo(
-      Udd(N).flag_prop, rtl::prop_detail::DefaultType<bool>({}),
-      [](const rtl::TObject& object) {
-        return rtl::PropValue(static_cast<const Occ&>(object).GetUddEstBool(N));
-      },
-      [](rtl::TObject& object, const rtl::PropValue& value) {
-        static_cast<Occ&>(object).SetUddEstBool(N,
-                                                rtl::prop_detail::ValueTraits<bool>::Unwrap(value));
-      });
-}
-
 std::vector<rtl::PropInfo> OccProps() {
   const rtl::ClassInfo& columns = TDefaultCemocc::StaticClassInfo();
   RulePropTable t;
@@ -124,18 +97,18 @@ std::vector<rtl::PropInfo> OccProps() {
                          "Udn2",
                          "Udn3",
                          "Udn4"})
-      .Add(UddStrProp<1>())
-      .Add(UddStrProp<2>())
-      .Add(UddStrProp<3>())
-      .Add(UddStrProp<4>())
+      .Add(NumberedProp("Udd1Str", 1, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"))
+      .Add(NumberedProp("Udd2Str", 2, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"))
+      .Add(NumberedProp("Udd3Str", 3, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"))
+      .Add(NumberedProp("Udd4Str", 4, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"))
       .Columns(columns, {"Age", "Suffix", "OpeningCost", "ClosingCost", "CremationDate"})
       .Add(DateProp("CremationDateStr", &Occ::GetCremationDateStr, &Occ::SetCremationDateStr))
       .Columns(columns,
                {"CremationDateEst", "Uda5", "Uda6", "Uda7", "Uda8", "Udn5", "Udn6", "Udn7", "Udn8"})
-      .Add(UddStrProp<5>())
-      .Add(UddStrProp<6>())
-      .Add(UddStrProp<7>())
-      .Add(UddStrProp<8>())
+      .Add(NumberedProp("Udd5Str", 5, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"))
+      .Add(NumberedProp("Udd6Str", 6, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"))
+      .Add(NumberedProp("Udd7Str", 7, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"))
+      .Add(NumberedProp("Udd8Str", 8, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"))
       .Columns(columns, {"Occrelationtoowner",
                          "Udd1est",
                          "Udd2est",
@@ -189,14 +162,14 @@ std::vector<rtl::PropInfo> OccProps() {
       .Add(rtl::Prop("DateofBurialEst", &Occ::GetDateofBurialEst, &Occ::SetDateofBurialEst))
       .Add(rtl::Prop("DateofBirthEst", &Occ::GetDateofBirthEst, &Occ::SetDateofBirthEst))
       .Add(rtl::Prop("CreationDateIsEst", &Occ::GetCreationDateIsEst, &Occ::SetCreationDateIsEst))
-      .Add(UddEstProp<1>())
-      .Add(UddEstProp<2>())
-      .Add(UddEstProp<3>())
-      .Add(UddEstProp<4>())
-      .Add(UddEstProp<5>())
-      .Add(UddEstProp<6>())
-      .Add(UddEstProp<7>())
-      .Add(UddEstProp<8>())
+      .Add(NumberedProp("Udd1EstBool", 1, &Occ::GetUddEstBool, &Occ::SetUddEstBool))
+      .Add(NumberedProp("Udd2EstBool", 2, &Occ::GetUddEstBool, &Occ::SetUddEstBool))
+      .Add(NumberedProp("Udd3EstBool", 3, &Occ::GetUddEstBool, &Occ::SetUddEstBool))
+      .Add(NumberedProp("Udd4EstBool", 4, &Occ::GetUddEstBool, &Occ::SetUddEstBool))
+      .Add(NumberedProp("Udd5EstBool", 5, &Occ::GetUddEstBool, &Occ::SetUddEstBool))
+      .Add(NumberedProp("Udd6EstBool", 6, &Occ::GetUddEstBool, &Occ::SetUddEstBool))
+      .Add(NumberedProp("Udd7EstBool", 7, &Occ::GetUddEstBool, &Occ::SetUddEstBool))
+      .Add(NumberedProp("Udd8EstBool", 8, &Occ::GetUddEstBool, &Occ::SetUddEstBool))
       .Add(rtl::Prop("DateofBurial", &Occ::GetDateofBurial, &Occ::SetDateofBurial))
       .Add(rtl::Prop("AgeStr", &Occ::GetAgeStr, &Occ::SetAgeStr))
       .Add(rtl::Prop("SexStr", &Occ::GetSexStr, &Occ::SetSexStr))
