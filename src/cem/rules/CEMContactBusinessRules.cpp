@@ -361,10 +361,7 @@ TQvContactsDeeds* TCEMContact::GetContactDeeds() const {
 TQvContactsContacts* TCEMContact::GetInformants() const {
   if (FInformants == nullptr) {
     FInformants = RulesStore().TQvContactsContacts_ByParentContactIdFK(GetContactId());
-    if (FInformants != nullptr) {
-      FInformants->SetOnNewItem(
-          [this](zin::TCustomModels*, zin::TCustomModel* item) { DoNewChildItem(item); });
-    }
+    BindChildList(FInformants, *this, false);
   }
   return FInformants;
 }
@@ -388,12 +385,7 @@ TQvContactCaretakers* TCEMContact::GetCareTakerSites() const {
 TQvContactServiceItems* TCEMContact::ReadServiceItems() const {
   TQvContactServiceItems* items = RulesStore().TQvContactServiceItems_ByCreateFirstPage(
       kAllRows, "contact_id = " + IdText(), "Level1, Level2, Level3, Level4, Level5");
-  if (items != nullptr) {
-    items->SetSyncCache(true);
-    items->SetOnNewItem(
-        [this](zin::TCustomModels*, zin::TCustomModel* item) { DoNewChildItem(item); });
-  }
-  return items;
+  return BindChildList(items, *this, true);
 }
 
 TQvContactServiceItems* TCEMContact::GetQvContactServiceItem() const {
@@ -404,13 +396,8 @@ TQvContactServiceItems* TCEMContact::GetQvContactServiceItem() const {
 TQvNotes* TCEMContact::ReadNotes() const {
   std::string where = "Contact_ID = " + IdText();
   if (!zin::CanViewSecuredNotes()) where += " and Secure_Yn = " + zin::SqlQuote("n");
-  TQvNotes* notes = RulesStore().TQvNotes_ByCreateFirstPage(kAllRows, where, FNoteOrderBy);
-  if (notes != nullptr) {
-    notes->SetSyncCache(true);
-    notes->SetOnNewItem(
-        [this](zin::TCustomModels*, zin::TCustomModel* item) { DoNewChildItem(item); });
-  }
-  return notes;
+  return BindChildList(RulesStore().TQvNotes_ByCreateFirstPage(kAllRows, where, FNoteOrderBy),
+                       *this, true);
 }
 
 TQvNotes* TCEMContact::GetContactNotes() const {
@@ -465,23 +452,16 @@ void TCEMContact::ResetTraversalCache() {
 
 void TCEMContact::DoNewChildItem(zin::TCustomModel* item) const {
   if (item == nullptr) return;
-  const rtl::ClassInfo& info = item->ClassType();
-  TStorage& store = RulesStore();
-  auto set_if = [&](std::string_view name, auto make_value) {
-    if (const rtl::PropInfo* prop = info.FindProp(name)) prop->Set(*item, make_value());
-  };
   auto id = [&] { return rtl::PropValue(std::int64_t{GetContactId()}); };
   // A new service item keeps the temporary key its list gives every new row
   // (after this hook runs); the save replaces it with the generator's next
   // value, so drawing one here would only waste it.
-  set_if("ContactId", id);
+  SetIfPublished(*item, "ContactId", id);
   for (const char* udd : {"Udd1", "Udd2", "Udd3", "Udd4"}) {
-    set_if(udd, [&] { return rtl::PropValue(BlankDate()); });
+    SetIfPublished(*item, udd, [] { return rtl::PropValue(BlankDate()); });
   }
-  set_if("ParentContactId", id);
-  set_if("NoteDate", [&] { return rtl::PropValue(store.CurrentDate()); });
-  set_if("QvCategoryID",
-         [&] { return rtl::PropValue(std::int64_t{TQvNoteCategory::DefaultCategoryID()}); });
+  SetIfPublished(*item, "ParentContactId", id);
+  SetNewNoteDefaults(*item);
 }
 
 // --- Roles -------------------------------------------------------------------------

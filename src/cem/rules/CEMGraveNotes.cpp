@@ -5,7 +5,6 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemimageModels.h"
 #include "cem/ddl/QvNotesModels.h"
-#include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "commons/ddl/ZinUIPublisher.h"
 #include "commons/ibexpress/QVAuthenticationRights.h"
 #include "commons/utils/ZinStringsSql.h"
@@ -50,14 +49,10 @@ TCemimage* TCEMGrave::GetCemImage() const {
 }
 
 TQvNotes* TCEMGrave::ReadGraveNotes() const {
-  TQvNotes* notes = RulesStore().TQvNotes_ByCreateFirstPage(
-      kAllRows, "Plot_ID = " + zin::SqlInt(GetPlotId()) + SecuredNotesCondition(), FNoteOrderBy);
-  if (notes != nullptr) {
-    notes->SetSyncCache(true);
-    notes->SetOnNewItem(
-        [this](zin::TCustomModels*, zin::TCustomModel* item) { DoNewChildItem(item); });
-  }
-  return notes;
+  return BindChildList(
+      RulesStore().TQvNotes_ByCreateFirstPage(
+          kAllRows, "Plot_ID = " + zin::SqlInt(GetPlotId()) + SecuredNotesCondition(), FNoteOrderBy),
+      *this, true);
 }
 
 TQvNotes* TCEMGrave::GetGraveNotes() const {
@@ -135,18 +130,10 @@ bool TCEMGrave::AnyRcvdAlerts() const {
 
 void TCEMGrave::DoNewChildItem(zin::TCustomModel* item) const {
   if (item == nullptr) return;
-  const rtl::ClassInfo& info = item->ClassType();
-  auto set_if = [&](std::string_view name, const rtl::PropValue& value) {
-    if (const rtl::PropInfo* prop = info.FindProp(name)) prop->Set(*item, value);
-  };
-  set_if("PlotID", rtl::PropValue(std::int64_t{GetPlotId()}));
-  set_if("CemPlotPlotID", rtl::PropValue(std::int64_t{GetPlotId()}));
-  if (info.FindProp("NoteDate") != nullptr) {
-    set_if("NoteDate", rtl::PropValue(RulesStore().CurrentDate()));
-  }
-  if (info.FindProp("QvCategoryID") != nullptr) {
-    set_if("QvCategoryID", rtl::PropValue(std::int64_t{TQvNoteCategory::DefaultCategoryID()}));
-  }
+  auto plot_id = [&] { return rtl::PropValue(std::int64_t{GetPlotId()}); };
+  SetIfPublished(*item, "PlotID", plot_id);
+  SetIfPublished(*item, "CemPlotPlotID", plot_id);
+  SetNewNoteDefaults(*item);
 }
 
 }  // namespace cem

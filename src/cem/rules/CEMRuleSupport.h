@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cem/rules/CEMOptionBusinessRules.h"
+#include "commons/ddl/ZinCustomModels.h"
 #include "rtl/ClassInfo.h"
 #include "rtl/DateTime.h"
 
@@ -93,6 +94,29 @@ rtl::PropInfo NumberedProp(std::string_view name, int n, G (C::*getter)(int) con
       [setter, n](rtl::TObject& object, const rtl::PropValue& value) {
         (static_cast<C&>(object).*setter)(n, Traits::Unwrap(value));
       });
+}
+
+// Sets the published property `name` of `item` to `make_value()` when the
+// item's class publishes it (the value is made only then).
+template <class MakeValue>
+void SetIfPublished(rtl::TObject& item, std::string_view name, MakeValue make_value) {
+  if (const rtl::PropInfo* prop = item.ClassType().FindProp(name)) prop->Set(item, make_value());
+}
+
+// Today's date (NoteDate) and the default note category (QvCategoryID) for
+// a new note; nothing for a row that publishes neither.
+void SetNewNoteDefaults(rtl::TObject& item);
+
+// Has `owner` fill every row added to `list` (its DoNewChildItem) and, when
+// `sync`, mirrors the list into the store's working cache. The owner must
+// outlive the list's use. Returns `list` (nullptr passes through).
+template <class List, class Owner>
+List* BindChildList(List* list, const Owner& owner, bool sync) {
+  if (list == nullptr) return nullptr;
+  list->SetOnNewItem(
+      [&owner](zin::TCustomModels*, zin::TCustomModel* item) { owner.DoNewChildItem(item); });
+  if (sync) list->SetSyncCache(true);
+  return list;
 }
 
 // Tells `publisher`, when there is one, of the changed properties and of

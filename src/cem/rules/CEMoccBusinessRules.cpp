@@ -470,11 +470,7 @@ TQvOccupantLinks* TCEMoc::GetQVOccupantLinks() const {
   if (FQVOccupantLinks == nullptr) {
     FQVOccupantLinks =
         RulesStore().TQvOccupantLinks_ByCreateFirstPage(kAllRows, LinksWhere(), "Link_ID");
-    if (FQVOccupantLinks != nullptr) {
-      FQVOccupantLinks->SetOnNewItem(
-          [this](zin::TCustomModels*, zin::TCustomModel* item) { DoNewChildItem(item); });
-      FQVOccupantLinks->SetSyncCache(true);
-    }
+    BindChildList(FQVOccupantLinks, *this, true);
   }
   return FQVOccupantLinks;
 }
@@ -512,13 +508,8 @@ void TCEMoc::SetOnlineMemorialPage(const std::string& value) {
 TQvNotes* TCEMoc::ReadNotes() const {
   std::string where = "Occupant_ID = " + rtl::IntToStr(GetOccupantId());
   if (!zin::CanViewSecuredNotes()) where += " and Secure_Yn = " + zin::SqlQuote("n");
-  TQvNotes* notes = RulesStore().TQvNotes_ByCreateFirstPage(kAllRows, where, FNoteOrderBy);
-  if (notes != nullptr) {
-    notes->SetOnNewItem(
-        [this](zin::TCustomModels*, zin::TCustomModel* item) { DoNewChildItem(item); });
-    notes->SetSyncCache(true);
-  }
-  return notes;
+  return BindChildList(RulesStore().TQvNotes_ByCreateFirstPage(kAllRows, where, FNoteOrderBy),
+                       *this, true);
 }
 
 TQvNotes* TCEMoc::GetOccNotes() const {
@@ -538,30 +529,21 @@ void TCEMoc::SetNoteOrderBy(const std::string& order) {
 
 void TCEMoc::DoNewChildItem(zin::TCustomModel* item) const {
   if (item == nullptr) return;
-  const rtl::ClassInfo& info = item->ClassType();
   TStorage& store = RulesStore();
-  auto set_if = [&](std::string_view name, auto make_value) {
-    if (const rtl::PropInfo* prop = info.FindProp(name)) prop->Set(*item, make_value(*prop));
-  };
   auto temporary_key = [&](std::string_view name, auto next_key) {
-    if (const rtl::PropInfo* prop = info.FindProp(name)) {
+    if (const rtl::PropInfo* prop = item->ClassType().FindProp(name)) {
       if (prop->Get(*item).AsInt64() <= 0)
         prop->Set(*item, rtl::PropValue(std::int64_t{next_key()}));
     }
   };
   temporary_key("CareTakerID", [&] { return store.Gen_QvCaretakers_ID(); });
   temporary_key("LinkID", [&] { return store.Gen_QvOccupantLinks_ID(); });
-  set_if("OccCemCode", [&](const rtl::PropInfo&) { return rtl::PropValue(GetOcccemcode()); });
-  set_if("OccIDNbr",
-         [&](const rtl::PropInfo&) { return rtl::PropValue(std::int64_t{GetOccidnbr()}); });
-  set_if("OccLevel",
-         [&](const rtl::PropInfo&) { return rtl::PropValue(std::int64_t{GetOcclevel()}); });
-  set_if("OccupantID",
-         [&](const rtl::PropInfo&) { return rtl::PropValue(std::int64_t{GetOccupantId()}); });
-  set_if("NoteDate", [&](const rtl::PropInfo&) { return rtl::PropValue(store.CurrentDate()); });
-  set_if("QvCategoryID", [&](const rtl::PropInfo&) {
-    return rtl::PropValue(std::int64_t{TQvNoteCategory::DefaultCategoryID()});
-  });
+  SetIfPublished(*item, "OccCemCode", [&] { return rtl::PropValue(GetOcccemcode()); });
+  SetIfPublished(*item, "OccIDNbr", [&] { return rtl::PropValue(std::int64_t{GetOccidnbr()}); });
+  SetIfPublished(*item, "OccLevel", [&] { return rtl::PropValue(std::int64_t{GetOcclevel()}); });
+  SetIfPublished(*item, "OccupantID",
+                 [&] { return rtl::PropValue(std::int64_t{GetOccupantId()}); });
+  SetNewNoteDefaults(*item);
 }
 
 }  // namespace cem
