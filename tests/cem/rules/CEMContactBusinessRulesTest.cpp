@@ -286,5 +286,37 @@ TEST_F(CEMContactBusinessRulesStoreTest, ReservedGraveAndOccupantLinks) {
   EXPECT_FALSE(other->IsAlreadyAnOccupant());
 }
 
+TEST_F(CEMContactBusinessRulesStoreTest, ANewContactSavesWithItsRowsUnderItsRealId) {
+  Database().RunSql(
+      "insert into QV_ROLES (ROLE_ID, ROLE_NAME, WORKSPACE_TYPE, ACTIVE_YN, SYSTEM_YN) values"
+      " (2, 'Buyer', 'a', 'y', 'n');"
+      "insert into QV_SERVICE_ITEMS (QV_SERVICE_ITEM_ID, SERVICE_NAME, AMOUNT, ACTIVE_YN,"
+      " GRAVE_ADDRESS_REQUIRED_YN) values (1, 'Flowers', 25, 'y', 'n');");
+  OpenStore();
+  auto& contact = *static_cast<TCEMContact*>(Store().QvContactsCache()->Add());
+  contact.SetFirstName("Cy");
+  contact.SetLastName("Young");
+  FillBlankTexts(contact);
+  const std::int32_t temporary = contact.GetContactId();
+  ASSERT_LT(temporary, 0);
+  contact.GetRolesNotAssigned();
+  contact.AddRole(2);
+  TCustomQvNote* note = contact.GetContactNotes()->Add();
+  note->SetNote("hello");
+  FillBlankTexts(*note);
+  auto* item = static_cast<TCustomQvContactServiceItem*>(contact.GetQvContactServiceItem()->Add());
+  item->SetQvServiceItemId(1);
+  FillBlankTexts(*item);
+  SaveAndForget();
+
+  const std::vector<std::string> ids = Committed("select CONTACT_ID from QV_CONTACTS where"
+                                                 " LAST_NAME = 'Young'");
+  ASSERT_EQ(ids.size(), 1u);
+  EXPECT_GT(std::stoi(ids[0]), 0);
+  EXPECT_EQ(Committed("select CONTACT_ID from QV_CONTACT_ROLES"), ids);
+  EXPECT_EQ(Committed("select CONTACT_ID from QV_CONTACT_SERVICE_ITEMS"), ids);
+  EXPECT_EQ(Committed("select CONTACT_ID from QV_NOTES"), ids);
+}
+
 }  // namespace
 }  // namespace cem
