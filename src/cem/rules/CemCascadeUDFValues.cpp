@@ -57,9 +57,8 @@ void TCemCascadeUDFValues::Execute(const std::string& table_name, const std::str
   int found = 0;
   if (!FTempIndexNamesList.Find(index_name, found)) {
     FTempIndexNamesList.Add(index_name);
-    InProcedureGroup(*FStorage, [&] {
-      FStorage->CemCreateTempIndex(index_name, table_name, field_name);
-    });
+    InProcedureGroup(*FStorage,
+                     [&] { FStorage->CemCreateTempIndex(index_name, table_name, field_name); });
   }
   InProcedureGroup(*FStorage, [&] {
     FStorage->CemCascadeUdfValues(table_name, field_name, rtl::QuotedStr(old_value),

@@ -112,7 +112,8 @@ bool UserFieldDefsRules::ValidData(rtl::TStringList& errors) const {
     const std::string value = rtl::Trim(grid.Row(i)->GetValue());
     if (value.empty()) continue;
     bool duplicate = false;
-    for (const std::string& earlier : seen) duplicate = duplicate || rtl::AnsiSameText(earlier, value);
+    for (const std::string& earlier : seen)
+      duplicate = duplicate || rtl::AnsiSameText(earlier, value);
     if (duplicate) {
       errors.Add(kDuplicateValues);
       break;

@@ -27,8 +27,8 @@ TUserFieldBinding TQVUserFields::BindingOf(const TCustomSysfield& field,
   const bool lookup_only = binding.Kind == TUDFKind::ukLookupOnly;
   binding.ComboStyle = lookup ? TUDFComboStyle::csDropDown : TUDFComboStyle::csSimple;
   binding.LookupOnlyExitCheck = lookup_only;
-  binding.Style = lookup_only ? TUDFIncSearchStyle::csIncSearch
-                              : TUDFIncSearchStyle::csIncSearchEdit;
+  binding.Style =
+      lookup_only ? TUDFIncSearchStyle::csIncSearch : TUDFIncSearchStyle::csIncSearchEdit;
   binding.ShowComboButton = lookup ? TUDFShowComboButton::scAlways : TUDFShowComboButton::scNever;
   binding.AcceptsNewItems = !lookup_only;
   binding.FldValues = std::move(values);
@@ -140,9 +140,9 @@ std::optional<std::pair<std::string, std::string>> TQVUserFields::ParseFieldHint
   if (amp == std::string::npos) return std::nullopt;
   // Only the first two parts count, as when the hint is split at every "&".
   const std::size_t next = hint.find('&', amp + 1);
-  return std::make_pair(hint.substr(0, amp),
-                        hint.substr(amp + 1, next == std::string::npos ? std::string::npos
-                                                                       : next - amp - 1));
+  return std::make_pair(
+      hint.substr(0, amp),
+      hint.substr(amp + 1, next == std::string::npos ? std::string::npos : next - amp - 1));
 }
 
 bool TQVUserFields::IsListedValue(const std::string& text, const std::vector<std::string>& items) {

@@ -67,8 +67,8 @@ inline constexpr std::string_view kUDFNotInListMessage =
 // Everything a form needs to show one user-defined field.
 struct TUserFieldBinding {
   std::string FldName;
-  std::string LabelCap;     // the caption (Fieldalias)
-  std::string EntryRule;    // the key as stored
+  std::string LabelCap;   // the caption (Fieldalias)
+  std::string EntryRule;  // the key as stored
   TUDFKind Kind = TUDFKind::ukEdit;
   // For a plain combo: its style, and whether it gets the lookup-only exit check.
   TUDFComboStyle ComboStyle = TUDFComboStyle::csSimple;
@@ -145,8 +145,7 @@ class TQVUserFields {
   // handler which field to edit; and the way back (nullopt with fewer than
   // two parts).
   std::string FieldHint(const std::string& fld_name) const { return FTblName + "&" + fld_name; }
-  static std::optional<std::pair<std::string, std::string>> ParseFieldHint(
-      const std::string& hint);
+  static std::optional<std::pair<std::string, std::string>> ParseFieldHint(const std::string& hint);
   // The text a field's combo keeps after its values changed: the remembered
   // text, except for a "Lookup Only" field whose text is not among the new
   // values (compared without regard to case), which is emptied.
@@ -158,8 +157,7 @@ class TQVUserFields {
   static bool IsListedValue(const std::string& text, const std::vector<std::string>& items);
 
   // The binding of a catalogue row, with `values` as its drop-down values.
-  static TUserFieldBinding BindingOf(const TCustomSysfield& field,
-                                     std::vector<std::string> values);
+  static TUserFieldBinding BindingOf(const TCustomSysfield& field, std::vector<std::string> values);
 
  private:
   TUserFieldEvent FUserFieldEvent;

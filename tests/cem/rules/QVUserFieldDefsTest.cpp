@@ -123,10 +123,9 @@ TEST_F(QVUserFieldDefsTest, SaveRenamesChangedValuesEverywhereAndRewritesTheCata
   ASSERT_TRUE(rules_.Load("CEMPLOT", "UDA1"));
   std::vector<std::pair<std::string, std::string>> renames;
   std::vector<bool> status;
-  rules_.SetOnStatusMessage(
-      [&](const std::string& old_value, const std::string& new_value) {
-        renames.emplace_back(old_value, new_value);
-      });
+  rules_.SetOnStatusMessage([&](const std::string& old_value, const std::string& new_value) {
+    renames.emplace_back(old_value, new_value);
+  });
   rules_.SetOnStatusShow([&](bool shown) { status.push_back(shown); });
 
   definition_.SetFieldAlias("Stone colour");
@@ -201,8 +200,9 @@ TEST_F(QVUserFieldDefsTest, TheCascadeMakesItsIndexOnceAndRefusesUnknownNames) {
     cascade.Execute("CEMPLOT", "UDA1", "Red", "Pink");
     cascade.Execute("CEMPLOT", "UDA1", "Blue", "Navy");
     EXPECT_EQ(cascade.TempIndexNames().Count(), 1);
-    EXPECT_EQ(Committed("select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'TEMP_CEMPLOT_UDA1'"),
-              Texts{"1"});
+    EXPECT_EQ(
+        Committed("select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'TEMP_CEMPLOT_UDA1'"),
+        Texts{"1"});
     EXPECT_ANY_THROW(cascade.Execute("CEMPLOT", "UDA1; drop table CEMCF", "Pink", "x"));
   }
   EXPECT_EQ(Colours(), (Texts{"Pink", "Pink", "Navy"}));

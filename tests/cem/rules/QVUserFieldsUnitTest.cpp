@@ -94,7 +94,8 @@ TEST_F(QVUserFieldsUnitTest, ExecuteFiresTheEventsInOrderWithEachFieldsRule) {
   EXPECT_TRUE(note.FldValues.empty()) << "an Edit field has no list, even with stored values";
 }
 
-TEST_F(QVUserFieldsUnitTest, WithoutDropDownValuesExecuteLoadsNoneAndGetDropDownValuesFillsOnDemand) {
+TEST_F(QVUserFieldsUnitTest,
+       WithoutDropDownValuesExecuteLoadsNoneAndGetDropDownValuesFillsOnDemand) {
   TQVUserFields fields;
   fields.SetLoadDropDownValues(false);
   std::vector<std::string> colour_values{"x"};
@@ -141,7 +142,8 @@ TEST_F(QVUserFieldsUnitTest, CaptionsComeFromTheCatalogueAndFeedTheLabelProperti
   ASSERT_NE(udd4, nullptr);
   EXPECT_EQ(deed.Properties()[udd4->Index() + 1].Name(), "OriginalpurchasedateestBool");
   TCemdeed deeds(nullptr, TCEMded::StaticClassInfo());
-  EXPECT_EQ(udd4->Get(*deeds.Add()).AsString(), "User Date 4") << "the caption a new database gives";
+  EXPECT_EQ(udd4->Get(*deeds.Add()).AsString(), "User Date 4")
+      << "the caption a new database gives";
 }
 
 TEST(QVUserFieldsUnitHelpersTest, ControlNamesCaptionsHintsAndListedTexts) {
