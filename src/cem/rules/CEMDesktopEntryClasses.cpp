@@ -3,6 +3,9 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
+#include "cem/rules/CEMListCemOccBusinessRules.h"
+#include "cem/rules/CEMListCemPlotBusinessRules.h"
+#include "cem/rules/CEMListViewRows.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"
 #include "cem/rules/CEMdeedBusinessRules.h"
@@ -26,6 +29,15 @@ void SetDesktopEntryClasses() {
   store.SetEntryClass(kSyRequiredPropertiesTable, TSyRequiredProperty::StaticClassInfo());
   store.SetEntryClass(kQvNoteCategoriesTable, TQvNoteCategory::StaticClassInfo());
   store.SetEntryClass(kQvCauseOfDeathCodesTable, TQvCauseOfDeathCode::StaticClassInfo());
+  store.SetViewEntryClass("QvListCemplotEntryClass", &TQVListQvPlot::StaticClassInfo());
+  store.SetViewEntryClass("QvListCemoccEntryClass", &TCEMListCemocc::StaticClassInfo());
+  store.SetViewEntryClass("QvListCemcfEntryClass", &TQvListCemSetup::StaticClassInfo());
+  store.SetViewEntryClass("QvListCememplyEntryClass", &TCEMListCememply::StaticClassInfo());
+  store.SetViewEntryClass("QvListQvRoleClass", &TQvListQvRole::StaticClassInfo());
+  store.SetViewEntryClass("QvListQvServiceItemClass", &TQvListQvServiceItem::StaticClassInfo());
+  store.SetViewEntryClass("QvListQvContactPlotClass", &TQvListQvContactPlot::StaticClassInfo());
+  store.SetViewEntryClass("QvListCemplotLevelDescrClass",
+                          &TQVListCemPlotLevelDescr::StaticClassInfo());
 }
 
 }  // namespace cem

@@ -10,6 +10,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -65,6 +66,11 @@ class RulesStoreTest : public testsupport::DatabaseTest {
     replaced_.emplace_back(&table, &Store().EntryClass(table));
     Store().SetEntryClass(table, item_class);
   }
+  // The same for a read-only view, by its entry-class property name.
+  void UseViewEntryClass(std::string_view property, const rtl::ClassInfo& item_class) {
+    replaced_views_.emplace_back(std::string(property), Store().ViewEntryClass(property));
+    Store().SetViewEntryClass(property, &item_class);
+  }
   TStorage& Store() { return *CemStorage(); }
 
   // The first column of every committed row of `sql`, as texts.
@@ -74,6 +80,7 @@ class RulesStoreTest : public testsupport::DatabaseTest {
 
  private:
   std::vector<std::pair<const TableDescriptor*, const rtl::ClassInfo*>> replaced_;
+  std::vector<std::pair<std::string, const rtl::ClassInfo*>> replaced_views_;
   bool opened_ = false;
 };
 
@@ -127,6 +134,9 @@ inline void RulesStoreTest::TearDown() {
     // Latest first, so that a table replaced twice gets its first class back.
     for (auto it = replaced_.rbegin(); it != replaced_.rend(); ++it) {
       store.SetEntryClass(*it->first, *it->second);
+    }
+    for (auto it = replaced_views_.rbegin(); it != replaced_views_.rend(); ++it) {
+      store.SetViewEntryClass(it->first, it->second);
     }
     store.Database().Params().Clear();
     store.Database().SetDatabaseName("");
