@@ -91,6 +91,33 @@ TEST_F(GraveListViewTest, NameCopiesFollowEveryWriterAndKeepTheGravesEditStamp) 
   EXPECT_EQ(Stale(), Lines{});
 }
 
+// A refresh that fails leaves no mark behind: a later edit of the grave in
+// the same transaction still moves its stamp.
+TEST_F(GraveListViewTest, AFailedRefreshDoesNotHideLaterGraveEdits) {
+  Database().RunSql(
+      "create exception GRAVE_LOCKED 'locked';"
+      "set term ^ ;"
+      "create trigger CEMPLOT_TEST_LOCK for CEMPLOT active before update position 20 as begin"
+      "  if (rdb$get_context('USER_TRANSACTION', 'TEST_LOCK') = '1') then exception GRAVE_LOCKED;"
+      " end^"
+      "set term ; ^");
+  const std::string stamp = Stamp();
+  auto transaction = Store().GetNewTransaction();
+  auto query = Store().GetNewQuery(transaction.get());
+  transaction->StartTransaction();
+  const auto run = [&](const std::string& sql) {
+    query->SetSQLText(sql);
+    query->ExecSQL();
+  };
+  run("select rdb$set_context('USER_TRANSACTION', 'TEST_LOCK', '1') from rdb$database");
+  EXPECT_ANY_THROW(run("update CEMOCC set OCCLNAME = 'Jones'"));
+  run("select rdb$set_context('USER_TRANSACTION', 'TEST_LOCK', null) from rdb$database");
+  run("update CEMPLOT set SQFT = 12 where PLOT_ID = 1");
+  transaction->Commit();
+  EXPECT_NE(Stamp(), stamp);
+  EXPECT_EQ(Stored()[1], "SMITH, ANN");
+}
+
 TEST_F(GraveListViewTest, AGraveWithoutNamesHoldsEmptyCopiesNotNull) {
   EXPECT_EQ(Selected("select count(*) from QV_LIST_CEMPLOT where PLOT_ID = 2 and"
                      " OWNERNAMES_UPPER = '' and OCCNAMES_UPPER = '' and"
