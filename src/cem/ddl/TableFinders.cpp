@@ -84,8 +84,8 @@ TableModels* TableFinders::RunList(Fill fill, bool paired, MakeEnumerator make) 
     TableModel* item;
     if (plain) {
       // The item holds the cached row's state from the start: the defaults
-      // and the temporary key of Add would only be replaced. The cached
-      // row's key is already in the enumerator's key index.
+      // of Add would only be replaced (its temporary key is still drawn).
+      // No cached row's key moves, so the enumerator's key index holds.
       item = list->InsertLoaded(current->EntryState(), fill == Fill::kFront ? 0 : -1);
       item->DataInitialized();
     } else {
