@@ -11,6 +11,7 @@
 #include "cem/search/CEMListSearch.h"
 #include "cem/search/SearchRules.h"
 #include "cem/ui/CEMBrowseServices.h"
+#include "commons/ui/ZinSetControlEditMode.h"
 #include "commons/utils/ZinStringsSql.h"
 #include "rtl/SysUtils.h"
 
@@ -264,7 +265,7 @@ void TCEMGraveBrowseForm::InternalBeginUpdates() { MakeGraveWritable(); }
 
 void TCEMGraveBrowseForm::SetControlsEditMode(bool edit_mode) {
   TZinViewBusinessRollupForm::SetControlsEditMode(edit_mode);
-  detail_->edtLocation->setReadOnly(true);
+  zin::TZinSetControlEditMode().SetControls(detail_->edtLocation, false, false);
 }
 
 void TCEMGraveBrowseForm::DoPrepareSave() { Binder().UpdateBR(); }
@@ -285,6 +286,8 @@ void TCEMGraveBrowseForm::DisplayDetail() {
   if (rules == nullptr) return;
   // Editing began before the grave was opened (Edit from the list).
   if (actSave->isEnabled()) MakeGraveWritable();
+  // The binder set up the controls afresh: the form's mode decides again.
+  SetControlsEditMode(actSave->isEnabled());
   const auto* grave = static_cast<const TCustomCemplot*>(rules->Data());
   detail_->edtLocation->setText(
       Text(search_rules::GetUnPackedLocation(grave->GetLevel1(), grave->GetLevel2(),

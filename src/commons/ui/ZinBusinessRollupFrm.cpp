@@ -590,6 +590,11 @@ void TZINBusinessRollupForm::ListKeyDown(QKeyEvent* event, bool& handled) {
 }
 
 bool TZINBusinessRollupForm::eventFilter(QObject* watched, QEvent* event) {
+  // The list's own size decides the column widths, once its layout placed it.
+  if (event->type() == QEvent::Resize && watched == FZINListView->lvDisplay) {
+    FZINListView->AdjustListViewColumns(FAdjustListViewEvenly, FTestItemEqualToRowCount,
+                                        FListViewColumnToAdjust);
+  }
   if (event->type() == QEvent::KeyPress &&
       (watched == FZINListView->lvDisplay || watched == FZINListView->cxgDisplay)) {
     bool handled = false;

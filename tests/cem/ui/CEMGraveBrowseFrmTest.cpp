@@ -193,6 +193,22 @@ TEST_F(CEMGraveBrowseFrmTest, ASortColumnWithoutOrderIsRefusedAndTheOrderStays) 
   EXPECT_EQ(Cell(form, 0, 0), first);
 }
 
+TEST_F(CEMGraveBrowseFrmTest, AViewClickShowsTheBoundGraveAndANegativePageDoesNothing) {
+  TCEMGraveBrowseForm form;
+  form.actNextRecord->trigger();
+  form.ViewClick(nullptr, -1);
+  EXPECT_FALSE(form.Rollout()->Collapsed());
+  EXPECT_TRUE(form.AllowViewClick());
+  form.ViewClick(nullptr, 0);
+  EXPECT_TRUE(form.Rollout()->Collapsed());
+  EXPECT_EQ(form.Detail()->edtMemmaterial->text(), "");
+  EXPECT_EQ(form.Detail()->edtLocation->text(), "OAKHILL-1-2");
+  // Viewing: a typed value is not copied into the grave by a view click.
+  form.Detail()->edtMemmaterial->setText("Typed");
+  form.ViewClick(nullptr, 0);
+  EXPECT_EQ(form.Detail()->edtMemmaterial->text(), "");
+}
+
 // The whole road a person takes, by keys and clicks, on 1 000 real graves.
 TEST_F(CEMGraveBrowseFrmTest, PagesToTheEndAndBackSortsSearchesAndSavesOnRealRows) {
   const int size = ScreenPageSize();

@@ -12,6 +12,7 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ui/CEMGraveBrowseFrm.h"
 #include "commons/ddl/ZinDaoDomains.h"
+#include "commons/ibx/IBDatabase.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 
 namespace {
