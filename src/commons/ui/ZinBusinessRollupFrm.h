@@ -227,6 +227,8 @@ class TZINBusinessRollupForm : public TZINCustomForm, public IZinCloseWarning {
  private:
   void AttachListControls(QWidget* control);
   void InitialLoad();
+  // The saved page again, at the saved row, shown.
+  void ReloadListAtSavedPosition();
   void HookQuestions();
   void RolloutExpand();
   void RolloutCollapse();

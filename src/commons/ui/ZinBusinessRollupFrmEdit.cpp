@@ -156,6 +156,14 @@ void TZINBusinessRollupForm::AfterInsertSaved() {
   }
 }
 
+void TZINBusinessRollupForm::ReloadListAtSavedPosition() {
+  ClearList();
+  ReloadSavedPage();
+  FillList();
+  RestoreListPosition();
+  DisplayCurrentItem();
+}
+
 void TZINBusinessRollupForm::AfterSave() {
   if (Mode() == TMode::mAddMode) {
     FBOF = false;
@@ -163,11 +171,7 @@ void TZINBusinessRollupForm::AfterSave() {
   }
   SetMainFormMode(TMode::mViewMode);
   if (FIsCached) return;
-  ClearList();
-  ReloadSavedPage();
-  FillList();
-  RestoreListPosition();
-  DisplayCurrentItem();
+  ReloadListAtSavedPosition();
   if (FViewService == nullptr || FViewService->BusinessRules() == nullptr) ExpandList();
 }
 
@@ -192,12 +196,7 @@ void TZINBusinessRollupForm::actCancelExecute() {
   auto reload = [this] {
     FInsertedRecord = false;
     SetMainFormMode(TMode::mViewMode);
-    if (FIsCached) return;
-    ClearList();
-    ReloadSavedPage();
-    FillList();
-    RestoreListPosition();
-    DisplayCurrentItem();
+    if (!FIsCached) ReloadListAtSavedPosition();
   };
   try {
     InternalCancelUpdates();
