@@ -79,6 +79,18 @@ class GraveListViewService : public CEMBrowseViewService {
     static_cast<TCEMListCemPlotViewService&>(Service()).RepositionToSavedPage(
         "", levels.l1, levels.l2, levels.l3, levels.l4, levels.l5, property, field, sort_value);
   }
+  // The page that starts at a sort value (a go-to): without a grave, at the
+  // value's first row.
+  void NextPage(const rtl::Variant& key, const rtl::Variant& key_for_sorted_column,
+                std::string_view property, std::string_view field) override {
+    if (!key.IsEmpty()) {
+      CEMBrowseViewService::NextPage(key, key_for_sorted_column, property, field);
+      return;
+    }
+    static_cast<TCEMListCemPlotViewService&>(Service()).RepositionToSavedPage(
+        "", "", "", "", "", "", property, field, key_for_sorted_column);
+  }
+  using CEMBrowseViewService::NextPage;
   // The search cannot tell without leaving the page, so a prior page is
   // assumed; moving to it from the first page finds none and shows the first.
   bool PriorExists(const zin::TCustomModel&, std::string_view, std::string_view) override {

@@ -533,7 +533,6 @@ void TZINBusinessRollupForm::ListColumnClick(int column) {
 }
 
 void TZINBusinessRollupForm::EnableAfterFilter() {
-  if (FMainForm == nullptr && Mode() != TMode::mViewMode) return;
   const bool has_rows = FViewService != nullptr && !FViewService->Eof();
   FRollout->setEnabled(has_rows && !FDisplayedAsSecondaryForm);
   actEdit->setEnabled(has_rows);

@@ -193,6 +193,36 @@ TEST_F(CEMGraveBrowseFrmTest, ASortColumnWithoutOrderIsRefusedAndTheOrderStays) 
   EXPECT_EQ(Cell(form, 0, 0), first);
 }
 
+TEST_F(CEMGraveBrowseFrmTest, ASecondClickOnTheSortedColumnReversesTheOrder) {
+  const int size = ScreenPageSize();
+  TCEMGraveBrowseForm form;
+  form.SetAllowDescendingOnListView(true);
+  form.ListColumnClick(1);
+  EXPECT_EQ(Cell(form, 0, 1), "BRONZE");
+  form.ListColumnClick(1);
+  EXPECT_EQ(Cell(form, 0, 1), "STONE");
+  EXPECT_TRUE(form.BOF());
+  form.actNextPage->trigger();
+  form.actNextPage->trigger();
+  form.actNextPage->trigger();
+  form.actNextPage->trigger();
+  // 143 Stone graves, then Slate.
+  EXPECT_EQ(Cell(form, 0, 1), 4 * size < 143 ? "STONE" : "SLATE");
+  EXPECT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
+}
+
+TEST_F(CEMGraveBrowseFrmTest, GoingToAValueShowsTheRowsOfThatValue) {
+  TCEMGraveBrowseForm form;
+  form.ListColumnClick(1);
+  for (const char* maker : {"MARBLE", "SLATE", "BRONZE"}) {
+    SCOPED_TRACE(maker);
+    form.GoToRecord(rtl::Variant(maker), false);
+    ASSERT_GE(Selected(form), 0);
+    EXPECT_EQ(Cell(form, Selected(form), 1), maker);
+  }
+  EXPECT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
+}
+
 TEST_F(CEMGraveBrowseFrmTest, AViewClickShowsTheBoundGraveAndANegativePageDoesNothing) {
   TCEMGraveBrowseForm form;
   form.actNextRecord->trigger();
