@@ -278,6 +278,8 @@ void TCEMGraveBrowseForm::InternalBeginUpdates() { MakeGraveWritable(); }
 void TCEMGraveBrowseForm::SetControlsEditMode(bool edit_mode) {
   TZinViewBusinessRollupForm::SetControlsEditMode(edit_mode);
   zin::TZinSetControlEditMode().SetControls(detail_->edtLocation, false, false);
+  // No new search while a record is open.
+  quick_search_->SetDisableButtons(edit_mode);
 }
 
 void TCEMGraveBrowseForm::DoPrepareSave() { Binder().UpdateBR(); }

@@ -41,8 +41,9 @@ void TZINQuickSearchForm::SetDisableButtons(bool value) {
 
 void TZINQuickSearchForm::ExecuteSearch() {
   if (FRelatedForm == nullptr) {
-    throw rtl::EAssertionFailed(std::string("Related form for ") + metaObject()->className() +
-                                " not set");
+    std::string name = metaObject()->className();
+    name = name.substr(name.rfind(':') == std::string::npos ? 0 : name.rfind(':') + 1);
+    throw rtl::EAssertionFailed("Related form for " + name + " not set");
   }
 }
 

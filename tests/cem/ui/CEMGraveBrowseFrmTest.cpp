@@ -121,6 +121,7 @@ TEST_F(CEMGraveBrowseFrmTest, CannotLeaveWhileEditingOrAdding) {
   std::string msg;
   EXPECT_TRUE(form.CanLeaveForm(msg));
   form.actEdit->trigger();
+  EXPECT_FALSE(form.QuickSearch()->btnSearch->isEnabled());
   EXPECT_FALSE(form.CanLeaveForm(msg));
   EXPECT_EQ(msg, zin::kEditingLeaveMessage);
   form.actCancel->trigger();
@@ -133,6 +134,7 @@ TEST_F(CEMGraveBrowseFrmTest, CannotLeaveWhileEditingOrAdding) {
   form.actCancel->trigger();
   EXPECT_EQ(form.Mode(), zin::TMode::mViewMode);
   EXPECT_TRUE(form.actNew->isEnabled());
+  EXPECT_TRUE(form.QuickSearch()->btnSearch->isEnabled());
   EXPECT_FALSE(form.actSave->isEnabled());
 }
 
