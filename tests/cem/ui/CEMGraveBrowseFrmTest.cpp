@@ -241,6 +241,20 @@ TEST_F(CEMGraveBrowseFrmTest, AViewClickShowsTheBoundGraveAndANegativePageDoesNo
   EXPECT_EQ(form.Detail()->edtMemmaterial->text(), "");
 }
 
+TEST_F(CEMGraveBrowseFrmTest, AToolWindowReloadsTheListOnlyWhenTheServicesAreToBeRenewed) {
+  TCEMGraveBrowseForm form;
+  form.actNextRecord->trigger();
+  form.SaveBeforeToolWindowOpen();
+  Database().RunSql("update CEMPLOT set MEMMANUFACTURER = 'Onyx' where PLOT_ID = 2;");
+  form.SetInvalidateViewServicesOnReloadTool(false);
+  form.ReloadAfterToolWindowUpdate();
+  EXPECT_EQ(Cell(form, 1, 1), "STONE");
+  form.SetInvalidateViewServicesOnReloadTool(true);
+  form.ReloadAfterToolWindowUpdate();
+  EXPECT_EQ(Cell(form, 1, 1), "ONYX");
+  EXPECT_EQ(Selected(form), 1);
+}
+
 // The whole road a person takes, by keys and clicks, on 1 000 real graves.
 TEST_F(CEMGraveBrowseFrmTest, PagesToTheEndAndBackSortsSearchesAndSavesOnRealRows) {
   const int size = ScreenPageSize();
