@@ -138,7 +138,8 @@ int TZINCXGDataSource::InsertRecord(int row) {
   if (!FModels) return -1;
   beginInsertRows(QModelIndex(), row, row);
   // A model list announces the new item to its OnNewItem handler itself.
-  rtl::TCollectionItem* item = FModels->Insert(row);
+  auto* list = dynamic_cast<TCustomModels*>(FModels);
+  rtl::TCollectionItem* item = list ? list->Insert(row) : FModels->Insert(row);
   endInsertRows();
   return item->Index();
 }
@@ -146,7 +147,11 @@ int TZINCXGDataSource::InsertRecord(int row) {
 void TZINCXGDataSource::DeleteRecord(int row) {
   if (!FModels || row < 0 || row >= FModels->Count()) return;
   beginRemoveRows(QModelIndex(), row, row);
-  FModels->Delete(row);
+  if (auto* list = dynamic_cast<TCustomModels*>(FModels)) {
+    list->Delete(row);
+  } else {
+    FModels->Delete(row);
+  }
   endRemoveRows();
 }
 

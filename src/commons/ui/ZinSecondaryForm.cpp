@@ -64,7 +64,7 @@ QList<QWidget*> TZinSecondaryForm::GetTabOrderList() {
   }
   QList<QWidget*> list;
   for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-    if (isAncestorOf(w)) list.append(w);
+    if (w != this && isAncestorOf(w)) list.append(w);
   }
   if (FReadOnlyTabSkip) {
     for (int i = list.size() - 1; i >= 0; --i) {
@@ -78,7 +78,7 @@ void TZinSecondaryForm::FocusFirstActiveControlWithin(QWidget* ctrl) {
   for (QWidget* w : GetTabOrderList()) {
     if (!IsInActiveForm(w) || !w->isEnabled() || !w->isVisible()) continue;
     if (!(w->focusPolicy() & Qt::TabFocus)) continue;
-    if (ctrl && !ctrl->isAncestorOf(w)) continue;
+    if (ctrl && (w == ctrl || !ctrl->isAncestorOf(w))) continue;
     if (IsReadOnly(w)) continue;
     if (QApplication::focusWidget() != w) w->setFocus(Qt::TabFocusReason);
     return;

@@ -1,0 +1,58 @@
+#include "commons/ui/QVNewNamePromptFrm.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QPushButton>
+
+#include "commons/ddl/ZinBusinessRules.h"
+#include "commons/utils/ZinStrings.h"
+#include "rtl/SysUtils.h"
+#include "ui_QVNewNamePromptFrm.h"
+
+namespace zin {
+
+TQVNewNamePromptForm::TQVNewNamePromptForm(QWidget* parent)
+    : TQVSecondaryForm(parent, Qt::Dialog), FUi(std::make_unique<Ui::QVNewNamePromptForm>()) {
+  FUi->setupUi(this);
+  FormCreate();
+  FOldInstr = FUi->lblInstr1->text().toStdString();
+  FOldCap = windowTitle().toStdString();
+  connect(FUi->btnOK, &QPushButton::clicked, this, [this] { Finish(mrOk); });
+  connect(FUi->btnCancel, &QPushButton::clicked, this, [this] { Finish(mrCancel); });
+}
+
+TQVNewNamePromptForm::~TQVNewNamePromptForm() = default;
+
+void TQVNewNamePromptForm::SetFormMessage(const std::string& add_type,
+                                          const std::string& task_name) {
+  FUi->lblInstr1->setText(QString::fromStdString(
+      FormatMessageText(FOldInstr, {rtl::LowerCase(add_type), task_name})));
+  setWindowTitle(QString::fromStdString(FormatMessageText(FOldCap, {add_type})));
+}
+
+void TQVNewNamePromptForm::FormShow() {
+  TQVSecondaryForm::FormShow();
+  if (FUi->btnOK->isEnabled()) FUi->btnOK->setFocus();
+}
+
+int TQVNewNamePromptForm::ShowModal() {
+  FModalResult = mrNone;
+  setWindowModality(Qt::ApplicationModal);
+  show();
+  QEventLoop loop;
+  connect(this, &TZINCustomForm::destroyed, &loop, &QEventLoop::quit);
+  while (FModalResult == mrNone && isVisible()) loop.processEvents(QEventLoop::WaitForMoreEvents);
+  return FModalResult;
+}
+
+void TQVNewNamePromptForm::Finish(int result) {
+  FModalResult = result;
+  hide();
+}
+
+void TQVNewNamePromptForm::closeEvent(QCloseEvent* e) {
+  if (FModalResult == mrNone) FModalResult = mrCancel;
+  TQVSecondaryForm::closeEvent(e);
+}
+
+}  // namespace zin
