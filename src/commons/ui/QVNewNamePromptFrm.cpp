@@ -1,7 +1,5 @@
 #include "commons/ui/QVNewNamePromptFrm.h"
 
-#include <QCloseEvent>
-#include <QEventLoop>
 #include <QPushButton>
 
 #include "commons/ddl/ZinBusinessRules.h"
@@ -17,8 +15,8 @@ TQVNewNamePromptForm::TQVNewNamePromptForm(QWidget* parent)
   FormCreate();
   FOldInstr = FUi->lblInstr1->text().toStdString();
   FOldCap = windowTitle().toStdString();
-  connect(FUi->btnOK, &QPushButton::clicked, this, [this] { Finish(mrOk); });
-  connect(FUi->btnCancel, &QPushButton::clicked, this, [this] { Finish(mrCancel); });
+  connect(FUi->btnOK, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+  connect(FUi->btnCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
 }
 
 TQVNewNamePromptForm::~TQVNewNamePromptForm() = default;
@@ -35,24 +33,5 @@ void TQVNewNamePromptForm::FormShow() {
   if (FUi->btnOK->isEnabled()) FUi->btnOK->setFocus();
 }
 
-int TQVNewNamePromptForm::ShowModal() {
-  FModalResult = mrNone;
-  setWindowModality(Qt::ApplicationModal);
-  show();
-  QEventLoop loop;
-  connect(this, &TZINCustomForm::destroyed, &loop, &QEventLoop::quit);
-  while (FModalResult == mrNone && isVisible()) loop.processEvents(QEventLoop::WaitForMoreEvents);
-  return FModalResult;
-}
-
-void TQVNewNamePromptForm::Finish(int result) {
-  FModalResult = result;
-  hide();
-}
-
-void TQVNewNamePromptForm::closeEvent(QCloseEvent* e) {
-  if (FModalResult == mrNone) FModalResult = mrCancel;
-  TQVSecondaryForm::closeEvent(e);
-}
 
 }  // namespace zin

@@ -25,21 +25,13 @@ class TQVNewNamePromptForm : public TQVSecondaryForm {
   // The label from its template with `add_type` in lower case and
   // `task_name`; the caption with `add_type`.
   void SetFormMessage(const std::string& add_type, const std::string& task_name);
-  // Shows the prompt modally; the answer (mrOk or mrCancel).
-  int ShowModal();
-  int ModalResult() const { return FModalResult; }
-
  protected:
   void FormShow() override;
-  void closeEvent(QCloseEvent* e) override;
 
  private:
-  void Finish(int result);
-
   std::unique_ptr<Ui::QVNewNamePromptForm> FUi;
   std::string FOldInstr;
   std::string FOldCap;
-  int FModalResult = 0;
 };
 
 }  // namespace zin

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
+
+#include "commons/ddl/ZinBusinessRules.h"
 #include <QVariant>
 
 #include "commons/ui/ZINTestCurrencyEditv3.h"
@@ -19,7 +22,35 @@ bool IsReadOnly(const QWidget* w) {
 
 bool IsInActiveForm(const QWidget* w) { return w->window()->isActiveWindow(); }
 
+TModalFormRunner& ModalRunner() {
+  static TModalFormRunner runner;
+  return runner;
+}
+
 }  // namespace
+
+void SetModalFormRunner(TModalFormRunner runner) { ModalRunner() = std::move(runner); }
+
+int TZinSecondaryForm::ShowModal() {
+  FModalResult = mrNone;
+  if (ModalRunner()) return ModalRunner()(*this);
+  setWindowModality(Qt::ApplicationModal);
+  show();
+  QEventLoop loop;
+  while (FModalResult == mrNone && isVisible()) loop.processEvents(QEventLoop::WaitForMoreEvents);
+  if (FModalResult == mrNone) FModalResult = mrCancel;
+  return FModalResult;
+}
+
+void TZinSecondaryForm::SetModalResult(int result) {
+  FModalResult = result;
+  hide();
+}
+
+void TZinSecondaryForm::closeEvent(QCloseEvent* e) {
+  if (FModalResult == mrNone) FModalResult = mrCancel;
+  TZINCustomForm::closeEvent(e);
+}
 
 TZinSecondaryForm::TZinSecondaryForm(QWidget* parent, Qt::WindowFlags flags)
     : TZINCustomForm(parent, flags) {

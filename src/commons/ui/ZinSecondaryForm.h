@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QList>
+#include <functional>
 #include <memory>
 
 #include "commons/ui/ZINCustomFrm.h"
@@ -48,15 +49,30 @@ class TZinSecondaryForm : public TZINCustomForm {
   // controls are left out. A currency edit being left takes its text first.
   virtual QList<QWidget*> GetTabOrderList();
 
+  // Shows the form modally until a modal result is set (closing the window
+  // sets mrCancel) and answers it. Tests replace how it runs
+  // (`SetModalFormRunner`).
+  int ShowModal();
+  int ModalResult() const { return FModalResult; }
+  // Stores the result and hides the form, which ends ShowModal.
+  void SetModalResult(int result);
+
  protected:
   // Connects, fills and focuses the controls when the form has a binder.
   virtual void FormStartupActionExecute();
   bool event(QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
 
  private:
+  int FModalResult = 0;
   bool FReadOnlyTabSkip = false;
   std::unique_ptr<TZINBindingManager> FBinder;
 };
+
+// Runs a form modally and answers its modal result; nullptr restores the
+// window-modal loop. Tests install one that fills the form and answers.
+using TModalFormRunner = std::function<int(TZinSecondaryForm& form)>;
+void SetModalFormRunner(TModalFormRunner runner);
 
 class TQVSecondaryForm : public TZinSecondaryForm {
   Q_OBJECT
