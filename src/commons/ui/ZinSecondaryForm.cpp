@@ -116,7 +116,7 @@ void TZinSecondaryForm::FocusFirstActiveControlWithin(QWidget* ctrl) {
   }
 }
 
-void TQVSecondaryForm::FormShow() { ControlColors().SetStandardColors(this); }
+void TQVSecondaryForm::FormShow() { ControlColors().SetScreenColor(this); }
 
 void TQVSecondaryForm::showEvent(QShowEvent* e) {
   TZinSecondaryForm::showEvent(e);
