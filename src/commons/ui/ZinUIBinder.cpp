@@ -17,7 +17,9 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTreeWidget>
 #include <climits>
+#include <cstdint>
 
 #include "commons/ddl/ZinDaoDomains.h"
 #include "commons/ui/IncCombo.h"
@@ -322,15 +324,17 @@ void TZINUIBinder::UpdateControls(const rtl::TStringList* changes) {
   if (!FRules || !FRules->Data()) return;
   for (int i = 0; i < FControlMap.Count(); ++i) {
     const std::string& key = FControlMap[i];
+    int item_index = -1;
     if (changes) {
       // A change of a collection property names the controls of its columns too.
       std::string name = key;
-      bool named = changes->IndexOf(name) >= 0;
-      while (!named && name.find('_') != std::string::npos) {
+      int line = changes->IndexOf(name);
+      while (line < 0 && name.find('_') != std::string::npos) {
         name.erase(name.rfind('_'));
-        named = changes->IndexOf(name) >= 0;
+        line = changes->IndexOf(name);
       }
-      if (!named) continue;
+      if (line < 0) continue;
+      item_index = static_cast<int>(reinterpret_cast<std::intptr_t>(changes->Objects(line)));
     }
     rtl::TObject* owner = FRules->Data();
     const rtl::PropInfo* prop = FindPropInfoByPath(owner, key);
@@ -343,7 +347,41 @@ void TZINUIBinder::UpdateControls(const rtl::TStringList* changes) {
       }
       continue;
     }
+    if (qobject_cast<QTreeWidget*>(control)) {
+      if (rtl::TCollection* collection = HeldCollection(*owner, *prop)) {
+        UpdateListControlFromCollection(control, *collection, item_index);
+      }
+      continue;
+    }
     WritePropertyToControl(control, *owner, *prop);
+  }
+}
+
+void TZINUIBinder::UpdateListControlFromCollection(QWidget* control,
+                                                   const rtl::TCollection& dataset,
+                                                   int prop_index) {
+  auto* list = qobject_cast<QTreeWidget*>(control);
+  if (!list || !FUI) return;
+  const QObject* holder = FUI->findChild<QObject*>("map" + list->objectName());
+  if (!holder) return;
+  const QStringList lines = holder->property("Strings").toStringList();
+  const auto fill = [&](int index) {
+    while (list->topLevelItemCount() <= index) list->addTopLevelItem(new QTreeWidgetItem);
+    QTreeWidgetItem* item = list->topLevelItem(index);
+    for (int c = 0; c < item->columnCount(); ++c) item->setText(c, QString());
+    int column = 0;
+    for (const QString& line : lines) {
+      rtl::TObject* owner = dataset.Items(index);
+      const rtl::PropInfo* prop = FindPropInfoByPath(owner, line.toStdString());
+      if (!prop) continue;
+      item->setText(column++, Q(GetPropAsText(*owner, prop, false)));
+    }
+  };
+  if (prop_index < 0 || prop_index >= dataset.Count()) {
+    list->clear();
+    for (int i = 0; i < dataset.Count(); ++i) fill(i);
+  } else {
+    fill(prop_index);
   }
 }
 

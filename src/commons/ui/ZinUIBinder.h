@@ -92,6 +92,12 @@ class TZINUIBinder : public IZinBindToBR {
   void RemoveFromControlMap(QWidget* control);
   // Focuses the control of a property ("name" or "name=").
   bool DispatchFocusRequest(const std::string& prop_name);
+  // Fills a list (`QTreeWidget`) from a collection: its columns are the lines
+  // (property paths of an item) of the string list property "Strings" of the
+  // view's child object named "map" + the list's name. An index outside the
+  // collection refills every row, else only that row.
+  void UpdateListControlFromCollection(QWidget* control, const rtl::TCollection& dataset,
+                                       int prop_index);
   // Forgets the view: the subscriber ignores whatever still arrives.
   void DetachFromUI();
   // Calls `handler` with the control whenever a mapped input control loses

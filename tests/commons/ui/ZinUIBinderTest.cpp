@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "BinderTestModels.h"
@@ -289,6 +290,36 @@ TEST(ZinUIBinderTest, ABinderGoneBeforeItsRulesIgnoresThem) {
   rules.Publisher().UpdateAll();
   bool handled = false;
   EXPECT_EQ(rules.Publisher().NotifyError("lastname=x", handled), "lastname=x");
+}
+
+TEST(ZinUIBinderTest, AListShowsACollectionThroughItsColumnMap) {
+  QWidget view;
+  auto* list = Make<QTreeWidget>(&view, "lvItems");
+  list->setColumnCount(2);
+  auto* holder = new QObject(&view);
+  holder->setObjectName("maplvItems");
+  holder->setProperty("Strings", QStringList{"Name", "Colour", "Amount"});
+  TTestPerson person;
+  for (const char* name : {"Rose", "Iris"}) {
+    auto* item = static_cast<TTestItem*>(person.GetItems()->Add());
+    item->SetName(name);
+    item->SetAmount(static_cast<int>(std::string(name).size()));
+  }
+  TTestRules rules{&person};
+  TZINUIBinder binder(&view);
+  binder.SetBusinessRules(&rules);
+  rules.Publisher().UpdateAll();
+  ASSERT_EQ(list->topLevelItemCount(), 2);
+  EXPECT_EQ(list->topLevelItem(1)->text(0), "Iris");
+  EXPECT_EQ(list->topLevelItem(1)->text(1), "4");  // a line naming nothing is skipped
+
+  static_cast<TTestItem*>(person.GetItems()->Items(0))->SetName("Lily");
+  static_cast<TTestItem*>(person.GetItems()->Items(1))->SetName("Aster");
+  rules.Publisher().NotifyPubProp("items");  // a named change refills its first row
+  rules.Publisher().UpdateUI();
+  EXPECT_EQ(list->topLevelItem(0)->text(0), "Lily");
+  EXPECT_EQ(list->topLevelItem(1)->text(0), "Iris");
+  binder.SetBusinessRules(nullptr);
 }
 
 TEST(ZinUIBinderTest, SpinLimitsComeFromTheRules) {
