@@ -233,9 +233,8 @@ TZINUIBinder::TZINUIBinder(QWidget* ui) : FUI(ui) {
 }
 
 TZINUIBinder::~TZINUIBinder() {
-  // The publisher may outlive this binder: its subscriber stays subscribed
-  // but, detached, ignores whatever it still receives.
-  if (FRules && FUpdater) FRules->Publisher().UnSubscribe(FUpdater.get());
+  // The rules may already be gone, so their publisher is not touched: the
+  // subscriber stays subscribed but, detached, ignores whatever it receives.
   DetachFromUI();
   delete FExitFilter;
 }
