@@ -3,11 +3,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include "cem/ddl/CEMDao.h"
-#include "cem/ddl/SysfieldModels.h"
-#include "cem/rules/CEMCodeTableBusinessRules.h"
-#include "cem/rules/CEMRuleSupport.h"
-#include "commons/utils/ZinSysUtils.h"
+#include "cem/rules/QVUserFieldDefs.h"
+#include "cem/rules/QVUserFieldsUnit.h"
 #include "ui_QVNewEditUDFFrm.h"
 
 namespace cem {
@@ -42,37 +39,16 @@ bool TQVNewEditUDFForm::eventFilter(QObject* watched, QEvent* event) {
   return zin::TQVSecondaryForm::eventFilter(watched, event);
 }
 
-bool EditUserDefinedField(const std::string& table_name, const std::string& field_name,
-                          TUDFDialogResult& result, TUDFValueCascade cascade) {
+bool EditUserDefinedField(TUDFOptions& options) {
+  UserFieldDefinition definition;
+  UserFieldDefsRules rules(&definition);
+  const bool found = rules.Load(options.FTblName, options.FFldName);
   TQVNewEditUDFForm form;
   TQVUserFieldDefsFrame& frame = form.DefsFrame();
-  frame.SetCascade(std::move(cascade));
-  TSysFld* sys_fld = TSysFld::FindByTableandField(table_name, field_name);
-  if (sys_fld) {
-    frame.DisplayData(*sys_fld);
-    frame.LoadValuesForField(table_name, field_name);
-    frame.EnableControls(true);
-  }
+  frame.SetRules(&rules);
   if (form.ShowModal() != zin::mrOk) return false;
-  if (!sys_fld) return true;
-  rtl::TStringList errors;
-  frame.ValidData(errors);
-  if (errors.Count() > 0) throw zin::EZinSimpleOrDetailException("", errors);
-  frame.UpdateData(*sys_fld);
-  frame.SaveData(table_name, field_name);
-  result.FldAlias = frame.Definition().GetFieldalias();
-  result.FldType = frame.EntryRule();
-  result.FldVals.clear();
-  if (result.FldType == kEntryRuleLookupOnly || result.FldType == kEntryRuleLookupAndEdit) {
-    result.FldVals = frame.Values();
-  }
-  TStorage& store = RulesStore();
-  try {
-    store.ApplyCemUDFTools();
-  } catch (...) {
-    store.CancelCemUDFTools();
-    throw;
-  }
+  frame.UIBinder().UpdateBR("");
+  if (found) rules.Save(options);
   return true;
 }
 

@@ -1,14 +1,12 @@
 // The dialog in which an authorised user edits one user-defined field:
-// "Edit UDF" with the definitions frame, OK and Cancel. On OK the entries are
-// checked (one exception lists every problem, nothing is saved), the
-// catalogue row takes the caption and rule, renamed values are cascaded, the
-// field's value rows are rewritten and the catalogue tables are written
-// through the store; a failed write drops their cached changes.
+// "Edit UDF" with the definitions frame, OK and Cancel. The frame is bound to
+// the dialog's rules (`UserFieldDefsRules`); on OK the rules check the
+// entries (one exception lists every problem, nothing is saved), store the
+// caption and rule, rename changed values in the records, rewrite the
+// field's values and write the catalogue tables.
 #pragma once
 
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "cem/ui/QVUserFieldDefsFrme.h"
 #include "commons/ui/ZinSecondaryForm.h"
@@ -19,12 +17,7 @@ class QVNewEditUDFForm;
 
 namespace cem {
 
-// What the dialog is asked about and what it answers after OK.
-struct TUDFDialogResult {
-  std::string FldAlias;
-  std::string FldType;  // the entry rule key
-  std::vector<std::string> FldVals;  // the values of a lookup field
-};
+class TUDFOptions;
 
 class TQVNewEditUDFForm : public zin::TQVSecondaryForm {
   Q_OBJECT
@@ -43,10 +36,8 @@ class TQVNewEditUDFForm : public zin::TQVSecondaryForm {
   std::unique_ptr<Ui::QVNewEditUDFForm> FUi;
 };
 
-// Opens the dialog over the catalogue row (table, field); true when the
-// person confirmed with OK and the changes were saved, with `result` filled.
-// `cascade` renames values in the records (none: values are only relisted).
-bool EditUserDefinedField(const std::string& table_name, const std::string& field_name,
-                          TUDFDialogResult& result, TUDFValueCascade cascade = {});
+// Opens the dialog over the options' field; true when the person confirmed
+// with OK and the changes were saved, with the options' results filled.
+bool EditUserDefinedField(TUDFOptions& options);
 
 }  // namespace cem

@@ -86,9 +86,10 @@ const rtl::ClassInfo* TZINCXGDataSource::ItemClass() const {
   return FModels ? &FModels->ItemClass() : nullptr;
 }
 
-void TZINCXGDataSource::AddColumn(const std::string& column_name) {
+void TZINCXGDataSource::AddColumn(const std::string& column_name, const std::string& caption) {
   Column column;
   column.name = column_name;
+  column.caption = caption;
   const std::size_t underscore = column_name.find('_');
   if (underscore != std::string::npos && ItemClass()) {
     const std::string prop_name = rtl::LowerCase(column_name.substr(underscore + 1, 255));
@@ -318,6 +319,7 @@ QVariant TZINCXGDataSource::headerData(int section, Qt::Orientation orientation,
   }
   if (section < 0 || section >= static_cast<int>(FColumns.size())) return {};
   const Column& col = FColumns[section];
+  if (!col.caption.empty()) return QString::fromStdString(col.caption);
   if (col.line < 0) return QString();
   const std::string& name = col.name;
   return QString::fromStdString(name.substr(name.find('_') + 1));

@@ -4,7 +4,7 @@
 // key names a collection property. The view names its columns in its dynamic
 // property "columnNames" (a string list): a view prefix, "_" and the item
 // property ("cxgOwners_DeedNbr" shows DeedNbr); a name without "_" gives a
-// column that is shown empty. Rows are the collection's items; a cell edit
+// column that is shown empty. "columnCaptions" may give the headers. Rows are the collection's items; a cell edit
 // goes through the rules' collection-property validation and is stored only
 // when no error stands. A new row is kept in an edit buffer until it is
 // posted: the post first checks the row as a whole — through a rules object
@@ -57,9 +57,10 @@ class TZINCXGDataSource : public QAbstractTableModel {
   // Line i: the lower-case property of the column whose item handle is i + 1.
   const rtl::TStringList& ColIDPropMap() const { return FColIDPropMap; }
 
-  // Adds a column named after the view's pattern; raises EAssertionFailed
-  // when the part after "_" is no property of the item class.
-  void AddColumn(const std::string& column_name);
+  // Adds a column named after the view's pattern, headed by `caption` (the
+  // property's name when empty); raises EAssertionFailed when the part after
+  // "_" is no property of the item class.
+  void AddColumn(const std::string& column_name, const std::string& caption = {});
   // The column's item handle (1-based line of ColIDPropMap), 0 when unbound.
   int ItemHandle(int column) const;
   // The collection again from the rules' data (`ModelsPropName`).
@@ -98,6 +99,7 @@ class TZINCXGDataSource : public QAbstractTableModel {
  private:
   struct Column {
     std::string name;
+    std::string caption;
     int line = -1;  // into FColIDPropMap; -1: unbound
     bool editable = false;
   };

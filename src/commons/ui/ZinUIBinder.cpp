@@ -431,8 +431,10 @@ void TZINUIBinder::BindGrid(QTableView* grid, const rtl::PropInfo& prop, rtl::TO
   source->SetModels(models);
   source->SetBusinessRules(FRules);
   source->SetModelsPropName(prop.Name());
-  for (const QString& name : grid->property("columnNames").toStringList()) {
-    source->AddColumn(name.toStdString());
+  const QStringList captions = grid->property("columnCaptions").toStringList();
+  const QStringList names = grid->property("columnNames").toStringList();
+  for (int i = 0; i < names.size(); ++i) {
+    source->AddColumn(names[i].toStdString(), i < captions.size() ? captions[i].toStdString() : "");
   }
   if (auto* frame = qobject_cast<TZINUIFrame*>(FUI.data())) {
     source->SetOnBeforePost([frame](TZINCXGDataSource& grid_source, TCustomModel* model) {

@@ -4,9 +4,11 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
+#include <QTest>
 
-#include "cem/ddl/SysfieldModels.h"
+#include "cem/rules/QVUserFieldDefs.h"
+#include "cem/rules/QVUserFieldsUnit.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "cem/ui/QVNewEditUDFFrm.h"
 #include "commons/ui/UITestSupport.h"
@@ -15,11 +17,6 @@
 
 namespace cem {
 namespace {
-
-struct Rename {
-  std::string table, field, old_value, new_value;
-  bool operator==(const Rename&) const = default;
-};
 
 class QVUserFieldDefsFrmeTest : public RulesStoreTest {
  protected:
@@ -43,97 +40,102 @@ class QVUserFieldDefsFrmeTest : public RulesStoreTest {
       return result;
     });
   }
-  static QString Text(TQVUserFieldDefsFrame& frame, const char* name) {
-    if (auto* edit = frame.findChild<QLineEdit*>(name)) return edit->text();
-    return frame.findChild<QComboBox*>(name)->currentText();
+  static QLineEdit* Caption(TQVUserFieldDefsFrame& frame) {
+    return frame.findChild<QLineEdit*>("edtFieldAlias");
+  }
+  static QComboBox* Rule(TQVUserFieldDefsFrame& frame) {
+    return frame.findChild<QComboBox*>("cbEntryRule");
+  }
+  static QString Value(TQVUserFieldDefsFrame& frame, int row) {
+    return frame.ValuesGrid()->model()->index(row, 0).data().toString();
   }
   static void SetValue(TQVUserFieldDefsFrame& frame, int row, const char* value) {
-    frame.ValuesGrid()->item(row, 0)->setText(value);
+    QAbstractItemModel* model = frame.ValuesGrid()->model();
+    model->setData(model->index(row, 0), value);
+  }
+  std::vector<std::string> StoredValues() {
+    Store().ClearModels();
+    return Committed(
+        "select FIELDVALUE from SYSFVAL where TABLENAME = 'CEMPLOT' and FIELDNAME = 'UDA1' "
+        "order by FIELDVALUE");
   }
 
   zin::ScopedRecordingDialogs dialogs;
   zin::uitest::ScopedOptions options;
-  std::vector<Rename> renames;
-  TUDFValueCascade Recorder() {
-    return [this](const std::string& t, const std::string& f, const std::string& o,
-                  const std::string& n) { renames.push_back({t, f, o, n}); };
-  }
 };
 
-TEST_F(QVUserFieldDefsFrmeTest, OkSavesCaptionRuleAndValuesAndCascadesRenames) {
+TEST_F(QVUserFieldDefsFrmeTest, OkSavesTheBoundCaptionRuleAndValues) {
   AnswerWith(zin::mrOk, [](TQVUserFieldDefsFrame& frame) {
-    EXPECT_EQ(Text(frame, "edtFieldalias"), "Colour");
-    EXPECT_EQ(Text(frame, "cbFieldentryrule"), "Lookup and Edit");
-    ASSERT_EQ(frame.ValuesGrid()->rowCount(), 2);
-    EXPECT_EQ(frame.ValuesGrid()->item(0, 0)->text(), "Blue");
-    EXPECT_EQ(frame.findChild<QLineEdit*>("edtFieldalias")->maxLength(), 58);
-    frame.findChild<QLineEdit*>("edtFieldalias")->setText("Shade");
-    SetValue(frame, 1, "Crimson");
-    frame.AddValueRow("Green");  // added here: never cascaded
+    EXPECT_EQ(Caption(frame)->text(), "Colour");
+    EXPECT_EQ(Caption(frame)->maxLength(), 58);  // the caption domain less two
+    EXPECT_EQ(Rule(frame)->currentText(), "Lookup and Edit");
+    ASSERT_EQ(frame.ValuesGrid()->model()->rowCount(), 2);
+    EXPECT_EQ(Value(frame, 0), "Blue");
+    EXPECT_EQ(frame.ValuesGrid()->model()->headerData(0, Qt::Horizontal).toString(), "Values");
+    Caption(frame)->setText("Shade");
+    SetValue(frame, 1, "Crimson");  // typing into the last row opens another
+    EXPECT_EQ(frame.ValuesGrid()->model()->rowCount(), 3);
+    SetValue(frame, 2, "Green");
   });
-  TUDFDialogResult result;
-  ASSERT_TRUE(EditUserDefinedField("CEMPLOT", "UDA1", result, Recorder()));
-  EXPECT_EQ(renames, (std::vector<Rename>{{"CEMPLOT", "UDA1", "Red", "Crimson"}}));
-  EXPECT_EQ(result.FldAlias, "Shade");
-  EXPECT_EQ(result.FldType, "L");
-  EXPECT_EQ(result.FldVals, (std::vector<std::string>{"Blue", "Crimson", "Green"}));
-  Store().ClearModels();
+  TUDFOptions options("CEMPLOT", "UDA1");
+  ASSERT_TRUE(EditUserDefinedField(options));
+  EXPECT_EQ(options.FFldAlias, "Shade");
+  EXPECT_EQ(options.FFldType, "L");
+  EXPECT_EQ(options.FFldVals.ToVector(), (std::vector<std::string>{"Blue", "Crimson", "Green"}));
+  EXPECT_EQ(StoredValues(), (std::vector<std::string>{"Blue", "Crimson", "Green"}));
   EXPECT_EQ(Committed("select FIELDALIAS || FIELDENTRYRULE from SYSFIELD "
                       "where TABLENAME = 'CEMPLOT' and FIELDNAME = 'UDA1'"),
             std::vector<std::string>{"ShadeL"});
-  EXPECT_EQ(Committed("select FIELDVALUE from SYSFVAL where TABLENAME = 'CEMPLOT' "
-                      "and FIELDNAME = 'UDA1' order by FIELDVALUE"),
-            (std::vector<std::string>{"Blue", "Crimson", "Green"}));
 }
 
-TEST_F(QVUserFieldDefsFrmeTest, WrongEntriesSaveNothing) {
+TEST_F(QVUserFieldDefsFrmeTest, WrongEntriesOrCancelSaveNothing) {
   AnswerWith(zin::mrOk, [](TQVUserFieldDefsFrame& frame) {
-    frame.findChild<QLineEdit*>("edtFieldalias")->setText("Shade");
+    Caption(frame)->setText("Shade");
     SetValue(frame, 1, "blue");
   });
-  TUDFDialogResult result;
+  TUDFOptions options("CEMPLOT", "UDA1");
   try {
-    EditUserDefinedField("CEMPLOT", "UDA1", result, Recorder());
+    EditUserDefinedField(options);
     FAIL() << "no error";
   } catch (const zin::EZinSimpleOrDetailException& e) {
-    EXPECT_EQ(std::string(e.what()), kDuplicateValuesMessage + std::string("\r\n"));
+    EXPECT_EQ(std::string(e.what()),
+              std::string(UserFieldDefsRules::kDuplicateValues) + "\r\n");
   }
-  EXPECT_TRUE(renames.empty());
-
   AnswerWith(zin::mrCancel, [](TQVUserFieldDefsFrame& frame) { SetValue(frame, 1, "Pink"); });
-  EXPECT_FALSE(EditUserDefinedField("CEMPLOT", "UDA1", result, Recorder()));
-  Store().ClearModels();
+  EXPECT_FALSE(EditUserDefinedField(options));
+  EXPECT_EQ(StoredValues(), (std::vector<std::string>{"Blue", "Red"}));
   EXPECT_EQ(Committed("select FIELDALIAS from SYSFIELD where TABLENAME = 'CEMPLOT' "
                       "and FIELDNAME = 'UDA1'"),
             std::vector<std::string>{"Colour"});
-  EXPECT_EQ(Committed("select count(*) from SYSFVAL"), std::vector<std::string>{"2"});
 }
 
-TEST_F(QVUserFieldDefsFrmeTest, OnlyTextFieldsWithALookupRuleTakeValues) {
+TEST_F(QVUserFieldDefsFrmeTest, TheRuleDecidesWhatMayBeEntered) {
+  zin::uitest::ScopedOptions scoped;
+  UserFieldDefinition definition;
+  UserFieldDefsRules rules(&definition);
   TQVUserFieldDefsFrame frame;
-  auto* rule = frame.findChild<QComboBox*>("cbFieldentryrule");
-  TCustomSysfield* date = TSysFld::FindByTableandField("CEMPLOT", "UDD1");
-  ASSERT_NE(date, nullptr);
-  frame.DisplayData(*date);
-  frame.EnableControls(true);
-  EXPECT_FALSE(rule->isEnabled());
+  ASSERT_TRUE(rules.Load("CEMPLOT", "UDD1"));  // a date field
+  frame.SetRules(&rules);
+  EXPECT_FALSE(Rule(frame)->isEnabled());
   EXPECT_FALSE(frame.ValuesGrid()->isEnabled());
+  frame.SetRules(nullptr);
 
-  TCustomSysfield* text = TSysFld::FindByTableandField("CEMPLOT", "UDA2");
-  frame.DisplayData(*text);
-  frame.EnableControls(true);
-  EXPECT_TRUE(rule->isEnabled());
-  EXPECT_EQ(rule->currentText(), "Edit");
+  UserFieldDefinition text;
+  UserFieldDefsRules text_rules(&text);
+  ASSERT_TRUE(text_rules.Load("CEMPLOT", "UDA2"));
+  frame.SetRules(&text_rules);
+  EXPECT_TRUE(Rule(frame)->isEnabled());
+  EXPECT_EQ(Rule(frame)->currentText(), "Edit");
   EXPECT_FALSE(frame.ValuesGrid()->isEnabled());
-  rule->setCurrentIndex(1);  // Lookup Only
+  Rule(frame)->setCurrentIndex(1);
+  emit Rule(frame)->activated(1);  // Lookup Only, as a person picks it
+  EXPECT_EQ(text.GetEntryRule(), "O");
   EXPECT_TRUE(frame.ValuesGrid()->isEnabled());
-  rtl::TStringList errors;
-  frame.ValidData(errors);
-  EXPECT_EQ(errors.Text(), kLookupOnlyNeedsValuesMessage + std::string("\r\n"));
-  frame.AddValueRow("  ");  // a blank row is a row
-  errors.Clear();
-  frame.ValidData(errors);
-  EXPECT_EQ(errors.Count(), 0);
+  frame.AddValueRow("Oak");  // a filled last row opens a blank one
+  ASSERT_EQ(text.GetValues()->Count(), 2);
+  EXPECT_EQ(text.GetValues()->Row(0)->GetInserted(), "Y");
+  EXPECT_EQ(text.GetValues()->Row(1)->GetValue(), "");
+  frame.SetRules(nullptr);
 }
 
 }  // namespace

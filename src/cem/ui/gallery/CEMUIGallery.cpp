@@ -1,7 +1,9 @@
 // The cemetery desktop's forms outside the desktop shell.
 //
-//   cem_ui_gallery <output folder>      renders the forms, filled with sample
-//                                       data, to PNG files (scripts/screens)
+//   cem_ui_gallery <output folder> [<database>]
+//                                       renders the forms, filled with sample
+//                                       data, to PNG files (scripts/screens);
+//                                       nothing is written to the database
 //   cem_ui_gallery --window <database>  opens a small test window on a
 //                                       database: the user-defined fields of
 //                                       a table, each opened in its dialog
@@ -13,12 +15,13 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <cstdio>
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/SysfieldModels.h"
+#include "cem/rules/QVUserFieldDefs.h"
+#include "cem/rules/QVUserFieldsUnit.h"
 #include "cem/rules/CEMDesktopEntryClasses.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/ui/QVNewEditUDFFrm.h"
@@ -44,35 +47,45 @@ bool Save(QWidget& widget, const QString& folder, const char* name) {
   return true;
 }
 
-int RenderScreens(const QString& folder) {
-  QDir().mkpath(folder);
-  zin::GlobalZinDaoDomains().Add(std::make_unique<zin::TZinDaoDomain>("TVx4Alpha60Domain", 37, 60));
-  TQVNewEditUDFForm form;
-  TQVUserFieldDefsFrame& frame = form.DefsFrame();
-  TCustomSysfield field;
-  field.SetTablename("CEMPLOT");
-  field.SetFieldname("UDA1");
-  field.SetFieldalias("Monument colour");
-  field.SetFieldtype("CHARACTER");
-  field.SetFieldlength(60);
-  field.SetFieldentryrule("L");
-  frame.DisplayData(field);
-  frame.EnableControls(true);
-  for (const char* value : {"Black granite", "Grey granite", "Red granite", "White marble"}) {
-    frame.AddValueRow(value);
-  }
-  return Save(form, folder, "udf-dialog") ? 0 : 1;
-}
-
-// Lists the fields of a table; "Edit UDF..." opens the chosen one.
-int RunTestWindow(const std::string& database) {
+bool OpenStore(const std::string& database) {
   TStorage& store = *CemStorage();
   SetDesktopEntryClasses();
   store.Database().SetDatabaseName(database);
   store.Database().Params().Add("user_name=SYSDBA");
   store.Open();
   zin::LoadDomainCatalogue(store.Database());
+  return true;
+}
 
+// The dialog over a text field of the database, given a lookup rule and
+// values in memory only; without a database it shows its empty state.
+int RenderScreens(const QString& folder, const std::string& database) {
+  QDir().mkpath(folder);
+  UserFieldDefinition definition;
+  UserFieldDefsRules rules(&definition);
+  if (!database.empty()) {
+    try {
+      OpenStore(database);
+      rules.Load("CEMPLOT", "UDA1");
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "cem_ui_gallery: %s\n", e.what());
+    }
+  }
+  definition.SetFieldAlias("Monument colour");
+  definition.SetEntryRule("L");
+  definition.GetValues()->Clear();
+  for (const char* value : {"Black granite", "Grey granite", "Red granite", "White marble"}) {
+    definition.GetValues()->AddRow(value);
+  }
+  TQVNewEditUDFForm form;
+  form.DefsFrame().SetRules(&rules);
+  return Save(form, folder, "udf-dialog") ? 0 : 1;
+}
+
+// Lists the fields of a table; "Edit UDF..." opens the chosen one.
+int RunTestWindow(const std::string& database) {
+  OpenStore(database);
+  TStorage& store = *CemStorage();
   QWidget window;
   window.setWindowTitle("User-defined fields");
   auto* layout = new QVBoxLayout(&window);
@@ -96,8 +109,8 @@ int RunTestWindow(const std::string& database) {
   QObject::connect(edit, &QPushButton::clicked, &window, zin::GuardedSlot([&] {
     if (!fields->currentItem()) return;
     const std::string field = fields->currentItem()->text().section(' ', 0, 0).toStdString();
-    TUDFDialogResult result;
-    if (EditUserDefinedField(table->currentText().toStdString(), field, result)) reload();
+    TUDFOptions options(table->currentText().toStdString(), field);
+    if (EditUserDefinedField(options)) reload();
   }));
   reload();
   window.resize(320, 360);
@@ -111,5 +124,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setStyle("Fusion");
   if (argc > 2 && QString(argv[1]) == "--window") return RunTestWindow(argv[2]);
-  return RenderScreens(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString("screens"));
+  return RenderScreens(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString("screens"),
+                       argc > 2 ? argv[2] : "");
 }
