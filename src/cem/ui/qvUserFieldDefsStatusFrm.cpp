@@ -44,7 +44,9 @@ void TqvUserFieldDefsStatusForm::setStatusMessage(const std::string& old_value,
   QApplication::processEvents();
 }
 
-std::string TqvUserFieldDefsStatusForm::OldValue() const { return edtReplacing->text().toStdString(); }
+std::string TqvUserFieldDefsStatusForm::OldValue() const {
+  return edtReplacing->text().toStdString();
+}
 std::string TqvUserFieldDefsStatusForm::NewValue() const { return edtWith->text().toStdString(); }
 
 }  // namespace cem

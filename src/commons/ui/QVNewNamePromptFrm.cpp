@@ -23,8 +23,8 @@ TQVNewNamePromptForm::~TQVNewNamePromptForm() = default;
 
 void TQVNewNamePromptForm::SetFormMessage(const std::string& add_type,
                                           const std::string& task_name) {
-  FUi->lblInstr1->setText(QString::fromStdString(
-      FormatMessageText(FOldInstr, {rtl::LowerCase(add_type), task_name})));
+  FUi->lblInstr1->setText(
+      QString::fromStdString(FormatMessageText(FOldInstr, {rtl::LowerCase(add_type), task_name})));
   setWindowTitle(QString::fromStdString(FormatMessageText(FOldCap, {add_type})));
 }
 
@@ -32,6 +32,5 @@ void TQVNewNamePromptForm::FormShow() {
   TQVSecondaryForm::FormShow();
   if (FUi->btnOK->isEnabled()) FUi->btnOK->setFocus();
 }
-
 
 }  // namespace zin

@@ -25,6 +25,7 @@ class TQVNewNamePromptForm : public TQVSecondaryForm {
   // The label from its template with `add_type` in lower case and
   // `task_name`; the caption with `add_type`.
   void SetFormMessage(const std::string& add_type, const std::string& task_name);
+
  protected:
   void FormShow() override;
 

@@ -43,7 +43,9 @@ void TZINUIFrame::RaiseValidationError(const rtl::TStringList& error_list) {
 void TZINUIFrame::ValidateGridRowBeforePost(TZINCXGDataSource& source, TCustomModel* model) {
   if (!FUIBinder || !model) return;
   bool bound = false;
-  for (const auto& grid_source : FUIBinder->GridBinders()) bound = bound || grid_source.get() == &source;
+  for (const auto& grid_source : FUIBinder->GridBinders()) {
+    bound = bound || grid_source.get() == &source;
+  }
   if (!bound) return;
   rtl::TStringList errors;
   model->Validate(&errors);

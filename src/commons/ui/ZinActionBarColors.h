@@ -17,10 +17,10 @@
 namespace zin {
 
 struct TStandardColorMap {
-  QColor BtnFrameColor, BtnSelectedColor, BtnSelectedFont, Color, DisabledColor,
-      DisabledFontColor, DisabledFontShadow, FontColor, FrameBottomRightInner,
-      FrameBottomRightOuter, FrameTopLeftInner, FrameTopLeftOuter, HighlightColor, HotColor,
-      HotFontColor, MenuColor, SelectedColor, SelectedFontColor, ShadowColor, UnusedColor;
+  QColor BtnFrameColor, BtnSelectedColor, BtnSelectedFont, Color, DisabledColor, DisabledFontColor,
+      DisabledFontShadow, FontColor, FrameBottomRightInner, FrameBottomRightOuter,
+      FrameTopLeftInner, FrameTopLeftOuter, HighlightColor, HotColor, HotFontColor, MenuColor,
+      SelectedColor, SelectedFontColor, ShadowColor, UnusedColor;
 };
 
 // The key lists, lines "KEY=colour".

@@ -91,9 +91,9 @@ void WriteDateEdit(TZINCalendarEdit* edit, const rtl::TObject& owner, const rtl:
     edit->SetDate(PropAsFloat(owner, prop));
     return;
   }
-  const double date =
-      prop.Kind() == PropKind::kFloat ? PropAsFloat(owner, prop)
-                                      : static_cast<double>(PropAsInteger(owner, prop));
+  const double date = prop.Kind() == PropKind::kFloat
+                          ? PropAsFloat(owner, prop)
+                          : static_cast<double>(PropAsInteger(owner, prop));
   edit->setText(Q(DateToTextBlank(date)));
 }
 
@@ -187,7 +187,8 @@ std::optional<rtl::PropValue> ControlToVariant(const QWidget* c, const rtl::Prop
   } else if (auto* group = qobject_cast<const TZinRadioGroup*>(c)) {
     const std::string selected = group->SelectedValue();
     if (!selected.empty()) value = selected;
-  } else if (auto* button = qobject_cast<const QAbstractButton*>(c); button && button->isCheckable()) {
+  } else if (auto* button = qobject_cast<const QAbstractButton*>(c);
+             button && button->isCheckable()) {
     value = button->isChecked();
   } else if (auto* spin = qobject_cast<const QSpinBox*>(c)) {
     value = static_cast<double>(spin->value());

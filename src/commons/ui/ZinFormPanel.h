@@ -27,7 +27,9 @@ class TZinFormPanel : public QFrame {
 
   QWidget* Form() const { return FForm; }
   void SetForm(QWidget* form);
-  void SetOnFormChanging(TZinFormPanelFormChanging handler) { FOnFormChanging = std::move(handler); }
+  void SetOnFormChanging(TZinFormPanelFormChanging handler) {
+    FOnFormChanging = std::move(handler);
+  }
   void SetOnFormChanged(TZinFormPanelFormChanged handler) { FOnFormChanged = std::move(handler); }
 
  protected:

@@ -4,13 +4,14 @@
 // key names a collection property. The view names its columns in its dynamic
 // property "columnNames" (a string list): a view prefix, "_" and the item
 // property ("cxgOwners_DeedNbr" shows DeedNbr); a name without "_" gives a
-// column that is shown empty. "columnCaptions" may give the headers. Rows are the collection's items; a cell edit
-// goes through the rules' collection-property validation and is stored only
-// when no error stands. A new row is kept in an edit buffer until it is
-// posted: the post first checks the row as a whole — through a rules object
-// made for one item (`RegisterRowRulesFactory`) and then the before-post
-// handler a form installed — and appends the item only when nothing stood;
-// a refused post leaves the list as it was and the buffer open.
+// column that is shown empty. "columnCaptions" may give the headers. Rows
+// are the collection's items; a cell edit goes through the rules'
+// collection-property validation and is stored only when no error stands. A
+// new row is kept in an edit buffer until it is posted: the post first checks
+// the row as a whole — through a rules object made for one item
+// (`RegisterRowRulesFactory`) and then the before-post handler a form
+// installed — and appends the item only when nothing stood; a refused post
+// leaves the list as it was and the buffer open.
 //
 // Borrows the collection and the rules; one thread (the GUI's).
 #pragma once

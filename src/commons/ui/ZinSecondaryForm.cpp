@@ -4,8 +4,8 @@
 #include <QEvent>
 #include <QEventLoop>
 
-#include "commons/ddl/ZinBusinessRules.h"
 #include <QVariant>
+#include "commons/ddl/ZinBusinessRules.h"
 
 #include "commons/ui/ZINTestCurrencyEditv3.h"
 #include "commons/ui/ZinFormScaler.h"
@@ -54,8 +54,7 @@ void TZinSecondaryForm::closeEvent(QCloseEvent* e) {
 
 TZinSecondaryForm::TZinSecondaryForm(QWidget* parent, Qt::WindowFlags flags)
     : TZINCustomForm(parent, flags) {
-  connect(FormStartupAction(), &QAction::triggered, this,
-          [this] { FormStartupActionExecute(); });
+  connect(FormStartupAction(), &QAction::triggered, this, [this] { FormStartupActionExecute(); });
 }
 
 TZinSecondaryForm::~TZinSecondaryForm() {
@@ -131,9 +130,7 @@ void TZINChildForm::FormCreate() {
   setMinimumSize(0, 0);
 }
 
-bool TZINChildForm::ShowAsToolWindow() const {
-  return !(windowFlags() & Qt::FramelessWindowHint);
-}
+bool TZINChildForm::ShowAsToolWindow() const { return !(windowFlags() & Qt::FramelessWindowHint); }
 
 void TZINChildForm::SetShowAsToolWindow(bool value) {
   const bool shown = isVisible();

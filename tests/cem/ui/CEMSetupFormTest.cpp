@@ -40,7 +40,7 @@ class TSetupFrame : public TCEMUIFrame {
   explicit TSetupFrame(QWidget* parent) : TCEMUIFrame(parent) {
     auto* layout = new QVBoxLayout(this);
     for (QWidget* w : std::initializer_list<QWidget*>{edtName, edtCityStr, edtNbrplotsStr,
-                                                       chkActiveCem, memoNotes}) {
+                                                      chkActiveCem, memoNotes}) {
       layout->addWidget(w);
     }
     edtName->setObjectName("edtName");

@@ -26,7 +26,8 @@ class QVUserFieldDefsFrmeTest : public RulesStoreTest {
         "update SYSFIELD set FIELDALIAS = 'Colour', FIELDENTRYRULE = 'L' "
         "where TABLENAME = 'CEMPLOT' and FIELDNAME = 'UDA1';"
         "insert into SYSFVAL (TABLENAME, FIELDNAME, FIELDVALUE) values ('CEMPLOT', 'UDA1', 'Red');"
-        "insert into SYSFVAL (TABLENAME, FIELDNAME, FIELDVALUE) values ('CEMPLOT', 'UDA1', 'Blue');");
+        "insert into SYSFVAL (TABLENAME, FIELDNAME, FIELDVALUE) values ('CEMPLOT', 'UDA1', "
+        "'Blue');");
     OpenStore();
   }
   void TearDown() override {
@@ -98,8 +99,7 @@ TEST_F(QVUserFieldDefsFrmeTest, WrongEntriesOrCancelSaveNothing) {
     EditUserDefinedField(options);
     FAIL() << "no error";
   } catch (const zin::EZinSimpleOrDetailException& e) {
-    EXPECT_EQ(std::string(e.what()),
-              std::string(UserFieldDefsRules::kDuplicateValues) + "\r\n");
+    EXPECT_EQ(std::string(e.what()), std::string(UserFieldDefsRules::kDuplicateValues) + "\r\n");
   }
   AnswerWith(zin::mrCancel, [](TQVUserFieldDefsFrame& frame) { SetValue(frame, 1, "Pink"); });
   EXPECT_FALSE(EditUserDefinedField(options));

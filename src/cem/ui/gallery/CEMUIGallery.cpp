@@ -20,15 +20,15 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/SysfieldModels.h"
-#include "cem/rules/QVUserFieldDefs.h"
-#include "cem/rules/QVUserFieldsUnit.h"
 #include "cem/rules/CEMDesktopEntryClasses.h"
 #include "cem/rules/CEMRuleSupport.h"
+#include "cem/rules/QVUserFieldDefs.h"
+#include "cem/rules/QVUserFieldsUnit.h"
 #include "cem/ui/QVNewEditUDFFrm.h"
 #include "commons/ddl/ZinDaoDomains.h"
 #include "commons/ibx/IBDatabase.h"
-#include "commons/utils/ZinStringsSql.h"
 #include "commons/ui/ZinExceptionHandler.h"
+#include "commons/utils/ZinStringsSql.h"
 
 namespace {
 
@@ -107,11 +107,12 @@ int RunTestWindow(const std::string& database) {
   };
   QObject::connect(table, &QComboBox::currentIndexChanged, &window, reload);
   QObject::connect(edit, &QPushButton::clicked, &window, zin::GuardedSlot([&] {
-    if (!fields->currentItem()) return;
-    const std::string field = fields->currentItem()->text().section(' ', 0, 0).toStdString();
-    TUDFOptions options(table->currentText().toStdString(), field);
-    if (EditUserDefinedField(options)) reload();
-  }));
+                     if (!fields->currentItem()) return;
+                     const std::string field =
+                         fields->currentItem()->text().section(' ', 0, 0).toStdString();
+                     TUDFOptions options(table->currentText().toStdString(), field);
+                     if (EditUserDefinedField(options)) reload();
+                   }));
   reload();
   window.resize(320, 360);
   window.show();
