@@ -6,7 +6,6 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QVBoxLayout>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -60,9 +59,8 @@ class CEMSetupFormTest : public RulesStoreTest {
  protected:
   void SetUp() override {
     RulesStoreTest::SetUp();
-    const char* schema = std::getenv("ZIN_SCHEMA_DIR");
-    ASSERT_NE(schema, nullptr);
-    std::ifstream file(std::string(schema) + "/demo/20_cemeteries.sql");
+    std::ifstream file(ZIN_TEST_DEMO_DIR "/20_cemeteries.sql");
+    ASSERT_TRUE(file.good());
     std::stringstream sql;
     sql << file.rdbuf();
     Database().RunSql(sql.str());
