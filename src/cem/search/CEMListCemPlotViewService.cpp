@@ -70,7 +70,7 @@ TCEMListCemPlotFromListViewService::TCEMListCemPlotFromListViewService(TZINSearc
 
 std::unique_ptr<zin::TZINBusinessRules> TCEMListCemPlotFromListViewService::CreateBusinessRules(
     zin::TCustomModel* row) {
-  if (Inserting() || row == nullptr) return TCEMGraveBusinessRules::CreateEmpty();
+  if (Inserting() || row == nullptr) return GraveRules(nullptr);
   TStorage* store = store_ != nullptr ? store_ : CemStorage();
   if (store == nullptr) throw rtl::EAssertionFailed("CEMListCemPlotViewService: no data store");
   const GraveLevels levels = LevelsOf(*row);
@@ -83,9 +83,15 @@ std::unique_ptr<zin::TZINBusinessRules> TCEMListCemPlotFromListViewService::Crea
   if (graves->Count() > 1) {
     throw EZinViewServiceException("More than one CEMPlot with Location " + location + " found.");
   }
-  TCEMGrave* grave = RuleRow<TCEMGrave>(graves->Items(0));
+  zin::TCustomModel* grave = graves->Items(0);
   grave->SetModelReadonly(true);
-  return std::make_unique<TCEMGraveBusinessRules>(grave);
+  return GraveRules(grave);
+}
+
+std::unique_ptr<zin::TZINBusinessRules> TCEMListCemPlotFromListViewService::GraveRules(
+    zin::TCustomModel* grave) {
+  if (grave == nullptr) return TCEMGraveBusinessRules::CreateEmpty();
+  return std::make_unique<TCEMGraveBusinessRules>(RuleRow<TCEMGrave>(grave));
 }
 
 bool TCEMListCemPlotFromListViewService::Find(const zin::TCustomModel& data) {

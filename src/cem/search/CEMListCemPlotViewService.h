@@ -59,6 +59,11 @@ class TCEMListCemPlotFromListViewService : public TZinViewListViewService {
   bool Find(const zin::TCustomModel& data) override;
   bool SamePK(const zin::TCustomModel* item) const override;
 
+ protected:
+  // The rules over the grave found for a row (already read-only), or over a
+  // new grave when `grave` is null: the grave's business rules.
+  virtual std::unique_ptr<zin::TZINBusinessRules> GraveRules(zin::TCustomModel* grave);
+
  private:
   TStorage* store_;
 };

@@ -109,11 +109,35 @@ class OwnedRowRules : public zin::TZINBusinessRules {
   std::unique_ptr<zin::TCustomModels> holder_;
 };
 
+// The list's rules: plain rules over a shown row; a new row is of the class
+// the page holds, so that its copy joins the page.
+class GraveRowService : public TCEMListCemPlotViewService {
+ public:
+  explicit GraveRowService(TCEMListCemPlotSearch* search)
+      : TCEMListCemPlotViewService(search), list_search_(search) {}
+  std::unique_ptr<zin::TZINBusinessRules> CreateBusinessRules(zin::TCustomModel* row) override {
+    if (row != nullptr) return std::make_unique<zin::TZINBusinessRules>(row);
+    const zin::TCustomModels* page = list_search_->Item();
+    const rtl::ClassInfo& row_class = page != nullptr && page->Count() > 0
+                                          ? page->Items(0)->ClassType()
+                                          : TDefaultQvListCemplot::StaticClassInfo();
+    return std::make_unique<OwnedRowRules>(std::make_unique<zin::TCustomModels>(nullptr, row_class));
+  }
+
+ private:
+  TCEMListCemPlotSearch* list_search_;
+};
+
 // The bound service of the detail: a new grave is the detail's alone; the
 // list row that stands for it is added by the list's service.
 class GraveBoundService : public CEMBoundServiceOf<TCEMListCemPlotFromListViewService> {
  public:
   using CEMBoundServiceOf::CEMBoundServiceOf;
+  std::unique_ptr<zin::TZINBusinessRules> GraveRules(zin::TCustomModel* grave) override {
+    if (grave != nullptr) return std::make_unique<GraveDetailRules>(grave);
+    return std::make_unique<OwnedRowRules>(
+        std::make_unique<TCemplot>(nullptr, TDefaultCemplot::StaticClassInfo()));
+  }
   void Insert() override {
     ClearBR();
     SetInserting(true);
@@ -207,26 +231,9 @@ void TCEMGraveBrowseForm::DoFreeBusinessObjects() {
 void TCEMGraveBrowseForm::MakeServices() {
   auto search = std::make_unique<TCEMListCemPlotSearch>(store_);
   TCEMListCemPlotSearch* list_search = search.get();
-  auto list_service = std::make_unique<TCEMListCemPlotViewService>(
-      list_search, [list_search](zin::TCustomModel* row) -> std::unique_ptr<zin::TZINBusinessRules> {
-        if (row != nullptr) return std::make_unique<zin::TZINBusinessRules>(row);
-        // A new row is of the class the page holds, so that its copy joins the page.
-        const zin::TCustomModels* page = list_search->Item();
-        const rtl::ClassInfo& row_class = page != nullptr && page->Count() > 0
-                                              ? page->Items(0)->ClassType()
-                                              : TDefaultQvListCemplot::StaticClassInfo();
-        return std::make_unique<OwnedRowRules>(
-            std::make_unique<zin::TCustomModels>(nullptr, row_class));
-      });
+  auto list_service = std::make_unique<GraveRowService>(list_search);
   SetViewService(std::make_unique<GraveListViewService>(std::move(search), std::move(list_service)));
-  auto bound = std::make_unique<GraveBoundService>(
-      list_search,
-      [](zin::TCustomModel* grave) -> std::unique_ptr<zin::TZINBusinessRules> {
-        if (grave != nullptr) return std::make_unique<GraveDetailRules>(grave);
-        return std::make_unique<OwnedRowRules>(
-            std::make_unique<TCemplot>(nullptr, TDefaultCemplot::StaticClassInfo()));
-      },
-      store_);
+  auto bound = std::make_unique<GraveBoundService>(list_search, store_);
   GraveBoundService* raw = bound.get();
   SetBindToViewService(std::make_unique<CEMBoundViewService>(
       std::move(bound), [raw](bool value) { raw->SetInsertingFlag(value); }, Binder()));
