@@ -20,6 +20,7 @@
 #include "commons/admin/ZinIbxBackupRestoreWizardFrm.h"
 #include "commons/admin/ZinIbxConnectFrm.h"
 #include "commons/admin/ZinKestalMetadataBackupFrm.h"
+#include "commons/admin/ZinNewDatabaseFrm.h"
 #include "commons/admin/ZinRunSQLScriptWizardFrm.h"
 #include "commons/ibexpress/IbxSqlScriptInterpreter.h"
 #include "commons/ibexpress/ZinIbxAuthDataModule.h"
@@ -45,8 +46,25 @@ namespace zin {
 
 namespace {
 
+// The framework's new database wizard as the main window drives it.
+class TNewDatabaseWizardDialog : public INewDatabaseDialog {
+ public:
+  explicit TNewDatabaseWizardDialog(QWidget* owner) : FForm(owner) {}
+  void SetCreateNew(bool value) override { FForm.rbCreateNew->setChecked(value); }
+  bool Execute() override { return RunNewDatabaseWizard(FForm); }
+  bool OpenData(rtl::TStringList& params) override { return FForm.OpenData(params) == 1; }
+  void SaveUsers() override {
+    if (TZinIbxDataModule* connection = ZinIbxDataModule()) FForm.SaveUsers(*connection);
+  }
+
+ private:
+  TZINNewDatabaseForm FForm;
+};
+
 std::map<std::string, NewDatabaseDialogFactory>& FileNewForms() {
-  static std::map<std::string, NewDatabaseDialogFactory> forms;
+  static std::map<std::string, NewDatabaseDialogFactory> forms{
+      {"TZINNewDatabaseForm",
+       [](QWidget* owner) { return std::make_unique<TNewDatabaseWizardDialog>(owner); }}};
   return forms;
 }
 
