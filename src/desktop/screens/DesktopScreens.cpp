@@ -22,6 +22,7 @@
 #include "commons/admin/ZinIbxConnectFrm.h"
 #include "commons/admin/ZinIbxUserFrme.h"
 #include "commons/admin/ZinKestalMetadataBackupFrm.h"
+#include "commons/admin/ZinNewDatabaseFrm.h"
 #include "commons/admin/ZinRunSQLScriptWizardFrm.h"
 #include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/ui/IncCombo.h"
@@ -219,6 +220,28 @@ int main(int argc, char** argv) {
       optimise.FormUpdateUIActionExecute();
       ok &= Save(optimise, folder, names[i]);
     }
+  }
+  {
+    // The server's users come from the sample, not from a security database.
+    SetServerUserLister([](const std::string&) {
+      ibx::TUserInfo ann;
+      ann.UserName = "ANN";
+      ann.FirstName = "Ann";
+      ann.LastName = "Baker";
+      return std::vector<ibx::TUserInfo>{ann};
+    });
+    TZINNewDatabaseForm wizard(nullptr, "QVDesktop");
+    wizard.ServersComboBox->clear();
+    wizard.ServersComboBox->addItems({"<local>", "srv"});
+    wizard.edtDataBaseName->setText("Oak Hill");
+    wizard.edtOrganization->setText("Oak Hill Cemetery Association");
+    ok &= Save(wizard, folder, "new-database-1");
+    wizard.Data().Tables().memberships.emplace_back("ANN", "QVDESKTOP_ADMINS");
+    wizard.frameUsers->ReloadUserListView();
+    wizard.SetActivePage(wizard.UserTabSheet);
+    wizard.FormUpdateUIActionExecute();
+    ok &= Save(wizard, folder, "new-database-2-users");
+    SetServerUserLister({});
   }
   {
     TZinWelcome3Form welcome;
