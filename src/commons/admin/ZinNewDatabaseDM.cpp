@@ -144,7 +144,9 @@ void TZinNewDatabaseDataModule::GetUsersFromIBSecurity(const std::string& server
 
 void TZinNewDatabaseDataModule::SaveUsers(TZinIbxDataModule& connection,
                                           const std::function<void(const std::exception&)>& on_error) {
-  TZinIbxAuthDataModule rights(connection);
+  // The rights module keeps to the codes of its application: those that begin
+  // with the program's two-letter base name, as the program's groups do.
+  TZinIbxAuthDataModule rights(connection, rtl::LowerCase(FProgramName.substr(0, 2)));
   rights.SetErrorHandler(on_error);
   // Server users the person took off the list are the only ones deleted there.
   for (const std::string& listed : FServerUsers) {
