@@ -21,6 +21,7 @@
 #include "commons/admin/ZinIbxConnectFrm.h"
 #include "commons/admin/ZinKestalMetadataBackupFrm.h"
 #include "commons/admin/ZinNewDatabaseFrm.h"
+#include "commons/admin/ZinPatchFinderWizardFrm.h"
 #include "commons/admin/ZinRunSQLScriptWizardFrm.h"
 #include "commons/ibexpress/IbxSqlScriptInterpreter.h"
 #include "commons/ibexpress/ZinIbxAuthDataModule.h"
@@ -191,7 +192,8 @@ void TZINMainForm::CreateActions() {
                            FormUpdateUIActionExecute();
                          });
   HelpCheckForUpdatesAction = make("HelpCheckForUpdatesAction", "Help", "Check for Upgrade...",
-                                   "Check for the latest upgrades to <productname> on the internet", [] {});
+                                   "Check for the latest upgrades to <productname> on the internet",
+                                   [this] { HelpCheckForUpdatesActionExecute(); });
   HelpTopicsAction = make("HelpTopicsAction", "Help", "Topic Search...", "Display Help for <productname>", [] {});
   actEditZoomIn->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)));
   actEditZoomOut->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus)));
@@ -248,7 +250,6 @@ void TZINMainForm::FormUpdateUIActionExecute() {
   HelpWelcomeAction->setEnabled(!AppIniString("General", "WelcomeFormClass", "").empty());
   // No help file and no preferences dialog ship with the program yet.
   HelpTopicsAction->setEnabled(false);
-  HelpCheckForUpdatesAction->setEnabled(false);
   EditPreferencesAction->setEnabled(false);
 }
 
@@ -537,6 +538,12 @@ void TZINMainForm::FileNewActionExecute() {
     FormUpdateUIActionExecute();
   }
   FileOpenActionExecute();
+}
+
+void TZINMainForm::HelpCheckForUpdatesActionExecute() {
+  // The wizard saves a downloaded patch and says where; nothing starts it from here.
+  GetPatchFile(FDataModule ? FDataModule->CurrentOpenedAliasName() : std::string());
+  FormUpdateUIActionExecute();
 }
 
 void TZINMainForm::PerformBackupAndRestore(TZinIbxDataModule*, bool& allow) { allow = false; }

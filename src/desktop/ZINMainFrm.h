@@ -146,6 +146,7 @@ class TZINMainForm : public QMainWindow {
   virtual void MaintenanceRestore();
   virtual void MaintenanceOptimize();
   virtual void HelpWelcomeActionExecute();
+  virtual void HelpCheckForUpdatesActionExecute();
   TZinIbxDataModule* DataModule() const { return FDataModule.get(); }
 
   void closeEvent(QCloseEvent* event) override;

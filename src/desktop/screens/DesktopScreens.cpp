@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -23,6 +25,7 @@
 #include "commons/admin/ZinIbxUserFrme.h"
 #include "commons/admin/ZinKestalMetadataBackupFrm.h"
 #include "commons/admin/ZinNewDatabaseFrm.h"
+#include "commons/admin/ZinPatchFinderWizardFrm.h"
 #include "commons/admin/ZinRunSQLScriptWizardFrm.h"
 #include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/ui/IncCombo.h"
@@ -242,6 +245,27 @@ int main(int argc, char** argv) {
     wizard.FormUpdateUIActionExecute();
     ok &= Save(wizard, folder, "new-database-2-users");
     SetServerUserLister({});
+  }
+  {
+    // As if logged in as the upgrade user: the wizard starts on its first page.
+    struct UpgradeWizard : TZinPatchFinderWizardForm {
+      bool CanDownloadUpdate() const override { return true; }
+    } upgrade;
+    upgrade.lblCheckStatus->setText("Checking https://updates.kestal.invalid/updates/qvdesktop/");
+    upgrade.lblVersions->setText("1.4.2.310 to 1.5.0.12");
+    upgrade.lblPasswordPrompt->setText(
+        "Please enter the password provided for QVDESKTOP Build 1.5.0.12 and click next to download the update.");
+    upgrade.lblDownloadStatus->setText("Downloading patch... 3,276,800 of 8,912,896 bytes downloaded.");
+    upgrade.lblPercentDone->setText("36 Percent done.");
+    upgrade.pbDownload->setValue(36);
+    upgrade.lblNoUpdate->setText("Your program does not need any upgrades.");
+    const char* names[] = {"upgrade-1-information", "upgrade-2-check", "upgrade-3-password", "upgrade-4-download",
+                           "upgrade-5-no-update"};
+    for (int i = 0; i < upgrade.PageCount(); ++i) {
+      upgrade.SetActivePage(upgrade.Page(i));
+      upgrade.FormUpdateUIActionExecute();
+      ok &= Save(upgrade, folder, names[i]);
+    }
   }
   {
     TZinWelcome3Form welcome;
