@@ -194,7 +194,8 @@ void TZINMainForm::CreateActions() {
   HelpCheckForUpdatesAction = make("HelpCheckForUpdatesAction", "Help", "Check for Upgrade...",
                                    "Check for the latest upgrades to <productname> on the internet",
                                    [this] { HelpCheckForUpdatesActionExecute(); });
-  HelpTopicsAction = make("HelpTopicsAction", "Help", "Topic Search...", "Display Help for <productname>", [] {});
+  HelpTopicsAction = make("HelpTopicsAction", "Help", "Topic Search...", "Display Help for <productname>",
+                          [this] { HelpTopicsActionExecute(); });
   actEditZoomIn->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)));
   actEditZoomOut->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus)));
 }
@@ -248,8 +249,8 @@ void TZINMainForm::FormUpdateUIActionExecute() {
   FileMaintRunSQLScriptAction->setEnabled(connected);
   FileAdminSystemEventEntriesAction->setEnabled(connected);
   HelpWelcomeAction->setEnabled(!AppIniString("General", "WelcomeFormClass", "").empty());
-  // No help file and no preferences dialog ship with the program yet.
-  HelpTopicsAction->setEnabled(false);
+  HelpTopicsAction->setEnabled(std::filesystem::exists(HelpFileName()));
+  // No preferences dialog ships with the program yet.
   EditPreferencesAction->setEnabled(false);
 }
 
@@ -538,6 +539,20 @@ void TZINMainForm::FileNewActionExecute() {
     FormUpdateUIActionExecute();
   }
   FileOpenActionExecute();
+}
+
+std::string TZINMainForm::HelpFileName() {
+  const std::string chm = rtl::ChangeFileExt(PlatformEnvironment::ProgramPath(), ".chm");
+  return std::filesystem::exists(chm) ? chm : rtl::ChangeFileExt(PlatformEnvironment::ProgramPath(), ".hlp");
+}
+
+void TZINMainForm::HelpTopicsActionExecute() {
+  {
+    HourglassCursor hourglass;
+    // The desktop's viewer for the help file shows its contents.
+    OpenDocument(HelpFileName());
+  }
+  FormUpdateUIActionExecute();
 }
 
 void TZINMainForm::HelpCheckForUpdatesActionExecute() {

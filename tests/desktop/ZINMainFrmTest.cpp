@@ -170,3 +170,20 @@ TEST_F(ZINMainFrmLoginTest, ANonAdministratorOnAnOldSchemaIsSentToTheUpgradeLogi
 
 }  // namespace
 }  // namespace zin
+
+namespace zin {
+namespace {
+
+TEST(ZINMainFrmHelpTest, TopicSearchIsOfferedWhenTheProgramShipsItsHelpFile) {
+  testing::PlatformSandbox sandbox;
+  TZINMainForm form;
+  EXPECT_FALSE(form.HelpTopicsAction->isEnabled());
+  EXPECT_EQ(TZINMainForm::HelpFileName(), sandbox.ProgramPath() + ".hlp");
+  std::ofstream(sandbox.ProgramPath() + ".chm") << "help";
+  form.FormUpdateUIActionExecute();
+  EXPECT_TRUE(form.HelpTopicsAction->isEnabled());
+  EXPECT_EQ(TZINMainForm::HelpFileName(), sandbox.ProgramPath() + ".chm");
+}
+
+}  // namespace
+}  // namespace zin

@@ -32,6 +32,8 @@
 #include "commons/ui/ZINDualListBoxFrame.h"
 #include "commons/ui/ZINCalendarEdit.h"
 #include "commons/ui/ZinAboutFrm.h"
+#include "commons/ui/ZinAlertDlg.h"
+#include "commons/ui/ZinPictureWizardFrm.h"
 #include "commons/ui/ZinExceptionDlg.h"
 #include "commons/ui/ZinExceptionHandler.h"
 #include "commons/ui/ZinProgressFrm.h"
@@ -266,6 +268,24 @@ int main(int argc, char** argv) {
       upgrade.FormUpdateUIActionExecute();
       ok &= Save(upgrade, folder, names[i]);
     }
+  }
+  {
+    TZinAlertDialogForm alert;
+    rtl::TStringList alerts;
+    alerts.Add("Date of Death is blank.");
+    alerts.Add("Section of the grave is blank.");
+    alert.Fill(alerts);
+    ok &= Save(alert, folder, "alert");
+    TZinWizardForm wizard;
+    wizard.SetDesignCaption("Sample Wizard");
+    QWidget* page = wizard.AddPage("TabSheet", "Sample Wizard");
+    auto* page_layout = new QVBoxLayout(page);
+    auto* text = new QLabel("Each page of a wizard with a picture stands beside it.", page);
+    text->setWordWrap(true);
+    page_layout->addWidget(text);
+    page_layout->addStretch(1);
+    wizard.FormUpdateUIActionExecute();
+    ok &= Save(wizard, folder, "wizard-with-picture");
   }
   {
     TZinWelcome3Form welcome;
