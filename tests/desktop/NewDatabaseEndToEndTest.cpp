@@ -4,6 +4,7 @@
 // log-in as the user the wizard set up, a backup, a restore, a script run
 // and its record in the event log.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -67,12 +68,14 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& root, const
   std::vector<std::string> argv_copy = argv;
   for (auto& a : argv_copy) args.push_back(a.data());
   args.push_back(nullptr);
+  // Between fork and exec the child only makes system calls: other threads
+  // of this process may hold locks the child would never see released.
   const pid_t pid = fork();
   if (pid == 0) {
-    FILE* out = std::fopen(output.c_str(), "w");
-    if (out) {
-      dup2(fileno(out), 1);
-      dup2(fileno(out), 2);
+    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out >= 0) {
+      dup2(out, 1);
+      dup2(out, 2);
     }
     setsid();
     execve(args[0], args.data(), env.data());
