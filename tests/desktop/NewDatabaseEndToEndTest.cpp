@@ -14,8 +14,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <chrono>
@@ -33,8 +33,8 @@
 #include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBQuery.h"
-#include "commons/ibx/IBSQL.h"
 #include "commons/ibx/IBTransaction.h"
+#include "commons/metadata/MetadataTestSupport.h"
 #include "commons/metadata/ZinKestalFolderServices.h"
 #include "commons/metadata/ZinKestalMetadataServices.h"
 #include "commons/ui/ZinRecordingDialogService.h"
@@ -42,7 +42,7 @@
 #include "commons/utils/PlatformSandbox.h"
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinOptions.h"
-#include "desktop/ZINMainFrm.h"
+#include "desktop/DesktopTestSupport.h"
 #include "rtl/SysUtils.h"
 #include "support/TestDatabase.h"
 
@@ -58,7 +58,8 @@ constexpr const char* kMetadataPassword = "Meta-Pass-1";
 
 // Runs `argv` with FIREBIRD and FIREBIRD_LOCK pointing at `root`; returns the
 // child's id (the caller waits for it).
-pid_t Spawn(const std::vector<std::string>& argv, const std::string& root, const std::string& output) {
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& root,
+            const std::string& output) {
   std::vector<std::string> env_text{"FIREBIRD=" + root, "FIREBIRD_LOCK=" + root + "/lock"};
   for (char** e = environ; *e; ++e)
     if (std::string_view(*e).rfind("FIREBIRD", 0) != 0) env_text.emplace_back(*e);
@@ -104,20 +105,24 @@ class TcpServer {
     for (const char* file : {"plugins.conf", "intl/fbintl.conf", "intl/libfbintl.so"})
       fs::copy_file(std::string(kFirebirdRoot) + "/" + file, root + "/" + file);
     port_ = FreePort();
-    std::ofstream(root + "/firebird.conf") << "RemoteServicePort = " << port_ << "\nRemoteBindAddress = 127.0.0.1\n"
-                                           << "SecurityDatabase = " << root << "/security3.fdb\n"
-                                           << "DatabaseAccess = Restrict " << root << "\nUdfAccess = None\n"
-                                           << "AuthServer = Srp\nUserManager = Srp\n";
+    std::ofstream(root + "/firebird.conf")
+        << "RemoteServicePort = " << port_ << "\nRemoteBindAddress = 127.0.0.1\n"
+        << "SecurityDatabase = " << root << "/security3.fdb\n"
+        << "DatabaseAccess = Restrict " << root << "\nUdfAccess = None\n"
+        << "AuthServer = Srp\nUserManager = Srp\n";
     std::ofstream(root + "/databases.conf") << "security.db = " << root << "/security3.fdb\n";
-    std::ofstream(root + "/init.sql") << "create database '" << root << "/security3.fdb';\n"
-                                      << "create user SYSDBA password '" << kAdminPassword << "' using plugin Srp;\n"
-                                      << "create user kestal_metadata password '" << kMetadataPassword << "';\n"
-                                      << "commit;\nquit;\n";
+    std::ofstream(root + "/init.sql")
+        << "create database '" << root << "/security3.fdb';\n"
+        << "create user SYSDBA password '" << kAdminPassword << "' using plugin Srp;\n"
+        << "create user kestal_metadata password '" << kMetadataPassword << "';\n"
+        << "commit;\nquit;\n";
     const pid_t isql =
-        Spawn({testsupport::IsqlPath(), "-q", "-user", "SYSDBA", "-i", root + "/init.sql"}, root, root + "/init.out");
+        Spawn({testsupport::IsqlPath(), "-q", "-user", "SYSDBA", "-i", root + "/init.sql"}, root,
+              root + "/init.out");
     int status = 0;
     waitpid(isql, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the security database could not be made: " + Read("init.out");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      return "the security database could not be made: " + Read("init.out");
     pid_ = Spawn({kServerProgram}, root, root + "/server.out");
     for (int i = 0; i < 100; ++i) {
       if (Accepts()) return {};
@@ -167,40 +172,6 @@ class TcpServer {
   pid_t pid_ = -1;
 };
 
-// The main window with a log-in that answers from a queue and a connection
-// module that reads the test's INI files and schema script.
-class EndToEndMainForm : public TZINMainForm {
- public:
-  explicit EndToEndMainForm(std::string folder) : folder_(std::move(folder)) {
-    app_ini_ = std::make_unique<TIniFile>(folder_ + "app.ini");
-    usr_ini_ = std::make_unique<TIniFile>(folder_ + "usr.ini");
-    AppSchemaID = "e2e";
-  }
-  std::deque<rtl::TStringList> answers;
-  using TZINMainForm::DataModule;
-
- protected:
-  LoginAnswer ShowLoginDialog(bool) override {
-    LoginAnswer answer;
-    if (!answers.empty()) {
-      answer.params.Assign(answers.front());
-      answers.pop_front();
-    }
-    return answer;
-  }
-  bool SkipSchemaManagerKeysHeld() const override { return false; }
-  std::unique_ptr<TZinIbxDataModule> CreateDataModule() override {
-    auto module = std::make_unique<TZinIbxDataModule>(app_ini_.get(), usr_ini_.get());
-    module->SetProgramFolder(folder_);
-    return module;
-  }
-
- private:
-  std::string folder_;
-  std::unique_ptr<TIniFile> app_ini_;
-  std::unique_ptr<TIniFile> usr_ini_;
-};
-
 // The cemetery schema as the schema manager's script (its own terminator
 // first; the script tool's settings, commits and comment lines left out).
 void WriteSchemaScript(const std::string& file) {
@@ -226,9 +197,12 @@ class NewDatabaseEndToEndTest : public ::testing::Test {
     if (!why.empty()) GTEST_SKIP() << "no database server could be started: " << why;
     server_name_ = server_.Server();
     const std::string data = server_root_ + "/data/";
-    ExecOnServer(server_root_ + "/kestal_metadata.fdb",
-                 "update DB_FOLDERS set DEFAULT_ALIAS_FOLDER = '" + data + "', DEFAULT_ARCHIVES_FOLDER = '" + data +
-                     "archives/', UPDATES_FOLDER = '" + data + "updates/', REPORTS_FOLDER = '" + data + "reports/'");
+    metatest::ExecOn(server_name_ + ":" + server_root_ + "/kestal_metadata.fdb",
+                     "update DB_FOLDERS set DEFAULT_ALIAS_FOLDER = '" + data +
+                         "', DEFAULT_ARCHIVES_FOLDER = '" + data +
+                         "archives/', UPDATES_FOLDER = '" + data + "updates/', REPORTS_FOLDER = '" +
+                         data + "reports/'",
+                     "SYSDBA", kAdminPassword);
     meta::MetadataSettings settings;
     settings.metadata_password = kMetadataPassword;
     settings.admin_password_file = sandbox_.Root() / "config/admin.password";
@@ -255,22 +229,6 @@ class NewDatabaseEndToEndTest : public ::testing::Test {
     FinalizeOptionFiles();
     meta::SetMetadataSettings({});
     SetLogFileName("");
-  }
-
-  void ExecOnServer(const std::string& path, const std::string& sql) const {
-    ibx::TIBDatabase database;
-    database.SetDatabaseName(server_name_ + ":" + path);
-    database.Params().Add("user_name=SYSDBA");
-    database.Params().Add(std::string("password=") + kAdminPassword);
-    database.Open();
-    ibx::TIBTransaction transaction(&database);
-    database.SetDefaultTransaction(&transaction);
-    ibx::TIBSQL statement(&database);
-    statement.SQL().Add(sql);
-    transaction.StartTransaction();
-    statement.ExecQuery();
-    statement.Close();
-    transaction.Commit();
   }
 
   rtl::TStringList Login(const std::string& user, const std::string& password) const {
@@ -324,16 +282,19 @@ class NewDatabaseEndToEndTest : public ::testing::Test {
 };
 
 TEST_F(NewDatabaseEndToEndTest, CreateLogInBackUpRestoreAndRunAScript) {
-  EndToEndMainForm form(folder_);
+  TestMainForm form(folder_);
+  form.AppSchemaID = "e2e";
   const std::string server = server_name_;
-  SetNewDatabaseWizardRunner([server](TZINNewDatabaseForm& wizard) { return FillWizard(wizard, server); });
+  SetNewDatabaseWizardRunner(
+      [server](TZINNewDatabaseForm& wizard) { return FillWizard(wizard, server); });
   // After the wizard: a wrong password first, then ANN's own.
   form.answers.push_back(Login("ANN", "wrong"));
   form.answers.push_back(Login("ANN", "Ann-Secret-1"));
   form.FileNewActionExecute();
   ASSERT_TRUE(form.IsDatabaseConnected()) << dialogs_->LastText();
   EXPECT_EQ(rtl::UpperCase(form.DataModule()->CurrentUser()), "ANN");
-  EXPECT_EQ(dialogs_->Count(), 1) << "the wrong password was refused once: " << dialogs_->LastText();
+  EXPECT_EQ(dialogs_->Count(), 1) << "the wrong password was refused once: "
+                                  << dialogs_->LastText();
 
   // Back up (the archive is recorded on the server's metadata database).
   meta::DbArchiveService().SetServerName(server_name_);

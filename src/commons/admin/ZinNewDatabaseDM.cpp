@@ -17,7 +17,6 @@ namespace zin {
 
 namespace {
 
-
 enum class Rights { kAll, kAllButAdministration, kView };
 
 std::string StoredServer(const std::string& server_name) {
@@ -55,7 +54,8 @@ std::vector<std::string> StoredRights(TZinIbxDataModule& connection) {
   query.SetTransaction(&transaction);
   ibx::TransactionGuard guard(transaction);  // only reads: rolled back when it goes
   query.SQL().Add("select right_code from sy_ath_rights order by right_code");
-  for (query.Open(); !query.Eof(); query.Next()) rights.push_back(rtl::TrimRight(query.Fields(0).AsString()));
+  for (query.Open(); !query.Eof(); query.Next())
+    rights.push_back(rtl::TrimRight(query.Fields(0).AsString()));
   query.Close();
   return rights;
 }
@@ -69,7 +69,8 @@ std::vector<ibx::TUserInfo> ListServerUsers(const std::string& stored) {
   meta::TZinOsOptionsService& os = meta::OsOptionsService();
   os.SetServerName(stored);
   ibx::TIBSecurityService security;
-  ConfigureService(security, stored, meta::TZinOsOptionsService::FirebirdSysdba, os.FirebirdSysdbaPassword);
+  ConfigureService(security, stored, meta::TZinOsOptionsService::FirebirdSysdba,
+                   os.FirebirdSysdbaPassword);
   security.Attach();
   try {
     security.DisplayUsers();
@@ -85,14 +86,17 @@ std::vector<ibx::TUserInfo> ListServerUsers(const std::string& stored) {
 
 }  // namespace
 
-ServerUserLister SetServerUserLister(ServerUserLister lister) { return std::exchange(Lister(), std::move(lister)); }
+ServerUserLister SetServerUserLister(ServerUserLister lister) {
+  return std::exchange(Lister(), std::move(lister));
+}
 
 std::string CheckDatabaseName(const std::string& name) {
   const std::string trimmed = rtl::UpperCase(rtl::Trim(name));
   const bool valid = std::all_of(trimmed.begin(), trimmed.end(), [](char c) {
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '_';
   });
-  return valid ? std::string() : "You may only use letters, numbers, spaces or underscores in your database name.";
+  return valid ? std::string()
+               : "You may only use letters, numbers, spaces or underscores in your database name.";
 }
 
 TZinNewDatabaseDataModule::TZinNewDatabaseDataModule(std::string program_name)
@@ -100,7 +104,8 @@ TZinNewDatabaseDataModule::TZinNewDatabaseDataModule(std::string program_name)
 
 rtl::TStringList TZinNewDatabaseDataModule::AllGroups() const {
   rtl::TStringList groups;
-  for (const char* suffix : {"_ADMINS", "_PUBLIC", "_STAFF"}) groups.Add(FProgramName + suffix + "=N");
+  for (const char* suffix : {"_ADMINS", "_PUBLIC", "_STAFF"})
+    groups.Add(FProgramName + suffix + "=N");
   return groups;
 }
 
@@ -121,8 +126,9 @@ void TZinNewDatabaseDataModule::GetUsersFromIBSecurity(const std::string& server
     if (row == nullptr) {
       TAuthUser user;
       user.UserCode = info.UserName;
-      auto at = std::lower_bound(FTables.users.begin(), FTables.users.end(), user.UserCode,
-                                 [](const TAuthUser& u, const std::string& code) { return u.UserCode < code; });
+      auto at = std::lower_bound(
+          FTables.users.begin(), FTables.users.end(), user.UserCode,
+          [](const TAuthUser& u, const std::string& code) { return u.UserCode < code; });
       row = &*FTables.users.insert(at, user);
     }
     row->FirstName = info.FirstName.empty() ? info.UserName : info.FirstName;
@@ -132,7 +138,8 @@ void TZinNewDatabaseDataModule::GetUsersFromIBSecurity(const std::string& server
     row->IsNew = true;
   }
   std::erase_if(FTables.users, [this](const TAuthUser& u) { return !OnServer(u.UserCode); });
-  std::erase_if(FTables.memberships, [this](const auto& m) { return FTables.Find(m.first) == nullptr; });
+  std::erase_if(FTables.memberships,
+                [this](const auto& m) { return FTables.Find(m.first) == nullptr; });
   if (FTables.users.empty()) {
     TAuthUser user{kDefaultUser, kDefaultUser, kDefaultUser, true, true};
     FTables.users.push_back(user);
@@ -142,16 +149,17 @@ void TZinNewDatabaseDataModule::GetUsersFromIBSecurity(const std::string& server
   }
 }
 
-void TZinNewDatabaseDataModule::SaveUsers(TZinIbxDataModule& connection,
-                                          const std::function<void(const std::exception&)>& on_error) {
+void TZinNewDatabaseDataModule::SaveUsers(
+    TZinIbxDataModule& connection, const std::function<void(const std::exception&)>& on_error) {
   // The rights module keeps to the codes of its application: those that begin
   // with the program's two-letter base name, as the program's groups do.
   TZinIbxAuthDataModule rights(connection, rtl::LowerCase(FProgramName.substr(0, 2)));
   rights.SetErrorHandler(on_error);
   // Server users the person took off the list are the only ones deleted there.
   for (const std::string& listed : FServerUsers) {
-    const bool kept = std::any_of(FTables.users.begin(), FTables.users.end(),
-                                  [&](const TAuthUser& u) { return rtl::UpperCase(u.UserCode) == listed; });
+    const bool kept =
+        std::any_of(FTables.users.begin(), FTables.users.end(),
+                    [&](const TAuthUser& u) { return rtl::UpperCase(u.UserCode) == listed; });
     if (!kept) rights.DeleteUser(listed);
   }
 
@@ -162,11 +170,13 @@ void TZinNewDatabaseDataModule::SaveUsers(TZinIbxDataModule& connection,
     rights.Users().push_back(user);
   }
   rights.UserGroups().Clear();
-  for (const auto& [user, group] : FTables.memberships) rights.UserGroups().Add(user + "=" + rtl::UpperCase(group));
+  for (const auto& [user, group] : FTables.memberships)
+    rights.UserGroups().Add(user + "=" + rtl::UpperCase(group));
   rights.Passwords().Clear();
   for (int i = 0; i < FTables.passwords.Count(); ++i)
     if (!FTables.passwords.ValueFromIndex(i).empty())
-      rights.Passwords().Add(rtl::UpperCase(FTables.passwords.Names(i)) + "=" + FTables.passwords.ValueFromIndex(i));
+      rights.Passwords().Add(rtl::UpperCase(FTables.passwords.Names(i)) + "=" +
+                             FTables.passwords.ValueFromIndex(i));
 
   const std::vector<std::string> stored_rights = StoredRights(connection);
   const struct {
@@ -178,9 +188,9 @@ void TZinNewDatabaseDataModule::SaveUsers(TZinIbxDataModule& connection,
                 {FProgramName + "_PUBLIC", "Public", Rights::kView},
                 {kSuiteAdminsGroup, "Suite administrators", Rights::kAll}};
   for (const auto& group : groups) {
-    const bool exists = std::any_of(rights.Groups().begin(), rights.Groups().end(), [&](const TAuthGroup& g) {
-      return rtl::UpperCase(g.GroupCode) == group.code;
-    });
+    const bool exists =
+        std::any_of(rights.Groups().begin(), rights.Groups().end(),
+                    [&](const TAuthGroup& g) { return rtl::UpperCase(g.GroupCode) == group.code; });
     if (!exists) {
       TAuthGroup& added = rights.AppendGroup(group.code);
       added.GroupName = group.name;

@@ -63,7 +63,8 @@ class TZinNewDatabaseDataModule {
   // Writes everything into the open database (connected as the
   // administrator) and the server. Per-user and per-grant failures go to
   // `on_error` and the rest goes on.
-  void SaveUsers(TZinIbxDataModule& connection, const std::function<void(const std::exception&)>& on_error);
+  void SaveUsers(TZinIbxDataModule& connection,
+                 const std::function<void(const std::exception&)>& on_error);
 
  private:
   void SaveOperator(TZinIbxDataModule& connection);
@@ -77,7 +78,8 @@ class TZinNewDatabaseDataModule {
 
 // Lists a server's users (stored server name: "localhost" is this machine);
 // the default asks the server's security database as its administrator.
-using ServerUserLister = std::function<std::vector<ibx::TUserInfo>(const std::string& stored_server)>;
+using ServerUserLister =
+    std::function<std::vector<ibx::TUserInfo>(const std::string& stored_server)>;
 // Replaces the lister of every module made afterwards (tests); returns the old one.
 ServerUserLister SetServerUserLister(ServerUserLister lister);
 

@@ -38,11 +38,14 @@ std::string ProgramBaseName() {
   return rtl::ExtractFileName(rtl::ChangeFileExt(PlatformEnvironment::ProgramPath(), ""));
 }
 
-constexpr const char* kPasswordsDiffer = "Password and Confirm passwords do not match. Please try again";
+constexpr const char* kPasswordsDiffer =
+    "Password and Confirm passwords do not match. Please try again";
 
 }  // namespace
 
-void SetNewDatabaseWizardRunner(std::function<bool(TZINNewDatabaseForm&)> runner) { Runner() = std::move(runner); }
+void SetNewDatabaseWizardRunner(std::function<bool(TZINNewDatabaseForm&)> runner) {
+  Runner() = std::move(runner);
+}
 
 bool RunNewDatabaseWizard(TZINNewDatabaseForm& form) {
   if (Runner()) return Runner()(form);
@@ -51,7 +54,8 @@ bool RunNewDatabaseWizard(TZINNewDatabaseForm& form) {
 
 TZINNewDatabaseForm::TZINNewDatabaseForm(QWidget* parent, const std::string& program_name)
     : TZinNoGraphicWizardForm(parent),
-      FData(std::make_unique<TZinNewDatabaseDataModule>(program_name.empty() ? ProgramBaseName() : program_name)) {
+      FData(std::make_unique<TZinNewDatabaseDataModule>(program_name.empty() ? ProgramBaseName()
+                                                                             : program_name)) {
   setObjectName("TZINNewDatabaseForm");
   SetDesignCaption("Create a New Database");
   SetFormCaption = TSetFormCap::fcNone;
@@ -59,7 +63,8 @@ TZINNewDatabaseForm::TZINNewDatabaseForm(QWidget* parent, const std::string& pro
   rtl::TStringList servers;
   auto& aliases = meta::DbAliasService();
   const int index = aliases.LoadServerList(servers);
-  for (int i = 0; i < servers.Count(); ++i) ServersComboBox->addItem(QString::fromStdString(servers[i]));
+  for (int i = 0; i < servers.Count(); ++i)
+    ServersComboBox->addItem(QString::fromStdString(servers[i]));
   if (index >= 0 && index < servers.Count()) ServersComboBox->setCurrentIndex(index);
   ServersComboBox->setEditable(ServersComboBox->count() == 0);
   frameUsers->AllGroupsSH = FData->AllGroups();
@@ -73,7 +78,8 @@ TZINNewDatabaseForm::TZINNewDatabaseForm(QWidget* parent, const std::string& pro
 TZINNewDatabaseForm::~TZINNewDatabaseForm() {
   try {
     rtl::TStringList servers;
-    for (int i = 0; i < ServersComboBox->count(); ++i) servers.Add(ServersComboBox->itemText(i).toStdString());
+    for (int i = 0; i < ServersComboBox->count(); ++i)
+      servers.Add(ServersComboBox->itemText(i).toStdString());
     meta::DbAliasService().SaveServerList(servers, ServersComboBox->currentIndex());
   } catch (const std::exception& e) {
     LogException(e);
@@ -85,7 +91,8 @@ void TZINNewDatabaseForm::BuildPages() {
   tbsDatabase = AddPage("tbsDatabase", "Create a New Database");
   {
     auto* layout = new QVBoxLayout(tbsDatabase);
-    layout->addWidget(Text(tbsDatabase, "The new database wizard will create a folder on the computer"));
+    layout->addWidget(
+        Text(tbsDatabase, "The new database wizard will create a folder on the computer"));
     layout->addWidget(Text(tbsDatabase, "where all of your data files will be stored."));
     ServersComboBox = new QComboBox(tbsDatabase);
     ServersComboBox->setObjectName("ServersComboBox");
@@ -115,9 +122,12 @@ void TZINNewDatabaseForm::BuildPages() {
     rbImportfromDOS->setObjectName("rbImportfromDOS");
     rbImportfromDOS->hide();
     layout->addStretch(1);
-    connect(edtDataBaseName, &QLineEdit::textChanged, this, [this] { FormUpdateUIActionExecute(); });
-    connect(ServersComboBox, &QComboBox::activated, this, GuardedSlot([this] { LoadServerUsers(); }));
-    connect(btnBrowseForServer, &QPushButton::clicked, this, GuardedSlot([this] { BrowseForServer(); }));
+    connect(edtDataBaseName, &QLineEdit::textChanged, this,
+            [this] { FormUpdateUIActionExecute(); });
+    connect(ServersComboBox, &QComboBox::activated, this,
+            GuardedSlot([this] { LoadServerUsers(); }));
+    connect(btnBrowseForServer, &QPushButton::clicked, this,
+            GuardedSlot([this] { BrowseForServer(); }));
   }
   UserTabSheet = AddPage("UserTabSheet", "User Setup");
   {
@@ -142,8 +152,10 @@ void TZINNewDatabaseForm::BuildPages() {
     operator_row->addWidget(new QLabel("Confirm:", operator_box));
     operator_row->addWidget(edtOperatorConfirm, 1);
     layout->addWidget(operator_box);
-    connect(frameUsers, &TZinIbxUserFrame::TablesChanged, this, [this] { FormUpdateUIActionExecute(); });
-    connect(edtOperatorPassword, &QLineEdit::textChanged, this, [this] { FormUpdateUIActionExecute(); });
+    connect(frameUsers, &TZinIbxUserFrame::TablesChanged, this,
+            [this] { FormUpdateUIActionExecute(); });
+    connect(edtOperatorPassword, &QLineEdit::textChanged, this,
+            [this] { FormUpdateUIActionExecute(); });
   }
 }
 
@@ -174,7 +186,9 @@ void TZINNewDatabaseForm::BrowseForServer() {
 std::string TZINNewDatabaseForm::UsersWithoutPassword() const {
   std::string names;
   for (const TAuthUser& user : FData->Tables().users) {
-    if (!FData->NeedsPassword(user.UserCode) || !FData->Tables().passwords.Values(user.UserCode).empty()) continue;
+    if (!FData->NeedsPassword(user.UserCode) ||
+        !FData->Tables().passwords.Values(user.UserCode).empty())
+      continue;
     names += (names.empty() ? "" : ", ") + user.UserCode;
   }
   return names;
@@ -184,11 +198,13 @@ void TZINNewDatabaseForm::FormUpdateUIActionExecute() {
   TZinNoGraphicWizardForm::FormUpdateUIActionExecute();
   if (!frameUsers) return;
   const QWidget* page = ActivePage();
-  if (page == tbsDatabase) btnNext->setEnabled(!rtl::Trim(edtDataBaseName->text().toStdString()).empty());
+  if (page == tbsDatabase)
+    btnNext->setEnabled(!rtl::Trim(edtDataBaseName->text().toStdString()).empty());
   const std::string missing = UsersWithoutPassword();
   const bool operator_missing = !FData->OperatorOnServer() && edtOperatorPassword->text().isEmpty();
   std::string hint;
-  if (!missing.empty()) hint = "Give these new users a password (select the user and click Edit): " + missing + ".";
+  if (!missing.empty())
+    hint = "Give these new users a password (select the user and click Edit): " + missing + ".";
   if (operator_missing)
     hint += std::string(hint.empty() ? "" : "\n") + "Enter a password for the operator account.";
   lblPasswordsNeeded->setText(QString::fromStdString(hint));
@@ -237,7 +253,8 @@ int TZINNewDatabaseForm::OpenData(rtl::TStringList& params) {
   auto& os = meta::OsOptionsService();
   os.SetServerName(aliases.ServerName());
   params.Clear();
-  params.Add("DATABASENAME=" + meta::ServerDatabaseName(aliases.StoredServerName(), aliases.AliasPath(name)));
+  params.Add("DATABASENAME=" +
+             meta::ServerDatabaseName(aliases.StoredServerName(), aliases.AliasPath(name)));
   params.Add("USERNAME=" + std::string(meta::TZinOsOptionsService::FirebirdSysdba));
   params.Add("PASSWORD=" + os.FirebirdSysdbaPassword);
   params.Add("ALIASNAME=" + name);

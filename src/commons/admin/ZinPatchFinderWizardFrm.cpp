@@ -11,12 +11,12 @@
 #include <QVBoxLayout>
 
 #include "commons/ibexpress/ZinIbxDataModule.h"
+#include "commons/metadata/ZinMetadataSettings.h"
 #include "commons/metadata/ZinPatchFinder.h"
 #include "commons/ui/ZinBackgroundWork.h"
 #include "commons/ui/ZinExceptionHandler.h"
 #include "commons/ui/ZinForms.h"
 #include "commons/utils/ZinDebug.h"
-#include "commons/metadata/ZinMetadataSettings.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
 
@@ -57,8 +57,8 @@ TZinPatchFinderWizardForm::TZinPatchFinderWizardForm(QWidget* parent)
   BuildPages();
   // Progress comes from the download's thread; it is shown on this one.
   FModule->SetOnDownloadProgress([this](int pct, std::int64_t bytes, std::int64_t total) {
-    QMetaObject::invokeMethod(this, [this, pct, bytes, total] { ShowProgress(pct, bytes, total); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, pct, bytes, total] { ShowProgress(pct, bytes, total); }, Qt::QueuedConnection);
   });
   resize(560, 380);
   FormUpdateUIActionExecute();
@@ -74,9 +74,12 @@ void TZinPatchFinderWizardForm::BuildPages() {
          {"The check for updates wizard will check if your program needs any updates.",
           "All Kestal applications should be closed before proceeding with the update.",
           "You should always backup your data before performing an update.",
-          "If you currently have a database opened, it will be closed.", "This process may take a while.",
-          "After completing this wizard you will be required to install the upgrade and also use the database "
-          "optimization wizard. This may take more than an hour for a large database. Only download this update "
+          "If you currently have a database opened, it will be closed.",
+          "This process may take a while.",
+          "After completing this wizard you will be required to install the upgrade and also use "
+          "the database "
+          "optimization wizard. This may take more than an hour for a large database. Only "
+          "download this update "
           "if you will have time to install the update and run the database optimization wizard."})
       layout->addWidget(Text(tbsInformation, text));
     layout->addStretch(1);
@@ -141,7 +144,8 @@ bool TZinPatchFinderWizardForm::CanDownloadUpdate() const {
 
 void TZinPatchFinderWizardForm::showEvent(QShowEvent* event) {
   TZinNoGraphicWizardForm::showEvent(event);
-  if (!FActivated) QMetaObject::invokeMethod(this, GuardedSlot([this] { FormActivate(); }), Qt::QueuedConnection);
+  if (!FActivated)
+    QMetaObject::invokeMethod(this, GuardedSlot([this] { FormActivate(); }), Qt::QueuedConnection);
 }
 
 void TZinPatchFinderWizardForm::FormActivate() {
@@ -174,7 +178,8 @@ void TZinPatchFinderWizardForm::BeforePageChange(QWidget* current_page, QWidget*
     edtPassword->clear();
     edtPassword->setFocus();
     FAllowDownload = false;
-    throw meta::EZinUpdatePasswordException("You have entered an invalid password.  Please try again.");
+    throw meta::EZinUpdatePasswordException(
+        "You have entered an invalid password.  Please try again.");
   }
 }
 
@@ -186,12 +191,15 @@ void TZinPatchFinderWizardForm::AfterPageChange(QWidget* old_page, QWidget* new_
 
 void TZinPatchFinderWizardForm::StartCheck() {
   Animate(aniCheck, true);
-  lblCheckStatus->setText("Checking " + Q(rtl::ExtractFilePath(meta::TZINPatchFinderDataModule::ServerAddress())));
+  lblCheckStatus->setText(
+      "Checking " + Q(rtl::ExtractFilePath(meta::TZINPatchFinderDataModule::ServerAddress())));
   FBusy = true;
   FormUpdateUIActionExecute();
   RunInBackground(
       this,
-      [this] { FPatchFileName = FModule->PrepareUpdateCheck(FUpdateFound, FCurrentVersion, FNewVersion); },
+      [this] {
+        FPatchFileName = FModule->PrepareUpdateCheck(FUpdateFound, FCurrentVersion, FNewVersion);
+      },
       [this](std::exception_ptr error) { CheckDone(error); });
 }
 
@@ -199,14 +207,7 @@ void TZinPatchFinderWizardForm::CheckDone(std::exception_ptr error) {
   FBusy = false;
   Animate(aniCheck, false);
   if (error) {
-    lblCheckStatus->setText(Q(ErrorMessage(error)));
-    FormUpdateUIActionExecute();
-    try {
-      std::rethrow_exception(error);
-    } catch (const rtl::EAbort&) {
-    } catch (const std::exception& e) {
-      HandleApplicationException(e);
-    }
+    ShowFailure(lblCheckStatus, "", error);
     return;
   }
   if (!FUpdateFound) {
@@ -214,11 +215,25 @@ void TZinPatchFinderWizardForm::CheckDone(std::exception_ptr error) {
     return;
   }
   lblVersions->setText(Q(FCurrentVersion + " to " + FNewVersion));
-  lblPasswordPrompt->setText(Q("Please enter the password provided for " + rtl::UpperCase(FModule->ProductID) +
-                               " Build " + FNewVersion + " and click next to download the update."));
+  lblPasswordPrompt->setText(Q("Please enter the password provided for " +
+                               rtl::UpperCase(FModule->ProductID) + " Build " + FNewVersion +
+                               " and click next to download the update."));
   SetActivePage(tbsPassword);
   FormUpdateUIActionExecute();
   edtPassword->setFocus();
+}
+
+void TZinPatchFinderWizardForm::ShowFailure(QLabel* status, const std::string& prefix,
+                                            std::exception_ptr error) {
+  status->setText(Q(prefix + ErrorMessage(error)));
+  FormUpdateUIActionExecute();
+  // A cancel ends quietly; anything else is shown, and the wizard stays open.
+  try {
+    std::rethrow_exception(error);
+  } catch (const rtl::EAbort&) {
+  } catch (const std::exception& e) {
+    HandleApplicationException(e);
+  }
 }
 
 void TZinPatchFinderWizardForm::StartDownload() {
@@ -252,29 +267,23 @@ void TZinPatchFinderWizardForm::DownloadDone(std::exception_ptr error) {
     return;
   }
   if (error) {
-    lblDownloadStatus->setText(Q("The update was not downloaded: " + ErrorMessage(error)));
-    FormUpdateUIActionExecute();
-    try {
-      std::rethrow_exception(error);
-    } catch (const rtl::EAbort&) {
-    } catch (const std::exception& e) {
-      HandleApplicationException(e);
-    }
+    ShowFailure(lblDownloadStatus, "The update was not downloaded: ", error);
     return;
   }
   pbDownload->setValue(100);
-  lblDownloadStatus->setText(Q("The update has been saved as:\n" + FSavedPatchFile +
-                               "\n\nIt is not started from here. Close every Kestal application, then run it to "
-                               "install the update."));
+  lblDownloadStatus->setText(
+      Q("The update has been saved as:\n" + FSavedPatchFile +
+        "\n\nIt is not started from here. Close every Kestal application, then run it to "
+        "install the update."));
   FormUpdateUIActionExecute();
 }
 
 void TZinPatchFinderWizardForm::ShowProgress(int pct_done, std::int64_t bytes, std::int64_t total) {
   pbDownload->setValue(pct_done);
   if (total < 0) return;
-  lblDownloadStatus->setText(Q("Downloading patch... " + rtl::FormatFloat("#,##0", static_cast<double>(bytes)) +
-                               " of " + rtl::FormatFloat("#,##0", static_cast<double>(total)) +
-                               " bytes downloaded."));
+  lblDownloadStatus->setText(
+      Q("Downloading patch... " + rtl::FormatFloat("#,##0", static_cast<double>(bytes)) + " of " +
+        rtl::FormatFloat("#,##0", static_cast<double>(total)) + " bytes downloaded."));
   lblPercentDone->setText(Q(std::to_string(pct_done) + " Percent done."));
 }
 
@@ -295,10 +304,12 @@ void TZinPatchFinderWizardForm::ShowNoUpdatePage() {
   if (update) {
     if (!meta::FirebirdServerExists())
       lblNoUpdate->setText(
-          "You can only check for updates on a stand-alone install, or on the server of a network install.");
+          "You can only check for updates on a stand-alone install, or on the server of a network "
+          "install.");
     else if (!CanDownloadUpdate())
-      lblNoUpdate->setText("There is an update available, please log in as UPGRADE to download and install the "
-                           "update.");
+      lblNoUpdate->setText(
+          "There is an update available, please log in as UPGRADE to download and install the "
+          "update.");
   }
 }
 

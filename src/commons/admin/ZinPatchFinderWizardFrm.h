@@ -73,6 +73,7 @@ class TZinPatchFinderWizardForm : public TZinNoGraphicWizardForm {
   void StartDownload();
   void DownloadDone(std::exception_ptr error);
   void ShowProgress(int pct_done, std::int64_t bytes, std::int64_t total);
+  void ShowFailure(QLabel* status, const std::string& prefix, std::exception_ptr error);
 
   std::unique_ptr<meta::TZINPatchFinderDataModule> FModule;
   std::string FPatchFileName;

@@ -21,7 +21,9 @@ std::function<int(TZinAlertDialogForm&)>& Runner() {
 
 }  // namespace
 
-void SetAlertDialogRunner(std::function<int(TZinAlertDialogForm&)> runner) { Runner() = std::move(runner); }
+void SetAlertDialogRunner(std::function<int(TZinAlertDialogForm&)> runner) {
+  Runner() = std::move(runner);
+}
 
 TZinAlertDialogForm::TZinAlertDialogForm(QWidget* parent) : QDialog(parent) {
   setObjectName("TZinAlertDialogForm");
@@ -66,7 +68,8 @@ TZinAlertDialogForm::TZinAlertDialogForm(QWidget* parent) : QDialog(parent) {
 }
 
 void TZinAlertDialogForm::Fill(const rtl::TStringList& alerts) {
-  lblUserError->setText("One or more fields may not be filled out correctly.  Do you wish to continue?");
+  lblUserError->setText(
+      "One or more fields may not be filled out correctly.  Do you wish to continue?");
   QStringList lines;
   for (int i = 0; i < alerts.Count(); ++i) lines << QString::fromStdString(alerts[i]);
   memSystemError->setPlainText(lines.join('\n'));

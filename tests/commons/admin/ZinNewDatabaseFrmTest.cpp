@@ -15,12 +15,18 @@ namespace zin {
 namespace {
 
 TEST(ZinNewDatabaseFrmTest, DatabaseNamesTakeOnlyLettersDigitsBlanksAndUnderscores) {
-  const std::string refused = "You may only use letters, numbers, spaces or underscores in your database name.";
+  const std::string refused =
+      "You may only use letters, numbers, spaces or underscores in your database name.";
   const struct {
     const char* name;
     bool accepted;
-  } cases[] = {{"my-db", false}, {"oak.hill", false}, {"caf\xc3\xa9", false}, {"Oak Hill_2", true},
-               {"lower case", true}, {"  padded  ", true}, {"", true}};
+  } cases[] = {{"my-db", false},
+               {"oak.hill", false},
+               {"caf\xc3\xa9", false},
+               {"Oak Hill_2", true},
+               {"lower case", true},
+               {"  padded  ", true},
+               {"", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(CheckDatabaseName(c.name), c.accepted ? "" : refused);
@@ -69,19 +75,22 @@ TEST_F(ZinNewDatabaseWizardTest, NextNeedsANameAndRefusesAForbiddenOne) {
   EXPECT_TRUE(Form().btnNext->isEnabled());
   Form().actNextExecute();
   EXPECT_EQ(Form().ActivePage(), Form().tbsDatabase);
-  EXPECT_EQ(dialogs_->LastText(), "You may only use letters, numbers, spaces or underscores in your database name.");
+  EXPECT_EQ(dialogs_->LastText(),
+            "You may only use letters, numbers, spaces or underscores in your database name.");
   ToUserPage();
   EXPECT_EQ(Form().windowTitle().toStdString(), "Create a New Database");
 }
 
-TEST_F(ZinNewDatabaseWizardTest, AServerWithoutApplicationUsersOffersTheDefaultAdministratorWithoutAPassword) {
+TEST_F(ZinNewDatabaseWizardTest,
+       AServerWithoutApplicationUsersOffersTheDefaultAdministratorWithoutAPassword) {
   ToUserPage();
   UserTables& tables = Form().Data().Tables();
   ASSERT_EQ(tables.users.size(), 1u);
   EXPECT_EQ(tables.users[0].UserCode, "KESTAL");
   EXPECT_EQ(tables.memberships, (std::vector<std::pair<std::string, std::string>>{
                                     {"KESTAL", "VKR_ADMINS"}, {"KESTAL", "QVDESK_ADMINS"}}));
-  EXPECT_EQ(Form().frameUsers->AllGroupsSH.CommaText(), "QVDESK_ADMINS=N,QVDESK_PUBLIC=N,QVDESK_STAFF=N,VKR_ADMINS=N");
+  EXPECT_EQ(Form().frameUsers->AllGroupsSH.CommaText(),
+            "QVDESK_ADMINS=N,QVDESK_PUBLIC=N,QVDESK_STAFF=N,VKR_ADMINS=N");
   EXPECT_TRUE(tables.passwords.Values("KESTAL").empty()) << "no password is built in";
   EXPECT_FALSE(Form().btnFinish->isEnabled());
   EXPECT_NE(Form().lblPasswordsNeeded->text().toStdString().find("KESTAL"), std::string::npos);
@@ -134,7 +143,8 @@ TEST_F(ZinNewDatabaseWizardTest, OpenDataCreatesTheDatabaseAndGivesItsParameters
   rtl::TStringList params;
   EXPECT_EQ(Form().OpenData(params), 1);
   const std::string path = params.Values("DATABASENAME");
-  EXPECT_EQ(path, Root("common/kestal/firebird/Oak.fdb")) << "a local database is opened by its path";
+  EXPECT_EQ(path, Root("common/kestal/firebird/Oak.fdb"))
+      << "a local database is opened by its path";
   EXPECT_TRUE(std::filesystem::exists(path));
   EXPECT_EQ(params.Values("USERNAME"), "sysdba");
   EXPECT_EQ(params.Values("ALIASNAME"), "Oak");

@@ -1,7 +1,6 @@
 #include "commons/admin/ZinPatchFinderWizardFrm.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,22 +21,12 @@
 namespace zin {
 namespace {
 
-std::string Sha256(const std::string& text) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr);
-  std::string hex;
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += "0123456789abcdef"[digest[i] >> 4];
-    hex += "0123456789abcdef"[digest[i] & 15];
-  }
-  return hex;
-}
-
 // The wizard with the right to download given or not, as the test says.
 class Wizard : public TZinPatchFinderWizardForm {
  public:
-  explicit Wizard(bool may_download) : may_download_(may_download) { Module().SetCurrentBuild("1.0.0.0"); }
+  explicit Wizard(bool may_download) : may_download_(may_download) {
+    Module().SetCurrentBuild("1.0.0.0");
+  }
 
  protected:
   bool CanDownloadUpdate() const override { return may_download_; }
@@ -53,11 +42,12 @@ class ZinPatchFinderWizardFrmTest : public metatest::MetadataTest {
   void SetUp() override {
     MetadataTest::SetUp();
     UsrIni().WriteString("Internet", "UpdatesServerAddress", server_.Url("/srv"));
-    server_.Set("/srv/" + LowerExeBaseName() + "revs.ini",
-                testsupport::Route{200, "OK",
-                                   "[REVISIONS]\nLatestRevision=2.0.0.1\n1.0.0.0=" + server_.Url("/patch") +
-                                       "\n[upgradehash]\n2.0.0.1=" + Sha1Hex("right") + "\n[patchhash]\n2.0.0.1=" +
-                                       Sha256(patch_) + "\n"});
+    server_.Set(
+        "/srv/" + LowerExeBaseName() + "revs.ini",
+        testsupport::Route{200, "OK",
+                           "[REVISIONS]\nLatestRevision=2.0.0.1\n1.0.0.0=" + server_.Url("/patch") +
+                               "\n[upgradehash]\n2.0.0.1=" + Sha1Hex("right") +
+                               "\n[patchhash]\n2.0.0.1=" + metatest::Sha256Hex(patch_) + "\n"});
     server_.Set("/patch", testsupport::Route{200, "OK", patch_});
     meta::DbFolderService().SetServerName("<local>");
   }
@@ -104,7 +94,8 @@ TEST_F(ZinPatchFinderWizardFrmTest, ChecksTakesTheUpgradePasswordDownloadsAndSho
   wizard.actNextExecute();
   ASSERT_EQ(wizard.ActivePage(), wizard.tbsDownload);
   ASSERT_TRUE(WaitWhileBusy(wizard));
-  const std::string saved = Root("common/kestal/updates/" + rtl::UpperCase(LowerExeBaseName()) + "-2.0.0.1.EXE");
+  const std::string saved =
+      Root("common/kestal/updates/" + rtl::UpperCase(LowerExeBaseName()) + "-2.0.0.1.EXE");
   EXPECT_EQ(wizard.SavedPatchFile(), saved);
   std::stringstream bytes;
   bytes << std::ifstream(saved).rdbuf();
@@ -119,8 +110,9 @@ TEST_F(ZinPatchFinderWizardFrmTest, WhoMayNotDownloadIsToldWhyOnTheNoUpdatePage)
   Wizard wizard(false);
   wizard.FormActivate();
   ASSERT_EQ(wizard.ActivePage(), wizard.tbsNoUpdate);
-  EXPECT_EQ(wizard.lblNoUpdate->text().toStdString(),
-            "There is an update available, please log in as UPGRADE to download and install the update.");
+  EXPECT_EQ(
+      wizard.lblNoUpdate->text().toStdString(),
+      "There is an update available, please log in as UPGRADE to download and install the update.");
   EXPECT_FALSE(wizard.btnCancel->isEnabled());
   EXPECT_TRUE(wizard.btnFinish->isEnabled());
 

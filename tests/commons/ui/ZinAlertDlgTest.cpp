@@ -29,7 +29,8 @@ TEST(ZinAlertDlgTest, ListsTheAlertsAndAnswersYesOnlyForYes) {
       EXPECT_EQ(form.windowTitle().toStdString(), "Alert");
       EXPECT_EQ(form.lblUserError->text().toStdString(),
                 "One or more fields may not be filled out correctly.  Do you wish to continue?");
-      EXPECT_EQ(form.memSystemError->toPlainText().toStdString(), "Date of Death is blank.\nSection is blank.");
+      EXPECT_EQ(form.memSystemError->toPlainText().toStdString(),
+                "Date of Death is blank.\nSection is blank.");
       c.act(form);
       return form.result();
     });
