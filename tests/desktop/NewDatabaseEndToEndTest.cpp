@@ -331,17 +331,29 @@ TEST_F(NewDatabaseEndToEndTest, CreateLogInBackUpRestoreAndRunAScript) {
   run.Execute();
   run.RecordRun();
   EXPECT_FALSE(run.GetAnySQLErrors());
-  {
+  const auto read = [&](const std::string& sql) {
     ibx::TIBQuery query(&form.DataModule()->IBDatabase());
     ibx::TIBTransaction transaction(&form.DataModule()->IBDatabase());
     query.SetTransaction(&transaction);
-    query.SQL().Add("select SQL_SUCCESSFUL_YN || ' ' || SQL_RUN_USER from sy_sql_scripts");
+    query.SQL().Add(sql);
     transaction.StartTransaction();
-    query.Open();
-    EXPECT_EQ(query.Fields(0).AsString(), "y ANN");
+    std::string rows;
+    for (query.Open(); !query.Eof(); query.Next()) rows += query.Fields(0).AsString() + ";";
     query.Close();
     transaction.Commit();
-  }
+    return rows;
+  };
+  EXPECT_EQ(read("select SQL_SUCCESSFUL_YN || ' ' || SQL_RUN_USER from sy_sql_scripts"), "y ANN;");
+  // The wizard's groups, each with its share of the rights.
+  EXPECT_EQ(
+      read("select trim(g.group_code) || ' ' || (select count(*) from sy_ath_groups_rights r where "
+           "r.group_code = g.group_code) || ' ' || (select count(*) from sy_ath_groups_rights r "
+           "where "
+           "r.group_code = g.group_code and r.right_code = 'sy_admin_auth') from sy_ath_groups g "
+           "where g.group_code <> 'sy_admins' order by 1"),
+      "QVWEBEXP_ADMINS 14 1;QVWEBEXP_PUBLIC 5 0;QVWEBEXP_STAFF 13 0;VKR_ADMINS 14 1;");
+  EXPECT_EQ(read("select trim(group_code) from sy_ath_groups_users where user_code = 'ANN'"),
+            "QVWEBEXP_ADMINS;");
   TZINEventEntriesReportForm events(*form.DataModule());
   events.ckbErrors->setChecked(false);
   EXPECT_EQ(events.CountEntries(), 1) << "the run, as information";
