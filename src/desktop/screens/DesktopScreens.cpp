@@ -60,6 +60,18 @@ bool Save(QWidget& widget, const QString& folder, const char* name) {
   return true;
 }
 
+// Saves every page of the wizard, page i under names[i].
+template <std::size_t N>
+bool SaveEachPage(TZinNoGraphicWizardForm& wizard, const QString& folder, const char* const (&names)[N]) {
+  bool ok = true;
+  for (int i = 0; i < wizard.PageCount() && i < static_cast<int>(N); ++i) {
+    wizard.SetActivePage(wizard.Page(i));
+    wizard.FormUpdateUIActionExecute();
+    ok &= Save(wizard, folder, names[i]);
+  }
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,11 +163,7 @@ int main(int argc, char** argv) {
     wizard.lblFinished->setText("SQL Script has been run.");
     const char* names[] = {"sql-1-file", "sql-2-backup", "sql-3-backing-up", "sql-4-running", "sql-5-errors",
                            "sql-6-finished"};
-    for (int i = 0; i < wizard.PageCount(); ++i) {
-      wizard.SetActivePage(wizard.Page(i));
-      wizard.FormUpdateUIActionExecute();
-      ok &= Save(wizard, folder, names[i]);
-    }
+    ok &= SaveEachPage(wizard, folder, names);
     TZINEventEntriesReportForm events(connection);
     events.cbCategory->AddItemValuePair("Backup", "Backup");
     events.cbCategory->AddItemValuePair("Export", "Export");
@@ -220,11 +228,7 @@ int main(int argc, char** argv) {
     optimise.memFinished->setPlainText("The database has been optimized.");
     const char* names[] = {"optimise-1", "optimise-2-backing-up", "optimise-3-restore", "optimise-4-restoring",
                            "optimise-5-finished"};
-    for (int i = 0; i < optimise.PageCount(); ++i) {
-      optimise.SetActivePage(optimise.Page(i));
-      optimise.FormUpdateUIActionExecute();
-      ok &= Save(optimise, folder, names[i]);
-    }
+    ok &= SaveEachPage(optimise, folder, names);
   }
   {
     // The server's users come from the sample, not from a security database.
@@ -263,11 +267,7 @@ int main(int argc, char** argv) {
     upgrade.lblNoUpdate->setText("Your program does not need any upgrades.");
     const char* names[] = {"upgrade-1-information", "upgrade-2-check", "upgrade-3-password", "upgrade-4-download",
                            "upgrade-5-no-update"};
-    for (int i = 0; i < upgrade.PageCount(); ++i) {
-      upgrade.SetActivePage(upgrade.Page(i));
-      upgrade.FormUpdateUIActionExecute();
-      ok &= Save(upgrade, folder, names[i]);
-    }
+    ok &= SaveEachPage(upgrade, folder, names);
   }
   {
     TZinAlertDialogForm alert;
