@@ -146,6 +146,8 @@ TEST_F(ZinNewDatabaseWizardTest, OpenDataCreatesTheDatabaseAndGivesItsParameters
   EXPECT_EQ(path, Root("common/kestal/firebird/Oak.fdb"))
       << "a local database is opened by its path";
   EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(testsupport::ScalarOn(path, "select MON$PAGE_SIZE from MON$DATABASE"), 8192)
+      << "the page size the cemetery schema's indexes need";
   EXPECT_EQ(params.Values("USERNAME"), "sysdba");
   EXPECT_EQ(params.Values("ALIASNAME"), "Oak");
   EXPECT_EQ(params.Values("ALIASHOSTNAME"), "<local>:Oak");
