@@ -301,6 +301,15 @@ void TCEMListCemPlotSearch::BuildPageBesideWhere(bool prior, const GraveLevels& 
   SetSQLClause(where);
 }
 
+GraveLevels TCEMListCemPlotSearch::BuildRowPageWhere(bool prior, const zin::TCustomModel& row,
+                                                     std::string_view order_by_property_name,
+                                                     std::string_view order_by_field_name) {
+  const GraveLevels levels = PackedLevels(row);
+  BuildPageBesideWhere(prior, levels, SortValue(row, levels, order_by_property_name),
+                       order_by_property_name, order_by_field_name);
+  return levels;
+}
+
 void TCEMListCemPlotSearch::LoadNextPage(const GraveLevels& levels,
                                          std::string_view order_by_field_name) {
   ClearTheModels();
@@ -312,9 +321,8 @@ void TCEMListCemPlotSearch::LoadNextPage(const GraveLevels& levels,
 void TCEMListCemPlotSearch::LoadPageBeside(bool prior, const zin::TCustomModel& row,
                                            std::string_view order_by_property_name,
                                            std::string_view order_by_field_name) {
-  const GraveLevels levels = PackedLevels(row);
-  BuildPageBesideWhere(prior, levels, SortValue(row, levels, order_by_property_name),
-                       order_by_property_name, order_by_field_name);
+  const GraveLevels levels =
+      BuildRowPageWhere(prior, row, order_by_property_name, order_by_field_name);
   if (!prior) {
     LoadNextPage(levels, order_by_field_name);
     return;
@@ -331,9 +339,8 @@ void TCEMListCemPlotSearch::LoadPageBeside(bool prior, const zin::TCustomModel& 
 bool TCEMListCemPlotSearch::PriorExists(const zin::TCustomModel& first_item_on_page,
                                         std::string_view order_by_property_name,
                                         std::string_view order_by_field_name) {
-  const GraveLevels levels = PackedLevels(first_item_on_page);
-  BuildPageBesideWhere(true, levels, SortValue(first_item_on_page, levels, order_by_property_name),
-                       order_by_property_name, order_by_field_name);
+  const GraveLevels levels =
+      BuildRowPageWhere(true, first_item_on_page, order_by_property_name, order_by_field_name);
   // One row tells; the caller still holds the page in Item, so nothing is released.
   const TQvListCemplot* before = Store().TQvListCemplot_ByCreatePriorPage(
       levels.l1, levels.l2, levels.l3, levels.l4, levels.l5, 1, SQLClause(),
@@ -361,9 +368,8 @@ void TCEMListCemPlotSearch::NextPage(const rtl::Variant& key,
 void TCEMListCemPlotSearch::KeyedPage(const zin::TCustomModel& first_item_on_page,
                                       std::string_view order_by_property_name,
                                       std::string_view order_by_field_name) {
-  const GraveLevels levels = PackedLevels(first_item_on_page);
-  BuildPageBesideWhere(false, levels, SortValue(first_item_on_page, levels, order_by_property_name),
-                       order_by_property_name, order_by_field_name);
+  const GraveLevels levels =
+      BuildRowPageWhere(false, first_item_on_page, order_by_property_name, order_by_field_name);
   // Among the rows of the row's own sort value the finder's key condition
   // takes those after the row; the row itself is added, so that the page
   // starts exactly there (not at the first row of a run of equal values).

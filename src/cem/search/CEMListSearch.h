@@ -144,6 +144,11 @@ class TCEMListCemPlotSearch : public TCEMListSearch {
   void BuildPageBesideWhere(bool prior, const GraveLevels& levels, const rtl::Variant& sort_value,
                             std::string_view order_by_property_name,
                             std::string_view order_by_field_name);
+  // The value condition beside the row, from its packed levels and sort
+  // value, into SQLClause; answers those levels.
+  GraveLevels BuildRowPageWhere(bool prior, const zin::TCustomModel& row,
+                                std::string_view order_by_property_name,
+                                std::string_view order_by_field_name);
   // Item := the next page after the grave at `levels` with the SQLClause text.
   void LoadNextPage(const GraveLevels& levels, std::string_view order_by_field_name);
 

@@ -102,6 +102,9 @@ class TCEMplotSearch : public TCEMSearch {
   std::string DefaultSearchWithPrimaryCem() const;
 
  private:
+  // The prior-page text before the grave at `levels` into SQLClause; answers
+  // the reversed order the prior finder reads in.
+  std::string BuildPriorPageWhere(const GraveLevels& levels, std::string_view order_by_field_name);
   void LoadNextPage(const GraveLevels& levels, std::string_view order_by_field_name,
                     bool inclusive);
 };
