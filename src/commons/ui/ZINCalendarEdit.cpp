@@ -65,6 +65,8 @@ std::string Substitute(const char* message, const std::string& text) {
   return ComponentCommonUtils::FormatMessageText(message, {text});
 }
 
+}  // namespace
+
 QIcon CalendarGlyph() {
   QPixmap pixmap(16, 16);
   pixmap.fill(Qt::transparent);
@@ -78,8 +80,6 @@ QIcon CalendarGlyph() {
   }
   return QIcon(pixmap);
 }
-
-}  // namespace
 
 std::string NormalizeDateText(const std::string& text) {
   std::string t = rtl::Trim(rtl::AnsiUpperCase(text));

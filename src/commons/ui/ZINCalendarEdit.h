@@ -96,6 +96,8 @@ class TZINCalendarEdit : public QLineEdit {
 
 namespace zin {
 
+// The calendar glyph of the date edit's button; grids put it on date cells.
+QIcon CalendarGlyph();
 // Sets Force4CharacterYear of every date edit in the tree.
 void ApplyFourDigitYearSetting(QWidget* control, bool value);
 // With true, every date edit in the tree takes 12/30/1899 (date 0) as its blank date.

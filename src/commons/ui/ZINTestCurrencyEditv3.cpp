@@ -8,6 +8,8 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -113,6 +115,21 @@ namespace {
 
 std::string Utf8(const QString& s) { return s.toStdString(); }
 
+// A small calculator: a display above a grid of keys.
+QIcon CalculatorGlyph() {
+  QPixmap pixmap(14, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setPen(QColor(40, 40, 40));
+  p.setBrush(QColor(235, 235, 235));
+  p.drawRect(0, 0, 13, 15);
+  p.fillRect(2, 2, 10, 3, QColor(170, 200, 160));
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) p.fillRect(2 + c * 4, 7 + r * 3, 2, 2, QColor(60, 60, 60));
+  }
+  return QIcon(pixmap);
+}
+
 }  // namespace
 
 TZINTestCurrencyEditv3::TZINTestCurrencyEditv3(QWidget* parent) : QLineEdit(parent) {
@@ -120,11 +137,33 @@ TZINTestCurrencyEditv3::TZINTestCurrencyEditv3(QWidget* parent) : QLineEdit(pare
   resize(100, sizeHint().height());
   FButton = new QToolButton(this);
   FButton->setObjectName("btnCalculator");
-  FButton->setText("=");
+  FButton->setIcon(CalculatorGlyph());
+  FButton->setToolTip("Calculator");
   FButton->setFocusPolicy(Qt::NoFocus);
   FButton->setCursor(Qt::ArrowCursor);
   FButton->hide();
-  connect(FButton, &QToolButton::clicked, this, &TZINTestCurrencyEditv3::ButtonClick);
+  connect(FButton, &QToolButton::clicked, this, [this] {
+    emit ButtonClick();
+    DropDown();
+  });
+}
+
+void TZINTestCurrencyEditv3::DropDown() {
+  if (isReadOnly() || !isEnabled()) return;
+  if (FCalculator == nullptr) {
+    FCalculator = new TZinPopupCalculator(this);
+    connect(FCalculator, &TZinPopupCalculator::CloseUp, this,
+            &TZINTestCurrencyEditv3::CalculatorCloseUp);
+  }
+  FCalculator->BeepOnError = FBeepOnError;
+  FCalculator->SetValue(FloatValue());
+  FCalculator->Popup(this);
+}
+
+void TZINTestCurrencyEditv3::CalculatorCloseUp(bool accepted) {
+  if (!accepted) return;
+  if (const std::optional<double> value = FCalculator->Value()) SetFloatValue(*value);
+  setFocus();
 }
 
 rtl::Currency TZINTestCurrencyEditv3::CurrencyValue() const {

@@ -7,6 +7,9 @@
 // Currency, an integer or a floating value. The binder reads and writes it
 // through the `FloatValue` property.
 //
+// Its button drops down a pop-up calculator that starts from the amount; the
+// calculator's accepted result becomes the amount, formatted.
+//
 // Typed text is left as typed; it is formatted when the amount is written
 // back (by the binder, or by changing a display setting). A paste that would
 // leave the limits is refused inside the edit; the clipboard is never changed.
@@ -17,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "commons/ui/ZinPopupCalculator.h"
 #include "rtl/Currency.h"
 #include "rtl/Exceptions.h"
 
@@ -112,6 +116,10 @@ class TZINTestCurrencyEditv3 : public QLineEdit {
   bool ShowButton() const { return FShowButton; }
   void SetShowButton(bool value);
   QToolButton* Button() const { return FButton; }
+  // Opens the calculator under the edit (not while read-only or disabled).
+  void DropDown();
+  // The calculator, made at the first drop-down; null before.
+  TZinPopupCalculator* Calculator() const { return FCalculator; }
 
   // True when typing `key` (one character) at the cursor would be refused.
   bool RefusesKey(QChar key) const;
@@ -141,6 +149,7 @@ class TZINTestCurrencyEditv3 : public QLineEdit {
   void ClampToLimits();
   QString TextWith(const QString& replacement) const;
   void PlaceButton();
+  void CalculatorCloseUp(bool accepted);
 
   currency_text::Style FStyle;
   bool FBeepOnError = true;
@@ -154,6 +163,7 @@ class TZINTestCurrencyEditv3 : public QLineEdit {
   int FTypedMaxLength = 13;
   bool FShowButton = false;
   QToolButton* FButton = nullptr;
+  TZinPopupCalculator* FCalculator = nullptr;
 };
 
 }  // namespace zin

@@ -1,10 +1,16 @@
 #include "commons/ui/ZinDevExGridUtils.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
+#include <set>
 
 #include "commons/ui/ZINCalendarEdit.h"
 #include "commons/ui/ZINGridDateFrm.h"
+#include "commons/ui/ZinGridDataSource.h"
 #include "commons/ui/ZinGridMemoEditFrm.h"
 #include "commons/utils/ZinINIOptionsService.h"
 #include "commons/utils/ZinStringsLists.h"
@@ -20,20 +26,69 @@ std::function<bool()>& DatabaseCheck() {
   return check;
 }
 
-// Refuses an editor in the columns that are not to be edited.
-class ColumnGateDelegate : public QStyledItemDelegate {
+}  // namespace
+
+// Refuses an editor in the columns that are not to be edited, draws the cell
+// buttons and reports a click on one.
+class TZinDevExGridUtils::CellDelegate : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  CellDelegate(TZinDevExGridUtils& owner, QObject* parent)
+      : QStyledItemDelegate(parent), owner_(owner) {}
   std::vector<bool> editable;
+  std::set<int> glyph_columns;
+
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
     const auto column = static_cast<std::size_t>(index.column());
     if (column < editable.size() && !editable[column]) return nullptr;
     return QStyledItemDelegate::createEditor(parent, option, index);
   }
-};
 
-}  // namespace
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    if (!owner_.IsButtonColumn(index.column())) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    // The text keeps clear of the button.
+    QStyleOptionViewItem text_option(option);
+    text_option.rect.setRight(ButtonRect(option.rect).left() - 1);
+    QStyledItemDelegate::paint(painter, text_option, index);
+    QStyleOptionButton button;
+    button.rect = ButtonRect(option.rect);
+    button.state = option.state | QStyle::State_Raised;
+    if (glyph_columns.count(index.column()) != 0) {
+      button.icon = CalendarGlyph();
+      button.iconSize = QSize(16, 16);
+    } else {
+      button.text = "...";
+    }
+    const QWidget* widget = option.widget;
+    QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_PushButton, &button, painter, widget);
+  }
+
+  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+    if (event->type() == QEvent::MouseButtonRelease && owner_.IsButtonColumn(index.column())) {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() == Qt::LeftButton &&
+          ButtonRect(option.rect).contains(mouse->position().toPoint())) {
+        if (owner_.OnCellButtonClick) owner_.OnCellButtonClick(index.row(), index.column());
+        return true;
+      }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+  }
+
+  static QRect ButtonRect(const QRect& cell) {
+    const int width = std::min(cell.width(), std::max(20, cell.height()));
+    return QRect(cell.right() - width + 1, cell.top(), width, cell.height());
+  }
+
+ private:
+  TZinDevExGridUtils& owner_;
+};
 
 void SetGridLayoutDatabaseCheck(std::function<bool()> is_open) {
   DatabaseCheck() = std::move(is_open);
@@ -44,6 +99,7 @@ void TZinDevExGridUtils::SetBandedTableView(QTableView* view) {
   FOrigWidths.clear();
   FOrigGridColumns.Clear();
   if (view == nullptr || view->model() == nullptr) return;
+  Delegate();
   FOrigEditTriggers = view->editTriggers();
   for (int i = 0; i < view->model()->columnCount(); ++i) {
     FOrigWidths.push_back(ColumnWidth(i));
@@ -92,19 +148,38 @@ void TZinDevExGridUtils::SetEditMode(bool value) {
 void TZinDevExGridUtils::SetReadOnly(bool value) {
   FReadOnly = value;
   if (FBandedTableView == nullptr || FBandedTableView->model() == nullptr) return;
-  auto* gate = dynamic_cast<ColumnGateDelegate*>(FBandedTableView->itemDelegate());
-  if (gate == nullptr) {
-    gate = new ColumnGateDelegate(FBandedTableView);
-    FBandedTableView->setItemDelegate(gate);
-  }
+  CellDelegate* gate = Delegate();
   const QAbstractItemModel* model = FBandedTableView->model();
   gate->editable.resize(static_cast<std::size_t>(model->columnCount()), true);
   for (int i = 0; i < model->columnCount(); ++i) {
     if (FBandedTableView->isColumnHidden(i)) continue;
     // A button column stays editable so that its button still works.
-    const bool button = model->headerData(i, Qt::Horizontal, kGridColumnButtonRole).toBool();
-    gate->editable[static_cast<std::size_t>(i)] = button || !value;
+    gate->editable[static_cast<std::size_t>(i)] = IsButtonColumn(i) || !value;
   }
+}
+
+TZinDevExGridUtils::CellDelegate* TZinDevExGridUtils::Delegate() {
+  auto* delegate = dynamic_cast<CellDelegate*>(FBandedTableView->itemDelegate());
+  if (delegate == nullptr) {
+    delegate = new CellDelegate(*this, FBandedTableView);
+    FBandedTableView->setItemDelegate(delegate);
+  }
+  return delegate;
+}
+
+bool TZinDevExGridUtils::IsButtonColumn(int column) const {
+  if (FBandedTableView == nullptr || FBandedTableView->model() == nullptr) return false;
+  if (FBandedTableView->model()->headerData(column, Qt::Horizontal, kGridColumnButtonRole).toBool()) {
+    return true;
+  }
+  const auto* delegate = dynamic_cast<const CellDelegate*>(FBandedTableView->itemDelegate());
+  return delegate != nullptr && delegate->glyph_columns.count(column) != 0;
+}
+
+void TZinDevExGridUtils::LoadDateButtonGlyph(int column) {
+  if (FBandedTableView == nullptr || FBandedTableView->model() == nullptr) return;
+  Delegate()->glyph_columns.insert(column);
+  FBandedTableView->viewport()->update();
 }
 
 int TZinDevExGridUtils::LastVisibleColumn() const {
@@ -151,6 +226,11 @@ bool TZinDevExGridUtils::RowIsBlank(int row) const {
 
 void TZinDevExGridUtils::AppendRow(bool insert_first) {
   QAbstractItemModel* model = FBandedTableView->model();
+  // The binder's data source makes and announces its own new item.
+  if (auto* source = qobject_cast<TZINCXGDataSource*>(model)) {
+    source->AppendRecord();
+    return;
+  }
   const int row = insert_first ? 0 : model->rowCount();
   model->insertRows(row, 1);
   FBandedTableView->setCurrentIndex(model->index(row, 0));

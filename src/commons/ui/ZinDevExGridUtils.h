@@ -8,8 +8,12 @@
 // A column's component name is the model's horizontal header data
 // kGridColumnNameRole (the header text when missing); whether the person may
 // show and hide it, kGridColumnCustomizeRole (true when missing); whether its
-// cells have a button (date or memo), kGridColumnButtonRole. The view and its
-// model are borrowed. UI thread only.
+// cells have a button (date or memo), kGridColumnButtonRole, or
+// LoadDateButtonGlyph. A button is drawn at the right of its cells (the
+// calendar glyph on date columns, "..." otherwise) and a click on it calls
+// OnCellButtonClick, which the owner points at DateButtonClick or
+// MemoButtonClick. A view fed by the binder's grid data source gets its new
+// rows from that source. The view and its model are borrowed. UI thread only.
 #pragma once
 
 #include <QAbstractItemView>
@@ -54,6 +58,7 @@ class TZinDevExGridUtils {
   std::function<void()> OnEscape;
   std::function<void()> OnNewRecord;
   TBlankRowEvent OnCheckForBlankRow;
+  std::function<void(int row, int column)> OnCellButtonClick;
 
   void AddRowOnEnter();
   void NewRowOnEnter(bool focus_first_column);
@@ -65,6 +70,9 @@ class TZinDevExGridUtils {
   // Open the date or memo dialog for a cell and write the answer back on OK.
   void DateButtonClick(int row, int column);
   void MemoButtonClick(int row, int column);
+  // Gives a button column the calendar glyph.
+  void LoadDateButtonGlyph(int column);
+  bool IsButtonColumn(int column) const;
 
   // The user's layout of the columns, in the section "<name>_<view name>".
   void SaveColumnsToIni(const std::string& name);
@@ -82,6 +90,8 @@ class TZinDevExGridUtils {
   void AppendRow(bool insert_first);
   QString CellText(int row, int column) const;
   void SetColumnLayout(int column, int width, bool hidden);
+  class CellDelegate;
+  CellDelegate* Delegate();
 
   QTableView* FBandedTableView = nullptr;
   QAbstractItemView::EditTriggers FOrigEditTriggers;

@@ -1,5 +1,6 @@
 #include "commons/ui/ZinGridDataSource.h"
 
+#include <QTableView>
 #include <map>
 
 #include "commons/ui/ZinBinderKeys.h"
@@ -70,6 +71,17 @@ void UnregisterRowRulesFactory(const rtl::ClassInfo& rules_class) {
 TZINCXGDataSource::TZINCXGDataSource(QObject* parent) : QAbstractTableModel(parent) {}
 
 TZINCXGDataSource::~TZINCXGDataSource() = default;
+
+void DetachGridDataSources(QWidget* control) {
+  if (control == nullptr) return;
+  for (QTableView* grid : control->findChildren<QTableView*>()) {
+    auto* source = qobject_cast<TZINCXGDataSource*>(grid->model());
+    if (source == nullptr) continue;
+    source->SetBusinessRules(nullptr);
+    source->SetModels(nullptr);
+    grid->setModel(nullptr);
+  }
+}
 
 void TZINCXGDataSource::SetModels(rtl::TCollection* models) {
   beginResetModel();

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +42,11 @@ void UnregisterRowRulesFactory(const rtl::ClassInfo& rules_class);
 // Runs before a row is posted with the model that holds the row's values;
 // an exception cancels the post.
 using TGridBeforePostEvent = std::function<void(TZINCXGDataSource& source, TCustomModel* model)>;
+
+// Every grid under `control` fed by a data source loses it, and the source
+// lets go of its rules and items: after an apply or a cancel the rows it
+// pointed at are gone.
+void DetachGridDataSources(QWidget* control);
 
 class TZINCXGDataSource : public QAbstractTableModel {
   Q_OBJECT

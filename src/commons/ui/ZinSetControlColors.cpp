@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QScreen>
 
 #include "commons/ui/ZinControlTree.h"
@@ -17,6 +19,15 @@ void SetTextColor(QWidget* w, const QColor& color) {
   palette.setColor(QPalette::WindowText, color);
   palette.setColor(QPalette::Text, color);
   w->setPalette(palette);
+}
+
+// An edit with a button of its own: a trailing action (the date edit) or a
+// tool button inside it (the currency edit).
+bool IsButtonEdit(QWidget* w) {
+  auto* edit = qobject_cast<QLineEdit*>(w);
+  return edit != nullptr &&
+         (!edit->actions().isEmpty() ||
+          edit->findChild<QToolButton*>(QString(), Qt::FindDirectChildrenOnly) != nullptr);
 }
 
 QColor WindowTextColor() { return QGuiApplication::palette().color(QPalette::WindowText); }
@@ -128,7 +139,7 @@ void TQVRequiredAlertControlColors::SetTheColors(QWidget* w, bool edit_mode) con
   if (!w || ListedControl(FIgnoreList, w)) return;
   if (IsWalkedContainer(w)) {
     for (QWidget* child : ChildControls(w)) SetTheColors(child, edit_mode);
-  } else if (qobject_cast<QLabel*>(w)) {
+  } else if (qobject_cast<QLabel*>(w) || IsButtonEdit(w)) {
     SetTextColor(w, ColorFor(w->objectName(), edit_mode));
   }
 }

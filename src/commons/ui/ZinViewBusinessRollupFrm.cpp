@@ -1,6 +1,7 @@
 #include "commons/ui/ZinViewBusinessRollupFrm.h"
 
 #include "commons/ui/ZinForms.h"
+#include "commons/ui/ZinGridDataSource.h"
 
 namespace zin {
 
@@ -151,9 +152,16 @@ void TZinViewBusinessRollupForm::ValidateBusinessRules() {
   }
 }
 
-void TZinViewBusinessRollupForm::AfterApplyUpdates() { ClearViewServices(); }
+// The grids' rows were the dropped rules' data.
+void TZinViewBusinessRollupForm::AfterApplyUpdates() {
+  ClearViewServices();
+  DetachGridDataSources(this);
+}
 
-void TZinViewBusinessRollupForm::AfterCancelUpdates() { ClearViewServices(); }
+void TZinViewBusinessRollupForm::AfterCancelUpdates() {
+  ClearViewServices();
+  DetachGridDataSources(this);
+}
 
 void TZinViewBusinessRollupForm::BindBusinessRules() {
   if (FBindToViewService == nullptr) {

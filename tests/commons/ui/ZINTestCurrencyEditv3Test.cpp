@@ -194,5 +194,28 @@ TEST(ZINTestCurrencyEditv3, ShowButtonGivesATwentyOnePixelButton) {
   EXPECT_EQ(clicked.count(), 1);
 }
 
+TEST(ZINTestCurrencyEditv3, TheButtonsCalculatorStartsFromTheAmountAndItsResultIsFormatted) {
+  TZINTestCurrencyEditv3 edit;
+  edit.SetShowButton(true);
+  edit.SetFloatValue(10);
+  edit.show();
+  QTest::mouseClick(edit.Button(), Qt::LeftButton);
+  TZinPopupCalculator* calculator = edit.Calculator();
+  ASSERT_NE(calculator, nullptr);
+  EXPECT_TRUE(calculator->isVisible());
+  EXPECT_EQ(calculator->DisplayText(), "10");
+  for (const char* key : {"*", "3", ".", "5", "OK"}) calculator->Press(key);
+  EXPECT_EQ(edit.text(), "$35.00");
+  edit.DropDown();
+  calculator->Press("1");
+  QTest::keyClick(calculator, Qt::Key_Escape);
+  EXPECT_EQ(edit.text(), "$35.00");
+  // A read-only edit keeps its amount.
+  edit.setReadOnly(true);
+  calculator->hide();
+  edit.DropDown();
+  EXPECT_FALSE(calculator->isVisible());
+}
+
 }  // namespace
 }  // namespace zin

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QStandardItemModel>
+#include <QTest>
 
+#include "BinderTestModels.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZINGridDateFrm.h"
+#include "commons/ui/ZinGridDataSource.h"
 
 namespace zin {
 namespace {
@@ -182,6 +185,57 @@ TEST_F(ZinDevExGridUtilsTest, TheDateButtonWritesTheChosenDateAndCancelKeepsTheC
   utils_.DateButtonClick(0, 2);
   EXPECT_EQ(model_.item(0, 2)->text(), "12/25/1998");
   SetGridDialogRunner(std::move(previous));
+}
+
+TEST_F(ZinDevExGridUtilsTest, ACellButtonReportsItsClickAndTheDateColumnShowsTheCalendar) {
+  AddRow({"Ann", "12/25/1998", "note"});
+  model_.setHeaderData(2, Qt::Horizontal, true, kGridColumnButtonRole);
+  utils_.LoadDateButtonGlyph(1);
+  EXPECT_TRUE(utils_.IsButtonColumn(1));
+  EXPECT_TRUE(utils_.IsButtonColumn(2));
+  EXPECT_FALSE(utils_.IsButtonColumn(0));
+  std::vector<std::pair<int, int>> clicks;
+  utils_.OnCellButtonClick = [&](int row, int column) { clicks.emplace_back(row, column); };
+  view_.resize(400, 120);
+  ASSERT_TRUE(uitest::ShowActive(view_));
+  const QRect date_cell = view_.visualRect(model_.index(0, 1));
+  QTest::mouseClick(view_.viewport(), Qt::LeftButton, {}, date_cell.center() - QPoint(30, 0));
+  EXPECT_TRUE(clicks.empty());  // the text part of the cell is no button
+  QTest::mouseClick(view_.viewport(), Qt::LeftButton, {},
+                    QPoint(date_cell.right() - 4, date_cell.center().y()));
+  const QRect memo_cell = view_.visualRect(model_.index(0, 2));
+  QTest::mouseClick(view_.viewport(), Qt::LeftButton, {},
+                    QPoint(memo_cell.right() - 4, memo_cell.center().y()));
+  EXPECT_EQ(clicks, (std::vector<std::pair<int, int>>{{0, 1}, {0, 2}}));
+  // The glyph column keeps its editor on a read-only grid.
+  utils_.SetReadOnly(true);
+  QWidget parent;
+  EXPECT_NE(view_.itemDelegate()->createEditor(&parent, {}, model_.index(0, 1)), nullptr);
+  EXPECT_EQ(view_.itemDelegate()->createEditor(&parent, {}, model_.index(0, 0)), nullptr);
+}
+
+TEST(ZinDevExGridUtilsSourceTest, NewRowsOfABoundGridComeFromItsDataSource) {
+  bindtest::TTestPerson person;
+  TZINCXGDataSource source;
+  source.SetModels(person.GetItems());
+  source.AddColumn("cxgItems_Name");
+  QTableView view;
+  view.setModel(&source);
+  TZinDevExGridUtils utils;
+  utils.SetBandedTableView(&view);
+  int announced = 0;
+  utils.OnNewRecord = [&] { ++announced; };
+  utils.NewRowOnEnter(true);
+  EXPECT_EQ(person.GetItems()->Count(), 1);
+  EXPECT_EQ(view.currentIndex(), source.index(0, 0));
+  utils.AddRowOnEnter();  // the new item is still blank
+  EXPECT_EQ(person.GetItems()->Count(), 1);
+  static_cast<bindtest::TTestItem*>(person.GetItems()->Items(0))->SetName("Rose");
+  utils.AddRowOnEnter();
+  EXPECT_EQ(person.GetItems()->Count(), 2);
+  EXPECT_EQ(source.rowCount(), 2);
+  // The source announces its items itself; the grid's own event stays quiet.
+  EXPECT_EQ(announced, 0);
 }
 
 }  // namespace

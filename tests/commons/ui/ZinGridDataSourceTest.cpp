@@ -145,5 +145,15 @@ TEST(ZinGridDataSourceTest, TheFramesRowCheckRaisesTheModelsErrors) {
   EXPECT_EQ(announced, 2);  // the checked row and the appended one
 }
 
+TEST(ZinGridDataSourceTest, DetachingLeavesNoGridOnTheDroppedRows) {
+  GridFrame f;
+  f.Bind();
+  DetachGridDataSources(&f.window);
+  EXPECT_EQ(f.cxgItems->model(), nullptr);
+  EXPECT_EQ(f.source->Models(), nullptr);
+  EXPECT_EQ(f.source->BusinessRules(), nullptr);
+  EXPECT_EQ(f.source->rowCount(), 0);
+}
+
 }  // namespace
 }  // namespace zin::bindtest

@@ -120,6 +120,13 @@ TEST(TQVRequiredAlertControlColors, CaptionsTakeTheRuleColoursOnlyInEditMode) {
   uda->setObjectName("lblUDA1");
   auto* last = new QLabel("Last name", &form);
   last->setObjectName("lblLastName");
+  // A button edit is coloured like a caption; a plain edit is not.
+  auto* deed_uda = new QLineEdit(&form);
+  deed_uda->setObjectName("cxEdtDeedUDA1Str");
+  deed_uda->addAction(QIcon(), QLineEdit::TrailingPosition);
+  auto* plain_edit = new QLineEdit(&form);
+  plain_edit->setObjectName("edtUDA1");
+  rules.choices[{1, "DEEDUDA1"}] = IZinRequiredAlertRules::Choice::Required;
   const QColor plain = QGuiApplication::palette().color(QPalette::WindowText);
 
   TQVRequiredAlertControlColors colors(rules);
@@ -127,6 +134,8 @@ TEST(TQVRequiredAlertControlColors, CaptionsTakeTheRuleColoursOnlyInEditMode) {
   EXPECT_EQ(TextColorOf(uda), plain);
   colors.SetTheColors(&form, true);
   EXPECT_EQ(TextColorOf(uda), rules.AlertColor());
+  EXPECT_EQ(TextColorOf(deed_uda), rules.RequiredColor());
+  EXPECT_EQ(TextColorOf(plain_edit), plain);
   EXPECT_EQ(TextColorOf(last), plain);  // graves task: contact rules do not apply
 
   colors.SetViewIndexOverride(2);

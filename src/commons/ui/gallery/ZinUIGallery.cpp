@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <cstdio>
 #include <iterator>
@@ -20,6 +22,7 @@
 #include "commons/ui/ZINCalendarEdit.h"
 #include "commons/ui/ZINGridDateFrm.h"
 #include "commons/ui/ZINTestCurrencyEditv3.h"
+#include "commons/ui/ZinDevExGridUtils.h"
 #include "commons/ui/ZinDialogService.h"
 #include "commons/ui/ZinEnabler.h"
 #include "commons/ui/ZinGridMemoEditFrm.h"
@@ -185,6 +188,15 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   ok &= Save(WithDropDown(date, date->PopupCalendar()), folder, "date-dropped-down");
   date->PopupCalendar()->hide();
+  auto* amount = MakeCurrency(&host);
+  amount->SetShowButton(true);
+  layout->addWidget(amount);
+  QApplication::processEvents();
+  amount->DropDown();
+  for (const char* key : {"*", "3"}) amount->Calculator()->Press(key);
+  QApplication::processEvents();
+  ok &= Save(WithDropDown(amount, amount->Calculator()), folder, "currency-calculator");
+  amount->Calculator()->hide();
 
   // The optional message as the dialog service shows it.
   QMessageBox box(QMessageBox::Warning, "Warning",
@@ -223,5 +235,32 @@ int main(int argc, char** argv) {
   memo_dialog.show();
   QApplication::processEvents();
   ok &= Save(memo_dialog.grab(), folder, "grid-memo-dialog");
+
+  // A grid with a date column (calendar button) and a memo column ("...").
+  QStandardItemModel burials(0, 3);
+  const char* const headers[] = {"Occupant", "Date of Burial", "Notes"};
+  for (int c = 0; c < 3; ++c) burials.setHeaderData(c, Qt::Horizontal, headers[c]);
+  burials.setHeaderData(2, Qt::Horizontal, true, kGridColumnButtonRole);
+  const char* const cells[][3] = {{"Mary Ellen Price", "12/25/1998", "Family plot"},
+                                  {"Thomas Price", "03/02/2004", ""},
+                                  {"", "", ""}};
+  for (const auto& row : cells) {
+    QList<QStandardItem*> items;
+    for (const char* cell : row) items.append(new QStandardItem(cell));
+    burials.appendRow(items);
+  }
+  QTableView burial_grid;
+  burial_grid.setObjectName("cxgvBurials");
+  burial_grid.setModel(&burials);
+  burial_grid.setColumnWidth(0, 160);
+  burial_grid.setColumnWidth(1, 130);
+  burial_grid.setColumnWidth(2, 150);
+  burial_grid.resize(500, 130);
+  TZinDevExGridUtils grid_utils;
+  grid_utils.SetBandedTableView(&burial_grid);
+  grid_utils.LoadDateButtonGlyph(1);
+  burial_grid.show();
+  QApplication::processEvents();
+  ok &= Save(burial_grid.grab(), folder, "grid-button-columns");
   return ok ? 0 : 1;
 }
