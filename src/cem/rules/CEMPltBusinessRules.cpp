@@ -16,6 +16,7 @@
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/CEMcfBusinessRules.h"
 #include "cem/rules/CEMstypeBusinessRules.h"
+#include "cem/rules/QVUserFieldsUnit.h"
 #include "cem/rules/QVUtils.h"
 #include "commons/utils/ZinStrings.h"
 #include "commons/utils/ZinStringsSql.h"
@@ -117,8 +118,9 @@ std::vector<rtl::PropInfo> PltProps() {
       .Add(rtl::ReadOnlyProp("LocationWithSpaces", &Plt::GetLocationWithSpaces))
       .Add(rtl::ReadOnlyProp("LocationNoLevel1", &Plt::GetLocationNoLevel1))
       .Add(rtl::Prop("StatusDateEst", &Plt::GetStatusDateEst, &Plt::SetStatusDateEst))
-      .Add(rtl::Prop("DatePlacedMemEst", &Plt::GetDatePlacedMemEst, &Plt::SetDatePlacedMemEst))
-      .Add(rtl::Prop("DeedNbrStr", &Plt::GetDeedNbrStr, &Plt::SetDeedNbrStr))
+      .Add(rtl::Prop("DatePlacedMemEst", &Plt::GetDatePlacedMemEst, &Plt::SetDatePlacedMemEst));
+  for (rtl::PropInfo& label : UserFieldLabelProps("CEMPLOT")) t.Add(std::move(label));
+  t.Add(rtl::Prop("DeedNbrStr", &Plt::GetDeedNbrStr, &Plt::SetDeedNbrStr))
       .Add(rtl::Prop("DateofStatusStr", &Plt::GetDateofStatusStr, &Plt::SetDateofStatusStr));
   for (int n = 1; n <= 4; ++n) t.Add(UDFDateEstProp(n));
   t.Add(rtl::Prop("MemPlacedByStr", &Plt::GetMemPlacedByStr, &Plt::SetMemPlacedByStr))

@@ -3,6 +3,7 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemsalesModels.h"
 #include "cem/ddl/CemplotModels.h"
+#include "cem/rules/QVUserFieldsUnit.h"
 #include "cem/rules/QVUtils.h"
 #include "commons/utils/ZinStrings.h"
 #include "commons/utils/ZinSysUtils.h"
@@ -54,8 +55,9 @@ std::vector<rtl::PropInfo> DeedProps() {
       .Add(UddEstProp<3>())
       .Add(UddEstProp<4>())
       .Add(rtl::Prop("DeedDateEst", &Deed::GetDeedDateEst, &Deed::SetDeedDateEst))
-      .Add(rtl::Prop("TransfrDateEst", &Deed::GetTransfrDateEst, &Deed::SetTransfrDateEst))
-      .Add(rtl::Prop("OriginalpurchasedateestBool", &Deed::GetOriginalpurchasedateestBool,
+      .Add(rtl::Prop("TransfrDateEst", &Deed::GetTransfrDateEst, &Deed::SetTransfrDateEst));
+  for (rtl::PropInfo& label : UserFieldLabelProps("CEMDEED")) t.Add(std::move(label));
+  t.Add(rtl::Prop("OriginalpurchasedateestBool", &Deed::GetOriginalpurchasedateestBool,
                      &Deed::SetOriginalpurchasedateestBool))
       .Add(rtl::ReadOnlyProp("ZeroPaddedDeedNbr", &Deed::GetZeroPaddedDeedNbr))
       .Add(rtl::Prop("DeedNbrStr", &Deed::GetDeedNbrStr, &Deed::SetDeedNbrStr))
