@@ -74,8 +74,11 @@ function(zin_tests target)
                        PROPERTIES ENVIRONMENT "${environment}")
   if(ARG_SLOW)
     list(JOIN ARG_SLOW ":" slow)
+    # Slow tests reach the server's security database or a server of their
+    # own; run one at a time, they never meet on the security database's lock.
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "${slow}"
-                         PROPERTIES ENVIRONMENT "${environment}" LABELS slow)
+                         PROPERTIES ENVIRONMENT "${environment}" LABELS slow
+                                    RESOURCE_LOCK zin_server)
   endif()
   foreach(suite IN LISTS ARG_SHARED)
     add_test(NAME ${suite} COMMAND ${target} --gtest_filter=${suite}.*)

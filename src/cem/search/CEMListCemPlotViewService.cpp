@@ -94,6 +94,14 @@ std::unique_ptr<zin::TZINBusinessRules> TCEMListCemPlotFromListViewService::Grav
   return std::make_unique<TCEMGraveBusinessRules>(RuleRow<TCEMGrave>(grave));
 }
 
+void TCEMListCemPlotFromListViewService::Insert() {
+  ClearBR();
+  SetInserting(true);
+  SetRules(CreateBusinessRules(nullptr));
+  BusinessRules()->AfterInsert();
+  AddToBinder();
+}
+
 bool TCEMListCemPlotFromListViewService::Find(const zin::TCustomModel& data) {
   for (int i = 0; i < PageCount(); ++i) {
     if (SameLocation(*PageItem(i), data)) {

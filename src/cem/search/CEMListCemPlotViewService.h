@@ -58,6 +58,10 @@ class TCEMListCemPlotFromListViewService : public TZinViewListViewService {
   std::unique_ptr<zin::TZINBusinessRules> CreateBusinessRules(zin::TCustomModel* row) override;
   bool Find(const zin::TCustomModel& data) override;
   bool SamePK(const zin::TCustomModel* item) const override;
+  // New rules over a new grave, registered with the binder. The grave is not
+  // copied into the page: the page holds list rows, and the row that stands
+  // for the new record is the list service's.
+  void Insert() override;
 
  protected:
   // The rules over the grave found for a row (already read-only), or over a

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <limits>
 #include <utility>
 
@@ -289,29 +290,101 @@ void TCEMListCemPlotSearch::PriorPage(const zin::TCustomModel& first_item_on_pag
   LoadPageBeside(true, first_item_on_page, order_by_property_name, order_by_field_name);
 }
 
-void TCEMListCemPlotSearch::LoadPageBeside(bool prior, const zin::TCustomModel& row,
-                                           std::string_view order_by_property_name,
-                                           std::string_view order_by_field_name) {
-  const GraveLevels levels = PackedLevels(row);
+void TCEMListCemPlotSearch::BuildPageBesideWhere(bool prior, const GraveLevels& levels,
+                                                 const rtl::Variant& sort_value,
+                                                 std::string_view order_by_property_name,
+                                                 std::string_view order_by_field_name) {
   const rtl::Variant key(
       search_rules::GetPackedLocation(levels.l1, levels.l2, levels.l3, levels.l4, levels.l5));
   std::string where;
-  BuildValuePageWhere(prior, key, SortValue(row, levels, order_by_property_name),
-                      order_by_property_name, order_by_field_name, where);
+  BuildValuePageWhere(prior, key, sort_value, order_by_property_name, order_by_field_name, where);
   SetSQLClause(where);
+}
+
+GraveLevels TCEMListCemPlotSearch::BuildRowPageWhere(bool prior, const zin::TCustomModel& row,
+                                                     std::string_view order_by_property_name,
+                                                     std::string_view order_by_field_name) {
+  const GraveLevels levels = PackedLevels(row);
+  BuildPageBesideWhere(prior, levels, SortValue(row, levels, order_by_property_name),
+                       order_by_property_name, order_by_field_name);
+  return levels;
+}
+
+void TCEMListCemPlotSearch::LoadNextPage(const GraveLevels& levels,
+                                         std::string_view order_by_field_name) {
   ClearTheModels();
+  SetItem(Store().TQvListCemplot_ByCreateNextPage(levels.l1, levels.l2, levels.l3, levels.l4,
+                                                  levels.l5, NumRecordsOnPage(), SQLClause(),
+                                                  std::string(order_by_field_name)));
+}
+
+void TCEMListCemPlotSearch::LoadPageBeside(bool prior, const zin::TCustomModel& row,
+                                           std::string_view order_by_property_name,
+                                           std::string_view order_by_field_name) {
+  const GraveLevels levels =
+      BuildRowPageWhere(prior, row, order_by_property_name, order_by_field_name);
   if (!prior) {
-    SetItem(Store().TQvListCemplot_ByCreateNextPage(levels.l1, levels.l2, levels.l3, levels.l4,
-                                                    levels.l5, NumRecordsOnPage(), SQLClause(),
-                                                    std::string(order_by_field_name)));
+    LoadNextPage(levels, order_by_field_name);
     return;
   }
   // The prior finder reads in the reversed order and gives the rows back ascending.
   const std::string reversed = ReverseSortOrder(order_by_field_name);
+  ClearTheModels();
   SetItem(Store().TQvListCemplot_ByCreatePriorPage(levels.l1, levels.l2, levels.l3, levels.l4,
                                                    levels.l5, NumRecordsOnPage(), SQLClause(),
                                                    reversed));
   AfterPriorPage(reversed);
+}
+
+bool TCEMListCemPlotSearch::PriorExists(const zin::TCustomModel& first_item_on_page,
+                                        std::string_view order_by_property_name,
+                                        std::string_view order_by_field_name) {
+  const GraveLevels levels =
+      BuildRowPageWhere(true, first_item_on_page, order_by_property_name, order_by_field_name);
+  // One row tells; the caller still holds the page in Item, so nothing is released.
+  const TQvListCemplot* before = Store().TQvListCemplot_ByCreatePriorPage(
+      levels.l1, levels.l2, levels.l3, levels.l4, levels.l5, 1, SQLClause(),
+      ReverseSortOrder(order_by_field_name));
+  return before != nullptr && before->Count() > 0;
+}
+
+void TCEMListCemPlotSearch::NextPage(const rtl::Variant& key,
+                                     const rtl::Variant& key_for_sorted_column,
+                                     std::string_view order_by_property_name,
+                                     std::string_view order_by_field_name) {
+  if (key.IsEmpty()) {
+    // No grave to page after: the page starts at the value's first row.
+    RepositionToSavedPage("", "", "", "", "", "", order_by_property_name, order_by_field_name,
+                          key_for_sorted_column);
+    return;
+  }
+  const std::array<std::string, 5> packed = search_rules::GetPackedCemLevels(rtl::VarToStr(key));
+  const GraveLevels levels{packed[0], packed[1], packed[2], packed[3], packed[4]};
+  BuildPageBesideWhere(false, levels, key_for_sorted_column, order_by_property_name,
+                       order_by_field_name);
+  LoadNextPage(levels, order_by_field_name);
+}
+
+void TCEMListCemPlotSearch::KeyedPage(const zin::TCustomModel& first_item_on_page,
+                                      std::string_view order_by_property_name,
+                                      std::string_view order_by_field_name) {
+  const GraveLevels levels =
+      BuildRowPageWhere(false, first_item_on_page, order_by_property_name, order_by_field_name);
+  // Among the rows of the row's own sort value the finder's key condition
+  // takes those after the row; the row itself is added, so that the page
+  // starts exactly there (not at the first row of a run of equal values).
+  const std::string& where = SQLClause();
+  const std::size_t placeholder = where.find("(%s)");
+  if (placeholder != std::string::npos) {
+    const std::string row = "qv_list_cemplot.Level1 = '" + EscapeSqlText(levels.l1) +
+                            "' and qv_list_cemplot.Level2 = '" + EscapeSqlText(levels.l2) +
+                            "' and qv_list_cemplot.Level3 = '" + EscapeSqlText(levels.l3) +
+                            "' and qv_list_cemplot.Level4 = '" + EscapeSqlText(levels.l4) +
+                            "' and qv_list_cemplot.Level5 = '" + EscapeSqlText(levels.l5) + "'";
+    SetSQLClause(where.substr(0, placeholder) + "((%s) or (" + row + "))" +
+                 where.substr(placeholder + 4));
+  }
+  LoadNextPage(levels, order_by_field_name);
 }
 
 void TCEMListCemPlotSearch::RepositionToSavedPage(std::string_view, std::string_view l1,
@@ -323,19 +396,12 @@ void TCEMListCemPlotSearch::RepositionToSavedPage(std::string_view, std::string_
   const GraveLevels levels{std::string(l1), search_rules::PackCemLevel(l2),
                            search_rules::PackCemLevel(l3), search_rules::PackCemLevel(l4),
                            search_rules::PackCemLevel(l5)};
-  const rtl::Variant key(
-      search_rules::GetPackedLocation(levels.l1, levels.l2, levels.l3, levels.l4, levels.l5));
-  std::string where;
   {
     FlagScope repositioning(FRepositioning);
-    BuildValuePageWhere(false, key, key_for_sort_val, order_by_property_name,
-                        order_by_field_name, where);
+    BuildPageBesideWhere(false, levels, key_for_sort_val, order_by_property_name,
+                         order_by_field_name);
   }
-  SetSQLClause(where);
-  ClearTheModels();
-  SetItem(Store().TQvListCemplot_ByCreateNextPage(levels.l1, levels.l2, levels.l3, levels.l4,
-                                                  levels.l5, NumRecordsOnPage(), SQLClause(),
-                                                  std::string(order_by_field_name)));
+  LoadNextPage(levels, order_by_field_name);
 }
 
 void TCEMListCemPlotSearch::AddGraveToWhereClause(std::string_view l1, std::string_view l2,

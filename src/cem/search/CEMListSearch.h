@@ -93,10 +93,27 @@ class TCEMListCemPlotSearch : public TCEMListSearch {
   void LastPage(std::string_view order_by_field_name) override;
   void NextPage(const zin::TCustomModel& last_item_on_page, std::string_view order_by_property_name,
                 std::string_view order_by_field_name) override;
-  using TZINSearch::NextPage;
   void PriorPage(const zin::TCustomModel& first_item_on_page,
                  std::string_view order_by_property_name,
                  std::string_view order_by_field_name) override;
+  // The page at a sort value. With an unassigned key, the page that starts
+  // at the first row holding the value (a go-to); with a key (the packed
+  // location of a grave, as NextPage after a row writes it), the page after
+  // that grave.
+  void NextPage(const rtl::Variant& key, const rtl::Variant& key_for_sorted_column,
+                std::string_view order_by_property_name,
+                std::string_view order_by_field_name) override;
+  // The page that starts exactly at the row: its sort value and, among the
+  // rows of that value, its grave and those after it in key order.
+  void KeyedPage(const zin::TCustomModel& first_item_on_page,
+                 std::string_view order_by_property_name,
+                 std::string_view order_by_field_name) override;
+  // Whether a row of the filter lies before the row in the order: builds the
+  // prior-page text into SQLClause and reads at most one row of it. The page
+  // in Item stays, and the cached models are not released.
+  bool PriorExists(const zin::TCustomModel& first_item_on_page,
+                   std::string_view order_by_property_name,
+                   std::string_view order_by_field_name) override;
   void RepositionToSavedPage(std::string_view cemetery_code, std::string_view l1,
                              std::string_view l2, std::string_view l3, std::string_view l4,
                              std::string_view l5, std::string_view order_by_property_name,
@@ -122,6 +139,18 @@ class TCEMListCemPlotSearch : public TCEMListSearch {
   void LoadPageBeside(bool prior, const zin::TCustomModel& row,
                       std::string_view order_by_property_name,
                       std::string_view order_by_field_name);
+  // The value condition beside the grave at `levels` (2 to 5 packed) into
+  // SQLClause.
+  void BuildPageBesideWhere(bool prior, const GraveLevels& levels, const rtl::Variant& sort_value,
+                            std::string_view order_by_property_name,
+                            std::string_view order_by_field_name);
+  // The value condition beside the row, from its packed levels and sort
+  // value, into SQLClause; answers those levels.
+  GraveLevels BuildRowPageWhere(bool prior, const zin::TCustomModel& row,
+                                std::string_view order_by_property_name,
+                                std::string_view order_by_field_name);
+  // Item := the next page after the grave at `levels` with the SQLClause text.
+  void LoadNextPage(const GraveLevels& levels, std::string_view order_by_field_name);
 
   std::string FJoinSQL;
 };

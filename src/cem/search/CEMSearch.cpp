@@ -122,17 +122,38 @@ void TCEMplotSearch::NextPage(std::string_view, std::string_view l1, std::string
                order_by_field_name, false);
 }
 
-void TCEMplotSearch::PriorPage(const zin::TCustomModel& first_item_on_page, std::string_view,
-                               std::string_view order_by_field_name) {
-  const GraveLevels levels = LevelsOf(first_item_on_page);
+std::string TCEMplotSearch::BuildPriorPageWhere(const GraveLevels& levels,
+                                                std::string_view order_by_field_name) {
   const std::string reversed = ReverseSortOrder(order_by_field_name);
   std::string where;
   BuildGravePageWhere(true, levels, reversed, where);
   SetSQLClause(where);
+  return reversed;
+}
+
+void TCEMplotSearch::PriorPage(const zin::TCustomModel& first_item_on_page, std::string_view,
+                               std::string_view order_by_field_name) {
+  const GraveLevels levels = LevelsOf(first_item_on_page);
+  const std::string reversed = BuildPriorPageWhere(levels, order_by_field_name);
   ClearTheModels();
   SetItem(Store().TCemplot_ByCreatePriorPage(levels.l1, levels.l2, levels.l3, levels.l4,
                                              levels.l5, NumRecordsOnPage(), SQLClause(),
                                              reversed));
+}
+
+void TCEMplotSearch::KeyedPage(const zin::TCustomModel& first_item_on_page, std::string_view,
+                               std::string_view order_by_field_name) {
+  LoadNextPage(LevelsOf(first_item_on_page), order_by_field_name, true);
+}
+
+bool TCEMplotSearch::PriorExists(const zin::TCustomModel& first_item_on_page, std::string_view,
+                                 std::string_view order_by_field_name) {
+  const GraveLevels levels = LevelsOf(first_item_on_page);
+  const std::string reversed = BuildPriorPageWhere(levels, order_by_field_name);
+  // One row tells; the caller still holds the page in Item, so nothing is released.
+  const TCemplot* before = Store().TCemplot_ByCreatePriorPage(
+      levels.l1, levels.l2, levels.l3, levels.l4, levels.l5, 1, SQLClause(), reversed);
+  return before != nullptr && before->Count() > 0;
 }
 
 void TCEMplotSearch::RepositionToSavedPage(std::string_view, std::string_view l1,

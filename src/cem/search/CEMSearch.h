@@ -72,6 +72,16 @@ class TCEMplotSearch : public TCEMSearch {
   void PriorPage(const zin::TCustomModel& first_item_on_page,
                  std::string_view order_by_property_name,
                  std::string_view order_by_field_name) override;
+  // The page that starts at the row's grave (RepositionToSavedPage).
+  void KeyedPage(const zin::TCustomModel& first_item_on_page,
+                 std::string_view order_by_property_name,
+                 std::string_view order_by_field_name) override;
+  // Whether a grave of the filter lies before the row's: builds the
+  // prior-page text into SQLClause and reads at most one row of it. The page
+  // in Item stays, and the cached models are not released.
+  bool PriorExists(const zin::TCustomModel& first_item_on_page,
+                   std::string_view order_by_property_name,
+                   std::string_view order_by_field_name) override;
   // The page that starts at the given grave.
   void RepositionToSavedPage(std::string_view cemetery_code, std::string_view l1,
                              std::string_view l2, std::string_view l3, std::string_view l4,
@@ -92,6 +102,9 @@ class TCEMplotSearch : public TCEMSearch {
   std::string DefaultSearchWithPrimaryCem() const;
 
  private:
+  // The prior-page text before the grave at `levels` into SQLClause; answers
+  // the reversed order the prior finder reads in.
+  std::string BuildPriorPageWhere(const GraveLevels& levels, std::string_view order_by_field_name);
   void LoadNextPage(const GraveLevels& levels, std::string_view order_by_field_name,
                     bool inclusive);
 };

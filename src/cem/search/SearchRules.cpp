@@ -37,6 +37,11 @@ std::string GetPackedLocation(std::string_view l1, std::string_view l2, std::str
                                            std::string(l4), std::string(l5));
 }
 
+std::array<std::string, 5> GetPackedCemLevels(std::string_view location) {
+  const TCemLevels levels = TCEMGraveUtils::GetPackedCemLevels(std::string(location));
+  return {levels.Level1, levels.Level2, levels.Level3, levels.Level4, levels.Level5};
+}
+
 std::string GetUnPackedLocation(std::string_view l1, std::string_view l2, std::string_view l3,
                                 std::string_view l4, std::string_view l5) {
   return GetUnPackedLocationFromLevels(std::string(l1), std::string(l2), std::string(l3),

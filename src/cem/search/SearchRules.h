@@ -5,6 +5,7 @@
 // rules and the global store; one thread, the store's.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ std::string PackCemLevel(std::string_view value);
 // The levels joined by "-" (levels 1 to 3 always, 4 and 5 when not empty).
 std::string GetPackedLocation(std::string_view l1, std::string_view l2, std::string_view l3,
                               std::string_view l4, std::string_view l5);
+// The five levels of a location text (levels 2 to 5 packed), Level1 matched
+// with a cemetery's Level1 name (TCEMGraveUtils::GetPackedCemLevels).
+std::array<std::string, 5> GetPackedCemLevels(std::string_view location);
 // The display text of a location from its five stored levels.
 std::string GetUnPackedLocation(std::string_view l1, std::string_view l2, std::string_view l3,
                                 std::string_view l4, std::string_view l5);

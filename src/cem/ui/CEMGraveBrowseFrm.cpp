@@ -60,44 +60,6 @@ class GraveDetailRules : public zin::TZINBusinessRules {
   void Validate() override { ValidateErrors().Clear(); }
 };
 
-// The grave list's services; a page that starts at a grave is found again
-// through the grave's location and sort value.
-class GraveListViewService : public CEMBrowseViewService {
- public:
-  GraveListViewService(std::unique_ptr<TCEMListCemPlotSearch> search,
-                       std::unique_ptr<TCEMListCemPlotViewService> service)
-      : CEMBrowseViewService(std::move(search), std::move(service)) {}
-  void KeyedPage(const zin::TCustomModel& first_item, std::string_view property,
-                 std::string_view field) override {
-    const GraveLevels levels = LevelsOf(first_item);
-    // An order on the location compares the packed location itself.
-    const rtl::Variant sort_value =
-        property.find(',') == std::string_view::npos
-            ? TCEMListSearch::SortKeyValIs(first_item, property)
-            : rtl::Variant(search_rules::GetPackedLocation(levels.l1, levels.l2, levels.l3,
-                                                           levels.l4, levels.l5));
-    static_cast<TCEMListCemPlotViewService&>(Service()).RepositionToSavedPage(
-        "", levels.l1, levels.l2, levels.l3, levels.l4, levels.l5, property, field, sort_value);
-  }
-  // The page that starts at a sort value (a go-to): without a grave, at the
-  // value's first row.
-  void NextPage(const rtl::Variant& key, const rtl::Variant& key_for_sorted_column,
-                std::string_view property, std::string_view field) override {
-    if (!key.IsEmpty()) {
-      CEMBrowseViewService::NextPage(key, key_for_sorted_column, property, field);
-      return;
-    }
-    static_cast<TCEMListCemPlotViewService&>(Service()).RepositionToSavedPage(
-        "", "", "", "", "", "", property, field, key_for_sorted_column);
-  }
-  using CEMBrowseViewService::NextPage;
-  // The search cannot tell without leaving the page, so a prior page is
-  // assumed; moving to it from the first page finds none and shows the first.
-  bool PriorExists(const zin::TCustomModel&, std::string_view, std::string_view) override {
-    return true;
-  }
-};
-
 // Rules over a new row that they own (the record being added).
 class OwnedRowRules : public zin::TZINBusinessRules {
  public:
@@ -109,27 +71,19 @@ class OwnedRowRules : public zin::TZINBusinessRules {
   std::unique_ptr<zin::TCustomModels> holder_;
 };
 
-// The list's rules: plain rules over a shown row; a new row is of the class
-// the page holds, so that its copy joins the page.
+// The list's rules: the store here keeps its default row class, so a shown
+// row gets plain rules; a new row gets the list rules' own.
 class GraveRowService : public TCEMListCemPlotViewService {
  public:
-  explicit GraveRowService(TCEMListCemPlotSearch* search)
-      : TCEMListCemPlotViewService(search), list_search_(search) {}
+  using TCEMListCemPlotViewService::TCEMListCemPlotViewService;
   std::unique_ptr<zin::TZINBusinessRules> CreateBusinessRules(zin::TCustomModel* row) override {
     if (row != nullptr) return std::make_unique<zin::TZINBusinessRules>(row);
-    const zin::TCustomModels* page = list_search_->Item();
-    const rtl::ClassInfo& row_class = page != nullptr && page->Count() > 0
-                                          ? page->Items(0)->ClassType()
-                                          : TDefaultQvListCemplot::StaticClassInfo();
-    return std::make_unique<OwnedRowRules>(std::make_unique<zin::TCustomModels>(nullptr, row_class));
+    return TCEMListCemPlotViewService::CreateBusinessRules(nullptr);
   }
-
- private:
-  TCEMListCemPlotSearch* list_search_;
 };
 
-// The bound service of the detail: a new grave is the detail's alone; the
-// list row that stands for it is added by the list's service.
+// The bound service of the detail: the store keeps its default grave class,
+// so the grave gets the detail's own rules.
 class GraveBoundService : public CEMBoundServiceOf<TCEMListCemPlotFromListViewService> {
  public:
   using CEMBoundServiceOf::CEMBoundServiceOf;
@@ -137,13 +91,6 @@ class GraveBoundService : public CEMBoundServiceOf<TCEMListCemPlotFromListViewSe
     if (grave != nullptr) return std::make_unique<GraveDetailRules>(grave);
     return std::make_unique<OwnedRowRules>(
         std::make_unique<TCemplot>(nullptr, TDefaultCemplot::StaticClassInfo()));
-  }
-  void Insert() override {
-    ClearBR();
-    SetInserting(true);
-    SetRules(CreateBusinessRules(nullptr));
-    BusinessRules()->AfterInsert();
-    AddToBinder();
   }
 };
 
@@ -232,7 +179,7 @@ void TCEMGraveBrowseForm::MakeServices() {
   auto search = std::make_unique<TCEMListCemPlotSearch>(store_);
   TCEMListCemPlotSearch* list_search = search.get();
   auto list_service = std::make_unique<GraveRowService>(list_search);
-  SetViewService(std::make_unique<GraveListViewService>(std::move(search), std::move(list_service)));
+  SetViewService(std::make_unique<CEMBrowseViewService>(std::move(search), std::move(list_service)));
   auto bound = std::make_unique<GraveBoundService>(list_search, store_);
   GraveBoundService* raw = bound.get();
   SetBindToViewService(std::make_unique<CEMBoundViewService>(

@@ -58,6 +58,29 @@ TEST_F(CEMListCemPlotViewServiceTest, ANewRecordGetsRulesOverANewRow) {
   EXPECT_EQ(cache.GetItem(cache.Count() - 1), grave_rules->CEMGrave());
 }
 
+// New on the grave list: the list service adds the new list row to the page,
+// the from-list service opens a new grave for the detail beside it.
+TEST_F(CEMListCemPlotViewServiceTest, InsertAddsOneListRowAndOpensANewGrave) {
+  TCEMListCemPlotSearch search;
+  LoadFirstPage(search);
+  TCEMListCemPlotViewService list(&search);
+  TCEMListCemPlotFromListViewService detail(&search);
+  detail.SetPosition(2);
+  list.Insert();
+  ASSERT_EQ(search.Item()->Count(), 11);
+  EXPECT_TRUE(list.Inserting());
+  EXPECT_EQ(list.Position(), 10);
+  ASSERT_NE(list.CRListQvPlotBusinessRules(), nullptr);
+  EXPECT_EQ(list.CRListQvPlotBusinessRules()->Row(), search.Item()->Items(10));
+  detail.Insert();
+  EXPECT_TRUE(detail.Inserting());
+  EXPECT_EQ(search.Item()->Count(), 11);
+  const auto* grave_rules = dynamic_cast<TCEMGraveBusinessRules*>(detail.BusinessRules());
+  ASSERT_NE(grave_rules, nullptr);
+  TCemplot& cache = *Store().CemplotCache();
+  EXPECT_EQ(cache.GetItem(cache.Count() - 1), grave_rules->CEMGrave());
+}
+
 TEST_F(CEMListCemPlotViewServiceTest, OpensTheGraveBehindTheRowReadOnly) {
   TCEMListCemPlotSearch search;
   LoadFirstPage(search);

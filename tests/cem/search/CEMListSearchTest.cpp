@@ -184,6 +184,90 @@ TEST_F(CEMListSearchTest, FilterWithAJoinLoadsTheWholeJoinedList) {
   EXPECT_EQ(search.Item()->Count(), 167);
 }
 
+// The orders the grave list offers, with the SQL order of the same rows.
+struct OrderCase {
+  const char* properties;
+  const char* fields;
+  const char* sql_order;
+};
+constexpr OrderCase kOrders[] = {
+    {kMakerProperty, kMakerOrder, "MEMMANUFACTURER_UPPER, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5"},
+    {kMakerProperty, "qv_list_cemplot.memmanufacturer_upper DESC ",
+     "MEMMANUFACTURER_UPPER desc, LEVEL1 desc, LEVEL2 desc, LEVEL3 desc, LEVEL4 desc, LEVEL5 desc"},
+    {kLocationProperties, kLocationOrder, "LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5"},
+};
+
+TEST_F(CEMListSearchTest, PriorExistsReadsWhetherARowLiesBeforeAndKeepsThePage) {
+  Database().RunSql(kGraveSeed);
+  OpenSearchStore();
+  const std::string filter = "qv_list_cemplot.statuscode <> 1";
+  for (const OrderCase& order : kOrders) {
+    SCOPED_TRACE(order.fields);
+    TCEMListCemPlotSearch search;
+    search.SetNumRecordsOnPage(kShown);
+    search.Filter(filter, order.fields);
+    const zin::TCustomModels* first_page = search.Item();
+    EXPECT_FALSE(search.PriorExists(Row(search, 0), order.properties, order.fields));
+    EXPECT_TRUE(search.PriorExists(Row(search, 1), order.properties, order.fields));
+    EXPECT_EQ(search.Item(), first_page);
+    search.NextPage(Row(search, kShown - 1), order.properties, order.fields);
+    EXPECT_TRUE(search.PriorExists(Row(search, 0), order.properties, order.fields));
+    // Only the rows of the filter count: the first of status 2 has status-0 rows before it.
+    search.Filter("qv_list_cemplot.statuscode = 2", order.fields);
+    EXPECT_FALSE(search.PriorExists(Row(search, 0), order.properties, order.fields));
+  }
+}
+
+TEST_F(CEMListSearchTest, AKeyedPageStartsAtTheRowInEveryOrder) {
+  Database().RunSql(kGraveSeed);
+  OpenSearchStore();
+  const std::string filter = "qv_list_cemplot.memmanufacturer_upper like '%O%'";
+  for (const OrderCase& order : kOrders) {
+    SCOPED_TRACE(order.fields);
+    const Lines all = Selected("select PLOT_ID from qv_list_cemplot where " + filter +
+                               " order by " + order.sql_order);
+    TCEMListCemPlotSearch search;
+    search.SetNumRecordsOnPage(kShown);
+    search.Filter(filter, order.fields);
+    search.NextPage(Row(search, kShown - 1), order.properties, order.fields);
+    // Start again at the fifth row of the second page, amid equal makers.
+    TQvListCemplot saved(nullptr, TDefaultQvListCemplot::StaticClassInfo());
+    saved.Add()->Assign(search.Item()->Items(4));
+    search.KeyedPage(*saved.Items(0), order.properties, order.fields);
+    ASSERT_EQ(search.Item()->Count(), kShown);
+    for (int i = 0; i < kShown; ++i) EXPECT_EQ(PlotId(search, i), all[kShown + 4 + i]) << i;
+  }
+}
+
+TEST_F(CEMListSearchTest, AValuePageStartsAtTheValueOrAfterTheKeyedGrave) {
+  Database().RunSql(kGraveSeed);
+  OpenSearchStore();
+  const Lines by_maker = Selected(
+      "select PLOT_ID from qv_list_cemplot order by MEMMANUFACTURER_UPPER, LEVEL1, LEVEL2, "
+      "LEVEL3, LEVEL4, LEVEL5");
+  const Lines first_marble = Selected(
+      "select first 1 PLOT_ID from qv_list_cemplot where MEMMANUFACTURER_UPPER = 'MARBLE' "
+      "order by LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5");
+  TCEMListCemPlotSearch search;
+  search.SetNumRecordsOnPage(kShown);
+  search.Filter("", kMakerOrder);
+  // A go-to: no grave, a value ("MAR" lies before the first MARBLE).
+  search.NextPage(rtl::Variant(), rtl::Variant("MAR"), kMakerProperty, kMakerOrder);
+  ASSERT_EQ(search.Item()->Count(), kShown);
+  EXPECT_EQ(Lines{PlotId(search, 0)}, first_marble);
+  // With the key of a grave: the page after it.
+  const TCustomQvListCemplot& boundary = Row(search, 9);
+  const std::size_t at = static_cast<std::size_t>(
+      std::find(by_maker.begin(), by_maker.end(), PlotId(search, 9)) - by_maker.begin());
+  const rtl::Variant key(boundary.GetLevel1() + "-" + boundary.GetLevel2() + "-" +
+                         boundary.GetLevel3() + "-" + boundary.GetLevel4() + "-" +
+                         boundary.GetLevel5());
+  search.NextPage(key, rtl::Variant(boundary.GetMemmanufacturerUpper()), kMakerProperty,
+                  kMakerOrder);
+  ASSERT_EQ(search.Item()->Count(), kShown);
+  for (int i = 0; i < kShown; ++i) EXPECT_EQ(PlotId(search, i), by_maker[at + 1 + i]) << i;
+}
+
 TEST(CEMListSearchTextTest, ValueTemplatesBySortKind) {
   TCEMListSearch search;
   search.Filter("NAME like 'A%'", "");

@@ -69,6 +69,27 @@ TEST_F(CEMSearchTest, RepositioningStartsThePageAtTheSavedGrave) {
   EXPECT_EQ(PlotId(search, 0), "48");
 }
 
+TEST_F(CEMSearchTest, AKeyedPageStartsAtTheGraveAndPriorExistsReadsOneRowBefore) {
+  Database().RunSql(kGraveSeed);
+  OpenSearchStore();
+  const std::string filter = "STATUSCODE <> 1";
+  const Lines expected = Selected("select PLOT_ID from CEMPLOT where " + filter +
+                                  " order by LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5");
+  TCEMplotSearch search;
+  search.SetNumRecordsOnPage(kShown);
+  search.Filter(filter, "Level1");
+  const zin::TCustomModels* first_page = search.Item();
+  EXPECT_FALSE(search.PriorExists(*search.Item()->Items(0), "Level1", "Level1"));
+  EXPECT_TRUE(search.PriorExists(*search.Item()->Items(1), "Level1", "Level1"));
+  EXPECT_EQ(search.Item(), first_page);
+  search.KeyedPage(*search.Item()->Items(7), "Level1", "Level1");
+  ASSERT_EQ(search.Item()->Count(), kShown);
+  for (int i = 0; i < kShown; ++i) EXPECT_EQ(PlotId(search, i), expected[7 + i]) << i;
+  EXPECT_TRUE(search.PriorExists(*search.Item()->Items(0), "Level1", "Level1"));
+  search.Filter("STATUSCODE = 2", "Level1");
+  EXPECT_FALSE(search.PriorExists(*search.Item()->Items(0), "Level1", "Level1"));
+}
+
 TEST_F(CEMSearchTest, DefaultConditionsAndAJoinedFilter) {
   Database().RunSql(kGraveSeed);
   Database().RunSql(
