@@ -69,6 +69,9 @@ class ZINMainFrmLoginTest : public testsupport::DatabaseTest {
     for (int i = 1; i <= statements; ++i) script << "create table T_REV" << i << " (ID integer)#\n";
   }
 
+  // A log-in reads the server's users from its security database, which
+  // another test process's embedded engine may hold.
+  testsupport::SecurityDatabaseLock security_lock_;
   std::string folder_;
   std::unique_ptr<TestMainForm> form_;
   ScopedRecordingDialogs dialogs_;

@@ -281,15 +281,22 @@ bool SecurityDatabaseBusy(const std::exception& error) {
 }
 
 SecurityDatabaseLock::SecurityDatabaseLock() {
-  fd_ = ::open("/tmp/zin-test-security-db.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd_ < 0) throw std::runtime_error("cannot open the security database lock file");
-  while (::flock(fd_, LOCK_EX) != 0) {
-    if (errno != EINTR) throw std::runtime_error("cannot lock the security database lock file");
-  }
-}
-
-SecurityDatabaseLock::~SecurityDatabaseLock() {
-  if (fd_ >= 0) ::close(fd_);
+  // Taken by the first lock of the process and kept until the process ends:
+  // the embedded engine keeps the security database open after the work that
+  // needed it, until it shuts down at exit, so releasing the lock earlier let
+  // another process fail to open the file.
+  static const int fd = [] {
+    const int opened = ::open("/tmp/zin-test-security-db.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (opened < 0) throw std::runtime_error("cannot open the security database lock file");
+    while (::flock(opened, LOCK_EX) != 0) {
+      if (errno != EINTR) {
+        ::close(opened);
+        throw std::runtime_error("cannot lock the security database lock file");
+      }
+    }
+    return opened;
+  }();
+  static_cast<void>(fd);
 }
 
 }  // namespace testsupport

@@ -110,19 +110,17 @@ class SharedDatabaseTest : public ::testing::Test {
   static std::unique_ptr<TestDatabase>& Shared();
 };
 
-// Holds the machine-wide lock of the server's security database while it
-// lives. Embedded engines of two processes cannot open that database at the
-// same time, so tests that manage server users take this lock (parallel test
-// processes then wait for each other instead of failing).
+// Takes the machine-wide lock of the server's security database; the process
+// keeps it until it ends (the embedded engine keeps that database open until
+// it shuts down at exit). Embedded engines of two processes cannot open that
+// database at the same time, so tests that manage server users or log in take
+// this lock (parallel test processes then wait for each other instead of
+// failing).
 class SecurityDatabaseLock {
  public:
   SecurityDatabaseLock();
-  ~SecurityDatabaseLock();
   SecurityDatabaseLock(const SecurityDatabaseLock&) = delete;
   SecurityDatabaseLock& operator=(const SecurityDatabaseLock&) = delete;
-
- private:
-  int fd_ = -1;
 };
 
 // Whether `error` says that the server's security database, or a row of it,

@@ -17,13 +17,15 @@ namespace {
 
 // A frame whose grid shows the person's items.
 struct GridFrame {
+  // Declared first so that they outlive the window: closing it still asks the
+  // grid for its rows.
+  TTestPerson person;
+  TTestRules rules{&person};
   ScopedRecordingDialogs dialogs;
   QWidget window;
   TZINUIFrame* frame = new TZINUIFrame(&window);
   QLineEdit* edtLastName = new QLineEdit(frame);
   QTableView* cxgItems = new QTableView(frame);
-  TTestPerson person;
-  TTestRules rules{&person};
   TZINCXGDataSource* source = nullptr;
 
   explicit GridFrame(QStringList columns = {"cxgItems_Name", "cxgItems_Amount", "Plain",
