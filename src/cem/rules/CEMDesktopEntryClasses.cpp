@@ -3,6 +3,8 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
+#include "cem/rules/CEMQvCareTakerBusinessRules.h"
+#include "cem/rules/CEMQvOccupantLinkBusinessRules.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"
 #include "cem/rules/CEMdeedBusinessRules.h"
@@ -23,6 +25,8 @@ void SetDesktopEntryClasses() {
   store.SetCemplotEntryClass(TCEMGrave::StaticClassInfo());
   store.SetCememplyEntryClass(TCEMempl::StaticClassInfo());
   store.SetCemoccEntryClass(TCEMoc::StaticClassInfo());
+  store.SetEntryClass(kQvCaretakersTable, TQvCareTaker::StaticClassInfo());
+  store.SetEntryClass(kQvOccupantLinksTable, TQVOccupantLink::StaticClassInfo());
   store.SetEntryClass(kSyRequiredPropertiesTable, TSyRequiredProperty::StaticClassInfo());
   store.SetEntryClass(kQvNoteCategoriesTable, TQvNoteCategory::StaticClassInfo());
   store.SetEntryClass(kQvCauseOfDeathCodesTable, TQvCauseOfDeathCode::StaticClassInfo());
