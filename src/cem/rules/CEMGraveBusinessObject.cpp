@@ -1,7 +1,13 @@
 #include "cem/rules/CEMGraveBusinessObject.h"
 
+#include <array>
+#include <span>
+#include <string_view>
+
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemdeedModels.h"
+#include "cem/ddl/CemimageModels.h"
+#include "cem/ddl/QvNotesModels.h"
 #include "cem/ddl/CemoccModels.h"
 #include "cem/ddl/CemmapModels.h"
 #include "cem/ddl/QvGisGeoIdsModels.h"
@@ -32,6 +38,9 @@ namespace {
 
 using Grave = TCEMGrave;
 using Row = TCustomCemplot;
+
+constexpr std::array<std::string_view, 4> kAddnlNotesKindNames = {
+    "ankOwners", "ankOccupants", "ankReservedContacts", "ankNone"};
 
 constexpr const char* kUddFlagProp[4] = {"Udd1estBool", "Udd2estBool", "Udd3estBool",
                                          "Udd4estBool"};
@@ -67,15 +76,6 @@ rtl::PropInfo LevelStrProp() {
       [](const rtl::TObject& o) { return rtl::PropValue(static_cast<const Grave&>(o).GetLevelStr(N)); },
       [](rtl::TObject& o, const rtl::PropValue& v) {
         static_cast<Grave&>(o).SetLevelStr(N, rtl::prop_detail::ValueTraits<std::string>::Unwrap(v));
-      });
-}
-template <int N>
-rtl::PropInfo UddEstProp() {
-  return rtl::PropInfo(
-      kUddFlagProp[N - 1], rtl::prop_detail::DefaultType<bool>({}),
-      [](const rtl::TObject& o) { return rtl::PropValue(static_cast<const Grave&>(o).GetUddEstBool(N)); },
-      [](rtl::TObject& o, const rtl::PropValue& v) {
-        static_cast<Grave&>(o).SetUddEstBool(N, rtl::prop_detail::ValueTraits<bool>::Unwrap(v));
       });
 }
 template <int N>
@@ -155,10 +155,19 @@ std::vector<rtl::PropInfo> GraveProps() {
                       [placed_by](rtl::TObject& o, const rtl::PropValue& v) { placed_by->Set(o, v); }))
       .Columns(columns, {"Uda1", "Uda2", "Uda3", "Uda4", "Udn1", "Udn2", "Udn3", "Udn4", "Udd1",
                          "Udd2", "Udd3", "Udd4"})
-      .Add(UddEstProp<1>()).Add(UddEstProp<2>()).Add(UddEstProp<3>()).Add(UddEstProp<4>())
+      .Add(NumberedProp(kUddFlagProp[0], 1, &Grave::GetUddEstBool, &Grave::SetUddEstBool))
+      .Add(NumberedProp(kUddFlagProp[1], 2, &Grave::GetUddEstBool, &Grave::SetUddEstBool))
+      .Add(NumberedProp(kUddFlagProp[2], 3, &Grave::GetUddEstBool, &Grave::SetUddEstBool))
+      .Add(NumberedProp(kUddFlagProp[3], 4, &Grave::GetUddEstBool, &Grave::SetUddEstBool))
       .Columns(columns, {"AttachmentsYn", "SqFt", "ImgCode"})
+      .Add(rtl::ObjectProp("CemImage", &Grave::GetCemImage))
       .Add(rtl::ObjectProp("CemOcc", &Grave::GetCemOcc))
+      .Add(rtl::ObjectProp("GraveNotes", &Grave::GetGraveNotes))
       .Add(rtl::ObjectProp("PlotGeoIDs", &Grave::GetPlotGeoIDs))
+      .Add(rtl::ObjectProp("AddnlNotes", &Grave::GetAddnlNotes))
+      .Add(rtl::EnumProp("AddnlNoteKind", "TQVAddnlNotesKind",
+                         std::span<const std::string_view>(kAddnlNotesKindNames),
+                         &Grave::AddnlNoteKind, &Grave::SetAddnlNoteKind))
       .Add(rtl::ReadOnlyProp("StatusNameUpper", &Grave::GetStatusNameUpper));
   const rtl::PropInfo* owners = columns.FindProp("OwnernamesDn");
   const rtl::PropInfo* owners_upper = columns.FindProp("OwnernamesUpperDn");
@@ -233,8 +242,15 @@ TCEMGrave::TCEMGrave() : FSplitRenameDeed(std::make_unique<TQVSplitRenameDeed>()
 TCEMGrave::~TCEMGrave() = default;
 
 void TCEMGrave::ResetOwned() {
+  FAnyOwnerAlerts = -1;
+  FAnyOccAlerts = -1;
+  FAnyRsvdAlerts = -1;
+  FAddnlNoteKind = TQVAddnlNotesKind::ankOwners;
+  FAddnlNotes = nullptr;
+  FGraveNotes = nullptr;
   FCemOcc = nullptr;
   FQvDeed.reset();
+  FCemImage = nullptr;
   FPlotGeoIDs = nullptr;
 }
 

@@ -23,15 +23,21 @@
 #include "rtl/ClassInfo.h"
 
 namespace zin {
+class TCustomModel;
 class TZINUIPublisher;
 }  // namespace zin
 
 namespace cem {
 
+class TCemimage;
 class TCemocc;
 class TQVDeed;
+class TQvNotes;
 class TQVSplitRenameDeed;
 class TQvMapPlotGeoids;
+
+// Whose notes a grave's additional notes list shows.
+enum class TQVAddnlNotesKind { ankOwners, ankOccupants, ankReservedContacts, ankNone };
 
 class TCEMGrave : public TCustomCemplot {
   RTL_DECLARE_CLASS(TCEMGrave)
@@ -139,6 +145,31 @@ class TCEMGrave : public TCustomCemplot {
 
   // The occupants, read on every access.
   TCemocc* GetCemOcc() const;
+  // The grave's images (secured ones only with the right), read once.
+  TCemimage* GetCemImage() const;
+  void SetCemImage(TCemimage* images) { FCemImage = images; }
+  // The grave's own notes in NoteOrderBy order, read once; rows added to the
+  // list get the grave's id, today's date and the default category.
+  TQvNotes* GetGraveNotes() const;
+  void SetGraveNotes(TQvNotes* notes) { FGraveNotes = notes; }
+  const std::string& NoteOrderBy() const { return FNoteOrderBy; }
+  // Stores the order and reads the grave notes again at once.
+  void SetNoteOrderBy(const std::string& order);
+  // The notes of the grave's owners, occupants or reserving contacts (by
+  // AddnlNoteKind) in AddNoteOrderBy order, read once.
+  TQvNotes* GetAddnlNotes() const;
+  TQVAddnlNotesKind AddnlNoteKind() const { return FAddnlNoteKind; }
+  void SetAddnlNoteKind(TQVAddnlNotesKind kind);
+  const std::string& AddNoteOrderBy() const { return FAddNoteOrderBy; }
+  void SetAddNoteOrderBy(const std::string& order);
+  // Whether the owners, occupants or reserving contacts have alert notes;
+  // counted once until ResetOwned.
+  bool AnyOwnerAlerts() const;
+  bool AnyOccAlerts() const;
+  bool AnyRcvdAlerts() const;
+  // Fills a note or map link added to the grave's lists.
+  void DoNewChildItem(zin::TCustomModel* item) const;
+
   // The map links, read once.
   TQvMapPlotGeoids* GetPlotGeoIDs() const;
   std::string GetGeoIDs() const;
@@ -153,6 +184,8 @@ class TCEMGrave : public TCustomCemplot {
                    const char* prop);
   void RefocusCertificate();
   void PublishDeedProps();
+  TQvNotes* ReadGraveNotes() const;
+  bool AnyAlerts(TQVAddnlNotesKind kind, std::int32_t& count) const;
 
   TMode FMode = TMode::mViewMode;
   mutable TCemocc* FCemOcc = nullptr;
@@ -168,6 +201,15 @@ class TCEMGrave : public TCustomCemplot {
   mutable TQvMapPlotGeoids* FPlotGeoIDs = nullptr;
   std::int32_t FNewPlotGeoID = -1;
   mutable std::int32_t FMapCemeteryLayerID = 0;
+  mutable TCemimage* FCemImage = nullptr;
+  mutable TQvNotes* FGraveNotes = nullptr;
+  mutable TQvNotes* FAddnlNotes = nullptr;
+  mutable std::int32_t FAnyOwnerAlerts = -1;
+  mutable std::int32_t FAnyOccAlerts = -1;
+  mutable std::int32_t FAnyRsvdAlerts = -1;
+  mutable TQVAddnlNotesKind FAddnlNoteKind = TQVAddnlNotesKind::ankOwners;
+  std::string FNoteOrderBy = "alert_yn desc, note_date desc";
+  std::string FAddNoteOrderBy = "alert_yn desc, note_date desc";
 };
 
 }  // namespace cem

@@ -16,8 +16,7 @@
 
 namespace cem {
 
-class TCustomQvContact;
-class TCustomQvRole;
+class TCEMContact;
 
 class TQvCareTaker : public TCustomQvCaretaker {
   RTL_DECLARE_CLASS(TQvCareTaker)
@@ -33,7 +32,7 @@ class TQvCareTaker : public TCustomQvCaretaker {
   bool Validate(rtl::TStringList* results) override;
 
   // The contact of ContactId (working cache first, else read); nullptr when none.
-  TCustomQvContact* GetCEMContact() const;
+  TCEMContact* GetCEMContact() const;
   // The contact's sort name, phone and e-mail; empty without a contact.
   std::string GetName() const;
   std::string GetPhone() const;
@@ -43,17 +42,5 @@ class TQvCareTaker : public TCustomQvCaretaker {
   std::string GetRoleName() const;
   void SetRoleName(const std::string& value);
 };
-
-// The contact with that id: the store's working row, else the database's
-// (read into the cache); nullptr when none.
-TCustomQvContact* FindContactByPK(std::int32_t contact_id);
-// A contact's sort name ("Last, Title First Suffix"); empty when its
-// ContactId is 0.
-std::string ContactSortName(const TCustomQvContact& contact);
-// The role with that id (working cache first, else read), or nullptr.
-TCustomQvRole* FindRoleByPK(std::int32_t role_id);
-// The role whose upper-case name matches `name` upper-cased (working cache
-// first, trimmed; else the database); nullptr for a blank name or none.
-TCustomQvRole* FindRoleByName(const std::string& name);
 
 }  // namespace cem

@@ -1,6 +1,7 @@
 #include "cem/rules/CEMRuleSupport.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "commons/ddl/ZinBlankDate.h"
 #include "commons/ddl/ZinUIPublisher.h"
 #include "rtl/Exceptions.h"
@@ -51,6 +52,12 @@ RulePropTable& RulePropTable::Columns(const rtl::ClassInfo& columns,
 RulePropTable& RulePropTable::Add(rtl::PropInfo prop) {
   props_.push_back(std::move(prop));
   return *this;
+}
+
+void SetNewNoteDefaults(rtl::TObject& item) {
+  SetIfPublished(item, "NoteDate", [] { return rtl::PropValue(RulesStore().CurrentDate()); });
+  SetIfPublished(item, "QvCategoryID",
+                 [] { return rtl::PropValue(std::int64_t{TQvNoteCategory::DefaultCategoryID()}); });
 }
 
 void PublishChanges(zin::TZINUIPublisher* publisher, std::initializer_list<const char*> props) {

@@ -10,9 +10,11 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "cem/rules/CEMOptionBusinessRules.h"
+#include "commons/ddl/ZinCustomModels.h"
 #include "rtl/ClassInfo.h"
 #include "rtl/DateTime.h"
 
@@ -75,6 +77,47 @@ class RulePropTable {
  private:
   std::vector<rtl::PropInfo> props_;
 };
+
+// A published property over accessors that take the number of a numbered
+// field (UddNEstBool over GetUddEstBool(N), ...), bound to `n`. The kind
+// follows the getter's value type; `type_name` overrides the type name.
+template <class C, class G, class S>
+rtl::PropInfo NumberedProp(std::string_view name, int n, G (C::*getter)(int) const,
+                           void (C::*setter)(int, S), std::string_view type_name = {}) {
+  using V = std::remove_cvref_t<G>;
+  using Traits = rtl::prop_detail::ValueTraits<V>;
+  return rtl::PropInfo(
+      name, rtl::prop_detail::DefaultType<V>(type_name),
+      [getter, n](const rtl::TObject& object) {
+        return Traits::Wrap((static_cast<const C&>(object).*getter)(n));
+      },
+      [setter, n](rtl::TObject& object, const rtl::PropValue& value) {
+        (static_cast<C&>(object).*setter)(n, Traits::Unwrap(value));
+      });
+}
+
+// Sets the published property `name` of `item` to `make_value()` when the
+// item's class publishes it (the value is made only then).
+template <class MakeValue>
+void SetIfPublished(rtl::TObject& item, std::string_view name, MakeValue make_value) {
+  if (const rtl::PropInfo* prop = item.ClassType().FindProp(name)) prop->Set(item, make_value());
+}
+
+// Today's date (NoteDate) and the default note category (QvCategoryID) for
+// a new note; nothing for a row that publishes neither.
+void SetNewNoteDefaults(rtl::TObject& item);
+
+// Has `owner` fill every row added to `list` (its DoNewChildItem) and, when
+// `sync`, mirrors the list into the store's working cache. The owner must
+// outlive the list's use. Returns `list` (nullptr passes through).
+template <class List, class Owner>
+List* BindChildList(List* list, const Owner& owner, bool sync) {
+  if (list == nullptr) return nullptr;
+  list->SetOnNewItem(
+      [&owner](zin::TCustomModels*, zin::TCustomModel* item) { owner.DoNewChildItem(item); });
+  if (sync) list->SetSyncCache(true);
+  return list;
+}
 
 // Tells `publisher`, when there is one, of the changed properties and of
 // changed metadata, then has it update the user interface.

@@ -26,20 +26,6 @@ constexpr FlagGetter kUddFlagGet[4] = {&TCustomCemdeed::GetUdd1est, &TCustomCemd
 constexpr FlagSetter kUddFlagSet[4] = {&TCustomCemdeed::SetUdd1est, &TCustomCemdeed::SetUdd2est,
                                        &TCustomCemdeed::SetUdd3est, &TCustomCemdeed::SetUdd4est};
 
-template <int N>
-rtl::PropInfo UddEstProp() {
-  static const std::string name = "Udd" + std::to_string(N) + "EstBool";
-  return rtl::PropInfo(
-      name, rtl::prop_detail::DefaultType<bool>({}),
-      [](const rtl::TObject& object) {
-        return rtl::PropValue(static_cast<const Deed&>(object).GetUddEstBool(N));
-      },
-      [](rtl::TObject& object, const rtl::PropValue& value) {
-        static_cast<Deed&>(object).SetUddEstBool(
-            N, rtl::prop_detail::ValueTraits<bool>::Unwrap(value));
-      });
-}
-
 std::vector<rtl::PropInfo> DeedProps() {
   const rtl::ClassInfo& columns = TDefaultCemdeed::StaticClassInfo();
   RulePropTable t;
@@ -50,10 +36,10 @@ std::vector<rtl::PropInfo> DeedProps() {
                       "Udd4Est", "PaymentDate", "PaymentDateEst", "CertificateNbr", "CemDeedID"})
       .Add(rtl::ReadOnlyProp("SalesAgentName", &Deed::GetSalesAgentName))
       .Add(rtl::ReadOnlyProp("SalesAgentNotes", &Deed::GetSalesAgentNotes))
-      .Add(UddEstProp<1>())
-      .Add(UddEstProp<2>())
-      .Add(UddEstProp<3>())
-      .Add(UddEstProp<4>())
+      .Add(NumberedProp("Udd1EstBool", 1, &Deed::GetUddEstBool, &Deed::SetUddEstBool))
+      .Add(NumberedProp("Udd2EstBool", 2, &Deed::GetUddEstBool, &Deed::SetUddEstBool))
+      .Add(NumberedProp("Udd3EstBool", 3, &Deed::GetUddEstBool, &Deed::SetUddEstBool))
+      .Add(NumberedProp("Udd4EstBool", 4, &Deed::GetUddEstBool, &Deed::SetUddEstBool))
       .Add(rtl::Prop("DeedDateEst", &Deed::GetDeedDateEst, &Deed::SetDeedDateEst))
       .Add(rtl::Prop("TransfrDateEst", &Deed::GetTransfrDateEst, &Deed::SetTransfrDateEst));
   for (rtl::PropInfo& label : UserFieldLabelProps("CEMDEED")) t.Add(std::move(label));

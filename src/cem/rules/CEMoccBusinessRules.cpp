@@ -61,33 +61,6 @@ rtl::PropInfo DateProp(std::string_view name, rtl::TDateTime (Occ::*getter)() co
   return rtl::Prop(name, getter, setter, "TDate");
 }
 
-// UddNStr and UddNEstBool, published for N.
-template <int N>
-rtl::PropInfo UddStrProp() {
-  static const std::string name = "Udd" + std::to_string(N) + "Str";
-  return rtl::PropInfo(
-      name, rtl::PropType{rtl::PropKind::kFloat, "TDate"},
-      [](const rtl::TObject& object) {
-        return rtl::PropValue(static_cast<const Occ&>(object).GetUddStr(N));
-      },
-      [](rtl::TObject& object, const rtl::PropValue& value) {
-        static_cast<Occ&>(object).SetUddStr(N,
-                                            rtl::prop_detail::ValueTraits<double>::Unwrap(value));
-      });
-}
-template <int N>
-rtl::PropInfo UddEstProp() {
-  return rtl::PropInfo(
-      Udd(N).flag_prop, rtl::prop_detail::DefaultType<bool>({}),
-      [](const rtl::TObject& object) {
-        return rtl::PropValue(static_cast<const Occ&>(object).GetUddEstBool(N));
-      },
-      [](rtl::TObject& object, const rtl::PropValue& value) {
-        static_cast<Occ&>(object).SetUddEstBool(N,
-                                                rtl::prop_detail::ValueTraits<bool>::Unwrap(value));
-      });
-}
-
 std::vector<rtl::PropInfo> OccProps() {
   const rtl::ClassInfo& columns = TDefaultCemocc::StaticClassInfo();
   RulePropTable t;
@@ -124,18 +97,18 @@ std::vector<rtl::PropInfo> OccProps() {
                          "Udn2",
                          "Udn3",
                          "Udn4"})
-      .Add(UddStrProp<1>())
-      .Add(UddStrProp<2>())
-      .Add(UddStrProp<3>())
-      .Add(UddStrProp<4>())
+      .Add(NumberedProp("Udd1Str", 1, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"))
+      .Add(NumberedProp("Udd2Str", 2, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"))
+      .Add(NumberedProp("Udd3Str", 3, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"))
+      .Add(NumberedProp("Udd4Str", 4, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"))
       .Columns(columns, {"Age", "Suffix", "OpeningCost", "ClosingCost", "CremationDate"})
       .Add(DateProp("CremationDateStr", &Occ::GetCremationDateStr, &Occ::SetCremationDateStr))
       .Columns(columns,
                {"CremationDateEst", "Uda5", "Uda6", "Uda7", "Uda8", "Udn5", "Udn6", "Udn7", "Udn8"})
-      .Add(UddStrProp<5>())
-      .Add(UddStrProp<6>())
-      .Add(UddStrProp<7>())
-      .Add(UddStrProp<8>())
+      .Add(NumberedProp("Udd5Str", 5, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"))
+      .Add(NumberedProp("Udd6Str", 6, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"))
+      .Add(NumberedProp("Udd7Str", 7, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"))
+      .Add(NumberedProp("Udd8Str", 8, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"))
       .Columns(columns, {"Occrelationtoowner",
                          "Udd1est",
                          "Udd2est",
@@ -189,14 +162,14 @@ std::vector<rtl::PropInfo> OccProps() {
       .Add(rtl::Prop("DateofBurialEst", &Occ::GetDateofBurialEst, &Occ::SetDateofBurialEst))
       .Add(rtl::Prop("DateofBirthEst", &Occ::GetDateofBirthEst, &Occ::SetDateofBirthEst))
       .Add(rtl::Prop("CreationDateIsEst", &Occ::GetCreationDateIsEst, &Occ::SetCreationDateIsEst))
-      .Add(UddEstProp<1>())
-      .Add(UddEstProp<2>())
-      .Add(UddEstProp<3>())
-      .Add(UddEstProp<4>())
-      .Add(UddEstProp<5>())
-      .Add(UddEstProp<6>())
-      .Add(UddEstProp<7>())
-      .Add(UddEstProp<8>())
+      .Add(NumberedProp("Udd1EstBool", 1, &Occ::GetUddEstBool, &Occ::SetUddEstBool))
+      .Add(NumberedProp("Udd2EstBool", 2, &Occ::GetUddEstBool, &Occ::SetUddEstBool))
+      .Add(NumberedProp("Udd3EstBool", 3, &Occ::GetUddEstBool, &Occ::SetUddEstBool))
+      .Add(NumberedProp("Udd4EstBool", 4, &Occ::GetUddEstBool, &Occ::SetUddEstBool))
+      .Add(NumberedProp("Udd5EstBool", 5, &Occ::GetUddEstBool, &Occ::SetUddEstBool))
+      .Add(NumberedProp("Udd6EstBool", 6, &Occ::GetUddEstBool, &Occ::SetUddEstBool))
+      .Add(NumberedProp("Udd7EstBool", 7, &Occ::GetUddEstBool, &Occ::SetUddEstBool))
+      .Add(NumberedProp("Udd8EstBool", 8, &Occ::GetUddEstBool, &Occ::SetUddEstBool))
       .Add(rtl::Prop("DateofBurial", &Occ::GetDateofBurial, &Occ::SetDateofBurial))
       .Add(rtl::Prop("AgeStr", &Occ::GetAgeStr, &Occ::SetAgeStr))
       .Add(rtl::Prop("SexStr", &Occ::GetSexStr, &Occ::SetSexStr))
@@ -497,11 +470,7 @@ TQvOccupantLinks* TCEMoc::GetQVOccupantLinks() const {
   if (FQVOccupantLinks == nullptr) {
     FQVOccupantLinks =
         RulesStore().TQvOccupantLinks_ByCreateFirstPage(kAllRows, LinksWhere(), "Link_ID");
-    if (FQVOccupantLinks != nullptr) {
-      FQVOccupantLinks->SetOnNewItem(
-          [this](zin::TCustomModels*, zin::TCustomModel* item) { DoNewChildItem(item); });
-      FQVOccupantLinks->SetSyncCache(true);
-    }
+    BindChildList(FQVOccupantLinks, *this, true);
   }
   return FQVOccupantLinks;
 }
@@ -539,13 +508,8 @@ void TCEMoc::SetOnlineMemorialPage(const std::string& value) {
 TQvNotes* TCEMoc::ReadNotes() const {
   std::string where = "Occupant_ID = " + rtl::IntToStr(GetOccupantId());
   if (!zin::CanViewSecuredNotes()) where += " and Secure_Yn = " + zin::SqlQuote("n");
-  TQvNotes* notes = RulesStore().TQvNotes_ByCreateFirstPage(kAllRows, where, FNoteOrderBy);
-  if (notes != nullptr) {
-    notes->SetOnNewItem(
-        [this](zin::TCustomModels*, zin::TCustomModel* item) { DoNewChildItem(item); });
-    notes->SetSyncCache(true);
-  }
-  return notes;
+  return BindChildList(RulesStore().TQvNotes_ByCreateFirstPage(kAllRows, where, FNoteOrderBy),
+                       *this, true);
 }
 
 TQvNotes* TCEMoc::GetOccNotes() const {
@@ -565,30 +529,21 @@ void TCEMoc::SetNoteOrderBy(const std::string& order) {
 
 void TCEMoc::DoNewChildItem(zin::TCustomModel* item) const {
   if (item == nullptr) return;
-  const rtl::ClassInfo& info = item->ClassType();
   TStorage& store = RulesStore();
-  auto set_if = [&](std::string_view name, auto make_value) {
-    if (const rtl::PropInfo* prop = info.FindProp(name)) prop->Set(*item, make_value(*prop));
-  };
   auto temporary_key = [&](std::string_view name, auto next_key) {
-    if (const rtl::PropInfo* prop = info.FindProp(name)) {
+    if (const rtl::PropInfo* prop = item->ClassType().FindProp(name)) {
       if (prop->Get(*item).AsInt64() <= 0)
         prop->Set(*item, rtl::PropValue(std::int64_t{next_key()}));
     }
   };
   temporary_key("CareTakerID", [&] { return store.Gen_QvCaretakers_ID(); });
   temporary_key("LinkID", [&] { return store.Gen_QvOccupantLinks_ID(); });
-  set_if("OccCemCode", [&](const rtl::PropInfo&) { return rtl::PropValue(GetOcccemcode()); });
-  set_if("OccIDNbr",
-         [&](const rtl::PropInfo&) { return rtl::PropValue(std::int64_t{GetOccidnbr()}); });
-  set_if("OccLevel",
-         [&](const rtl::PropInfo&) { return rtl::PropValue(std::int64_t{GetOcclevel()}); });
-  set_if("OccupantID",
-         [&](const rtl::PropInfo&) { return rtl::PropValue(std::int64_t{GetOccupantId()}); });
-  set_if("NoteDate", [&](const rtl::PropInfo&) { return rtl::PropValue(store.CurrentDate()); });
-  set_if("QvCategoryID", [&](const rtl::PropInfo&) {
-    return rtl::PropValue(std::int64_t{TQvNoteCategory::DefaultCategoryID()});
-  });
+  SetIfPublished(*item, "OccCemCode", [&] { return rtl::PropValue(GetOcccemcode()); });
+  SetIfPublished(*item, "OccIDNbr", [&] { return rtl::PropValue(std::int64_t{GetOccidnbr()}); });
+  SetIfPublished(*item, "OccLevel", [&] { return rtl::PropValue(std::int64_t{GetOcclevel()}); });
+  SetIfPublished(*item, "OccupantID",
+                 [&] { return rtl::PropValue(std::int64_t{GetOccupantId()}); });
+  SetNewNoteDefaults(*item);
 }
 
 }  // namespace cem

@@ -3,12 +3,33 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemdeedModels.h"
 #include "cem/ddl/QvContactsDeedsModels.h"
+#include "cem/ddl/QvContactsContactsModels.h"
+#include "cem/ddl/QvContactsModels.h"
+#include "cem/rules/CEMContactBusinessRules.h"
+#include "cem/rules/CEMListQvContactBusinessRules.h"
+#include "cem/rules/CEMQvContactsContactBusinessRules.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/QVUtils.h"
 #include "commons/utils/ZinStrings.h"
+#include "commons/utils/ZinStringsUrl.h"
+#include "rtl/StringList.h"
+#include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
 
 namespace cem {
+
+TPlotContact::TPlotContact(const TCEMContact& contact, const TCustomQvContactsDeed& contact_deed,
+                           bool is_owner, bool is_informant)
+    : TPlotContact(contact, contact_deed.GetDeedcemcode(),
+                   UnpackDeedNbr(contact_deed.GetDeednbr()), is_owner, is_informant) {}
+
+TPlotContact::TPlotContact(const TCEMContact& contact, const std::string& deed_cem_code,
+                           const std::string& deed_nbr, bool is_owner, bool is_informant)
+    : FIsOwner(is_owner), FIsInformant(is_informant), FDeedNbr(deed_nbr),
+      FDeedCemCode(deed_cem_code) {
+  SetContactTexts(contact);
+  SetDeedCertificate();
+}
 
 TPlotContact::TPlotContact(std::int32_t contact_id, const std::string& deed_cem_code,
                            const std::string& deed_nbr, bool is_owner, bool is_informant)
@@ -17,9 +38,44 @@ TPlotContact::TPlotContact(std::int32_t contact_id, const std::string& deed_cem_
       FDeedNbr(deed_nbr),
       FNewContactID(contact_id),
       FOldContactID(contact_id),
-      FDeedCemCode(deed_cem_code) {
+      FDeedCemCode(deed_cem_code),
+      FAlert(ContactHasAlerts(contact_id)) {
+  SetDeedCertificate();
+}
+
+TPlotContact::TPlotContact(const std::string& /*name*/, const TQVContactContact& inf,
+                           bool inf_for)
+    : FIsInformant(true),
+      FRelationship(inf.GetRelationshipCodeStr()),
+      FPrimaryContact(inf.GetIsPrimaryInformantStr()) {
+  const std::int32_t id = inf_for ? inf.GetParentContactId() : inf.GetChildContactId();
+  FNewContactID = id;
+  FOldContactID = id;
+  if (const TCEMContact* contact = TCEMContact::FindByPK(id)) {
+    SetContactTexts(*contact);
+  }
+  // An informant entry carries no alert mark.
+  FAlert = false;
+}
+
+void TPlotContact::SetContactTexts(const TCEMContact& contact) {
+  FNewContactID = contact.GetContactId();
+  FOldContactID = contact.GetContactId();
+  FPhoneNbr = contact.GetPhone();
+  FExtension = contact.GetExtension();
+  FSortName = contact.GetSortName();
+  FAddress = contact.GetAddress1();
+  FZipCode = contact.GetZipCodeStr();
+  FCityState = contact.GetCityST();
+  FAlert = ContactHasAlerts(contact.GetContactId());
+  FPhoneNbrWithExt = contact.GetPhoneWithExt();
+  FMobileNbr = contact.GetMobilePhone();
+  FFaxNbr = contact.GetFax();
+}
+
+void TPlotContact::SetDeedCertificate() {
   if (const TCustomCemdeed* deed =
-          RulesStore().TCustomCemdeed_ByPK(deed_cem_code, PackDeedNbr(deed_nbr))) {
+          RulesStore().TCustomCemdeed_ByPK(FDeedCemCode, PackDeedNbr(FDeedNbr))) {
     FCertificateNbr = zin::NAToEmpty(UnpackCertificateNbr(deed->GetCertificatenbr()));
   }
 }
@@ -41,8 +97,13 @@ TPlotContact& TPlotContacts::AddContact(std::int32_t contact_id, const std::stri
                                         bool is_informant) {
   const int index = RecordExists(contact_id, deed_cem_code, deed_nbr);
   if (index >= 0) return Items(index);
-  FItems.push_back(std::make_unique<TPlotContact>(contact_id, deed_cem_code, deed_nbr, is_owner,
-                                                  is_informant));
+  if (const TCEMContact* contact = TCEMContact::FindByPK(contact_id)) {
+    FItems.push_back(
+        std::make_unique<TPlotContact>(*contact, deed_cem_code, deed_nbr, is_owner, is_informant));
+  } else {
+    FItems.push_back(std::make_unique<TPlotContact>(contact_id, deed_cem_code, deed_nbr, is_owner,
+                                                    is_informant));
+  }
   return *FItems.back();
 }
 
@@ -56,9 +117,36 @@ void TPlotContacts::DisplayData(const std::string& deed_cem_code, const std::str
   for (int i = 0; i < links->Count(); ++i) {
     const TCustomQvContactsDeed* link = links->GetItem(i);
     if (link->GetIsowner() != "Y") continue;
-    FItems.push_back(std::make_unique<TPlotContact>(link->GetContactId(), link->GetDeedcemcode(),
-                                                    UnpackDeedNbr(link->GetDeednbr()), true,
-                                                    false));
+    if (const TCEMContact* contact = RuleRow<TCEMContact>(
+            RulesStore().TCustomQvContact_ByPK(link->GetContactId()))) {
+      FItems.push_back(std::make_unique<TPlotContact>(*contact, *link, true, false));
+    } else {
+      // The link points to a contact that is gone; the entry keeps its id.
+      FItems.push_back(std::make_unique<TPlotContact>(
+          link->GetContactId(), link->GetDeedcemcode(), UnpackDeedNbr(link->GetDeednbr()), true,
+          false));
+    }
+  }
+}
+
+void TPlotContacts::DisplayData(const std::string& contact_id_list, bool infs_for) {
+  FItems.clear();
+  rtl::TStringList ids;
+  zin::UrlDecodeList(contact_id_list, ids);
+  for (int i = 0; i < ids.Count(); ++i) {
+    std::int32_t id = 0;
+    if (!rtl::TryStrToInt(ids[i], id)) id = 0;
+    TCEMContact* contact = RuleRow<TCEMContact>(RulesStore().TCustomQvContact_ByPK(id));
+    if (contact == nullptr) continue;
+    TQvContactsContacts* links =
+        infs_for ? contact->GetInformantsFor() : contact->GetInformants();
+    for (int j = 0; links != nullptr && j < links->Count(); ++j) {
+      const TQVContactContact* link = RuleRow<TQVContactContact>(links->GetItem(j));
+      auto entry = std::make_unique<TPlotContact>(contact->GetSortName(), *link, infs_for);
+      bool shown = false;
+      for (const auto& item : FItems) shown = shown || item->SortName() == entry->SortName();
+      if (!shown) FItems.push_back(std::move(entry));
+    }
   }
 }
 

@@ -49,6 +49,7 @@ class CEMDataModuleTest : public RulesStoreTest {
     UseEntryClass(kCemplotTable, TCEMGrave::StaticClassInfo());
     UseEntryClass(kCemdeedTable, TCEMded::StaticClassInfo());
     UseEntryClass(kQvContactsDeedsTable, TCEMContactDeed::StaticClassInfo());
+    UseEntryClass(kQvContactsTable, TCEMContact::StaticClassInfo());
     TStorage& store = OpenStore();
     return store;
   }

@@ -50,6 +50,7 @@ class CEMGraveBusinessRulesTest : public RulesStoreTest {
     UseEntryClass(kCemplotTable, TCEMGrave::StaticClassInfo());
     UseEntryClass(kCemdeedTable, TCEMded::StaticClassInfo());
     UseEntryClass(kQvContactsDeedsTable, TCEMContactDeed::StaticClassInfo());
+    UseEntryClass(kQvContactsTable, TCEMContact::StaticClassInfo());
     UseEntryClass(kSyRequiredPropertiesTable, TSyRequiredProperty::StaticClassInfo());
     return OpenStore();
   }

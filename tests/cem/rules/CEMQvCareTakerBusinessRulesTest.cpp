@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "cem/ddl/QvContactsModels.h"
 #include "cem/rules/RulesTestSupport.h"
 
 namespace cem {
@@ -42,6 +41,8 @@ class CEMQvCareTakerBusinessRulesStoreTest : public RulesStoreTest {
         "insert into QV_CARETAKERS (CARETAKER_ID, CONTACT_ID, OCCCEMCODE, OCCIDNBR, OCCLEVEL,"
         " ROLE_ID) values (1, 7, 'OAK', 1, 1, 901);");
     UseEntryClass(kQvCaretakersTable, TQvCareTaker::StaticClassInfo());
+    UseEntryClass(kQvContactsTable, TCEMContact::StaticClassInfo());
+    UseEntryClass(kQvRolesTable, TQvRole::StaticClassInfo());
     OpenStore();
   }
   TQvCareTaker& Caretaker() {

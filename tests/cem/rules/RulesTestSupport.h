@@ -10,6 +10,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,13 +20,23 @@
 #include "cem/ddl/CEMDao.h"
 
 #include "cem/rules/CEMCodeTableBusinessRules.h"
+#include "cem/rules/CEMContactBusinessRules.h"
+#include "cem/rules/CEMListQvContactBusinessRules.h"
+#include "cem/rules/CEMQvCemPlotLevelDescrBusinessRules.h"
+#include "cem/rules/CEMQvContactCaretakerBusinessRules.h"
+#include "cem/rules/CEMQvContactsContactBusinessRules.h"
+#include "cem/rules/CEMQvNoteBusinessRules.h"
+#include "cem/rules/CEMQvRoleBusinessRules.h"
+#include "cem/rules/CEMQvServiceItemBusinessRules.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"
+#include "cem/rules/CEMdeedBusinessRules.h"
 #include "cem/rules/CEMemplyBusinessRules.h"
 #include "cem/rules/CEMimgspBusinessRules.h"
 #include "cem/rules/CEMoccBusinessRules.h"
 #include "cem/rules/CEMstatBusinessRules.h"
 #include "cem/rules/CEMstypeBusinessRules.h"
+#include "cem/rules/QVPlotReservedContactBusinessRules.h"
 #include "commons/ddl/ZinDaoDomains.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
@@ -65,6 +76,16 @@ class RulesStoreTest : public testsupport::DatabaseTest {
     replaced_.emplace_back(&table, &Store().EntryClass(table));
     Store().SetEntryClass(table, item_class);
   }
+  // Installs the item class of a view (by its entry-class property); undone
+  // in TearDown.
+  void UseViewEntryClass(std::string_view property, const rtl::ClassInfo& item_class) {
+    replaced_views_.emplace_back(std::string(property), Store().ViewEntryClass(property));
+    Store().SetViewEntryClass(property, &item_class);
+  }
+  // Installs the rule classes of the contact side (contacts, their deed and
+  // contact links, roles, service items, caretaker sites, notes, list and
+  // reservation rows) before OpenStore.
+  void UseContactEntryClasses();
   TStorage& Store() { return *CemStorage(); }
 
   // The first column of every committed row of `sql`, as texts.
@@ -74,6 +95,7 @@ class RulesStoreTest : public testsupport::DatabaseTest {
 
  private:
   std::vector<std::pair<const TableDescriptor*, const rtl::ClassInfo*>> replaced_;
+  std::vector<std::pair<std::string, const rtl::ClassInfo*>> replaced_views_;
   bool opened_ = false;
 };
 
@@ -119,6 +141,22 @@ inline TStorage& RulesStoreTest::OpenStore() {
   return store;
 }
 
+inline void RulesStoreTest::UseContactEntryClasses() {
+  UseEntryClass(kQvContactsTable, TCEMContact::StaticClassInfo());
+  UseEntryClass(kQvContactsDeedsTable, TCEMContactDeed::StaticClassInfo());
+  UseEntryClass(kCemdeedTable, TCEMded::StaticClassInfo());
+  UseEntryClass(kQvContactsContactsTable, TQVContactContact::StaticClassInfo());
+  UseEntryClass(kQvRolesTable, TQvRole::StaticClassInfo());
+  UseEntryClass(kQvContactRolesTable, TQvContactRole::StaticClassInfo());
+  UseEntryClass(kQvServiceItemsTable, TQvServiceItem::StaticClassInfo());
+  UseEntryClass(kQvContactServiceItemsTable, TQvContactServiceItem::StaticClassInfo());
+  UseViewEntryClass("QvContactCaretakerClass", TQvContactCaretaker::StaticClassInfo());
+  UseEntryClass(kQvCemplotLevelDescrsTable, TQvCemplotLevelDescr::StaticClassInfo());
+  UseEntryClass(kQvNotesTable, TQvNote::StaticClassInfo());
+  UseViewEntryClass("QvListQvContactClass", TQvListQvContact::StaticClassInfo());
+  UseEntryClass(kQvPlotReservedContactsTable, TQVPlotReservedContact::StaticClassInfo());
+}
+
 inline void RulesStoreTest::TearDown() {
   if (opened_) {
     TStorage& store = *CemStorage();
@@ -130,6 +168,9 @@ inline void RulesStoreTest::TearDown() {
     }
     store.Database().Params().Clear();
     store.Database().SetDatabaseName("");
+  }
+  for (auto it = replaced_views_.rbegin(); it != replaced_views_.rend(); ++it) {
+    Store().SetViewEntryClass(it->first, it->second);
   }
   DatabaseTest::TearDown();
 }

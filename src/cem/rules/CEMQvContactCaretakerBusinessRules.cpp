@@ -1,0 +1,45 @@
+#include "cem/rules/CEMQvContactCaretakerBusinessRules.h"
+
+#include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CEMProcedureResults.h"
+#include "cem/ddl/NullableFields.h"
+#include "cem/rules/CEMGraveUtils.h"
+
+namespace cem {
+
+namespace {
+
+using Caretaker = TQvContactCaretaker;
+
+std::vector<rtl::PropInfo> CaretakerProps() {
+  RulePropTable t;
+  t.Columns(TDefaultQvContactCaretaker::StaticClassInfo(),
+            {"Level1", "Level2", "Level3", "Level4", "Level5", "Occcemcode", "Occidnbr",
+             "Occlevel", "Occleveldescription", "Occlname", "Occfname", "Suffix", "Occtitle",
+             "ContactId", "Relationshiptooccupant", "RoleName"})
+      .Add(rtl::ReadOnlyProp("GraveAddress", &Caretaker::GetGraveAddress))
+      .Add(rtl::ReadOnlyProp("OccNames", &Caretaker::GetOccNames));
+  return t.Take();
+}
+
+}  // namespace
+
+CEM_IMPLEMENT_RULE_CLASS(TQvContactCaretaker, TCustomQvContactCaretaker, CaretakerProps())
+
+std::string GraveOccupantNames(const std::string& cem_code, std::int32_t occ_id_nbr) {
+  const TCemplotOccupantsResult* result = RulesStore().CemplotOccupants(cem_code, occ_id_nbr);
+  if (result == nullptr) return {};
+  const std::string names = result->OccNames();
+  return names == NullString ? std::string() : names;
+}
+
+std::string TQvContactCaretaker::GetGraveAddress() const {
+  return TCEMGraveUtils::GetUnPackedLocation(GetLevel1(), GetLevel2(), GetLevel3(), GetLevel4(),
+                                             GetLevel5());
+}
+
+std::string TQvContactCaretaker::GetOccNames() const {
+  return GraveOccupantNames(GetOcccemcode(), GetOccidnbr());
+}
+
+}  // namespace cem

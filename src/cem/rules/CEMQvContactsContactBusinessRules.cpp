@@ -1,0 +1,100 @@
+#include "cem/rules/CEMQvContactsContactBusinessRules.h"
+
+#include "cem/ddl/CEMDao.h"
+#include "cem/rules/CEMContactBusinessRules.h"
+#include "commons/utils/ZinStrings.h"
+
+namespace cem {
+
+namespace {
+
+using Link = TQVContactContact;
+
+std::vector<rtl::PropInfo> LinkProps() {
+  RulePropTable t;
+  t.Columns(TDefaultQvContactsContact::StaticClassInfo(),
+            {"ParentContactId", "ChildContactId", "Isinformant", "Isprimaryinformant"})
+      .Add(rtl::ObjectProp("ChildContact", &Link::GetChildContact))
+      .Add(rtl::ObjectProp("ParentContact", &Link::GetParentContact))
+      .Add(rtl::Prop("IsInformantBool", &Link::GetIsInformantBool, &Link::SetIsInformantBool))
+      .Add(rtl::Prop("RelationshipCodeStr", &Link::GetRelationshipCodeStr,
+                     &Link::SetRelationshipCodeStr))
+      .Add(rtl::Prop("IsPrimaryInformantStr", &Link::GetIsPrimaryInformantStr,
+                     &Link::SetIsPrimaryInformantStr))
+      .Add(rtl::ReadOnlyProp("IsPrimaryInformantYesStr", &Link::GetIsPrimaryInformantYesStr))
+      .Add(rtl::Prop("ChildContactSortName", &Link::GetChildContactSortName,
+                     &Link::SetChildContactSortName))
+      .Add(rtl::ReadOnlyProp("ParentContactSortName", &Link::GetParentContactSortName))
+      .Add(rtl::ReadOnlyProp("Phone", &Link::GetPhone))
+      .Add(rtl::ReadOnlyProp("MobilePhone", &Link::GetMobilePhone))
+      .Add(rtl::ReadOnlyProp("Email", &Link::GetEmail))
+      .Add(rtl::ReadOnlyProp("ParentPhone", &Link::GetParentPhone))
+      .Add(rtl::ReadOnlyProp("ParentMobilePhone", &Link::GetParentMobilePhone))
+      .Add(rtl::ReadOnlyProp("ParentEmail", &Link::GetParentEmail));
+  return t.Take();
+}
+
+}  // namespace
+
+CEM_IMPLEMENT_RULE_CLASS(TQVContactContact, TCustomQvContactsContact, LinkProps())
+
+TCEMContact* TQVContactContact::GetChildContact() const {
+  return RuleRow<TCEMContact>(RulesStore().TCustomQvContact_ByPK(GetChildContactId()));
+}
+
+TCEMContact* TQVContactContact::GetParentContact() const {
+  return RuleRow<TCEMContact>(RulesStore().TCustomQvContact_ByPK(GetParentContactId()));
+}
+
+void TQVContactContact::SetIsInformantBool(bool value) { SetIsinformant(zin::BoolToYN(value)); }
+
+std::string TQVContactContact::GetRelationshipCodeStr() const {
+  return zin::NAToEmpty(GetRelationshipCode());
+}
+
+std::string TQVContactContact::GetIsPrimaryInformantStr() const {
+  return GetIsprimaryinformant() == "Y" ? "Yes" : "No";
+}
+
+void TQVContactContact::SetIsPrimaryInformantStr(const std::string& value) {
+  SetIsprimaryinformant(value == "Yes" ? "Y" : "N");
+}
+
+std::string TQVContactContact::GetIsPrimaryInformantYesStr() const {
+  return GetIsprimaryinformant() == "Y" ? "Yes" : "";
+}
+
+std::string TQVContactContact::GetChildContactSortName() const {
+  return ContactTextOf(GetChildContactId(), &TCEMContact::GetSortName);
+}
+
+void TQVContactContact::SetChildContactSortName(const std::string& value) {
+  if (const TCEMContact* contact = TCEMContact::FindBySortName(value)) {
+    SetChildContactId(contact->GetContactId());
+  }
+}
+
+std::string TQVContactContact::GetParentContactSortName() const {
+  return ContactTextOf(GetParentContactId(), &TCEMContact::GetSortName);
+}
+
+std::string TQVContactContact::GetPhone() const {
+  return ContactTextOf(GetChildContactId(), &TCEMContact::GetPhone);
+}
+std::string TQVContactContact::GetMobilePhone() const {
+  return ContactTextOf(GetChildContactId(), &TCEMContact::GetMobilePhone);
+}
+std::string TQVContactContact::GetEmail() const {
+  return ContactTextOf(GetChildContactId(), &TCEMContact::GetEmail);
+}
+std::string TQVContactContact::GetParentPhone() const {
+  return ContactTextOf(GetParentContactId(), &TCEMContact::GetPhone);
+}
+std::string TQVContactContact::GetParentMobilePhone() const {
+  return ContactTextOf(GetParentContactId(), &TCEMContact::GetMobilePhone);
+}
+std::string TQVContactContact::GetParentEmail() const {
+  return ContactTextOf(GetParentContactId(), &TCEMContact::GetEmail);
+}
+
+}  // namespace cem

@@ -1,0 +1,135 @@
+#include "cem/rules/CEMQvNoteBusinessRules.h"
+
+#include "cem/ddl/CEMDao.h"
+#include "cem/ddl/NullableFields.h"
+#include "cem/rules/CEMCodeTableBusinessRules.h"
+#include "cem/rules/CEMContactBusinessRules.h"
+#include "cem/rules/CEMoccBusinessRules.h"
+#include "commons/utils/ZinStrings.h"
+#include "commons/utils/ZinSysUtils.h"
+#include "rtl/FormatSettings.h"
+#include "rtl/SysUtils.h"
+
+namespace cem {
+
+namespace {
+
+using Note = TQvNote;
+
+std::vector<rtl::PropInfo> NoteProps() {
+  RulePropTable t;
+  t.Columns(TDefaultQvNote::StaticClassInfo(),
+            {"QvNoteId", "PlotId", "OccupantId", "ContactId", "QvCategoryId", "Note", "NoteDate",
+             "NoteCreatedDate", "NoteCreatedUser", "LastEditDate", "LastEditUser", "NoteUpper"})
+      .Add(rtl::Prop("SecureYnBool", &Note::GetSecureYnBool, &Note::SetSecureYnBool))
+      .Add(rtl::Prop("AlertYnBool", &Note::GetAlertYnBool, &Note::SetAlertYnBool))
+      .Add(rtl::Prop("SystemCreatedYnBool", &Note::GetSystemCreatedYnBool,
+                     &Note::SetSystemCreatedYnBool))
+      .Add(rtl::Prop("CategoryCode", &Note::GetCategoryCode, &Note::SetCategoryCode))
+      .Add(rtl::Prop("NoteDateStr", &Note::GetNoteDateStr, &Note::SetNoteDateStr))
+      .Add(rtl::ReadOnlyProp("AlertNbr", &Note::GetAlertNbr))
+      .Add(rtl::ReadOnlyProp("AlertImageCode", &Note::GetAlertNbr))
+      .Add(rtl::ReadOnlyProp("SecureNbr", &Note::GetSecureNbr))
+      .Add(rtl::ReadOnlyProp("AssocName", &Note::GetAssocName))
+      .Add(rtl::ReadOnlyProp("AssocSortName", &Note::GetAssocSortName))
+      .Add(rtl::ReadOnlyProp("NoteType", &Note::GetNoteType));
+  return t.Take();
+}
+
+// The latest note whose `owner` column is `id`: the working cache first
+// (dates after the blank date only; the first of equal dates), else the
+// database's first by date.
+TQvNote* LatestNote(std::int32_t (TCustomQvNote::*owner)() const, const char* column,
+                    std::int32_t id) {
+  TStorage& store = RulesStore();
+  TCustomQvNote* latest = nullptr;
+  if (TQvNotes* cache = store.QvNotesCache()) {
+    for (int i = 0; i < cache->Count(); ++i) {
+      TCustomQvNote* note = cache->GetItem(i);
+      if ((note->*owner)() != id || note->GetNoteDate() <= BlankDate()) continue;
+      if (latest == nullptr || note->GetNoteDate() > latest->GetNoteDate()) latest = note;
+    }
+  }
+  if (latest == nullptr) {
+    TQvNotes* notes = store.TQvNotes_ByCreateFirstPage(
+        kAllRows, std::string(column) + " = " + rtl::IntToStr(id), "note_date desc");
+    if (notes != nullptr && notes->Count() > 0) latest = notes->GetItem(0);
+  }
+  return RuleRow<TQvNote>(latest);
+}
+
+}  // namespace
+
+CEM_IMPLEMENT_RULE_CLASS(TQvNote, TCustomQvNote, NoteProps())
+
+TQvNote* TQvNote::FindByContactID(std::int32_t id) {
+  return LatestNote(&TCustomQvNote::GetContactId, "Contact_ID", id);
+}
+TQvNote* TQvNote::FindByOccupantID(std::int32_t id) {
+  return LatestNote(&TCustomQvNote::GetOccupantId, "Occupant_ID", id);
+}
+TQvNote* TQvNote::FindByPlotID(std::int32_t id) {
+  return LatestNote(&TCustomQvNote::GetPlotId, "Plot_ID", id);
+}
+
+bool TQvNote::GetSecureYnBool() const { return zin::YNToBool(GetSecureYn()); }
+void TQvNote::SetSecureYnBool(bool value) { SetSecureYn(zin::BoolToYNLower(value)); }
+bool TQvNote::GetAlertYnBool() const { return zin::YNToBool(GetAlertYn()); }
+void TQvNote::SetAlertYnBool(bool value) { SetAlertYn(zin::BoolToYNLower(value)); }
+bool TQvNote::GetSystemCreatedYnBool() const { return zin::YNToBool(GetSystemCreatedYn()); }
+void TQvNote::SetSystemCreatedYnBool(bool value) {
+  SetSystemCreatedYn(zin::BoolToYNLower(value));
+}
+
+std::string TQvNote::GetCategoryCode() const {
+  const TQvNoteCategory* category = TQvNoteCategory::FindByPK(GetQvCategoryId());
+  return category == nullptr ? std::string() : category->GetCode();
+}
+
+void TQvNote::SetCategoryCode(const std::string& value) {
+  const TQvNoteCategory* category = TQvNoteCategory::FindByName(value);
+  SetQvCategoryId(category != nullptr ? category->GetQvCategoryId()
+                                      : TQvNoteCategory::DefaultCategoryID());
+}
+
+std::string TQvNote::GetNoteDateStr() const { return zin::DateToTextBlank(GetNoteDate()); }
+
+void TQvNote::SetNoteDateStr(const std::string& value) {
+  if (rtl::Trim(value).empty()) {
+    SetNoteDate(RulesStore().CurrentDate());
+  } else {
+    SetNoteDate(zin::StrToDateBlank(value));
+  }
+}
+
+std::string TQvNote::GetAssocName() const {
+  if (GetOccupantId() != NullInteger) {
+    const TCEMoc* occupant = TCEMoc::FindByOccID(GetOccupantId());
+    return occupant == nullptr ? std::string() : occupant->GetOccMailingName();
+  }
+  if (GetContactId() != NullInteger) {
+    const TCEMContact* contact = TCEMContact::FindByPK(GetContactId());
+    return contact == nullptr ? std::string() : contact->GetMailingName();
+  }
+  return {};
+}
+
+std::string TQvNote::GetAssocSortName() const {
+  if (GetOccupantId() != NullInteger) {
+    const TCEMoc* occupant = TCEMoc::FindByOccID(GetOccupantId());
+    return occupant == nullptr ? std::string() : occupant->GetOccSortName();
+  }
+  if (GetContactId() != NullInteger) {
+    const TCEMContact* contact = TCEMContact::FindByPK(GetContactId());
+    return contact == nullptr ? std::string() : contact->GetSortName();
+  }
+  return {};
+}
+
+std::string TQvNote::GetNoteType() const {
+  if (GetOccupantId() != NullInteger) return "Occupant";
+  if (GetContactId() != NullInteger) return "Contact";
+  return "Grave";
+}
+
+}  // namespace cem

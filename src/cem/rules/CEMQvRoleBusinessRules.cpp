@@ -1,0 +1,141 @@
+#include "cem/rules/CEMQvRoleBusinessRules.h"
+
+#include <span>
+
+#include "cem/ddl/CEMDao.h"
+#include "commons/utils/ZinStrings.h"
+#include "commons/utils/ZinStringsSql.h"
+#include "rtl/SysUtils.h"
+
+namespace cem {
+
+namespace {
+
+using Role = TQvRole;
+using Held = TQvContactRole;
+
+std::vector<rtl::PropInfo> RoleProps() {
+  RulePropTable t;
+  t.Columns(TDefaultQvRole::StaticClassInfo(),
+            {"RoleId", "RoleName", "ActiveYn", "SystemYn", "Lasteditdate", "Lastedituser",
+             "RoleNameUpper", "UserAssignableYn", "WorkspaceType"})
+      .Add(rtl::Prop("IsActive", &Role::GetIsActive, &Role::SetIsActive))
+      .Add(rtl::Prop("IsSystem", &Role::GetIsSystem, &Role::SetIsSystem))
+      .Add(rtl::Prop("IsUserAssignable", &Role::GetIsUserAssignable, &Role::SetIsUserAssignable))
+      .Add(rtl::Prop("IsAddress", &Role::GetIsAddress, &Role::SetIsAddress))
+      .Add(rtl::Prop("IsOccupant", &Role::GetIsOccupant, &Role::SetIsOccupant))
+      .Add(rtl::EnumProp("WorkspaceTypeEnum", "TQVWorkspaceType",
+                         std::span<const std::string_view>(kWorkspaceTypeNames),
+                         &Role::GetWorkspaceTypeEnum, &Role::SetWorkspaceTypeEnum));
+  return t.Take();
+}
+
+std::vector<rtl::PropInfo> HeldProps() {
+  RulePropTable t;
+  t.Columns(TDefaultQvContactRole::StaticClassInfo(),
+            {"ContactRoleId", "ContactId", "RoleId", "Lasteditdate", "Lastedituser",
+             "AutoAssignedYn"})
+      .Add(rtl::ReadOnlyProp("AutoAssignedYnBool", &Held::GetAutoAssignedYnBool))
+      .Add(rtl::EnumProp<Held, zin::TQVWorkspaceType>(
+          "WorkspaceTypeEnum", "TQVWorkspaceType",
+          std::span<const std::string_view>(kWorkspaceTypeNames), &Held::GetWorkspaceTypeEnum,
+          nullptr))
+      .Add(rtl::ReadOnlyProp("WorkspaceTypeStr", &Held::GetWorkspaceTypeStr))
+      .Add(rtl::ReadOnlyProp("RoleName", &Held::GetRoleName))
+      .Add(rtl::ReadOnlyProp("IsSystem", &Held::GetIsSystem));
+  return t.Take();
+}
+
+}  // namespace
+
+CEM_IMPLEMENT_RULE_CLASS(TQvRole, TCustomQvRole, RoleProps())
+CEM_IMPLEMENT_RULE_CLASS(TQvContactRole, TCustomQvContactRole, HeldProps())
+
+// --- Roles ---------------------------------------------------------------------------
+
+TQvRole* TQvRole::FindByPK(std::int32_t role_id) {
+  TStorage& store = RulesStore();
+  if (TQvRoles* cache = store.QvRolesCache()) {
+    if (TCustomQvRole* row = cache->FindItemPK(role_id)) return RuleRow<TQvRole>(row);
+  }
+  return RuleRow<TQvRole>(store.TCustomQvRole_ByPK(role_id));
+}
+
+TQvRole* TQvRole::FindByName(const std::string& role_name) {
+  const std::string wanted = rtl::UpperCase(rtl::Trim(role_name));
+  if (wanted.empty()) return nullptr;
+  TStorage& store = RulesStore();
+  if (TQvRoles* cache = store.QvRolesCache()) {
+    for (int i = 0; i < cache->Count(); ++i) {
+      if (rtl::Trim(cache->GetItem(i)->GetRoleNameUpper()) == wanted) {
+        return RuleRow<TQvRole>(cache->GetItem(i));
+      }
+    }
+  }
+  TQvRoles* rows = store.TQvRoles_ByCreateFirstPage(
+      kAllRows, "Role_Name_Upper = " + zin::SqlQuote(rtl::UpperCase(role_name)), "");
+  return rows != nullptr && rows->Count() > 0 ? RuleRow<TQvRole>(rows->GetItem(0)) : nullptr;
+}
+
+bool TQvRole::GetIsActive() const { return zin::YNToBool(GetActiveYn()); }
+void TQvRole::SetIsActive(bool value) { SetActiveYn(zin::BoolToYNLower(value)); }
+bool TQvRole::GetIsSystem() const { return zin::YNToBool(GetSystemYn()); }
+void TQvRole::SetIsSystem(bool value) { SetSystemYn(zin::BoolToYNLower(value)); }
+bool TQvRole::GetIsUserAssignable() const { return zin::YNToBool(GetUserAssignableYn()); }
+void TQvRole::SetIsUserAssignable(bool value) { SetUserAssignableYn(zin::BoolToYNLower(value)); }
+
+bool TQvRole::GetIsAddress() const {
+  return GetWorkspaceTypeEnum() == zin::TQVWorkspaceType::wtAddress;
+}
+void TQvRole::SetIsAddress(bool value) {
+  if (value) SetWorkspaceTypeEnum(zin::TQVWorkspaceType::wtAddress);
+}
+bool TQvRole::GetIsOccupant() const {
+  return GetWorkspaceTypeEnum() == zin::TQVWorkspaceType::wtOccupant;
+}
+void TQvRole::SetIsOccupant(bool value) {
+  if (value) SetWorkspaceTypeEnum(zin::TQVWorkspaceType::wtOccupant);
+}
+
+zin::TQVWorkspaceType TQvRole::GetWorkspaceTypeEnum() const {
+  return zin::TCrConvertEnum::WorkspaceTypeToToEnum(GetWorkspaceType());
+}
+void TQvRole::SetWorkspaceTypeEnum(zin::TQVWorkspaceType value) {
+  SetWorkspaceType(zin::TCrConvertEnum::WorkspaceTypeEnumToType(value));
+}
+
+// --- Roles held by contacts ---------------------------------------------------------------
+
+TQvContactRole* TQvContactRole::FindByPK(std::int32_t contact_role_id) {
+  TStorage& store = RulesStore();
+  if (TQvContactRoles* cache = store.QvContactRolesCache()) {
+    if (TCustomQvContactRole* row = cache->FindItemPK(contact_role_id)) {
+      return RuleRow<TQvContactRole>(row);
+    }
+  }
+  return RuleRow<TQvContactRole>(store.TCustomQvContactRole_ByPK(contact_role_id));
+}
+
+bool TQvContactRole::GetAutoAssignedYnBool() const { return zin::YNToBool(GetAutoAssignedYn()); }
+
+zin::TQVWorkspaceType TQvContactRole::GetWorkspaceTypeEnum() const {
+  const TQvRole* role = TQvRole::FindByPK(GetRoleId());
+  return role == nullptr ? zin::TQVWorkspaceType::wtUnknown : role->GetWorkspaceTypeEnum();
+}
+
+std::string TQvContactRole::GetWorkspaceTypeStr() const {
+  const TQvRole* role = TQvRole::FindByPK(GetRoleId());
+  return role == nullptr ? std::string() : role->GetWorkspaceType();
+}
+
+std::string TQvContactRole::GetRoleName() const {
+  const TQvRole* role = TQvRole::FindByPK(GetRoleId());
+  return role == nullptr ? std::string() : role->GetRoleName();
+}
+
+bool TQvContactRole::GetIsSystem() const {
+  const TQvRole* role = TQvRole::FindByPK(GetRoleId());
+  return role != nullptr && role->GetIsSystem();
+}
+
+}  // namespace cem

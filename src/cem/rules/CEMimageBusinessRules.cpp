@@ -1,0 +1,59 @@
+#include "cem/rules/CEMimageBusinessRules.h"
+
+#include "cem/rules/CEMstypeBusinessRules.h"
+#include "commons/utils/ZinStrings.h"
+
+namespace cem {
+
+namespace {
+
+using Image = TCEMimg;
+
+std::vector<rtl::PropInfo> ImageProps() {
+  RulePropTable t;
+  t.Columns(TDefaultCemimage::StaticClassInfo(),
+            {"Imgcemcode", "Imgcode", "Imgseq", "Imgtitle", "Imgcaption", "Imgsearchpathnbr",
+             "Imgfilename", "Imgmastercode", "SecuredImgsearchpathnbr", "WebPublishingyn",
+             "NewImgTitle"})
+      .Add(rtl::Prop("ImageFileName", &Image::GetImageFileName, &Image::SetImageFileName))
+      .Add(rtl::Prop("WebPublishingBool", &Image::GetWebPublishingBool,
+                     &Image::SetWebPublishingBool));
+  return t.Take();
+}
+
+}  // namespace
+
+CEM_IMPLEMENT_RULE_CLASS(TCEMimg, TCustomCemimage, ImageProps())
+
+bool TCEMimg::NamesADrive(const std::string& file_name) {
+  if (file_name.size() >= 2 && file_name[1] == ':') return true;
+  if (file_name.rfind("\\\\", 0) == 0) return true;
+  // On this platform an absolute path is what a drive path is elsewhere.
+  return !file_name.empty() && file_name[0] == '/';
+}
+
+const std::string& TCEMimg::DefaultImagePath() const {
+  if (FDefaultImagePath.empty()) {
+    FDefaultImagePath = TCemDefaultImagePath::GetDefaultImagePathForCemCode(GetImgcemcode());
+  }
+  return FDefaultImagePath;
+}
+
+const std::string& TCEMimg::SecuredImagePath() const {
+  if (FSecuredImagePath.empty()) {
+    FSecuredImagePath = TCemDefaultImagePath::GetSecuredImagePathForCemcode(GetImgcemcode());
+  }
+  return FSecuredImagePath;
+}
+
+std::string TCEMimg::GetImageFileName() const {
+  const std::string name = GetImgfilename();
+  if (name.empty()) return {};
+  if (NamesADrive(name)) return name;
+  return DefaultImagePath() + name;
+}
+
+bool TCEMimg::GetWebPublishingBool() const { return zin::YNToBool(GetWebPublishingyn()); }
+void TCEMimg::SetWebPublishingBool(bool value) { SetWebPublishingyn(zin::BoolToYNLower(value)); }
+
+}  // namespace cem

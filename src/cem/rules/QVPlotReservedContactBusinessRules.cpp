@@ -1,0 +1,56 @@
+#include "cem/rules/QVPlotReservedContactBusinessRules.h"
+
+#include "cem/rules/CEMContactBusinessRules.h"
+#include "cem/rules/CEMListQvContactBusinessRules.h"
+
+namespace cem {
+
+namespace {
+
+using Reserved = TQVPlotReservedContact;
+
+std::vector<rtl::PropInfo> ReservedProps() {
+  RulePropTable t;
+  t.Columns(TDefaultQvPlotReservedContact::StaticClassInfo(),
+            {"QvPlotReservedId", "Level1", "Level2", "Level3", "Level4", "Level5", "ContactId",
+             "Lasteditdate", "Lastedituser"})
+      .Add(rtl::ObjectProp("CEMContact", &Reserved::GetCEMContact))
+      .Add(rtl::ReadOnlyProp("Name", &Reserved::GetName))
+      .Add(rtl::ReadOnlyProp("Address", &Reserved::GetAddress))
+      .Add(rtl::ReadOnlyProp("CityST", &Reserved::GetCityST))
+      .Add(rtl::ReadOnlyProp("ZipCode", &Reserved::GetZipCode))
+      .Add(rtl::ReadOnlyProp("Email", &Reserved::GetEmail))
+      .Add(rtl::ReadOnlyProp("Phone", &Reserved::GetPhone))
+      .Add(rtl::ReadOnlyProp("Mobile", &Reserved::GetMobile))
+      .Add(rtl::ReadOnlyProp("AssignAsOcc", &Reserved::GetAssignAsOcc))
+      .Add(rtl::ReadOnlyProp("Alert", &Reserved::GetAlert));
+  return t.Take();
+}
+
+}  // namespace
+
+CEM_IMPLEMENT_RULE_CLASS(TQVPlotReservedContact, TCustomQvPlotReservedContact, ReservedProps())
+
+TCEMContact* TQVPlotReservedContact::GetCEMContact() const {
+  FCEMContact = TCEMContact::FindByPK(GetContactId());
+  return FCEMContact;
+}
+
+std::string TQVPlotReservedContact::GetName() const { return ContactText(&TCEMContact::GetSortName); }
+std::string TQVPlotReservedContact::GetAddress() const { return ContactText(&TCEMContact::GetAddress1); }
+std::string TQVPlotReservedContact::GetCityST() const { return ContactText(&TCEMContact::GetCityST); }
+std::string TQVPlotReservedContact::GetZipCode() const { return ContactText(&TCEMContact::GetZipcode); }
+std::string TQVPlotReservedContact::GetEmail() const { return ContactText(&TCEMContact::GetEmail); }
+std::string TQVPlotReservedContact::GetPhone() const { return ContactText(&TCEMContact::GetPhone); }
+std::string TQVPlotReservedContact::GetMobile() const { return ContactText(&TCEMContact::GetMobilePhone); }
+
+std::string TQVPlotReservedContact::ContactText(std::string (TCEMContact::*text)() const) const {
+  const TCEMContact* contact = GetCEMContact();
+  return contact == nullptr ? std::string() : (contact->*text)();
+}
+
+bool TQVPlotReservedContact::GetAlert() const {
+  return ContactHasAlerts(GetContactId());
+}
+
+}  // namespace cem

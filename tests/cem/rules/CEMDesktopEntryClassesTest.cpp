@@ -1,0 +1,66 @@
+// The desktop's entry classes make every row of the contact side's tables
+// its business object.
+#include "cem/rules/CEMDesktopEntryClasses.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cem/rules/CEMQvCareTakerBusinessRules.h"
+#include "cem/rules/CEMQvOccupantLinkBusinessRules.h"
+#include "cem/rules/CEMimageBusinessRules.h"
+#include "cem/rules/RulesTestSupport.h"
+
+namespace cem {
+namespace {
+
+class CEMDesktopEntryClassesTest : public ::testing::Test {
+ protected:
+  // Every table's and the two views' classes, restored after the test.
+  void SetUp() override {
+    for (int i = 0; i < store_.TableCount(); ++i) {
+      tables_.emplace_back(&store_.TableAt(i), &store_.EntryClass(store_.TableAt(i)));
+    }
+    for (std::string_view view : kViews) views_.emplace_back(view, store_.ViewEntryClass(view));
+  }
+  void TearDown() override {
+    for (const auto& [table, item_class] : tables_) store_.SetEntryClass(*table, *item_class);
+    for (const auto& [view, item_class] : views_) store_.SetViewEntryClass(view, item_class);
+  }
+
+  static constexpr std::string_view kViews[] = {"QvListQvContactClass",
+                                                "QvContactCaretakerClass"};
+  TStorage& store_ = *CemStorage();
+  std::vector<std::pair<const TableDescriptor*, const rtl::ClassInfo*>> tables_;
+  std::vector<std::pair<std::string_view, const rtl::ClassInfo*>> views_;
+};
+
+TEST_F(CEMDesktopEntryClassesTest, ContactSideTablesGetTheirBusinessObjects) {
+  SetDesktopEntryClasses();
+  const std::pair<const TableDescriptor*, const rtl::ClassInfo*> kTables[] = {
+      {&kCemimageTable, &TCEMimg::StaticClassInfo()},
+      {&kQvContactsTable, &TCEMContact::StaticClassInfo()},
+      {&kQvContactsContactsTable, &TQVContactContact::StaticClassInfo()},
+      {&kQvRolesTable, &TQvRole::StaticClassInfo()},
+      {&kQvCaretakersTable, &TQvCareTaker::StaticClassInfo()},
+      {&kQvPlotReservedContactsTable, &TQVPlotReservedContact::StaticClassInfo()},
+      {&kQvContactServiceItemsTable, &TQvContactServiceItem::StaticClassInfo()},
+      {&kQvServiceItemsTable, &TQvServiceItem::StaticClassInfo()},
+      {&kQvContactRolesTable, &TQvContactRole::StaticClassInfo()},
+      {&kQvCemplotLevelDescrsTable, &TQvCemplotLevelDescr::StaticClassInfo()},
+      {&kQvNotesTable, &TQvNote::StaticClassInfo()},
+      {&kQvOccupantLinksTable, &TQVOccupantLink::StaticClassInfo()},
+  };
+  for (const auto& [table, item_class] : kTables) {
+    SCOPED_TRACE(table->name);
+    EXPECT_EQ(&store_.EntryClass(*table), item_class);
+  }
+  EXPECT_EQ(store_.ViewEntryClass("QvListQvContactClass"), &TQvListQvContact::StaticClassInfo());
+  EXPECT_EQ(store_.ViewEntryClass("QvContactCaretakerClass"),
+            &TQvContactCaretaker::StaticClassInfo());
+}
+
+}  // namespace
+}  // namespace cem
