@@ -15,15 +15,19 @@ using Reserved = TQvPlotReservedContact;
 
 std::vector<rtl::PropInfo> ReservedProps() {
   RulePropTable t;
-  t.Columns(TDefaultQvPlotReservedContact::StaticClassInfo(),
-            {"QvPlotReservedId", "Level1", "Level2", "Level3", "Level4", "Level5", "ContactId",
-             "Lasteditdate", "Lastedituser"})
+  AddReservationColumns(t)
       .Add(rtl::ReadOnlyProp("GraveLocation", &Reserved::GetGraveLocation))
       .Add(rtl::ReadOnlyProp("GraveLocationUnP", &Reserved::GetGraveLocationUnP));
   return t.Take();
 }
 
 }  // namespace
+
+RulePropTable& AddReservationColumns(RulePropTable& table) {
+  return table.Columns(TDefaultQvPlotReservedContact::StaticClassInfo(),
+                       {"QvPlotReservedId", "Level1", "Level2", "Level3", "Level4", "Level5",
+                        "ContactId", "Lasteditdate", "Lastedituser"});
+}
 
 CEM_IMPLEMENT_RULE_CLASS(TQvPlotReservedContact, TCustomQvPlotReservedContact, ReservedProps())
 

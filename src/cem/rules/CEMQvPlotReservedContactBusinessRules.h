@@ -13,6 +13,7 @@
 #include <string>
 
 #include "cem/ddl/QvPlotReservedContactsModels.h"
+#include "cem/rules/CEMRuleSupport.h"
 #include "rtl/ClassInfo.h"
 
 namespace cem {
@@ -33,6 +34,10 @@ class TQvPlotReservedContact : public TCustomQvPlotReservedContact {
   std::string GetGraveLocation() const;
   std::string GetGraveLocationUnP() const;
 };
+
+// Adds the plain column properties that every reservation row class
+// publishes, in their order (QvPlotReservedId .. Lastedituser).
+RulePropTable& AddReservationColumns(RulePropTable& table);
 
 // The packed and the unpacked location of any reservation row.
 std::string ReservedGraveLocation(const TCustomQvPlotReservedContact& row);
