@@ -18,8 +18,10 @@
 //          column fetched, nothing kept.
 //
 // Prints the medians side by side with their ratio for each table size; the
-// page should cost at most twice the bare statement. The folder is removed
-// at the end.
+// page should cost at most twice the bare statement and stay flat as the table
+// grows: the sort column is the grave's stored, indexed copy of its occupants'
+// names, so the page query walks an index from the boundary row instead of
+// sorting every filtered grave. The folder is removed at the end.
 #include <unistd.h>
 
 #include <algorithm>

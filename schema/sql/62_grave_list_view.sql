@@ -3,7 +3,10 @@
 -- occupants' and reserved contacts' names and the alert count are taken from
 -- their own tables, so the list is current whatever wrote them. A name list
 -- holds "Last, First" per person, joined by "; " (cut at 4000 characters).
--- Columns ending in _UPPER are upper-case copies for case-insensitive search.
+-- Columns ending in _UPPER are upper-case copies for case-insensitive search;
+-- those of the name lists are the grave's stored copies (58_grave_list_names),
+-- so that sorting on them walks an index. The shown lists are computed only
+-- for the rows read, never for the rows sorted or filtered.
 create view QV_LIST_CEMPLOT (
   CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, CERTIFICATENBR_DN, STATUSCODE, STATUSNAME,
   STATUSNAME_UPPER, OWNERNAMES, OCCNAMES, MAPTITLE, OWNERNAMES_UPPER, OCCNAMES_UPPER,
@@ -15,45 +18,42 @@ create view QV_LIST_CEMPLOT (
   PLOT_ID, SQFT, ALERT_COUNT
 ) as
 select
-  x.CODE, x.LEVEL1, x.LEVEL2, x.LEVEL3, x.LEVEL4, x.LEVEL5,
-  cast(d.CERTIFICATENBR as VX4_ALPHA16), x.STATUSCODE,
+  p.CODE, p.LEVEL1, p.LEVEL2, p.LEVEL3, p.LEVEL4, p.LEVEL5,
+  cast(d.CERTIFICATENBR as VX4_ALPHA16), p.STATUSCODE,
   cast(s.STATUSNAME as QV_ALL_DESCRIPTION), cast(upper(s.STATUSNAME) as QV_ALL_DESCRIPTION),
-  x.OWNERNAMES, x.OCCNAMES, cast(m.MAPTITLE as VX4_ALPHA36),
-  cast(upper(x.OWNERNAMES) as varchar(4000)), cast(upper(x.OCCNAMES) as varchar(4000)),
-  x.DATEOFSTATUS, x.SITETYPECODE, cast(upper(d.CERTIFICATENBR) as VX4_ALPHA16),
-  x.PURCHASEPLANCODE, x.MEMCOMPANYCODE, x.PERPETUALCARECODE, x.MEMTYPECODE,
-  cast(upper(x.MEMMANUFACTURER) as VX4_ALPHA20), cast(upper(x.MEMMATERIAL) as VX4_ALPHA20),
-  x.MEMDATEPLACED, x.OCCIDNBR, x.DEEDNBR, x.XCOORDINATE, x.YCOORDINATE, x.MAPCODE,
-  x.UDA1, x.UDA2, x.UDA3, x.UDA4, x.UDN1, x.UDN2, x.UDN3, x.UDN4,
-  x.UDD1, x.UDD2, x.UDD3, x.UDD4, x.UDD1EST, x.UDD2EST, x.UDD3EST, x.UDD4EST,
+  cast(substring((select list(trim(coalesce(c.LAST_NAME, '')
+                                   || iif(coalesce(c.FIRST_NAME, '') = '', '', ', ' || c.FIRST_NAME)), '; ')
+                    from QV_CONTACTS_DEEDS cd
+                    join QV_CONTACTS c on c.CONTACT_ID = cd.CONTACT_ID
+                   where cd.DEEDCEMCODE = p.CODE and cd.DEEDNBR = p.DEEDNBR
+                     and cd.ISOWNER = 'Y') from 1 for 4000) as varchar(4000)),
+  cast(substring((select list(trim(coalesce(o.OCCLNAME, '')
+                                   || iif(coalesce(o.OCCFNAME, '') = '', '', ', ' || o.OCCFNAME)), '; ')
+                    from CEMOCC o
+                   where o.OCCCEMCODE = p.CODE and o.OCCIDNBR = p.OCCIDNBR) from 1 for 4000)
+       as varchar(4000)),
+  cast(m.MAPTITLE as VX4_ALPHA36),
+  p.OWNERNAMES_LIST_UPPER, p.OCCNAMES_LIST_UPPER,
+  p.DATEOFSTATUS, p.SITETYPECODE, cast(upper(d.CERTIFICATENBR) as VX4_ALPHA16),
+  p.PURCHASEPLANCODE, p.MEMCOMPANYCODE, p.PERPETUALCARECODE, p.MEMTYPECODE,
+  cast(upper(p.MEMMANUFACTURER) as VX4_ALPHA20), cast(upper(p.MEMMATERIAL) as VX4_ALPHA20),
+  p.MEMDATEPLACED, p.OCCIDNBR, p.DEEDNBR, p.XCOORDINATE, p.YCOORDINATE, p.MAPCODE,
+  p.UDA1, p.UDA2, p.UDA3, p.UDA4, p.UDN1, p.UDN2, p.UDN3, p.UDN4,
+  p.UDD1, p.UDD2, p.UDD3, p.UDD4, p.UDD1EST, p.UDD2EST, p.UDD3EST, p.UDD4EST,
   cast(t.SITETYPENAME as QV_ALL_DESCRIPTION), cast(upper(t.SITETYPENAME) as QV_ALL_DESCRIPTION),
-  x.IMGCODE, x.ATTACHMENTS_YN,
-  x.RESERVED_NAMES, cast(upper(x.RESERVED_NAMES) as varchar(4000)),
-  x.PLOT_ID, x.SQFT,
-  (select count(*) from QV_NOTES n where n.PLOT_ID = x.PLOT_ID and n.ALERT_YN = 'y')
-  from (
-    select p.*,
-      cast(substring((select list(trim(coalesce(c.LAST_NAME, '')
-                                       || iif(coalesce(c.FIRST_NAME, '') = '', '', ', ' || c.FIRST_NAME)), '; ')
-                        from QV_CONTACTS_DEEDS cd
-                        join QV_CONTACTS c on c.CONTACT_ID = cd.CONTACT_ID
-                       where cd.DEEDCEMCODE = p.CODE and cd.DEEDNBR = p.DEEDNBR
-                         and cd.ISOWNER = 'Y') from 1 for 4000) as varchar(4000)) as OWNERNAMES,
-      cast(substring((select list(trim(coalesce(o.OCCLNAME, '')
-                                       || iif(coalesce(o.OCCFNAME, '') = '', '', ', ' || o.OCCFNAME)), '; ')
-                        from CEMOCC o
-                       where o.OCCCEMCODE = p.CODE and o.OCCIDNBR = p.OCCIDNBR) from 1 for 4000)
-           as varchar(4000)) as OCCNAMES,
-      cast(substring((select list(trim(coalesce(c.LAST_NAME, '')
-                                       || iif(coalesce(c.FIRST_NAME, '') = '', '', ', ' || c.FIRST_NAME)), '; ')
-                        from QV_PLOT_RESERVED_CONTACTS r
-                        join QV_CONTACTS c on c.CONTACT_ID = r.CONTACT_ID
-                       where r.LEVEL1 = p.LEVEL1 and r.LEVEL2 = p.LEVEL2 and r.LEVEL3 = p.LEVEL3
-                         and r.LEVEL4 = p.LEVEL4 and r.LEVEL5 = p.LEVEL5) from 1 for 4000)
-           as varchar(4000)) as RESERVED_NAMES
-      from CEMPLOT p
-  ) x
-  left join CEMDEED d on d.DEEDCEMCODE = x.CODE and d.DEEDNBR = x.DEEDNBR
-  left join CEMSTAT s on s.STATUSCODE = x.STATUSCODE
-  left join CEMSTYPE t on t.SITETYPECODE = x.SITETYPECODE
-  left join CEMMAP m on m.MAPCODE = x.MAPCODE;
+  p.IMGCODE, p.ATTACHMENTS_YN,
+  cast(substring((select list(trim(coalesce(c.LAST_NAME, '')
+                                   || iif(coalesce(c.FIRST_NAME, '') = '', '', ', ' || c.FIRST_NAME)), '; ')
+                    from QV_PLOT_RESERVED_CONTACTS r
+                    join QV_CONTACTS c on c.CONTACT_ID = r.CONTACT_ID
+                   where r.LEVEL1 = p.LEVEL1 and r.LEVEL2 = p.LEVEL2 and r.LEVEL3 = p.LEVEL3
+                     and r.LEVEL4 = p.LEVEL4 and r.LEVEL5 = p.LEVEL5) from 1 for 4000)
+       as varchar(4000)),
+  p.RESERVED_NAMES_LIST_UPPER,
+  p.PLOT_ID, p.SQFT,
+  (select count(*) from QV_NOTES n where n.PLOT_ID = p.PLOT_ID and n.ALERT_YN = 'y')
+  from CEMPLOT p
+  left join CEMDEED d on d.DEEDCEMCODE = p.CODE and d.DEEDNBR = p.DEEDNBR
+  left join CEMSTAT s on s.STATUSCODE = p.STATUSCODE
+  left join CEMSTYPE t on t.SITETYPECODE = p.SITETYPECODE
+  left join CEMMAP m on m.MAPCODE = p.MAPCODE;

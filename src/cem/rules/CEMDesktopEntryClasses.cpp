@@ -4,7 +4,10 @@
 #include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "cem/rules/CEMContactBusinessRules.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
+#include "cem/rules/CEMListCemOccBusinessRules.h"
+#include "cem/rules/CEMListCemPlotBusinessRules.h"
 #include "cem/rules/CEMListQvContactBusinessRules.h"
+#include "cem/rules/CEMListViewRows.h"
 #include "cem/rules/CEMQvCareTakerBusinessRules.h"
 #include "cem/rules/CEMQvCemPlotLevelDescrBusinessRules.h"
 #include "cem/rules/CEMQvContactCaretakerBusinessRules.h"
@@ -52,6 +55,15 @@ void SetDesktopEntryClasses() {
   store.SetEntryClass(kQvNotesTable, TQvNote::StaticClassInfo());
   store.SetEntryClass(kQvNoteCategoriesTable, TQvNoteCategory::StaticClassInfo());
   store.SetEntryClass(kQvCauseOfDeathCodesTable, TQvCauseOfDeathCode::StaticClassInfo());
+  store.SetViewEntryClass("QvListCemplotEntryClass", &TQVListQvPlot::StaticClassInfo());
+  store.SetViewEntryClass("QvListCemoccEntryClass", &TCEMListCemocc::StaticClassInfo());
+  store.SetViewEntryClass("QvListCemcfEntryClass", &TQvListCemSetup::StaticClassInfo());
+  store.SetViewEntryClass("QvListCememplyEntryClass", &TCEMListCememply::StaticClassInfo());
+  store.SetViewEntryClass("QvListQvRoleClass", &TQvListQvRole::StaticClassInfo());
+  store.SetViewEntryClass("QvListQvServiceItemClass", &TQvListQvServiceItem::StaticClassInfo());
+  store.SetViewEntryClass("QvListQvContactPlotClass", &TQvListQvContactPlot::StaticClassInfo());
+  store.SetViewEntryClass("QvListCemplotLevelDescrClass",
+                          &TQVListCemPlotLevelDescr::StaticClassInfo());
 }
 
 }  // namespace cem

@@ -328,20 +328,34 @@ std::string TCEMSetup::GetCitySTZip() const {
   return TQVNameAddrParserExec::CitySTZipIs(GetCityStr(), GetStateprovStr(), GetZipcodeStr());
 }
 
+std::string AddressNumberingOf(const std::string& l1, const std::string& l2,
+                               const std::string& l3, const std::string& l4,
+                               const std::string& l5) {
+  return JoinLevelNames({l1, l2, l3}, {l4, l5});
+}
+
+std::string AddressNumberNoCodeOf(const std::string& l2, const std::string& l3,
+                                  const std::string& l4, const std::string& l5) {
+  return JoinLevelNames({l2, l3}, {l4, l5});
+}
+
 std::string TCEMSetup::GetAddressNumbering() const {
-  return JoinLevelNames({GetLevel1name(), GetLevel2name(), GetLevel3name()},
-                        {GetLevel4name(), GetLevel5name()});
+  return AddressNumberingOf(GetLevel1name(), GetLevel2name(), GetLevel3name(), GetLevel4name(),
+                            GetLevel5name());
 }
 
 std::string TCEMSetup::GetAddressNumberNoCode() const {
-  return JoinLevelNames({GetLevel2name(), GetLevel3name()}, {GetLevel4name(), GetLevel5name()});
+  return AddressNumberNoCodeOf(GetLevel2name(), GetLevel3name(), GetLevel4name(),
+                               GetLevel5name());
 }
 
 TCEMempl* TCEMSetup::GetCemContact() const { return TCEMempl::FindByPK(GetPrimarycontact()); }
 
-TCemimage* TCEMSetup::GetCemImages() const {
+TCemimage* TCEMSetup::GetCemImages() const { return CemeteryImages(GetCode(), GetImgcode()); }
+
+TCemimage* CemeteryImages(const std::string& code, std::int32_t img_code) {
   std::string where =
-      "IMGCEMCODE = " + zin::SqlQuote(GetCode()) + " and ImgCode = " + zin::SqlInt(GetImgcode());
+      "IMGCEMCODE = " + zin::SqlQuote(code) + " and ImgCode = " + zin::SqlInt(img_code);
   if (!zin::CanViewSecuredImages()) where += " and SECUREDIMGSEARCHPATHNBR = 0";
   return RulesStore().TCemimage_ByCreateFirstPage(kAllRows, where, "");
 }

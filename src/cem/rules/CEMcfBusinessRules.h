@@ -165,4 +165,16 @@ class TCEMSetup : public TCustomCemcf {
 // A zip text read for display: "n/a" empty, trimmed, one trailing "-" dropped.
 std::string ZipForDisplay(const std::string& zip);
 
+// The level-name address forms: the names joined by ", " (the first three
+// always, levels 4 and 5 when named), trimmed, one trailing comma dropped;
+// with or without Level1name.
+std::string AddressNumberingOf(const std::string& l1, const std::string& l2,
+                               const std::string& l3, const std::string& l4,
+                               const std::string& l5);
+std::string AddressNumberNoCodeOf(const std::string& l2, const std::string& l3,
+                                  const std::string& l4, const std::string& l5);
+// A new store-owned list of the cemetery's images of that image code (the
+// secured ones only for users who may see them).
+TCemimage* CemeteryImages(const std::string& code, std::int32_t img_code);
+
 }  // namespace cem

@@ -5,6 +5,10 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemplotModels.h"
 #include "cem/ddl/QvListCemplotModels.h"
+#include "cem/rules/CEMGraveBusinessObject.h"
+#include "cem/rules/CEMGraveBusinessRules.h"
+#include "cem/rules/CEMListCemPlotBusinessRules.h"
+#include "cem/rules/CEMRuleSupport.h"
 #include "cem/search/CEMListSearch.h"
 #include "cem/search/SearchRules.h"
 #include "commons/ddl/ZinCustomModels.h"
@@ -13,27 +17,6 @@
 namespace cem {
 
 namespace {
-
-// Rules over a new row that they own (the record being added).
-template <class List, class Row>
-class NewRowRules : public zin::TZINBusinessRules {
- public:
-  NewRowRules() : NewRowRules(std::make_unique<List>(nullptr, Row::StaticClassInfo())) {}
-
- private:
-  explicit NewRowRules(std::unique_ptr<List> list)
-      : zin::TZINBusinessRules(list->Add()), list_(std::move(list)) {}
-
-
-  std::unique_ptr<List> list_;
-};
-
-// A new row has the published columns of the table's default row class.
-template <class List, class Row>
-std::unique_ptr<zin::TZINBusinessRules> DefaultRules(zin::TCustomModel* model) {
-  if (model != nullptr) return std::make_unique<zin::TZINBusinessRules>(model);
-  return std::make_unique<NewRowRules<List, Row>>();
-}
 
 bool HasLevels(const zin::TCustomModel& model) {
   for (const char* level : {"Level1", "Level2", "Level3", "Level4", "Level5"}) {
@@ -50,14 +33,17 @@ bool SameLocation(const zin::TCustomModel& a, const zin::TCustomModel& b) {
   return x.l1 == y.l1 && x.l2 == y.l2 && x.l3 == y.l3 && x.l4 == y.l4 && x.l5 == y.l5;
 }
 
-TCEMListCemPlotViewService::TCEMListCemPlotViewService(TCEMListCemPlotSearch* search,
-                                                       RulesFactory factory)
-    : TCEMViewService(search), list_search_(search), factory_(std::move(factory)) {}
+TCEMListCemPlotViewService::TCEMListCemPlotViewService(TCEMListCemPlotSearch* search)
+    : TCEMViewService(search), list_search_(search) {}
 
 std::unique_ptr<zin::TZINBusinessRules> TCEMListCemPlotViewService::CreateBusinessRules(
     zin::TCustomModel* row) {
-  if (factory_) return factory_(row);
-  return DefaultRules<TQvListCemplot, TDefaultQvListCemplot>(row);
+  if (row == nullptr) return TQVListQvPlotBusinessRules::CreateEmpty();
+  return std::make_unique<TQVListQvPlotBusinessRules>(RuleRow<TQVListQvPlot>(row));
+}
+
+TQVListQvPlotBusinessRules* TCEMListCemPlotViewService::CRListQvPlotBusinessRules() const {
+  return dynamic_cast<TQVListQvPlotBusinessRules*>(BusinessRules());
 }
 
 bool TCEMListCemPlotViewService::Find(const zin::TCustomModel& data) {
@@ -79,16 +65,12 @@ void TCEMListCemPlotViewService::RepositionToSavedPage(
 }
 
 TCEMListCemPlotFromListViewService::TCEMListCemPlotFromListViewService(TZINSearch* search,
-                                                                       RulesFactory grave_rules,
                                                                        TStorage* store)
-    : TZinViewListViewService(search), grave_rules_(std::move(grave_rules)), store_(store) {}
+    : TZinViewListViewService(search), store_(store) {}
 
 std::unique_ptr<zin::TZINBusinessRules> TCEMListCemPlotFromListViewService::CreateBusinessRules(
     zin::TCustomModel* row) {
-  const auto make = [this](zin::TCustomModel* grave) {
-    return grave_rules_ ? grave_rules_(grave) : DefaultRules<TCemplot, TDefaultCemplot>(grave);
-  };
-  if (Inserting() || row == nullptr) return make(nullptr);
+  if (Inserting() || row == nullptr) return GraveRules(nullptr);
   TStorage* store = store_ != nullptr ? store_ : CemStorage();
   if (store == nullptr) throw rtl::EAssertionFailed("CEMListCemPlotViewService: no data store");
   const GraveLevels levels = LevelsOf(*row);
@@ -103,7 +85,13 @@ std::unique_ptr<zin::TZINBusinessRules> TCEMListCemPlotFromListViewService::Crea
   }
   zin::TCustomModel* grave = graves->Items(0);
   grave->SetModelReadonly(true);
-  return make(grave);
+  return GraveRules(grave);
+}
+
+std::unique_ptr<zin::TZINBusinessRules> TCEMListCemPlotFromListViewService::GraveRules(
+    zin::TCustomModel* grave) {
+  if (grave == nullptr) return TCEMGraveBusinessRules::CreateEmpty();
+  return std::make_unique<TCEMGraveBusinessRules>(RuleRow<TCEMGrave>(grave));
 }
 
 bool TCEMListCemPlotFromListViewService::Find(const zin::TCustomModel& data) {

@@ -6,12 +6,12 @@
 // EZinViewServiceException when that grave was deleted or is not unique.
 // Rows are compared by their five location levels.
 //
-// Which rules class a row gets belongs to the business rules: each service
-// takes a factory (`RulesFactory`); without one, plain rules over the row (or
-// over a new row of the right table for a new record) are made. One thread.
+// The list service's rows must be grave-list rows (`TQVListQvPlot`, the
+// store's entry class of the view) and the graves the from-list service opens
+// grave business objects (`TCEMGrave`); a row of another class fails an
+// assertion. One thread.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -20,11 +20,8 @@
 namespace cem {
 
 class TCEMListCemPlotSearch;
+class TQVListQvPlotBusinessRules;
 class TStorage;
-
-// Makes the rules of a model; a null model stands for a new record.
-using RulesFactory =
-    std::function<std::unique_ptr<zin::TZINBusinessRules>(zin::TCustomModel* model)>;
 
 // A TZINViewService without changes, the base of the cemetery's services.
 class TCEMViewService : public TZINViewService {
@@ -34,12 +31,13 @@ class TCEMViewService : public TZINViewService {
 
 class TCEMListCemPlotViewService : public TCEMViewService {
  public:
-  TCEMListCemPlotViewService(TCEMListCemPlotSearch* search, RulesFactory factory = {});
+  explicit TCEMListCemPlotViewService(TCEMListCemPlotSearch* search);
 
+  // The row's list rules; rules over a new row of their own without one.
   std::unique_ptr<zin::TZINBusinessRules> CreateBusinessRules(zin::TCustomModel* row) override;
   bool Find(const zin::TCustomModel& data) override;
   // The current rules, nullptr when none.
-  zin::TZINBusinessRules* CRListQvPlotBusinessRules() const { return BusinessRules(); }
+  TQVListQvPlotBusinessRules* CRListQvPlotBusinessRules() const;
   void RepositionToSavedPage(std::string_view cemetery_code, std::string_view l1,
                              std::string_view l2, std::string_view l3, std::string_view l4,
                              std::string_view l5, std::string_view order_by_property_name,
@@ -48,23 +46,25 @@ class TCEMListCemPlotViewService : public TCEMViewService {
 
  private:
   TCEMListCemPlotSearch* list_search_;
-  RulesFactory factory_;
 };
 
 class TCEMListCemPlotFromListViewService : public TZinViewListViewService {
  public:
   // Borrows the store whose grave finder opens the rows (the global store when null).
-  TCEMListCemPlotFromListViewService(TZINSearch* search, RulesFactory grave_rules = {},
-                                     TStorage* store = nullptr);
+  explicit TCEMListCemPlotFromListViewService(TZINSearch* search, TStorage* store = nullptr);
 
-  // A new grave while inserting or without a row; else the grave of the
-  // row's location, read-only.
+  // Grave rules over a new grave while inserting or without a row; else over
+  // the grave of the row's location, read-only.
   std::unique_ptr<zin::TZINBusinessRules> CreateBusinessRules(zin::TCustomModel* row) override;
   bool Find(const zin::TCustomModel& data) override;
   bool SamePK(const zin::TCustomModel* item) const override;
 
+ protected:
+  // The rules over the grave found for a row (already read-only), or over a
+  // new grave when `grave` is null: the grave's business rules.
+  virtual std::unique_ptr<zin::TZINBusinessRules> GraveRules(zin::TCustomModel* grave);
+
  private:
-  RulesFactory grave_rules_;
   TStorage* store_;
 };
 

@@ -8,6 +8,9 @@
 #include "SearchTestSupport.h"
 #include "cem/ddl/CemplotModels.h"
 #include "cem/ddl/QvListCemplotModels.h"
+#include "cem/rules/CEMGraveBusinessObject.h"
+#include "cem/rules/CEMGraveBusinessRules.h"
+#include "cem/rules/CEMListCemPlotBusinessRules.h"
 #include "cem/search/CEMListSearch.h"
 
 namespace cem {
@@ -19,23 +22,40 @@ class CEMListCemPlotViewServiceTest : public SearchDatabaseTest {
  protected:
   void LoadFirstPage(TCEMListCemPlotSearch& search) {
     Database().RunSql(kGraveSeed);
+    UseEntryClass(kCemplotTable, TCEMGrave::StaticClassInfo());
+    UseViewEntryClass("QvListCemplotEntryClass", TQVListQvPlot::StaticClassInfo());
     OpenSearchStore();
     search.SetNumRecordsOnPage(10);
     search.Filter("", kOrder);
   }
 };
 
-TEST_F(CEMListCemPlotViewServiceTest, ListRowsGetRulesAndAreFoundByLocation) {
+TEST_F(CEMListCemPlotViewServiceTest, ListRowsGetTheirListRulesAndAreFoundByLocation) {
   TCEMListCemPlotSearch search;
   LoadFirstPage(search);
   TCEMListCemPlotViewService service(&search);
   service.First();
   ASSERT_NE(service.CRListQvPlotBusinessRules(), nullptr);
-  EXPECT_EQ(service.CRListQvPlotBusinessRules()->Data(), search.Item()->Items(0));
+  EXPECT_EQ(service.CRListQvPlotBusinessRules()->Row(), search.Item()->Items(0));
+  EXPECT_EQ(service.CRListQvPlotBusinessRules()->Row()->GetQvLocation(), "OAKHILL-1-1");
   TQvListCemplot other(nullptr, TDefaultQvListCemplot::StaticClassInfo());
   other.Add()->Assign(search.Item()->Items(3));
   EXPECT_TRUE(service.Find(*other.Items(0)));
   EXPECT_EQ(service.Position(), 3);
+}
+
+TEST_F(CEMListCemPlotViewServiceTest, ANewRecordGetsRulesOverANewRow) {
+  TCEMListCemPlotSearch search;
+  LoadFirstPage(search);
+  TCEMListCemPlotViewService list(&search);
+  EXPECT_NE(dynamic_cast<TQVListQvPlot*>(list.CreateBusinessRules(nullptr)->Data()), nullptr);
+  TCEMListCemPlotFromListViewService detail(&search);
+  const auto rules = detail.CreateBusinessRules(nullptr);
+  const auto* grave_rules = dynamic_cast<TCEMGraveBusinessRules*>(rules.get());
+  ASSERT_NE(grave_rules, nullptr);
+  // A new grave of the working cache.
+  TCemplot& cache = *Store().CemplotCache();
+  EXPECT_EQ(cache.GetItem(cache.Count() - 1), grave_rules->CEMGrave());
 }
 
 TEST_F(CEMListCemPlotViewServiceTest, OpensTheGraveBehindTheRowReadOnly) {
@@ -43,10 +63,11 @@ TEST_F(CEMListCemPlotViewServiceTest, OpensTheGraveBehindTheRowReadOnly) {
   LoadFirstPage(search);
   TCEMListCemPlotFromListViewService service(&search);
   service.SetPosition(1);
-  const auto* grave = static_cast<const TCustomCemplot*>(service.BusinessRules()->Data());
+  auto* rules = dynamic_cast<TCEMGraveBusinessRules*>(service.BusinessRules());
+  ASSERT_NE(rules, nullptr);
+  const TCEMGrave* grave = rules->CEMGrave();
   EXPECT_EQ(grave->GetPlotId(), 2);
   EXPECT_TRUE(grave->ModelReadonly());
-  zin::TZINBusinessRules* rules = service.BusinessRules();
   service.SetPosition(1);  // the same grave: the rules stay
   EXPECT_EQ(service.BusinessRules(), rules);
   EXPECT_TRUE(service.SamePK(search.Item()->Items(1)));

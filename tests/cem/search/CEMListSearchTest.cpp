@@ -83,6 +83,32 @@ TEST_F(CEMListSearchTest, WalksEveryFilteredGraveOnceInOrderBothWays) {
   EXPECT_EQ(WalkBackward(search, filter, kMakerProperty, kMakerOrder), expected);
 }
 
+// Every third grave has an occupant, named from five surnames: the sort on
+// the occupants' names has long runs of equal values, the longest the graves
+// without occupants.
+constexpr const char* kOccupantSeed = R"SQL(
+update CEMPLOT set OCCIDNBR = PLOT_ID where mod(PLOT_ID, 3) = 0;
+insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCFNAME)
+  select CODE, OCCIDNBR, 1,
+         decode(mod(PLOT_ID, 5), 0, 'Young', 1, 'Adams', 2, 'Moreau', 3, 'Baker', 'Zorn'), 'Ann'
+    from CEMPLOT where OCCIDNBR <> 0;
+)SQL";
+constexpr const char* kOccupantOrder = "qv_list_cemplot.occnames_upper";
+constexpr const char* kOccupantProperty = "OccnamesUpper";
+
+TEST_F(CEMListSearchTest, WalksTheOccupantNameOrderThroughGravesWithoutOccupants) {
+  Database().RunSql(kGraveSeed);
+  Database().RunSql(kOccupantSeed);
+  OpenSearchStore();
+  const std::string filter = "qv_list_cemplot.statuscode <> 2";
+  const Lines expected = Selected("select PLOT_ID from qv_list_cemplot where " + filter +
+                                  " order by OCCNAMES_UPPER, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5");
+  ASSERT_GT(expected.size(), 600u);
+  TCEMListCemPlotSearch search;
+  EXPECT_EQ(WalkForward(search, filter, kOccupantProperty, kOccupantOrder), expected);
+  EXPECT_EQ(WalkBackward(search, filter, kOccupantProperty, kOccupantOrder), expected);
+}
+
 TEST_F(CEMListSearchTest, WalksTheLocationOrderWithThePackedLocation) {
   Database().RunSql(kGraveSeed);
   OpenSearchStore();

@@ -17,9 +17,11 @@
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/TestZINComboBox.h"
 #include "commons/ui/ZINCalendarEdit.h"
+#include "commons/ui/ZINGridDateFrm.h"
 #include "commons/ui/ZINTestCurrencyEditv3.h"
 #include "commons/ui/ZinDialogService.h"
 #include "commons/ui/ZinEnabler.h"
+#include "commons/ui/ZinGridMemoEditFrm.h"
 #include "commons/ui/ZinOwnControls.h"
 #include "commons/ui/ZinRadioGroup.h"
 #include "rtl/DateTime.h"
@@ -202,5 +204,17 @@ int main(int argc, char** argv) {
   input_dialog->show();
   QApplication::processEvents();
   ok &= Save(input_dialog->grab(), folder, "input-dialog");
+
+  // The grids' cell editors.
+  TZINGridDateForm date_dialog;
+  date_dialog.Setup("12/25/1998");
+  date_dialog.show();
+  QApplication::processEvents();
+  ok &= Save(date_dialog.grab(), folder, "grid-date-dialog");
+  TZinGridMemoEditForm memo_dialog;
+  memo_dialog.Setup("Inscription", "In loving memory\nof Mary Ellen Price\n1921 - 1998");
+  memo_dialog.show();
+  QApplication::processEvents();
+  ok &= Save(memo_dialog.grab(), folder, "grid-memo-dialog");
   return ok ? 0 : 1;
 }

@@ -1,0 +1,154 @@
+#include "cem/rules/CEMListCemOccBusinessRules.h"
+
+#include <algorithm>
+
+#include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/QvOccupantLinksModels.h"
+#include "cem/rules/CEMGraveUtils.h"
+#include "cem/rules/CEMRuleSupport.h"
+#include "cem/rules/CEMcfBusinessRules.h"
+#include "cem/rules/CEMoccBusinessRules.h"
+#include "cem/rules/QVNameAddrParserExecUnit.h"
+#include "commons/utils/ZinStrings.h"
+#include "commons/utils/ZinStringsSql.h"
+#include "commons/utils/ZinSysUtils.h"
+#include "rtl/PropDeclarations.h"
+#include "rtl/SysUtils.h"
+
+namespace cem {
+
+namespace {
+
+using Row = TCEMListCemocc;
+
+std::vector<rtl::PropInfo> RowProps() {
+  const rtl::ClassInfo& columns = TDefaultQvListCemocc::StaticClassInfo();
+  RulePropTable table;
+  table
+      .Columns(columns,
+               {"Occcemcode", "Occidnbr", "Occlevel", "Occlname", "Occfname", "Suffix",
+                "Cemocclevel1Dn", "Cemocclevel2Dn", "Cemocclevel3Dn", "Cemocclevel4Dn",
+                "Cemocclevel5Dn", "Occdob", "Occdateofburial", "Occdod", "Sex",
+                "Occrelationtoowner", "Servicebranchcode", "Ethnicbgcode", "Occera",
+                "Occindegent", "Occresident", "Occveteran", "OccformernameUpper", "Faithestcode",
+                "Funeralhomecode", "Burialtypecode", "Occsexton", "Cvtypecode", "OcclnameUpper",
+                "OccfnameUpper", "SuffixUpper", "OccLevelDescription",
+                "OccLevelDescriptionUpper", "Occdeathcertnbr", "Occburialpermitnbr",
+                "Occtranspermitnbr", "Uda1", "Uda2", "Uda3", "Uda4", "Uda5", "Uda6", "Uda7",
+                "Uda8", "Udn1", "Udn2", "Udn3", "Udn4", "Udn5", "Udn6", "Udn7", "Udn8", "Udd1",
+                "Udd2", "Udd3", "Udd4", "Udd5", "Udd6", "Udd7", "Udd8", "Occtitle",
+                "OcctitleUpper", "Interment", "OccupantID", "FnrlhomenameDn",
+                "FnrlhomenameUpperDn", "CvtypenameDn", "CvtypenameUpperDn", "BurialtypenameDn",
+                "BurialtypenameUpperDn"})
+      .Add(rtl::ReadOnlyProp("SortName", &Row::GetSortName))
+      .Add(rtl::ReadOnlyProp("SortNameUpper", &Row::GetSortNameUpper))
+      .Add(rtl::ReadOnlyProp("MailName", &Row::GetMailName))
+      .Add(rtl::ReadOnlyProp("OccLocation", &Row::GetOccLocation))
+      .Add(rtl::ReadOnlyProp("OccLocationNoUnp", &Row::GetOccLocationNoUnp))
+      .Add(rtl::ReadOnlyProp("LevelStr", &Row::GetLevelStr))
+      .Add(rtl::ReadOnlyProp("OccdateofburialStr", &Row::GetOccdateofburialStr))
+      .Add(rtl::ReadOnlyProp("OccDodStr", &Row::GetOccDodStr))
+      .Add(rtl::ReadOnlyProp("OccDobStr", &Row::GetOccDobStr))
+      .Add(rtl::ReadOnlyProp("OccLevelDescr", &Row::GetOccLevelDescr))
+      .Add(rtl::ReadOnlyProp("OccCemCfName", &Row::GetOccCemCfName))
+      .Add(rtl::ReadOnlyProp("VetYesNo", &Row::GetVetYesNo))
+      .Add(rtl::ReadOnlyProp("IntermentNumberStr", &Row::GetIntermentNumberStr))
+      .Add(rtl::ReadOnlyProp("Alert", &Row::GetAlert))
+      .Add(rtl::ReadOnlyProp("AlertNbr", &Row::GetAlertNbr))
+      .Add(rtl::ObjectProp("CemPlot", &Row::GetCemPlot))
+      .Add(rtl::ObjectProp("CemOc", &Row::GetCemOc))
+      .Add(rtl::ObjectProp("QvOccupantLinks", &Row::GetQvOccupantLinks));
+  return table.Take();
+}
+
+}  // namespace
+
+CEM_IMPLEMENT_RULE_CLASS(TCEMListCemocc, TCustomQvListCemocc, RowProps())
+
+std::string StripLeadingZerosOfNumber(const std::string& text) {
+  if (text.empty() || !std::all_of(text.begin(), text.end(),
+                                   [](unsigned char c) { return c >= '0' && c <= '9'; })) {
+    return text;
+  }
+  const std::size_t first = text.find_first_not_of('0');
+  return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+TCEMListCemocc* TCEMListCemocc::FindByID(std::int32_t occupant_id) {
+  TQvListCemocc* rows = RulesStore().TQvListCemocc_ByCreateFirstPage(
+      kAllRows, "Occupant_ID = " + std::to_string(occupant_id), "");
+  return rows != nullptr && rows->Count() > 0 ? RuleRow<TCEMListCemocc>(rows->Items(0)) : nullptr;
+}
+
+std::string TCEMListCemocc::GetSortName() const {
+  return TQVNameAddrParserExec::SortNameIs(GetOccfname(), GetSuffix(), GetOcclname(),
+                                           GetOcctitle());
+}
+
+std::string TCEMListCemocc::GetSortNameUpper() const { return rtl::UpperCase(GetSortName()); }
+
+std::string TCEMListCemocc::GetMailName() const {
+  return TQVNameAddrParserExec::MailingNameIs(GetOccfname(), GetSuffix(), GetOcclname(),
+                                              GetOcctitle());
+}
+
+std::string TCEMListCemocc::GetOccLocation() const {
+  return TCEMGraveUtils::GetUnPackedLocation(GetCemocclevel1Dn(), GetCemocclevel2Dn(),
+                                             GetCemocclevel3Dn(), GetCemocclevel4Dn(),
+                                             GetCemocclevel5Dn());
+}
+
+std::string TCEMListCemocc::GetOccLocationNoUnp() const {
+  return TCEMGraveUtils::GetPackedLocation(GetCemocclevel1Dn(), GetCemocclevel2Dn(),
+                                           GetCemocclevel3Dn(), GetCemocclevel4Dn(),
+                                           GetCemocclevel5Dn());
+}
+
+std::string TCEMListCemocc::GetOccdateofburialStr() const {
+  return zin::DateToTextBlank(GetOccdateofburial());
+}
+std::string TCEMListCemocc::GetOccDodStr() const { return zin::DateToTextBlank(GetOccdod()); }
+std::string TCEMListCemocc::GetOccDobStr() const { return zin::DateToTextBlank(GetOccdob()); }
+
+std::string TCEMListCemocc::GetOccLevelDescr() const {
+  return zin::NAToEmpty(StripLeadingZerosOfNumber(GetOccleveldescription()));
+}
+
+std::string TCEMListCemocc::GetOccCemCfName() const {
+  const TCEMSetup* setup = TCEMSetup::FindByPK(GetOcccemcode());
+  return setup != nullptr ? setup->GetName() : std::string();
+}
+
+std::string TCEMListCemocc::GetVetYesNo() const {
+  return rtl::UpperCase(GetOccveteran()) == "Y" ? "Yes" : "No";
+}
+
+std::string TCEMListCemocc::GetIntermentNumberStr() const {
+  return StripLeadingZerosOfNumber(GetInterment());
+}
+
+TCemplot* TCEMListCemocc::GetCemPlot() const {
+  if (FCemPlot == nullptr) {
+    FCemPlot = RulesStore().TCemplot_FilterByCodeOccIDNbr(GetOcccemcode(), GetOccidnbr());
+  }
+  return FCemPlot;
+}
+
+TCEMoc* TCEMListCemocc::GetCemOc() const {
+  return TCEMoc::FindByPK(GetOcccemcode(), GetOccidnbr(), GetOcclevel());
+}
+
+TQvOccupantLinks* TCEMListCemocc::GetQvOccupantLinks() const {
+  if (FQvOccupantLinks == nullptr) {
+    FQvOccupantLinks = RulesStore().TQvOccupantLinks_ByCreateFirstPage(
+        kAllRows,
+        "OccCemCode = " + zin::SqlQuote(GetOcccemcode()) +
+            " and OccIDNbr = " + std::to_string(GetOccidnbr()) +
+            " and OccLevel = " + std::to_string(GetOcclevel()),
+        "Link_ID");
+  }
+  return FQvOccupantLinks;
+}
+
+}  // namespace cem

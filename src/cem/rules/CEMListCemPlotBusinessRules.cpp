@@ -1,0 +1,239 @@
+#include "cem/rules/CEMListCemPlotBusinessRules.h"
+
+#include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CemoccModels.h"
+#include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/QvMapPlotGeoidsModels.h"
+#include "cem/rules/CEMGraveBusinessObject.h"
+#include "cem/rules/CEMGraveUtils.h"
+#include "cem/rules/CEMPltBusinessRules.h"
+#include "cem/rules/CEMRuleSupport.h"
+#include "cem/rules/CEMcfBusinessRules.h"
+#include "cem/rules/CEMoccBusinessRules.h"
+#include "cem/rules/QVUtils.h"
+#include "commons/utils/ZinStringsSql.h"
+#include "commons/utils/ZinSysUtils.h"
+#include "rtl/Exceptions.h"
+#include "rtl/PropDeclarations.h"
+#include "rtl/SysUtils.h"
+
+namespace cem {
+
+namespace {
+
+using Row = TQVListQvPlot;
+
+std::vector<rtl::PropInfo> RowProps() {
+  const rtl::ClassInfo& columns = TDefaultQvListCemplot::StaticClassInfo();
+  RulePropTable table;
+  table
+      .Columns(columns,
+               {"Code", "Level1", "Level2", "Level3", "Level4", "Level5", "CertificatenbrDn",
+                "Statuscode", "Statusname", "StatusnameUpper", "Ownernames", "Occnames",
+                "MapTitle", "Dateofstatus", "Sitetypecode", "CertificatenbrUpperDn",
+                "Purchaseplancode", "Memcompanycode", "Perpetualcarecode", "Memtypecode",
+                "MemmanufacturerUpper", "MemmaterialUpper", "Memdateplaced", "Occidnbr", "Deednbr",
+                "Uda1", "Uda2", "Uda3", "Uda4", "Udn1", "Udn2", "Udn3", "Udn4", "Udd1", "Udd2",
+                "Udd3", "Udd4", "Udd1est", "Udd2est", "Udd3est", "Udd4est", "SiteTypeName",
+                "SiteTypeNameUpper", "ImgCode", "AttachmentsYn", "ReservedNamesDn",
+                "ReservedNamesUpperDn", "AlertCount", "SqFt"})
+      .Add(rtl::ReadOnlyProp("OwnerNamesUpper", &Row::GetOwnerNamesUpper))
+      .Add(rtl::ReadOnlyProp("OccNamesUpper", &Row::GetOccNamesUpper))
+      .Add(rtl::ObjectProp("CemGrave", &Row::GetCemGrave))
+      .Add(rtl::ObjectProp("CurrentCemGrave", &Row::GetCurrentCemGrave))
+      .Add(rtl::ObjectProp("CemPlt", &Row::GetCemPlt))
+      .Add(rtl::ObjectProp("CEMoc", &Row::GetCEMoc))
+      .Add(rtl::ReadOnlyProp("LocationWithSpaces", &Row::GetLocationWithSpaces))
+      .Add(rtl::ReadOnlyProp("AnyImagesNbr", &Row::GetAnyImagesNbr))
+      .Add(rtl::ReadOnlyProp("Alert", &Row::GetAlert))
+      .Add(rtl::ReadOnlyProp("AlertNbr", &Row::GetAlertNbr))
+      .Columns(columns, {"PlotID"})
+      .Add(rtl::ReadOnlyProp("Level1StrUnP", &Row::GetLevelStrUnPN<1>))
+      .Add(rtl::ReadOnlyProp("Level2StrUnP", &Row::GetLevelStrUnPN<2>))
+      .Add(rtl::ReadOnlyProp("Level3StrUnP", &Row::GetLevelStrUnPN<3>))
+      .Add(rtl::ReadOnlyProp("Level4StrUnP", &Row::GetLevelStrUnPN<4>))
+      .Add(rtl::ReadOnlyProp("Level5StrUnP", &Row::GetLevelStrUnPN<5>))
+      .Add(rtl::ReadOnlyProp("QvLocation", &Row::GetQvLocation))
+      .Add(rtl::ReadOnlyProp("DateofBurial", &Row::GetDateofBurial))
+      .Add(rtl::ReadOnlyProp("DateofDeed", &Row::GetDateofDeed))
+      .Add(rtl::ReadOnlyProp("BurialType", &Row::GetBurialType))
+      .Add(rtl::ReadOnlyProp("CertificatenbrDnUnP", &Row::GetCertificatenbrDnUnP));
+  return table.Take();
+}
+
+std::string StoredLevel(const Row& row, int n) {
+  switch (n) {
+    case 1: return row.GetLevel1();
+    case 2: return row.GetLevel2();
+    case 3: return row.GetLevel3();
+    case 4: return row.GetLevel4();
+    default: return row.GetLevel5();
+  }
+}
+
+std::string LevelName(const TCEMSetup& setup, int n) {
+  switch (n) {
+    case 2: return setup.GetLevel2name();
+    case 3: return setup.GetLevel3name();
+    case 4: return setup.GetLevel4name();
+    default: return setup.GetLevel5name();
+  }
+}
+
+TCEMSetup* SetupOf(const std::string& code) {
+  return rtl::Trim(code).empty() ? nullptr : TCEMSetup::FindByPK(code);
+}
+
+}  // namespace
+
+CEM_IMPLEMENT_RULE_CLASS(TQVListQvPlot, TCustomQvListCemplot, RowProps())
+
+TQVListQvPlot* TQVListQvPlot::FindByPlotID(std::int32_t id) {
+  TQvListCemplot* rows =
+      RulesStore().TQvListCemplot_ByCreateFirstPage(kAllRows, "Plot_ID = " + std::to_string(id), "");
+  return rows != nullptr && rows->Count() > 0 ? RuleRow<TQVListQvPlot>(rows->Items(0)) : nullptr;
+}
+
+std::string TQVListQvPlot::GetOwnerNamesUpper() const { return rtl::UpperCase(GetOwnernames()); }
+std::string TQVListQvPlot::GetOccNamesUpper() const { return rtl::UpperCase(GetOccnames()); }
+
+TCEMGrave* TQVListQvPlot::GetCemGrave() const {
+  if (FCemGrave == nullptr) FCemGrave = GetCurrentCemGrave();
+  return FCemGrave;
+}
+
+TCEMGrave* TQVListQvPlot::GetCurrentCemGrave() const {
+  FCemGrave = TCEMGrave::FindByPK(GetLevel1(), GetLevel2(), GetLevel3(), GetLevel4(), GetLevel5());
+  return FCemGrave;
+}
+
+TCEMPlt* TQVListQvPlot::GetCemPlt() const {
+  if (FCemPlt == nullptr) {
+    FCemPlt = TCEMPlt::FindByPK(GetLevel1(), GetLevel2(), GetLevel3(), GetLevel4(), GetLevel5());
+  }
+  return FCemPlt;
+}
+
+TCEMoc* TQVListQvPlot::GetCEMoc() const {
+  if (FCEMoc == nullptr) FCEMoc = TCEMoc::FindByCodeandID(GetCode(), GetOccidnbr());
+  return FCEMoc;
+}
+
+std::string TQVListQvPlot::GetLevelStrUnP(int n) const {
+  if (n == 1) return TCEMGraveUtils::UnPackCemLevel(GetLevel1());
+  return rtl::UpperCase(TCEMGraveUtils::UnPackCemLevel(StoredLevel(*this, n)));
+}
+
+std::string TQVListQvPlot::GetLevelStr(int n) const {
+  if (n > 1) return GetLevelStrUnP(n);
+  const TCEMSetup* setup = SetupOf(GetCode());
+  return setup != nullptr ? setup->GetLevel1name() : GetCode();
+}
+
+std::string TQVListQvPlot::GetQvLocation() const {
+  return TCEMGraveUtils::GetUnPackedLocation(GetLevelStrUnP(1), GetLevelStrUnP(2),
+                                             GetLevelStrUnP(3), GetLevelStrUnP(4),
+                                             GetLevelStrUnP(5));
+}
+
+std::string TQVListQvPlot::GetLocationWithSpaces() const {
+  std::string text = GetLevelStrUnP(1);
+  const TCEMSetup* setup = SetupOf(GetCode());
+  if (setup == nullptr) return text;
+  for (int n = 2; n <= 5; ++n) {
+    if (LevelName(*setup, n).empty()) continue;
+    const std::string level = GetLevelStrUnP(n);
+    text += level.empty() ? std::string("- ") : "-" + level;
+  }
+  return text;
+}
+
+std::int32_t TQVListQvPlot::GetAnyImagesNbr() const { return GetAttachmentsYn() == "y" ? 1 : 2; }
+
+std::string TQVListQvPlot::GetDateofBurial() const {
+  const TCEMoc* occupant = GetCEMoc();
+  return occupant != nullptr ? occupant->GetDateofBurial() : std::string();
+}
+
+std::string TQVListQvPlot::GetBurialType() const {
+  const TCEMoc* occupant = GetCEMoc();
+  return occupant != nullptr ? occupant->GetBurialTypeName() : std::string();
+}
+
+std::string TQVListQvPlot::GetDateofDeed() const {
+  const TCEMGrave* grave = GetCemGrave();
+  if (grave == nullptr) return {};
+  const rtl::TDateTime date = grave->GetDeedDate(0);
+  // A grave without a deed has no date at all (0), one with a deed may hold the blank date.
+  return date == 0 ? std::string() : zin::DateToTextBlank(date);
+}
+
+std::string TQVListQvPlot::GetCertificatenbrDnUnP() const {
+  return UnpackCertificateNbr(GetCertificatenbrDn());
+}
+
+// --- Rules -----------------------------------------------------------------
+
+RTL_IMPLEMENT_CLASS(TQVListQvPlotBusinessRules, zin::TCEMBusinessRules)
+
+TQVListQvPlotBusinessRules::TQVListQvPlotBusinessRules(TQVListQvPlot* row)
+    : zin::TCEMBusinessRules(row) {}
+
+TQVListQvPlotBusinessRules::TQVListQvPlotBusinessRules(TQVListQvPlot* row,
+                                                       std::unique_ptr<TQvListCemplot> own)
+    : zin::TCEMBusinessRules(row), FInsertList(std::move(own)) {}
+
+TQVListQvPlotBusinessRules::~TQVListQvPlotBusinessRules() = default;
+
+std::unique_ptr<TQVListQvPlotBusinessRules> TQVListQvPlotBusinessRules::CreateEmpty() {
+  auto list = std::make_unique<TQvListCemplot>(nullptr, TQVListQvPlot::StaticClassInfo());
+  TQVListQvPlot* row = RuleRow<TQVListQvPlot>(list->Add());
+  row->DataInitialized();
+  return std::unique_ptr<TQVListQvPlotBusinessRules>(
+      new TQVListQvPlotBusinessRules(row, std::move(list)));
+}
+
+TQVListQvPlot* TQVListQvPlotBusinessRules::Row() const { return RuleRow<TQVListQvPlot>(Data()); }
+
+void TQVListQvPlotBusinessRules::Clone() const { throw rtl::Exception(kCannotCloneMsg); }
+
+void TQVListQvPlotBusinessRules::Validate() {
+  zin::TCEMBusinessRules::Validate();
+  GetValidateErrors().Clear();
+}
+
+void TQVListQvPlotBusinessRules::Save() {
+  zin::TCEMBusinessRules::Save();
+  RulesStore().ApplyUpdates();
+}
+
+void TQVListQvPlotBusinessRules::Delete() {
+  TStorage& store = RulesStore();
+  const TQVListQvPlot& row = *Row();
+  if (row.GetOccidnbr() != 0) {
+    TCemocc* occupants = store.TCemocc_ByCreateFirstPage(
+        kAllRows,
+        " occcemcode = " + zin::SqlQuote(row.GetCode()) +
+            " and OccIDNbr = " + std::to_string(row.GetOccidnbr()),
+        "");
+    if (occupants != nullptr && occupants->Count() > 0) throw rtl::Exception(kReassignOccupantsMsg);
+  }
+  std::string question = kDeleteMsg;
+  TCEMGrave* grave = row.GetCurrentCemGrave();
+  TCustomQvMapPlotGeoid* map_link = nullptr;
+  if (grave != nullptr) {
+    TQvMapPlotGeoids* links = store.TQvMapPlotGeoids_ByCemplotPlotidFK(grave->GetPlotId());
+    if (links != nullptr && links->Count() > 0) {
+      question = kDeleteMappedMsg;
+      map_link = links->Items(0);
+    }
+  }
+  FDeleteResult = DoAskQuestion(question, {zin::TMsgDlgBtn::mbYes, zin::TMsgDlgBtn::mbNo});
+  if (FDeleteResult != zin::mrYes) return;
+  NeedCache(store.CemplotCache())
+      .DeletePK(row.GetLevel1(), row.GetLevel2(), row.GetLevel3(), row.GetLevel4(),
+                row.GetLevel5());
+  if (map_link != nullptr) NeedCache(store.QvMapPlotGeoidsCache()).DeletePK(map_link);
+}
+
+}  // namespace cem

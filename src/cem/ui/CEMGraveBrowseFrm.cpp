@@ -1,0 +1,323 @@
+#include "cem/ui/CEMGraveBrowseFrm.h"
+
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+#include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/QvListCemplotModels.h"
+#include "cem/search/CEMListCemPlotViewService.h"
+#include "cem/search/CEMListSearch.h"
+#include "cem/search/SearchRules.h"
+#include "cem/ui/CEMBrowseServices.h"
+#include "commons/ui/ZinSetControlEditMode.h"
+#include "commons/utils/ZinStringsSql.h"
+#include "rtl/SysUtils.h"
+
+namespace cem {
+
+namespace {
+
+constexpr const char* kListFormClass = "TCEMGraveListViewForm";
+
+struct SortColumn {
+  const char* field;
+  const char* property;
+};
+constexpr SortColumn kSortColumns[] = {
+    {"qv_list_cemplot.level1, qv_list_cemplot.level2, qv_list_cemplot.level3, "
+     "qv_list_cemplot.level4, qv_list_cemplot.level5",
+     "Level1, Level2, Level3, Level4, Level5"},
+    {"qv_list_cemplot.memmanufacturer_upper", "MemmanufacturerUpper"},
+    {"qv_list_cemplot.statuscode", "Statuscode"},
+};
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+// The list form: one list of graves.
+QWidget* MakeListForm(QWidget* owner) {
+  auto* form = new QWidget(owner);
+  form->setObjectName("GraveListViewForm");
+  auto* layout = new QVBoxLayout(form);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* list = new QTreeWidget(form);
+  list->setObjectName("lvDisplay");
+  list->setHeaderLabels({"Location", "Memorial maker", "Status"});
+  list->setAlternatingRowColors(true);
+  list->header()->setStretchLastSection(false);
+  list->setColumnWidth(0, 220);
+  list->setColumnWidth(1, 200);
+  layout->addWidget(list);
+  return form;
+}
+
+// The rules of the grave opened for the detail: the model checks each value
+// as it is set, so the record as a whole has nothing more to validate.
+class GraveDetailRules : public zin::TZINBusinessRules {
+ public:
+  using TZINBusinessRules::TZINBusinessRules;
+  void Validate() override { ValidateErrors().Clear(); }
+};
+
+// The grave list's services; a page that starts at a grave is found again
+// through the grave's location and sort value.
+class GraveListViewService : public CEMBrowseViewService {
+ public:
+  GraveListViewService(std::unique_ptr<TCEMListCemPlotSearch> search,
+                       std::unique_ptr<TCEMListCemPlotViewService> service)
+      : CEMBrowseViewService(std::move(search), std::move(service)) {}
+  void KeyedPage(const zin::TCustomModel& first_item, std::string_view property,
+                 std::string_view field) override {
+    const GraveLevels levels = LevelsOf(first_item);
+    // An order on the location compares the packed location itself.
+    const rtl::Variant sort_value =
+        property.find(',') == std::string_view::npos
+            ? TCEMListSearch::SortKeyValIs(first_item, property)
+            : rtl::Variant(search_rules::GetPackedLocation(levels.l1, levels.l2, levels.l3,
+                                                           levels.l4, levels.l5));
+    static_cast<TCEMListCemPlotViewService&>(Service()).RepositionToSavedPage(
+        "", levels.l1, levels.l2, levels.l3, levels.l4, levels.l5, property, field, sort_value);
+  }
+  // The page that starts at a sort value (a go-to): without a grave, at the
+  // value's first row.
+  void NextPage(const rtl::Variant& key, const rtl::Variant& key_for_sorted_column,
+                std::string_view property, std::string_view field) override {
+    if (!key.IsEmpty()) {
+      CEMBrowseViewService::NextPage(key, key_for_sorted_column, property, field);
+      return;
+    }
+    static_cast<TCEMListCemPlotViewService&>(Service()).RepositionToSavedPage(
+        "", "", "", "", "", "", property, field, key_for_sorted_column);
+  }
+  using CEMBrowseViewService::NextPage;
+  // The search cannot tell without leaving the page, so a prior page is
+  // assumed; moving to it from the first page finds none and shows the first.
+  bool PriorExists(const zin::TCustomModel&, std::string_view, std::string_view) override {
+    return true;
+  }
+};
+
+// Rules over a new row that they own (the record being added).
+class OwnedRowRules : public zin::TZINBusinessRules {
+ public:
+  explicit OwnedRowRules(std::unique_ptr<zin::TCustomModels> holder)
+      : TZINBusinessRules(holder->Add()), holder_(std::move(holder)) {}
+  void Validate() override { ValidateErrors().Clear(); }
+
+ private:
+  std::unique_ptr<zin::TCustomModels> holder_;
+};
+
+// The list's rules: plain rules over a shown row; a new row is of the class
+// the page holds, so that its copy joins the page.
+class GraveRowService : public TCEMListCemPlotViewService {
+ public:
+  explicit GraveRowService(TCEMListCemPlotSearch* search)
+      : TCEMListCemPlotViewService(search), list_search_(search) {}
+  std::unique_ptr<zin::TZINBusinessRules> CreateBusinessRules(zin::TCustomModel* row) override {
+    if (row != nullptr) return std::make_unique<zin::TZINBusinessRules>(row);
+    const zin::TCustomModels* page = list_search_->Item();
+    const rtl::ClassInfo& row_class = page != nullptr && page->Count() > 0
+                                          ? page->Items(0)->ClassType()
+                                          : TDefaultQvListCemplot::StaticClassInfo();
+    return std::make_unique<OwnedRowRules>(std::make_unique<zin::TCustomModels>(nullptr, row_class));
+  }
+
+ private:
+  TCEMListCemPlotSearch* list_search_;
+};
+
+// The bound service of the detail: a new grave is the detail's alone; the
+// list row that stands for it is added by the list's service.
+class GraveBoundService : public CEMBoundServiceOf<TCEMListCemPlotFromListViewService> {
+ public:
+  using CEMBoundServiceOf::CEMBoundServiceOf;
+  std::unique_ptr<zin::TZINBusinessRules> GraveRules(zin::TCustomModel* grave) override {
+    if (grave != nullptr) return std::make_unique<GraveDetailRules>(grave);
+    return std::make_unique<OwnedRowRules>(
+        std::make_unique<TCemplot>(nullptr, TDefaultCemplot::StaticClassInfo()));
+  }
+  void Insert() override {
+    ClearBR();
+    SetInserting(true);
+    SetRules(CreateBusinessRules(nullptr));
+    BusinessRules()->AfterInsert();
+    AddToBinder();
+  }
+};
+
+class GraveQuickSearch : public zin::TQVQuickSearchForm {
+ public:
+  GraveQuickSearch(QWidget* parent, QLineEdit*& maker) : TQVQuickSearchForm(parent) {
+    auto* layout = new QFormLayout(pnlSearch);
+    layout->setContentsMargins(0, 0, 0, 0);
+    maker = new QLineEdit(pnlSearch);
+    maker->setObjectName("edtQuickMaker");
+    layout->addRow("Memorial maker starts with", maker);
+    maker_ = maker;
+    connect(maker, &QLineEdit::returnPressed, this, [this] { ExecuteSearch(); });
+  }
+  void GetFilterCondition(std::string& filter) override {
+    const std::string text = rtl::Trim(maker_->text().toStdString());
+    filter = text.empty() ? "1=1"
+                          : "qv_list_cemplot.memmanufacturer_upper like " +
+                                zin::SqlQuote(rtl::UpperCase(text) + "%");
+  }
+  void ExecuteSearch() override {
+    TQVQuickSearchForm::ExecuteSearch();
+    std::string filter;
+    GetFilterCondition(filter);
+    static_cast<zin::TZINBusinessRollupForm*>(RelatedForm())->SetFilterAndFocusList(filter);
+  }
+
+ private:
+  QLineEdit* maker_;
+};
+
+}  // namespace
+
+TCEMGraveDetailFrame::TCEMGraveDetailFrame(QWidget* parent)
+    : TZINUIFrame(parent), edtLocation(new QLineEdit(this)),
+      edtMemmanufacturer(new QLineEdit(this)), edtMemmaterial(new QLineEdit(this)) {
+  setObjectName("GraveDetailFrame");
+  edtLocation->setObjectName("lblLocationValue");
+  edtLocation->setReadOnly(true);
+  edtMemmanufacturer->setObjectName("edtMemmanufacturer");
+  edtMemmaterial->setObjectName("edtMemmaterial");
+  auto* layout = new QFormLayout(this);
+  layout->addRow("Location", edtLocation);
+  layout->addRow("Memorial maker", edtMemmanufacturer);
+  layout->addRow("Memorial material", edtMemmaterial);
+}
+
+TCEMGraveBrowseForm::TCEMGraveBrowseForm(QWidget* parent, TStorage* store)
+    : TZinViewBusinessRollupForm(parent), store_(store) {
+  setObjectName("GraveBrowseForm");
+  setWindowTitle("Graves");
+  auto* header = new QVBoxLayout(HeaderArea());
+  header->setContentsMargins(0, 0, 0, 0);
+  quick_search_ = new GraveQuickSearch(HeaderArea(), edtQuickMaker_);
+  quick_search_->setObjectName("QuickSearch");
+  quick_search_->SetRelatedForm(this);
+  header->addWidget(quick_search_);
+  auto* detail = new QVBoxLayout(Workspace());
+  detail_ = new TCEMGraveDetailFrame(Workspace());
+  detail->addWidget(detail_);
+  detail->addStretch(1);
+  SetRolloutExpandCaption("Graves &List (Double-Click the grave you wish to view/edit)");
+  FormCreate();
+  zin::RegisterListFormClass(kListFormClass, MakeListForm);
+  DoFreeBusinessObjects();
+  SetListFormClassName(kListFormClass);
+}
+
+TCEMGraveBrowseForm::~TCEMGraveBrowseForm() {
+  ZINListView().Clear();
+  FreeBusinessObjects();
+}
+
+TStorage& TCEMGraveBrowseForm::Store() const { return store_ != nullptr ? *store_ : *CemStorage(); }
+
+CEMBrowseViewService& TCEMGraveBrowseForm::Services() const {
+  return *static_cast<CEMBrowseViewService*>(ViewService());
+}
+
+void TCEMGraveBrowseForm::DoFreeBusinessObjects() {
+  TZinViewBusinessRollupForm::DoFreeBusinessObjects();
+  MakeServices();
+}
+
+void TCEMGraveBrowseForm::MakeServices() {
+  auto search = std::make_unique<TCEMListCemPlotSearch>(store_);
+  TCEMListCemPlotSearch* list_search = search.get();
+  auto list_service = std::make_unique<GraveRowService>(list_search);
+  SetViewService(std::make_unique<GraveListViewService>(std::move(search), std::move(list_service)));
+  auto bound = std::make_unique<GraveBoundService>(list_search, store_);
+  GraveBoundService* raw = bound.get();
+  SetBindToViewService(std::make_unique<CEMBoundViewService>(
+      std::move(bound), [raw](bool value) { raw->SetInsertingFlag(value); }, Binder()));
+  ZINListView().OnDisplayListViewitem = [](QObject*, QTreeWidgetItem* item) {
+    const auto* row = static_cast<const TCustomQvListCemplot*>(
+        item->data(0, zin::kRowModelRole).value<void*>());
+    item->setText(0, Text(search_rules::GetUnPackedLocation(row->GetLevel1(), row->GetLevel2(),
+                                                            row->GetLevel3(), row->GetLevel4(),
+                                                            row->GetLevel5())));
+    item->setText(1, Text(row->GetMemmanufacturerUpper()));
+    item->setText(2, QString::number(row->GetStatuscode()));
+  };
+}
+
+void TCEMGraveBrowseForm::GetColumnSortInfo(int column_index, std::string& order_by_field_name,
+                                            std::string& /*sort_error_msg*/,
+                                            std::string& order_by_property_name) {
+  if (column_index < 0 || column_index >= static_cast<int>(std::size(kSortColumns))) return;
+  order_by_field_name = kSortColumns[column_index].field;
+  order_by_property_name = kSortColumns[column_index].property;
+}
+
+void TCEMGraveBrowseForm::ReloadFromFilter() { LoadFirstPage(); }
+
+void TCEMGraveBrowseForm::SaveListPosition() {
+  TZinViewBusinessRollupForm::SaveListPosition();
+  // Back to the same page after a save: the page restarts at its first row.
+  zin::TCustomModels* page = ViewService()->Page();
+  if (page == nullptr || page->Count() == 0 || InsertedRecord()) return;
+  saved_page_start_ = std::make_unique<zin::TCustomModels>(nullptr, page->Items(0)->ClassType());
+  saved_page_start_->Add()->Assign(page->Items(0));
+  FKeyModelForSavePage = saved_page_start_->Items(0);
+}
+
+void TCEMGraveBrowseForm::ClearSavedPage() {
+  TZinViewBusinessRollupForm::ClearSavedPage();
+  saved_page_start_.reset();
+}
+
+void TCEMGraveBrowseForm::MakeGraveWritable() {
+  if (zin::TZINBusinessRules* rules = BindToViewService()->BusinessRules()) {
+    rules->Data()->SetModelReadonly(false);
+    if (detail_->HasBinder()) detail_->UpdateControlMetadata();
+  }
+}
+
+void TCEMGraveBrowseForm::InternalBeginUpdates() { MakeGraveWritable(); }
+
+void TCEMGraveBrowseForm::SetControlsEditMode(bool edit_mode) {
+  TZinViewBusinessRollupForm::SetControlsEditMode(edit_mode);
+  zin::TZinSetControlEditMode().SetControls(detail_->edtLocation, false, false);
+  // No new search while a record is open.
+  quick_search_->SetDisableButtons(edit_mode);
+}
+
+void TCEMGraveBrowseForm::DoPrepareSave() { Binder().UpdateBR(); }
+
+void TCEMGraveBrowseForm::InternalApplyUpdates() { Store().ApplyUpdates(); }
+
+void TCEMGraveBrowseForm::InternalCancelUpdates() { Store().CancelUpdates(); }
+
+QWidget* TCEMGraveBrowseForm::GetCurrentViewUI() { return detail_; }
+
+QWidget* TCEMGraveBrowseForm::GetViewUI(int page_index) {
+  return page_index == 0 ? detail_ : nullptr;
+}
+
+void TCEMGraveBrowseForm::DisplayDetail() {
+  TZinViewBusinessRollupForm::DisplayDetail();
+  const zin::TZINBusinessRules* rules = BindToViewService()->BusinessRules();
+  if (rules == nullptr) return;
+  // Editing began before the grave was opened (Edit from the list).
+  if (actSave->isEnabled()) MakeGraveWritable();
+  // The binder set up the controls afresh: the form's mode decides again.
+  SetControlsEditMode(actSave->isEnabled());
+  const auto* grave = static_cast<const TCustomCemplot*>(rules->Data());
+  detail_->edtLocation->setText(
+      Text(search_rules::GetUnPackedLocation(grave->GetLevel1(), grave->GetLevel2(),
+                                             grave->GetLevel3(), grave->GetLevel4(),
+                                             grave->GetLevel5())));
+}
+
+void TCEMGraveBrowseForm::ClearDetail() {
+  for (QLineEdit* edit : detail_->findChildren<QLineEdit*>()) edit->clear();
+}
+
+}  // namespace cem

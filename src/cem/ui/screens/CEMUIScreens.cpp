@@ -1,0 +1,71 @@
+// The cemetery desktop's test window: the grave browse form over a database.
+// `cem_ui_screens <output folder> <database>` renders the form (list and
+// detail views) to PNG files; `cem_ui_screens --show <database>` opens it for
+// a person to try. Nothing is written to the database by the rendering.
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "cem/ddl/CEMDao.h"
+#include "cem/ui/CEMGraveBrowseFrm.h"
+#include "commons/ddl/ZinDaoDomains.h"
+#include "commons/ibx/IBDatabase.h"
+#include "commons/ui/ZinRecordingDialogService.h"
+
+namespace {
+
+bool Save(QWidget& widget, const QString& folder, const char* name) {
+  QApplication::processEvents();
+  const QString path = QDir(folder).filePath(QString(name) + ".png");
+  if (!widget.grab().save(path)) {
+    std::fprintf(stderr, "cem_ui_screens: cannot write %s\n", qPrintable(path));
+    return false;
+  }
+  std::printf("%s\n", qPrintable(path));
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setStyle("Fusion");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: cem_ui_screens <output folder>|--show <database>\n");
+    return 2;
+  }
+  const bool show = std::strcmp(argv[1], "--show") == 0;
+  const QString folder = QString::fromLocal8Bit(argv[1]);
+  cem::TStorage& store = *cem::CemStorage();
+  store.Database().SetDatabaseName(argv[2]);
+  store.Database().Params().Add("user_name=SYSDBA");
+  store.Open();
+  zin::LoadDomainCatalogue(store.Database());
+  int result = 0;
+  {
+    cem::TCEMGraveBrowseForm form;
+    form.resize(860, 620);
+    if (show) {
+      form.show();
+      result = QApplication::exec();
+    } else {
+      zin::ScopedRecordingDialogs dialogs;
+      QDir().mkpath(folder);
+      form.show();
+      bool ok = Save(form, folder, "grave-browse-list");
+      form.actNextRecord->trigger();
+      form.Rollout()->Collapse();
+      ok &= Save(form, folder, "grave-browse-detail");
+      form.actEdit->trigger();
+      ok &= Save(form, folder, "grave-browse-editing");
+      form.actCancel->trigger();
+      result = ok ? 0 : 1;
+    }
+  }
+  zin::UnloadDomainCatalogue();
+  store.Close();
+  return result;
+}

@@ -1,0 +1,66 @@
+#include "commons/ui/ZINRollout.h"
+
+#include "commons/ui/ZinControlUtils.h"
+
+namespace zin {
+
+TZINRollout::TZINRollout(QWidget* parent)
+    : QWidget(parent), FHeader(new QPushButton(this)), FContent(new QWidget(this)),
+      FContentLayout(new QVBoxLayout(FContent)) {
+  setObjectName("Rollout");
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  FHeader->setObjectName("RolloutHeader");
+  FHeader->setFlat(false);
+  FHeader->setStyleSheet("text-align: left; padding: 3px 6px; font-weight: bold;");
+  FHeader->setFixedHeight(FCollapseHeight);
+  FContentLayout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(FHeader);
+  layout->addWidget(FContent, 1);
+  FContent->hide();
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  connect(FHeader, &QPushButton::clicked, this, [this] { HeaderClick(); });
+}
+
+void TZINRollout::HeaderClick() {
+  FWithinClick = true;
+  try {
+    SetCollapsed(!FCollapsed);
+  } catch (...) {
+    FWithinClick = false;
+    throw;
+  }
+  FWithinClick = false;
+}
+
+void TZINRollout::SetCollapsed(bool value) {
+  if (value == FCollapsed) return;
+  FCollapsed = value;
+  FContent->setVisible(!value);
+  if (value) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    if (OnCollapse) OnCollapse();
+  } else {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    if (OnExpand) OnExpand();
+  }
+}
+
+std::string TZINRollout::Caption() const { return FHeader->text().toStdString(); }
+
+void TZINRollout::SetCaption(const std::string& caption) {
+  FHeader->setText(QString::fromStdString(caption));
+}
+
+void TZINRollout::SetCollapseHeight(int value) {
+  FCollapseHeight = value;
+  FHeader->setFixedHeight(value);
+}
+
+void TZINRollout::SetContentWidget(QWidget* widget) {
+  widget->setParent(FContent);
+  FContentLayout->addWidget(widget);
+}
+
+}  // namespace zin

@@ -1,0 +1,52 @@
+// The collapsible header of a browse/edit form: a header button with a
+// caption, above a content area that hosts the list form. Clicking the header
+// (or its Alt shortcut) toggles it; `WithinClick` tells the handlers a
+// person's click from a collapse made by code. UI thread only.
+#pragma once
+
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+namespace zin {
+
+class TZINRollout : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TZINRollout(QWidget* parent = nullptr);
+
+  bool Collapsed() const { return FCollapsed; }
+  // Expands or collapses; the handlers run when the state changes.
+  void SetCollapsed(bool value);
+  void Expand() { SetCollapsed(false); }
+  void Collapse() { SetCollapsed(true); }
+  std::string Caption() const;
+  void SetCaption(const std::string& caption);
+  // The height of the header alone (collapsed) and of the whole (expanded).
+  void SetCollapseHeight(int value);
+  int CollapseHeight() const { return FCollapseHeight; }
+  // True only while the header's own click runs.
+  bool WithinClick() const { return FWithinClick; }
+  QWidget* Content() const { return FContent; }
+  QPushButton* Header() const { return FHeader; }
+  // The content's parent for a hosted form.
+  void SetContentWidget(QWidget* widget);
+
+  std::function<void()> OnExpand;
+  std::function<void()> OnCollapse;
+
+ private:
+  void HeaderClick();
+
+  QPushButton* FHeader;
+  QWidget* FContent;
+  QVBoxLayout* FContentLayout;
+  // Collapsed until the first Expand shows the hosted form.
+  bool FCollapsed = true;
+  bool FWithinClick = false;
+  int FCollapseHeight = 22;
+};
+
+}  // namespace zin

@@ -1,0 +1,758 @@
+#include "commons/ui/ZinBusinessRollupFrm.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <map>
+
+#include "commons/ddl/ZinCustomModels.h"
+#include "commons/ui/ZinDialogs.h"
+#include "commons/ui/ZinForms.h"
+#include "commons/ui/ZinLockWindow.h"
+#include "commons/ui/ZinSetControlEditMode.h"
+
+namespace zin {
+
+namespace {
+
+std::map<std::string, TListFormFactory>& ListFormClasses() {
+  static std::map<std::string, TListFormFactory> classes;
+  return classes;
+}
+
+// The sort state all browse/edit forms share: the list column sorted last and
+// its direction.
+int g_last_sorted_column = -1;
+bool g_sort_ascending = true;
+
+IZINBusinessRollupFormContext* g_context = nullptr;
+
+}  // namespace
+
+IZINBusinessRollupFormContext* SetBusinessRollupFormContext(IZINBusinessRollupFormContext* context) {
+  IZINBusinessRollupFormContext* previous = g_context;
+  g_context = context;
+  return previous;
+}
+
+IZINBusinessRollupFormContext* BusinessRollupFormContext() { return g_context; }
+
+void RegisterListFormClass(const std::string& class_name, TListFormFactory factory) {
+  ListFormClasses()[class_name] = std::move(factory);
+}
+
+int RecordsPerPageForWidth(int screen_width) {
+  if (screen_width > 1280) return 80;
+  if (screen_width > 1024) return 60;
+  return 40;
+}
+
+TZINBusinessRollupForm::TZINBusinessRollupForm(QWidget* parent, bool as_secondary_form)
+    : TZINCustomForm(parent, parent == nullptr ? Qt::Window : Qt::Widget),
+      FZINListView(std::make_unique<TZinBusinessRollupListView>()),
+      FDisplayedAsSecondaryForm(as_secondary_form) {
+  BuildLayout();
+}
+
+TZINBusinessRollupForm::~TZINBusinessRollupForm() {
+  // The list's rows point into the page; the list goes first.
+  FZINListView->Clear();
+  FreeBusinessObjects();
+}
+
+void TZINBusinessRollupForm::BuildLayout() {
+  setWindowTitle("\\");
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->setSpacing(4);
+  FToolBar = new QToolBar(this);
+  FToolBar->setObjectName("tbActions");
+  auto make = [this](QAction*& action, const char* name, const char* caption, const char* hint,
+                     void (TZINBusinessRollupForm::*handler)()) {
+    action = new QAction(QString::fromUtf8(caption), this);
+    action->setObjectName(name);
+    if (hint != nullptr) action->setToolTip(QString::fromUtf8(hint + 1));
+    connect(action, &QAction::triggered, this, [this, handler] {
+      try {
+        (this->*handler)();
+      } catch (const rtl::EAbort&) {
+        // Already told: the validation dialogs showed what stops the save.
+      } catch (const std::exception& e) {
+        ShowMessageDialog(e.what(), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, 0);
+      }
+    });
+    FToolBar->addAction(action);
+  };
+  make(actFirstPage, "actFirstPage", "|<<", "|Click for first page", &TZINBusinessRollupForm::actFirstPageExecute);
+  make(actPriorPage, "actPriorPage", "<<", "|Click for prior page", &TZINBusinessRollupForm::actPriorPageExecute);
+  make(actFirstRecord, "actFirstRecord", "|<", "|Click for first record", &TZINBusinessRollupForm::actFirstRecordExecute);
+  make(actPriorRecord, "actPriorRecord", "<", "|Click or Up Arrow for prior record", &TZINBusinessRollupForm::actPriorRecordExecute);
+  make(actNextRecord, "actNextRecord", ">", "|Click or Down Arrow for next record", &TZINBusinessRollupForm::actNextRecordExecute);
+  make(actLastRecord, "actLastRecord", ">|", "|Click for last record", &TZINBusinessRollupForm::actLastRecordExecute);
+  make(actNextPage, "actNextPage", ">>", "|Click for next page", &TZINBusinessRollupForm::actNextPageExecute);
+  make(actLastPage, "actLastPage", ">>|", "|Click for last page", &TZINBusinessRollupForm::actLastPageExecute);
+  FToolBar->addSeparator();
+  make(actNew, "actNew", "New", nullptr, &TZINBusinessRollupForm::actNewExecute);
+  make(actEdit, "actEdit", "Edit", nullptr, &TZINBusinessRollupForm::actEditExecute);
+  make(actDelete, "actDelete", "Delete", nullptr, &TZINBusinessRollupForm::actDeleteExecute);
+  make(actSave, "actSave", "Save", nullptr, &TZINBusinessRollupForm::actSaveExecute);
+  make(actCancel, "actCancel", "Cancel", nullptr, &TZINBusinessRollupForm::actCancelExecute);
+  layout->addWidget(FToolBar);
+
+  FRollout = new TZINRollout(this);
+  FRollout->SetCaption("&List (Left-Click this header or press Alt-L to expand the list)");
+  FRollout->OnExpand = [this] { RolloutExpand(); };
+  FRollout->OnCollapse = [this] { RolloutCollapse(); };
+  FRollout->hide();
+  layout->addWidget(FRollout, 1);
+  pnlHeader = new QWidget(this);
+  pnlHeader->setObjectName("pnlHeader");
+  layout->addWidget(pnlHeader);
+  pnlWorkspace = new QWidget(this);
+  pnlWorkspace->setObjectName("pnlWorkspace");
+  layout->addWidget(pnlWorkspace, 1);
+}
+
+void TZINBusinessRollupForm::FormCreate() {
+  FRolloutCollapseCaption = "Detai&l View (Left-Click this header or press Alt-L to display the list)";
+  FRolloutCollapseDisableCaption = "Detail View";
+  FRolloutCollapseHeight = 22;
+  if (FRolloutExpandCaption.empty()) {
+    FRolloutExpandCaption = "%1 &List (Double-Click the %2 you wish to view/edit)";
+  }
+  FRolloutCollapseCaptionSub = "%1 View (Left-Click this header or press Alt-L to display the list)";
+  FMainForm = BusinessRollupFormContext();
+  g_last_sorted_column = -1;
+  g_sort_ascending = true;
+  TZINCustomForm::FormCreate();
+}
+
+TMode TZINBusinessRollupForm::Mode() const {
+  return FMainForm != nullptr ? FMainForm->GetMode() : FOwnMode;
+}
+
+void TZINBusinessRollupForm::SetMainFormMode(TMode mode) {
+  if (FMainForm != nullptr) {
+    FMainForm->SetMode(mode);
+  } else {
+    FOwnMode = mode;
+  }
+}
+
+void TZINBusinessRollupForm::SetViewService(std::unique_ptr<IZinBrowseViewService> service) {
+  FViewService = std::move(service);
+}
+
+void TZINBusinessRollupForm::FreeBusinessObjects() { FViewService.reset(); }
+
+// The list form and its controls.
+
+void TZINBusinessRollupForm::SetListFormClassName(const std::string& name) {
+  FListFormClassName = name;
+  if (FListForm != nullptr) {
+    FZINListView->lvDisplay = nullptr;
+    FZINListView->cxgDisplay = nullptr;
+    delete FListForm;
+    FListForm = nullptr;
+  }
+  if (name.empty()) return;
+  FRollout->show();
+  const auto found = ListFormClasses().find(name);
+  if (found == ListFormClasses().end()) {
+    throw rtl::EAssertionFailed("TZINBusinessRollupForm: no list form class named " + name);
+  }
+  FListForm = found->second(this);
+  FRollout->SetContentWidget(FListForm);
+  FListForm->setWindowFlags(Qt::Widget);
+  FListForm->show();
+  AfterListFormCreated(FListForm);
+  AttachListControls(FListForm);
+  InitialLoad();
+}
+
+void TZINBusinessRollupForm::AttachListControls(QWidget* control) {
+  if (auto* tabs = qobject_cast<QTabWidget*>(control)) {
+    if (tabs->count() == 0) {
+      throw rtl::EAssertionFailed(
+          "There must be at least one page control defined in the list view form");
+    }
+    AttachListControls(tabs->widget(0));
+    return;
+  }
+  if (auto* list = qobject_cast<QTreeWidget*>(control)) {
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setRootIsDecorated(false);
+    list->installEventFilter(this);
+    connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { ListDblClick(); });
+    connect(list, &QTreeWidget::itemClicked, this, [this] { ListClick(); });
+    connect(list, &QTreeWidget::itemSelectionChanged, this, [this] {
+      if (FZINListView->SelectedItemIndex() >= 0) UpdateNavigationActions(true);
+    });
+    list->header()->setSectionsClickable(true);
+    // The form fits the columns itself (AdjustListViewColumns).
+    list->header()->setStretchLastSection(false);
+    connect(list->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { ListColumnClick(column); });
+    FZINListView->lvDisplay = list;
+    return;
+  }
+  if (auto* grid = qobject_cast<QTableWidget*>(control)) {
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->installEventFilter(this);
+    connect(grid, &QTableWidget::cellDoubleClicked, this, [this] { ListDblClick(); });
+    connect(grid, &QTableWidget::currentCellChanged, this, [this] { UpdateNavigationActions(true); });
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { ListColumnClick(column); });
+    FZINListView->cxgDisplay = grid;
+    return;
+  }
+  for (QObject* child : control->children()) {
+    if (auto* widget = qobject_cast<QWidget*>(child)) AttachListControls(widget);
+  }
+}
+
+void TZINBusinessRollupForm::InitialLoad() {
+  std::string message;
+  GetColumnSortInfo(FDefaultOrderByColumn, FOrderByFieldName, message, FOrderByPropertyName);
+  if (!g_sort_ascending && FViewService != nullptr) {
+    FOrderByFieldName = FViewService->ReverseSortOrder(FOrderByFieldName);
+  }
+  ResetFilter();
+  LoadFirstPage();
+  HookQuestions();
+  FillList();
+  ExpandList();
+  DisplayCurrentItem();
+}
+
+void TZINBusinessRollupForm::HookQuestions() {
+  if (FViewService == nullptr) throw rtl::EAssertionFailed("Assertion failure");
+  FViewService->SetOnAskQuestion(
+      [this](rtl::TObject* sender, const std::string& question, const TMsgDlgButtons& buttons,
+             int& result) { AskQuestion(sender, question, buttons, result); });
+}
+
+void TZINBusinessRollupForm::AskQuestion(rtl::TObject* /*sender*/, const std::string& question,
+                                         const TMsgDlgButtons& buttons, int& result) {
+  result = ShowMessageDialog(question, TMsgDlgType::mtConfirmation, buttons, 0);
+}
+
+// Pages.
+
+int TZINBusinessRollupForm::PageCount() const {
+  if (FViewService == nullptr || FViewService->Page() == nullptr) return 0;
+  return FViewService->Page()->Count();
+}
+
+void TZINBusinessRollupForm::DropRow(bool first) {
+  TCustomModels* page = FViewService->Page();
+  if (page == nullptr || page->Count() == 0) return;
+  page->Delete(first ? 0 : page->Count() - 1);
+}
+
+int TZINBusinessRollupForm::GetRecordsPerPage() {
+  const QScreen* screen = QApplication::primaryScreen();
+  return RecordsPerPageForWidth(screen == nullptr ? 1024 : screen->geometry().width());
+}
+
+void TZINBusinessRollupForm::ExecuteSearch() { FViewService->Filter(FFilter, FOrderByFieldName); }
+
+void TZINBusinessRollupForm::LoadFirstPage() {
+  if (FViewService == nullptr) return;
+  const int size = GetRecordsPerPage();
+  FBOF = true;
+  FViewService->SetNumRecordsOnPage(size + 1);
+  try {
+    ExecuteSearch();
+  } catch (...) {
+    FViewService->SetNumRecordsOnPage(size);
+    throw;
+  }
+  FViewService->SetNumRecordsOnPage(size);
+  FEOF = PageCount() < size + 1;
+  if (!FEOF) DropRow(false);
+}
+
+namespace {
+
+// The search's page size plus one for the length of a fetch.
+class ExtraRow {
+ public:
+  explicit ExtraRow(IZinBrowseViewService& service)
+      : service_(service), size_(service.NumRecordsOnPage()) {
+    service_.SetNumRecordsOnPage(size_ + 1);
+  }
+  ~ExtraRow() { service_.SetNumRecordsOnPage(size_); }
+  ExtraRow(const ExtraRow&) = delete;
+  ExtraRow& operator=(const ExtraRow&) = delete;
+  int Size() const { return size_; }
+
+ private:
+  IZinBrowseViewService& service_;
+  int size_;
+};
+
+}  // namespace
+
+void TZINBusinessRollupForm::FirstPage() {
+  FViewService->ClearAdditionsToWhereClause();
+  FBOF = true;
+  {
+    ExtraRow extra(*FViewService);
+    FViewService->FirstPage(FOrderByFieldName);
+    FEOF = PageCount() < extra.Size() + 1;
+  }
+  if (!FEOF) DropRow(false);
+  FillList();
+}
+
+void TZINBusinessRollupForm::LastPage() {
+  FViewService->ClearAdditionsToWhereClause();
+  FEOF = true;
+  {
+    ExtraRow extra(*FViewService);
+    FViewService->LastPage(FOrderByFieldName);
+    FBOF = PageCount() < extra.Size() + 1;
+  }
+  if (!FBOF) DropRow(true);
+  FillList();
+}
+
+void TZINBusinessRollupForm::NextPage() {
+  FViewService->ClearAdditionsToWhereClause();
+  FBOF = false;
+  FEOF = false;
+  TCustomModel* boundary = FZINListView->SelectedData(FZINListView->ItemCount() - 1);
+  if (boundary == nullptr) return;
+  bool empty = false;
+  {
+    ExtraRow extra(*FViewService);
+    FViewService->NextPage(*boundary, FOrderByPropertyName, FOrderByFieldName);
+    FEOF = PageCount() < extra.Size() + 1;
+    empty = PageCount() == 0;
+  }
+  if (!FEOF) DropRow(false);
+  if (empty) FViewService->LastPage(FOrderByFieldName);
+  FillList();
+}
+
+void TZINBusinessRollupForm::PriorPage() {
+  FViewService->ClearAdditionsToWhereClause();
+  FBOF = false;
+  FEOF = false;
+  TCustomModel* boundary = FZINListView->SelectedData(0);
+  if (boundary == nullptr) return;
+  {
+    ExtraRow extra(*FViewService);
+    FViewService->PriorPage(*boundary, FOrderByPropertyName, FOrderByFieldName);
+    // The search may have shown the first page itself while answering.
+    if (FBOF && !FEOF) {
+      DropRow(false);
+    } else if (!FBOF) {
+      FBOF = PageCount() < extra.Size() + 1;
+      if (!FBOF) DropRow(true);
+    }
+  }
+  if (PageCount() == 0) FViewService->FirstPage(FOrderByFieldName);
+  FillList();
+}
+
+void TZINBusinessRollupForm::ReloadSavedPage() {
+  if (FKeyForSavePage.IsEmpty() && FKeyModelForSavePage == nullptr) {
+    ReloadFromFilter();
+    return;
+  }
+  bool use_last_page = false;
+  {
+    ExtraRow extra(*FViewService);
+    if (FKeyModelForSavePage != nullptr) {
+      FViewService->KeyedPage(*FKeyModelForSavePage, FOrderByPropertyName, FOrderByFieldName);
+    } else {
+      FViewService->NextPage(FKeyForSavePage, FKeyForSortedColumn, FOrderByPropertyName,
+                             FOrderByFieldName);
+    }
+    const int count = PageCount();
+    FBOF = count > 0 ? !FViewService->PriorExists(*FViewService->Page()->Items(0),
+                                                  FOrderByPropertyName, FOrderByFieldName)
+                     : false;
+    FEOF = count < extra.Size() + 1;
+    if (!FEOF) DropRow(false);
+    use_last_page = count == 0 || FEOF;
+  }
+  if (use_last_page) {
+    const int reloaded = PageCount();
+    FViewService->LastPage(FOrderByFieldName);
+    const int last = PageCount();
+    if (last > reloaded) FOldListIndex = last - reloaded;
+  }
+}
+
+// Records.
+
+void TZINBusinessRollupForm::FillList() {
+  ScreenLock lock;
+  ClearList();
+  if (FViewService == nullptr) return;
+  FViewService->First();
+  FZINListView->StartUpdates();
+  try {
+    while (!FViewService->Eof()) {
+      if (AcceptListItem() && FViewService->BusinessRules() != nullptr) {
+        FZINListView->DisplayItemInList(FViewService->BusinessRules()->Data());
+      }
+      FViewService->Next();
+    }
+    FViewService->First();
+  } catch (...) {
+    FZINListView->EndUpdates();
+    throw;
+  }
+  FZINListView->EndUpdates();
+  FRollout->setEnabled(HasListRows() && !FDisplayedAsSecondaryForm);
+  if (HasListRows()) FZINListView->SetSelectedItemIndex(0);
+  FZINListView->AdjustListViewColumns(FAdjustListViewEvenly, FTestItemEqualToRowCount,
+                                      FListViewColumnToAdjust);
+}
+
+void TZINBusinessRollupForm::SelectRow(int index) {
+  if (!HasListRows()) return;
+  FZINListView->SetSelectedItemIndex(index);
+  if (TCustomModel* data = FZINListView->SelectedData(index)) FViewService->Find(*data);
+}
+
+void TZINBusinessRollupForm::SaveListPosition() {
+  FOldListIndex = FZINListView->ListViewAssigned() ? FZINListView->SelectedItemIndex() : -1;
+  if (FOldListIndex >= 0 && !FInsertedRecord) {
+    if (TCustomModel* data = FZINListView->SelectedData(-1)) FViewService->Find(*data);
+  }
+}
+
+void TZINBusinessRollupForm::RestoreListPosition() {
+  if (!FZINListView->ListViewAssigned()) return;
+  if (HasListRows()) {
+    FOldListIndex = std::min(FOldListIndex, FZINListView->ItemCount() - 1);
+    FZINListView->SetSelectedItemIndex(FOldListIndex);
+    if (TCustomModel* data = FZINListView->SelectedData(-1)) FViewService->Find(*data);
+  } else if (FViewService != nullptr) {
+    FViewService->SetPosition(-1);
+  }
+}
+
+void TZINBusinessRollupForm::ClearSavedPage() {
+  FKeyForSavePage = rtl::Variant();
+  FKeyModelForSavePage = nullptr;
+}
+
+void TZINBusinessRollupForm::DisplayCurrentItem() {
+  const bool has_item = FViewService != nullptr &&
+                        (FViewService->BusinessRules() != nullptr || !FViewService->Eof());
+  if (has_item && Mode() != TMode::mAddMode) {
+    ShowSelectedItem();
+    if (FRollout->Collapsed()) DisplayDetail();
+  } else {
+    ClearDetail();
+  }
+}
+
+void TZINBusinessRollupForm::ShowSelectedItem() {
+  TCustomModel* data = FZINListView->SelectedData(-1);
+  if (data == nullptr) return;
+  FViewService->Find(*data);
+  AfterItemSelected();
+  UpdateNavigationActions(false);
+}
+
+void TZINBusinessRollupForm::GoToFirstRecord() {
+  if (!HasListRows() && PageCount() == 0) return;
+  FirstPage();
+  SelectRow(0);
+  DisplayCurrentItem();
+}
+
+void TZINBusinessRollupForm::UpdateNavigationActions(bool force) {
+  if (!FZINListView->ListViewAssigned()) return;
+  if (!force && !actEdit->isEnabled()) return;
+  actPriorPage->setEnabled(!FBOF);
+  actNextPage->setEnabled(!FEOF);
+  const int selected = FZINListView->SelectedItemIndex();
+  const int count = FZINListView->ItemCount();
+  const bool at_end = FEOF && (selected == count - 1 || count < 2);
+  const bool at_start = FBOF && selected <= 0;
+  const bool idle = Mode() == TMode::mViewMode;
+  actNextRecord->setEnabled(idle && !at_end);
+  actLastRecord->setEnabled(idle && !at_end);
+  actPriorRecord->setEnabled(idle && !at_start);
+  actFirstRecord->setEnabled(idle && !at_start);
+  actFirstPage->setEnabled(idle && !at_start);
+  actLastPage->setEnabled(idle && !at_end);
+}
+
+// Sorting and filtering.
+
+void TZINBusinessRollupForm::GetColumnSortInfo(int, std::string&, std::string&, std::string&) {}
+
+int TZINBusinessRollupForm::GetInitialSortColumn(const std::string&) { return -1; }
+
+void TZINBusinessRollupForm::ListColumnClick(int column) {
+  HourglassCursor hourglass;
+  try {
+    if (column == g_last_sorted_column) {
+      g_sort_ascending = !g_sort_ascending;
+    } else {
+      g_sort_ascending = true;
+      g_last_sorted_column = column;
+    }
+    const std::string old_field = FOrderByFieldName;
+    const std::string old_property = FOrderByPropertyName;
+    std::string message;
+    FOrderByFieldName.clear();
+    FOrderByPropertyName.clear();
+    GetColumnSortInfo(column, FOrderByFieldName, message, FOrderByPropertyName);
+    if (FOrderByFieldName.empty()) {
+      FOrderByFieldName = old_field;
+      FOrderByPropertyName = old_property;
+      std::string name;
+      if (FZINListView->lvDisplay != nullptr) {
+        name = FZINListView->lvDisplay->headerItem()->text(column).toStdString();
+      } else if (FZINListView->cxgDisplay != nullptr) {
+        if (QTableWidgetItem* header = FZINListView->cxgDisplay->horizontalHeaderItem(column)) {
+          name = header->text().toStdString();
+        }
+      }
+      throw ENoSortByColumn(message.empty() ? "Cannot sort by " + name : message);
+    }
+    if (FAllowDescendingOnListView && !g_sort_ascending) {
+      FOrderByFieldName = FViewService->ReverseSortOrder(FOrderByFieldName);
+    }
+    GoToFirstRecord();
+  } catch (const ENoSortByColumn& e) {
+    ShowMessageDialog(e.Message(), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK}, 0);
+  }
+}
+
+void TZINBusinessRollupForm::EnableAfterFilter() {
+  const bool has_rows = FViewService != nullptr && !FViewService->Eof();
+  FRollout->setEnabled(has_rows && !FDisplayedAsSecondaryForm);
+  actEdit->setEnabled(has_rows);
+  actDelete->setEnabled(has_rows);
+}
+
+void TZINBusinessRollupForm::SetFilter(const std::string& value) {
+  HourglassCursor hourglass;
+  FFilter = value;
+  FViewService->ClearAdditionsToWhereClause();
+  const int column = GetInitialSortColumn(value);
+  if (column >= 0) {
+    g_sort_ascending = true;
+    g_last_sorted_column = -1;
+    std::string message;
+    FOrderByFieldName.clear();
+    GetColumnSortInfo(column, FOrderByFieldName, message, FOrderByPropertyName);
+    if (FOrderByFieldName.empty()) {
+      throw ENoSortByColumn("Cannot sort by index " + std::to_string(column));
+    }
+  }
+  LoadFirstPage();
+  FillList();
+  ExpandList();
+  DisplayCurrentItem();
+  if (FZINListView->ListViewAssigned()) {
+    FocusList();
+    if (HasListRows()) FZINListView->SetFocusedItemIndex(0);
+  }
+  EnableAfterFilter();
+  UpdateNavigationActions(false);
+}
+
+void TZINBusinessRollupForm::SetFilterAndFocusList(const std::string& value) {
+  SetFilter(value);
+  SelectRow(0);
+  if (HasListRows()) FocusList();
+}
+
+void TZINBusinessRollupForm::SetFilterAndFocusDetail(const std::string& value) {
+  SetFilter(value);
+  SelectRow(0);
+  if (!HasListRows()) return;
+  if (FRollout->Collapsed()) {
+    DisplayCurrentItem();
+  } else if (FRolloutCollapseAllowed) {
+    CollapseList();
+  }
+}
+
+rtl::Variant TZINBusinessRollupForm::NextKeyValue(const rtl::Variant& value) {
+  const rtl::TVarType type = value.VarType();
+  if (type == rtl::TVarType::varInteger || type == rtl::TVarType::varInt64) {
+    return rtl::Variant(value.AsInt64() + 1);
+  }
+  if (type == rtl::TVarType::varDouble || type == rtl::TVarType::varCurrency) {
+    return rtl::Variant(value.AsDouble() + 1);
+  }
+  std::string text = rtl::VarToStr(value);
+  if (!text.empty()) text.back() = static_cast<char>(text.back() + 1);
+  return rtl::Variant(text);
+}
+
+void TZINBusinessRollupForm::GoToRecord(const rtl::Variant& search_value, bool attempt_reload) {
+  ClearSavedPage();
+  int i = FViewService->FindNearestIndexOf(search_value, FOrderByPropertyName);
+  if (i >= 0 && attempt_reload) {
+    ReloadSavedPage();
+    FillList();
+    UpdateNavigationActions(false);
+    i = FViewService->FindNearestIndexOf(search_value, FOrderByPropertyName);
+  }
+  if (i >= 0) {
+    SelectRow(i);
+    DisplayCurrentItem();
+    return;
+  }
+  if (i == -2 || PageCount() == 0) {
+    ExtraRow extra(*FViewService);
+    FViewService->NextPage(rtl::Variant(), search_value, FOrderByPropertyName, FOrderByFieldName);
+    FViewService->First();
+    if (FViewService->Eof()) ReloadSavedPage();
+    FBOF = false;
+    FEOF = PageCount() < extra.Size() + 1;
+    if (!FEOF) DropRow(false);
+  } else {
+    // The value lies after the page: the page that ends just before it.
+    TCustomModel* first = FViewService->Page()->Items(0);
+    TCustomModels holder(nullptr, first->ClassType());
+    TCustomModel* probe = holder.Add();
+    probe->Assign(first);
+    const std::string property = FOrderByPropertyName.substr(0, FOrderByPropertyName.find(','));
+    if (const rtl::PropInfo* prop = probe->ClassType().FindProp(property)) {
+      prop->Set(*probe, NextKeyValue(search_value));
+    }
+    ExtraRow extra(*FViewService);
+    FViewService->PriorPage(*probe, FOrderByPropertyName, FOrderByFieldName);
+    FViewService->Last();
+    if (FViewService->Eof()) ReloadSavedPage();
+    FEOF = false;
+    FBOF = PageCount() < extra.Size() + 1;
+    if (!FBOF) DropRow(true);
+  }
+  const int position = FViewService->Position();
+  EnableAfterFilter();
+  FillList();
+  FViewService->SetPosition(position);
+  UpdateNavigationActions(false);
+  if (TZINBusinessRules* rules = FViewService->BusinessRules()) {
+    const int row = FZINListView->FindData(rules->Data());
+    if (row >= 0) FZINListView->SetSelectedItemIndex(row);
+  }
+  DisplayCurrentItem();
+}
+
+void TZINBusinessRollupForm::BlankList() {
+  FRollout->setEnabled(false);
+  for (QAction* action : {actPriorRecord, actNextRecord, actNextPage, actPriorPage, actFirstPage,
+                          actLastPage, actLastRecord, actFirstRecord}) {
+    action->setEnabled(false);
+  }
+  if (FZINListView->ListViewAssigned()) {
+    ClearList();
+    ClearDetail();
+  }
+}
+
+// The roll-out and the focus.
+
+void TZINBusinessRollupForm::ExpandList() { FRollout->Expand(); }
+void TZINBusinessRollupForm::CollapseList() { FRollout->Collapse(); }
+
+void TZINBusinessRollupForm::RolloutCollapse() {
+  if (FRollout->WithinClick()) RolloutCollapsing();
+  if (FListForm != nullptr) FListForm->hide();
+  FRollout->SetCollapseHeight(FRolloutCollapseHeight);
+  FRollout->SetCaption(FRolloutCollapseCaption);
+  // The detail takes the room the list leaves.
+  pnlWorkspace->show();
+  DisplayCurrentItem();
+}
+
+void TZINBusinessRollupForm::RolloutExpand() {
+  RolloutExpanding();
+  if (FListForm != nullptr) FListForm->show();
+  // The list covers the detail while it is shown.
+  pnlWorkspace->hide();
+  if (FZINListView->ListViewAssigned() && FViewService != nullptr) {
+    const int position = FViewService->Position();
+    if (position >= 0 && position < FZINListView->ItemCount()) {
+      TZINBusinessRules* rules = FViewService->BusinessRules();
+      const int row = rules == nullptr ? -1 : FZINListView->FindData(rules->Data());
+      if (row >= 0) {
+        FZINListView->SetSelectedItemIndex(row);
+      } else {
+        FViewService->SetPosition(0);
+        FZINListView->SetSelectedItemIndex(0);
+      }
+    }
+  }
+  FRollout->SetCaption(FRolloutExpandCaption);
+  FRollout->raise();
+  PostFocusList();
+}
+
+void TZINBusinessRollupForm::PostFocusList() {
+  // Posted, so the list takes the focus after the current event.
+  QTimer::singleShot(0, this, [this] { FocusListNow(); });
+}
+
+void TZINBusinessRollupForm::FocusListNow() {
+  if (!FZINListView->CanFocus()) return;
+  if (FZINListView->SelectedItemIndex() < 0 && HasListRows()) FZINListView->SetSelectedItemIndex(0);
+  if (FInitialFocusPending) {
+    FInitialFocusPending = false;
+    SetInitialFocus();
+  } else {
+    FocusList();
+  }
+  AfterListFocused();
+}
+
+void TZINBusinessRollupForm::FocusList() { FZINListView->FocusListView(FInitialFocusPending); }
+
+void TZINBusinessRollupForm::ListDblClick() {
+  if (HasListRows() && FRolloutCollapseAllowed) {
+    ListItemChosen();
+    CollapseList();
+  }
+}
+
+void TZINBusinessRollupForm::ListClick() {
+  if (FZINListView->SelectedItemIndex() >= 0) DisplayCurrentItem();
+}
+
+void TZINBusinessRollupForm::ResizeList() {
+  if (!FZINListView->ListViewAssigned()) return;
+  FZINListView->AdjustListViewColumns(FAdjustListViewEvenly, FTestItemEqualToRowCount,
+                                      FListViewColumnToAdjust);
+  if (FViewService != nullptr) FViewService->SetNumRecordsOnPage(GetRecordsPerPage());
+}
+
+void TZINBusinessRollupForm::resizeEvent(QResizeEvent* event) {
+  TZINCustomForm::resizeEvent(event);
+  ResizeList();
+}
+
+void TZINBusinessRollupForm::showEvent(QShowEvent* event) {
+  TZINCustomForm::showEvent(event);
+  if (!FFirstShow) return;
+  FFirstShow = false;
+  InitialDisplay();
+  if (!FRollout->Collapsed() && FRollout->isVisible()) {
+    PostFocusList();
+  } else if (FInitialFocusPending) {
+    FInitialFocusPending = false;
+    SetInitialFocus();
+  } else {
+    FocusList();
+  }
+}
+
+}  // namespace zin

@@ -1,0 +1,268 @@
+// The base of every record task form: a collapsible list of the records that
+// match a filter, one keyset page at a time, above a detail area that shows
+// and edits one record through the current row's business rules.
+//
+// The list lives on a list form, registered by class name
+// (`RegisterListFormClass`) and created inside the roll-out header; the form
+// reaches its list through `TZinBusinessRollupListView`. Pages come from the
+// view service (`IZinBrowseViewService`, owned, made by the descendant), read
+// with one row more than shown: the extra row tells whether the end was
+// reached and is dropped. The application's mode (viewing, editing, adding)
+// is held by the main window (`IZINBusinessRollupFormContext`); without one
+// installed the form keeps the mode itself. Descendants write and drop
+// records in `InternalApplyUpdates` and `InternalCancelUpdates` and reload the
+// list in `ReloadFromFilter`. UI thread only.
+#pragma once
+
+#include <QAction>
+#include <QLabel>
+#include <QTimer>
+#include <QToolBar>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "commons/ui/ZINBusinessRollupInterface.h"
+#include "commons/ui/ZINCustomFrm.h"
+#include "commons/ui/ZINRollout.h"
+#include "commons/ui/ZinBrowseServices.h"
+#include "commons/ui/ZinBusinessRollupListViewExecUnit.h"
+#include "rtl/Exceptions.h"
+
+namespace zin {
+
+class ENoSortByColumn : public rtl::Exception {
+ public:
+  using rtl::Exception::Exception;
+  const char* ClassName() const noexcept override { return "ENoSortByColumn"; }
+};
+
+// Makes a list form with the task form as its owner.
+using TListFormFactory = std::function<QWidget*(QWidget* owner)>;
+void RegisterListFormClass(const std::string& class_name, TListFormFactory factory);
+
+// The page size for a screen width: 80 above 1280 pixels, 60 above 1024, else 40.
+int RecordsPerPageForWidth(int screen_width);
+
+inline constexpr const char* kEditingLeaveMessage =
+    "Cannot open a new task when editing a record.  Please save or cancel your changes before "
+    "closing the form";
+inline constexpr const char* kAddingLeaveMessage =
+    "Cannot open a new task when adding a record.  Please save or cancel your changes before "
+    "closing the form";
+
+class TZINBusinessRollupForm : public TZINCustomForm, public IZinCloseWarning {
+  Q_OBJECT
+ public:
+  explicit TZINBusinessRollupForm(QWidget* parent = nullptr, bool as_secondary_form = false);
+  ~TZINBusinessRollupForm() override;
+
+  // Layout and defaults; descendants call it and then create their services
+  // and set the list form.
+  void FormCreate() override;
+
+  // Frees the current list form and creates the one registered under `name`.
+  void SetListFormClassName(const std::string& name);
+  const std::string& ListFormClassName() const { return FListFormClassName; }
+  QWidget* ListForm() const { return FListForm; }
+  TZinBusinessRollupListView& ZINListView() { return *FZINListView; }
+  TZINRollout* Rollout() const { return FRollout; }
+  // The detail area descendants put their controls into.
+  QWidget* Workspace() const { return pnlWorkspace; }
+  // The area between the list and the detail, shown in both states.
+  QWidget* HeaderArea() const { return pnlHeader; }
+  IZinBrowseViewService* ViewService() const { return FViewService.get(); }
+  IZINBusinessRollupFormContext* MainForm() const { return FMainForm; }
+  TMode Mode() const;
+  void SetMainFormMode(TMode mode);
+
+  const std::string& Filter() const { return FFilter; }
+  bool BOF() const { return FBOF; }
+  bool EOF_() const { return FEOF; }
+  bool IsCached() const { return FIsCached; }
+  void SetIsCached(bool value) { FIsCached = value; }
+  bool AllowDescendingOnListView() const { return FAllowDescendingOnListView; }
+  void SetAllowDescendingOnListView(bool value) { FAllowDescendingOnListView = value; }
+  bool DisplayedAsSecondaryForm() const { return FDisplayedAsSecondaryForm; }
+  bool InsertedRecord() const { return FInsertedRecord; }
+  const std::string& OrderByFieldName() const { return FOrderByFieldName; }
+  const std::string& OrderByPropertyName() const { return FOrderByPropertyName; }
+  int OldListIndex() const { return FOldListIndex; }
+  const std::string& RolloutCollapseCaption() const { return FRolloutCollapseCaption; }
+  const std::string& RolloutExpandCaption() const { return FRolloutExpandCaption; }
+  void SetRolloutExpandCaption(std::string value) { FRolloutExpandCaption = std::move(value); }
+  const std::string& RolloutCollapseDisableCaption() const { return FRolloutCollapseDisableCaption; }
+
+  bool CanLeaveForm(std::string& msg) override;
+  void SetFilterAndFocusList(const std::string& value);
+  void SetFilterAndFocusDetail(const std::string& value);
+  void GoToRecord(const rtl::Variant& search_value, bool attempt_reload);
+  void BlankList();
+  void UpdateNavigationActions(bool force);
+
+  // Sorting by a list column (a click on its header); ENoSortByColumn is shown.
+  void ListColumnClick(int column);
+  virtual void SetFilter(const std::string& value);
+
+  // Actions.
+  QAction* actSave;
+  QAction* actCancel;
+  QAction* actNew;
+  QAction* actEdit;
+  QAction* actDelete;
+  QAction* actPriorRecord;
+  QAction* actNextRecord;
+  QAction* actNextPage;
+  QAction* actPriorPage;
+  QAction* actFirstPage;
+  QAction* actLastPage;
+  QAction* actLastRecord;
+  QAction* actFirstRecord;
+
+  virtual void actNewExecute();
+  virtual void actEditExecute();
+  virtual void actDeleteExecute();
+  virtual void actSaveExecute();
+  virtual void actCancelExecute();
+  void actPriorRecordExecute();
+  void actNextRecordExecute();
+  void actNextPageExecute();
+  void actPriorPageExecute();
+  void actFirstPageExecute();
+  void actLastPageExecute();
+  void actLastRecordExecute();
+  void actFirstRecordExecute();
+
+ protected:
+  // Takes the view service (the descendant makes it with its search).
+  void SetViewService(std::unique_ptr<IZinBrowseViewService> service);
+
+  virtual int GetInitialSortColumn(const std::string& filter);
+  virtual void AskQuestion(rtl::TObject* sender, const std::string& question,
+                           const TMsgDlgButtons& buttons, int& result);
+  virtual bool AcceptListItem() { return true; }
+  virtual void DisplayCurrentItem();
+  virtual void ShowSelectedItem();
+  virtual void DisplayDetail() { UpdateNavigationActions(false); }
+  virtual void ClearDetail() {}
+  virtual void SetEditMode(bool value);
+  virtual void FillList();
+  virtual void LoadFirstPage();
+  virtual void ResetFilter() { FFilter = "1=1"; }
+  virtual void ExecuteSearch();
+  virtual void PrepareSave() { DoPrepareSave(); }
+  virtual void ValidateBusinessRules();
+  virtual void ListDblClick();
+  virtual void ListClick();
+  virtual void AfterListFocused() {}
+  virtual void ClearList() { FZINListView->Clear(); }
+  virtual void RestoreListPosition();
+  virtual void SaveListPosition();
+  virtual void ClearSavedPage();
+  virtual void ReloadSavedPage();
+  // Reloads the list from the filter when no page key is saved.
+  virtual void ReloadFromFilter() = 0;
+  virtual void NextPage();
+  virtual void PriorPage();
+  virtual void FirstPage();
+  virtual void LastPage();
+  virtual void GoToFirstRecord();
+  virtual void SelectRow(int index);
+  // Fills both order lists for a list column; an empty field list refuses it.
+  virtual void GetColumnSortInfo(int column_index, std::string& order_by_field_name,
+                                 std::string& sort_error_msg, std::string& order_by_property_name);
+  virtual int GetRecordsPerPage();
+  virtual void SetInitialFocus() { FocusList(); }
+  virtual void ResizeList();
+  virtual void ListItemChosen() {}
+  virtual void RolloutCollapsing() {}
+  virtual void RolloutExpanding() {}
+  virtual void SetControlsEditMode(bool edit_mode);
+  virtual void InitialDisplay();
+  virtual void AfterListFormCreated(QWidget* /*form*/) {}
+  virtual void AfterNavigate() {}
+  virtual void AfterApplyUpdates() {}
+  virtual void AfterCancelUpdates() {}
+  virtual void AfterItemSelected() {}
+  virtual void DoPrepareSave() {}
+  virtual void BeforeApplyUpdates() {}
+  virtual void BindBusinessRules() {}
+  virtual void AfterInsertSaved();
+  virtual void SaveBeforeToolWindowOpen();
+  virtual void ReloadAfterToolWindowUpdate();
+  virtual void InternalBeginUpdates() {}
+  virtual void InternalApplyUpdates() = 0;
+  virtual void InternalCancelUpdates() = 0;
+  virtual void BeforeSave();
+  virtual void AfterSave();
+  virtual void SyncBoundViewService() {}
+  virtual void FreeBusinessObjects();
+  virtual void CancelTransmittal();
+
+  void FocusList();
+  void ExpandList();
+  void CollapseList();
+  bool HasListRows() const { return FZINListView->ItemCount() > 0; }
+  void SetInsertedRecord(bool value) { FInsertedRecord = value; }
+
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  std::string FFilter;
+  std::string FOrderByFieldName;
+  std::string FOrderByPropertyName;
+  bool FBOF = true;
+  bool FEOF = true;
+  int FOldListIndex = -1;
+  rtl::Variant FKeyForSavePage;
+  TCustomModel* FKeyModelForSavePage = nullptr;
+  rtl::Variant FKeyForSortedColumn;
+  int FDefaultOrderByColumn = 0;
+  bool FRolloutCollapseAllowed = true;
+  bool FAdjustListViewEvenly = false;
+  int FListViewColumnToAdjust = -1;
+  bool FTestItemEqualToRowCount = false;
+
+ private:
+  void AttachListControls(QWidget* control);
+  void InitialLoad();
+  // The saved page again, at the saved row, shown.
+  void ReloadListAtSavedPosition();
+  void HookQuestions();
+  void RolloutExpand();
+  void RolloutCollapse();
+  void PostFocusList();
+  void FocusListNow();
+  void ListKeyDown(QKeyEvent* event, bool& handled);
+  // The extra row: dropped from the end (or, going back, from the front).
+  void DropRow(bool first);
+  int PageCount() const;
+  void EnableAfterFilter();
+  static rtl::Variant NextKeyValue(const rtl::Variant& value);
+  void BuildLayout();
+
+  std::unique_ptr<TZinBusinessRollupListView> FZINListView;
+  std::unique_ptr<IZinBrowseViewService> FViewService;
+  QWidget* FListForm = nullptr;
+  std::string FListFormClassName;
+  TZINRollout* FRollout = nullptr;
+  QToolBar* FToolBar = nullptr;
+  QWidget* pnlHeader = nullptr;
+  QWidget* pnlWorkspace = nullptr;
+  std::string FRolloutCollapseCaption;
+  std::string FRolloutCollapseDisableCaption;
+  std::string FRolloutExpandCaption;
+  std::string FRolloutCollapseCaptionSub;
+  int FRolloutCollapseHeight = 22;
+  bool FIsCached = false;
+  IZINBusinessRollupFormContext* FMainForm = nullptr;
+  TMode FOwnMode = TMode::mViewMode;
+  bool FInitialFocusPending = true;
+  bool FAllowDescendingOnListView = false;
+  bool FInsertedRecord = false;
+  bool FFirstShow = true;
+  bool FDisplayedAsSecondaryForm = false;
+};
+
+}  // namespace zin

@@ -1,0 +1,93 @@
+// One behaviour for the framework's editable grids (a QTableView over an
+// item model): switching between edit and read mode while remembering the
+// view's own edit triggers, read-only columns, adding a row on Enter or on the
+// Add button but never a second blank row, leaving the grid with Tab from a
+// blank row, Esc, filling a cell from the date or memo dialog, and the
+// per-user column layout (width and visibility) in the user's options.
+//
+// A column's component name is the model's horizontal header data
+// kGridColumnNameRole (the header text when missing); whether the person may
+// show and hide it, kGridColumnCustomizeRole (true when missing); whether its
+// cells have a button (date or memo), kGridColumnButtonRole. The view and its
+// model are borrowed. UI thread only.
+#pragma once
+
+#include <QAbstractItemView>
+#include <QTableView>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "rtl/StringList.h"
+
+namespace zin {
+
+inline constexpr int kGridColumnNameRole = Qt::UserRole + 80;
+inline constexpr int kGridColumnCustomizeRole = Qt::UserRole + 81;
+inline constexpr int kGridColumnButtonRole = Qt::UserRole + 82;
+
+// Whether the application's database is open; layouts are written only then.
+// Without a check installed nothing is written.
+void SetGridLayoutDatabaseCheck(std::function<bool()> is_open);
+
+using TBlankRowEvent = std::function<void(int row, bool& is_blank)>;
+
+class TZinDevExGridUtils {
+ public:
+  TZinDevExGridUtils() = default;
+  TZinDevExGridUtils(const TZinDevExGridUtils&) = delete;
+  TZinDevExGridUtils& operator=(const TZinDevExGridUtils&) = delete;
+
+  QTableView* BandedTableView() const { return FBandedTableView; }
+  // Attaches the view and takes its edit triggers, widths and customisation
+  // flags as the defaults.
+  void SetBandedTableView(QTableView* view);
+  bool EditMode() const;
+  void SetEditMode(bool value);
+  bool ReadOnly() const { return FReadOnly; }
+  // Button columns stay editable; every other shown column follows the flag.
+  void SetReadOnly(bool value);
+  // The highest shown column, -1 without one.
+  int LastVisibleColumn() const;
+  QWidget* NextGridColumn = nullptr;
+  std::string GridFormCaption = "Memo";
+  std::function<void()> OnEscape;
+  std::function<void()> OnNewRecord;
+  TBlankRowEvent OnCheckForBlankRow;
+
+  void AddRowOnEnter();
+  void NewRowOnEnter(bool focus_first_column);
+  void NewRowWhenAllBlank(int key, int column);
+  bool NewRowOnNavigatorAdd();
+  // A row other than the edited one that holds `value` in `column`; -1 when
+  // none (the value is unique). `focused_row` -1 stands for the current row.
+  int IsValidInGrid(const std::string& value, int column, int focused_row) const;
+  // Open the date or memo dialog for a cell and write the answer back on OK.
+  void DateButtonClick(int row, int column);
+  void MemoButtonClick(int row, int column);
+
+  // The user's layout of the columns, in the section "<name>_<view name>".
+  void SaveColumnsToIni(const std::string& name);
+  void RestoreColumnsFromIni(const std::string& name);
+  void RestoreColumnsToDefault(const std::string& name);
+  std::string SectionName(const std::string& name) const;
+  std::string ColumnName(int column) const;
+  bool ColumnCustomizable(int column) const;
+  // The width a column has, or will have again when shown.
+  int ColumnWidth(int column) const;
+
+ private:
+  bool RowIsBlank(int row) const;
+  bool BlankRecordExists() const;
+  void AppendRow(bool insert_first);
+  QString CellText(int row, int column) const;
+  void SetColumnLayout(int column, int width, bool hidden);
+
+  QTableView* FBandedTableView = nullptr;
+  QAbstractItemView::EditTriggers FOrigEditTriggers;
+  std::vector<int> FOrigWidths;
+  rtl::TStringList FOrigGridColumns;
+  bool FReadOnly = false;
+};
+
+}  // namespace zin

@@ -1,0 +1,316 @@
+#include "cem/ui/CEMGraveBrowseFrm.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "cem/rules/RulesTestSupport.h"
+#include "cem/search/GraveSeed.h"
+#include "cem/ui/CEMBrowseServices.h"
+#include "commons/ddl/ZinCustomModels.h"
+#include "commons/ui/UITestSupport.h"
+#include "commons/ui/ZinRecordingDialogService.h"
+
+namespace cem {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+int ScreenPageSize() {
+  return zin::RecordsPerPageForWidth(QApplication::primaryScreen()->geometry().width());
+}
+
+// The grave form with every save hook written down as it runs.
+class RecordingGraveForm : public TCEMGraveBrowseForm {
+ public:
+  using TCEMGraveBrowseForm::TCEMGraveBrowseForm;
+  Lines hooks;
+  bool fail_write = false;
+
+ protected:
+  void PrepareSave() override { Note("PrepareSave"); TCEMGraveBrowseForm::PrepareSave(); }
+  void ClearSavedPage() override { Note("ClearSavedPage"); TCEMGraveBrowseForm::ClearSavedPage(); }
+  void SaveListPosition() override {
+    Note("SaveListPosition");
+    TCEMGraveBrowseForm::SaveListPosition();
+  }
+  void ValidateBusinessRules() override {
+    Note("ValidateBusinessRules");
+    TCEMGraveBrowseForm::ValidateBusinessRules();
+  }
+  void SetEditMode(bool value) override {
+    Note(std::string("SetEditMode(") + (value ? "true" : "false") + ")");
+    TCEMGraveBrowseForm::SetEditMode(value);
+  }
+  void BeforeApplyUpdates() override { Note("BeforeApplyUpdates"); }
+  void InternalApplyUpdates() override {
+    Note("InternalApplyUpdates");
+    if (fail_write) throw rtl::Exception("the server refused the write");
+    TCEMGraveBrowseForm::InternalApplyUpdates();
+  }
+  void AfterApplyUpdates() override {
+    Note("AfterApplyUpdates");
+    TCEMGraveBrowseForm::AfterApplyUpdates();
+  }
+  void AfterSave() override { Note("AfterSave"); TCEMGraveBrowseForm::AfterSave(); }
+
+ private:
+  void Note(std::string hook) { hooks.push_back(std::move(hook)); }
+};
+
+class CEMGraveBrowseFrmTest : public RulesStoreTest {
+ protected:
+  void SetUp() override {
+    RulesStoreTest::SetUp();
+    Database().RunSql(kGraveSeed);
+    OpenStore();
+  }
+  static std::string Cell(TCEMGraveBrowseForm& form, int row, int column) {
+    return form.ZINListView().lvDisplay->topLevelItem(row)->text(column).toStdString();
+  }
+  static int Rows(TCEMGraveBrowseForm& form) { return form.ZINListView().ItemCount(); }
+  static int Selected(TCEMGraveBrowseForm& form) { return form.ZINListView().SelectedItemIndex(); }
+
+  zin::ScopedRecordingDialogs dialogs_;
+};
+
+TEST_F(CEMGraveBrowseFrmTest, AFilterOfExactlyOnePageReachesTheEndAndOneMoreRowMakesASecondPage) {
+  const int size = ScreenPageSize();
+  TCEMGraveBrowseForm form;
+  form.SetFilter("qv_list_cemplot.plot_id <= " + std::to_string(size));
+  EXPECT_EQ(Rows(form), size);
+  EXPECT_TRUE(form.EOF_());
+  EXPECT_TRUE(form.BOF());
+  EXPECT_FALSE(form.actNextPage->isEnabled());
+
+  form.SetFilter("qv_list_cemplot.plot_id <= " + std::to_string(size + 1));
+  EXPECT_EQ(Rows(form), size);
+  EXPECT_FALSE(form.EOF_());
+  EXPECT_TRUE(form.actNextPage->isEnabled());
+  form.actNextPage->trigger();
+  EXPECT_EQ(Rows(form), 1);
+  EXPECT_TRUE(form.EOF_());
+  EXPECT_FALSE(form.BOF());
+  EXPECT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
+}
+
+TEST_F(CEMGraveBrowseFrmTest, RecordMovesCrossPageBoundariesAndStopAtTheEnds) {
+  const int size = ScreenPageSize();
+  TCEMGraveBrowseForm form;
+  EXPECT_FALSE(form.actPriorRecord->isEnabled());  // row 0 of the first page
+  form.actLastRecord->trigger();
+  EXPECT_EQ(Selected(form), size - 1);
+  const std::string last_of_first = Cell(form, size - 1, 0);
+  form.actNextRecord->trigger();
+  EXPECT_EQ(Selected(form), 0);
+  EXPECT_FALSE(form.BOF());
+  EXPECT_NE(Cell(form, 0, 0), last_of_first);
+  form.actPriorRecord->trigger();
+  EXPECT_EQ(Selected(form), size - 1);
+  EXPECT_EQ(Cell(form, size - 1, 0), last_of_first);
+  EXPECT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
+}
+
+TEST_F(CEMGraveBrowseFrmTest, CannotLeaveWhileEditingOrAdding) {
+  TCEMGraveBrowseForm form;
+  std::string msg;
+  EXPECT_TRUE(form.CanLeaveForm(msg));
+  form.actEdit->trigger();
+  EXPECT_FALSE(form.QuickSearch()->btnSearch->isEnabled());
+  EXPECT_FALSE(form.CanLeaveForm(msg));
+  EXPECT_EQ(msg, zin::kEditingLeaveMessage);
+  form.actCancel->trigger();
+  form.actNew->trigger();
+  ASSERT_EQ(form.Mode(), zin::TMode::mAddMode) << dialogs_->LastText();
+  EXPECT_FALSE(form.CanLeaveForm(msg));
+  EXPECT_EQ(msg,
+            "Cannot open a new task when adding a record.  Please save or cancel your changes "
+            "before closing the form");
+  form.actCancel->trigger();
+  EXPECT_EQ(form.Mode(), zin::TMode::mViewMode);
+  EXPECT_TRUE(form.actNew->isEnabled());
+  EXPECT_TRUE(form.QuickSearch()->btnSearch->isEnabled());
+  EXPECT_FALSE(form.actSave->isEnabled());
+}
+
+TEST_F(CEMGraveBrowseFrmTest, AnEditSaveRunsTheHooksInOrderAndWritesTheRow) {
+  RecordingGraveForm form;
+  form.actNextPage->trigger();  // the page is found again after the save
+  const std::string first_row = Cell(form, 0, 0);
+  form.actNextRecord->trigger();
+  form.actNextRecord->trigger();
+  ASSERT_EQ(Selected(form), 2);
+  form.actEdit->trigger();
+  form.Detail()->edtMemmanufacturer->setText("Basalt");
+  form.hooks.clear();
+  form.actSave->trigger();
+  ASSERT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
+  EXPECT_EQ(form.hooks, (Lines{"PrepareSave", "ClearSavedPage", "SaveListPosition",
+                               "ValidateBusinessRules", "SetEditMode(false)", "BeforeApplyUpdates",
+                               "InternalApplyUpdates", "AfterApplyUpdates", "AfterSave"}));
+  EXPECT_EQ(form.Mode(), zin::TMode::mViewMode);
+  const int plot_id = ScreenPageSize() + 3;
+  EXPECT_EQ(Committed("select MEMMANUFACTURER from CEMPLOT where PLOT_ID = " +
+                      std::to_string(plot_id)),
+            Lines{"Basalt"});
+  EXPECT_EQ(Selected(form), 2);
+  EXPECT_EQ(Cell(form, 0, 0), first_row);
+  EXPECT_EQ(Cell(form, 2, 1), "BASALT");
+}
+
+TEST_F(CEMGraveBrowseFrmTest, AFailedSaveStaysInTheRecordWithTheChangesAndTheListPosition) {
+  RecordingGraveForm form;
+  form.actNextRecord->trigger();
+  form.actEdit->trigger();
+  form.Detail()->edtMemmanufacturer->setText("Basalt");
+  form.fail_write = true;
+  form.actSave->trigger();
+  EXPECT_EQ(dialogs_->LastText(), "the server refused the write");
+  EXPECT_EQ(form.Mode(), zin::TMode::mEditMode);
+  EXPECT_TRUE(form.actSave->isEnabled());
+  EXPECT_FALSE(form.Detail()->edtMemmanufacturer->isReadOnly());
+  EXPECT_EQ(form.Detail()->edtMemmanufacturer->text(), "Basalt");
+  EXPECT_EQ(Selected(form), 1);
+  EXPECT_EQ(Committed("select MEMMANUFACTURER from CEMPLOT where PLOT_ID = 2"), Lines{"Stone"});
+
+  form.fail_write = false;  // corrected, saved again
+  form.actSave->trigger();
+  EXPECT_EQ(form.Mode(), zin::TMode::mViewMode);
+  EXPECT_EQ(Committed("select MEMMANUFACTURER from CEMPLOT where PLOT_ID = 2"), Lines{"Basalt"});
+}
+
+TEST_F(CEMGraveBrowseFrmTest, ASortColumnWithoutOrderIsRefusedAndTheOrderStays) {
+  TCEMGraveBrowseForm form;
+  form.ZINListView().lvDisplay->setColumnCount(4);
+  form.ZINListView().lvDisplay->headerItem()->setText(3, "Photo");
+  const std::string first = Cell(form, 0, 0);
+  form.ListColumnClick(3);
+  EXPECT_EQ(dialogs_->LastText(), "Cannot sort by Photo");
+  EXPECT_EQ(form.OrderByPropertyName(), "Level1, Level2, Level3, Level4, Level5");
+  EXPECT_EQ(Cell(form, 0, 0), first);
+}
+
+TEST_F(CEMGraveBrowseFrmTest, ASecondClickOnTheSortedColumnReversesTheOrder) {
+  const int size = ScreenPageSize();
+  TCEMGraveBrowseForm form;
+  form.SetAllowDescendingOnListView(true);
+  form.ListColumnClick(1);
+  EXPECT_EQ(Cell(form, 0, 1), "BRONZE");
+  form.ListColumnClick(1);
+  EXPECT_EQ(Cell(form, 0, 1), "STONE");
+  EXPECT_TRUE(form.BOF());
+  form.actNextPage->trigger();
+  form.actNextPage->trigger();
+  form.actNextPage->trigger();
+  form.actNextPage->trigger();
+  // 143 Stone graves, then Slate.
+  EXPECT_EQ(Cell(form, 0, 1), 4 * size < 143 ? "STONE" : "SLATE");
+  EXPECT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
+}
+
+TEST_F(CEMGraveBrowseFrmTest, GoingToAValueShowsTheRowsOfThatValue) {
+  TCEMGraveBrowseForm form;
+  form.ListColumnClick(1);
+  for (const char* maker : {"MARBLE", "SLATE", "BRONZE"}) {
+    SCOPED_TRACE(maker);
+    form.GoToRecord(rtl::Variant(maker), false);
+    ASSERT_GE(Selected(form), 0);
+    EXPECT_EQ(Cell(form, Selected(form), 1), maker);
+  }
+  EXPECT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
+}
+
+TEST_F(CEMGraveBrowseFrmTest, AViewClickShowsTheBoundGraveAndANegativePageDoesNothing) {
+  TCEMGraveBrowseForm form;
+  form.actNextRecord->trigger();
+  form.ViewClick(nullptr, -1);
+  EXPECT_FALSE(form.Rollout()->Collapsed());
+  EXPECT_TRUE(form.AllowViewClick());
+  form.ViewClick(nullptr, 0);
+  EXPECT_TRUE(form.Rollout()->Collapsed());
+  EXPECT_EQ(form.Detail()->edtMemmaterial->text(), "");
+  EXPECT_EQ(form.Detail()->edtLocation->text(), "OAKHILL-1-2");
+  // Viewing: a typed value is not copied into the grave by a view click.
+  form.Detail()->edtMemmaterial->setText("Typed");
+  form.ViewClick(nullptr, 0);
+  EXPECT_EQ(form.Detail()->edtMemmaterial->text(), "");
+}
+
+TEST_F(CEMGraveBrowseFrmTest, AToolWindowReloadsTheListOnlyWhenTheServicesAreToBeRenewed) {
+  TCEMGraveBrowseForm form;
+  form.actNextRecord->trigger();
+  form.SaveBeforeToolWindowOpen();
+  Database().RunSql("update CEMPLOT set MEMMANUFACTURER = 'Onyx' where PLOT_ID = 2;");
+  form.SetInvalidateViewServicesOnReloadTool(false);
+  form.ReloadAfterToolWindowUpdate();
+  EXPECT_EQ(Cell(form, 1, 1), "STONE");
+  form.SetInvalidateViewServicesOnReloadTool(true);
+  form.ReloadAfterToolWindowUpdate();
+  EXPECT_EQ(Cell(form, 1, 1), "ONYX");
+  EXPECT_EQ(Selected(form), 1);
+}
+
+// The whole road a person takes, by keys and clicks, on 1 000 real graves.
+TEST_F(CEMGraveBrowseFrmTest, PagesToTheEndAndBackSortsSearchesAndSavesOnRealRows) {
+  const int size = ScreenPageSize();
+  TCEMGraveBrowseForm form;
+  form.resize(900, 700);
+  ASSERT_TRUE(zin::uitest::ShowActive(form));
+  const std::string first_row = Cell(form, 0, 0);
+
+  int pages = 1;
+  while (form.actNextPage->isEnabled()) {
+    form.actNextPage->trigger();
+    ++pages;
+    ASSERT_LE(pages, kSeededGraves / size + 1);
+  }
+  EXPECT_EQ(pages, (kSeededGraves + size - 1) / size);
+  EXPECT_EQ(Rows(form), kSeededGraves % size == 0 ? size : kSeededGraves % size);
+  EXPECT_TRUE(form.EOF_());
+  while (form.actPriorPage->isEnabled()) {
+    form.actPriorPage->trigger();
+    --pages;
+  }
+  EXPECT_EQ(pages, 1);
+  EXPECT_TRUE(form.BOF());
+  EXPECT_EQ(Cell(form, 0, 0), first_row);
+
+  // By memorial maker: BRONZE comes first.
+  QTest::mouseClick(form.ZINListView().lvDisplay->header()->viewport(), Qt::LeftButton, {},
+                    QPoint(form.ZINListView().lvDisplay->header()->sectionViewportPosition(1) + 5, 5));
+  EXPECT_EQ(form.OrderByPropertyName(), "MemmanufacturerUpper");
+  EXPECT_EQ(Cell(form, 0, 1), "BRONZE");
+  EXPECT_EQ(Cell(form, size - 1, 1), "BRONZE");
+
+  // Quick search: makers starting with "gr".
+  QTest::keyClicks(form.QuickSearchMaker(), "gr");
+  QTest::mouseClick(form.QuickSearch()->btnSearch, Qt::LeftButton);
+  EXPECT_NE(form.Filter().find("like 'GR%'"), std::string::npos) << form.Filter();
+  ASSERT_GT(Rows(form), 0);
+  for (int row = 0; row < Rows(form); ++row) EXPECT_EQ(Cell(form, row, 1), "GRANITE");
+
+  // Open the second grave, edit and save it.
+  form.ZINListView().lvDisplay->setFocus();
+  QTest::keyClick(form.ZINListView().lvDisplay, Qt::Key_Down);
+  ASSERT_EQ(Selected(form), 1);
+  QTest::keyClick(form.ZINListView().lvDisplay, Qt::Key_Return);
+  EXPECT_TRUE(form.Rollout()->Collapsed());
+  const std::string location = form.Detail()->edtLocation->text().toStdString();
+  // The material is no sort column, so the grave keeps its place in the list.
+  form.actEdit->trigger();
+  QTest::keyClicks(form.Detail()->edtMemmaterial, "Polished");
+  form.actSave->trigger();
+  ASSERT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
+  EXPECT_EQ(form.Mode(), zin::TMode::mViewMode);
+  EXPECT_EQ(Committed("select count(*) from CEMPLOT where MEMMATERIAL = 'Polished'"), Lines{"1"});
+  EXPECT_EQ(form.Detail()->edtLocation->text().toStdString(), location);
+  EXPECT_EQ(form.Detail()->edtMemmaterial->text(), "Polished");
+}
+
+}  // namespace
+}  // namespace cem
