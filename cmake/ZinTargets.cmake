@@ -17,6 +17,22 @@ function(zin_library target)
   add_library(${target} STATIC ${sources} ${ARG_EXTRA_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  if(CMAKE_AUTOMOC)
+    # Qt's code generator reruns only when a file it scanned before changes,
+    # so a new header or form would never reach it in an existing build
+    # folder. When the target's file list changes, its stamp goes, and the
+    # next build runs the generator again.
+    set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_files.txt)
+    string(JOIN "\n" files ${sources} ${ARG_EXTRA_SOURCES})
+    set(old_files "")
+    if(EXISTS ${list_file})
+      file(READ ${list_file} old_files)
+    endif()
+    if(NOT old_files STREQUAL files)
+      file(WRITE ${list_file} "${files}")
+      file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    endif()
+  endif()
 endfunction()
 
 # zin_tests(<target> DEPS <targets...> [SLOW <patterns...>] [SHARED <suites...>])

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 
+#include "commons/ui/ZinGridDataSource.h"
 #include "rtl/Exceptions.h"
 
 namespace zin {
@@ -11,7 +12,10 @@ TZINUIFrame::TZINUIFrame(QWidget* parent) : TZINFrame(parent) {}
 TZINUIFrame::~TZINUIFrame() = default;
 
 TZINUIBinder& TZINUIFrame::UIBinder() {
-  if (!FUIBinder) FUIBinder = std::make_unique<TZINUIBinder>(this);
+  if (!FUIBinder) {
+    FUIBinder = std::make_unique<TZINUIBinder>(this);
+    FUIBinder->SetExitHandler([this](QWidget* control) { BindPropAndValidate(control); });
+  }
   return *FUIBinder;
 }
 
@@ -34,6 +38,18 @@ void TZINUIFrame::BindAllAndValidate(QWidget* control) {
 
 void TZINUIFrame::RaiseValidationError(const rtl::TStringList& error_list) {
   throw rtl::Exception(error_list.Text());
+}
+
+void TZINUIFrame::ValidateGridRowBeforePost(TZINCXGDataSource& source, TCustomModel* model) {
+  if (!FUIBinder || !model) return;
+  bool bound = false;
+  for (const auto& grid_source : FUIBinder->GridBinders()) {
+    bound = bound || grid_source.get() == &source;
+  }
+  if (!bound) return;
+  rtl::TStringList errors;
+  model->Validate(&errors);
+  if (errors.Count() > 0) RaiseValidationError(errors);
 }
 
 bool TZINUIFrame::SupportsBR(TZINCustomBindableBusinessRules* br) { return br != nullptr; }

@@ -25,7 +25,8 @@ class TZINUIFrame : public TZINFrame, public IZinBindToBR {
   explicit TZINUIFrame(QWidget* parent = nullptr);
   ~TZINUIFrame() override;
 
-  // The binder, made on first use over the frame's controls as they are then.
+  // The binder, made on first use over the frame's controls as they are then;
+  // leaving any of its input controls runs BindPropAndValidate.
   TZINUIBinder& UIBinder();
   bool HasBinder() const { return FUIBinder != nullptr; }
 
@@ -50,6 +51,9 @@ class TZINUIFrame : public TZINFrame, public IZinBindToBR {
   virtual void BindAllAndValidate(QWidget* control);
   // Raises an exception whose message is the list's text.
   virtual void RaiseValidationError(const rtl::TStringList& error_list);
+  // The before-post step of a grid bound through this frame's binder: the
+  // row's model validates itself and its errors are raised.
+  void ValidateGridRowBeforePost(TZINCXGDataSource& source, TCustomModel* model);
   // Every bindable rules object by default; frames narrow it to their classes.
   virtual bool SupportsBR(TZINCustomBindableBusinessRules* br);
   virtual void UpdateControls(const rtl::TStringList* changes);

@@ -338,12 +338,16 @@ void TZINTestCurrencyEditv3::focusInEvent(QFocusEvent* e) {
   QLineEdit::focusInEvent(e);
 }
 
-void TZINTestCurrencyEditv3::focusOutEvent(QFocusEvent* e) {
+void TZINTestCurrencyEditv3::DoOnBeforeExit() {
   if (text().trimmed().isEmpty()) SetCurrencyValue(0);
   if (!FOnBeforeExitFired) {
     FOnBeforeExitFired = true;
     emit BeforeExit();
   }
+}
+
+void TZINTestCurrencyEditv3::focusOutEvent(QFocusEvent* e) {
+  DoOnBeforeExit();
   QLineEdit::focusOutEvent(e);
 }
 

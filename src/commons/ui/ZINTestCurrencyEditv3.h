@@ -117,6 +117,9 @@ class TZINTestCurrencyEditv3 : public QLineEdit {
   bool RefusesKey(QChar key) const;
   // Pastes `text` the way the edit pastes the clipboard; false when refused.
   bool PasteText(const QString& text);
+  // Takes the typed text before the focus moves on (an empty text is 0) and
+  // signals BeforeExit once per visit; leaving the edit runs it too.
+  void DoOnBeforeExit();
 
  signals:
   // Once per focus visit, before the edit's own exit handling.

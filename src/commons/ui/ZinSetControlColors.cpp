@@ -54,11 +54,19 @@ QColor TZinSetControlColors::ConditionalTextDiffColor(bool is_diff) const {
 }
 
 void TZinSetControlColors::SetStandardColors(QWidget* w, int depth) const {
-  if (!w || Ignored(w)) return;
+  ApplyGreyFallback(w, depth, true);
+}
+
+void TZinSetControlColors::SetScreenColor(QWidget* w, int depth) const {
+  ApplyGreyFallback(w, depth, false);
+}
+
+void TZinSetControlColors::ApplyGreyFallback(QWidget* w, int depth, bool use_ignore_list) const {
+  if (!w || (use_ignore_list && Ignored(w))) return;
   if (auto* panel = qobject_cast<TZinPanel*>(w); panel && depth <= 8)
     panel->SetShapeBrush(QBrush(QColor(192, 192, 192)));
   if (IsWalkedContainer(w))
-    for (QWidget* child : ChildControls(w)) SetStandardColors(child, depth);
+    for (QWidget* child : ChildControls(w)) ApplyGreyFallback(child, depth, use_ignore_list);
 }
 
 bool TZinSetControlColors::CompareHiliteControls(QWidget* w, QWidget* target) const {

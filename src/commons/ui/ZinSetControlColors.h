@@ -52,6 +52,9 @@ class TZinSetControlColors {
 
   // The house style for a tree: on 8 bits or fewer, shape panels turn silver.
   void SetStandardColors(QWidget* control_to_check, int depth = ScreenDepth()) const;
+  // The grey fallback of a shown form: as SetStandardColors, but the ignore
+  // list does not hold it back.
+  void SetScreenColor(QWidget* control_to_check, int depth = ScreenDepth()) const;
   // Marks the texts of `target`'s same-named controls that differ from the
   // tree's; true when any differs.
   bool CompareHiliteControls(QWidget* control_to_check, QWidget* target) const;
@@ -61,6 +64,7 @@ class TZinSetControlColors {
 
  private:
   bool Ignored(const QWidget* control) const;
+  void ApplyGreyFallback(QWidget* control, int depth, bool use_ignore_list) const;
 
   int FBitsPerPxl;
   QColor FGradientPrimaryTaskColor;

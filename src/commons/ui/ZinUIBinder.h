@@ -1,24 +1,40 @@
 // The binding between a rules object and the controls of one widget tree.
 //
 // `IZinBindToBR` is what a bindable view offers the binding manager.
-// `TZINUIBinder` implements it for a widget: at creation it maps every named
-// input control of the tree to the property its name gives (the name without
-// its lower-case prefix: edtLastName binds LastName), skipping the subtrees of
-// nested bindable views. It subscribes to the rules object's publisher, fills
-// the controls from the rules' data, copies them back, and shows validation
-// texts through the validation-message reader, focusing the control named.
+// `TZINUIBinder` implements it for a widget: at creation it maps the controls
+// of the tree to property keys (`BinderControlKey`: edtLastName binds
+// lastname), descending into plain containers (frames, panels, group boxes,
+// scroll areas, splitters) and only into the current page of a tab widget or
+// stack, and skipping nested bindable views, which bind their own controls.
+// A label and an input with one key leave the input in the map. A key may be
+// a path ("deed_deednbr" follows the object property Deed). The binder
+// subscribes to the rules object's publisher, fills the controls from the
+// rules' data, applies metadata (domain lengths, enumeration items, spin
+// limits, read-only states with their reasons as tool tips), copies the
+// controls back, validates a control's value when it is left, shows the
+// validation texts through the validation-message dialogs and focuses the
+// first control, in map order, that a standing text names. A grid
+// (`QTableView`) bound to a collection property gets a grid data source.
 #pragma once
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "commons/ddl/ZinBusinessRules.h"
 #include "commons/ddl/ZinUIPublisher.h"
+#include "commons/ui/ZinBinderKeys.h"
+#include "commons/ui/ZinControlValues.h"
 #include "rtl/StringList.h"
 
+class QTableView;
+
 namespace zin {
+
+class TZINCXGDataSource;
 
 class IZinBindToBR {
  public:
@@ -33,12 +49,11 @@ class IZinBindToBR {
   virtual bool BRCompatible(TZINCustomBindableBusinessRules* br) = 0;
 };
 
-// A control's value as the rules see it (text, or a Boolean for check boxes),
-// and the reverse.
+// A control's value as text (a Boolean for check boxes), and the reverse.
 rtl::Variant ReadControlValue(const QWidget* control);
 void WriteControlValue(QWidget* control, const rtl::Variant& value);
-// True for the controls a binder maps (edits, combos, check boxes, radio
-// groups, memos, spin boxes and the framework's own edits).
+// True for the input controls (edits, combos, check boxes, radio groups,
+// memos, spin boxes and the framework's own edits).
 bool IsBindableControl(const QWidget* control);
 
 class TZINUIBinder : public IZinBindToBR {
@@ -49,34 +64,80 @@ class TZINUIBinder : public IZinBindToBR {
   TZINUIBinder& operator=(const TZINUIBinder&) = delete;
 
   std::shared_ptr<IZINUISubscriber> GetUIUpdater() override;
+  // Binding subscribes to the rules' publisher; unbinding (nullptr) unsubscribes.
   void SetBusinessRules(TZINCustomBindableBusinessRules* value) override;
   TZINCustomBindableBusinessRules* GetBusinessRules() override { return FRules; }
+  TZINCustomBindableBusinessRules* BusinessRules() const { return FRules; }
+  // Copies every mapped input control into the data (`prop_name` is not used).
   void UpdateBR(const std::string& prop_name) override;
+  // Runs the validation dialogs; true, with the control named focused, when a text stands.
   bool DispatchError(std::string& err_msg) override;
+  // DispatchError when a line of the text names a key of this map.
   bool DispatchErrorIfMappable(std::string& err_msg) override;
   bool FocusError(const std::string& err_msg) override;
-  bool BRCompatible(TZINCustomBindableBusinessRules* br) override { return br != nullptr; }
+  bool BRCompatible(TZINCustomBindableBusinessRules* br) override;
 
-  // The control's value into its property through the rules' validating setter.
+  // The exit step of a bound control: its value (or its validation group's
+  // values) to the rules' validating setter.
   void BindPropAndValidate(QWidget* control);
-  // Refreshes the mapped controls (all when `changes` is null).
+  // Refreshes the mapped controls named by `changes` (all when null).
   void UpdateControls(const rtl::TStringList* changes);
-  // Editable exactly when the bound property can be written.
   void UpdateControlMetadata();
+  // Maps the controls under `container` (at creation: the whole view).
+  void BuildControlMap(QWidget* container);
+  // Maps the controls under `container` and records their keys as changed
+  // with the bound rules' publisher, so the next delivery fills them.
+  void BuildControlMapAndNotify(QWidget* container);
+  // Removes `control`, and every control under it, from the map.
   void RemoveFromControlMap(QWidget* control);
+  // Focuses the control of a property ("name" or "name=").
+  bool DispatchFocusRequest(const std::string& prop_name);
+  // Fills a list (`QTreeWidget`) from a collection: its columns are the lines
+  // (property paths of an item) of the string list property "Strings" of the
+  // view's child object named "map" + the list's name. An index outside the
+  // collection refills every row, else only that row.
+  void UpdateListControlFromCollection(QWidget* control, const rtl::TCollection& dataset,
+                                       int prop_index);
+  // Forgets the view: the subscriber ignores whatever still arrives.
+  void DetachFromUI();
+  // Calls `handler` with the control whenever a mapped input control loses
+  // the focus to another control of the application (not when a window or
+  // popup takes it), also for controls mapped later.
+  void SetExitHandler(std::function<void(QWidget*)> handler);
+
   bool IsMapped(const QWidget* control) const;
-  // Lower-case property names with the bound controls as objects.
+  // Lower-case property keys with the bound controls as objects.
   rtl::TStringList& ControlMap() { return FControlMap; }
+  rtl::TStringList& PropControlMap() { return FControlMap; }
+  // Lines "key=group": controls of one group are validated together when
+  // the focus leaves the group.
+  rtl::TStringList& PropValidateGroupMap() { return FPropValidateGroupMap; }
   QWidget* UI() const { return FUI; }
+  // The data sources of the bound grids, owned by the binder.
+  const std::vector<std::unique_ptr<TZINCXGDataSource>>& GridBinders() const {
+    return FGridBinders;
+  }
+  // The data source of a grid bound by this binder, or nullptr.
+  TZINCXGDataSource* GridDataSource(const QTableView* grid) const;
 
  private:
-  void MapControls(QWidget* parent);
-  const rtl::PropInfo* FindDataProp(const std::string& prop_name) const;
+  void MapChildren(QWidget* container, bool notify);
+  void AddToMap(QWidget* control, bool notify);
+  void ApplyMetadata(QWidget* control, const std::string& key, rtl::TObject& owner,
+                     const rtl::PropInfo& prop);
+  void BindGrid(QTableView* grid, const rtl::PropInfo& prop, rtl::TObject& owner);
+  void ValidateGroup(int group, QWidget* active);
+  int GroupOf(const std::string& key) const;
+  void InstallExitFilter(QWidget* control);
 
   QPointer<QWidget> FUI;
   TZINCustomBindableBusinessRules* FRules = nullptr;
   std::shared_ptr<IZINUISubscriber> FUpdater;
   rtl::TStringList FControlMap;
+  rtl::TStringList FPropValidateGroupMap;
+  std::vector<std::unique_ptr<TZINCXGDataSource>> FGridBinders;
+  std::function<void(QWidget*)> FExitHandler;
+  QObject* FExitFilter = nullptr;
 };
 
 }  // namespace zin

@@ -99,7 +99,11 @@ TEST(ZinBindingManagerTest, FailedValidationFocusesTheNamedControl) {
   Fixture f;
   f.manager.AddBR(&f.rules);
   f.manager.AddUI(&f.form);
-  f.frame->edtLastName->setFocus();
+  // Leaving a bound control would validate it and replace the rules' errors.
+  auto* outside = new QLineEdit(f.panel);
+  outside->move(0, 100);
+  outside->show();
+  outside->setFocus();
   f.rules.errors = "City=City is required";
   EXPECT_FALSE(f.manager.ValidateBR(false));
   EXPECT_EQ(f.dialogs->LastText(), "City is required");

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <map>
 
+#include "commons/ui/ZinActionBarColors.h"
 #include "commons/ui/ZinEnabler.h"
 #include "commons/ui/ZinOwnControls.h"
 
@@ -31,6 +32,26 @@ TEST(ZinSetControlColors, PaletteFallsBackToGreyAtEightBitsOrFewer) {
   EXPECT_EQ(shape->ShapeBrush().color(), QColor(220, 230, 245));
   grey.SetStandardColors(&form, 8);
   EXPECT_EQ(shape->ShapeBrush().color(), QColor(192, 192, 192));
+  // A shown form's fallback does not spare the ignored.
+  shape->SetShapeBrush(QBrush(QColor(220, 230, 245)));
+  ignoring.SetScreenColor(&form, 8);
+  EXPECT_EQ(shape->ShapeBrush().color(), QColor(192, 192, 192));
+}
+
+TEST(ZinSetControlColors, TheActionBarMapFollowsTheDepth) {
+  TStandardColorMap rich;
+  LoadColorMap(rich, 32);
+  EXPECT_EQ(rich.BtnFrameColor, QColor(0, 128, 128));
+  EXPECT_EQ(rich.MenuColor, QColor(254, 255, 255));  // $00FFFFFE is blue, green, red
+  EXPECT_EQ(rich.Color, QColor(252, 252, 252));
+  EXPECT_EQ(rich.SelectedColor, QColor(166, 202, 240));
+  EXPECT_FALSE(rich.HotColor.isValid());  // the style's own
+  TStandardColorMap poor;
+  LoadColorMap(poor, 8);
+  EXPECT_EQ(poor.MenuColor, ColorFromName("clBtnFace"));
+  EXPECT_EQ(poor.BtnSelectedColor, QColor(128, 128, 128));
+  EXPECT_EQ(StandardColorKeys().Count(), 20);
+  EXPECT_FALSE(ColorFromName("$zz").isValid());
 }
 
 TEST(ZinSetControlColors, RowsAlternateAndDifferencesTakeTheirColours) {

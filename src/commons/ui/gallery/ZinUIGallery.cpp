@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "commons/ui/QVNewNamePromptFrm.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/TestZINComboBox.h"
 #include "commons/ui/ZINCalendarEdit.h"
@@ -204,6 +205,12 @@ int main(int argc, char** argv) {
   input_dialog->show();
   QApplication::processEvents();
   ok &= Save(input_dialog->grab(), folder, "input-dialog");
+
+  TQVNewNamePromptForm prompt;
+  prompt.SetFormMessage("Informant", "Manage Contacts");
+  prompt.show();
+  QApplication::processEvents();
+  ok &= Save(prompt.grab(), folder, "new-name-prompt");
 
   // The grids' cell editors.
   TZINGridDateForm date_dialog;
