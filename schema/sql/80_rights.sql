@@ -60,7 +60,8 @@ create view sy_ath_user_rights (user_code, right_code) as
 
 -- The grants that the definitions call for: every application user may read
 -- every table and view of the database; users holding an edit right may also
--- change them and run the procedures, except the rights tables themselves,
+-- change them, run the procedures and draw keys from the generators (which
+-- inserting rows needs), except the rights tables themselves,
 -- which only holders of sy_admin_auth may change. User names are written as
 -- quoted identifiers with their quotes doubled, so that a stored name can
 -- never become SQL of its own.
@@ -94,6 +95,13 @@ create view sy_ath_privilege_grants (sql_line) as
     from sy_ath_user_privileges p
     cross join rdb$procedures pr
    where coalesce(pr.rdb$system_flag, 0) = 0
+     and p.can_edit = 'Y'
+  union all
+  select 'grant usage on generator ' || trim(g.rdb$generator_name) ||
+         ' to "' || replace(upper(trim(p.user_code)), '"', '""') || '"'
+    from sy_ath_user_privileges p
+    cross join rdb$generators g
+   where coalesce(g.rdb$system_flag, 0) = 0
      and p.can_edit = 'Y';
 
 SET TERM ^ ;

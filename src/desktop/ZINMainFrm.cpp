@@ -20,6 +20,8 @@
 #include "commons/admin/ZinIbxBackupRestoreWizardFrm.h"
 #include "commons/admin/ZinIbxConnectFrm.h"
 #include "commons/admin/ZinKestalMetadataBackupFrm.h"
+#include "commons/admin/ZinNewDatabaseFrm.h"
+#include "commons/admin/ZinPatchFinderWizardFrm.h"
 #include "commons/admin/ZinRunSQLScriptWizardFrm.h"
 #include "commons/ibexpress/IbxSqlScriptInterpreter.h"
 #include "commons/ibexpress/ZinIbxAuthDataModule.h"
@@ -45,8 +47,25 @@ namespace zin {
 
 namespace {
 
+// The framework's new database wizard as the main window drives it.
+class TNewDatabaseWizardDialog : public INewDatabaseDialog {
+ public:
+  explicit TNewDatabaseWizardDialog(QWidget* owner) : FForm(owner) {}
+  void SetCreateNew(bool value) override { FForm.rbCreateNew->setChecked(value); }
+  bool Execute() override { return RunNewDatabaseWizard(FForm); }
+  bool OpenData(rtl::TStringList& params) override { return FForm.OpenData(params) == 1; }
+  void SaveUsers() override {
+    if (TZinIbxDataModule* connection = ZinIbxDataModule()) FForm.SaveUsers(*connection);
+  }
+
+ private:
+  TZINNewDatabaseForm FForm;
+};
+
 std::map<std::string, NewDatabaseDialogFactory>& FileNewForms() {
-  static std::map<std::string, NewDatabaseDialogFactory> forms;
+  static std::map<std::string, NewDatabaseDialogFactory> forms{
+      {"TZINNewDatabaseForm",
+       [](QWidget* owner) { return std::make_unique<TNewDatabaseWizardDialog>(owner); }}};
   return forms;
 }
 
@@ -173,8 +192,10 @@ void TZINMainForm::CreateActions() {
                            FormUpdateUIActionExecute();
                          });
   HelpCheckForUpdatesAction = make("HelpCheckForUpdatesAction", "Help", "Check for Upgrade...",
-                                   "Check for the latest upgrades to <productname> on the internet", [] {});
-  HelpTopicsAction = make("HelpTopicsAction", "Help", "Topic Search...", "Display Help for <productname>", [] {});
+                                   "Check for the latest upgrades to <productname> on the internet",
+                                   [this] { HelpCheckForUpdatesActionExecute(); });
+  HelpTopicsAction = make("HelpTopicsAction", "Help", "Topic Search...", "Display Help for <productname>",
+                          [this] { HelpTopicsActionExecute(); });
   actEditZoomIn->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)));
   actEditZoomOut->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus)));
 }
@@ -228,9 +249,8 @@ void TZINMainForm::FormUpdateUIActionExecute() {
   FileMaintRunSQLScriptAction->setEnabled(connected);
   FileAdminSystemEventEntriesAction->setEnabled(connected);
   HelpWelcomeAction->setEnabled(!AppIniString("General", "WelcomeFormClass", "").empty());
-  // No help file and no preferences dialog ship with the program yet.
-  HelpTopicsAction->setEnabled(false);
-  HelpCheckForUpdatesAction->setEnabled(false);
+  HelpTopicsAction->setEnabled(std::filesystem::exists(HelpFileName()));
+  // No preferences dialog ships with the program yet.
   EditPreferencesAction->setEnabled(false);
 }
 
@@ -519,6 +539,26 @@ void TZINMainForm::FileNewActionExecute() {
     FormUpdateUIActionExecute();
   }
   FileOpenActionExecute();
+}
+
+std::string TZINMainForm::HelpFileName() {
+  const std::string chm = rtl::ChangeFileExt(PlatformEnvironment::ProgramPath(), ".chm");
+  return std::filesystem::exists(chm) ? chm : rtl::ChangeFileExt(PlatformEnvironment::ProgramPath(), ".hlp");
+}
+
+void TZINMainForm::HelpTopicsActionExecute() {
+  {
+    HourglassCursor hourglass;
+    // The desktop's viewer for the help file shows its contents.
+    OpenDocument(HelpFileName());
+  }
+  FormUpdateUIActionExecute();
+}
+
+void TZINMainForm::HelpCheckForUpdatesActionExecute() {
+  // The wizard saves a downloaded patch and says where; nothing starts it from here.
+  GetPatchFile(FDataModule ? FDataModule->CurrentOpenedAliasName() : std::string());
+  FormUpdateUIActionExecute();
 }
 
 void TZINMainForm::PerformBackupAndRestore(TZinIbxDataModule*, bool& allow) { allow = false; }

@@ -109,6 +109,8 @@ class TZINMainForm : public QMainWindow {
                                          int local_patch, bool administrator);
 
   virtual bool IsDatabaseConnected() const;
+  // The program's help file: its path with ".chm" when that exists, else ".hlp".
+  static std::string HelpFileName();
 
  signals:
   // Reopens the log-in dialog, in update mode unless `leave_update_mode`.
@@ -146,6 +148,8 @@ class TZINMainForm : public QMainWindow {
   virtual void MaintenanceRestore();
   virtual void MaintenanceOptimize();
   virtual void HelpWelcomeActionExecute();
+  virtual void HelpCheckForUpdatesActionExecute();
+  virtual void HelpTopicsActionExecute();
   TZinIbxDataModule* DataModule() const { return FDataModule.get(); }
 
   void closeEvent(QCloseEvent* event) override;

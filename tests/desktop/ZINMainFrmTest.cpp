@@ -14,6 +14,7 @@
 #include "commons/utils/PlatformSandbox.h"
 #include "commons/utils/ZinDebug.h"
 #include "support/TestDatabase.h"
+#include "desktop/DesktopTestSupport.h"
 
 namespace zin {
 namespace {
@@ -40,43 +41,6 @@ TEST(ZINMainFrmTest, SchemaUpdateTexts) {
     EXPECT_EQ(TZINMainForm::SchemaUpdateMessage(c.data, c.local, c.data_patch, c.local_patch, c.admin), c.text);
   }
 }
-
-// A main window whose log-in dialog answers from a queue and whose
-// connection module reads the test's INI files and schema scripts.
-class TestMainForm : public TZINMainForm {
- public:
-  explicit TestMainForm(std::string folder) : folder_(std::move(folder)) {
-    app_ini_ = std::make_unique<TIniFile>(folder_ + "app.ini");
-    usr_ini_ = std::make_unique<TIniFile>(folder_ + "usr.ini");
-  }
-  std::deque<rtl::TStringList> answers;
-  std::vector<bool> logins_for_updates;
-  // As if Shift, Ctrl and Alt were held: no schema manager.
-  bool skip_schema_manager = false;
-
- protected:
-  LoginAnswer ShowLoginDialog(bool login_for_updates) override {
-    logins_for_updates.push_back(login_for_updates);
-    LoginAnswer answer;
-    if (!answers.empty()) {
-      answer.params.Assign(answers.front());
-      answers.pop_front();
-    }
-    answer.login_as_sysdba = answer.params.Values("USERNAME") == "sysdba";
-    return answer;
-  }
-  bool SkipSchemaManagerKeysHeld() const override { return skip_schema_manager; }
-  std::unique_ptr<TZinIbxDataModule> CreateDataModule() override {
-    auto module = std::make_unique<TZinIbxDataModule>(app_ini_.get(), usr_ini_.get());
-    module->SetProgramFolder(folder_);
-    return module;
-  }
-
- private:
-  std::string folder_;
-  std::unique_ptr<TIniFile> app_ini_;
-  std::unique_ptr<TIniFile> usr_ini_;
-};
 
 class ZINMainFrmLoginTest : public testsupport::DatabaseTest {
  protected:
@@ -166,6 +130,23 @@ TEST_F(ZINMainFrmLoginTest, ANonAdministratorOnAnOldSchemaIsSentToTheUpgradeLogi
   QApplication::processEvents();
   ASSERT_EQ(form_->logins_for_updates.size(), 3u);
   EXPECT_TRUE(form_->logins_for_updates.back());
+}
+
+}  // namespace
+}  // namespace zin
+
+namespace zin {
+namespace {
+
+TEST(ZINMainFrmHelpTest, TopicSearchIsOfferedWhenTheProgramShipsItsHelpFile) {
+  testing::PlatformSandbox sandbox;
+  TZINMainForm form;
+  EXPECT_FALSE(form.HelpTopicsAction->isEnabled());
+  EXPECT_EQ(TZINMainForm::HelpFileName(), sandbox.ProgramPath() + ".hlp");
+  std::ofstream(sandbox.ProgramPath() + ".chm") << "help";
+  form.FormUpdateUIActionExecute();
+  EXPECT_TRUE(form.HelpTopicsAction->isEnabled());
+  EXPECT_EQ(TZINMainForm::HelpFileName(), sandbox.ProgramPath() + ".chm");
 }
 
 }  // namespace

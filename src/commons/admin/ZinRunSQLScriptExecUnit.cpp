@@ -10,6 +10,8 @@
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
 #include "commons/metadata/ZinKestalFolderServices.h"
+#include "commons/utils/PlatformEnvironment.h"
+#include "commons/utils/ZinLoggers.h"
 #include "rtl/SysUtils.h"
 
 namespace zin {
@@ -100,9 +102,25 @@ void TZinRunSQLScriptExec::RecordRun() {
   query.ParamByName("Statement").SetAsString(ReadWholeFile(SQLFileName));
   query.ParamByName("Successful").SetAsString(GetAnySQLErrors() ? "n" : "y");
   query.ParamByName("ErrorText").SetAsString(errors.Text());
+  // The event log shows the run beside the program's other events; the row
+  // goes in with the record, so that one never exists without the other.
+  ibx::TIBQuery event;
+  event.SetDatabase(&FConnection.IBDatabase());
+  event.SetTransaction(&transaction);
+  event.SQL().Add(
+      "insert into SY_EVT_ENTRIES (ENTRY_ID, ENTRY_PROCESS, ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, "
+      "ENTRY_SUBCATEGORY, ENTRY_DESCRIPTION) values (0, :Process, :Type, :Source, 'SQL Script', 'Run', "
+      "substring(cast(:Description as varchar(1100)) from 1 for 255))");
+  event.ParamByName("Process").SetAsString(NewGuidText());
+  event.ParamByName("Type").SetAsString(GetAnySQLErrors() ? "W" : "I");
+  event.ParamByName("Source").SetAsString(
+      rtl::ExtractFileName(rtl::ChangeFileExt(PlatformEnvironment::ProgramPath(), "")).substr(0, 15));
+  event.ParamByName("Description")
+      .SetAsString((GetAnySQLErrors() ? "SQL Script ran with errors: " : "SQL Script has been run: ") + SQLFileName);
   transaction.StartTransaction();
   try {
     query.ExecSQL();
+    event.ExecSQL();
     transaction.Commit();
   } catch (...) {
     transaction.Rollback();

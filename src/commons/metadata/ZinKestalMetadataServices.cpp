@@ -341,7 +341,10 @@ void TZinDbAliasService::CreateDatabase(const std::string& alias_name) {
   ReloadAliases();
   ServiceConnection connection(*this);
   TZinOsOptionsService& os = OsOptions();
-  CreateDatabaseAtPath(AliasPath(alias_name), TZinOsOptionsService::FirebirdSysdba, os.FirebirdSysdbaPassword);
+  // The page size of the cemetery schema (as scripts/make-database makes it):
+  // its grave-list name indexes need keys longer than a 4096-byte page allows.
+  CreateDatabaseAtPath(AliasPath(alias_name), TZinOsOptionsService::FirebirdSysdba, os.FirebirdSysdbaPassword,
+                       kNewDatabasePageSize);
 }
 
 void TZinDbAliasService::CreateDatabaseAtPath(const std::string& path, const std::string& user,

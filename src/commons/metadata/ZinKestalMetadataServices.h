@@ -128,6 +128,9 @@ class TZinOsOptionsService : public TZinMetadataService {
   std::string FirebirdSysdbaPassword;
 };
 
+// The page size of databases made for an alias: the cemetery schema's.
+inline constexpr int kNewDatabasePageSize = 8192;
+
 class TZinDbAliasService : public TZinMetadataService {
  public:
   TZinDbAliasService();
@@ -152,7 +155,7 @@ class TZinDbAliasService : public TZinMetadataService {
   void DeleteAlias(const std::string& alias_name, bool apply_updates);
 
   // Registers the alias in the suite's default alias folder and creates its
-  // database (page size 4096, ISO8859_1, dialect 3).
+  // database (page size kNewDatabasePageSize, ISO8859_1, dialect 3).
   void CreateDatabase(const std::string& alias_name);
   void DropDatabase(const std::string& alias_name);
   // Forced shutdown (5 seconds) and back online through the service manager.

@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -22,12 +24,16 @@
 #include "commons/admin/ZinIbxConnectFrm.h"
 #include "commons/admin/ZinIbxUserFrme.h"
 #include "commons/admin/ZinKestalMetadataBackupFrm.h"
+#include "commons/admin/ZinNewDatabaseFrm.h"
+#include "commons/admin/ZinPatchFinderWizardFrm.h"
 #include "commons/admin/ZinRunSQLScriptWizardFrm.h"
 #include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/ZINDualListBoxFrame.h"
 #include "commons/ui/ZINCalendarEdit.h"
 #include "commons/ui/ZinAboutFrm.h"
+#include "commons/ui/ZinAlertDlg.h"
+#include "commons/ui/ZinPictureWizardFrm.h"
 #include "commons/ui/ZinExceptionDlg.h"
 #include "commons/ui/ZinExceptionHandler.h"
 #include "commons/ui/ZinProgressFrm.h"
@@ -52,6 +58,18 @@ bool Save(QWidget& widget, const QString& folder, const char* name) {
   }
   widget.hide();
   return true;
+}
+
+// Saves every page of the wizard, page i under names[i].
+template <std::size_t N>
+bool SaveEachPage(TZinNoGraphicWizardForm& wizard, const QString& folder, const char* const (&names)[N]) {
+  bool ok = true;
+  for (int i = 0; i < wizard.PageCount() && i < static_cast<int>(N); ++i) {
+    wizard.SetActivePage(wizard.Page(i));
+    wizard.FormUpdateUIActionExecute();
+    ok &= Save(wizard, folder, names[i]);
+  }
+  return ok;
 }
 
 }  // namespace
@@ -145,11 +163,7 @@ int main(int argc, char** argv) {
     wizard.lblFinished->setText("SQL Script has been run.");
     const char* names[] = {"sql-1-file", "sql-2-backup", "sql-3-backing-up", "sql-4-running", "sql-5-errors",
                            "sql-6-finished"};
-    for (int i = 0; i < wizard.PageCount(); ++i) {
-      wizard.SetActivePage(wizard.Page(i));
-      wizard.FormUpdateUIActionExecute();
-      ok &= Save(wizard, folder, names[i]);
-    }
+    ok &= SaveEachPage(wizard, folder, names);
     TZINEventEntriesReportForm events(connection);
     events.cbCategory->AddItemValuePair("Backup", "Backup");
     events.cbCategory->AddItemValuePair("Export", "Export");
@@ -214,11 +228,64 @@ int main(int argc, char** argv) {
     optimise.memFinished->setPlainText("The database has been optimized.");
     const char* names[] = {"optimise-1", "optimise-2-backing-up", "optimise-3-restore", "optimise-4-restoring",
                            "optimise-5-finished"};
-    for (int i = 0; i < optimise.PageCount(); ++i) {
-      optimise.SetActivePage(optimise.Page(i));
-      optimise.FormUpdateUIActionExecute();
-      ok &= Save(optimise, folder, names[i]);
-    }
+    ok &= SaveEachPage(optimise, folder, names);
+  }
+  {
+    // The server's users come from the sample, not from a security database.
+    SetServerUserLister([](const std::string&) {
+      ibx::TUserInfo ann;
+      ann.UserName = "ANN";
+      ann.FirstName = "Ann";
+      ann.LastName = "Baker";
+      return std::vector<ibx::TUserInfo>{ann};
+    });
+    TZINNewDatabaseForm wizard(nullptr, "QVDesktop");
+    wizard.ServersComboBox->clear();
+    wizard.ServersComboBox->addItems({"<local>", "srv"});
+    wizard.edtDataBaseName->setText("Oak Hill");
+    wizard.edtOrganization->setText("Oak Hill Cemetery Association");
+    ok &= Save(wizard, folder, "new-database-1");
+    wizard.Data().Tables().memberships.emplace_back("ANN", "QVDESKTOP_ADMINS");
+    wizard.frameUsers->ReloadUserListView();
+    wizard.SetActivePage(wizard.UserTabSheet);
+    wizard.FormUpdateUIActionExecute();
+    ok &= Save(wizard, folder, "new-database-2-users");
+    SetServerUserLister({});
+  }
+  {
+    // As if logged in as the upgrade user: the wizard starts on its first page.
+    struct UpgradeWizard : TZinPatchFinderWizardForm {
+      bool CanDownloadUpdate() const override { return true; }
+    } upgrade;
+    upgrade.lblCheckStatus->setText("Checking https://updates.kestal.invalid/updates/qvdesktop/");
+    upgrade.lblVersions->setText("1.4.2.310 to 1.5.0.12");
+    upgrade.lblPasswordPrompt->setText(
+        "Please enter the password provided for QVDESKTOP Build 1.5.0.12 and click next to download the update.");
+    upgrade.lblDownloadStatus->setText("Downloading patch... 3,276,800 of 8,912,896 bytes downloaded.");
+    upgrade.lblPercentDone->setText("36 Percent done.");
+    upgrade.pbDownload->setValue(36);
+    upgrade.lblNoUpdate->setText("Your program does not need any upgrades.");
+    const char* names[] = {"upgrade-1-information", "upgrade-2-check", "upgrade-3-password", "upgrade-4-download",
+                           "upgrade-5-no-update"};
+    ok &= SaveEachPage(upgrade, folder, names);
+  }
+  {
+    TZinAlertDialogForm alert;
+    rtl::TStringList alerts;
+    alerts.Add("Date of Death is blank.");
+    alerts.Add("Section of the grave is blank.");
+    alert.Fill(alerts);
+    ok &= Save(alert, folder, "alert");
+    TZinWizardForm wizard;
+    wizard.SetDesignCaption("Sample Wizard");
+    QWidget* page = wizard.AddPage("TabSheet", "Sample Wizard");
+    auto* page_layout = new QVBoxLayout(page);
+    auto* text = new QLabel("Each page of a wizard with a picture stands beside it.", page);
+    text->setWordWrap(true);
+    page_layout->addWidget(text);
+    page_layout->addStretch(1);
+    wizard.FormUpdateUIActionExecute();
+    ok &= Save(wizard, folder, "wizard-with-picture");
   }
   {
     TZinWelcome3Form welcome;

@@ -37,6 +37,9 @@ TEST_F(ZinRunSQLScriptExecTest, ARunWithoutFailuresIsRecordedAsSuccessful) {
   EXPECT_EQ(Scalar("select count(*) from sy_sql_scripts where SQL_SUCCESSFUL_YN = 'y'"), 1);
   EXPECT_EQ(Text("select SQL_FILENAME from sy_sql_scripts"), exec.SQLFileName);
   EXPECT_EQ(Text("select SQL_STATEMENT from sy_sql_scripts"), text);
+  EXPECT_EQ(Text("select ENTRY_TYPE || ' ' || ENTRY_CATEGORY || ': ' || ENTRY_DESCRIPTION from SY_EVT_ENTRIES "
+                 "where ENTRY_CATEGORY = 'SQL Script'"),
+            "I SQL Script: SQL Script has been run: " + exec.SQLFileName);
 }
 
 TEST_F(ZinRunSQLScriptExecTest, FailingStatementsAreSkippedListedAndRecorded) {
@@ -56,6 +59,7 @@ TEST_F(ZinRunSQLScriptExecTest, FailingStatementsAreSkippedListedAndRecorded) {
   exec.RecordRun();
   EXPECT_EQ(Scalar("select count(*) from SY_EVT_ENTRIES where ENTRY_SOURCE = 'patch'"), 2);
   EXPECT_EQ(Scalar("select count(*) from sy_sql_scripts where SQL_SUCCESSFUL_YN = 'n'"), 1);
+  EXPECT_EQ(Text("select ENTRY_TYPE from SY_EVT_ENTRIES where ENTRY_CATEGORY = 'SQL Script'"), "W") << "a run with failures is a warning";
 }
 
 TEST_F(ZinRunSQLScriptExecTest, ValidationAndRunsThatNeverRan) {

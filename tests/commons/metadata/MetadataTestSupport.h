@@ -7,6 +7,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <filesystem>
 #include <memory>
@@ -23,10 +24,14 @@
 
 namespace metatest {
 
-// Runs statements (one per call) on a database file in this process, committed.
-inline void ExecOn(const std::string& path, const std::string& sql) {
+// Runs statements (one per call) on a database, committed: a file in this
+// process, or "server:path" with the user and password given.
+inline void ExecOn(const std::string& path, const std::string& sql, const std::string& user = {},
+                   const std::string& password = {}) {
   ibx::TIBDatabase database;
   database.SetDatabaseName(path);
+  if (!user.empty()) database.Params().Add("user_name=" + user);
+  if (!password.empty()) database.Params().Add("password=" + password);
   database.Open();
   ibx::TIBTransaction transaction(&database);
   database.SetDefaultTransaction(&transaction);
@@ -36,6 +41,19 @@ inline void ExecOn(const std::string& path, const std::string& sql) {
   statement.ExecQuery();
   statement.Close();
   transaction.Commit();
+}
+
+// The SHA-256 of a text as lower-case hexadecimal (the digest revisions files publish).
+inline std::string Sha256Hex(const std::string& text) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr);
+  std::string hex;
+  for (unsigned int i = 0; i < length; ++i) {
+    hex += "0123456789abcdef"[digest[i] >> 4];
+    hex += "0123456789abcdef"[digest[i] & 15];
+  }
+  return hex;
 }
 
 class MetadataTest : public ::testing::Test {

@@ -1,7 +1,6 @@
 #include "commons/metadata/ZinPatchFinder.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,18 +15,6 @@ namespace {
 
 using testsupport::Route;
 using zin::testing::ReadFile;
-
-std::string Sha256(const std::string& text) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr);
-  std::string hex;
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += "0123456789abcdef"[digest[i] >> 4];
-    hex += "0123456789abcdef"[digest[i] & 15];
-  }
-  return hex;
-}
 
 class ZinPatchFinderTest : public metatest::MetadataTest {
  protected:
@@ -145,14 +132,15 @@ TEST_F(ZinPatchFinderTest, SavedPatchMustMatchItsPublishedDigest) {
   const std::string patch = Root("dl/patch.exe");
   std::filesystem::create_directories(Root("dl"));
   std::ofstream(patch) << "patch bytes";
-  WritePatchIni("[REVISIONS]\nLatestRevision=2.0.0.1\n[patchhash]\n2.0.0.1=" + Sha256("patch bytes") + "\n");
+  WritePatchIni("[REVISIONS]\nLatestRevision=2.0.0.1\n[patchhash]\n2.0.0.1=" + metatest::Sha256Hex("patch bytes") +
+                "\n");
   DbFolderService().SetServerName("<local>");
   TZINPatchFinderDataModule module;
   const std::string saved = module.SavePatchFile(patch);
   EXPECT_EQ(saved, Root("common/kestal/updates/QVWEBEXP-2.0.0.1.EXE"));
   EXPECT_EQ(ReadFile(saved), "patch bytes");
 
-  WritePatchIni("[REVISIONS]\nLatestRevision=2.0.0.2\n[patchhash]\n2.0.0.2=" + Sha256("other") + "\n");
+  WritePatchIni("[REVISIONS]\nLatestRevision=2.0.0.2\n[patchhash]\n2.0.0.2=" + metatest::Sha256Hex("other") + "\n");
   EXPECT_THROW(module.SavePatchFile(patch), EPatchFinerError);
   EXPECT_FALSE(std::filesystem::exists(patch));  // a patch that fails its digest is not kept
 }

@@ -1,0 +1,235 @@
+#include "commons/admin/ZinNewDatabaseDM.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "commons/ibexpress/ZinIbxAuthDataModule.h"
+#include "commons/ibexpress/ZinIbxConnection.h"
+#include "commons/ibexpress/ZinIbxDataModule.h"
+#include "commons/ibx/IBQuery.h"
+#include "commons/ibx/IBServices.h"
+#include "commons/ibx/IBTransaction.h"
+#include "commons/ibx/IBTransactionGuard.h"
+#include "commons/metadata/ZinKestalMetadataServices.h"
+#include "rtl/SysUtils.h"
+
+namespace zin {
+
+namespace {
+
+enum class Rights { kAll, kAllButAdministration, kView };
+
+std::string StoredServer(const std::string& server_name) {
+  return server_name == meta::kLocalServerDisplay ? meta::kLocalServer : server_name;
+}
+
+void ConfigureService(ibx::TIBCustomService& service, const std::string& stored_server,
+                      const std::string& user, const std::string& password) {
+  const bool local = meta::IsLocalServer(stored_server);
+  service.SetProtocol(local ? ibx::TProtocol::Local : ibx::TProtocol::TCP);
+  service.SetServerName(local ? std::string() : stored_server);
+  service.SetLoginPrompt(false);
+  service.Params().Clear();
+  service.Params().Add("user_name=" + user);
+  if (!password.empty()) service.Params().Add("password=" + password);
+}
+
+bool Matches(const std::string& right, Rights rights) {
+  const std::string code = rtl::LowerCase(right);
+  switch (rights) {
+    case Rights::kAll:
+      return true;
+    case Rights::kAllButAdministration:
+      return code != "sy_admin_auth";
+    case Rights::kView:
+      return code.find("_view") != std::string::npos;
+  }
+  return false;
+}
+
+std::vector<std::string> StoredRights(TZinIbxDataModule& connection) {
+  std::vector<std::string> rights;
+  ibx::TIBTransaction transaction(&connection.IBDatabase());
+  ibx::TIBQuery query(&connection.IBDatabase());
+  query.SetTransaction(&transaction);
+  ibx::TransactionGuard guard(transaction);  // only reads: rolled back when it goes
+  query.SQL().Add("select right_code from sy_ath_rights order by right_code");
+  for (query.Open(); !query.Eof(); query.Next())
+    rights.push_back(rtl::TrimRight(query.Fields(0).AsString()));
+  query.Close();
+  return rights;
+}
+
+ServerUserLister& Lister() {
+  static ServerUserLister lister;
+  return lister;
+}
+
+std::vector<ibx::TUserInfo> ListServerUsers(const std::string& stored) {
+  meta::TZinOsOptionsService& os = meta::OsOptionsService();
+  os.SetServerName(stored);
+  ibx::TIBSecurityService security;
+  ConfigureService(security, stored, meta::TZinOsOptionsService::FirebirdSysdba,
+                   os.FirebirdSysdbaPassword);
+  security.Attach();
+  try {
+    security.DisplayUsers();
+  } catch (...) {
+    security.Detach();
+    throw;
+  }
+  security.Detach();
+  std::vector<ibx::TUserInfo> users;
+  for (int i = 0; i < security.UserInfoCount(); ++i) users.push_back(security.UserInfo(i));
+  return users;
+}
+
+}  // namespace
+
+ServerUserLister SetServerUserLister(ServerUserLister lister) {
+  return std::exchange(Lister(), std::move(lister));
+}
+
+std::string CheckDatabaseName(const std::string& name) {
+  const std::string trimmed = rtl::UpperCase(rtl::Trim(name));
+  const bool valid = std::all_of(trimmed.begin(), trimmed.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '_';
+  });
+  return valid ? std::string()
+               : "You may only use letters, numbers, spaces or underscores in your database name.";
+}
+
+TZinNewDatabaseDataModule::TZinNewDatabaseDataModule(std::string program_name)
+    : FProgramName(rtl::UpperCase(rtl::Trim(program_name))) {}
+
+rtl::TStringList TZinNewDatabaseDataModule::AllGroups() const {
+  rtl::TStringList groups;
+  for (const char* suffix : {"_ADMINS", "_PUBLIC", "_STAFF"})
+    groups.Add(FProgramName + suffix + "=N");
+  return groups;
+}
+
+bool TZinNewDatabaseDataModule::OnServer(const std::string& user_code) const {
+  return FServerUsers.count(rtl::UpperCase(user_code)) > 0;
+}
+
+void TZinNewDatabaseDataModule::GetUsersFromIBSecurity(const std::string& server_name) {
+  const std::string stored = StoredServer(server_name);
+  const std::vector<ibx::TUserInfo> listed = Lister() ? Lister()(stored) : ListServerUsers(stored);
+  FServerUsers.clear();
+  FOperatorOnServer = false;
+  for (const ibx::TUserInfo& info : listed) {
+    if (rtl::LowerCase(info.UserName) == kOperatorUser) FOperatorOnServer = true;
+    if (IsSystemUser(info.UserName)) continue;
+    FServerUsers.insert(rtl::UpperCase(info.UserName));
+    TAuthUser* row = FTables.Find(info.UserName);
+    if (row == nullptr) {
+      TAuthUser user;
+      user.UserCode = info.UserName;
+      auto at = std::lower_bound(
+          FTables.users.begin(), FTables.users.end(), user.UserCode,
+          [](const TAuthUser& u, const std::string& code) { return u.UserCode < code; });
+      row = &*FTables.users.insert(at, user);
+    }
+    row->FirstName = info.FirstName.empty() ? info.UserName : info.FirstName;
+    row->LastName = info.LastName.empty() ? info.UserName : info.LastName;
+    // The database is new: every user is written into it.
+    row->IsChanged = true;
+    row->IsNew = true;
+  }
+  std::erase_if(FTables.users, [this](const TAuthUser& u) { return !OnServer(u.UserCode); });
+  std::erase_if(FTables.memberships,
+                [this](const auto& m) { return FTables.Find(m.first) == nullptr; });
+  if (FTables.users.empty()) {
+    TAuthUser user{kDefaultUser, kDefaultUser, kDefaultUser, true, true};
+    FTables.users.push_back(user);
+    FTables.memberships.emplace_back(kDefaultUser, kSuiteAdminsGroup);
+    // The suite's group alone would not let the default user into this program.
+    FTables.memberships.emplace_back(kDefaultUser, FProgramName + "_ADMINS");
+  }
+}
+
+void TZinNewDatabaseDataModule::SaveUsers(
+    TZinIbxDataModule& connection, const std::function<void(const std::exception&)>& on_error) {
+  // The rights module keeps to the codes of its application: those that begin
+  // with the program's two-letter base name, as the program's groups do.
+  TZinIbxAuthDataModule rights(connection, rtl::LowerCase(FProgramName.substr(0, 2)));
+  rights.SetErrorHandler(on_error);
+  // Server users the person took off the list are the only ones deleted there.
+  for (const std::string& listed : FServerUsers) {
+    const bool kept =
+        std::any_of(FTables.users.begin(), FTables.users.end(),
+                    [&](const TAuthUser& u) { return rtl::UpperCase(u.UserCode) == listed; });
+    if (!kept) rights.DeleteUser(listed);
+  }
+
+  rights.Users().clear();
+  for (TAuthUser user : FTables.users) {
+    user.IsChanged = true;
+    user.IsNew = true;
+    rights.Users().push_back(user);
+  }
+  rights.UserGroups().Clear();
+  for (const auto& [user, group] : FTables.memberships)
+    rights.UserGroups().Add(user + "=" + rtl::UpperCase(group));
+  rights.Passwords().Clear();
+  for (int i = 0; i < FTables.passwords.Count(); ++i)
+    if (!FTables.passwords.ValueFromIndex(i).empty())
+      rights.Passwords().Add(rtl::UpperCase(FTables.passwords.Names(i)) + "=" +
+                             FTables.passwords.ValueFromIndex(i));
+
+  const std::vector<std::string> stored_rights = StoredRights(connection);
+  const struct {
+    std::string code;
+    const char* name;
+    Rights rights;
+  } groups[] = {{FProgramName + "_ADMINS", "Administrators", Rights::kAll},
+                {FProgramName + "_STAFF", "Staff", Rights::kAllButAdministration},
+                {FProgramName + "_PUBLIC", "Public", Rights::kView},
+                {kSuiteAdminsGroup, "Suite administrators", Rights::kAll}};
+  for (const auto& group : groups) {
+    const bool exists =
+        std::any_of(rights.Groups().begin(), rights.Groups().end(),
+                    [&](const TAuthGroup& g) { return rtl::UpperCase(g.GroupCode) == group.code; });
+    if (!exists) {
+      TAuthGroup& added = rights.AppendGroup(group.code);
+      added.GroupName = group.name;
+      added.IsNew = true;
+      added.IsChanged = true;
+    }
+    rtl::TStringList lines;
+    for (const std::string& right : stored_rights)
+      if (Matches(right, group.rights)) lines.Add(group.code + "=" + right);
+    rights.SetGroupRightsByGroup(group.code, lines);
+  }
+  rights.SaveAuthDefs();
+  SaveOperator(connection);
+}
+
+void TZinNewDatabaseDataModule::SaveOperator(TZinIbxDataModule& connection) {
+  if (OperatorPassword.empty()) return;
+  ibx::TIBSecurityService security;
+  security.Params().Add("user_name=" + rtl::LowerCase(connection.CurrentUser()));
+  const std::string password = connection.IBDatabase().Params().Values("password");
+  if (!password.empty()) security.Params().Add("password=" + password);
+  AssignServiceConnection(connection.IBDatabase().DatabaseName(), security);
+  security.Attach();
+  try {
+    security.DisplayUser(kOperatorUser);
+    const bool exists = security.UserInfoCount() > 0;
+    security.SetUserName(kOperatorUser);
+    security.SetFirstName(kOperatorUser);
+    security.SetLastName(kOperatorUser);
+    security.SetPassword(OperatorPassword);
+    if (exists)
+      security.ModifyUser();
+    else
+      security.AddUser();
+  } catch (...) {
+    security.Detach();
+    throw;
+  }
+  security.Detach();
+}
+
+}  // namespace zin

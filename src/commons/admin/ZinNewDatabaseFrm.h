@@ -1,0 +1,80 @@
+// The "Create a New Database" wizard: the first page names the server, the
+// database and the organisation; the second sets up the application users
+// and their groups (the users frame). When it closes with OK the main window
+// calls OpenData (creates the database and its alias and gives the
+// parameters to open it with), opens the database, then SaveUsers. Every user
+// new to the server needs a password typed here, and so does the operator
+// account when the server has none yet: the wizard finishes only then.
+// UI thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "commons/admin/ZinNewDatabaseDM.h"
+#include "commons/ui/ZinWizardFrm.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace zin {
+
+class TZINNewDatabaseForm : public TZinNoGraphicWizardForm {
+  Q_OBJECT
+
+ public:
+  // `program_name` empty: the running program's base name.
+  explicit TZINNewDatabaseForm(QWidget* parent = nullptr, const std::string& program_name = {});
+  ~TZINNewDatabaseForm() override;
+
+  TZinNewDatabaseDataModule& Data() { return *FData; }
+  bool ImportDOSData() const;
+  // Creates the database on the chosen server; `params` then holds
+  // DATABASENAME, USERNAME, PASSWORD and the alias lines. Returns 1. Errors propagate.
+  int OpenData(rtl::TStringList& params);
+  // Writes the users and groups into the database `connection` has open.
+  void SaveUsers(TZinIbxDataModule& connection);
+  // Reads the server's users again (errors are logged; the list stays).
+  void LoadServerUsers();
+
+  void FormUpdateUIActionExecute() override;
+  // Whether the active page may be left forward (a warning when not).
+  virtual bool CanLeavePage();
+  // Users of the list that still need a password, comma-separated.
+  std::string UsersWithoutPassword() const;
+
+  QWidget* tbsDatabase = nullptr;
+  QWidget* UserTabSheet = nullptr;
+  QComboBox* ServersComboBox = nullptr;
+  QPushButton* btnBrowseForServer = nullptr;
+  QLineEdit* edtDataBaseName = nullptr;
+  QLineEdit* edtOrganization = nullptr;
+  QRadioButton* rbCreateNew = nullptr;
+  QRadioButton* rbImportfromDOS = nullptr;
+  TZinIbxUserFrame* frameUsers = nullptr;
+  QLabel* lblPasswordsNeeded = nullptr;
+  QLineEdit* edtOperatorPassword = nullptr;
+  QLineEdit* edtOperatorConfirm = nullptr;
+
+ protected:
+  void PageChanging(QWidget* current_page, QWidget* new_page, bool& cancel) override;
+  void accept() override;
+  virtual void AfterSaveUsers() {}
+  virtual void SaveOrganizationName(const std::string& /*organization*/) {}
+
+ private:
+  void BuildPages();
+  void BrowseForServer();
+
+  std::unique_ptr<TZinNewDatabaseDataModule> FData;
+  std::string FLoadedServer;
+};
+
+// How the wizard is shown (modally by default); tests fill it instead.
+void SetNewDatabaseWizardRunner(std::function<bool(TZINNewDatabaseForm&)> runner);
+bool RunNewDatabaseWizard(TZINNewDatabaseForm& form);
+
+}  // namespace zin

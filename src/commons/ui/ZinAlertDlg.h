@@ -1,0 +1,39 @@
+// The "Alert" dialog: before a record is saved it lists the warnings about
+// fields that may not be filled out correctly and asks whether to go on.
+// UI thread only.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "rtl/StringList.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace zin {
+
+class TZinAlertDialogForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TZinAlertDialogForm(QWidget* parent = nullptr);
+  // Shows the alert lines under the question.
+  void Fill(const rtl::TStringList& alerts);
+
+  QLabel* Image;
+  QLabel* lblKestal;
+  QLabel* lblUserError;
+  QPlainTextEdit* memSystemError;
+  QPushButton* btnYes;
+  QPushButton* btnNo;
+};
+
+// Shows the alerts and answers mrYes or mrNo; callers go on saving unless
+// the answer is mrNo.
+int ShowAlertDialog(const rtl::TStringList& alerts);
+// How the dialog is shown (modally by default); tests answer it instead.
+void SetAlertDialogRunner(std::function<int(TZinAlertDialogForm&)> runner);
+
+}  // namespace zin

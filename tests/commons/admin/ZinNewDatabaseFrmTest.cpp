@@ -1,0 +1,158 @@
+#include "commons/admin/ZinNewDatabaseFrm.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <filesystem>
+
+#include "commons/metadata/MetadataTestSupport.h"
+#include "commons/ui/ZinRecordingDialogService.h"
+
+namespace zin {
+namespace {
+
+TEST(ZinNewDatabaseFrmTest, DatabaseNamesTakeOnlyLettersDigitsBlanksAndUnderscores) {
+  const std::string refused =
+      "You may only use letters, numbers, spaces or underscores in your database name.";
+  const struct {
+    const char* name;
+    bool accepted;
+  } cases[] = {{"my-db", false},
+               {"oak.hill", false},
+               {"caf\xc3\xa9", false},
+               {"Oak Hill_2", true},
+               {"lower case", true},
+               {"  padded  ", true},
+               {"", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CheckDatabaseName(c.name), c.accepted ? "" : refused);
+  }
+}
+
+ibx::TUserInfo User(const std::string& name, const std::string& first = {}) {
+  ibx::TUserInfo info;
+  info.UserName = name;
+  info.FirstName = first;
+  return info;
+}
+
+// The wizard on the local server of a sandboxed metadata database, its
+// server's users given by the test.
+class ZinNewDatabaseWizardTest : public metatest::MetadataTest {
+ protected:
+  void SetUp() override {
+    MetadataTest::SetUp();
+    previous_ = SetServerUserLister([this](const std::string&) { return server_users_; });
+  }
+  void TearDown() override {
+    form_.reset();
+    SetServerUserLister(previous_);
+    MetadataTest::TearDown();
+  }
+  TZINNewDatabaseForm& Form() {
+    if (!form_) form_ = std::make_unique<TZINNewDatabaseForm>(nullptr, "qvdesk");
+    return *form_;
+  }
+  void ToUserPage() {
+    Form().edtDataBaseName->setText("Oak Hill");
+    Form().actNextExecute();
+    ASSERT_EQ(Form().ActivePage(), Form().UserTabSheet);
+  }
+
+  std::vector<ibx::TUserInfo> server_users_{User("SYSDBA"), User("kestal_operator")};
+  ServerUserLister previous_;
+  std::unique_ptr<TZINNewDatabaseForm> form_;
+  ScopedRecordingDialogs dialogs_;
+};
+
+TEST_F(ZinNewDatabaseWizardTest, NextNeedsANameAndRefusesAForbiddenOne) {
+  EXPECT_FALSE(Form().btnNext->isEnabled());
+  Form().edtDataBaseName->setText("my-db");
+  EXPECT_TRUE(Form().btnNext->isEnabled());
+  Form().actNextExecute();
+  EXPECT_EQ(Form().ActivePage(), Form().tbsDatabase);
+  EXPECT_EQ(dialogs_->LastText(),
+            "You may only use letters, numbers, spaces or underscores in your database name.");
+  ToUserPage();
+  EXPECT_EQ(Form().windowTitle().toStdString(), "Create a New Database");
+}
+
+TEST_F(ZinNewDatabaseWizardTest,
+       AServerWithoutApplicationUsersOffersTheDefaultAdministratorWithoutAPassword) {
+  ToUserPage();
+  UserTables& tables = Form().Data().Tables();
+  ASSERT_EQ(tables.users.size(), 1u);
+  EXPECT_EQ(tables.users[0].UserCode, "KESTAL");
+  EXPECT_EQ(tables.memberships, (std::vector<std::pair<std::string, std::string>>{
+                                    {"KESTAL", "VKR_ADMINS"}, {"KESTAL", "QVDESK_ADMINS"}}));
+  EXPECT_EQ(Form().frameUsers->AllGroupsSH.CommaText(),
+            "QVDESK_ADMINS=N,QVDESK_PUBLIC=N,QVDESK_STAFF=N,VKR_ADMINS=N");
+  EXPECT_TRUE(tables.passwords.Values("KESTAL").empty()) << "no password is built in";
+  EXPECT_FALSE(Form().btnFinish->isEnabled());
+  EXPECT_NE(Form().lblPasswordsNeeded->text().toStdString().find("KESTAL"), std::string::npos);
+
+  tables.passwords.SetValues("KESTAL", "Typed-1");
+  Form().FormUpdateUIActionExecute();
+  EXPECT_TRUE(Form().btnFinish->isEnabled()) << "the operator account is on the server already";
+  EXPECT_TRUE(Form().lblPasswordsNeeded->text().isEmpty());
+}
+
+TEST_F(ZinNewDatabaseWizardTest, ServerUsersNeedNoPasswordButANewOperatorAccountDoes) {
+  server_users_ = {User("SYSDBA"), User("ANN", "Ann")};
+  ToUserPage();
+  UserTables& tables = Form().Data().Tables();
+  ASSERT_EQ(tables.users.size(), 1u);
+  EXPECT_EQ(tables.users[0].FirstName, "Ann");
+  EXPECT_EQ(tables.users[0].LastName, "ANN") << "a missing name becomes the user code";
+  tables.memberships.emplace_back("ANN", "QVDESK_STAFF");
+  Form().FormUpdateUIActionExecute();
+  EXPECT_FALSE(Form().btnFinish->isEnabled());
+
+  Form().edtOperatorPassword->setText("Op-1");
+  Form().edtOperatorConfirm->setText("Op-2");
+  EXPECT_TRUE(Form().btnFinish->isEnabled());
+  Form().btnFinish->click();
+  EXPECT_EQ(dialogs_->LastText(), "Password and Confirm passwords do not match. Please try again");
+  EXPECT_EQ(Form().result(), QDialog::Rejected);
+  EXPECT_TRUE(Form().edtOperatorPassword->text().isEmpty());
+
+  Form().edtOperatorPassword->setText("Op-1");
+  Form().edtOperatorConfirm->setText("Op-1");
+  Form().btnFinish->click();
+  EXPECT_EQ(Form().result(), QDialog::Accepted);
+  EXPECT_EQ(Form().Data().OperatorPassword, "Op-1");
+}
+
+TEST_F(ZinNewDatabaseWizardTest, UsersGoneFromTheServerLeaveTheListWithTheirGroups) {
+  server_users_ = {User("ANN"), User("BOB")};
+  UserTables& tables = Form().Data().Tables();
+  tables.memberships.emplace_back("BOB", "QVDESK_STAFF");
+  server_users_ = {User("ANN")};
+  Form().LoadServerUsers();
+  ASSERT_EQ(tables.users.size(), 1u);
+  EXPECT_EQ(tables.users[0].UserCode, "ANN");
+  EXPECT_TRUE(tables.memberships.empty());
+}
+
+TEST_F(ZinNewDatabaseWizardTest, OpenDataCreatesTheDatabaseAndGivesItsParameters) {
+  Form().edtDataBaseName->setText(" Oak ");
+  rtl::TStringList params;
+  EXPECT_EQ(Form().OpenData(params), 1);
+  const std::string path = params.Values("DATABASENAME");
+  EXPECT_EQ(path, Root("common/kestal/firebird/Oak.fdb"))
+      << "a local database is opened by its path";
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(testsupport::ScalarOn(path, "select MON$PAGE_SIZE from MON$DATABASE"), 8192)
+      << "the page size the cemetery schema's indexes need";
+  EXPECT_EQ(params.Values("USERNAME"), "sysdba");
+  EXPECT_EQ(params.Values("ALIASNAME"), "Oak");
+  EXPECT_EQ(params.Values("ALIASHOSTNAME"), "<local>:Oak");
+  EXPECT_FALSE(Form().btnCancel->isEnabled());
+}
+
+}  // namespace
+}  // namespace zin

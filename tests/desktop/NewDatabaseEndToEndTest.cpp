@@ -1,0 +1,372 @@
+// The administrator's road over TCP, on a database server the test starts
+// with a security database of its own (so that user names and passwords are
+// checked for real): a database made through the new database wizard, a
+// log-in as the user the wizard set up, a backup, a restore, a script run
+// and its record in the event log.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "commons/admin/ZinEventEntriesReport.h"
+#include "commons/admin/ZinIbxUserFrme.h"
+#include "commons/admin/ZinKestalMetadataBackupFrm.h"
+#include "commons/admin/ZinNewDatabaseFrm.h"
+#include "commons/admin/ZinRunSQLScriptExecUnit.h"
+#include "commons/ibexpress/ZinIbxDataModule.h"
+#include "commons/ibx/IBDatabase.h"
+#include "commons/ibx/IBQuery.h"
+#include "commons/ibx/IBTransaction.h"
+#include "commons/metadata/MetadataTestSupport.h"
+#include "commons/metadata/ZinKestalFolderServices.h"
+#include "commons/metadata/ZinKestalMetadataServices.h"
+#include "commons/ui/ZinRecordingDialogService.h"
+#include "commons/utils/IniFiles.h"
+#include "commons/utils/PlatformSandbox.h"
+#include "commons/utils/ZinDebug.h"
+#include "commons/utils/ZinOptions.h"
+#include "desktop/DesktopTestSupport.h"
+#include "rtl/SysUtils.h"
+#include "support/TestDatabase.h"
+
+extern char** environ;
+
+namespace zin {
+namespace {
+
+constexpr const char* kFirebirdRoot = "/usr/lib/x86_64-linux-gnu/firebird/3.0";
+constexpr const char* kServerProgram = "/usr/sbin/firebird";
+constexpr const char* kAdminPassword = "Fb-Admin-1";
+constexpr const char* kMetadataPassword = "Meta-Pass-1";
+
+// Runs `argv` with FIREBIRD and FIREBIRD_LOCK pointing at `root`; returns the
+// child's id (the caller waits for it).
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& root,
+            const std::string& output) {
+  std::vector<std::string> env_text{"FIREBIRD=" + root, "FIREBIRD_LOCK=" + root + "/lock"};
+  for (char** e = environ; *e; ++e)
+    if (std::string_view(*e).rfind("FIREBIRD", 0) != 0) env_text.emplace_back(*e);
+  std::vector<char*> env, args;
+  for (auto& e : env_text) env.push_back(e.data());
+  env.push_back(nullptr);
+  std::vector<std::string> argv_copy = argv;
+  for (auto& a : argv_copy) args.push_back(a.data());
+  args.push_back(nullptr);
+  // Between fork and exec the child only makes system calls: other threads
+  // of this process may hold locks the child would never see released.
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out >= 0) {
+      dup2(out, 1);
+      dup2(out, 2);
+    }
+    setsid();
+    execve(args[0], args.data(), env.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+// A database server on a free loopback port, with its own configuration,
+// security database (SYSDBA and the metadata user with their passwords) and
+// lock folder under `root`; stopped when the object goes.
+class TcpServer {
+ public:
+  // Empty when the server runs, else why it could not start.
+  std::string Start(const std::string& root) {
+    root_ = root;
+    if (!std::filesystem::exists(kServerProgram) || !std::filesystem::exists(kFirebirdRoot))
+      return std::string("no database server program at ") + kServerProgram;
+    namespace fs = std::filesystem;
+    fs::create_directories(root + "/lock");
+    for (const char* entry : {"plugins", "lib", "UDF", "firebird.msg"})
+      fs::create_symlink(std::string(kFirebirdRoot) + "/" + entry, root + "/" + entry);
+    // The character sets' module must be a file of this root, not a link
+    // into the installed one, or the server finds none of its sets.
+    fs::create_directories(root + "/intl");
+    for (const char* file : {"plugins.conf", "intl/fbintl.conf", "intl/libfbintl.so"})
+      fs::copy_file(std::string(kFirebirdRoot) + "/" + file, root + "/" + file);
+    port_ = FreePort();
+    std::ofstream(root + "/firebird.conf")
+        << "RemoteServicePort = " << port_ << "\nRemoteBindAddress = 127.0.0.1\n"
+        << "SecurityDatabase = " << root << "/security3.fdb\n"
+        << "DatabaseAccess = Restrict " << root << "\nUdfAccess = None\n"
+        << "AuthServer = Srp\nUserManager = Srp\n";
+    std::ofstream(root + "/databases.conf") << "security.db = " << root << "/security3.fdb\n";
+    std::ofstream(root + "/init.sql")
+        << "create database '" << root << "/security3.fdb';\n"
+        << "create user SYSDBA password '" << kAdminPassword << "' using plugin Srp;\n"
+        << "create user kestal_metadata password '" << kMetadataPassword << "';\n"
+        << "commit;\nquit;\n";
+    const pid_t isql =
+        Spawn({testsupport::IsqlPath(), "-q", "-user", "SYSDBA", "-i", root + "/init.sql"}, root,
+              root + "/init.out");
+    int status = 0;
+    waitpid(isql, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      return "the security database could not be made: " + Read("init.out");
+    pid_ = Spawn({kServerProgram}, root, root + "/server.out");
+    for (int i = 0; i < 100; ++i) {
+      if (Accepts()) return {};
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return "the server did not listen on port " + std::to_string(port_) + ": " + Read("server.out");
+  }
+  ~TcpServer() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+  std::string Server() const { return "127.0.0.1/" + std::to_string(port_); }
+
+ private:
+  static int FreePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+  }
+  bool Accepts() const {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port_));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return ok;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(root_ + "/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  std::string root_;
+  int port_ = 0;
+  pid_t pid_ = -1;
+};
+
+// The cemetery schema as the schema manager's script (its own terminator
+// first; the script tool's settings, commits and comment lines left out).
+void WriteSchemaScript(const std::string& file) {
+  std::ifstream in(testsupport::SchemaScriptPath());
+  std::ofstream out(file);
+  out << "SET TERM ; #\n";
+  for (std::string line; std::getline(in, line);) {
+    const std::string trimmed = rtl::Trim(line);
+    if (trimmed == "SET BAIL ON;" || trimmed == "SET AUTODDL ON;" || trimmed == "commit;" ||
+        trimmed.rfind("--", 0) == 0)
+      continue;
+    out << line << "\n";
+  }
+}
+
+class NewDatabaseEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server_root_ = sandbox_.Root() / "server";
+    std::filesystem::create_directories(server_root_ + "/data/archives");
+    std::filesystem::copy_file(ZIN_TEST_METADATA_TEMPLATE, server_root_ + "/kestal_metadata.fdb");
+    const std::string why = server_.Start(server_root_);
+    if (!why.empty()) GTEST_SKIP() << "no database server could be started: " << why;
+    server_name_ = server_.Server();
+    const std::string data = server_root_ + "/data/";
+    metatest::ExecOn(server_name_ + ":" + server_root_ + "/kestal_metadata.fdb",
+                     "update DB_FOLDERS set DEFAULT_ALIAS_FOLDER = '" + data +
+                         "', DEFAULT_ARCHIVES_FOLDER = '" + data +
+                         "archives/', UPDATES_FOLDER = '" + data + "updates/', REPORTS_FOLDER = '" +
+                         data + "reports/'",
+                     "SYSDBA", kAdminPassword);
+    meta::MetadataSettings settings;
+    settings.metadata_password = kMetadataPassword;
+    settings.admin_password_file = sandbox_.Root() / "config/admin.password";
+    meta::SetMetadataSettings(settings);
+    meta::WriteAdminPassword(kAdminPassword);
+    InitializeOptionFiles();
+    folder_ = sandbox_.Root() / "bin/";
+    SetLogFileName(folder_ + "desktop.log");
+    WriteSchemaScript(folder_ + "e2e.sql");
+  }
+  void TearDown() override {
+    SetNewDatabaseWizardRunner({});
+    SetUserDialogRunner({});
+    meta::KmdStorage().Close();
+    // The global services go back to this machine (whose metadata database
+    // the sandbox lacks: reloading there may fail, which is no concern here).
+    for (meta::TZinMetadataService* service : std::initializer_list<meta::TZinMetadataService*>{
+             &meta::DbAliasService(), &meta::OsOptionsService(), &meta::DbArchiveService()}) {
+      try {
+        service->SetServerName("<local>");
+      } catch (const std::exception&) {
+      }
+    }
+    FinalizeOptionFiles();
+    meta::SetMetadataSettings({});
+    SetLogFileName("");
+  }
+
+  rtl::TStringList Login(const std::string& user, const std::string& password) const {
+    rtl::TStringList params;
+    params.Add("USERNAME=" + user);
+    params.Add("PASSWORD=" + password);
+    params.Add("ALIASHOSTNAME=" + server_name_ + ":Oak");
+    params.Add("ALIASHOST=" + server_name_);
+    params.Add("ALIASNAME=Oak");
+    params.Add("DATABASENAME=" + server_name_ + ":" + server_root_ + "/data/Oak.fdb");
+    return params;
+  }
+
+  // The wizard as a person fills it: this server, the name "Oak", the
+  // default user replaced by ANN (an administrator) and the operator's password.
+  static bool FillWizard(TZINNewDatabaseForm& wizard, const std::string& server) {
+    wizard.ServersComboBox->insertItem(0, QString::fromStdString(server));
+    wizard.ServersComboBox->setCurrentIndex(0);
+    wizard.LoadServerUsers();
+    wizard.edtDataBaseName->setText("Oak");
+    wizard.actNextExecute();
+    UserTables& tables = wizard.Data().Tables();
+    EXPECT_EQ(tables.users.size(), 1u);
+    EXPECT_EQ(tables.users.front().UserCode, "KESTAL") << "the new server has no application users";
+    tables.users.clear();
+    tables.memberships.clear();
+    SetUserDialogRunner([](QDialog& dialog) {
+      auto& form = static_cast<TZinIbxAuthUserForm&>(dialog);
+      form.UserNameEditBox->setText("ANN");
+      form.PasswordEditBox->setText("Ann-Secret-1");
+      form.ConfirmPasswordEditBox->setText("Ann-Secret-1");
+      form.FirstNameEditBox->setText("Ann");
+      return true;
+    });
+    wizard.frameUsers->actInsertUserExecute();
+    tables.memberships.emplace_back("ANN", wizard.Data().ProgramName() + "_ADMINS");
+    wizard.edtOperatorPassword->setText("Operator-1");
+    wizard.edtOperatorConfirm->setText("Operator-1");
+    wizard.FormUpdateUIActionExecute();
+    EXPECT_TRUE(wizard.btnFinish->isEnabled());
+    wizard.btnFinish->click();
+    return wizard.result() == QDialog::Accepted;
+  }
+
+  testing::PlatformSandbox sandbox_;
+  TcpServer server_;
+  std::string server_root_;
+  std::string server_name_;
+  std::string folder_;
+  ScopedRecordingDialogs dialogs_;
+};
+
+TEST_F(NewDatabaseEndToEndTest, CreateLogInBackUpRestoreAndRunAScript) {
+  TestMainForm form(folder_);
+  form.AppSchemaID = "e2e";
+  const std::string server = server_name_;
+  SetNewDatabaseWizardRunner(
+      [server](TZINNewDatabaseForm& wizard) { return FillWizard(wizard, server); });
+  // After the wizard: a wrong password first, then ANN's own.
+  form.answers.push_back(Login("ANN", "wrong"));
+  form.answers.push_back(Login("ANN", "Ann-Secret-1"));
+  form.FileNewActionExecute();
+  ASSERT_TRUE(form.IsDatabaseConnected()) << dialogs_->LastText();
+  EXPECT_EQ(rtl::UpperCase(form.DataModule()->CurrentUser()), "ANN");
+  EXPECT_EQ(dialogs_->Count(), 1) << "the wrong password was refused once: "
+                                  << dialogs_->LastText();
+
+  // Back up (the archive is recorded on the server's metadata database).
+  meta::DbArchiveService().SetServerName(server_name_);
+  TZinKestalMetadataBackupForm backup;
+  backup.AliasName = "Oak";
+  backup.ServerName = server_name_;
+  backup.FormStartup();
+  backup.OKButtonClick();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !backup.Running(); }, 60000));
+  EXPECT_EQ(backup.ResultMessage(), "The backup for the selected database has been finished.");
+
+  // A trial restore over the database once nobody is attached, then back in as ANN.
+  form.FileCloseActionExecute();
+  TZinKestalMetadataRestoreForm restore;
+  restore.ServersComboBox->setCurrentText(QString::fromStdString(server_name_));
+  restore.RefreshDatabases(true);
+  const auto found = restore.IbGdbListBox->findItems("Oak", Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1);
+  restore.IbGdbListBox->setCurrentItem(found.first());
+  restore.IbGdbListBoxClick();
+  ASSERT_EQ(restore.IbArchivesListBox->count(), 1);
+  restore.OKButtonClick();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !restore.Running(); }, 60000));
+  EXPECT_EQ(restore.ResultMessage(), "Your restore for the selected database has been finished.");
+  form.answers.push_back(Login("ANN", "Ann-Secret-1"));
+  form.FileOpenActionExecute();
+  ASSERT_TRUE(form.IsDatabaseConnected()) << dialogs_->LastText();
+
+  // A script run by ANN, recorded and seen in the event log.
+  const std::string script = folder_ + "notes.sqlpatch";
+  std::ofstream(script) << "update QV_OPTIONS set WEBEXPORTPATH = WEBEXPORTPATH#\n";
+  TZinRunSQLScriptExec run(*form.DataModule());
+  run.SQLFileName = script;
+  run.Execute();
+  run.RecordRun();
+  EXPECT_FALSE(run.GetAnySQLErrors());
+  const auto read = [&](const std::string& sql) {
+    ibx::TIBQuery query(&form.DataModule()->IBDatabase());
+    ibx::TIBTransaction transaction(&form.DataModule()->IBDatabase());
+    query.SetTransaction(&transaction);
+    query.SQL().Add(sql);
+    transaction.StartTransaction();
+    std::string rows;
+    for (query.Open(); !query.Eof(); query.Next()) rows += query.Fields(0).AsString() + ";";
+    query.Close();
+    transaction.Commit();
+    return rows;
+  };
+  EXPECT_EQ(read("select SQL_SUCCESSFUL_YN || ' ' || SQL_RUN_USER from sy_sql_scripts"), "y ANN;");
+  // The wizard's groups, each with its share of the rights.
+  EXPECT_EQ(
+      read("select trim(g.group_code) || ' ' || (select count(*) from sy_ath_groups_rights r where "
+           "r.group_code = g.group_code) || ' ' || (select count(*) from sy_ath_groups_rights r "
+           "where "
+           "r.group_code = g.group_code and r.right_code = 'sy_admin_auth') from sy_ath_groups g "
+           "where g.group_code <> 'sy_admins' order by 1"),
+      "QVWEBEXP_ADMINS 14 1;QVWEBEXP_PUBLIC 5 0;QVWEBEXP_STAFF 13 0;VKR_ADMINS 14 1;");
+  EXPECT_EQ(read("select trim(group_code) from sy_ath_groups_users where user_code = 'ANN'"),
+            "QVWEBEXP_ADMINS;");
+  TZINEventEntriesReportForm events(*form.DataModule());
+  events.ckbErrors->setChecked(false);
+  EXPECT_EQ(events.CountEntries(), 1) << "the run, as information";
+  form.FileCloseActionExecute();
+
+  // The operator account was made on the server with the password typed.
+  ibx::TIBDatabase as_operator;
+  as_operator.SetDatabaseName(server_name_ + ":" + server_root_ + "/data/Oak.fdb");
+  as_operator.Params().Add("user_name=kestal_operator");
+  as_operator.Params().Add("password=Operator-1");
+  EXPECT_NO_THROW(as_operator.Open());
+  as_operator.Close();
+}
+
+}  // namespace
+}  // namespace zin
