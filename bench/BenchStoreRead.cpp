@@ -29,7 +29,9 @@
 // ratios to the bare reader. The store's child also counts the rows' own size:
 // per row and column, a text's UTF-8 bytes, 2 bytes for a 16-bit integer, 4
 // for a 32-bit one and 8 for any other number or date, each row counted once
-// however many copies the caches hold; its read peak is set against it.
+// however many copies the caches hold; its read peak is set against it, in
+// whole and above the cursor's read peak (the client's own page cache and
+// buffers, which any reader pays), which is what the caches cost.
 // Folders are removed at the end.
 //
 // For profiling one path on its own:
@@ -406,9 +408,17 @@ void BenchRows(int rows, int repeats, const std::string& self) {
                 summary[p].seconds / summary[0].seconds,
                 static_cast<double>(summary[p].peak_kb) / summary[0].peak_kb);
   }
-  std::printf("rows' own size %.1f MiB; store read peak / own size %.2fx\n",
-              summary[2].own_kb / 1024.0,
-              static_cast<double>(summary[2].delta_kb) / std::max(1L, summary[2].own_kb));
+  // The cursor's read peak is what the database client itself takes to read
+  // the rows (its page cache and buffers); what the store holds beyond it is
+  // the caches' cost.
+  std::printf(
+      "rows' own size %.1f MiB; store read peak / own size %.2fx; above the cursor's "
+      "(the caches) %.1f MiB, %.2fx\n",
+      summary[2].own_kb / 1024.0,
+      static_cast<double>(summary[2].delta_kb) / std::max(1L, summary[2].own_kb),
+      (summary[2].delta_kb - summary[1].delta_kb) / 1024.0,
+      static_cast<double>(summary[2].delta_kb - summary[1].delta_kb) /
+          std::max(1L, summary[2].own_kb));
   std::fflush(stdout);
 }
 

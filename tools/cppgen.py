@@ -537,6 +537,16 @@ def key_pass_data(table):
     return out, fields
 
 
+def default_class_fields(table, key_pass_fields_written) -> list[str]:
+    """The descriptor's default class, after the fields before it (written at
+    their defaults when the key pass left them out)."""
+    defaults = ["    KeyPass::kNone,", "    std::span<const std::string_view>{},",
+                "    std::span<const FinderKind>{},"]
+    padding = defaults[len(key_pass_fields_written):]
+    default = table.class_names()["defaultModel"]
+    return padding + [f"    &{default}::StaticClassInfo,"]
+
+
 def key_pass_fields(table):
     """The KeyPass field of a generated key and a cascade's child columns."""
     fields = [f"    KeyPass::{'kOwn' if table.key_pass == 'own' else 'kCascade'},"]
@@ -602,6 +612,7 @@ def emit_source(table, generated_by: str) -> str:
         *[f"    {field}," for field in finder_fields],
         "    &NewList,",
         *key_pass_fields,
+        *default_class_fields(table, key_pass_fields),
         "};",
         "",
         f"RTL_IMPLEMENT_CLASS({custom}, zin::TCustomModel)",

@@ -5,8 +5,10 @@
 // text column telling whether it holds any text, then one end offset per
 // text that is not empty (16-bit while the row's texts are shorter than
 // 64 KiB, 32-bit beyond), then those texts' bytes one after the other in
-// column order. Empty texts, most of a typical row, cost one bit. A row so costs about its values' own size rather than a
-// variant per column. Blocks are immutable while shared: `Share` lets a copy
+// column order. Empty texts, most of a typical row, cost one bit. A small
+// header in front of the block counts its holders and keeps its sizes, so a
+// holder is two pointers. A row so costs about its values' own size rather
+// than a variant per column. Blocks are immutable while shared: `Share` lets a copy
 // hold the same block, and the first write to either copies it first, so the
 // pristine and the working twin of a row read from the database hold one
 // block until one of them is changed. New rows share their table's empty
@@ -20,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -56,6 +59,12 @@ class RowValues {
   explicit RowValues(const RowLayout& layout);
   RowValues(const RowValues&) = delete;
   RowValues& operator=(const RowValues&) = delete;
+  ~RowValues();
+
+  // The block of a row's values: a header (holders, bytes in use and
+  // allocated, texts present, end width) with the bytes behind it. Public
+  // only so that the source's helpers can name it.
+  struct Block;
 
   ColumnValue Get(int index) const;
   // Column `index`, a text column, as a view valid until the next write.
@@ -64,6 +73,9 @@ class RowValues {
   bool Holds(int index, const ColumnValue& value) const;
   // Stores `value`, which must be of the column's kind.
   void Set(int index, const ColumnValue& value);
+  // Replaces every value at once with `values` (one per column, in column
+  // order, each of its column's kind): one exact block, written once.
+  void AssignAll(std::span<const ColumnValue> values);
 
   // Holds the same block as `other` (of the same layout), giving up its own.
   void Share(const RowValues& other);
@@ -73,13 +85,11 @@ class RowValues {
   void Compact();
 
  private:
-  std::uint32_t Width() const { return wide_ ? 4 : 2; }
-  std::byte* Bitmap() const { return block_.get() + layout_->FixedSize(); }
-  std::byte* Ends() const { return Bitmap() + layout_->BitmapSize(); }
-  std::byte* Texts() const { return Ends() + present_ * Width(); }
-  std::uint32_t TextsSize() const {
-    return size_ - layout_->FixedSize() - layout_->BitmapSize() - present_ * Width();
-  }
+  std::uint32_t Width() const;
+  std::byte* Bitmap() const;
+  std::byte* Ends() const;
+  std::byte* Texts() const;
+  std::uint32_t TextsSize() const;
   bool Present(std::uint32_t text) const;
   // The number of non-empty texts before `text`.
   std::uint32_t Rank(std::uint32_t text) const;
@@ -91,11 +101,7 @@ class RowValues {
   void SetText(std::uint32_t text, std::string_view value);
 
   const RowLayout* layout_;
-  std::shared_ptr<std::byte[]> block_;
-  std::uint32_t size_ = 0;
-  std::uint32_t capacity_ = 0;
-  std::uint32_t present_ = 0;  // texts that are not empty
-  bool wide_ = false;
+  Block* block_;  // held: one count of its holders
 };
 
 }  // namespace cem

@@ -177,6 +177,10 @@ struct TableDescriptor {
   // count and show their rows). Every other list finder pairs its items.
   std::span<const FinderKind> unpaired_finders{};
 
+  // The table's default model class (the one the store installs), which adds
+  // only published properties to TCustom<X>; nullptr when not given.
+  const rtl::ClassInfo& (*default_class)() = nullptr;
+
   int ColumnCount() const { return static_cast<int>(columns.size()); }
   // True when the table offers the finder kind.
   bool HasFinder(FinderKind kind) const {
@@ -192,6 +196,14 @@ struct TableDescriptor {
   }
   // The index of the column with that database or property name (exact), or -1.
   int IndexOf(std::string_view name_or_property) const;
+  // True when `item_class` is TCustom<X> or the default class: their accessors
+  // only read and store, so rows read from the database may be put straight
+  // into entry states, without Create's defaults or the setters. A descendant
+  // may override accessors and so always goes through them.
+  bool HasPlainAccessors(const rtl::ClassInfo& item_class) const {
+    return &item_class == &model_class() ||
+           (default_class != nullptr && &item_class == &default_class());
+  }
 };
 
 }  // namespace cem

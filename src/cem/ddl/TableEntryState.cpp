@@ -42,4 +42,25 @@ void TableEntryState::ShareValuesIfSame(TableEntryState& other) {
   if (values_.SameBits(other.values_)) values_.Share(other.values_);
 }
 
+void TableEntryState::ShareValues(const TableEntryState& other) {
+  ZIN_ASSERT(other.table_ == table_, "An entry state of another table shared");
+  values_.Share(other.values_);
+}
+
+void TableEntryState::AssignValues(std::span<ColumnValue> values) {
+  ZIN_ASSERT(values.size() == table_->columns.size(), "Row values of the wrong number of columns");
+  bool key = false;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const TableColumn& column = table_->columns[i];
+    ZIN_ASSERT(HoldsKind(values[i], column.kind), "A column value of the wrong kind");
+    if (column.whole_day) {
+      double& days = std::get<double>(values[i]);
+      days = std::trunc(days);
+    }
+    key = key || column.key_order > 0;
+  }
+  values_.AssignAll(values);
+  if (key) NoteKeyEdit();
+}
+
 }  // namespace cem

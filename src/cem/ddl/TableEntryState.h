@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <cstddef>
+#include <span>
 #include <string>
 
 #include "cem/ddl/RowValues.h"
@@ -55,6 +56,13 @@ class TableEntryState : public zin::TCustomModelState {
   // values, both hold them once from now on; a later write to either
   // copies them first. Nothing changes otherwise.
   void ShareValuesIfSame(TableEntryState& other);
+  // Holds the same values as `other` (a state of the same table) from now on;
+  // a later write to either copies them first.
+  void ShareValues(const TableEntryState& other);
+  // Replaces every value with `values` (one per column, in column order,
+  // each of its column's kind), truncating whole-day dates as SetValue does.
+  // The span's dates may be truncated in place.
+  void AssignValues(std::span<ColumnValue> values);
 
   // Typed access; T must be the alternative of the column's kind.
   template <class T>

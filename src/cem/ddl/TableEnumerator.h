@@ -12,7 +12,11 @@
 // - any other row is read, column by column in column order (nullable columns
 //   through the null-aware readers), into a new working row, and an untouched
 //   pristine twin is made by Clone; the two carry each other's collection ID
-//   and one sync key.
+//   and one sync key. When both caches' item classes are the table's own
+//   (plain accessors: TableDescriptor::HasPlainAccessors), the row's values
+//   go straight into one packed block that the working row and its twin
+//   share until either is written, without the defaults of Create or a
+//   setter per column; the outcome is the same rows.
 // `Current` is always a row of the working cache, never owned here.
 //
 // The lookups go through a key index of the two caches that the enumerator
@@ -80,6 +84,11 @@ class TableEnumerator : public zin::TCustomModelEnumerator {
  private:
   // The working row for the query's current row, or nullptr when it is skipped.
   TableModel* TakeRow(TableModels& working, TableModels& pristine);
+  // The new working row and its twin for the query's current row: through
+  // the setters, or straight into one shared state when both caches' item
+  // classes have the table's plain accessors.
+  TableModel* AddThroughSetters(TableModels& working, TableModels& pristine);
+  TableModel* AddLoaded(TableModels& working, TableModels& pristine);
 
   struct CacheIndex;
 
@@ -88,6 +97,8 @@ class TableEnumerator : public zin::TCustomModelEnumerator {
   const TableDescriptor* table_;
   std::unique_ptr<ibx::TIBQuery> query_;
   std::vector<ibx::TIBField*> fields_;  // the table's columns in the open query
+  std::vector<ColumnValue> values_;     // one row's values, reused from row to row
+  std::vector<ColumnValue> key_;        // one row's key, reused from row to row
   TableModel* current_ = nullptr;
   std::unique_ptr<CacheIndex> index_;
 };

@@ -78,12 +78,23 @@ TableModels* TableFinders::RunList(Fill fill, bool paired, MakeEnumerator make) 
   made->SetHooks(caches_);
   TableModels* list = storage_->AddResult(std::move(made));
   std::unique_ptr<TableEnumerator> enumerator = make();
+  const bool plain = table_->HasPlainAccessors(list->ItemClass());
   while (enumerator->MoveNext()) {
     TableModel* current = enumerator->GetCurrent();
-    // A new item (Add, or Insert at the front for pages read backwards) then
-    // takes the cached row's state, so a temporary key it drew is replaced.
-    TableModel* item = fill == Fill::kFront ? list->Insert(0) : list->Add();
-    item->SetEntryState(current->EntryState());
+    TableModel* item;
+    if (plain) {
+      // The item holds the cached row's state from the start: the defaults
+      // of Add would only be replaced (its temporary key is still drawn).
+      // No cached row's key moves, so the enumerator's key index holds.
+      item = list->InsertLoaded(current->EntryState(), fill == Fill::kFront ? 0 : -1);
+      item->DataInitialized();
+    } else {
+      // A new item (Add, or Insert at the front for pages read backwards)
+      // then takes the cached row's state, so a temporary key it drew is
+      // replaced.
+      item = fill == Fill::kFront ? list->Insert(0) : list->Add();
+      item->SetEntryState(current->EntryState());
+    }
     if (paired) item->SetSyncKeyId(current->SyncKeyId());
     if (fill == Fill::kFirstOnly) break;
   }

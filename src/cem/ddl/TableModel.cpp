@@ -64,8 +64,7 @@ ColumnValue NumberValue(ColumnKind kind, std::string_view text) {
 
 }  // namespace
 
-TableModel::TableModel(const TableDescriptor& table)
-    : table_(&table), FObjectState(table.new_state()) {}
+TableModel::TableModel(const TableDescriptor& table) : table_(&table) {}
 
 TableModel::~TableModel() = default;
 

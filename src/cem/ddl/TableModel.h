@@ -7,8 +7,10 @@
 // `StoredValue` and `StoreValue`; everything else is done here, driven by the
 // descriptor, in column order and through those virtual accessors:
 //
-// - a new model makes its own empty state; once it has its place in its
-//   list, `Created` sets the column defaults through the setters;
+// - a new model makes its own empty state at its first use; once it has its
+//   place in its list, `Created` sets the column defaults through the
+//   setters (rows read from the database for the table's own classes are
+//   given their state instead: TableModels::InsertLoaded);
 // - a setter stores and signals a change (NotifyChanged) only when the value
 //   differs exactly from the stored one, before whole-day truncation;
 // - `Assign` from a model of the same table shares its state and sync key;
@@ -85,8 +87,9 @@ class TableModel : public zin::TCustomModel {
   }
 
  private:
-  // The held state, made first when there is none; borrowed, so that the
-  // accessors pay no reference counting.
+  // The held state, made first when there is none (a new model makes it at
+  // its first use: rows read from the database are given theirs); borrowed,
+  // so that the accessors pay no reference counting.
   TableEntryState& State() const {
     if (!FObjectState) FObjectState = table_->new_state();
     return *FObjectState;
@@ -95,6 +98,11 @@ class TableModel : public zin::TCustomModel {
   // differs, store (the state truncates whole-day dates) and NotifyChanged.
   void StoreColumnValue(int index, ColumnValue value);
   ColumnValue DefaultValue(const TableColumn& column) const;
+
+  // For lists adding rows read from the database: holds `state` without the
+  // key note and DataInitialized of SetEntryState.
+  friend class TableModels;
+  void HoldState(std::shared_ptr<TableEntryState> state) { FObjectState = std::move(state); }
 
   const TableDescriptor* table_;
   mutable std::shared_ptr<TableEntryState> FObjectState;

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "cem/ddl/ICemStoreHooks.h"
+#include "cem/ddl/TableEntryState.h"
 
 namespace cem {
 
@@ -41,6 +42,20 @@ TableModel* TableModels::Add() {
 
 TableModel* TableModels::Insert(int index) {
   return ItemAs<TableModel>(zin::TCustomModels::Insert(index));
+}
+
+TableModel* TableModels::InsertLoaded(std::shared_ptr<TableEntryState> state, int index) {
+  ZIN_ASSERT(table_->HasPlainAccessors(ItemClass()),
+             "Rows loaded straight into a list whose item class has its own accessors");
+  ZIN_ASSERT(state != nullptr && &state->Table() == table_,
+             "An entry state of another table given to a list");
+  std::unique_ptr<rtl::TObject> object = ItemClass().Create();
+  std::unique_ptr<rtl::TCollectionItem> made(static_cast<rtl::TCollectionItem*>(object.release()));
+  auto* item = static_cast<TableModel*>(AddItem(std::move(made), index));
+  if (index == -1 && table_->generated_key >= 0) Hooks().NextTemporaryKey(*table_);
+  item->HoldState(std::move(state));
+  DoNewItem(item);
+  return item;
 }
 
 TableModel* TableModels::GetItem(int index) const {

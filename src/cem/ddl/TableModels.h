@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -52,6 +53,15 @@ class TableModels : public zin::TCustomModels {
   TableModel* Add();
   // A new item before `index`; no key is set.
   TableModel* Insert(int index);
+  // A row read from the database, before `index` (-1: at the end), holding
+  // `state`: a new item of the item class that joins and is announced as
+  // Add's are, without Create's defaults or DataInitialized (the caller runs
+  // it). Added at the end, as by Add, a row of a table with a generated key
+  // still draws the temporary key Add would, so that the store's temporary
+  // keys run on as they do for Add; the row's own key stays. Only for item classes with the table's plain accessors
+  // (TableDescriptor::HasPlainAccessors), for which skipping the defaults
+  // that the row's values replace changes nothing.
+  TableModel* InsertLoaded(std::shared_ptr<TableEntryState> state, int index = -1);
   // The item at `index` (EListError when out of range).
   TableModel* GetItem(int index) const;
   // The item with that collection ID, or nullptr.

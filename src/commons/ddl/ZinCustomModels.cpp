@@ -23,6 +23,21 @@ TCustomModel::TCustomModel() : FSyncKeyId(SyncKeyIDGenerator().NextId()) {}
 
 TCustomModel::~TCustomModel() = default;
 
+const TAskQuestionEvent& TCustomModel::OnAskQuestion() const {
+  static const TAskQuestionEvent none;
+  return FOnAskQuestion ? *FOnAskQuestion : none;
+}
+
+void TCustomModel::SetOnAskQuestion(TAskQuestionEvent handler) {
+  if (!handler) {
+    FOnAskQuestion.reset();
+  } else if (FOnAskQuestion) {
+    *FOnAskQuestion = std::move(handler);
+  } else {
+    FOnAskQuestion = std::make_unique<TAskQuestionEvent>(std::move(handler));
+  }
+}
+
 bool TCustomModel::ModelReadonly() const {
   if (FModelReadOnly) return true;
   const auto* list = dynamic_cast<const TCustomModels*>(Collection());
@@ -50,7 +65,7 @@ void TCustomModel::DataInitialized() {}
 
 int TCustomModel::DoAskQuestion(const std::string& question) {
   int result = 0;
-  if (FOnAskQuestion) FOnAskQuestion(this, question, result);
+  if (FOnAskQuestion) (*FOnAskQuestion)(this, question, result);
   return result;
 }
 

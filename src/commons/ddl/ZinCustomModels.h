@@ -70,8 +70,9 @@ class TCustomModel : public rtl::TCollectionItem {
   TCustomModel();
   ~TCustomModel() override;
 
-  const TAskQuestionEvent& OnAskQuestion() const { return FOnAskQuestion; }
-  void SetOnAskQuestion(TAskQuestionEvent handler) { FOnAskQuestion = std::move(handler); }
+  // An empty handler when none was set.
+  const TAskQuestionEvent& OnAskQuestion() const;
+  void SetOnAskQuestion(TAskQuestionEvent handler);
 
   int DoppelGangerID() const { return FDoppelGangerID; }
   void SetDoppelGangerID(int id) { FDoppelGangerID = id; }
@@ -121,11 +122,14 @@ class TCustomModel : public rtl::TCollectionItem {
   int ReadOnlyPropIndex(std::string_view prop_name) const;
   rtl::TStringList& ReadOnlyProps();
 
-  TAskQuestionEvent FOnAskQuestion;
+  // Small members first, so that they fill the base's tail padding: a model
+  // is made for every cached row. The handler and the read-only list are
+  // rare and so held only once set.
   int FDoppelGangerID = -1;
-  bool FModelReadOnly = false;
-  std::unique_ptr<rtl::TStringList> FReadOnlyProps;  // made on first use
   int FSyncKeyId = 0;
+  bool FModelReadOnly = false;
+  std::unique_ptr<TAskQuestionEvent> FOnAskQuestion;  // made when a handler is set
+  std::unique_ptr<rtl::TStringList> FReadOnlyProps;   // made on first use
 };
 
 // The base of every table list; owns its models.

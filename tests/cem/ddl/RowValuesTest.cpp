@@ -62,6 +62,37 @@ TEST(RowValuesTest, PackedRowsKeepEveryValueThroughRandomWrites) {
   ExpectValues(*state, expected);
 }
 
+TEST(RowValuesTest, RowsAssignedWholeHoldWhatColumnByColumnWritesHold) {
+  std::mt19937 random(16);
+  const TableDescriptor& table = kCemoccTable;
+  const int name = table.IndexOf("OCCLNAME");
+  for (int row = 0; row < 200; ++row) {
+    std::vector<ColumnValue> values;
+    for (const TableColumn& column : table.columns) {
+      ColumnValue value = RandomValue(column, random);
+      // A time of day, which whole-day columns drop.
+      if (auto* days = std::get_if<double>(&value)) *days += 0.75;
+      values.push_back(std::move(value));
+    }
+    std::shared_ptr<TableEntryState> written = table.new_state();
+    for (int i = 0; i < table.ColumnCount(); ++i) written->SetValue(i, values[static_cast<std::size_t>(i)]);
+    std::vector<ColumnValue> expected;
+    for (int i = 0; i < table.ColumnCount(); ++i) expected.push_back(written->Value(i));
+
+    std::shared_ptr<TableEntryState> assigned = table.new_state();
+    assigned->AssignValues(values);
+    ExpectValues(*assigned, expected);
+
+    // A twin sharing the assigned values parts from it on the first write.
+    std::shared_ptr<TableEntryState> twin = table.new_state();
+    twin->ShareValues(*assigned);
+    assigned->Set<std::string>(name, "Weiß");
+    ExpectValues(*twin, expected);
+    expected[static_cast<std::size_t>(name)] = std::string("Weiß");
+    ExpectValues(*assigned, expected);
+  }
+}
+
 TEST(RowValuesTest, SharedValuesPartOnTheFirstWriteToEither) {
   const TableDescriptor& table = kCemoccTable;
   const int name = table.IndexOf("OCCLNAME");

@@ -222,6 +222,8 @@ constinit const TableDescriptor kCemstatTable{
     &NewList,
     KeyPass::kCascade,
     kCascadeChildren,
+    std::span<const FinderKind>{},
+    &TDefaultCemstat::StaticClassInfo,
 };
 
 RTL_IMPLEMENT_CLASS(TCustomCemstat, zin::TCustomModel)

@@ -223,6 +223,7 @@ constinit const TableDescriptor kCemtestPlotsTable{
     KeyPass::kNone,
     std::span<const std::string_view>{},
     kUnpairedFinders,
+    &TDefaultCemtestPlot::StaticClassInfo,
 };
 
 RTL_IMPLEMENT_CLASS(TCustomCemtestPlot, zin::TCustomModel)
