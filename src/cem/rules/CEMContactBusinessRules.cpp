@@ -14,6 +14,7 @@
 #include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMGraveUtils.h"
+#include "cem/rules/CEMQvPlotReservedContactBusinessRules.h"
 #include "cem/rules/CEMdeedBusinessRules.h"
 #include "cem/rules/QVNameAddrParserExecUnit.h"
 #include "cem/rules/ZINNameAddressParser.h"
@@ -309,16 +310,12 @@ const TCustomQvPlotReservedContact* TCEMContact::FirstReserved() const {
 
 std::string TCEMContact::GetReservedGrave() const {
   const TCustomQvPlotReservedContact* row = FirstReserved();
-  if (row == nullptr) return {};
-  return TCEMGraveUtils::GetPackedLocation(row->GetLevel1(), row->GetLevel2(), row->GetLevel3(),
-                                           row->GetLevel4(), row->GetLevel5());
+  return row == nullptr ? std::string() : ReservedGraveLocation(*row);
 }
 
 std::string TCEMContact::GetReservedGraveUnP() const {
   const TCustomQvPlotReservedContact* row = FirstReserved();
-  if (row == nullptr) return {};
-  return TCEMGraveUtils::GetUnPackedLocation(row->GetLevel1(), row->GetLevel2(), row->GetLevel3(),
-                                             row->GetLevel4(), row->GetLevel5());
+  return row == nullptr ? std::string() : ReservedGraveLocationUnP(*row);
 }
 
 TCEMGrave* TCEMContact::GetReservedGraveObj() const {

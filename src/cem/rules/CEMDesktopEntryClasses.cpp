@@ -8,10 +8,12 @@
 #include "cem/rules/CEMListCemPlotBusinessRules.h"
 #include "cem/rules/CEMListQvContactBusinessRules.h"
 #include "cem/rules/CEMListViewRows.h"
+#include "cem/rules/CEMQvCareTakerBusinessRules.h"
 #include "cem/rules/CEMQvCemPlotLevelDescrBusinessRules.h"
 #include "cem/rules/CEMQvContactCaretakerBusinessRules.h"
 #include "cem/rules/CEMQvContactsContactBusinessRules.h"
 #include "cem/rules/CEMQvNoteBusinessRules.h"
+#include "cem/rules/CEMQvOccupantLinkBusinessRules.h"
 #include "cem/rules/CEMQvRoleBusinessRules.h"
 #include "cem/rules/CEMQvServiceItemBusinessRules.h"
 #include "cem/rules/CEMRuleSupport.h"
@@ -40,12 +42,14 @@ void SetDesktopEntryClasses() {
   store.SetCememplyEntryClass(TCEMempl::StaticClassInfo());
   store.SetCemoccEntryClass(TCEMoc::StaticClassInfo());
   store.SetEntryClass(kQvRolesTable, TQvRole::StaticClassInfo());
+  store.SetEntryClass(kQvCaretakersTable, TQvCareTaker::StaticClassInfo());
   store.SetEntryClass(kQvPlotReservedContactsTable, TQVPlotReservedContact::StaticClassInfo());
   store.SetEntryClass(kQvContactServiceItemsTable, TQvContactServiceItem::StaticClassInfo());
   store.SetEntryClass(kQvServiceItemsTable, TQvServiceItem::StaticClassInfo());
   store.SetQvListQvContactClass(&TQvListQvContact::StaticClassInfo());
   store.SetEntryClass(kQvContactRolesTable, TQvContactRole::StaticClassInfo());
   store.SetQvContactCaretakerClass(&TQvContactCaretaker::StaticClassInfo());
+  store.SetEntryClass(kQvOccupantLinksTable, TQVOccupantLink::StaticClassInfo());
   store.SetEntryClass(kSyRequiredPropertiesTable, TSyRequiredProperty::StaticClassInfo());
   store.SetEntryClass(kQvCemplotLevelDescrsTable, TQvCemplotLevelDescr::StaticClassInfo());
   store.SetEntryClass(kQvNotesTable, TQvNote::StaticClassInfo());

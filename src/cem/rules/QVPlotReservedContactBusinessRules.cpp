@@ -2,6 +2,7 @@
 
 #include "cem/rules/CEMContactBusinessRules.h"
 #include "cem/rules/CEMListQvContactBusinessRules.h"
+#include "cem/rules/CEMQvPlotReservedContactBusinessRules.h"
 
 namespace cem {
 
@@ -11,9 +12,7 @@ using Reserved = TQVPlotReservedContact;
 
 std::vector<rtl::PropInfo> ReservedProps() {
   RulePropTable t;
-  t.Columns(TDefaultQvPlotReservedContact::StaticClassInfo(),
-            {"QvPlotReservedId", "Level1", "Level2", "Level3", "Level4", "Level5", "ContactId",
-             "Lasteditdate", "Lastedituser"})
+  AddReservationColumns(t)
       .Add(rtl::ObjectProp("CEMContact", &Reserved::GetCEMContact))
       .Add(rtl::ReadOnlyProp("Name", &Reserved::GetName))
       .Add(rtl::ReadOnlyProp("Address", &Reserved::GetAddress))

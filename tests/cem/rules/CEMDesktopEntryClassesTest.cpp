@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "cem/rules/CEMQvCareTakerBusinessRules.h"
+#include "cem/rules/CEMQvOccupantLinkBusinessRules.h"
 #include "cem/rules/CEMimageBusinessRules.h"
 #include "cem/rules/RulesTestSupport.h"
 
@@ -42,12 +44,14 @@ TEST_F(CEMDesktopEntryClassesTest, ContactSideTablesGetTheirBusinessObjects) {
       {&kQvContactsTable, &TCEMContact::StaticClassInfo()},
       {&kQvContactsContactsTable, &TQVContactContact::StaticClassInfo()},
       {&kQvRolesTable, &TQvRole::StaticClassInfo()},
+      {&kQvCaretakersTable, &TQvCareTaker::StaticClassInfo()},
       {&kQvPlotReservedContactsTable, &TQVPlotReservedContact::StaticClassInfo()},
       {&kQvContactServiceItemsTable, &TQvContactServiceItem::StaticClassInfo()},
       {&kQvServiceItemsTable, &TQvServiceItem::StaticClassInfo()},
       {&kQvContactRolesTable, &TQvContactRole::StaticClassInfo()},
       {&kQvCemplotLevelDescrsTable, &TQvCemplotLevelDescr::StaticClassInfo()},
       {&kQvNotesTable, &TQvNote::StaticClassInfo()},
+      {&kQvOccupantLinksTable, &TQVOccupantLink::StaticClassInfo()},
   };
   for (const auto& [table, item_class] : kTables) {
     SCOPED_TRACE(table->name);

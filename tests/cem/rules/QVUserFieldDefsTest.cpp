@@ -188,6 +188,20 @@ TEST_F(QVUserFieldDefsTest, AFailedCatalogueWriteDropsItsCachedChanges) {
   EXPECT_EQ(TQVUserFields().AssignLabelCaption("CEMPLOT", "UDA1"), "Colour");
 }
 
+TEST_F(QVUserFieldDefsTest, AFailedRenameKeepsEarlierRenamesAndDropsTheCatalogueChanges) {
+  ASSERT_TRUE(rules_.Load("CEMPLOT", "UDA1"));
+  definition_.SetFieldAlias("Changed");
+  definition_.GetValues()->Row(0)->SetValue("Navy");                 // Blue
+  definition_.GetValues()->Row(1)->SetValue(std::string(100, 'x'));  // Red: too long for UDA1
+  TUDFOptions options("CEMPLOT", "UDA1");
+  EXPECT_ANY_THROW(rules_.Save(options));
+  EXPECT_EQ(Colours(), (Texts{"Red", "Red", "Navy"})) << "each rename is committed on its own";
+  EXPECT_EQ(StoredValues(), (Texts{"Blue", "Red"}));
+  EXPECT_EQ(TQVUserFields().AssignLabelCaption("CEMPLOT", "UDA1"), "Colour");
+  EXPECT_EQ(Committed("select count(*) from RDB$INDICES where RDB$INDEX_NAME starting 'TEMP_'"),
+            Texts{"0"});
+}
+
 TEST(CemCascadeUDFValuesTest, TempIndexNamesAreCutToThirtyCharacters) {
   EXPECT_EQ(TCemCascadeUDFValues::TempIndexName("CEMPLOT", "UDA1"), "TEMP_CEMPLOT_UDA1");
   EXPECT_EQ(TCemCascadeUDFValues::TempIndexName("QV_CONTACTS_OCCUPANTS", "UDA1"),

@@ -1,0 +1,38 @@
+#include "cem/rules/CEMContactOccupantBusinessRules.h"
+
+#include "cem/ddl/CEMDao.h"
+#include "cem/rules/CEMContactRows.h"
+#include "cem/rules/CEMGraveBusinessObject.h"
+#include "cem/rules/CEMRuleSupport.h"
+
+namespace cem {
+
+namespace {
+
+std::vector<rtl::PropInfo> ContactOccupantProps() {
+  RulePropTable t;
+  t.Columns(TDefaultQvContactsOccupant::StaticClassInfo(),
+            {"ContactId", "Occcemcode", "Occidnbr", "Occlevel"});
+  return t.Take();
+}
+
+}  // namespace
+
+CEM_IMPLEMENT_RULE_CLASS(TCEMContactOccupant, TCustomQvContactsOccupant, ContactOccupantProps())
+
+bool TCEMContactOccupant::DoesOccExistForID(std::int32_t contact_id, TCEMGrave*& grave) {
+  grave = nullptr;
+  TStorage& store = RulesStore();
+  const auto* row = FindRowOfContact(
+      store.QvContactsOccupantsCache(),
+      [&] {
+        return store.TQvContactsOccupants_ByCreateFirstPage(
+            kAllRows, "Contact_ID = " + std::to_string(contact_id), "");
+      },
+      contact_id);
+  if (row == nullptr) return false;
+  grave = TCEMGrave::FindByOccupant(row->GetOcccemcode(), row->GetOccidnbr());
+  return true;
+}
+
+}  // namespace cem

@@ -1,0 +1,69 @@
+#include "cem/rules/CEMQvPlotReservedContactBusinessRules.h"
+
+#include "cem/ddl/CEMDao.h"
+#include "cem/rules/CEMContactRows.h"
+#include "cem/rules/CEMGraveBusinessObject.h"
+#include "cem/rules/CEMGraveUtils.h"
+#include "cem/rules/CEMRuleSupport.h"
+#include "rtl/PropDeclarations.h"
+
+namespace cem {
+
+namespace {
+
+using Reserved = TQvPlotReservedContact;
+
+std::vector<rtl::PropInfo> ReservedProps() {
+  RulePropTable t;
+  AddReservationColumns(t)
+      .Add(rtl::ReadOnlyProp("GraveLocation", &Reserved::GetGraveLocation))
+      .Add(rtl::ReadOnlyProp("GraveLocationUnP", &Reserved::GetGraveLocationUnP));
+  return t.Take();
+}
+
+}  // namespace
+
+RulePropTable& AddReservationColumns(RulePropTable& table) {
+  return table.Columns(TDefaultQvPlotReservedContact::StaticClassInfo(),
+                       {"QvPlotReservedId", "Level1", "Level2", "Level3", "Level4", "Level5",
+                        "ContactId", "Lasteditdate", "Lastedituser"});
+}
+
+CEM_IMPLEMENT_RULE_CLASS(TQvPlotReservedContact, TCustomQvPlotReservedContact, ReservedProps())
+
+std::string ReservedGraveLocation(const TCustomQvPlotReservedContact& row) {
+  return TCEMGraveUtils::GetPackedLocation(row.GetLevel1(), row.GetLevel2(), row.GetLevel3(),
+                                           row.GetLevel4(), row.GetLevel5());
+}
+
+std::string ReservedGraveLocationUnP(const TCustomQvPlotReservedContact& row) {
+  return TCEMGraveUtils::GetUnPackedLocation(row.GetLevel1(), row.GetLevel2(), row.GetLevel3(),
+                                             row.GetLevel4(), row.GetLevel5());
+}
+
+std::string TQvPlotReservedContact::GetGraveLocation() const {
+  return ReservedGraveLocation(*this);
+}
+
+std::string TQvPlotReservedContact::GetGraveLocationUnP() const {
+  return ReservedGraveLocationUnP(*this);
+}
+
+bool TQvPlotReservedContact::DoesContactHaveAReservedSpace(std::int32_t contact_id,
+                                                           TCEMGrave*& grave) {
+  grave = nullptr;
+  TStorage& store = RulesStore();
+  const auto* row = FindRowOfContact(
+      store.QvPlotReservedContactsCache(),
+      [&] {
+        return store.TQvPlotReservedContacts_ByCreateFirstPage(
+            kAllRows, "Contact_ID = " + std::to_string(contact_id), "");
+      },
+      contact_id);
+  if (row == nullptr) return false;
+  grave = TCEMGrave::FindByPK(row->GetLevel1(), row->GetLevel2(), row->GetLevel3(),
+                              row->GetLevel4(), row->GetLevel5());
+  return true;
+}
+
+}  // namespace cem

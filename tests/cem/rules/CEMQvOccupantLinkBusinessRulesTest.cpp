@@ -1,0 +1,38 @@
+// Occupant links need a caption and an address; both are always tested.
+#include "cem/rules/CEMQvOccupantLinkBusinessRules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace cem {
+namespace {
+
+TEST(CEMQvOccupantLinkBusinessRulesTest, CaptionAndUrlAreRequiredInThatOrder) {
+  struct Case {
+    const char* caption;
+    const char* url;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"  ", "", {TQVOccupantLink::kCaptionRequired, TQVOccupantLink::kUrlRequired}},
+      {"Memorial", " ", {TQVOccupantLink::kUrlRequired}},
+      {"", "http://example.org/m/1", {TQVOccupantLink::kCaptionRequired}},
+      {"Memorial", "http://example.org/m/1", {}},
+  };
+  TQvOccupantLinks rows(nullptr, TQVOccupantLink::StaticClassInfo());
+  auto* link = static_cast<TQVOccupantLink*>(rows.Add());
+  for (const Case& c : cases) {
+    link->SetLinkCaption(c.caption);
+    link->SetLinkUrl(c.url);
+    rtl::TStringList results{"stale"};
+    EXPECT_EQ(link->Validate(&results), c.messages.empty());
+    std::vector<std::string> got;
+    for (int i = 0; i < results.Count(); ++i) got.push_back(results[i]);
+    EXPECT_EQ(got, c.messages) << "'" << c.caption << "' '" << c.url << "'";
+  }
+}
+
+}  // namespace
+}  // namespace cem
