@@ -111,9 +111,12 @@ const RowLayout& RowLayout::Of(const TableDescriptor& table) {
 
 RowValues::RowValues(const RowLayout& layout) : layout_(&layout) {
   static std::mutex mutex;
-  static std::map<const RowLayout*, Block*> zero_blocks;  // kept for the process
+  // Kept for the process and never destroyed: rows held by other static
+  // objects may still release their share of a zero block at exit, and the
+  // blocks stay reachable for the leak check.
+  static auto* const zero_blocks = new std::map<const RowLayout*, Block*>();
   const std::lock_guard<std::mutex> lock(mutex);
-  Block*& zero = zero_blocks[&layout];
+  Block*& zero = (*zero_blocks)[&layout];
   if (zero == nullptr) {
     // The empty block every new row of a table shares until written: zero
     // bytes are 0, 0.0 and a zero currency; no text is present.
