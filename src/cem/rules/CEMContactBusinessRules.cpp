@@ -15,6 +15,7 @@
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/CEMQvPlotReservedContactBusinessRules.h"
+#include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMdeedBusinessRules.h"
 #include "cem/rules/QVNameAddrParserExecUnit.h"
 #include "cem/rules/ZINNameAddressParser.h"
@@ -249,11 +250,7 @@ std::string TCEMContact::GetInformantForDescr() const {
   return GetMailingName() + " is an informant for the following contacts:";
 }
 
-std::string TCEMContact::GetZipCodeStr() const {
-  std::string zip = rtl::Trim(GetZipcode());
-  if (!zip.empty() && zip.back() == '-') zip.pop_back();
-  return zip;
-}
+std::string TCEMContact::GetZipCodeStr() const { return ZipCodeText(GetZipcode()); }
 
 std::string TCEMContact::GetCityStZipUpper() const { return rtl::UpperCase(GetCitySTZip()); }
 std::string TCEMContact::GetCertificateNbrsUpper() const { return rtl::UpperCase(GetDeedNbrs()); }

@@ -7,6 +7,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
+#include "cem/rules/CEMRuleSupport.h"
 #include "commons/ddl/ZinUIPublisher.h"
 #include "commons/ibx/IBTransactionGuard.h"
 #include "commons/utils/ZinStrings.h"
@@ -177,8 +178,7 @@ void TCEMOption::SetGisUrlStr(const std::string& value) { SetGisUrl(zin::EmptyTo
 // --- Mailing address ------------------------------------------------------
 
 std::string TCEMOption::GetCitySTZip() const {
-  std::string zip = rtl::Trim(GetZipcodeStr());
-  if (!zip.empty() && zip.back() == '-') zip.pop_back();
+  const std::string zip = ZipCodeText(GetZipcodeStr());
   std::string result =
       rtl::Trim(GetCityStr() + ", " + rtl::TrimLeft(GetStateprovStr() + " ") + zip);
   return result == "," ? std::string() : result;

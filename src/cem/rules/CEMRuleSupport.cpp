@@ -5,6 +5,7 @@
 #include "commons/ddl/ZinBlankDate.h"
 #include "commons/ddl/ZinUIPublisher.h"
 #include "rtl/Exceptions.h"
+#include "rtl/SysUtils.h"
 
 namespace cem {
 
@@ -15,6 +16,12 @@ TStorage& RulesStore() {
 }
 
 TCEMOption& RulesOption() { return *RuleRow<TCEMOption>(CurrentOption()); }
+
+std::string ZipCodeText(const std::string& zip) {
+  std::string text = rtl::Trim(zip);
+  if (!text.empty() && text.back() == '-') text.pop_back();
+  return text;
+}
 
 rtl::TDateTime BlankDate() { return zin::GlobalBlankDate().BlankDateAsDate(); }
 

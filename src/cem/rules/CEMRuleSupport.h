@@ -60,6 +60,10 @@ T* RuleRow(rtl::TObject* row) {
   return typed;
 }
 
+// A zip code as shown: trimmed, with one trailing "-" dropped (a zip typed
+// for a four-digit extension that was never given).
+std::string ZipCodeText(const std::string& zip);
+
 // Page size of the first-page finders that read every matching row.
 inline constexpr int kAllRows = 2147483647;
 

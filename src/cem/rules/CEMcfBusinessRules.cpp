@@ -138,11 +138,7 @@ std::string JoinLevelNames(std::initializer_list<std::string> always,
 
 CEM_IMPLEMENT_RULE_CLASS(TCEMSetup, TCustomCemcf, SetupProps())
 
-std::string ZipForDisplay(const std::string& zip) {
-  std::string text = rtl::Trim(zin::NAToEmpty(zip));
-  if (!text.empty() && text.back() == '-') text.pop_back();
-  return text;
-}
+std::string ZipForDisplay(const std::string& zip) { return ZipCodeText(zin::NAToEmpty(zip)); }
 
 // --- Finders ---------------------------------------------------------------
 

@@ -107,11 +107,7 @@ std::string TCEMempl::GetSortName() const {
   return name;
 }
 
-std::string TCEMempl::GetZipCode() const {
-  std::string zip = rtl::Trim(GetEmpzipcode());
-  if (!zip.empty() && zip.back() == '-') zip.pop_back();
-  return zip;
-}
+std::string TCEMempl::GetZipCode() const { return ZipCodeText(GetEmpzipcode()); }
 
 std::string TCEMempl::GetDateofbirthStr() const { return zin::DateToTextBlank(GetDateofbirth()); }
 void TCEMempl::SetDateofbirthStr(const std::string& value) {
