@@ -39,6 +39,7 @@
 #include "commons/ui/ZinProgressFrm.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/ui/ZinWelcome3Frm.h"
+#include "commons/ui/gallery/ScreenshotFile.h"
 #include "commons/utils/PlatformEnvironment.h"
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinOptions.h"
@@ -48,18 +49,6 @@ namespace {
 
 using namespace zin;
 
-bool Save(QWidget& widget, const QString& folder, const char* name) {
-  widget.show();
-  QApplication::processEvents();
-  const QString path = folder + "/" + name + ".png";
-  if (!widget.grab().save(path)) {
-    std::fprintf(stderr, "qv_desktop_screens: cannot write %s\n", path.toLocal8Bit().constData());
-    return false;
-  }
-  widget.hide();
-  return true;
-}
-
 // Saves every page of the wizard, page i under names[i].
 template <std::size_t N>
 bool SaveEachPage(TZinNoGraphicWizardForm& wizard, const QString& folder, const char* const (&names)[N]) {
@@ -67,7 +56,7 @@ bool SaveEachPage(TZinNoGraphicWizardForm& wizard, const QString& folder, const 
   for (int i = 0; i < wizard.PageCount() && i < static_cast<int>(N); ++i) {
     wizard.SetActivePage(wizard.Page(i));
     wizard.FormUpdateUIActionExecute();
-    ok &= Save(wizard, folder, names[i]);
+    ok &= zin::screens::SaveWidget(wizard, folder, names[i]);
   }
   return ok;
 }
@@ -106,7 +95,7 @@ int main(int argc, char** argv) {
   {
     TZINMainForm main_window;
     main_window.resize(1000, 720);
-    ok &= Save(main_window, folder, "main-window");
+    ok &= zin::screens::SaveWidget(main_window, folder, "main-window");
   }
   {
     TZinIbxConnectForm connect;
@@ -118,7 +107,7 @@ int main(int argc, char** argv) {
     connect.IbGdbListBox->addItems({"demo-cemetery", "oak", "riverside"});
     connect.IbGdbListBox->setCurrentRow(1);
     connect.FdbServerLocationEdit->setText("/var/lib/kestal/firebird/oak.fdb");
-    ok &= Save(connect, folder, "connect-dialog");
+    ok &= zin::screens::SaveWidget(connect, folder, "connect-dialog");
   }
   {
     TZINExceptionDialogForm error;
@@ -126,26 +115,26 @@ int main(int argc, char** argv) {
     input.friendly_text = "This grave still has occupants; remove them before deleting the grave.";
     input.system_error = "violation of FOREIGN KEY constraint \"CEMOCC_FK\" on table \"CEMOCC\"";
     error.Fill(input);
-    ok &= Save(error, folder, "exception-dialog");
+    ok &= zin::screens::SaveWidget(error, folder, "exception-dialog");
     error.ShowDetails(true);
-    ok &= Save(error, folder, "exception-dialog-details");
+    ok &= zin::screens::SaveWidget(error, folder, "exception-dialog-details");
   }
   {
     TZinProgressForm progress;
     progress.InitStatus(2, 7);
     progress.UpdateStatus();
     progress.SetSubMsg("25%");
-    ok &= Save(progress, folder, "progress");
+    ok &= zin::screens::SaveWidget(progress, folder, "progress");
     TZinReportProgressForm report;
     report.SetNbrofRecords(40);
     for (int i = 0; i < 12; ++i) report.IncrementBar();
-    ok &= Save(report, folder, "report-progress");
+    ok &= zin::screens::SaveWidget(report, folder, "report-progress");
   }
   {
     TZinAboutForm about;
-    ok &= Save(about, folder, "about");
+    ok &= zin::screens::SaveWidget(about, folder, "about");
     TZinLogForm log;
-    ok &= Save(log, folder, "log-viewer");
+    ok &= zin::screens::SaveWidget(log, folder, "log-viewer");
   }
   {
     TZinIbxDataModule connection;
@@ -169,7 +158,7 @@ int main(int argc, char** argv) {
     events.cbCategory->AddItemValuePair("Export", "Export");
     events.edtEndDate->setText("03/05/2024");
     events.edtNumberOfEntries->setText("128");
-    ok &= Save(events, folder, "event-entries");
+    ok &= zin::screens::SaveWidget(events, folder, "event-entries");
   }
   {
     UserTables tables;
@@ -185,12 +174,12 @@ int main(int argc, char** argv) {
     layout->addWidget(frame);
     frame->SetTables(&tables);
     page.resize(480, 320);
-    ok &= Save(page, folder, "users-frame");
+    ok &= zin::screens::SaveWidget(page, folder, "users-frame");
     TZinIbxAuthUserForm user(false, tables);
     user.UserNameEditBox->setText("BOB");
     user.FirstNameEditBox->setText("Robert");
     user.LastNameEditBox->setText("Smith");
-    ok &= Save(user, folder, "user-dialog");
+    ok &= zin::screens::SaveWidget(user, folder, "user-dialog");
     TZINDualListBoxFrame assign;
     rtl::TStringList all;
     for (const char* g : {"QVDESKTOP_ADMINS=N", "QVDESKTOP_PUBLIC=N", "QVDESKTOP_STAFF=N"}) all.Add(g);
@@ -201,7 +190,7 @@ int main(int argc, char** argv) {
     assign.SetAllCodesCaption("All Groups");
     assign.SetThisRecordCaption("This Users Groups");
     assign.resize(420, 240);
-    ok &= Save(assign, folder, "assign-groups");
+    ok &= zin::screens::SaveWidget(assign, folder, "assign-groups");
   }
   {
     TZinKestalMetadataBackupForm backup;
@@ -209,7 +198,7 @@ int main(int argc, char** argv) {
     backup.AliasBackupLabel->setText("A backup of 'demo-cemetery' at:");
     backup.FileLocationLabel->setText("/var/lib/kestal/firebird/demo-cemetery.fdb");
     backup.BackupLocationEdit->setText("/var/lib/kestal/firebird/archives/demo-cemetery-20261215-093000.fbk");
-    ok &= Save(backup, folder, "backup");
+    ok &= zin::screens::SaveWidget(backup, folder, "backup");
     TZinKestalMetadataRestoreForm restore;
     restore.ServersComboBox->clear();
     restore.ServersComboBox->addItem("<local>");
@@ -219,7 +208,7 @@ int main(int argc, char** argv) {
     restore.IbArchivesListBox->addItems({"12/15/2026 9:30:00 AM", "12/1/2026 6:00:00 PM"});
     restore.IbArchivesListBox->setCurrentRow(0);
     restore.CommentLabel->setText("Backed up on 12/15/2026 9:30:00 AM");
-    ok &= Save(restore, folder, "restore");
+    ok &= zin::screens::SaveWidget(restore, folder, "restore");
     TFormOptions options;
     options.BackupAlias = "demo-cemetery";
     options.FromMenu = true;
@@ -244,12 +233,12 @@ int main(int argc, char** argv) {
     wizard.ServersComboBox->addItems({"<local>", "srv"});
     wizard.edtDataBaseName->setText("Oak Hill");
     wizard.edtOrganization->setText("Oak Hill Cemetery Association");
-    ok &= Save(wizard, folder, "new-database-1");
+    ok &= zin::screens::SaveWidget(wizard, folder, "new-database-1");
     wizard.Data().Tables().memberships.emplace_back("ANN", "QVDESKTOP_ADMINS");
     wizard.frameUsers->ReloadUserListView();
     wizard.SetActivePage(wizard.UserTabSheet);
     wizard.FormUpdateUIActionExecute();
-    ok &= Save(wizard, folder, "new-database-2-users");
+    ok &= zin::screens::SaveWidget(wizard, folder, "new-database-2-users");
     SetServerUserLister({});
   }
   {
@@ -275,7 +264,7 @@ int main(int argc, char** argv) {
     alerts.Add("Date of Death is blank.");
     alerts.Add("Section of the grave is blank.");
     alert.Fill(alerts);
-    ok &= Save(alert, folder, "alert");
+    ok &= zin::screens::SaveWidget(alert, folder, "alert");
     TZinWizardForm wizard;
     wizard.SetDesignCaption("Sample Wizard");
     QWidget* page = wizard.AddPage("TabSheet", "Sample Wizard");
@@ -285,12 +274,12 @@ int main(int argc, char** argv) {
     page_layout->addWidget(text);
     page_layout->addStretch(1);
     wizard.FormUpdateUIActionExecute();
-    ok &= Save(wizard, folder, "wizard-with-picture");
+    ok &= zin::screens::SaveWidget(wizard, folder, "wizard-with-picture");
   }
   {
     TZinWelcome3Form welcome;
     welcome.ShowAtStartupCheckBox->show();
-    ok &= Save(welcome, folder, "welcome");
+    ok &= zin::screens::SaveWidget(welcome, folder, "welcome");
   }
   FinalizeOptionFiles();
   return ok ? 0 : 1;

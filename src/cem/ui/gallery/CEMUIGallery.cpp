@@ -28,24 +28,12 @@
 #include "commons/ddl/ZinDaoDomains.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ui/ZinExceptionHandler.h"
+#include "commons/ui/gallery/ScreenshotFile.h"
 #include "commons/utils/ZinStringsSql.h"
 
 namespace {
 
 using namespace cem;
-
-bool Save(QWidget& widget, const QString& folder, const char* name) {
-  widget.show();
-  QApplication::processEvents();
-  const QString path = QDir(folder).filePath(QString(name) + ".png");
-  if (!widget.grab().save(path)) {
-    std::fprintf(stderr, "cem_ui_gallery: cannot write %s\n", qPrintable(path));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(path));
-  widget.hide();
-  return true;
-}
 
 bool OpenStore(const std::string& database) {
   TStorage& store = *CemStorage();
@@ -79,7 +67,7 @@ int RenderScreens(const QString& folder, const std::string& database) {
   }
   TQVNewEditUDFForm form;
   form.DefsFrame().SetRules(&rules);
-  return Save(form, folder, "udf-dialog") ? 0 : 1;
+  return zin::screens::SaveWidget(form, folder, "udf-dialog") ? 0 : 1;
 }
 
 // Lists the fields of a table; "Edit UDF..." opens the chosen one.

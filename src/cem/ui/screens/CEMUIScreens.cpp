@@ -14,21 +14,7 @@
 #include "commons/ddl/ZinDaoDomains.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ui/ZinRecordingDialogService.h"
-
-namespace {
-
-bool Save(QWidget& widget, const QString& folder, const char* name) {
-  QApplication::processEvents();
-  const QString path = QDir(folder).filePath(QString(name) + ".png");
-  if (!widget.grab().save(path)) {
-    std::fprintf(stderr, "cem_ui_screens: cannot write %s\n", qPrintable(path));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(path));
-  return true;
-}
-
-}  // namespace
+#include "commons/ui/gallery/ScreenshotFile.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -55,12 +41,12 @@ int main(int argc, char** argv) {
       zin::ScopedRecordingDialogs dialogs;
       QDir().mkpath(folder);
       form.show();
-      bool ok = Save(form, folder, "grave-browse-list");
+      bool ok = zin::screens::SaveWidget(form, folder, "grave-browse-list", zin::screens::Showing::AsItIs);
       form.actNextRecord->trigger();
       form.Rollout()->Collapse();
-      ok &= Save(form, folder, "grave-browse-detail");
+      ok &= zin::screens::SaveWidget(form, folder, "grave-browse-detail", zin::screens::Showing::AsItIs);
       form.actEdit->trigger();
-      ok &= Save(form, folder, "grave-browse-editing");
+      ok &= zin::screens::SaveWidget(form, folder, "grave-browse-editing", zin::screens::Showing::AsItIs);
       form.actCancel->trigger();
       result = ok ? 0 : 1;
     }

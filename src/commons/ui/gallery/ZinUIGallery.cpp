@@ -28,6 +28,7 @@
 #include "commons/ui/ZinGridMemoEditFrm.h"
 #include "commons/ui/ZinOwnControls.h"
 #include "commons/ui/ZinRadioGroup.h"
+#include "commons/ui/gallery/ScreenshotFile.h"
 #include "rtl/DateTime.h"
 
 namespace {
@@ -105,16 +106,6 @@ TZinRadioGroup* MakeRadioGroup(QWidget* parent) {
   return group;
 }
 
-bool Save(const QPixmap& pixmap, const QString& folder, const QString& name) {
-  const QString path = QDir(folder).filePath(name + ".png");
-  if (!pixmap.save(path)) {
-    std::fprintf(stderr, "zin_ui_gallery: cannot write %s\n", qPrintable(path));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(path));
-  return true;
-}
-
 // The edit and its open drop-down window in one picture.
 QPixmap WithDropDown(QWidget* edit, QWidget* drop_down) {
   const QPixmap top = edit->grab();
@@ -166,7 +157,7 @@ int main(int argc, char** argv) {
   grid->addWidget(panel, row_count + 2, 0, 1, 4);
   gallery.show();
   QApplication::processEvents();
-  ok &= Save(gallery.grab(), folder, "gallery");
+  ok &= zin::screens::SavePicture(gallery.grab(), folder, "gallery");
 
   // Dropped down: the combo's list and the calendar.
   QWidget host;
@@ -182,11 +173,11 @@ int main(int argc, char** argv) {
   combo->setFocus();
   combo->DropDown(TDropDownState::dsUserAction);
   QApplication::processEvents();
-  ok &= Save(WithDropDown(combo, combo->ListBox()), folder, "combo-dropped-down");
+  ok &= zin::screens::SavePicture(WithDropDown(combo, combo->ListBox()), folder, "combo-dropped-down");
   combo->CloseUp();
   date->DropDown();
   QApplication::processEvents();
-  ok &= Save(WithDropDown(date, date->PopupCalendar()), folder, "date-dropped-down");
+  ok &= zin::screens::SavePicture(WithDropDown(date, date->PopupCalendar()), folder, "date-dropped-down");
   date->PopupCalendar()->hide();
   auto* amount = MakeCurrency(&host);
   amount->SetShowButton(true);
@@ -195,7 +186,7 @@ int main(int argc, char** argv) {
   amount->DropDown();
   for (const char* key : {"*", "3"}) amount->Calculator()->Press(key);
   QApplication::processEvents();
-  ok &= Save(WithDropDown(amount, amount->Calculator()), folder, "currency-calculator");
+  ok &= zin::screens::SavePicture(WithDropDown(amount, amount->Calculator()), folder, "currency-calculator");
   amount->Calculator()->hide();
 
   // The optional message as the dialog service shows it.
@@ -206,7 +197,7 @@ int main(int argc, char** argv) {
   box.setCheckBox(check);
   box.show();
   QApplication::processEvents();
-  ok &= Save(box.grab(), folder, "optional-message");
+  ok &= zin::screens::SavePicture(box.grab(), folder, "optional-message");
 
   InputDialogRequest input;
   input.caption = "New value";
@@ -216,25 +207,25 @@ int main(int argc, char** argv) {
   auto input_dialog = BuildInputDialog(input, nullptr);
   input_dialog->show();
   QApplication::processEvents();
-  ok &= Save(input_dialog->grab(), folder, "input-dialog");
+  ok &= zin::screens::SavePicture(input_dialog->grab(), folder, "input-dialog");
 
   TQVNewNamePromptForm prompt;
   prompt.SetFormMessage("Informant", "Manage Contacts");
   prompt.show();
   QApplication::processEvents();
-  ok &= Save(prompt.grab(), folder, "new-name-prompt");
+  ok &= zin::screens::SavePicture(prompt.grab(), folder, "new-name-prompt");
 
   // The grids' cell editors.
   TZINGridDateForm date_dialog;
   date_dialog.Setup("12/25/1998");
   date_dialog.show();
   QApplication::processEvents();
-  ok &= Save(date_dialog.grab(), folder, "grid-date-dialog");
+  ok &= zin::screens::SavePicture(date_dialog.grab(), folder, "grid-date-dialog");
   TZinGridMemoEditForm memo_dialog;
   memo_dialog.Setup("Inscription", "In loving memory\nof Mary Ellen Price\n1921 - 1998");
   memo_dialog.show();
   QApplication::processEvents();
-  ok &= Save(memo_dialog.grab(), folder, "grid-memo-dialog");
+  ok &= zin::screens::SavePicture(memo_dialog.grab(), folder, "grid-memo-dialog");
 
   // A grid with a date column (calendar button) and a memo column ("...").
   QStandardItemModel burials(0, 3);
@@ -261,6 +252,6 @@ int main(int argc, char** argv) {
   grid_utils.LoadDateButtonGlyph(1);
   burial_grid.show();
   QApplication::processEvents();
-  ok &= Save(burial_grid.grab(), folder, "grid-button-columns");
+  ok &= zin::screens::SavePicture(burial_grid.grab(), folder, "grid-button-columns");
   return ok ? 0 : 1;
 }
