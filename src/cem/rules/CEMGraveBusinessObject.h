@@ -10,6 +10,9 @@
 // A pending split or rename of the deed (`TQVSplitRenameDeed`, owned) is
 // carried out when the grave rules save the grave.
 //
+// Graves have no single integer key: the grave exposes -1 as its key, so
+// list services compare graves by their five levels instead.
+//
 // Result lists belong to the store; the grave only remembers them. The
 // publisher, when attached, is borrowed. One thread, the store's.
 #pragma once
@@ -20,6 +23,7 @@
 
 #include "cem/ddl/CemplotModels.h"
 #include "cem/rules/CEMRuleSupport.h"
+#include "commons/ddl/ZinExposePK.h"
 #include "rtl/ClassInfo.h"
 
 namespace zin {
@@ -39,7 +43,7 @@ class TQvMapPlotGeoids;
 // Whose notes a grave's additional notes list shows.
 enum class TQVAddnlNotesKind { ankOwners, ankOccupants, ankReservedContacts, ankNone };
 
-class TCEMGrave : public TCustomCemplot {
+class TCEMGrave : public TCustomCemplot, public zin::IZinExposePK {
   RTL_DECLARE_CLASS(TCEMGrave)
 
   // The questions of the certificate dialogue and of the grave rules.
@@ -64,6 +68,9 @@ class TCEMGrave : public TCustomCemplot {
 
   TCEMGrave();
   ~TCEMGrave() override;
+
+  // -1 for every grave (see above).
+  int ExposedPK() const override { return -1; }
 
   void DataInitialized() override;
   // Forgets the lists and the deed view, to be rebuilt on next use.

@@ -33,6 +33,11 @@ class TGraveList {
   TGraveList(const TGraveList&) = delete;
   TGraveList& operator=(const TGraveList&) = delete;
 
+  // Takes and appends `grave` (nothing for null). The list owns its graves,
+  // so one grave object cannot be listed twice.
+  void Add(std::unique_ptr<TGrave> grave) {
+    if (grave) FGraves.push_back(std::move(grave));
+  }
   // Appends a new grave (no check for an equal one).
   void Add(std::string l1, std::string l2, std::string l3, std::string l4, std::string l5);
   // Replaces the graves by copies of the other list's, in order.
@@ -65,8 +70,8 @@ class TQVMGWSearchCriteria : public TCEMSearchCriteria {
 
   // The where text, then the join text, for the alias; both traced.
   // skip_deed_join leaves out the join to CEMDEED for a base query that has it.
-  void GetWhereAndJoin(std::string_view table_alias, std::string& where_sql,
-                       std::string& join_sql, bool skip_deed_join);
+  void GetWhereAndJoin(std::string_view table_alias, std::string& where_sql, std::string& join_sql,
+                       bool skip_deed_join);
   static std::string GetFrom() { return " from qv_list_cemplot "; }
   // The number of graves of qv_list_cemplot that the criteria select, read on
   // a transaction of its own of `store` (the global store when null).
@@ -86,8 +91,7 @@ class TQVMGWSearchCriteria : public TCEMSearchCriteria {
   std::string SiteTypeList, BeginOccLastName, EndOccLastName;
   std::string BeginRsvdLastName, EndRsvdLastName, BeginRsvdFirstName, EndRsvdFirstName;
   std::string BeginOccFirstName, EndOccFirstName;
-  std::string BeginContactLastname, EndContactLastname, BeginContactFirstname,
-      EndContactFirstname;
+  std::string BeginContactLastname, EndContactLastname, BeginContactFirstname, EndContactFirstname;
   std::string BeginDeedNbr, EndDeedNbr;
   bool Veteran = false, Resident = false, OccResident = false;
   std::string CasketVaultList, BranchesList, ErasList, BurialTypesList, OccCauseofDeath;

@@ -36,6 +36,12 @@ class TOccList {
   TOccList(const TOccList&) = delete;
   TOccList& operator=(const TOccList&) = delete;
 
+  // Takes and appends `occ` (nothing for null). The list owns its items, so
+  // one occupant object cannot be listed twice.
+  void Add(std::unique_ptr<TOcc> occ) {
+    if (occ) FOccs.push_back(std::move(occ));
+  }
+  // Appends a new occupant key (no check for an equal one).
   void Add(std::string occ_cem_code, int occ_id_nbr, int occ_level);
   void Assign(const TOccList& other);
   int Count() const { return static_cast<int>(FOccs.size()); }
@@ -61,8 +67,7 @@ class TQVMOWSearchCriteria : public TCEMSearchCriteria {
 
   // The where text, then the join text, for the alias. The where build may
   // shorten FormerZipCode typed with a trailing "-" to its first part.
-  void GetWhereAndJoin(std::string_view table_alias, std::string& where_sql,
-                       std::string& join_sql);
+  void GetWhereAndJoin(std::string_view table_alias, std::string& where_sql, std::string& join_sql);
   std::string GetWhere(std::string_view table_alias);
   std::string GetJoin(std::string_view table_alias);
   static std::string GetFrom() { return " from qv_list_cemocc "; }

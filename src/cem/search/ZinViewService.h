@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "commons/ddl/ZinBusinessRules.h"
+#include "commons/ddl/ZinExposePK.h"
 #include "rtl/ClassInfo.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Variant.h"
@@ -37,12 +38,7 @@ class EZinViewServiceException : public rtl::Exception {
   const char* ClassName() const noexcept override { return "EZinViewServiceException"; }
 };
 
-// A model that exposes its primary key as an integer.
-class IZinExposePK {
- public:
-  virtual ~IZinExposePK() = default;
-  virtual int ExposedPK() const = 0;
-};
+using zin::IZinExposePK;
 
 // What the list-view service needs of the desktop's binding manager.
 class IZinRulesBinder {
