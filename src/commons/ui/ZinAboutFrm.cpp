@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -165,7 +166,9 @@ TZinAboutForm::TZinAboutForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(top);
   layout->addStretch(1);
   layout->addLayout(buttons);
-  resize(460, 280);
+  // Tall enough for every line shown, the wrapped warning included.
+  resize(460, std::max(280, layout->hasHeightForWidth() ? layout->heightForWidth(460)
+                                                        : layout->sizeHint().height()));
 
   ResourceTimer = new QTimer(this);
   ResourceTimer->setObjectName("ResourceTimer");
