@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <filesystem>
@@ -29,10 +30,12 @@
 #include "commons/ibx/IBErrors.h"
 #include "commons/metadata/ZinKestalMetadataServices.h"
 #include "commons/metadata/ZinMetadataINIFiles.h"
+#include "commons/metadata/ZinMetadataSettings.h"
 #include "commons/metadata/ZinPatchFinder.h"
 #include "commons/ui/ZinAboutFrm.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinExceptionHandler.h"
+#include "commons/ui/ZinFormScaler.h"
 #include "commons/ui/ZinForms.h"
 #include "commons/ui/ZinLockWindow.h"
 #include "commons/ui/ZinProgressFrm.h"
@@ -102,19 +105,37 @@ TZINMainForm::TZINMainForm(QWidget* parent) : QMainWindow(parent) {
     HelpCheckForUpdatesAction->setVisible(false);
   QString title = QApplication::applicationDisplayName();
   setWindowTitle(title);
-  connect(this, &TZINMainForm::ReopenLogin, this, &TZINMainForm::OnReopenLogin, Qt::QueuedConnection);
+  connect(this, &TZINMainForm::ReopenLogin, this, &TZINMainForm::OnReopenLogin,
+          Qt::QueuedConnection);
   FormUpdateUIActionExecute();
   FOriginalApplicationTitle = windowTitle().toStdString();
   setMinimumSize(900, 700);
-  DisplayZoom(std::to_string(FZoom) + " %");
+  FormScaler().InitializeMainForm(this);
+  DisplayZoom(FormScaler().ZoomCaption().toStdString());
+  FPreviousContext = SetBusinessRollupFormContext(this);
 }
 
 TZINMainForm::~TZINMainForm() {
+  if (BusinessRollupFormContext() == this) SetBusinessRollupFormContext(FPreviousContext);
   try {
     CloseDataModules();
   } catch (const std::exception& e) {
     LogException(e);
   }
+}
+
+bool TZINMainForm::CanPerformRestore() const {
+  return meta::FirebirdServerExists() && !IsDatabaseConnected();
+}
+
+void TZINMainForm::BRAskQuestion(rtl::TObject*, const std::string& question,
+                                 const TMsgDlgButtons& buttons, int& result) {
+  result = ShowMessageDialog(question, TMsgDlgType::mtConfirmation, buttons);
+}
+
+void TZINMainForm::CustomModelAskQuestion(rtl::TObject*, const std::string& question, int& result) {
+  result = ShowMessageDialog(question, TMsgDlgType::mtConfirmation,
+                             TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo});
 }
 
 void TZINMainForm::CreateActions() {
@@ -138,51 +159,62 @@ void TZINMainForm::CreateActions() {
                        "Create a new <productname> Database", [this] { FileNewActionExecute(); });
   FileOpenAction = make("FileOpenAction", "File", "&Open an Existing <productname>...",
                         "Open an existing <productname>", [this] { FileOpenActionExecute(); });
-  FileCloseAction = make("FileCloseAction", "File", "C&lose the Currently Open <productname>",
-                         "Close the currently open <productname> database", [this] { FileCloseActionExecute(); });
-  FileExitAction = make("FileExitAction", "File", "E&xit", "Exit <productname>", [this] { close(); });
-  FileAdminEventLogAction = make("FileAdminEventLogAction", "Administration", "Error Log",
-                                 "View the Error Log", [this] {
-                                   {
-                                     HourglassCursor hourglass;
-                                     ShowLogViewer();
-                                   }
-                                   FormUpdateUIActionExecute();
-                                 });
+  FileCloseAction =
+      make("FileCloseAction", "File", "C&lose the Currently Open <productname>",
+           "Close the currently open <productname> database", [this] { FileCloseActionExecute(); });
+  FileExitAction =
+      make("FileExitAction", "File", "E&xit", "Exit <productname>", [this] { close(); });
+  FileAdminEventLogAction =
+      make("FileAdminEventLogAction", "Administration", "Error Log", "View the Error Log", [this] {
+        {
+          HourglassCursor hourglass;
+          ShowLogViewer();
+        }
+        FormUpdateUIActionExecute();
+      });
   FileAdminSystemEventEntriesAction =
       make("FileAdminSystemEventEntriesAction", "Administration", "System Event Entries...",
            "Print the System Event entries", [this] { ShowSystemEventEntries(); });
-  FileMaintBackupAction = make("FileMaintBackupAction", "Maintenance", "Backup your <productname> Data...",
-                               "", [this] { MaintenanceBackup(); });
-  FileMaintRestoreAction = make("FileMaintRestoreAction", "Maintenance",
-                                "Restore your <productname> Data...", "", [this] { MaintenanceRestore(); });
-  FileMaintRunSQLScriptAction = make("FileMaintRunSQLScriptAction", "Maintenance", "Run SQL Script", "",
-                                     [this] { FileMaintRunSQLScriptActionExecute(); });
-  actFileMaintDataOptimize = make("actFileMaintDataOptimize", "Maintenance", "Database Optimization Wizard",
-                                  "", [this] { MaintenanceOptimize(); });
+  FileMaintBackupAction =
+      make("FileMaintBackupAction", "Maintenance", "Backup your <productname> Data...", "",
+           [this] { MaintenanceBackup(); });
+  FileMaintRestoreAction =
+      make("FileMaintRestoreAction", "Maintenance", "Restore your <productname> Data...", "",
+           [this] { MaintenanceRestore(); });
+  FileMaintRunSQLScriptAction = make("FileMaintRunSQLScriptAction", "Maintenance", "Run SQL Script",
+                                     "", [this] { FileMaintRunSQLScriptActionExecute(); });
+  actFileMaintDataOptimize =
+      make("actFileMaintDataOptimize", "Maintenance", "Database Optimization Wizard", "",
+           [this] { MaintenanceOptimize(); });
   // The edit actions act on the focused control, as the standard edit actions do.
   auto on_focus = [](const char* method) {
     return [method] {
       if (QWidget* w = QApplication::focusWidget()) QMetaObject::invokeMethod(w, method);
     };
   };
-  EditCutAction = make("EditCutAction", "Edit", "&Cut Selected Text", "Cut selected text to the clipboard",
-                       on_focus("cut"));
+  EditCutAction = make("EditCutAction", "Edit", "&Cut Selected Text",
+                       "Cut selected text to the clipboard", on_focus("cut"));
   EditUndoAction = make("EditUndoAction", "Edit", "&Undo Last Action", "", on_focus("undo"));
-  EditCopyAction = make("EditCopyAction", "Edit", "C&opy Selected Text", "Copy selected text to the clipboard",
-                        on_focus("copy"));
-  EditPasteAction = make("EditPasteAction", "Edit", "&Paste From Clipboard",
-                         "Paste the contents of the clipboard to the current control", on_focus("paste"));
-  EditDeleteAction = make("EditDeleteAction", "Edit", "C&lear Current Selection", "", on_focus("del"));
-  EditSelectAllAction = make("EditSelectAllAction", "Edit", "&Select all Available Text",
-                             "Select the entire contents of the current control", on_focus("selectAll"));
-  EditPreferencesAction =
-      make("EditPreferencesAction", "Edit", "Adjust Preferences...", "Change Preferences and Settings", [] {});
-  actEditZoomIn = make("actEditZoomIn", "Edit", "Zoom In", "", [this] { Zoom(10); });
-  actEditZoomOut = make("actEditZoomOut", "Edit", "Zoom Out", "", [this] { Zoom(-10); });
-  actEditReset = make("actEditReset", "Edit", "Reset", "", [this] { Zoom(0); });
-  HelpWelcomeAction = make("HelpWelcomeAction", "Help", "Welcome to <productname>", "Show the Welcome Dialog",
-                           [this] { HelpWelcomeActionExecute(); });
+  EditCopyAction = make("EditCopyAction", "Edit", "C&opy Selected Text",
+                        "Copy selected text to the clipboard", on_focus("copy"));
+  EditPasteAction =
+      make("EditPasteAction", "Edit", "&Paste From Clipboard",
+           "Paste the contents of the clipboard to the current control", on_focus("paste"));
+  EditDeleteAction =
+      make("EditDeleteAction", "Edit", "C&lear Current Selection", "", on_focus("del"));
+  EditSelectAllAction =
+      make("EditSelectAllAction", "Edit", "&Select all Available Text",
+           "Select the entire contents of the current control", on_focus("selectAll"));
+  EditPreferencesAction = make("EditPreferencesAction", "Edit", "Adjust Preferences...",
+                               "Change Preferences and Settings", [] {});
+  actEditZoomIn = make("actEditZoomIn", "Edit", "Zoom In", "",
+                       [this] { Zoom([] { FormScaler().IncreaseZoom(TZinFormScaler::kStep); }); });
+  actEditZoomOut = make("actEditZoomOut", "Edit", "Zoom Out", "",
+                        [this] { Zoom([] { FormScaler().DecreaseZoom(TZinFormScaler::kStep); }); });
+  actEditReset =
+      make("actEditReset", "Edit", "Reset", "", [this] { Zoom([] { FormScaler().ResetZoom(); }); });
+  HelpWelcomeAction = make("HelpWelcomeAction", "Help", "Welcome to <productname>",
+                           "Show the Welcome Dialog", [this] { HelpWelcomeActionExecute(); });
   HelpAboutAction = make("HelpAboutAction", "Help", "About <productname>",
                          "Information about the <productname> application", [this] {
                            {
@@ -194,10 +226,12 @@ void TZINMainForm::CreateActions() {
   HelpCheckForUpdatesAction = make("HelpCheckForUpdatesAction", "Help", "Check for Upgrade...",
                                    "Check for the latest upgrades to <productname> on the internet",
                                    [this] { HelpCheckForUpdatesActionExecute(); });
-  HelpTopicsAction = make("HelpTopicsAction", "Help", "Topic Search...", "Display Help for <productname>",
-                          [this] { HelpTopicsActionExecute(); });
-  actEditZoomIn->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)));
-  actEditZoomOut->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus)));
+  HelpTopicsAction = make("HelpTopicsAction", "Help", "Topic Search...",
+                          "Display Help for <productname>", [this] { HelpTopicsActionExecute(); });
+  actEditZoomIn->setShortcut(
+      QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)));
+  actEditZoomOut->setShortcut(
+      QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus)));
 }
 
 void TZINMainForm::CreateMenus() {
@@ -218,8 +252,8 @@ void TZINMainForm::CreateMenus() {
   file->addAction(FileExitAction);
   QMenu* edit = menuBar()->addMenu("&Edit");
   edit->setObjectName("EditMenu");
-  for (QAction* a : {EditUndoAction, EditCutAction, EditCopyAction, EditPasteAction, EditDeleteAction,
-                     EditSelectAllAction})
+  for (QAction* a : {EditUndoAction, EditCutAction, EditCopyAction, EditPasteAction,
+                     EditDeleteAction, EditSelectAllAction})
     edit->addAction(a);
   edit->addSeparator();
   edit->addAction(actEditZoomIn);
@@ -229,7 +263,8 @@ void TZINMainForm::CreateMenus() {
   edit->addAction(EditPreferencesAction);
   QMenu* help = menuBar()->addMenu("&Help");
   help->setObjectName("HelpMenu");
-  for (QAction* a : {HelpTopicsAction, HelpWelcomeAction, HelpCheckForUpdatesAction}) help->addAction(a);
+  for (QAction* a : {HelpTopicsAction, HelpWelcomeAction, HelpCheckForUpdatesAction})
+    help->addAction(a);
   help->addSeparator();
   help->addAction(HelpAboutAction);
 }
@@ -264,7 +299,8 @@ LoginAnswer TZINMainForm::ShowLoginDialog(bool login_for_updates) {
   dialog.ShowForm(answer.params, is_file_open_action, update_prefs);
   answer.login_as_sysdba = dialog.LoginAsFirebirdSysdba;
   answer.login_for_updates = dialog.LoginAsSchemaUpdates;
-  if (answer.params.Count() > 0 && answer.params.Values("DATABASENAME").empty() && !FStartupDatabase.empty()) {
+  if (answer.params.Count() > 0 && answer.params.Values("DATABASENAME").empty() &&
+      !FStartupDatabase.empty()) {
     const std::string alias = rtl::ChangeFileExt(rtl::ExtractFileName(FStartupDatabase), "");
     answer.params.Add("ALIASHOSTNAME=" + std::string(meta::kLocalServerDisplay) + ":" + alias);
     answer.params.Add("ALIASHOST=" + std::string(meta::kLocalServerDisplay));
@@ -327,40 +363,46 @@ void TZINMainForm::OpenDatabase(bool use_schema_manager) {
                       TMsgDlgButtons{TMsgDlgBtn::mbOK});
   });
   module.SetOnBackupRestoreWizard(
-      [this](TZinIbxDataModule*, const std::string& alias, bool& failed) { return RunBackupRestoreWizard(alias, failed); });
+      [this](TZinIbxDataModule*, const std::string& alias, bool& failed) {
+        return RunBackupRestoreWizard(alias, failed);
+      });
   module.SetODSDBRaiseException(ODSDBRaiseException);
   try {
     HourglassCursor hourglass;
     module.SetSchemaID(AppSchemaID.empty() ? "vkr" : AppSchemaID);
-    module.SetAllowApplySchemaUpdates([this](TZinIbxDataModule* sender, bool& allow) {
-      AllowApplySchemaUpdates(sender, allow);
-    });
+    module.SetAllowApplySchemaUpdates(
+        [this](TZinIbxDataModule* sender, bool& allow) { AllowApplySchemaUpdates(sender, allow); });
     if (FFileOpenAction)
-      module.SetPerformBackupAndRestore(
-          [this](TZinIbxDataModule* sender, bool& allow) { PerformBackupAndRestore(sender, allow); });
+      module.SetPerformBackupAndRestore([this](TZinIbxDataModule* sender, bool& allow) {
+        PerformBackupAndRestore(sender, allow);
+      });
     module.SetUseSchemaManager(use_schema_manager);
     module.SetActionHandler(TSchemaAction::BeforeExecution, [this] { SchemaBeforeExecute(); });
     module.SetActionHandler(TSchemaAction::AfterStatement, [this] {
       if (FProgressForm) FProgressForm->UpdateStatus();
     });
     module.SetActionHandler(TSchemaAction::AfterLoopIteration, [this] {
-      if (FProgressForm && FDataModule) FProgressForm->SetSubMsg(FDataModule->SchemaLoopStatusMsg());
+      if (FProgressForm && FDataModule)
+        FProgressForm->SetSubMsg(FDataModule->SchemaLoopStatusMsg());
     });
     module.SetActionHandler(TSchemaAction::AfterExecution, [this] { SchemaAfterExecute(); });
     module.Open(FParamsList);
     DatabaseOpened();
-    const std::string title = FParamsList.Values("ALIASHOSTNAME") + " - " + FOriginalApplicationTitle;
+    const std::string title =
+        FParamsList.Values("ALIASHOSTNAME") + " - " + FOriginalApplicationTitle;
     if (!CheckAuthentication) {
       setWindowTitle(QString::fromStdString(title));
       return;
     }
     FAuthModule = std::make_unique<TZinIbxAuthDataModule>(module);
     SetZinIbxAuthDataModule(FAuthModule.get());
-    if (FAuthModule->Permits("sy_admin_auth") || FAuthModule->IsAppMember(FAuthModule->AppBaseName())) {
+    if (FAuthModule->Permits("sy_admin_auth") ||
+        FAuthModule->IsAppMember(FAuthModule->AppBaseName())) {
       setWindowTitle(QString::fromStdString(title));
     } else {
       ShowMessageDialog(
-          "Your user name has not been assigned to a Security Group.\nPlease contact your System Administrator.",
+          "Your user name has not been assigned to a Security Group.\nPlease contact your System "
+          "Administrator.",
           TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
       FileCloseActionExecute();
     }
@@ -383,19 +425,21 @@ std::string TZINMainForm::SchemaUpdateMessage(int data_revision, int local_revis
   if (data_revision == 0 && local_revision == 0)
     first = "Your data must be updated before it can be used within this application.";
   else
-    first = "Your data must be updated from revision " + RevisionText(data_revision, data_patch, same) +
-            " to revision " + RevisionText(local_revision, local_patch, same) +
+    first = "Your data must be updated from revision " +
+            RevisionText(data_revision, data_patch, same) + " to revision " +
+            RevisionText(local_revision, local_patch, same) +
             " before it can be used within this application.";
   return first + "\n\n" +
-         (administrator ? "Would you like to update your data now?" : "Please login as UPGRADE to update your data.");
+         (administrator ? "Would you like to update your data now?"
+                        : "Please login as UPGRADE to update your data.");
 }
 
 void TZINMainForm::AllowApplySchemaUpdates(TZinIbxDataModule* sender, bool& allow) {
   ZinLockWindow().ForceUnlock();
   const bool administrator = rtl::LowerCase(rtl::Trim(sender->CurrentUser())) == "sysdba";
-  const std::string text =
-      SchemaUpdateMessage(sender->DataSchemaRevision(), sender->LocalSchemaRevision(),
-                          sender->DataSchemaPatchRevision(), sender->LocalSchemaPatchRevision(), administrator);
+  const std::string text = SchemaUpdateMessage(
+      sender->DataSchemaRevision(), sender->LocalSchemaRevision(),
+      sender->DataSchemaPatchRevision(), sender->LocalSchemaPatchRevision(), administrator);
   if (!administrator) {
     allow = false;
     FLoginForUpdates = true;
@@ -405,8 +449,8 @@ void TZINMainForm::AllowApplySchemaUpdates(TZinIbxDataModule* sender, bool& allo
   }
   // A database made a moment ago is brought up to date without asking.
   allow = !FFileOpenAction ||
-          ShowMessageDialog(text, TMsgDlgType::mtConfirmation, TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) ==
-              mrYes;
+          ShowMessageDialog(text, TMsgDlgType::mtConfirmation,
+                            TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) == mrYes;
 }
 
 void TZINMainForm::OnReopenLogin(bool leave_update_mode) {
@@ -481,7 +525,8 @@ void TZINMainForm::CloseDatabaseOnExit() { CloseDataModules(); }
 
 void TZINMainForm::CloseDataModules() {
   if (!FDataModule) return;
-  if (UsrIniOpen()) UsrIni().WriteString("Startup", "LastOpenDataBase", FDataModule->IBDatabase().DatabaseName());
+  if (UsrIniOpen())
+    UsrIni().WriteString("Startup", "LastOpenDataBase", FDataModule->IBDatabase().DatabaseName());
   FDataModule->Close();
   SetZinIbxDataModule(nullptr);
   FDataModule.reset();
@@ -502,7 +547,8 @@ void TZINMainForm::FileCloseActionExecute() {
     CloseDatabase();
   } catch (const ibx::EIBInterBaseError& e) {
     // The server is gone: there is nothing left to close.
-    if (rtl::LowerCase(e.what()).find("unable to complete network request to host") == std::string::npos) {
+    if (rtl::LowerCase(e.what()).find("unable to complete network request to host") ==
+        std::string::npos) {
       FormUpdateUIActionExecute();
       throw;
     }
@@ -512,7 +558,8 @@ void TZINMainForm::FileCloseActionExecute() {
 
 void TZINMainForm::FileNewActionExecute() {
   Execute(FileCloseAction);
-  auto found = FileNewForms().find(AppIniString("General", "FileNewFormClass", "TZINNewDatabaseForm"));
+  auto found =
+      FileNewForms().find(AppIniString("General", "FileNewFormClass", "TZINNewDatabaseForm"));
   if (found != FileNewForms().end()) {
     std::unique_ptr<INewDatabaseDialog> dialog = found->second(this);
     if (FDoCreateNew) dialog->SetCreateNew(true);
@@ -543,7 +590,9 @@ void TZINMainForm::FileNewActionExecute() {
 
 std::string TZINMainForm::HelpFileName() {
   const std::string chm = rtl::ChangeFileExt(PlatformEnvironment::ProgramPath(), ".chm");
-  return std::filesystem::exists(chm) ? chm : rtl::ChangeFileExt(PlatformEnvironment::ProgramPath(), ".hlp");
+  return std::filesystem::exists(chm)
+             ? chm
+             : rtl::ChangeFileExt(PlatformEnvironment::ProgramPath(), ".hlp");
 }
 
 void TZINMainForm::HelpTopicsActionExecute() {
@@ -573,16 +622,13 @@ bool TZINMainForm::RunBackupRestoreWizard(const std::string& alias, bool& failed
   return ok;
 }
 
-void TZINMainForm::DisplayZoom(const std::string& caption) { FZoomLabel->setText(QString::fromStdString(caption)); }
+void TZINMainForm::DisplayZoom(const std::string& caption) {
+  FZoomLabel->setText(QString::fromStdString(caption));
+}
 
-void TZINMainForm::Zoom(int step) {
-  FZoom = step == 0 ? 100 : std::clamp(FZoom + step, 50, 200);
-  if (QWidget* central = centralWidget()) {
-    QFont font = QApplication::font();
-    font.setPointSizeF(font.pointSizeF() * FZoom / 100.0);
-    central->setFont(font);
-  }
-  DisplayZoom(std::to_string(FZoom) + " %");
+void TZINMainForm::Zoom(const std::function<void()>& command) {
+  command();
+  DisplayZoom(FormScaler().ZoomCaption().toStdString());
 }
 
 void TZINMainForm::ShowSystemEventEntries() {
@@ -617,8 +663,8 @@ void TZINMainForm::FileMaintRunSQLScriptActionExecute() {
 }
 
 bool TZINMainForm::MaintenanceAvailable(QAction* action) const {
-  // A restore replaces the database file: only while no database is open here.
-  if (action == FileMaintRestoreAction) return !IsDatabaseConnected();
+  // A restore replaces a database file: only while no database is open here.
+  if (action == FileMaintRestoreAction) return CanPerformRestore();
   return action == FileMaintBackupAction || action == actFileMaintDataOptimize;
 }
 
@@ -634,7 +680,8 @@ void TZINMainForm::MaintenanceRestore() {
   const auto folder = std::filesystem::current_path();
   bool ok = false;
   try {
-    ok = ShowModalAndRelease([this] { return std::make_unique<TZinKestalMetadataRestoreForm>(this); });
+    ok = ShowModalAndRelease(
+        [this] { return std::make_unique<TZinKestalMetadataRestoreForm>(this); });
   } catch (...) {
     std::filesystem::current_path(folder);
     throw;
@@ -671,6 +718,12 @@ void TZINMainForm::HelpWelcomeActionExecute() {
     }
   }
   FormUpdateUIActionExecute();
+}
+
+void TZINMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!event->spontaneous() && FormScaler().MainForm() == this)
+    FormScaler().CheckIfMaximizingForm();
 }
 
 void TZINMainForm::closeEvent(QCloseEvent* event) {

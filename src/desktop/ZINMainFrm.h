@@ -4,6 +4,11 @@
 // to date), the rights check, closing, creating a new database; and it hosts
 // the actions every application of the framework shares (file, maintenance,
 // administration, edit, zoom, help). The cemetery main window derives from it.
+//
+// The window holds the application's mode for the task forms and installs
+// itself as their context (`SetBusinessRollupFormContext`) while it lives.
+// Its zoom is the framework's one zoom (`FormScaler()`): the window is the
+// scaler's main form, and the zoom actions step the scaler.
 // UI thread only.
 #pragma once
 
@@ -13,11 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "commons/ddl/ZinBusinessRules.h"
+#include "commons/ui/ZINBusinessRollupInterface.h"
 #include "commons/ui/ZINTypes.h"
 #include "rtl/StringList.h"
 
 class QAction;
 class QLabel;
+class QShowEvent;
 
 namespace zin {
 
@@ -51,7 +59,7 @@ using NewDatabaseDialogFactory = std::function<std::unique_ptr<INewDatabaseDialo
 // INI's [General] FileNewFormClass names the one used).
 void RegisterFileNewForm(const std::string& class_name, NewDatabaseDialogFactory factory);
 
-class TZINMainForm : public QMainWindow {
+class TZINMainForm : public QMainWindow, public IZINBusinessRollupFormContext {
   Q_OBJECT
 
  public:
@@ -86,7 +94,29 @@ class TZINMainForm : public QMainWindow {
 
   const rtl::TStringList& ParamsList() const { return FParamsList; }
   TMode Mode() const { return GetMode(); }
-  void SetModeValue(TMode value) { SetMode(value); }
+  // The application's mode, held for the task forms.
+  TMode GetMode() const override { return FMode; }
+  void SetMode(TMode value) override { FMode = value; }
+  // Save or drop the changes of the loaded task forms; the base loads none,
+  // so both do nothing here.
+  void ApplyUpdatesForTaskForms() override {}
+  void CancelUpdatesForTaskForms() override {}
+  // Whether task forms are stacked over the first one; none in the base.
+  virtual bool GetSecondaryFormsLoaded() const { return false; }
+  bool SecondaryFormsLoaded() const { return GetSecondaryFormsLoaded(); }
+  // Whether "Check for Upgrade" may run: always in the base.
+  virtual bool CanCheckforUpdates() const { return true; }
+  // A restore needs a database server on this machine and no open database.
+  bool CanPerformRestore() const;
+  // Stored for the derived window; the base does not read it.
+  std::string MinimumSecurityRight;
+  // A business rule's question: a confirmation with the rule's buttons;
+  // `result` gets the button pressed (mrYes, ...).
+  static void BRAskQuestion(rtl::TObject* sender, const std::string& question,
+                            const TMsgDlgButtons& buttons, int& result);
+  // A model's question: a confirmation with Yes and No.
+  static void CustomModelAskQuestion(rtl::TObject* sender, const std::string& question,
+                                     int& result);
   std::string AppSchemaID;
   bool CheckAuthentication = true;
   bool ODSDBRaiseException = false;
@@ -118,6 +148,8 @@ class TZINMainForm : public QMainWindow {
 
  protected:
   virtual void PerformBackupAndRestore(TZinIbxDataModule* sender, bool& allow);
+  // Shows the zoom caption ("Zoom", "Zoom 120%") after creation and after
+  // every zoom action; the base shows it in the status bar.
   virtual void DisplayZoom(const std::string& caption);
   virtual void DatabaseOpened() {}
   virtual void AfterFileOpen();
@@ -125,8 +157,6 @@ class TZINMainForm : public QMainWindow {
   virtual void CloseDatabaseOnExit();
   virtual void BeforeOpenDatabase() {}
   virtual void OpenDatabase(bool use_schema_manager);
-  virtual TMode GetMode() const { return FMode; }
-  virtual void SetMode(TMode value) { FMode = value; }
   virtual void SaveBeforeToolWindowOpen() {}
   virtual void ReloadAfterToolWindowUpdate(bool /*set_view_tab*/) {}
   // Makes the connection module of the next open (tests give it their files).
@@ -153,6 +183,7 @@ class TZINMainForm : public QMainWindow {
   TZinIbxDataModule* DataModule() const { return FDataModule.get(); }
 
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void CreateActions();
@@ -161,7 +192,8 @@ class TZINMainForm : public QMainWindow {
   void OnReopenLogin(bool leave_update_mode);
   void SchemaBeforeExecute();
   void SchemaAfterExecute();
-  void Zoom(int step);
+  // Runs a zoom command of the scaler and shows its caption.
+  void Zoom(const std::function<void()>& command);
 
   rtl::TStringList FParamsList;
   std::string FOriginalApplicationTitle;
@@ -175,8 +207,8 @@ class TZINMainForm : public QMainWindow {
   bool FLoginForUpdates = false;
   bool FloginAsSysDba = false;
   bool FShowCategoryForEventEntries = false;
-  int FZoom = 100;
   QLabel* FZoomLabel;
+  IZINBusinessRollupFormContext* FPreviousContext = nullptr;
 };
 
 }  // namespace zin

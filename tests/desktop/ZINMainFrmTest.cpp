@@ -4,17 +4,21 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <deque>
 #include <fstream>
 
 #include "commons/ibexpress/ZinIbxDataModule.h"
+#include "commons/metadata/ZinMetadataSettings.h"
+#include "commons/ui/ZINBusinessRollupInterface.h"
+#include "commons/ui/ZinFormScaler.h"
 #include "commons/ui/ZinForms.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/utils/IniFiles.h"
 #include "commons/utils/PlatformSandbox.h"
 #include "commons/utils/ZinDebug.h"
-#include "support/TestDatabase.h"
 #include "desktop/DesktopTestSupport.h"
+#include "support/TestDatabase.h"
 
 namespace zin {
 namespace {
@@ -30,15 +34,19 @@ TEST(ZINMainFrmTest, SchemaUpdateTexts) {
        "Your data must be updated from revision 3 to revision 5 before it can be used within this "
        "application.\n\nPlease login as UPGRADE to update your data."},
       {5, 5, 1, 2, true,
-       "Your data must be updated from revision 5 patch 1 to revision 5 patch 2 before it can be used within "
+       "Your data must be updated from revision 5 patch 1 to revision 5 patch 2 before it can be "
+       "used within "
        "this application.\n\nWould you like to update your data now?"},
       {0, 0, 0, 1, false,
-       "Your data must be updated before it can be used within this application.\n\nPlease login as UPGRADE "
+       "Your data must be updated before it can be used within this application.\n\nPlease login "
+       "as UPGRADE "
        "to update your data."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(TZINMainForm::SchemaUpdateMessage(c.data, c.local, c.data_patch, c.local_patch, c.admin), c.text);
+    EXPECT_EQ(
+        TZINMainForm::SchemaUpdateMessage(c.data, c.local, c.data_patch, c.local_patch, c.admin),
+        c.text);
   }
 }
 
@@ -93,8 +101,12 @@ TEST_F(ZINMainFrmLoginTest, ADatabaseErrorShowsTheErrorAndAsksAgain) {
   EXPECT_EQ(form_->logins_for_updates.size(), 2u);
   EXPECT_EQ(dialogs_->Count(), 1);
   ASSERT_TRUE(form_->IsDatabaseConnected());
-  EXPECT_EQ(form_->windowTitle().toStdString(), "localhost:oak - " + form_->OriginalApplicationTitle());
+  EXPECT_EQ(form_->windowTitle().toStdString(),
+            "localhost:oak - " + form_->OriginalApplicationTitle());
   EXPECT_TRUE(form_->FileCloseAction->isEnabled());
+  // A restore would replace a database under the open connection.
+  EXPECT_FALSE(form_->CanPerformRestore());
+  EXPECT_FALSE(form_->FileMaintRestoreAction->isEnabled());
 
   form_->FileCloseActionExecute();
   EXPECT_FALSE(form_->IsDatabaseConnected());
@@ -107,7 +119,8 @@ TEST_F(ZINMainFrmLoginTest, AUserOutsideEveryGroupIsTurnedAway) {
   form_->FileOpenActionExecute();
   EXPECT_FALSE(form_->IsDatabaseConnected());
   EXPECT_EQ(dialogs_->LastText(),
-            "Your user name has not been assigned to a Security Group.\nPlease contact your System Administrator.");
+            "Your user name has not been assigned to a Security Group.\nPlease contact your System "
+            "Administrator.");
 }
 
 TEST_F(ZINMainFrmLoginTest, ANonAdministratorOnAnOldSchemaIsSentToTheUpgradeLogin) {
@@ -126,9 +139,10 @@ TEST_F(ZINMainFrmLoginTest, ANonAdministratorOnAnOldSchemaIsSentToTheUpgradeLogi
   EXPECT_THROW(form_->FileOpenActionExecute(), rtl::EAbort);
   EXPECT_FALSE(form_->IsDatabaseConnected());
   EXPECT_TRUE(form_->LoginForUpdates());
-  EXPECT_EQ(dialogs_->LastText(),
-            "Your data must be updated from revision 3 to revision 5 before it can be used within this "
-            "application.\n\nPlease login as UPGRADE to update your data.");
+  EXPECT_EQ(
+      dialogs_->LastText(),
+      "Your data must be updated from revision 3 to revision 5 before it can be used within this "
+      "application.\n\nPlease login as UPGRADE to update your data.");
   // The log-in comes back by itself, in update mode.
   QApplication::processEvents();
   ASSERT_EQ(form_->logins_for_updates.size(), 3u);
@@ -150,6 +164,134 @@ TEST(ZINMainFrmHelpTest, TopicSearchIsOfferedWhenTheProgramShipsItsHelpFile) {
   form.FormUpdateUIActionExecute();
   EXPECT_TRUE(form.HelpTopicsAction->isEnabled());
   EXPECT_EQ(TZINMainForm::HelpFileName(), sandbox.ProgramPath() + ".chm");
+}
+
+}  // namespace
+}  // namespace zin
+
+namespace zin {
+namespace {
+
+// The main window as the framework scaler's main form, on a desktop the test
+// chooses; the zoom goes back to 100 % afterwards.
+class ZINMainFrmZoomTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FormScaler().SetDesktopRect([this] { return desktop_; });
+    form_ = std::make_unique<TZINMainForm>();
+    form_->resize(1000, 750);
+  }
+  void TearDown() override {
+    FormScaler().ResetZoom();
+    form_.reset();
+    FormScaler().SetDesktopRect({});
+  }
+  std::string Caption() const {
+    return form_->findChild<QLabel*>("ZoomLabel")->text().toStdString();
+  }
+
+  testing::PlatformSandbox sandbox_;
+  QRect desktop_{0, 0, 4000, 3000};
+  std::unique_ptr<TZINMainForm> form_;
+};
+
+TEST_F(ZINMainFrmZoomTest, ZoomActionsStepTheFormsInTensDownToSeventyPercent) {
+  ASSERT_EQ(FormScaler().MainForm(), form_.get());
+  EXPECT_EQ(Caption(), "Zoom");
+  form_->actEditZoomIn->trigger();
+  form_->actEditZoomIn->trigger();
+  EXPECT_EQ(Caption(), "Zoom 120%");
+  EXPECT_EQ(form_->size(), QSize(1200, 900));
+  EXPECT_EQ(form_->minimumSize(), QSize(1080, 840));
+
+  struct Step {
+    int zoom;
+    QSize size;
+  };
+  // Below its design minimum the window still shrinks, and the way back up
+  // ends at the design size again.
+  const Step steps[] = {{110, {1100, 825}}, {100, {1000, 750}}, {90, {900, 675}},
+                        {80, {800, 600}},   {70, {700, 525}},   {70, {700, 525}}};
+  for (const Step& step : steps) {
+    form_->actEditZoomOut->trigger();
+    SCOPED_TRACE(step.zoom);
+    EXPECT_EQ(FormScaler().ZoomPercent(), step.zoom);
+    EXPECT_EQ(form_->size(), step.size);
+  }
+  EXPECT_EQ(Caption(), "Zoom 70%");
+  EXPECT_EQ(form_->minimumSize(), QSize(630, 490));
+
+  form_->actEditReset->trigger();
+  EXPECT_EQ(Caption(), "Zoom");
+  EXPECT_EQ(form_->size(), QSize(1000, 750));
+  EXPECT_EQ(form_->minimumSize(), QSize(900, 700));
+}
+
+TEST_F(ZINMainFrmZoomTest, ZoomTooLargeForTheDesktopIsUndone) {
+  desktop_ = QRect(0, 0, 1050, 800);
+  form_->actEditZoomIn->trigger();
+  EXPECT_EQ(FormScaler().ZoomPercent(), 100);
+  EXPECT_EQ(Caption(), "Zoom");
+  EXPECT_EQ(form_->size(), QSize(1000, 750));
+}
+
+TEST_F(ZINMainFrmZoomTest, AWindowMadeLaterOpensAtTheCurrentZoom) {
+  form_->actEditZoomIn->trigger();
+  form_.reset();
+  form_ = std::make_unique<TZINMainForm>();
+  EXPECT_EQ(FormScaler().MainForm(), form_.get());
+  EXPECT_EQ(Caption(), "Zoom 110%");
+  EXPECT_EQ(form_->minimumSize(), QSize(990, 770));
+}
+
+TEST(ZINMainFrmContextTest, TheWindowHoldsTheModeOfTheTaskFormsWhileItLives) {
+  testing::PlatformSandbox sandbox;
+  IZINBusinessRollupFormContext* before = BusinessRollupFormContext();
+  {
+    TZINMainForm form;
+    IZINBusinessRollupFormContext* context = BusinessRollupFormContext();
+    ASSERT_EQ(context, &form);
+    context->SetMode(TMode::mEditMode);
+    EXPECT_EQ(form.Mode(), TMode::mEditMode);
+    EXPECT_FALSE(form.SecondaryFormsLoaded());
+  }
+  EXPECT_EQ(BusinessRollupFormContext(), before);
+}
+
+TEST(ZINMainFrmContextTest, RuleAndModelQuestionsAreConfirmations) {
+  ScopedRecordingDialogs dialogs;
+  dialogs->Answer(mrCancel);
+  dialogs->Answer(mrNo);
+  int result = 0;
+  TZINMainForm::BRAskQuestion(
+      nullptr, "Move the occupant?",
+      TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel}, result);
+  EXPECT_EQ(result, mrCancel);
+  TZINMainForm::CustomModelAskQuestion(nullptr, "Delete the row?", result);
+  EXPECT_EQ(result, mrNo);
+  ASSERT_EQ(dialogs->Count(), 2);
+  const MessageDialogRequest& rule = dialogs->Records()[0].message;
+  const MessageDialogRequest& model = dialogs->Records()[1].message;
+  EXPECT_EQ(rule.text, "Move the occupant?");
+  EXPECT_EQ(rule.dlg_type, TMsgDlgType::mtConfirmation);
+  EXPECT_EQ(rule.buttons,
+            (TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel}));
+  EXPECT_EQ(model.text, "Delete the row?");
+  EXPECT_EQ(model.dlg_type, TMsgDlgType::mtConfirmation);
+  EXPECT_EQ(model.buttons, (TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}));
+}
+
+TEST(ZINMainFrmContextTest, RestoreNeedsADatabaseServerOnThisMachine) {
+  testing::PlatformSandbox sandbox;
+  auto previous = meta::SetFirebirdServerExists([] { return false; });
+  TZINMainForm form;
+  EXPECT_FALSE(form.CanPerformRestore());
+  EXPECT_FALSE(form.FileMaintRestoreAction->isEnabled());
+  meta::SetFirebirdServerExists([] { return true; });
+  form.FormUpdateUIActionExecute();
+  EXPECT_TRUE(form.CanPerformRestore());
+  EXPECT_TRUE(form.FileMaintRestoreAction->isEnabled());
+  meta::SetFirebirdServerExists(previous);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QEvent>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -18,9 +19,11 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinForms.h"
@@ -30,6 +33,7 @@
 #include "commons/utils/ZinMail.h"
 #include "commons/utils/ZinOptions.h"
 #include "commons/utils/ZinSysUtils.h"
+#include "commons/utils/ZinWindows.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
 
@@ -40,6 +44,16 @@ namespace {
 QString ProductName() {
   QString name = QApplication::applicationDisplayName();
   return name.isEmpty() ? QApplication::applicationName() : name;
+}
+
+TZinAboutForm::VersionValues& VersionValuesHook() {
+  static TZinAboutForm::VersionValues values;
+  return values;
+}
+
+std::string VersionValue(const std::string& name) {
+  if (VersionValuesHook()) return VersionValuesHook()(name);
+  return GetFileVersionValue(PlatformEnvironment::ProgramPath(), name);
 }
 
 TZinLogForm::Printer& PrinterHook() {
@@ -62,6 +76,10 @@ void PrintWithDialog(const std::string& text, const std::string& title) {
 
 int GetFreeSystemResources(int) { return 90; }
 
+void TZinAboutForm::SetVersionValues(VersionValues values) {
+  VersionValuesHook() = std::move(values);
+}
+
 TZinAboutForm::TZinAboutForm(QWidget* parent) : QDialog(parent) {
   setObjectName("TZinAboutForm");
   setWindowTitle("About " + ProductName());
@@ -81,16 +99,38 @@ TZinAboutForm::TZinAboutForm(QWidget* parent) : QDialog(parent) {
   bold.setBold(true);
   bold.setPointSizeF(bold.pointSizeF() * 1.3);
   AppProductNameLabel->setFont(bold);
-  AppBuildLabel = label("AppBuildLabel", QString::fromStdString("Build " + GetFileVersionStr(program, '.', 4)));
+  AppBuildLabel =
+      label("AppBuildLabel", QString::fromStdString("Build " + GetFileVersionStr(program, '.', 4)));
   AppLegalCopyrightLabel = label("AppLegalCopyrightLabel", QString::fromStdString(CopyrightText()));
-  AppLegalWarningLabel = label(
-      "AppLegalWarningLabel",
-      "Warning: this program is protected by copyright law. Unauthorised copying or "
-      "distribution of it, or of any part of it, is not permitted.");
+  AppLegalWarningLabel =
+      label("AppLegalWarningLabel",
+            "Warning: this program is protected by copyright law. Unauthorised copying or "
+            "distribution of it, or of any part of it, is not permitted.");
   AppLegalWarningLabel->setWordWrap(true);
-  CompanyWebSiteLabel = label("CompanyWebSiteLabel", QApplication::organizationDomain());
-  CompanyWebSiteLabel->setCursor(Qt::PointingHandCursor);
-  CompanyWebSiteLabel->setVisible(!CompanyWebSiteLabel->text().isEmpty());
+  auto company = [&label](const char* name, const char* value) {
+    return label(name, QString::fromStdString(VersionValue(value)));
+  };
+  CompanyNameLabel = company("CompanyNameLabel", "CompanyName");
+  CompanyAddressLabel = company("CompanyAddressLabel", "CompanyAddress");
+  CompanyCityStateZipLabel = company("CompanyCityStateZipLabel", "CompanyCityStateZip");
+  CompanyPhoneLabel = company("CompanyPhoneLabel", "CompanyPhone");
+  CompanyFaxLabel = company("CompanyFaxLabel", "CompanyFax");
+  CompanyMailtoLabel = company("CompanyMailtoLabel", "CompanyMailto");
+  CompanyWebSiteLabel = company("CompanyWebSiteLabel", "CompanyWebsite");
+  for (QLabel* link : {CompanyMailtoLabel, CompanyWebSiteLabel}) {
+    link->setCursor(Qt::PointingHandCursor);
+    link->installEventFilter(this);
+  }
+  // The phone and fax numbers follow their markers on one line.
+  auto* numbers = new QHBoxLayout;
+  for (auto [marker, value] :
+       {std::pair{"(P)", CompanyPhoneLabel}, std::pair{"(F)", CompanyFaxLabel}}) {
+    if (value->text().isEmpty()) continue;
+    numbers->addWidget(new QLabel(marker, this));
+    numbers->addWidget(value);
+    numbers->addSpacing(12);
+  }
+  numbers->addStretch(1);
   UserResourceLabel = label("UserResourceLabel", {});
   GDIResourceLabel = label("GDIResourceLabel", {});
   Systeminfobutton = new QPushButton("&System Info", this);
@@ -100,9 +140,19 @@ TZinAboutForm::TZinAboutForm(QWidget* parent) : QDialog(parent) {
   CloseCommand->setDefault(true);
 
   auto* text = new QVBoxLayout;
-  for (QLabel* l : {AppProductNameLabel, AppBuildLabel, AppLegalCopyrightLabel, CompanyWebSiteLabel,
-                    UserResourceLabel, GDIResourceLabel})
+  for (QLabel* l : {AppProductNameLabel, AppBuildLabel, AppLegalCopyrightLabel}) text->addWidget(l);
+  text->addSpacing(8);
+  for (QLabel* l : {CompanyNameLabel, CompanyAddressLabel, CompanyCityStateZipLabel})
     text->addWidget(l);
+  text->addLayout(numbers);
+  for (QLabel* l : {CompanyMailtoLabel, CompanyWebSiteLabel}) text->addWidget(l);
+  // A value the program does not carry leaves no empty line behind.
+  for (QLabel* l : {CompanyNameLabel, CompanyAddressLabel, CompanyCityStateZipLabel,
+                    CompanyPhoneLabel, CompanyFaxLabel, CompanyMailtoLabel, CompanyWebSiteLabel})
+    l->setVisible(!l->text().isEmpty());
+  text->addSpacing(8);
+  text->addWidget(UserResourceLabel);
+  text->addWidget(GDIResourceLabel);
   text->addSpacing(8);
   text->addWidget(AppLegalWarningLabel);
   auto* top = new QHBoxLayout;
@@ -116,7 +166,9 @@ TZinAboutForm::TZinAboutForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(top);
   layout->addStretch(1);
   layout->addLayout(buttons);
-  resize(460, 280);
+  // Tall enough for every line shown, the wrapped warning included.
+  resize(460, std::max(280, layout->hasHeightForWidth() ? layout->heightForWidth(460)
+                                                        : layout->sizeHint().height()));
 
   ResourceTimer = new QTimer(this);
   ResourceTimer->setObjectName("ResourceTimer");
@@ -126,6 +178,24 @@ TZinAboutForm::TZinAboutForm(QWidget* parent) : QDialog(parent) {
   connect(CloseCommand, &QPushButton::clicked, this, &QDialog::accept);
   connect(Systeminfobutton, &QPushButton::clicked, this, [this] { SysteminfobuttonClick(); });
   FormUpdateUIActionExecute();
+}
+
+bool TZinAboutForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease &&
+      (watched == CompanyMailtoLabel || watched == CompanyWebSiteLabel)) {
+    try {
+      OpenCompanyLink(static_cast<QLabel*>(watched));
+    } catch (const std::exception& e) {
+      ShowMessageDialog(e.what(), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
+    }
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TZinAboutForm::OpenCompanyLink(const QLabel* label) {
+  HourglassCursor hourglass;
+  OpenInBrowser(label->text().toStdString());
 }
 
 void TZinAboutForm::FormUpdateUIActionExecute() {
@@ -158,7 +228,8 @@ TZinLogForm::TZinLogForm(QWidget* parent) : QDialog(parent) {
   LogMemo->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(LogMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     QMenu menu(this);
-    QAction* selected = menu.addAction("Copy Selected to Clipboard", LogMemo, &QPlainTextEdit::copy);
+    QAction* selected =
+        menu.addAction("Copy Selected to Clipboard", LogMemo, &QPlainTextEdit::copy);
     selected->setEnabled(LogMemo->textCursor().hasSelection());
     menu.addAction("Copy All to Clipboard", this, [this] {
       LogMemo->selectAll();
@@ -244,7 +315,8 @@ void TZinLogForm::EmptyButtonClick() {
 }
 
 std::string TZinLogForm::TextToPrint() const {
-  const QString selected = LogMemo->textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n');
+  const QString selected =
+      LogMemo->textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n');
   if (!selected.trimmed().isEmpty()) return selected.toStdString();
   return LogMemo->toPlainText().toStdString();
 }
@@ -272,8 +344,8 @@ void TZinLogForm::AttachFiletoEmail1Click() {
   std::error_code error;
   const auto size = std::filesystem::file_size(file, error);
   if (!error)
-    subject = "SUPPORT: Client Data Packet (" + rtl::FormatFloat("#,##0", static_cast<double>(size)) +
-              " Bytes)";
+    subject = "SUPPORT: Client Data Packet (" +
+              rtl::FormatFloat("#,##0", static_cast<double>(size)) + " Bytes)";
   rtl::TStringList values;
   values.Add("to=");
   values.Add("subject=" + subject);

@@ -21,11 +21,23 @@ namespace zin {
 // exists here, so it is 90 as for a system without the resource library.
 int GetFreeSystemResources(int kind);
 
+// The maker's contact details come from the program's version information
+// (CompanyName, CompanyAddress, CompanyCityStateZip, CompanyPhone, CompanyFax,
+// CompanyMailto, CompanyWebsite); a value the program does not carry leaves
+// its line out.
 class TZinAboutForm : public QDialog {
   Q_OBJECT
 
  public:
   explicit TZinAboutForm(QWidget* parent = nullptr);
+
+  // A value of the version information by name; tests replace the source.
+  // The default reads the running program's (`GetFileVersionValue`).
+  using VersionValues = std::function<std::string(const std::string& name)>;
+  static void SetVersionValues(VersionValues values);
+  // Opens the web-site or mail-to label's text with the desktop's program,
+  // under the hourglass; raises what `OpenInBrowser` raises.
+  void OpenCompanyLink(const QLabel* label);
   // Refreshes the resource figures (also on every timer tick).
   void FormUpdateUIActionExecute();
   // The system information tool: none is known here, so the person is told.
@@ -35,12 +47,21 @@ class TZinAboutForm : public QDialog {
   QLabel* AppBuildLabel;
   QLabel* AppLegalCopyrightLabel;
   QLabel* AppLegalWarningLabel;
+  QLabel* CompanyNameLabel;
+  QLabel* CompanyAddressLabel;
+  QLabel* CompanyCityStateZipLabel;
+  QLabel* CompanyPhoneLabel;
+  QLabel* CompanyFaxLabel;
+  QLabel* CompanyMailtoLabel;
   QLabel* CompanyWebSiteLabel;
   QLabel* UserResourceLabel;
   QLabel* GDIResourceLabel;
   QTimer* ResourceTimer;
   QPushButton* Systeminfobutton;
   QPushButton* CloseCommand;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 void ShowAboutBox();

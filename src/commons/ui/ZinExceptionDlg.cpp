@@ -9,9 +9,11 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <cmath>
 #include <cstdlib>
 
 #include "commons/ui/ZinExceptionHandler.h"
+#include "commons/ui/ZinFormScaler.h"
 #include "commons/utils/ZinSysUtils.h"
 #include "rtl/SysUtils.h"
 
@@ -80,6 +82,8 @@ TZINExceptionDialogForm::TZINExceptionDialogForm(QWidget* parent) : QDialog(pare
   connect(btnHideDetails, &QPushButton::clicked, this, [this] { ShowDetails(false); });
   connect(ckbAllowMult, &QCheckBox::clicked, this, [this] { ckbAllowMultClick(); });
   connect(btnRestart, &QPushButton::clicked, this, [this] { btnRestartClick(); });
+  // Like every secondary form, the dialog opens at the current zoom.
+  FormScaler().InitializeSecondaryForm(this);
 }
 
 void TZINExceptionDialogForm::Fill(const ExceptionDialogInput& input) {
@@ -112,7 +116,9 @@ void TZINExceptionDialogForm::ShowDetails(bool value) {
   memSystemError->setVisible(value);
   btnShowDetails->setVisible(!value);
   btnHideDetails->setVisible(value);
-  const int height = value ? DetailFormHeight : NoDetailFormHeight;
+  // The design heights grow and shrink with the zoom, as the font does.
+  const int height = static_cast<int>(
+      std::lround((value ? DetailFormHeight : NoDetailFormHeight) * FormScaler().ZoomFactor()));
   setMinimumHeight(height);
   resize(width(), height);
 }

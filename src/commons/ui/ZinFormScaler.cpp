@@ -63,7 +63,14 @@ void TZinFormScaler::ScaleBy(QWidget* form, int to, int from) {
                          Scaled(g.width(), to, from), Scaled(g.height(), to, from));
     }
   }
-  form->resize(Scaled(form->width(), to, from), Scaled(form->height(), to, from));
+  // The minimum size scales too: a minimum left at the design size would stop
+  // a zoom out, and the zoom back in would then grow the form past its size.
+  // The size is taken first: a larger minimum grows the form at once.
+  const QSize size = form->size();
+  const QSize minimum = form->minimumSize();
+  if (minimum.width() > 0 || minimum.height() > 0)
+    form->setMinimumSize(Scaled(minimum.width(), to, from), Scaled(minimum.height(), to, from));
+  form->resize(Scaled(size.width(), to, from), Scaled(size.height(), to, from));
 }
 
 QString TZinFormScaler::ZoomCaption() const {
@@ -75,8 +82,7 @@ void TZinFormScaler::Rescale(int from, int to) {
   ScaleBy(FMainForm, to, from);
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* aware = dynamic_cast<IZinZoomAware*>(w)) aware->ZoomChanged(nullptr);
-  for (auto* box : FMainForm->findChildren<TTestZinCheckBoxv3*>())
-    box->SetZoomFactor(ZoomFactor());
+  for (auto* box : FMainForm->findChildren<TTestZinCheckBoxv3*>()) box->SetZoomFactor(ZoomFactor());
   if (to != from) {
     const QScreen* screen = FMainForm->screen();
     if (!screen) return;
@@ -146,9 +152,7 @@ void TZinFormScaler::CheckIfMaximizingForm() {
   if (FMainForm && FMainForm->logicalDpiX() >= 120) FMainForm->setWindowState(Qt::WindowMaximized);
 }
 
-int TZinFormScaler::StyleFontSize() const {
-  return 8 * FZoomFactor / 100;
-}
+int TZinFormScaler::StyleFontSize() const { return 8 * FZoomFactor / 100; }
 
 TZinFormScaler& FormScaler() {
   static TZinFormScaler scaler;

@@ -4,8 +4,9 @@
 // One global scaler (`FormScaler()`) keeps the zoom for the whole run; it is
 // not stored between runs.
 //
-// Scaling a form multiplies its font and its size, and the geometry of every
-// control that no layout places; layouts follow the larger font by themselves.
+// Scaling a form multiplies its font, its size and minimum size, and the
+// geometry of every control that no layout places; layouts follow the larger
+// font by themselves.
 #pragma once
 
 #include <QPointer>

@@ -5,15 +5,15 @@
 // recording dialog service, so nothing modal opens.
 #include <QApplication>
 #include <QCheckBox>
-#include <QRadioButton>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QLabel>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -29,13 +29,13 @@
 #include "commons/admin/ZinRunSQLScriptWizardFrm.h"
 #include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/ui/IncCombo.h"
-#include "commons/ui/ZINDualListBoxFrame.h"
 #include "commons/ui/ZINCalendarEdit.h"
+#include "commons/ui/ZINDualListBoxFrame.h"
 #include "commons/ui/ZinAboutFrm.h"
 #include "commons/ui/ZinAlertDlg.h"
-#include "commons/ui/ZinPictureWizardFrm.h"
 #include "commons/ui/ZinExceptionDlg.h"
 #include "commons/ui/ZinExceptionHandler.h"
+#include "commons/ui/ZinPictureWizardFrm.h"
 #include "commons/ui/ZinProgressFrm.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/ui/ZinWelcome3Frm.h"
@@ -51,7 +51,8 @@ using namespace zin;
 
 // Saves every page of the wizard, page i under names[i].
 template <std::size_t N>
-bool SaveEachPage(TZinNoGraphicWizardForm& wizard, const QString& folder, const char* const (&names)[N]) {
+bool SaveEachPage(TZinNoGraphicWizardForm& wizard, const QString& folder,
+                  const char* const (&names)[N]) {
   bool ok = true;
   for (int i = 0; i < wizard.PageCount() && i < static_cast<int>(N); ++i) {
     wizard.SetActivePage(wizard.Page(i));
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
 
   QTemporaryDir sandbox;
   const std::string root = sandbox.path().toStdString();
-  for (const char* sub : {"/common", "/config", "/machine", "/docs", "/tmp"}) QDir().mkpath(sandbox.path() + sub);
+  for (const char* sub : {"/common", "/config", "/machine", "/docs", "/tmp"})
+    QDir().mkpath(sandbox.path() + sub);
   PlatformOverrides overrides;
   overrides.common_app_data = root + "/common";
   overrides.user_app_data = root + "/config";
@@ -85,8 +87,10 @@ int main(int argc, char** argv) {
   {
     std::ofstream log(root + "/QVDesktop.log");
     log << "12/15/2026,9:14:02 AM,Opened demo-cemetery as sysdba\n"
-           "12/15/2026,9:20:45 AM,EIBInterBaseError - violation of FOREIGN KEY constraint \"CEMOCC_FK\"\n"
-           "12/15/2026,9:21:10 AM,Backup of demo-cemetery written to demo-cemetery-20261215-092110.fbk\n";
+           "12/15/2026,9:20:45 AM,EIBInterBaseError - violation of FOREIGN KEY constraint "
+           "\"CEMOCC_FK\"\n"
+           "12/15/2026,9:21:10 AM,Backup of demo-cemetery written to "
+           "demo-cemetery-20261215-092110.fbk\n";
   }
   InitializeOptionFiles();
   ScopedRecordingDialogs dialogs;
@@ -131,7 +135,19 @@ int main(int argc, char** argv) {
     ok &= zin::screens::SaveWidget(report, folder, "report-progress");
   }
   {
+    // The maker's details as a build that carries them shows them.
+    TZinAboutForm::SetVersionValues([](const std::string& name) -> std::string {
+      if (name == "CompanyName") return "Cemetery Records Developers";
+      if (name == "CompanyAddress") return "12 Chapel Lane";
+      if (name == "CompanyCityStateZip") return "Millbrook, VT 05401";
+      if (name == "CompanyPhone") return "802-555-0142";
+      if (name == "CompanyFax") return "802-555-0143";
+      if (name == "CompanyMailto") return "mailto:support@records.example";
+      if (name == "CompanyWebsite") return "https://records.example";
+      return {};
+    });
     TZinAboutForm about;
+    TZinAboutForm::SetVersionValues({});
     ok &= zin::screens::SaveWidget(about, folder, "about");
     TZinLogForm log;
     ok &= zin::screens::SaveWidget(log, folder, "log-viewer");
@@ -145,13 +161,15 @@ int main(int argc, char** argv) {
     wizard.SetSQLFile(script);
     wizard.lblDateLastBackedUpVal->setText("12/14/2026 6:00:00 PM");
     wizard.lblBackupAlias->setText("A backup of 'demo-cemetery' at:");
-    wizard.memBackupLocation->setPlainText(QString::fromStdString(root + "/archives/demo-cemetery-20261215-093000.fbk"));
+    wizard.memBackupLocation->setPlainText(
+        QString::fromStdString(root + "/archives/demo-cemetery-20261215-093000.fbk"));
     wizard.edtBackupComment->setText("Backed up on 12/15/2026 9:30:00 AM");
-    wizard.memError->setPlainText("update CEMOCC set VETERAN_BRANCH = 'Navy' where VETERAN = 'Y'\n"
-                                  "Error:Column unknown VETERAN_BRANCH");
+    wizard.memError->setPlainText(
+        "update CEMOCC set VETERAN_BRANCH = 'Navy' where VETERAN = 'Y'\n"
+        "Error:Column unknown VETERAN_BRANCH");
     wizard.lblFinished->setText("SQL Script has been run.");
-    const char* names[] = {"sql-1-file", "sql-2-backup", "sql-3-backing-up", "sql-4-running", "sql-5-errors",
-                           "sql-6-finished"};
+    const char* names[] = {"sql-1-file",    "sql-2-backup", "sql-3-backing-up",
+                           "sql-4-running", "sql-5-errors", "sql-6-finished"};
     ok &= SaveEachPage(wizard, folder, names);
     TZINEventEntriesReportForm events(connection);
     events.cbCategory->AddItemValuePair("Backup", "Backup");
@@ -182,7 +200,8 @@ int main(int argc, char** argv) {
     ok &= zin::screens::SaveWidget(user, folder, "user-dialog");
     TZINDualListBoxFrame assign;
     rtl::TStringList all;
-    for (const char* g : {"QVDESKTOP_ADMINS=N", "QVDESKTOP_PUBLIC=N", "QVDESKTOP_STAFF=N"}) all.Add(g);
+    for (const char* g : {"QVDESKTOP_ADMINS=N", "QVDESKTOP_PUBLIC=N", "QVDESKTOP_STAFF=N"})
+      all.Add(g);
     assign.SetAllItems(all);
     rtl::TStringList chosen;
     chosen.Add("QVDESKTOP_STAFF");
@@ -197,7 +216,8 @@ int main(int argc, char** argv) {
     backup.AliasName = "demo-cemetery";
     backup.AliasBackupLabel->setText("A backup of 'demo-cemetery' at:");
     backup.FileLocationLabel->setText("/var/lib/kestal/firebird/demo-cemetery.fdb");
-    backup.BackupLocationEdit->setText("/var/lib/kestal/firebird/archives/demo-cemetery-20261215-093000.fbk");
+    backup.BackupLocationEdit->setText(
+        "/var/lib/kestal/firebird/archives/demo-cemetery-20261215-093000.fbk");
     ok &= zin::screens::SaveWidget(backup, folder, "backup");
     TZinKestalMetadataRestoreForm restore;
     restore.ServersComboBox->clear();
@@ -215,8 +235,8 @@ int main(int argc, char** argv) {
     options.BackupFile = "/var/lib/kestal/firebird/archives/demo-cemetery-20261215-093000.fbk";
     TZinIbxBackupRestoreWizardForm optimise(options);
     optimise.memFinished->setPlainText("The database has been optimized.");
-    const char* names[] = {"optimise-1", "optimise-2-backing-up", "optimise-3-restore", "optimise-4-restoring",
-                           "optimise-5-finished"};
+    const char* names[] = {"optimise-1", "optimise-2-backing-up", "optimise-3-restore",
+                           "optimise-4-restoring", "optimise-5-finished"};
     ok &= SaveEachPage(optimise, folder, names);
   }
   {
@@ -249,13 +269,15 @@ int main(int argc, char** argv) {
     upgrade.lblCheckStatus->setText("Checking https://updates.kestal.invalid/updates/qvdesktop/");
     upgrade.lblVersions->setText("1.4.2.310 to 1.5.0.12");
     upgrade.lblPasswordPrompt->setText(
-        "Please enter the password provided for QVDESKTOP Build 1.5.0.12 and click next to download the update.");
-    upgrade.lblDownloadStatus->setText("Downloading patch... 3,276,800 of 8,912,896 bytes downloaded.");
+        "Please enter the password provided for QVDESKTOP Build 1.5.0.12 and click next to "
+        "download the update.");
+    upgrade.lblDownloadStatus->setText(
+        "Downloading patch... 3,276,800 of 8,912,896 bytes downloaded.");
     upgrade.lblPercentDone->setText("36 Percent done.");
     upgrade.pbDownload->setValue(36);
     upgrade.lblNoUpdate->setText("Your program does not need any upgrades.");
-    const char* names[] = {"upgrade-1-information", "upgrade-2-check", "upgrade-3-password", "upgrade-4-download",
-                           "upgrade-5-no-update"};
+    const char* names[] = {"upgrade-1-information", "upgrade-2-check", "upgrade-3-password",
+                           "upgrade-4-download", "upgrade-5-no-update"};
     ok &= SaveEachPage(upgrade, folder, names);
   }
   {

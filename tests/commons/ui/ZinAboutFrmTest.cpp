@@ -7,6 +7,9 @@
 #include <QTextCursor>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/utils/PlatformSandbox.h"
@@ -22,6 +25,40 @@ TEST(ZinAboutFrmTest, ResourceFiguresAndSystemInformation) {
   EXPECT_EQ(about.GDIResourceLabel->text(), "Free GDI Resources: 90%");
   about.SysteminfobuttonClick();
   EXPECT_EQ(dialogs->LastText(), "System Information Is Unavailable At This Time");
+}
+
+TEST(ZinAboutFrmTest, CompanyLabelsShowTheVersionInformationAndLeaveMissingValuesOut) {
+  const std::map<std::string, std::string> values = {
+      {"CompanyName", "Oak Hill Records Ltd"},
+      {"CompanyAddress", "12 Chapel Lane"},
+      {"CompanyCityStateZip", "Millbrook, VT 05401"},
+      {"CompanyPhone", "802-555-0142"},
+      {"CompanyMailto", "mailto:help@oakhill.example"},
+      {"CompanyWebsite", "https://oakhill.example"}};
+  TZinAboutForm::SetVersionValues([&values](const std::string& name) {
+    auto found = values.find(name);
+    return found == values.end() ? std::string() : found->second;
+  });
+  TZinAboutForm about;
+  TZinAboutForm::SetVersionValues({});
+  const std::pair<QLabel*, const char*> shown[] = {
+      {about.CompanyNameLabel, "Oak Hill Records Ltd"},
+      {about.CompanyAddressLabel, "12 Chapel Lane"},
+      {about.CompanyCityStateZipLabel, "Millbrook, VT 05401"},
+      {about.CompanyPhoneLabel, "802-555-0142"},
+      {about.CompanyMailtoLabel, "mailto:help@oakhill.example"},
+      {about.CompanyWebSiteLabel, "https://oakhill.example"}};
+  for (const auto& [label, text] : shown) {
+    SCOPED_TRACE(label->objectName().toStdString());
+    EXPECT_EQ(label->text().toStdString(), text);
+    EXPECT_FALSE(label->isHidden());
+  }
+  EXPECT_TRUE(about.CompanyFaxLabel->isHidden());
+  // Each shown number follows its marker; the missing fax takes its marker along.
+  QStringList markers;
+  for (const QLabel* l : about.findChildren<QLabel*>())
+    if (l->text() == "(P)" || l->text() == "(F)") markers << l->text();
+  EXPECT_EQ(markers, QStringList{"(P)"});
 }
 
 class ZinLogFormTest : public ::testing::Test {

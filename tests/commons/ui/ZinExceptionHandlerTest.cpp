@@ -6,11 +6,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZINTypes.h"
 #include "commons/ui/ZinExceptionDlg.h"
+#include "commons/ui/ZinFormScaler.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/utils/ZinSysUtils.h"
-#include "commons/ui/UITestSupport.h"
 
 namespace zin {
 namespace {
@@ -44,7 +45,8 @@ class RecordingHandler : public TZINExceptionHandler {
   int dialogs = 0;
   ExceptionDialogInput shown;
 
-  void LookupConstraintMessage(const std::string& name, const std::string& action, std::string& friendly) override {
+  void LookupConstraintMessage(const std::string& name, const std::string& action,
+                               std::string& friendly) override {
     looked_up_name = name;
     looked_up_action = action;
     if (lookup_raises) throw rtl::Exception("lookup failed");
@@ -61,14 +63,16 @@ class RecordingHandler : public TZINExceptionHandler {
 TEST(ZinExceptionHandlerTest, DeleteErrorsLookUpTheConstraintWithTheDeleteActionCode) {
   RecordingHandler handler;
   handler.stored_text = "This grave still has occupants.";
-  handler.ApplicationEventsException(EDeleteException("violation of FOREIGN KEY constraint \"CEMOCC_FK\""));
+  handler.ApplicationEventsException(
+      EDeleteException("violation of FOREIGN KEY constraint \"CEMOCC_FK\""));
   EXPECT_EQ(handler.looked_up_name, "CEMOCC_FK");
   EXPECT_EQ(handler.looked_up_action, "D");
   ASSERT_EQ(handler.dialogs, 1);
   EXPECT_EQ(handler.shown.friendly_text, "This grave still has occupants.");
   EXPECT_EQ(handler.shown.system_error, "violation of FOREIGN KEY constraint \"CEMOCC_FK\"");
 
-  handler.ApplicationEventsException(rtl::Exception("violation of FOREIGN KEY constraint \"CEMOCC_FK\""));
+  handler.ApplicationEventsException(
+      rtl::Exception("violation of FOREIGN KEY constraint \"CEMOCC_FK\""));
   EXPECT_EQ(handler.looked_up_action, "");
 }
 
@@ -86,7 +90,8 @@ TEST(ZinExceptionHandlerTest, TextsOfTheKindsOfError) {
   ASSERT_TRUE(handler.Prepare(rtl::Exception("I/O error for file \"/tmp/fb_sort_x\""), input));
   EXPECT_EQ(input.friendly_text, "Your hard disk may be out of space.");
 
-  ASSERT_TRUE(handler.Prepare(EZinDetailedException("Could not update.", "statement 12 failed"), input));
+  ASSERT_TRUE(
+      handler.Prepare(EZinDetailedException("Could not update.", "statement 12 failed"), input));
   EXPECT_EQ(input.friendly_text, "Could not update.");
   EXPECT_EQ(input.system_error, "statement 12 failed");
 
@@ -132,6 +137,33 @@ TEST(ZinExceptionHandlerTest, ShowAllErrorsSwitchesBetweenTheFirstAndAllErrors) 
   EXPECT_EQ(form.memUserError->toPlainText().toStdString(), input.friendly_text);
   EXPECT_TRUE(form.memSystemError->isVisible());
   EXPECT_TRUE(EZinSimpleOrDetailException::AllowMultipleErrors());
+}
+
+TEST(ZinExceptionHandlerTest, DialogHeightsFollowTheZoom) {
+  uitest::ScopedOptions options;
+  struct Case {
+    int zoom, no_detail, detail;
+  };
+  // 182 and 290 pixels at design size, rounded after scaling.
+  const Case cases[] = {{100, 182, 290}, {120, 218, 348}, {70, 127, 203}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zoom);
+    // Without a main form the scaler changes the zoom alone.
+    if (c.zoom > 100) FormScaler().IncreaseZoom(c.zoom - 100);
+    if (c.zoom < 100) FormScaler().DecreaseZoom(100 - c.zoom);
+    {
+      TZINExceptionDialogForm form;
+      form.ShowDetails(true);
+      EXPECT_EQ(form.minimumHeight(), c.detail);
+      EXPECT_EQ(form.height(), c.detail);
+      form.ShowDetails(false);
+      EXPECT_EQ(form.minimumHeight(), c.no_detail);
+      EXPECT_EQ(form.height(), c.no_detail);
+    }
+    if (c.zoom > 100) FormScaler().DecreaseZoom(c.zoom - 100);
+    if (c.zoom < 100) FormScaler().IncreaseZoom(100 - c.zoom);
+    ASSERT_TRUE(FormScaler().AreFormsScaled());
+  }
 }
 
 }  // namespace
