@@ -159,9 +159,9 @@ TEST_F(ZinBusinessRollupSecondaryTest, TheExpandedListTakesTheFormHeightLessItsH
   EXPECT_EQ(form.RolloutExpandHeight(), 463);
   form.Rollout()->Expand();
   EXPECT_EQ(form.Rollout()->maximumHeight(), 463);
-  form.resize(700, 400);
+  form.resize(700, 600);
   QCoreApplication::processEvents();
-  EXPECT_EQ(form.Rollout()->maximumHeight(), 363);
+  EXPECT_EQ(form.Rollout()->maximumHeight(), 563);
   form.SetRolloutCollapseHeight(30);
   form.Rollout()->Collapse();
   EXPECT_EQ(form.Rollout()->Header()->height(), 30);
