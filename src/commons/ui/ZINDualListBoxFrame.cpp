@@ -1,8 +1,10 @@
 #include "commons/ui/ZINDualListBoxFrame.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -22,6 +24,27 @@ std::string ReplaceFirst(std::string text, const std::string& what, const std::s
   return text;
 }
 
+// A control that runs `action` and follows its enabled state.
+void Follow(QAction* action, QWidget* control) {
+  control->setEnabled(action->isEnabled());
+  QObject::connect(action, &QAction::enabledChanged, control, &QWidget::setEnabled);
+}
+
+// A menu item with its own caption that runs `action` and follows its state.
+void AddMenuItem(QMenu* menu, const char* caption, QAction* action) {
+  QAction* item = menu->addAction(caption);
+  item->setEnabled(action->isEnabled());
+  QObject::connect(item, &QAction::triggered, action, &QAction::trigger);
+  QObject::connect(action, &QAction::enabledChanged, item, &QAction::setEnabled);
+}
+
+void ShowMenuOf(QListWidget* list, QMenu* menu) {
+  list->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(
+      list, &QWidget::customContextMenuRequested, menu,
+      [list, menu](const QPoint& at) { menu->popup(list->viewport()->mapToGlobal(at)); });
+}
+
 }  // namespace
 
 TZINDualListBoxFrame::TZINDualListBoxFrame(QWidget* parent) : QWidget(parent) {
@@ -35,17 +58,48 @@ TZINDualListBoxFrame::TZINDualListBoxFrame(QWidget* parent) : QWidget(parent) {
   lbAll->setSortingEnabled(true);
   lbThisRecord = new QListWidget(this);
   lbThisRecord->setObjectName("lbThisRecord");
-  auto button = [this](const char* name, const char* caption, const char* hint) {
-    auto* b = new QPushButton(caption, this);
+  auto action = [this](const char* name, const char* caption, const char* hint,
+                       void (TZINDualListBoxFrame::*handler)()) {
+    auto* a = new QAction(caption, this);
+    a->setObjectName(name);
+    a->setToolTip(hint);
+    if (handler != nullptr)
+      connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    return a;
+  };
+  actAddButton =
+      action("actAddButton", ">", "Add Item", &TZINDualListBoxFrame::actAddButtonExecute);
+  actRemoveButton =
+      action("actRemoveButton", "<", "Remove Item", &TZINDualListBoxFrame::actRemoveButtonExecute);
+  actAddAll = action("actAddAll", ">>", "Add All Items", &TZINDualListBoxFrame::actAddAllExecute);
+  actRemoveAll =
+      action("actRemoveAll", "<<", "Remove All Items", &TZINDualListBoxFrame::actRemoveAllExecute);
+  actProperty = action("actProperty", "Property", "", nullptr);
+  auto button = [this](const char* name, QAction* a) {
+    auto* b = new QPushButton(a->text(), this);
     b->setObjectName(name);
-    b->setToolTip(hint);
+    b->setToolTip(a->toolTip());
     b->setMaximumWidth(40);
+    connect(b, &QPushButton::clicked, a, &QAction::trigger);
+    Follow(a, b);
     return b;
   };
-  btnAdd = button("btnAdd", ">", "Add Item");
-  btnRemove = button("btnRemove", "<", "Remove Item");
-  btnAddAll = button("btnAddAll", ">>", "Add All Items");
-  btnRemoveAll = button("btnRemoveAll", "<<", "Remove All Items");
+  btnAdd = button("btnAdd", actAddButton);
+  btnRemove = button("btnRemove", actRemoveButton);
+  btnAddAll = button("btnAddAll", actAddAll);
+  btnRemoveAll = button("btnRemoveAll", actRemoveAll);
+  pmAll = new QMenu(this);
+  pmAll->setObjectName("pmAll");
+  AddMenuItem(pmAll, "Add -->", actAddButton);
+  pmThisRecord = new QMenu(this);
+  pmThisRecord->setObjectName("pmThisRecord");
+  pmThisRecord->addAction("Move Up");
+  pmThisRecord->addAction("Move Down");
+  pmThisRecord->addSeparator();
+  AddMenuItem(pmThisRecord, "<-- Remove", actRemoveButton);
+  pmThisRecord->addAction(actProperty);
+  ShowMenuOf(lbAll, pmAll);
+  ShowMenuOf(lbThisRecord, pmThisRecord);
   auto* buttons = new QVBoxLayout;
   buttons->addStretch(1);
   for (QPushButton* b : {btnAdd, btnRemove, btnAddAll, btnRemoveAll}) buttons->addWidget(b);
@@ -58,19 +112,15 @@ TZINDualListBoxFrame::TZINDualListBoxFrame(QWidget* parent) : QWidget(parent) {
   layout->addLayout(buttons, 1, 1);
   layout->addWidget(lbThisRecord, 1, 2);
 
-  connect(btnAdd, &QPushButton::clicked, this, [this] { actAddButtonExecute(); });
-  connect(btnRemove, &QPushButton::clicked, this, [this] { actRemoveButtonExecute(); });
-  connect(btnAddAll, &QPushButton::clicked, this, [this] { actAddAllExecute(); });
-  connect(btnRemoveAll, &QPushButton::clicked, this, [this] { actRemoveAllExecute(); });
   connect(lbAll, &QListWidget::itemSelectionChanged, this, [this] { actUpdateUIExecute(); });
   connect(lbThisRecord, &QListWidget::itemSelectionChanged, this, [this] { actUpdateUIExecute(); });
   connect(lbAll, &QListWidget::itemDoubleClicked, this, [this] {
     actUpdateUIExecute();
-    if (btnAdd->isEnabled()) actAddButtonExecute();
+    if (actAddButton->isEnabled()) actAddButtonExecute();
   });
   connect(lbThisRecord, &QListWidget::itemDoubleClicked, this, [this] {
     actUpdateUIExecute();
-    if (btnRemove->isEnabled()) actRemoveButtonExecute();
+    if (actRemoveButton->isEnabled()) actRemoveButtonExecute();
   });
   actUpdateUIExecute();
 }
@@ -92,7 +142,8 @@ void TZINDualListBoxFrame::SetAllItems(const rtl::TStringList& value) {
   for (int i = 0; i < value.Count(); ++i) {
     const std::string& line = value[i];
     const auto equals = line.find('=');
-    lbAll->addItem(QString::fromStdString(equals == std::string::npos ? line : line.substr(0, equals)));
+    lbAll->addItem(
+        QString::fromStdString(equals == std::string::npos ? line : line.substr(0, equals)));
   }
   actUpdateUIExecute();
 }
@@ -179,12 +230,16 @@ void TZINDualListBoxFrame::actRemoveAllExecute() {
 
 void TZINDualListBoxFrame::actUpdateUIExecute() {
   const bool all_selected = lbAll->currentRow() >= 0 && lbAll->currentItem()->isSelected();
-  const bool this_selected = lbThisRecord->currentRow() >= 0 && lbThisRecord->currentItem()->isSelected();
-  btnAdd->setEnabled(all_selected);
-  btnRemove->setEnabled(this_selected && lbThisRecord->count() > 0);
-  btnRemoveAll->setEnabled(lbThisRecord->count() > 0);
-  btnAddAll->setEnabled(lbAll->count() > 0);
-  if (all_selected && Holds(lbThisRecord, lbAll->currentItem()->text())) btnAdd->setEnabled(false);
+  const bool this_selected =
+      lbThisRecord->currentRow() >= 0 && lbThisRecord->currentItem()->isSelected();
+  actAddButton->setEnabled(all_selected);
+  actRemoveButton->setEnabled(this_selected && lbThisRecord->count() > 0);
+  actProperty->setEnabled(this_selected && lbThisRecord->count() > 0);
+  actRemoveAll->setEnabled(lbThisRecord->count() > 0);
+  actAddAll->setEnabled(lbAll->count() > 0);
+  if (all_selected && Holds(lbThisRecord, lbAll->currentItem()->text())) {
+    actAddButton->setEnabled(false);
+  }
 }
 
 }  // namespace zin

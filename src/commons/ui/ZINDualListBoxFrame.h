@@ -9,8 +9,10 @@
 
 #include "rtl/StringList.h"
 
+class QAction;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
 
 namespace zin {
@@ -45,6 +47,16 @@ class TZINDualListBoxFrame : public QWidget {
   QPushButton* btnRemove;
   QPushButton* btnAddAll;
   QPushButton* btnRemoveAll;
+  // The lists' context menus: "Add -->" on "All"; "Move Up", "Move Down", a
+  // separator, "<-- Remove" and "Property" on "This Record".
+  QMenu* pmAll;
+  QMenu* pmThisRecord;
+  QAction* actAddButton;
+  QAction* actRemoveButton;
+  QAction* actAddAll;
+  QAction* actRemoveAll;
+  // "Property": does nothing here; enabled with a selection in "This Record".
+  QAction* actProperty;
 
  private:
   // The first item of `list` contained in `text` or containing it; -1 when none.

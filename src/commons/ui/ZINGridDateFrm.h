@@ -40,6 +40,11 @@ class TZINFormPopupCalendar : public QObject {
   // Never raises: a blank or separator-only text gives the blank date, an
   // unreadable one today.
   void SetValue(const std::string& text) { FCalendar->SetValue(text); }
+  // Handed to the calendar, which keeps them.
+  void SetMinDate(rtl::TDateTime value) { FCalendar->SetMinDate(value); }
+  void SetMaxDate(rtl::TDateTime value) { FCalendar->SetMaxDate(value); }
+  // The calendar is always shown inside its owner; nothing pops up.
+  void ShowIt() {}
 
   std::function<void()> OnTodayClick;
   std::function<void()> OnDayClick;

@@ -50,6 +50,11 @@ class TZINPopupCalendar : public QFrame {
 
   rtl::TDateTime CalendarDate() const { return FCalendarDate; }
   void SetCalendarDate(rtl::TDateTime date);
+  // Kept for the owner; the calendar itself does not limit the days by them.
+  rtl::TDateTime MinDate() const { return FMinDate; }
+  void SetMinDate(rtl::TDateTime value) { FMinDate = value; }
+  rtl::TDateTime MaxDate() const { return FMaxDate; }
+  void SetMaxDate(rtl::TDateTime value) { FMaxDate = value; }
 
   // The month and year the header and the grid show.
   int CurrentMonth() const { return FMonth; }
@@ -85,6 +90,8 @@ class TZINPopupCalendar : public QFrame {
 
   rtl::TDateTime FBlankDateValue = kZinBlankDate;
   rtl::TDateTime FCalendarDate = 0;
+  rtl::TDateTime FMinDate = 0;
+  rtl::TDateTime FMaxDate = 0;
   int FYear = 2000;
   int FMonth = 1;
   int FDay = 1;

@@ -1,11 +1,15 @@
 #include "commons/ui/ZINRollout.h"
 
+#include <algorithm>
+
 #include "commons/ui/ZinControlUtils.h"
 
 namespace zin {
 
 TZINRollout::TZINRollout(QWidget* parent)
-    : QWidget(parent), FHeader(new QPushButton(this)), FContent(new QWidget(this)),
+    : QWidget(parent),
+      FHeader(new QPushButton(this)),
+      FContent(new QWidget(this)),
       FContentLayout(new QVBoxLayout(FContent)) {
   setObjectName("Rollout");
   auto* layout = new QVBoxLayout(this);
@@ -40,9 +44,11 @@ void TZINRollout::SetCollapsed(bool value) {
   FContent->setVisible(!value);
   if (value) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setMaximumHeight(QWIDGETSIZE_MAX);
     if (OnCollapse) OnCollapse();
   } else {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    ApplyExpandHeight();
     if (OnExpand) OnExpand();
   }
 }
@@ -56,6 +62,15 @@ void TZINRollout::SetCaption(const std::string& caption) {
 void TZINRollout::SetCollapseHeight(int value) {
   FCollapseHeight = value;
   FHeader->setFixedHeight(value);
+}
+
+void TZINRollout::SetExpandHeight(int value) {
+  FExpandHeight = value;
+  if (!FCollapsed) ApplyExpandHeight();
+}
+
+void TZINRollout::ApplyExpandHeight() {
+  setMaximumHeight(FExpandHeight > 0 ? std::max(FExpandHeight, FCollapseHeight) : QWIDGETSIZE_MAX);
 }
 
 void TZINRollout::SetContentWidget(QWidget* widget) {

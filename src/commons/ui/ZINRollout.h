@@ -27,6 +27,9 @@ class TZINRollout : public QWidget {
   // The height of the header alone (collapsed) and of the whole (expanded).
   void SetCollapseHeight(int value);
   int CollapseHeight() const { return FCollapseHeight; }
+  // The most height the roll-out takes while expanded (0: no limit).
+  void SetExpandHeight(int value);
+  int ExpandHeight() const { return FExpandHeight; }
   // True only while the header's own click runs.
   bool WithinClick() const { return FWithinClick; }
   QWidget* Content() const { return FContent; }
@@ -39,6 +42,7 @@ class TZINRollout : public QWidget {
 
  private:
   void HeaderClick();
+  void ApplyExpandHeight();
 
   QPushButton* FHeader;
   QWidget* FContent;
@@ -47,6 +51,7 @@ class TZINRollout : public QWidget {
   bool FCollapsed = true;
   bool FWithinClick = false;
   int FCollapseHeight = 22;
+  int FExpandHeight = 0;
 };
 
 }  // namespace zin

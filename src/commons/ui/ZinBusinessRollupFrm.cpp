@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <map>
 
@@ -10,6 +11,7 @@
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinForms.h"
 #include "commons/ui/ZinLockWindow.h"
+#include "commons/ui/ZinSetControlColors.h"
 #include "commons/ui/ZinSetControlEditMode.h"
 
 namespace zin {
@@ -30,7 +32,8 @@ IZINBusinessRollupFormContext* g_context = nullptr;
 
 }  // namespace
 
-IZINBusinessRollupFormContext* SetBusinessRollupFormContext(IZINBusinessRollupFormContext* context) {
+IZINBusinessRollupFormContext* SetBusinessRollupFormContext(
+    IZINBusinessRollupFormContext* context) {
   IZINBusinessRollupFormContext* previous = g_context;
   g_context = context;
   return previous;
@@ -47,6 +50,22 @@ int RecordsPerPageForWidth(int screen_width) {
   if (screen_width > 1024) return 60;
   return 40;
 }
+
+// Draws the list's rows the way the form's ListAdvancedCustomDrawItem says.
+class TZINBusinessRollupForm::ListDrawDelegate : public QStyledItemDelegate {
+ public:
+  ListDrawDelegate(TZINBusinessRollupForm* form, QObject* parent)
+      : QStyledItemDelegate(parent), form_(form) {}
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    form_->ListAdvancedCustomDrawItem(index.row(), *option);
+  }
+
+ private:
+  TZINBusinessRollupForm* form_;
+};
 
 TZINBusinessRollupForm::TZINBusinessRollupForm(QWidget* parent, bool as_secondary_form)
     : TZINCustomForm(parent, parent == nullptr ? Qt::Window : Qt::Widget),
@@ -84,14 +103,22 @@ void TZINBusinessRollupForm::BuildLayout() {
     });
     FToolBar->addAction(action);
   };
-  make(actFirstPage, "actFirstPage", "|<<", "|Click for first page", &TZINBusinessRollupForm::actFirstPageExecute);
-  make(actPriorPage, "actPriorPage", "<<", "|Click for prior page", &TZINBusinessRollupForm::actPriorPageExecute);
-  make(actFirstRecord, "actFirstRecord", "|<", "|Click for first record", &TZINBusinessRollupForm::actFirstRecordExecute);
-  make(actPriorRecord, "actPriorRecord", "<", "|Click or Up Arrow for prior record", &TZINBusinessRollupForm::actPriorRecordExecute);
-  make(actNextRecord, "actNextRecord", ">", "|Click or Down Arrow for next record", &TZINBusinessRollupForm::actNextRecordExecute);
-  make(actLastRecord, "actLastRecord", ">|", "|Click for last record", &TZINBusinessRollupForm::actLastRecordExecute);
-  make(actNextPage, "actNextPage", ">>", "|Click for next page", &TZINBusinessRollupForm::actNextPageExecute);
-  make(actLastPage, "actLastPage", ">>|", "|Click for last page", &TZINBusinessRollupForm::actLastPageExecute);
+  make(actFirstPage, "actFirstPage", "|<<", "|Click for first page",
+       &TZINBusinessRollupForm::actFirstPageExecute);
+  make(actPriorPage, "actPriorPage", "<<", "|Click for prior page",
+       &TZINBusinessRollupForm::actPriorPageExecute);
+  make(actFirstRecord, "actFirstRecord", "|<", "|Click for first record",
+       &TZINBusinessRollupForm::actFirstRecordExecute);
+  make(actPriorRecord, "actPriorRecord", "<", "|Click or Up Arrow for prior record",
+       &TZINBusinessRollupForm::actPriorRecordExecute);
+  make(actNextRecord, "actNextRecord", ">", "|Click or Down Arrow for next record",
+       &TZINBusinessRollupForm::actNextRecordExecute);
+  make(actLastRecord, "actLastRecord", ">|", "|Click for last record",
+       &TZINBusinessRollupForm::actLastRecordExecute);
+  make(actNextPage, "actNextPage", ">>", "|Click for next page",
+       &TZINBusinessRollupForm::actNextPageExecute);
+  make(actLastPage, "actLastPage", ">>|", "|Click for last page",
+       &TZINBusinessRollupForm::actLastPageExecute);
   FToolBar->addSeparator();
   make(actNew, "actNew", "New", nullptr, &TZINBusinessRollupForm::actNewExecute);
   make(actEdit, "actEdit", "Edit", nullptr, &TZINBusinessRollupForm::actEditExecute);
@@ -115,13 +142,16 @@ void TZINBusinessRollupForm::BuildLayout() {
 }
 
 void TZINBusinessRollupForm::FormCreate() {
-  FRolloutCollapseCaption = "Detai&l View (Left-Click this header or press Alt-L to display the list)";
+  FRolloutCollapseCaption =
+      "Detai&l View (Left-Click this header or press Alt-L to display the list)";
   FRolloutCollapseDisableCaption = "Detail View";
   FRolloutCollapseHeight = 22;
+  FRolloutExpandHeight = 446;
   if (FRolloutExpandCaption.empty()) {
     FRolloutExpandCaption = "%1 &List (Double-Click the %2 you wish to view/edit)";
   }
-  FRolloutCollapseCaptionSub = "%1 View (Left-Click this header or press Alt-L to display the list)";
+  FRolloutCollapseCaptionSub =
+      "%1 View (Left-Click this header or press Alt-L to display the list)";
   FMainForm = BusinessRollupFormContext();
   g_last_sorted_column = -1;
   g_sort_ascending = true;
@@ -190,6 +220,8 @@ void TZINBusinessRollupForm::AttachListControls(QWidget* control) {
     connect(list, &QTreeWidget::itemSelectionChanged, this, [this] {
       if (FZINListView->SelectedItemIndex() >= 0) UpdateNavigationActions(true);
     });
+    list->setAlternatingRowColors(false);
+    list->setItemDelegate(new ListDrawDelegate(this, list));
     list->header()->setSectionsClickable(true);
     // The form fits the columns itself (AdjustListViewColumns).
     list->header()->setStretchLastSection(false);
@@ -200,9 +232,12 @@ void TZINBusinessRollupForm::AttachListControls(QWidget* control) {
   }
   if (auto* grid = qobject_cast<QTableWidget*>(control)) {
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setAlternatingRowColors(false);
+    grid->setItemDelegate(new ListDrawDelegate(this, grid));
     grid->installEventFilter(this);
     connect(grid, &QTableWidget::cellDoubleClicked, this, [this] { ListDblClick(); });
-    connect(grid, &QTableWidget::currentCellChanged, this, [this] { UpdateNavigationActions(true); });
+    connect(grid, &QTableWidget::currentCellChanged, this,
+            [this] { UpdateNavigationActions(true); });
     connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { ListColumnClick(column); });
     FZINListView->cxgDisplay = grid;
@@ -446,8 +481,8 @@ void TZINBusinessRollupForm::ClearSavedPage() {
 }
 
 void TZINBusinessRollupForm::DisplayCurrentItem() {
-  const bool has_item = FViewService != nullptr &&
-                        (FViewService->BusinessRules() != nullptr || !FViewService->Eof());
+  const bool has_item =
+      FViewService != nullptr && (FViewService->BusinessRules() != nullptr || !FViewService->Eof());
   if (has_item && Mode() != TMode::mAddMode) {
     ShowSelectedItem();
     if (FRollout->Collapsed()) DisplayDetail();
@@ -693,6 +728,7 @@ void TZINBusinessRollupForm::RolloutExpand() {
       }
     }
   }
+  FRollout->SetExpandHeight(FRolloutExpandHeight);
   FRollout->SetCaption(FRolloutExpandCaption);
   FRollout->raise();
   PostFocusList();
@@ -724,6 +760,21 @@ void TZINBusinessRollupForm::ListDblClick() {
   }
 }
 
+void TZINBusinessRollupForm::ListAdvancedCustomDrawItem(int row, QStyleOptionViewItem& option) {
+  option.palette.setColor(QPalette::Text, Qt::black);
+  const bool selected = (option.state & QStyle::State_Selected) != 0;
+  const bool list_focused = option.widget != nullptr && option.widget->hasFocus();
+  if (FExtraRowHighlight && selected && !list_focused) {
+    // Painted as an unselected row in white on dark, so it stands out
+    // although the list has lost the focus.
+    option.state &= ~QStyle::State_Selected;
+    option.palette.setColor(QPalette::Text, Qt::white);
+    option.backgroundBrush = QColor(0x33, 0x33, 0x3F);
+  } else {
+    option.backgroundBrush = ControlColors().GridRowColor(row);
+  }
+}
+
 void TZINBusinessRollupForm::ListClick() {
   if (FZINListView->SelectedItemIndex() >= 0) DisplayCurrentItem();
 }
@@ -735,8 +786,16 @@ void TZINBusinessRollupForm::ResizeList() {
   if (FViewService != nullptr) FViewService->SetNumRecordsOnPage(GetRecordsPerPage());
 }
 
+void TZINBusinessRollupForm::ResizeRollout() {
+  // The width follows the form's layout; the list may take the form's height
+  // less the room of the header and the margins.
+  FRolloutExpandHeight = height() - 37;
+  if (!FRollout->Collapsed()) FRollout->SetExpandHeight(FRolloutExpandHeight);
+}
+
 void TZINBusinessRollupForm::resizeEvent(QResizeEvent* event) {
   TZINCustomForm::resizeEvent(event);
+  ResizeRollout();
   ResizeList();
 }
 

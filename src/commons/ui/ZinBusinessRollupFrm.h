@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QStyleOptionViewItem>
 #include <QTimer>
 #include <QToolBar>
 #include <functional>
@@ -91,7 +92,30 @@ class TZINBusinessRollupForm : public TZINCustomForm, public IZinCloseWarning {
   const std::string& RolloutCollapseCaption() const { return FRolloutCollapseCaption; }
   const std::string& RolloutExpandCaption() const { return FRolloutExpandCaption; }
   void SetRolloutExpandCaption(std::string value) { FRolloutExpandCaption = std::move(value); }
-  const std::string& RolloutCollapseDisableCaption() const { return FRolloutCollapseDisableCaption; }
+  const std::string& RolloutCollapseDisableCaption() const {
+    return FRolloutCollapseDisableCaption;
+  }
+  // The header text of a descendant's detail view ("%1" is its name).
+  const std::string& RolloutCollapseCaptionSub() const { return FRolloutCollapseCaptionSub; }
+  // The header's height while collapsed, and the roll-out's while expanded.
+  int RolloutCollapseHeight() const { return FRolloutCollapseHeight; }
+  void SetRolloutCollapseHeight(int value) { FRolloutCollapseHeight = value; }
+  int RolloutExpandHeight() const { return FRolloutExpandHeight; }
+  void SetRolloutExpandHeight(int value) { FRolloutExpandHeight = value; }
+  // Columns share the list's width by their weights instead of one column
+  // taking what the others leave.
+  bool AdjustListViewEvenly() const { return FAdjustListViewEvenly; }
+  void SetAdjustListViewEvenly(bool value) { FAdjustListViewEvenly = value; }
+  // The selected row is drawn white on dark while the list has no focus.
+  bool ExtraRowHighlight() const { return FExtraRowHighlight; }
+  void SetExtraRowHighlight(bool value) { FExtraRowHighlight = value; }
+  // True (the default here): a save that fails leaves the person in the
+  // record, editable, with their changes and the list as it was. A descendant
+  // may clear it only when its InternalApplyUpdates drops the pending changes
+  // itself on failure; the failed save then ends in view mode and reloads the
+  // list, as a successful one does.
+  bool SkipReloadOnSaveException() const { return FSkipReloadOnSaveException; }
+  void SetSkipReloadOnSaveException(bool value) { FSkipReloadOnSaveException = value; }
 
   bool CanLeaveForm(std::string& msg) override;
   void SetFilterAndFocusList(const std::string& value);
@@ -154,6 +178,10 @@ class TZINBusinessRollupForm : public TZINCustomForm, public IZinCloseWarning {
   virtual void ValidateBusinessRules();
   virtual void ListDblClick();
   virtual void ListClick();
+  // How row `row` of the list is drawn: black text on the colour scheme's
+  // alternating row colours; with ExtraRowHighlight, the selected row white on
+  // dark while the list has no focus.
+  virtual void ListAdvancedCustomDrawItem(int row, QStyleOptionViewItem& option);
   virtual void AfterListFocused() {}
   virtual void ClearList() { FZINListView->Clear(); }
   virtual void RestoreListPosition();
@@ -174,6 +202,8 @@ class TZINBusinessRollupForm : public TZINCustomForm, public IZinCloseWarning {
   virtual int GetRecordsPerPage();
   virtual void SetInitialFocus() { FocusList(); }
   virtual void ResizeList();
+  // The roll-out's expand height follows the form's height.
+  virtual void ResizeRollout();
   virtual void ListItemChosen() {}
   virtual void RolloutCollapsing() {}
   virtual void RolloutExpanding() {}
@@ -223,6 +253,8 @@ class TZINBusinessRollupForm : public TZINCustomForm, public IZinCloseWarning {
   bool FAdjustListViewEvenly = false;
   int FListViewColumnToAdjust = -1;
   bool FTestItemEqualToRowCount = false;
+  bool FExtraRowHighlight = false;
+  bool FSkipReloadOnSaveException = true;
 
  private:
   void AttachListControls(QWidget* control);
@@ -241,6 +273,8 @@ class TZINBusinessRollupForm : public TZINCustomForm, public IZinCloseWarning {
   void EnableAfterFilter();
   static rtl::Variant NextKeyValue(const rtl::Variant& value);
   void BuildLayout();
+  class ListDrawDelegate;
+  friend class ListDrawDelegate;
 
   std::unique_ptr<TZinBusinessRollupListView> FZINListView;
   std::unique_ptr<IZinBrowseViewService> FViewService;
@@ -255,6 +289,7 @@ class TZINBusinessRollupForm : public TZINCustomForm, public IZinCloseWarning {
   std::string FRolloutExpandCaption;
   std::string FRolloutCollapseCaptionSub;
   int FRolloutCollapseHeight = 22;
+  int FRolloutExpandHeight = 446;
   bool FIsCached = false;
   IZINBusinessRollupFormContext* FMainForm = nullptr;
   TMode FOwnMode = TMode::mViewMode;

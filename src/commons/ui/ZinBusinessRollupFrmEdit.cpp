@@ -2,6 +2,7 @@
 // Cancel and the reload around tool windows.
 #include "commons/ui/ZinBusinessRollupFrm.h"
 
+#include "commons/ui/ZinDialogService.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinForms.h"
 #include "commons/ui/ZinLockWindow.h"
@@ -63,9 +64,14 @@ void TZINBusinessRollupForm::InitialDisplay() {
 
 bool TZINBusinessRollupForm::CanLeaveForm(std::string& msg) {
   switch (Mode()) {
-    case TMode::mEditMode: msg = kEditingLeaveMessage; return false;
-    case TMode::mAddMode: msg = kAddingLeaveMessage; return false;
-    case TMode::mViewMode: break;
+    case TMode::mEditMode:
+      msg = kEditingLeaveMessage;
+      return false;
+    case TMode::mAddMode:
+      msg = kAddingLeaveMessage;
+      return false;
+    case TMode::mViewMode:
+      break;
   }
   return true;
 }
@@ -141,10 +147,14 @@ void TZINBusinessRollupForm::actSaveExecute() {
     AfterApplyUpdates();
     FInsertedRecord = false;
   } catch (...) {
-    // A failed write keeps the person in the record with their changes and
-    // the list where it was, so that they can correct it and save again.
-    SetEditMode(true);
-    FRollout->SetCaption(FRolloutCollapseDisableCaption);
+    if (FSkipReloadOnSaveException) {
+      // A failed write keeps the person in the record with their changes and
+      // the list where it was, so that they can correct it and save again.
+      SetEditMode(true);
+      FRollout->SetCaption(FRolloutCollapseDisableCaption);
+    } else {
+      AfterSave();
+    }
     throw;
   }
   AfterSave();
@@ -178,11 +188,15 @@ void TZINBusinessRollupForm::AfterSave() {
 void TZINBusinessRollupForm::actCancelExecute() {
   if (FDisplayedAsSecondaryForm) {
     if (Mode() != TMode::mViewMode) {
-      const int answer = ShowMessageDialog(
+      MessageDialogRequest request;
+      request.text =
           "You are currently editing a record.  If you traverse back now, you will lose your "
-          "changes.  Do you want to continue?",
-          TMsgDlgType::mtWarning, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}, 0);
-      if (answer == mrNo) return;
+          "changes.  Do you want to continue?";
+      request.caption = "Warning";
+      request.dlg_type = TMsgDlgType::mtWarning;
+      request.buttons = {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo};
+      request.default_button = TMsgDlgBtn::mbNo;
+      if (InstalledDialogService().MessageDialog(request) == mrNo) return;
     }
     if (FMainForm != nullptr) FMainForm->CancelUpdatesForTaskForms();
     return;

@@ -8,12 +8,15 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSpinBox>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVariant>
 
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/TestZINComboBox.h"
 #include "commons/ui/ZINCalendarEdit.h"
+#include "commons/ui/ZinKeyedComboBox.h"
 #include "commons/ui/ZinRadioGroup.h"
 #include "commons/utils/ZinSysUtils.h"
 #include "commons/utils/ZinTypInfo.h"
@@ -79,11 +82,19 @@ void WriteKeyCombo(QComboBox* combo, const rtl::TObject& owner, const rtl::PropI
   }
   int key = 0;
   if (!rtl::TryStrToInt(text, key)) key = 0;
-  int index = -1;
-  for (int i = 0; i < combo->count() && index < 0; ++i) {
-    if (ItemKey(combo, i) == key) index = i;
+  // The key waits in "Tag" for the pop-up fill handler, which builds the
+  // list and selects the item of that key; without one the item is sought
+  // in the list the combo has.
+  combo->setProperty("Tag", key);
+  if (key == kComboNoKey) combo->setCurrentIndex(-1);
+  if (!CallInitPopup(combo) && key != kComboNoKey) {
+    int index = -1;
+    for (int i = 0; i < combo->count() && index < 0; ++i) {
+      if (ItemKey(combo, i) == key) index = i;
+    }
+    combo->setCurrentIndex(index);
   }
-  combo->setCurrentIndex(key == kComboNoKey ? -1 : index);
+  combo->setProperty("Tag", 0);
 }
 
 void WriteDateEdit(TZINCalendarEdit* edit, const rtl::TObject& owner, const rtl::PropInfo& prop) {
@@ -136,6 +147,34 @@ std::optional<rtl::PropValue> ReadDateEdit(const TZINCalendarEdit* edit) {
 }  // namespace
 
 int ControlTag(const QObject* control) { return control->property("Tag").toInt(); }
+
+int MemoMaxLength(const QWidget* memo) { return memo->property("maxLength").toInt(); }
+
+void SetMemoMaxLength(QWidget* memo, int max_length) {
+  auto cut = [memo] {
+    const int limit = MemoMaxLength(memo);
+    QTextDocument* document = nullptr;
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(memo)) document = plain->document();
+    if (auto* rich = qobject_cast<QTextEdit*>(memo)) document = rich->document();
+    // The document counts a closing paragraph separator of its own.
+    if (document == nullptr || limit <= 0 || document->characterCount() - 1 <= limit) return;
+    QTextCursor cursor(document);
+    cursor.setPosition(limit);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+  };
+  const bool hooked = memo->property("maxLengthHooked").toBool();
+  memo->setProperty("maxLength", max_length);
+  if (!hooked) {
+    memo->setProperty("maxLengthHooked", true);
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(memo)) {
+      QObject::connect(plain, &QPlainTextEdit::textChanged, memo, cut);
+    } else if (auto* rich = qobject_cast<QTextEdit*>(memo)) {
+      QObject::connect(rich, &QTextEdit::textChanged, memo, cut);
+    }
+  }
+  cut();
+}
 
 bool IsDisplayOnlyControl(const QWidget* control) { return qobject_cast<const QLabel*>(control); }
 

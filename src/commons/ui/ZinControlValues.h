@@ -36,6 +36,11 @@ void WritePropertyToControl(QWidget* control, const rtl::TObject& owner, const r
 // chosen). An empty text for an integer, 64-bit or float property becomes 0.
 std::optional<rtl::PropValue> ControlToVariant(const QWidget* control, const rtl::PropInfo* prop);
 
+// The most characters a memo (QPlainTextEdit, QTextEdit) takes; 0 means no
+// limit. Text beyond the limit, typed, pasted or set, is cut off.
+int MemoMaxLength(const QWidget* memo);
+void SetMemoMaxLength(QWidget* memo, int max_length);
+
 // True for the controls that only show (labels): another control with the
 // same key takes their place in a binder's map.
 bool IsDisplayOnlyControl(const QWidget* control);

@@ -1,6 +1,7 @@
 #include "commons/ui/ZinDevExGridUtils.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,6 +11,7 @@
 
 #include "commons/ui/ZINCalendarEdit.h"
 #include "commons/ui/ZINGridDateFrm.h"
+#include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinGridDataSource.h"
 #include "commons/ui/ZinGridMemoEditFrm.h"
 #include "commons/utils/ZinINIOptionsService.h"
@@ -26,7 +28,123 @@ std::function<bool()>& DatabaseCheck() {
   return check;
 }
 
+std::string& DeleteConfirmation() {
+  static std::string text = "Delete record?";
+  return text;
+}
+
+constexpr const char* kNavigatorProperty = "gridNavigator";
+
 }  // namespace
+
+std::string GridDeleteConfirmation() { return DeleteConfirmation(); }
+
+void SetGridDeleteConfirmation(const std::string& text) { DeleteConfirmation() = text; }
+
+TZinGridNavigator::TZinGridNavigator(QWidget* parent) : QWidget(parent) {
+  setObjectName("GridNavigator");
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(1);
+  static constexpr const char* kCaptions[kButtonCount] = {"|<", "<", ">", ">|", "+", "++", "-"};
+  static constexpr const char* kNames[kButtonCount] = {
+      "btnFirst", "btnPrior", "btnNext", "btnLast", "btnInsert", "btnAppend", "btnDelete"};
+  for (int i = 0; i < kButtonCount; ++i) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(kNames[i]);
+    button->setText(kCaptions[i]);
+    button->setAutoRaise(true);
+    connect(button, &QToolButton::clicked, this,
+            [this, i] { Click(static_cast<TNavigatorButton>(i)); });
+    layout->addWidget(button);
+    FButtons[i] = button;
+  }
+  layout->addStretch(1);
+}
+
+void TZinGridNavigator::SetView(QTableView* view) {
+  if (FView != nullptr) FView->setProperty(kNavigatorProperty, QVariant());
+  FView = view;
+  if (view != nullptr) view->setProperty(kNavigatorProperty, QVariant::fromValue<QObject*>(this));
+}
+
+TZinGridNavigator* GridNavigator(const QTableView* view) {
+  if (view == nullptr) return nullptr;
+  return qobject_cast<TZinGridNavigator*>(view->property(kNavigatorProperty).value<QObject*>());
+}
+
+void TZinGridNavigator::SetHint(TNavigatorButton button, const std::string& hint) {
+  FHints[button] = hint;
+  ApplyHints();
+}
+
+void TZinGridNavigator::SetShowHints(bool value) {
+  FShowHints = value;
+  ApplyHints();
+}
+
+void TZinGridNavigator::ApplyHints() {
+  for (int i = 0; i < kButtonCount; ++i) {
+    FButtons[i]->setToolTip(FShowHints ? QString::fromStdString(FHints[i]) : QString());
+  }
+}
+
+void TZinGridNavigator::Click(TNavigatorButton button) {
+  if (FView == nullptr || FView->model() == nullptr) return;
+  if (OnBeforeAction && !OnBeforeAction(button)) return;
+  QAbstractItemModel* model = FView->model();
+  const int rows = model->rowCount();
+  const int current = FView->currentIndex().row();
+  const int column = std::max(FView->currentIndex().column(), 0);
+  auto go = [&](int row) {
+    if (row >= 0 && row < model->rowCount()) FView->setCurrentIndex(model->index(row, column));
+  };
+  switch (button) {
+    case nbFirst:
+      go(0);
+      break;
+    case nbPrior:
+      go(current - 1);
+      break;
+    case nbNext:
+      go(current + 1);
+      break;
+    case nbLast:
+      go(rows - 1);
+      break;
+    case nbInsert:
+    case nbAppend: {
+      const int row = button == nbInsert && current >= 0 ? current : rows;
+      if (model->insertRow(row)) go(row);
+      break;
+    }
+    case nbDelete:
+      if (current < 0) break;
+      if (ShowMessageDialog(GridDeleteConfirmation(), TMsgDlgType::mtConfirmation,
+                            {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}, 0) != mrYes) {
+        break;
+      }
+      model->removeRow(current);
+      go(std::min(current, model->rowCount() - 1));
+      break;
+  }
+}
+
+TZinDevExGridUtils::TZinDevExGridUtils() { SetGridDeleteConfirmation("Remove row?"); }
+
+void TZinDevExGridUtils::ShowDefaultNavHints() {
+  TZinGridNavigator* navigator = GridNavigator(FBandedTableView);
+  if (navigator == nullptr) return;
+  using N = TZinGridNavigator;
+  navigator->SetShowHints(true);
+  navigator->SetHint(N::nbFirst, "First Record");
+  navigator->SetHint(N::nbPrior, "Prior Record");
+  navigator->SetHint(N::nbNext, "Next Record");
+  navigator->SetHint(N::nbLast, "Last Record");
+  navigator->SetHint(N::nbInsert, "Add Record");
+  navigator->SetHint(N::nbAppend, "Add Record");
+  navigator->SetHint(N::nbDelete, "Delete Record");
+}
 
 // Refuses an editor in the columns that are not to be edited, draws the cell
 // buttons and reports a click on one.
@@ -169,7 +287,9 @@ TZinDevExGridUtils::CellDelegate* TZinDevExGridUtils::Delegate() {
 
 bool TZinDevExGridUtils::IsButtonColumn(int column) const {
   if (FBandedTableView == nullptr || FBandedTableView->model() == nullptr) return false;
-  if (FBandedTableView->model()->headerData(column, Qt::Horizontal, kGridColumnButtonRole).toBool()) {
+  if (FBandedTableView->model()
+          ->headerData(column, Qt::Horizontal, kGridColumnButtonRole)
+          .toBool()) {
     return true;
   }
   const auto* delegate = dynamic_cast<const CellDelegate*>(FBandedTableView->itemDelegate());
@@ -289,7 +409,8 @@ bool TZinDevExGridUtils::NewRowOnNavigatorAdd() {
 }
 
 int TZinDevExGridUtils::IsValidInGrid(const std::string& value, int column, int focused_row) const {
-  if (FBandedTableView == nullptr || FBandedTableView->model() == nullptr || value.empty()) return -1;
+  if (FBandedTableView == nullptr || FBandedTableView->model() == nullptr || value.empty())
+    return -1;
   const int edited = focused_row == -1 ? FBandedTableView->currentIndex().row() : focused_row;
   const QString wanted = QString::fromStdString(value);
   for (int row = 0; row < FBandedTableView->model()->rowCount(); ++row) {

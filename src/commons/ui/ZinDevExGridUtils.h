@@ -18,6 +18,8 @@
 
 #include <QAbstractItemView>
 #include <QTableView>
+#include <QToolButton>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,9 +38,50 @@ void SetGridLayoutDatabaseCheck(std::function<bool()> is_open);
 
 using TBlankRowEvent = std::function<void(int row, bool& is_blank)>;
 
+// The question every grid navigator asks before it deletes a record,
+// process-wide: "Delete record?" until the first grid utility object sets the
+// program's "Remove row?".
+std::string GridDeleteConfirmation();
+void SetGridDeleteConfirmation(const std::string& text);
+
+// The row buttons under a grid: first, prior, next and last record, insert,
+// append and delete (which asks GridDeleteConfirmation). `SetView` makes it
+// the view's navigator. Hints show as tool tips only while ShowHints is on.
+// `OnBeforeAction` may refuse a button (false). The view is borrowed.
+class TZinGridNavigator : public QWidget {
+  Q_OBJECT
+ public:
+  enum TNavigatorButton { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbAppend, nbDelete };
+  static constexpr int kButtonCount = 7;
+
+  explicit TZinGridNavigator(QWidget* parent = nullptr);
+  QTableView* View() const { return FView; }
+  void SetView(QTableView* view);
+  QToolButton* Button(TNavigatorButton button) const { return FButtons[button]; }
+  std::string Hint(TNavigatorButton button) const { return FHints[button]; }
+  void SetHint(TNavigatorButton button, const std::string& hint);
+  bool ShowHints() const { return FShowHints; }
+  void SetShowHints(bool value);
+  void Click(TNavigatorButton button);
+
+  std::function<bool(TNavigatorButton button)> OnBeforeAction;
+
+ private:
+  void ApplyHints();
+
+  QTableView* FView = nullptr;
+  std::array<QToolButton*, kButtonCount> FButtons{};
+  std::array<std::string, kButtonCount> FHints;
+  bool FShowHints = false;
+};
+
+// The navigator a view was given, nullptr without one.
+TZinGridNavigator* GridNavigator(const QTableView* view);
+
 class TZinDevExGridUtils {
  public:
-  TZinDevExGridUtils() = default;
+  // Sets the process-wide delete question to "Remove row?".
+  TZinDevExGridUtils();
   TZinDevExGridUtils(const TZinDevExGridUtils&) = delete;
   TZinDevExGridUtils& operator=(const TZinDevExGridUtils&) = delete;
 
@@ -73,6 +116,9 @@ class TZinDevExGridUtils {
   // Gives a button column the calendar glyph.
   void LoadDateButtonGlyph(int column);
   bool IsButtonColumn(int column) const;
+  // Switches the hints of the view's navigator on, with the default texts of
+  // its record buttons; without a view (or navigator) nothing happens.
+  void ShowDefaultNavHints();
 
   // The user's layout of the columns, in the section "<name>_<view name>".
   void SaveColumnsToIni(const std::string& name);

@@ -113,14 +113,16 @@ int ModalResultOf(TMsgDlgBtn button) {
 
 // Builds the message box; the answer maps back through the buttons it holds.
 int RunMessageBox(const MessageDialogRequest& request, QCheckBox* check_box) {
-  QMessageBox box(IconOf(request.dlg_type), TitleOf(request.dlg_type), Q(request.text),
-                  QMessageBox::NoButton, QApplication::activeWindow());
+  const QString title = request.caption.empty() ? TitleOf(request.dlg_type) : Q(request.caption);
+  QMessageBox box(IconOf(request.dlg_type), title, Q(request.text), QMessageBox::NoButton,
+                  QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
   std::vector<std::pair<QAbstractButton*, TMsgDlgBtn>> buttons;
   for (TMsgDlgBtn b : request.buttons) {
     QAbstractButton* added = b == TMsgDlgBtn::mbAll ? box.addButton("All", QMessageBox::AcceptRole)
                                                     : box.addButton(StandardOf(b));
     buttons.emplace_back(added, b);
+    if (request.default_button == b) box.setDefaultButton(static_cast<QPushButton*>(added));
   }
   if (check_box) box.setCheckBox(check_box);
   if (request.x >= 0 || request.y >= 0) {

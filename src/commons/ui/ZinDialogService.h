@@ -30,6 +30,10 @@ struct MessageDialogRequest {
   std::string help_file_name;
   // The optional message's key; empty for a plain message box.
   std::string key;
+  // The box's title; empty gives the title of its kind ("Warning", "Error" ...).
+  std::string caption;
+  // The button Enter presses; none gives the first button.
+  std::optional<TMsgDlgBtn> default_button;
 };
 
 // A one-line text entry with a free set of buttons.

@@ -38,7 +38,14 @@ int ShowMessageDialog(const std::string& msg, TMsgDlgType dlg_type, const TMsgDl
 int ShowPositionedMessageDialog(const std::string& msg, TMsgDlgType dlg_type,
                                 const TMsgDlgButtons& buttons, int help_ctx, int x, int y,
                                 const std::string& help_file_name) {
-  const MessageDialogRequest request{msg, dlg_type, buttons, help_ctx, x, y, help_file_name, {}};
+  MessageDialogRequest request;
+  request.text = msg;
+  request.dlg_type = dlg_type;
+  request.buttons = buttons;
+  request.help_ctx = help_ctx;
+  request.x = x;
+  request.y = y;
+  request.help_file_name = help_file_name;
   return InstalledDialogService().MessageDialog(request);
 }
 
@@ -56,7 +63,12 @@ int ShowOptionalMessageDialog(const std::string& msg, TMsgDlgType dlg_type,
                               const TMsgDlgButtons& buttons, int help_ctx, int default_result,
                               const std::string& key) {
   if (!IsOptionalMessageShown(key)) return default_result;
-  const MessageDialogRequest request{msg, dlg_type, buttons, help_ctx, -1, -1, {}, key};
+  MessageDialogRequest request;
+  request.text = msg;
+  request.dlg_type = dlg_type;
+  request.buttons = buttons;
+  request.help_ctx = help_ctx;
+  request.key = key;
   bool do_not_show_again = false;
   const int result = InstalledDialogService().OptionalMessageDialog(request, do_not_show_again);
   if (result != mrNone && result != mrCancel) {

@@ -7,14 +7,18 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTextEdit>
 
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/TestZINComboBox.h"
 #include "commons/ui/ZINCalendarEdit.h"
+#include "commons/ui/ZINRollout.h"
 #include "commons/ui/ZINTestCurrencyEditv3.h"
 #include "commons/ui/ZinControlTree.h"
+#include "commons/ui/ZinControlValues.h"
 #include "commons/ui/ZinEnabler.h"
+#include "commons/ui/ZinKeyedComboBox.h"
 #include "commons/ui/ZinOwnControls.h"
 #include "commons/ui/ZinRadioGroup.h"
 #include "commons/ui/ZinSetControlColors.h"
@@ -27,13 +31,15 @@ namespace {
 void SetDisabledLook(QWidget* w, const QColor& background) {
   QPalette palette = w->palette();
   palette.setColor(QPalette::Disabled, QPalette::Base, background);
-  palette.setColor(QPalette::Disabled, QPalette::Text, palette.color(QPalette::Active, QPalette::WindowText));
+  palette.setColor(QPalette::Disabled, QPalette::Text,
+                   palette.color(QPalette::Active, QPalette::WindowText));
   w->setPalette(palette);
 }
 
 void SetDisabledTextBlack(QWidget* w) {
   QPalette palette = w->palette();
-  palette.setColor(QPalette::Disabled, QPalette::Text, palette.color(QPalette::Active, QPalette::WindowText));
+  palette.setColor(QPalette::Disabled, QPalette::Text,
+                   palette.color(QPalette::Active, QPalette::WindowText));
   palette.setColor(QPalette::Disabled, QPalette::ButtonText,
                    palette.color(QPalette::Active, QPalette::WindowText));
   w->setPalette(palette);
@@ -51,14 +57,54 @@ void Uncheck(QAbstractButton* button) {
   button->setAutoExclusive(exclusive);
 }
 
+// The options as the view's dynamic properties, in declaration order.
+constexpr std::pair<const char*, bool TGridViewOptions::*> kGridOptionProperties[] = {
+    {"ShowEditButtons", &TGridViewOptions::ShowEditButtons},
+    {"ImmediateEditor", &TGridViewOptions::ImmediateEditor},
+    {"AlwaysShowEditor", &TGridViewOptions::AlwaysShowEditor},
+    {"Appending", &TGridViewOptions::Appending},
+    {"Inserting", &TGridViewOptions::Inserting},
+    {"Deleting", &TGridViewOptions::Deleting},
+    {"CancelOnExit", &TGridViewOptions::CancelOnExit},
+    {"Editing", &TGridViewOptions::Editing},
+    {"NewItemRowVisible", &TGridViewOptions::NewItemRowVisible},
+    {"CellSelection", &TGridViewOptions::CellSelection},
+};
+
 }  // namespace
+
+TGridViewOptions GridViewOptions(const QTableView* view) {
+  TGridViewOptions options;
+  for (const auto& [name, member] : kGridOptionProperties) {
+    options.*member = view->property(name).toBool();
+  }
+  // What the Qt view does itself is read from it.
+  options.Editing = view->editTriggers() != QAbstractItemView::NoEditTriggers;
+  options.ImmediateEditor = view->editTriggers().testFlag(QAbstractItemView::CurrentChanged);
+  options.CellSelection = view->selectionBehavior() == QAbstractItemView::SelectItems;
+  return options;
+}
+
+void SetGridViewOptions(QTableView* view, const TGridViewOptions& options) {
+  for (const auto& [name, member] : kGridOptionProperties) view->setProperty(name, options.*member);
+  QAbstractItemView::EditTriggers triggers = QAbstractItemView::NoEditTriggers;
+  if (options.Editing) {
+    triggers = QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+               QAbstractItemView::AnyKeyPressed;
+    // The editor opens as soon as a cell is entered.
+    if (options.ImmediateEditor)
+      triggers |= QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked;
+  }
+  view->setEditTriggers(triggers);
+  view->setSelectionBehavior(options.CellSelection ? QAbstractItemView::SelectItems
+                                                   : QAbstractItemView::SelectRows);
+}
 
 QColor TZinSetControlEditMode::ReadOnlyColorFor(int depth) {
   return depth <= 8 ? TEnabler::ButtonFaceColor() : QColor(221, 221, 221);
 }
 
-TZinSetControlEditMode::TZinSetControlEditMode()
-    : FEditableColor(TEnabler::WindowColor()) {
+TZinSetControlEditMode::TZinSetControlEditMode() : FEditableColor(TEnabler::WindowColor()) {
   FReadOnlyColor = ReadOnlyColorFor(ScreenDepth());
 }
 
@@ -84,6 +130,9 @@ void TZinSetControlEditMode::SetControls(QWidget* w, bool edit_mode, bool visibl
   const bool read_only = !edit_mode;
   if (auto* group = qobject_cast<TZinRadioGroup*>(w)) {
     group->setEnabled(edit_mode);
+  } else if (qobject_cast<TZINRollout*>(w)) {
+    // Roll-outs work while a record is only shown and are locked while it is edited.
+    w->setEnabled(!edit_mode);
   } else if (IsWalkedContainer(w)) {
     for (QWidget* child : ChildControls(w)) SetControls(child, edit_mode, visible_only);
   } else if (qobject_cast<TIncCombo*>(w) || qobject_cast<TTestZINComboBox*>(w)) {
@@ -133,10 +182,48 @@ void TZinSetControlEditMode::ClearControls(QWidget* w) {
     rich->clear();
   } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
     Uncheck(static_cast<QAbstractButton*>(w));
-  } else if (auto* other = qobject_cast<QComboBox*>(w)) {
-    other->setCurrentIndex(-1);
-    other->clearEditText();
+  } else if (auto* keyed = qobject_cast<QComboBox*>(w)) {
+    // A keyed combo forgets its key and rebuilds a list that may depend on
+    // other fields; one bound by its text keeps that marker.
+    if (ControlTag(keyed) != kComboBoundByText) keyed->setProperty("Tag", 0);
+    CallInitPopup(keyed);
+    keyed->setCurrentIndex(-1);
+    keyed->clearEditText();
   }
+}
+
+void TZinSetControlEditMode::SetTableViewGridControl(QTableView* view, bool edit_mode,
+                                                     bool allow_add, bool allow_delete) {
+  TGridViewOptions options;
+  if (edit_mode) {
+    options.ShowEditButtons = true;
+    options.ImmediateEditor = true;
+    options.AlwaysShowEditor = true;
+    options.Appending = allow_add;
+    options.Inserting = allow_add;
+    options.Deleting = allow_delete;
+    options.CancelOnExit = true;
+    options.Editing = true;
+    options.NewItemRowVisible = true;
+    options.CellSelection = true;
+  }
+  SetGridViewOptions(view, options);
+}
+
+void TZinSetControlEditMode::SetBandedTableViewGridControl(QTableView* view, bool edit_mode,
+                                                           bool allow_add, bool allow_delete) {
+  TGridViewOptions options;
+  options.ShowEditButtons = edit_mode;
+  options.ImmediateEditor = edit_mode;
+  options.AlwaysShowEditor = edit_mode;
+  options.Appending = edit_mode && allow_add;
+  options.Inserting = edit_mode && allow_add;
+  options.Deleting = edit_mode && allow_delete;
+  options.CancelOnExit = edit_mode;
+  options.Editing = edit_mode;
+  options.NewItemRowVisible = edit_mode;
+  options.CellSelection = GridViewOptions(view).CellSelection;
+  SetGridViewOptions(view, options);
 }
 
 void TZinSetControlEditMode::SetButtonControls(QWidget* w, bool edit_mode) {

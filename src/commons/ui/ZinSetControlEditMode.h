@@ -12,7 +12,32 @@
 #include <QPointer>
 #include <QWidget>
 
+class QTableView;
+
 namespace zin {
+
+// The editing options of a grid view. Editing, the immediate editor and cell
+// selection act on the Qt view itself (its edit triggers and selection
+// behaviour); every option is also kept on the view as a dynamic property of
+// its own name ("Appending", "Deleting", "NewItemRowVisible" ...), where the
+// grid's owner and its row commands read what they may do.
+struct TGridViewOptions {
+  bool ShowEditButtons = false;
+  bool ImmediateEditor = false;
+  bool AlwaysShowEditor = false;
+  bool Appending = false;
+  bool Inserting = false;
+  bool Deleting = false;
+  bool CancelOnExit = false;
+  bool Editing = false;
+  bool NewItemRowVisible = false;
+  bool CellSelection = false;
+};
+
+// The options a view carries: editing, the immediate editor and the cell
+// selection as the Qt view has them, the others off until set.
+TGridViewOptions GridViewOptions(const QTableView* view);
+void SetGridViewOptions(QTableView* view, const TGridViewOptions& options);
 
 class TZinSetControlEditMode {
  public:
@@ -28,6 +53,14 @@ class TZinSetControlEditMode {
   void ClearControls(QWidget* control_to_check);
   // Enables the push buttons of the tree in edit mode, disables them otherwise.
   void SetButtonControls(QWidget* control_to_check, bool edit_mode);
+
+  // The editing options of a grid view: in edit mode everything on, with
+  // appending and inserting as `allow_add` and deleting as `allow_delete`;
+  // otherwise everything off.
+  void SetTableViewGridControl(QTableView* view, bool edit_mode, bool allow_add, bool allow_delete);
+  // The same for a banded view, except that the cell selection stays as it is.
+  void SetBandedTableViewGridControl(QTableView* view, bool edit_mode, bool allow_add,
+                                     bool allow_delete);
 
   // Controls every operation leaves alone, with everything inside them.
   void AddControlToIgnore(QWidget* control);

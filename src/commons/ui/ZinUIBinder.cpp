@@ -143,11 +143,19 @@ bool IsStringKind(rtl::PropKind kind) {
 // Qt's "no limit" for a line edit.
 constexpr int kQtNoMaxLength = 32767;
 
-void ApplyDomainLength(QLineEdit* edit, const rtl::PropInfo& prop) {
+// Line edits, the type-ahead combo included, and memos take at most the
+// length of the property's domain; a lower limit set on the form stays.
+void ApplyDomainLength(QWidget* control, const rtl::PropInfo& prop) {
   const int size = GlobalZinDaoDomains().GetDomainSize(prop.Type().name);
-  const int current = edit->maxLength() >= kQtNoMaxLength ? 0 : edit->maxLength();
-  const int limited = DomainLimitedMaxLength(current, size);
-  if (limited != current) edit->setMaxLength(limited);
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+    const int current = edit->maxLength() >= kQtNoMaxLength ? 0 : edit->maxLength();
+    const int limited = DomainLimitedMaxLength(current, size);
+    if (limited != current) edit->setMaxLength(limited);
+  } else {
+    const int current = MemoMaxLength(control);
+    const int limited = DomainLimitedMaxLength(current, size);
+    if (limited != current) SetMemoMaxLength(control, limited);
+  }
 }
 
 void FillEnumerationCombo(TTestZINComboBox* combo, const rtl::PropInfo& prop) {
@@ -411,8 +419,9 @@ void TZINUIBinder::ApplyMetadata(QWidget* control, const std::string& key, rtl::
     if (prop.Kind() == rtl::PropKind::kEnumeration && combo->count() == 0) {
       FillEnumerationCombo(combo, prop);
     }
-  } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-    if (IsStringKind(prop.Kind())) ApplyDomainLength(edit, prop);
+  } else if (qobject_cast<QLineEdit*>(control) || qobject_cast<QPlainTextEdit*>(control) ||
+             qobject_cast<QTextEdit*>(control)) {
+    if (IsStringKind(prop.Kind())) ApplyDomainLength(control, prop);
   } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
     const std::optional<int> low = SpinLimit(FRules->GetPropertyMinValue(key));
     const std::optional<int> high = SpinLimit(FRules->GetPropertyMaxValue(key));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 
 namespace zin {
@@ -64,6 +65,42 @@ TEST(ZINDualListBoxFrameTest, ChosenItemsLeaveAllAndButtonsFollowTheLists) {
   frame.actRemoveAllExecute();
   EXPECT_EQ(Joined(frame.AllItems()), "A,B,C");
   EXPECT_FALSE(frame.btnRemoveAll->isEnabled());
+}
+
+std::string MenuTexts(const QMenu* menu) {
+  std::string text;
+  for (const QAction* item : menu->actions()) {
+    text += (text.empty() ? "" : "|") + (item->isSeparator() ? "-" : item->text().toStdString());
+  }
+  return text;
+}
+
+QAction* MenuItem(const QMenu* menu, const char* text) {
+  for (QAction* item : menu->actions()) {
+    if (item->text() == text) return item;
+  }
+  return nullptr;
+}
+
+TEST(ZINDualListBoxFrameTest, TheListMenusRunTheButtonsAndFollowTheirState) {
+  TZINDualListBoxFrame frame;
+  EXPECT_EQ(MenuTexts(frame.pmAll), "Add -->");
+  EXPECT_EQ(MenuTexts(frame.pmThisRecord), "Move Up|Move Down|-|<-- Remove|Property");
+  frame.SetAllItems(Lines({"A", "B"}));
+  QAction* add = MenuItem(frame.pmAll, "Add -->");
+  QAction* remove = MenuItem(frame.pmThisRecord, "<-- Remove");
+  EXPECT_FALSE(add->isEnabled());
+  Select(frame.lbAll, "A");
+  EXPECT_TRUE(add->isEnabled());
+  add->trigger();
+  EXPECT_EQ(Joined(frame.ThisRecordItems()), "A");
+  Select(frame.lbThisRecord, "A");
+  EXPECT_TRUE(frame.actProperty->isEnabled());
+  EXPECT_TRUE(remove->isEnabled());
+  remove->trigger();
+  EXPECT_EQ(frame.ThisRecordItems().Count(), 0);
+  EXPECT_FALSE(remove->isEnabled());
+  EXPECT_FALSE(frame.actProperty->isEnabled());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZINGridDateFrm.h"
 #include "commons/ui/ZinGridDataSource.h"
+#include "commons/ui/ZinRecordingDialogService.h"
 
 namespace zin {
 namespace {
@@ -48,7 +49,7 @@ TEST_F(ZinDevExGridUtilsTest, StoredLayoutsRestoreOnlyValuesOfTheirShape) {
     bool hidden;
   };
   const Case cases[] = {
-      {"abc&Y", 0, false}, {"90&yes", 90, false}, {"90&1", 90, true},
+      {"abc&Y", 0, false}, {"90&yes", 90, false},   {"90&1", 90, true},
       {"120", 100, false}, {"120&Y&Z", 100, false}, {" 75 & n ", 75, true},
   };
   for (const Case& c : cases) {
@@ -212,6 +213,37 @@ TEST_F(ZinDevExGridUtilsTest, ACellButtonReportsItsClickAndTheDateColumnShowsThe
   QWidget parent;
   EXPECT_NE(view_.itemDelegate()->createEditor(&parent, {}, model_.index(0, 1)), nullptr);
   EXPECT_EQ(view_.itemDelegate()->createEditor(&parent, {}, model_.index(0, 0)), nullptr);
+}
+
+TEST_F(ZinDevExGridUtilsTest, TheNavigatorAsksRemoveRowAndShowsTheDefaultHints) {
+  ScopedRecordingDialogs dialogs;
+  TZinGridNavigator navigator;
+  utils_.ShowDefaultNavHints();  // no navigator yet: nothing to show
+  navigator.SetView(&view_);
+  EXPECT_EQ(navigator.Button(TZinGridNavigator::nbFirst)->toolTip(), "");
+  utils_.ShowDefaultNavHints();
+  EXPECT_TRUE(navigator.ShowHints());
+  const std::pair<TZinGridNavigator::TNavigatorButton, const char*> hints[] = {
+      {TZinGridNavigator::nbFirst, "First Record"},  {TZinGridNavigator::nbPrior, "Prior Record"},
+      {TZinGridNavigator::nbNext, "Next Record"},    {TZinGridNavigator::nbLast, "Last Record"},
+      {TZinGridNavigator::nbInsert, "Add Record"},   {TZinGridNavigator::nbAppend, "Add Record"},
+      {TZinGridNavigator::nbDelete, "Delete Record"}};
+  for (const auto& [button, hint] : hints) {
+    SCOPED_TRACE(hint);
+    EXPECT_EQ(navigator.Button(button)->toolTip(), hint);
+  }
+
+  AddRow({"Ann", "Owner", ""});
+  AddRow({"Bob", "Heir", ""});
+  view_.setCurrentIndex(model_.index(1, 0));
+  dialogs->Answer(mrNo);
+  navigator.Button(TZinGridNavigator::nbDelete)->click();
+  EXPECT_EQ(dialogs->LastText(), "Remove row?");
+  EXPECT_EQ(model_.rowCount(), 2);
+  dialogs->Answer(mrYes);
+  navigator.Click(TZinGridNavigator::nbDelete);
+  ASSERT_EQ(model_.rowCount(), 1);
+  EXPECT_EQ(model_.index(0, 0).data().toString(), "Ann");
 }
 
 TEST(ZinDevExGridUtilsSourceTest, NewRowsOfABoundGridComeFromItsDataSource) {

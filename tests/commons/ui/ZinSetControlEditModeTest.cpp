@@ -9,11 +9,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/ZINCalendarEdit.h"
+#include "commons/ui/ZINRollout.h"
 #include "commons/ui/ZINTestCurrencyEditv3.h"
+#include "commons/ui/ZinControlValues.h"
 #include "commons/ui/ZinEnabler.h"
+#include "commons/ui/ZinKeyedComboBox.h"
 #include "commons/ui/ZinOwnControls.h"
 #include "commons/ui/ZinRadioGroup.h"
 
@@ -41,6 +45,7 @@ class EditModeForm : public ::testing::Test {
     hidden_edit = new QLineEdit(&hidden);
     hidden.hide();
     save = new QPushButton("Save", &buttons);
+    rollout = new TZINRollout(&form);
   }
 
   QWidget form;
@@ -57,6 +62,7 @@ class EditModeForm : public ::testing::Test {
   QRadioButton* radio;
   QLineEdit* hidden_edit;
   QPushButton* save;
+  TZINRollout* rollout;
   TZinSetControlEditMode mode;
 };
 
@@ -75,6 +81,7 @@ TEST_F(EditModeForm, ReadOnlyModeLocksInputsWithTheReadOnlyColourAndEditModeFree
   EXPECT_FALSE(plain_check->isEnabled());
   EXPECT_FALSE(radio->isEnabled());
   EXPECT_TRUE(hidden_edit->isReadOnly());  // not limited to visible controls
+  EXPECT_TRUE(rollout->isEnabled());       // the list works while only viewing
 
   mode.SetControls(&form, true, false);
   EXPECT_FALSE(name->isReadOnly());
@@ -84,6 +91,7 @@ TEST_F(EditModeForm, ReadOnlyModeLocksInputsWithTheReadOnlyColourAndEditModeFree
   EXPECT_TRUE(date->isEnabled());
   EXPECT_FALSE(own_check->ReadOnly());
   EXPECT_TRUE(plain_check->isEnabled());
+  EXPECT_FALSE(rollout->isEnabled());  // and is locked while editing
 }
 
 TEST_F(EditModeForm, IgnoredAndHiddenControlsKeepTheirStateWithEverythingInside) {
@@ -113,6 +121,68 @@ TEST_F(EditModeForm, ClearEmptiesEveryInputAndButtonsFollowTheMode) {
   EXPECT_TRUE(name->isEnabled());  // only buttons change
   mode.SetButtonControls(&form, true);
   EXPECT_TRUE(save->isEnabled());
+}
+
+TEST_F(EditModeForm, ClearingAKeyedComboForgetsItsKeyAndRebuildsItsList) {
+  auto* keyed = new TZinKeyedComboBox(&panel);
+  keyed->addItem("Lot", 4);
+  keyed->setCurrentIndex(0);
+  keyed->setProperty("Tag", 4);
+  int fills = 0;
+  keyed->OnInitPopup = [&fills](QComboBox* sender) {
+    ++fills;
+    sender->clear();
+    sender->addItem("Lot", 4);
+    sender->addItem("Row", 5);
+  };
+  auto* by_text = new QComboBox(&panel);
+  by_text->setProperty("Tag", kComboBoundByText);
+  by_text->addItem("North");
+  mode.ClearControls(&form);
+  EXPECT_EQ(fills, 1);
+  EXPECT_EQ(keyed->count(), 2);
+  EXPECT_EQ(keyed->currentIndex(), -1);
+  EXPECT_EQ(ControlTag(keyed), 0);
+  EXPECT_EQ(by_text->currentIndex(), -1);
+  EXPECT_EQ(ControlTag(by_text), kComboBoundByText);  // still bound by its text
+}
+
+TEST(ZinSetControlEditMode, GridViewsFollowTheModeAndWhatMayBeAddedOrDeleted) {
+  QTableView view;
+  TZinSetControlEditMode mode;
+  mode.SetTableViewGridControl(&view, true, false, true);
+  TGridViewOptions options = GridViewOptions(&view);
+  EXPECT_TRUE(options.Editing);
+  EXPECT_TRUE(options.ImmediateEditor);
+  EXPECT_TRUE(options.Deleting);
+  EXPECT_FALSE(options.Appending);
+  EXPECT_FALSE(options.Inserting);
+  EXPECT_TRUE(options.NewItemRowVisible);
+  EXPECT_TRUE(options.CellSelection);
+  EXPECT_TRUE(view.editTriggers().testFlag(QAbstractItemView::CurrentChanged));
+  EXPECT_EQ(view.selectionBehavior(), QAbstractItemView::SelectItems);
+
+  // The banded view keeps its cell selection whatever the mode.
+  mode.SetBandedTableViewGridControl(&view, false, true, true);
+  options = GridViewOptions(&view);
+  EXPECT_FALSE(options.Editing);
+  EXPECT_FALSE(options.Deleting);
+  EXPECT_FALSE(options.Appending);
+  EXPECT_FALSE(options.NewItemRowVisible);
+  EXPECT_EQ(view.editTriggers(), QAbstractItemView::NoEditTriggers);
+  EXPECT_TRUE(options.CellSelection);
+  mode.SetBandedTableViewGridControl(&view, true, true, false);
+  options = GridViewOptions(&view);
+  EXPECT_TRUE(options.Appending);
+  EXPECT_TRUE(options.Inserting);
+  EXPECT_FALSE(options.Deleting);
+
+  mode.SetTableViewGridControl(&view, false, true, true);
+  options = GridViewOptions(&view);
+  EXPECT_FALSE(options.Editing);
+  EXPECT_FALSE(options.Appending);
+  EXPECT_FALSE(options.CellSelection);
+  EXPECT_EQ(view.selectionBehavior(), QAbstractItemView::SelectRows);
 }
 
 TEST(ZinSetControlEditMode, ReadOnlyColourDependsOnTheScreenDepthOnly) {

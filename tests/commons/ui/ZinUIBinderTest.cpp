@@ -18,6 +18,7 @@
 #include "commons/ddl/ZinDaoDomains.h"
 #include "commons/ui/TestZINComboBox.h"
 #include "commons/ui/ZINFrme.h"
+#include "commons/ui/ZinKeyedComboBox.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 
 namespace zin::bindtest {
@@ -182,11 +183,18 @@ TEST(ZinUIBinderTest, OnlyTheChangedPropertiesAreRefreshed) {
 TEST(ZinUIBinderTest, MetadataLimitsLengthsAndShowsReadOnlyReasons) {
   auto& domains = GlobalZinDaoDomains();
   domains.Add(std::make_unique<TZinDaoDomain>("TTestName30Domain", 37, 30));
+  domains.Add(std::make_unique<TZinDaoDomain>("TTestMemoDomain", 37, 12));
   BoundFrame f;
   f.edtLastName->setMaxLength(50);
   f.person.SetPropState("Age", false, "Ages are counted.");
   f.rules.Publisher().UpdateAll();
   EXPECT_EQ(f.edtLastName->maxLength(), 30);
+  // Memos take the domain's length too: what is typed past it is cut off.
+  EXPECT_EQ(MemoMaxLength(f.memoNotes), 12);
+  f.memoNotes->setFocus();
+  f.memoNotes->moveCursor(QTextCursor::End);
+  QTest::keyClicks(f.memoNotes, " and kind to all");
+  EXPECT_EQ(f.memoNotes->toPlainText(), "quiet and ki");
   EXPECT_TRUE(f.edtAge->isReadOnly());
   EXPECT_EQ(f.edtAge->toolTip(), "Ages are counted.");
   EXPECT_FALSE(f.edtLastName->isReadOnly());
@@ -196,6 +204,26 @@ TEST(ZinUIBinderTest, MetadataLimitsLengthsAndShowsReadOnlyReasons) {
   f.rules.Publisher().UpdateAll();
   EXPECT_TRUE(f.edtLastName->isReadOnly());
   domains.Clear();
+}
+
+TEST(ZinUIBinderTest, AKeyedComboHandsItsKeyToItsPopupFill) {
+  TTestPerson person;
+  person.SetAge(7);
+  const rtl::PropInfo* age = person.ClassType().FindProp("Age");
+  ASSERT_NE(age, nullptr);
+  TZinKeyedComboBox combo;
+  int seen_tag = 0;
+  combo.OnInitPopup = [&seen_tag](QComboBox* sender) {
+    seen_tag = sender->property("Tag").toInt();
+    sender->clear();
+    for (int key : {3, 7}) sender->addItem(QString("Age %1").arg(key), key);
+    sender->setCurrentIndex(sender->findData(seen_tag));
+  };
+  WritePropertyToControl(&combo, person, *age);
+  EXPECT_EQ(seen_tag, 7);
+  EXPECT_EQ(combo.currentText(), "Age 7");
+  EXPECT_EQ(ControlTag(&combo), 0);  // the key is handed over, not kept
+  EXPECT_EQ(rtl::VarToStr(*ControlToVariant(&combo, nullptr)), "7");
 }
 
 TEST(ZinUIBinderTest, LeavingAControlValidatesItsValue) {
