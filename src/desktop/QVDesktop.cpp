@@ -33,9 +33,10 @@ class TZinApplication : public QApplication {
   }
 };
 
-// The cemetery program's main window: its schema scripts ("cem") are used
-// when they ship beside the program; a database made by scripts/make-database
-// is already at the program's schema.
+// The cemetery program's main window: its schema script (cem.sql, which the
+// build places beside the program) is used when it ships beside the program;
+// a database made by scripts/make-database records that it is already at the
+// script's revision.
 class TQVDesktopMainForm : public TZINMainForm {
  public:
   TQVDesktopMainForm() { AppSchemaID = "cem"; }

@@ -1,8 +1,9 @@
 // The administrator's road over TCP, on a database server the test starts
 // with a security database of its own (so that user names and passwords are
 // checked for real): a database made through the new database wizard, a
-// log-in as the user the wizard set up, a backup, a restore, a script run
-// and its record in the event log.
+// log-in as the user the wizard set up (which gives the database the
+// cemetery schema from the script the build ships), a backup, a restore, a
+// script run and its record in the event log.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -172,21 +173,6 @@ class TcpServer {
   pid_t pid_ = -1;
 };
 
-// The cemetery schema as the schema manager's script (its own terminator
-// first; the script tool's settings, commits and comment lines left out).
-void WriteSchemaScript(const std::string& file) {
-  std::ifstream in(testsupport::SchemaScriptPath());
-  std::ofstream out(file);
-  out << "SET TERM ; #\n";
-  for (std::string line; std::getline(in, line);) {
-    const std::string trimmed = rtl::Trim(line);
-    if (trimmed == "SET BAIL ON;" || trimmed == "SET AUTODDL ON;" || trimmed == "commit;" ||
-        trimmed.rfind("--", 0) == 0)
-      continue;
-    out << line << "\n";
-  }
-}
-
 class NewDatabaseEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -211,7 +197,8 @@ class NewDatabaseEndToEndTest : public ::testing::Test {
     InitializeOptionFiles();
     folder_ = sandbox_.Root() / "bin/";
     SetLogFileName(folder_ + "desktop.log");
-    WriteSchemaScript(folder_ + "e2e.sql");
+    // The schema script the build ships beside the program.
+    std::filesystem::copy_file(ZIN_TEST_SCHEMA_SCRIPT, folder_ + "cem.sql");
   }
   void TearDown() override {
     SetNewDatabaseWizardRunner({});
@@ -283,7 +270,7 @@ class NewDatabaseEndToEndTest : public ::testing::Test {
 
 TEST_F(NewDatabaseEndToEndTest, CreateLogInBackUpRestoreAndRunAScript) {
   TestMainForm form(folder_);
-  form.AppSchemaID = "e2e";
+  form.AppSchemaID = "cem";
   const std::string server = server_name_;
   SetNewDatabaseWizardRunner(
       [server](TZINNewDatabaseForm& wizard) { return FillWizard(wizard, server); });
@@ -344,6 +331,15 @@ TEST_F(NewDatabaseEndToEndTest, CreateLogInBackUpRestoreAndRunAScript) {
     return rows;
   };
   EXPECT_EQ(read("select SQL_SUCCESSFUL_YN || ' ' || SQL_RUN_USER from sy_sql_scripts"), "y ANN;");
+  // The wizard's database got the whole cemetery schema at the first log-in.
+  std::ifstream count(ZIN_TEST_SCHEMA_SCRIPT_COUNT);
+  std::string revision;
+  count >> revision;
+  EXPECT_EQ(read("select revision_value from sy_sch_revisions where revision_name = 'cem'"),
+            revision + ";");
+  EXPECT_EQ(read("select count(*) from rdb$relations where rdb$relation_name in ('CEMPLOT', "
+                 "'CEMOCC', 'QV_CONTACTS')"),
+            "3;");
   // The wizard's groups, each with its share of the rights.
   EXPECT_EQ(
       read("select trim(g.group_code) || ' ' || (select count(*) from sy_ath_groups_rights r where "

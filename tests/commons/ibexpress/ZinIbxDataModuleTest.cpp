@@ -37,12 +37,15 @@ std::int64_t QueryInt(TZinIbxDataModule& module, const std::string& sql) {
   return value;
 }
 
-// A module on a fresh database, with its INI files and schema scripts in the
-// test's folder and the schema id TEST.
+// A module on a fresh database without the revision table (the test
+// databases record the cemetery schema's revision; these tests start before
+// any), with its INI files and schema scripts in the test's folder and the
+// schema id TEST.
 class ZinIbxDataModuleTest : public testsupport::DatabaseTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
+    Database().RunSql("drop table sy_sch_revisions;");
     folder_ = Database().Folder() + "/";
     app_ini_ = std::make_unique<TIniFile>(folder_ + "app.ini");
     usr_ini_ = std::make_unique<TIniFile>(folder_ + "usr.ini");
