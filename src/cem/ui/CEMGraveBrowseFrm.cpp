@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemplotModels.h"
@@ -11,6 +12,7 @@
 #include "cem/search/CEMListSearch.h"
 #include "cem/search/SearchRules.h"
 #include "cem/ui/CEMBrowseServices.h"
+#include "cem/ui/CEMRequiredAlertRules.h"
 #include "commons/ui/ZinSetControlEditMode.h"
 #include "commons/utils/ZinStringsSql.h"
 #include "rtl/SysUtils.h"
@@ -20,6 +22,8 @@ namespace cem {
 namespace {
 
 constexpr const char* kListFormClass = "TCEMGraveListViewForm";
+// The kind of record of the required-field rules for graves.
+constexpr int kGraveObjectId = 1;
 
 struct SortColumn {
   const char* field;
@@ -125,21 +129,34 @@ class GraveQuickSearch : public zin::TQVQuickSearchForm {
 }  // namespace
 
 TCEMGraveDetailFrame::TCEMGraveDetailFrame(QWidget* parent)
-    : TZINUIFrame(parent), edtLocation(new QLineEdit(this)),
-      edtMemmanufacturer(new QLineEdit(this)), edtMemmaterial(new QLineEdit(this)) {
+    : TZINUIFrame(parent),
+      lblLocation(new QLabel("Location", this)),
+      edtLocation(new QLineEdit(this)),
+      lblMemmanufacturer(new QLabel("Memorial maker", this)),
+      edtMemmanufacturer(new QLineEdit(this)),
+      lblMemmaterial(new QLabel("Memorial material", this)),
+      edtMemmaterial(new QLineEdit(this)) {
   setObjectName("GraveDetailFrame");
   edtLocation->setObjectName("lblLocationValue");
   edtLocation->setReadOnly(true);
   edtMemmanufacturer->setObjectName("edtMemmanufacturer");
   edtMemmaterial->setObjectName("edtMemmaterial");
+  // A caption is coloured by the rule of the property its name carries.
+  lblLocation->setObjectName("lblLocation");
+  lblMemmanufacturer->setObjectName("lblMemmanufacturer");
+  lblMemmaterial->setObjectName("lblMemmaterial");
   auto* layout = new QFormLayout(this);
-  layout->addRow("Location", edtLocation);
-  layout->addRow("Memorial maker", edtMemmanufacturer);
-  layout->addRow("Memorial material", edtMemmaterial);
+  for (auto [caption, edit] :
+       {std::pair{lblLocation, edtLocation}, std::pair{lblMemmanufacturer, edtMemmanufacturer},
+        std::pair{lblMemmaterial, edtMemmaterial}}) {
+    caption->setBuddy(edit);
+    layout->addRow(caption, edit);
+  }
 }
 
 TCEMGraveBrowseForm::TCEMGraveBrowseForm(QWidget* parent, TStorage* store)
-    : TZinViewBusinessRollupForm(parent), store_(store) {
+    : TZinViewBusinessRollupForm(parent), store_(store), required_colors_(RequiredAlertRules()) {
+  required_colors_.SetViewIndexOverride(kGraveObjectId);
   setObjectName("GraveBrowseForm");
   setWindowTitle("Graves");
   auto* header = new QVBoxLayout(HeaderArea());
@@ -234,6 +251,7 @@ void TCEMGraveBrowseForm::SetControlsEditMode(bool edit_mode) {
   zin::TZinSetControlEditMode().SetControls(detail_->edtLocation, false, false);
   // No new search while a record is open.
   quick_search_->SetDisableButtons(edit_mode);
+  required_colors_.SetTheColors(detail_, edit_mode);
 }
 
 void TCEMGraveBrowseForm::DoPrepareSave() { Binder().UpdateBR(); }

@@ -2,15 +2,20 @@
 // memorial maker, status) one keyset page at a time, sortable by each column,
 // a detail view of the selected grave bound through the binding manager, a
 // quick search by memorial maker, and Edit/Save/Cancel writing through the
-// store's unit of work. It shows the framework's browse/edit form working on
-// real rows; the gallery and the screens render it. UI thread only.
+// store's unit of work. While a grave is edited, the captions of fields the
+// organisation declared required or worth an alert take the options' colours
+// (the grave rules, whatever task the main window shows). It shows the
+// framework's browse/edit form working on real rows; the gallery and the
+// screens render it. UI thread only.
 #pragma once
 
+#include <QLabel>
 #include <QLineEdit>
 #include <memory>
 
 #include "commons/ui/ZINFrme.h"
 #include "commons/ui/ZINQuickSearchFrm.h"
+#include "commons/ui/ZinSetControlColors.h"
 #include "commons/ui/ZinViewBusinessRollupFrm.h"
 
 namespace zin {
@@ -22,13 +27,17 @@ namespace cem {
 class CEMBrowseViewService;
 class TStorage;
 
-// The detail view: the grave's location and the fields a person may edit.
+// The detail view: the grave's location and the fields a person may edit,
+// each with a caption named after the grave property it shows.
 class TCEMGraveDetailFrame : public zin::TZINUIFrame {
   Q_OBJECT
  public:
   explicit TCEMGraveDetailFrame(QWidget* parent = nullptr);
+  QLabel* lblLocation;
   QLineEdit* edtLocation;
+  QLabel* lblMemmanufacturer;
   QLineEdit* edtMemmanufacturer;
+  QLabel* lblMemmaterial;
   QLineEdit* edtMemmaterial;
 };
 
@@ -73,6 +82,8 @@ class TCEMGraveBrowseForm : public zin::TZinViewBusinessRollupForm {
   QLineEdit* edtQuickMaker_ = nullptr;
   // A copy of the first row of the page to return to after a save.
   std::unique_ptr<zin::TCustomModels> saved_page_start_;
+  // The caption colours of the grave rules.
+  zin::TQVRequiredAlertControlColors required_colors_;
 };
 
 }  // namespace cem

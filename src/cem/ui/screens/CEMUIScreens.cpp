@@ -1,7 +1,10 @@
 // The cemetery desktop's test window: the grave browse form over a database.
 // `cem_ui_screens <output folder> <database>` renders the form (list and
 // detail views) to PNG files; `cem_ui_screens --show <database>` opens it for
-// a person to try. Nothing is written to the database by the rendering.
+// a person to try. Both load the database's required-field rules. The
+// rendering marks the memorial maker required and the material worth an
+// alert, with a colour for each, in memory only: nothing is written to the
+// database.
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -10,11 +13,28 @@
 #include <string>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/rules/CEMOptionBusinessRules.h"
+#include "cem/rules/QVRequiredAlerts.h"
 #include "cem/ui/CEMGraveBrowseFrm.h"
 #include "commons/ddl/ZinDaoDomains.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/ui/gallery/ScreenshotFile.h"
+
+namespace {
+
+// A grave rule in the rule cache only.
+void AddGraveRule(const char* property, const char* choice) {
+  cem::TQVReqAlert rule;
+  rule.FObjectID = 1;
+  rule.FPropertyName = property;
+  rule.FPropertyNameUpper = QString(property).toUpper().toStdString();
+  rule.FPropertyAlias = property;
+  rule.FRequiredChoice = choice;
+  cem::QVReqAlerts().Add(rule);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -30,6 +50,15 @@ int main(int argc, char** argv) {
   store.Database().Params().Add("user_name=SYSDBA");
   store.Open();
   zin::LoadDomainCatalogue(store.Database());
+  cem::QVReqAlerts().LoadData();
+  if (!show) {
+    AddGraveRule("Memmanufacturer", "y");
+    AddGraveRule("Memmaterial", "a");
+    // Red and dark orange, red in the low byte; the change stays in the
+    // store's working cache and is discarded below.
+    cem::CurrentOption()->SetRequiredBgColor(0x0000FF);
+    cem::CurrentOption()->SetAlertBgColor(0x0066CC);
+  }
   int result = 0;
   {
     cem::TCEMGraveBrowseForm form;
@@ -41,16 +70,21 @@ int main(int argc, char** argv) {
       zin::ScopedRecordingDialogs dialogs;
       QDir().mkpath(folder);
       form.show();
-      bool ok = zin::screens::SaveWidget(form, folder, "grave-browse-list", zin::screens::Showing::AsItIs);
+      bool ok = zin::screens::SaveWidget(form, folder, "grave-browse-list",
+                                         zin::screens::Showing::AsItIs);
       form.actNextRecord->trigger();
       form.Rollout()->Collapse();
-      ok &= zin::screens::SaveWidget(form, folder, "grave-browse-detail", zin::screens::Showing::AsItIs);
+      ok &= zin::screens::SaveWidget(form, folder, "grave-browse-detail",
+                                     zin::screens::Showing::AsItIs);
       form.actEdit->trigger();
-      ok &= zin::screens::SaveWidget(form, folder, "grave-browse-editing", zin::screens::Showing::AsItIs);
+      ok &= zin::screens::SaveWidget(form, folder, "grave-browse-editing",
+                                     zin::screens::Showing::AsItIs);
       form.actCancel->trigger();
       result = ok ? 0 : 1;
     }
   }
+  store.CancelUpdates();
+  cem::QVReqAlerts().Clear();
   zin::UnloadDomainCatalogue();
   store.Close();
   return result;
