@@ -260,6 +260,9 @@ class NewDatabaseEndToEndTest : public ::testing::Test {
     return wizard.result() == QDialog::Accepted;
   }
 
+  // The test's own process also runs the embedded engine, which opens the
+  // default security database; log-in tests in parallel processes then fail.
+  testsupport::SecurityDatabaseLock lock_;
   testing::PlatformSandbox sandbox_;
   TcpServer server_;
   std::string server_root_;

@@ -99,7 +99,7 @@ TEST_F(ZINMainFrmLoginTest, ADatabaseErrorShowsTheErrorAndAsksAgain) {
   form_->answers.push_back(Login("sysdba", DatabasePath()));
   form_->FileOpenActionExecute();
   EXPECT_EQ(form_->logins_for_updates.size(), 2u);
-  EXPECT_EQ(dialogs_->Count(), 1);
+  EXPECT_EQ(dialogs_->Count(), 1) << "last error shown: " << dialogs_->LastText();
   ASSERT_TRUE(form_->IsDatabaseConnected());
   EXPECT_EQ(form_->windowTitle().toStdString(),
             "localhost:oak - " + form_->OriginalApplicationTitle());

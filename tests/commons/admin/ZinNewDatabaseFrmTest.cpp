@@ -63,6 +63,9 @@ class ZinNewDatabaseWizardTest : public metatest::MetadataTest {
     ASSERT_EQ(Form().ActivePage(), Form().UserTabSheet);
   }
 
+  // Saving the wizard's users keeps the server's users in step, in its
+  // security database.
+  testsupport::SecurityDatabaseLock lock_;
   std::vector<ibx::TUserInfo> server_users_{User("SYSDBA"), User("kestal_operator")};
   ServerUserLister previous_;
   std::unique_ptr<TZINNewDatabaseForm> form_;

@@ -37,6 +37,10 @@ class ZinKestalFolderServicesTest : public metatest::MetadataTest {
     service->SetServerName("<local>");
     return service;
   }
+
+  // The service manager runs the backups and restores, and opens the server's
+  // security database to do so.
+  testsupport::SecurityDatabaseLock lock_;
 };
 
 TEST_F(ZinKestalFolderServicesTest, FoldersOfEverySuiteEndInTheSeparator) {

@@ -23,6 +23,10 @@ class ZinKestalMetadataServicesTest : public metatest::MetadataTest {
     service->SetServerName("<local>");
     return service;
   }
+
+  // Shutting a database down goes through the service manager, which opens
+  // the server's security database.
+  testsupport::SecurityDatabaseLock lock_;
 };
 
 // Counts its reloads instead of reading rows.
