@@ -296,17 +296,9 @@ void TZINBusinessRollupForm::ExecuteSearch() { FViewService->Filter(FFilter, FOr
 
 void TZINBusinessRollupForm::LoadFirstPage() {
   if (FViewService == nullptr) return;
-  const int size = GetRecordsPerPage();
+  FViewService->SetNumRecordsOnPage(GetRecordsPerPage());
   FBOF = true;
-  FViewService->SetNumRecordsOnPage(size + 1);
-  try {
-    ExecuteSearch();
-  } catch (...) {
-    FViewService->SetNumRecordsOnPage(size);
-    throw;
-  }
-  FViewService->SetNumRecordsOnPage(size);
-  FEOF = PageCount() < size + 1;
+  FEOF = !LoadPagePlusOne([this] { ExecuteSearch(); });
   if (!FEOF) DropRow(false);
 }
 
@@ -331,14 +323,16 @@ class ExtraRow {
 
 }  // namespace
 
+bool TZINBusinessRollupForm::LoadPagePlusOne(const std::function<void()>& load) {
+  ExtraRow extra(*FViewService);
+  load();
+  return PageCount() >= extra.Size() + 1;
+}
+
 void TZINBusinessRollupForm::FirstPage() {
   FViewService->ClearAdditionsToWhereClause();
   FBOF = true;
-  {
-    ExtraRow extra(*FViewService);
-    FViewService->FirstPage(FOrderByFieldName);
-    FEOF = PageCount() < extra.Size() + 1;
-  }
+  FEOF = !LoadPagePlusOne([this] { FViewService->FirstPage(FOrderByFieldName); });
   if (!FEOF) DropRow(false);
   FillList();
 }
@@ -346,11 +340,7 @@ void TZINBusinessRollupForm::FirstPage() {
 void TZINBusinessRollupForm::LastPage() {
   FViewService->ClearAdditionsToWhereClause();
   FEOF = true;
-  {
-    ExtraRow extra(*FViewService);
-    FViewService->LastPage(FOrderByFieldName);
-    FBOF = PageCount() < extra.Size() + 1;
-  }
+  FBOF = !LoadPagePlusOne([this] { FViewService->LastPage(FOrderByFieldName); });
   if (!FBOF) DropRow(true);
   FillList();
 }
@@ -361,15 +351,10 @@ void TZINBusinessRollupForm::NextPage() {
   FEOF = false;
   TCustomModel* boundary = FZINListView->SelectedData(FZINListView->ItemCount() - 1);
   if (boundary == nullptr) return;
-  bool empty = false;
-  {
-    ExtraRow extra(*FViewService);
-    FViewService->NextPage(*boundary, FOrderByPropertyName, FOrderByFieldName);
-    FEOF = PageCount() < extra.Size() + 1;
-    empty = PageCount() == 0;
-  }
+  FEOF = !LoadPagePlusOne(
+      [&] { FViewService->NextPage(*boundary, FOrderByPropertyName, FOrderByFieldName); });
   if (!FEOF) DropRow(false);
-  if (empty) FViewService->LastPage(FOrderByFieldName);
+  if (PageCount() == 0) FViewService->LastPage(FOrderByFieldName);
   FillList();
 }
 

@@ -267,6 +267,9 @@ class TZINBusinessRollupForm : public TZINCustomForm, public IZinCloseWarning {
   void PostFocusList();
   void FocusListNow();
   void ListKeyDown(QKeyEvent* event, bool& handled);
+  // Reads a page through `load` with the page one row longer; true when that
+  // extra row came, i.e. more rows lie beyond the page.
+  bool LoadPagePlusOne(const std::function<void()>& load);
   // The extra row: dropped from the end (or, going back, from the front).
   void DropRow(bool first);
   int PageCount() const;
