@@ -35,53 +35,63 @@ function(zin_library target)
   endif()
 endfunction()
 
-# zin_tests(<target> DEPS <targets...> [SLOW <patterns...>] [SHARED <suites...>])
-# Builds every *Test.cpp of the calling directory into one GoogleTest program
-# and registers its tests with CTest, each test a process of its own.
-# SLOW: GoogleTest filter patterns ("Suite.*", "Suite.Test") of slow tests (the
-#   server's security database, the service manager): they get the CTest label
-#   "slow", so that `ctest -LE slow` leaves them out of a fast loop.
-# SHARED: suites registered as one CTest test each, named after the suite, all
-#   their tests in one process, so that a SharedDatabaseTest suite makes its
-#   database once.
+# zin_tests(<target> DEPS <targets...> [SOURCES <files...>] [ENVIRONMENT <NAME=value...>]
+#           [SLOW <suites...>] [OWN_MAIN])
+# Builds every *Test.cpp of the calling directory (plus SOURCES) into one
+# GoogleTest program and registers it with CTest one suite a test: each suite
+# runs all its tests in one process, so the embedded engine starts once per
+# suite, not once per test. The suites are listed when CTest runs (the
+# program is asked for them then), so building needs no test run.
+# ENVIRONMENT: variables every suite of the program runs with, besides
+#   ZIN_SCHEMA_DIR and the build's private database engine root.
+# SLOW: suites that reach the server's security database or start a server of
+#   their own: labelled "slow" (`ctest -LE slow` leaves them out of a quick
+#   loop) and run one at a time, since they share that database.
+# OWN_MAIN: a SOURCES file brings main() (the Qt tests start an application).
+# Test programs compile in unity batches: their units share the heavy test
+# headers, which dominate each unit's compile time.
 function(zin_tests target)
-  cmake_parse_arguments(ARG "" "" "DEPS;SLOW;SHARED" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN" "" "DEPS;SLOW;SOURCES;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
   if(NOT sources)
     return()
   endif()
-  add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  add_executable(${target} ${sources} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
+  if(NOT ARG_OWN_MAIN)
+    target_link_libraries(${target} PRIVATE GTest::gtest_main)
+  endif()
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${ZIN_UNITY_TESTS}
+                                             UNITY_BUILD_BATCH_SIZE ${ZIN_UNITY_BATCH})
   if(ZIN_SANITIZE)
     # Under the sanitizers GCC's flow analysis misreads the standard library's
     # std::function and std::regex internals in the test programs as used
     # before set; the sanitizers themselves check that at run time.
     target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
   endif()
-  set(environment "ZIN_SCHEMA_DIR=${PROJECT_SOURCE_DIR}/schema")
+  zin_register_suites(${target} SLOW ${ARG_SLOW} ENVIRONMENT ${ARG_ENVIRONMENT})
+endfunction()
 
-  set(set_apart ${ARG_SLOW})
-  foreach(suite IN LISTS ARG_SHARED)
-    list(APPEND set_apart "${suite}.*")
-  endforeach()
-  set(filter "")
-  if(set_apart)
-    list(JOIN set_apart ":" joined)
-    set(filter "-${joined}")
+# zin_register_suites(<target> [SLOW <suites...>] [ENVIRONMENT <NAME=value...>])
+# Registers the GoogleTest program <target> with CTest, one test per suite
+# (see zin_tests). The suites are read when CTest starts, by
+# cmake/ZinListSuites.cmake.
+function(zin_register_suites target)
+  cmake_parse_arguments(ARG "" "" "SLOW;ENVIRONMENT" ${ARGN})
+  set(environment "ZIN_SCHEMA_DIR=${PROJECT_SOURCE_DIR}/schema"
+                  "FIREBIRD=${ZIN_TEST_FIREBIRD_ROOT}" "FIREBIRD_LOCK=${ZIN_TEST_FIREBIRD_ROOT}/lock"
+                  ${ARG_ENVIRONMENT})
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(zin_program [==[$<TARGET_FILE:${target}>]==])
+set(zin_target [==[${target}]==])
+set(zin_slow [==[${ARG_SLOW}]==])
+set(zin_environment [==[${environment}]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/ZinListSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+  if(TARGET firebird_test_root)
+    add_dependencies(${target} firebird_test_root)
   endif()
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "${filter}"
-                       PROPERTIES ENVIRONMENT "${environment}")
-  if(ARG_SLOW)
-    list(JOIN ARG_SLOW ":" slow)
-    # Slow tests reach the server's security database or a server of their
-    # own; run one at a time, they never meet on the security database's lock.
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "${slow}"
-                         PROPERTIES ENVIRONMENT "${environment}" LABELS slow
-                                    RESOURCE_LOCK zin_server)
-  endif()
-  foreach(suite IN LISTS ARG_SHARED)
-    add_test(NAME ${suite} COMMAND ${target} --gtest_filter=${suite}.*)
-    set_tests_properties(${suite} PROPERTIES ENVIRONMENT "${environment}")
-  endforeach()
 endfunction()

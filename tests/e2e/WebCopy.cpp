@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "support/TestDatabase.h"
 
@@ -38,6 +39,11 @@ std::optional<std::string> WebServerConnInfo() {
   const char* conninfo = std::getenv("ZIN_WEB_PG_CONNINFO");
   if (conninfo == nullptr || *conninfo == '\0') return std::nullopt;
   return std::string(conninfo);
+}
+
+bool WebServerRequired() {
+  const char* required = std::getenv("ZIN_WEB_PG_REQUIRED");
+  return required != nullptr && *required != '\0' && std::string_view(required) != "0";
 }
 
 PgConnection::PgConnection(const std::string& conninfo)

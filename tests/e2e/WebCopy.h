@@ -22,6 +22,10 @@ namespace e2e {
 
 // The libpq connection string of the test server, or nothing when unset.
 std::optional<std::string> WebServerConnInfo();
+// Whether the run requires the server (ZIN_WEB_PG_REQUIRED set and not "0"):
+// scripts/test starts one and sets it, so that a missing server fails there
+// instead of skipping the web copy's tests without a word.
+bool WebServerRequired();
 
 // One row of a result, every value as text; std::nullopt is NULL.
 using PgRow = std::vector<std::optional<std::string>>;

@@ -449,7 +449,10 @@ const std::vector<std::string> kLocalChanges = {
 
 TEST(WebCopyTest, FullThenIncrementalExportMatchesLocalData) {
   const std::optional<std::string> server = e2e::WebServerConnInfo();
-  if (!server) GTEST_SKIP() << kNoServer;
+  if (!server) {
+    if (e2e::WebServerRequired()) FAIL() << kNoServer;
+    GTEST_SKIP() << kNoServer;
+  }
   DemoDatabase local;
   WebCopyDatabase whole(*server);
   WebCopyDatabase by_line(*server);
@@ -511,7 +514,10 @@ void ExpectEveryLineFormApplied(PgConnection& copy) {
 // timestamp line.
 TEST(WebCopyTest, WebTablesTakeEveryLineForm) {
   const std::optional<std::string> server = e2e::WebServerConnInfo();
-  if (!server) GTEST_SKIP() << kNoServer;
+  if (!server) {
+    if (e2e::WebServerRequired()) FAIL() << kNoServer;
+    GTEST_SKIP() << kNoServer;
+  }
   const std::string script =
       "--QVWebExp Build: 4.2.0.1\r\n"
       "truncate table cemcf;\r\ntruncate table cemdeed;\r\ntruncate table cemethbg;\r\n"
@@ -553,7 +559,10 @@ TEST(WebCopyTest, WebTablesTakeEveryLineForm) {
 // transaction.
 TEST(WebCopyTest, FailingStatementLeavesWebCopyUnchanged) {
   const std::optional<std::string> server = e2e::WebServerConnInfo();
-  if (!server) GTEST_SKIP() << kNoServer;
+  if (!server) {
+    if (e2e::WebServerRequired()) FAIL() << kNoServer;
+    GTEST_SKIP() << kNoServer;
+  }
   for (const ApplyWay& way : kApplyWays) {
     SCOPED_TRACE(way.name);
     WebCopyDatabase web(*server);

@@ -1,8 +1,8 @@
 #include "support/TestDatabase.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,7 +44,8 @@ std::string FirstWord(std::string_view text) {
   std::size_t start = 0;
   while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
   std::string word;
-  for (std::size_t i = start; i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])); ++i)
+  for (std::size_t i = start; i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]));
+       ++i)
     word += static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
   return word;
 }
@@ -52,8 +53,8 @@ std::string FirstWord(std::string_view text) {
 bool IsCommit(std::string_view text) { return FirstWord(text) == "COMMIT"; }
 
 bool IsDefinition(std::string_view text) {
-  static const std::set<std::string> kWords = {"CREATE", "ALTER", "DROP", "RECREATE", "DECLARE",
-                                               "COMMENT", "GRANT", "REVOKE"};
+  static const std::set<std::string> kWords = {"CREATE",  "ALTER",   "DROP",  "RECREATE",
+                                               "DECLARE", "COMMENT", "GRANT", "REVOKE"};
   return kWords.contains(FirstWord(text));
 }
 
@@ -87,7 +88,8 @@ class TemplateDatabase {
     try {
       folder_ = MakeUniqueFolder("cemetery-template-");
       path_ = folder_ + "/template.fdb";
-      ProcessResult made = RunProcess({MakeDatabasePath(), path_, ZIN_TEST_BUILD_DIR});
+      ProcessResult made =
+          RunProcess({MakeDatabasePath(), "--no-forced-writes", path_, ZIN_TEST_BUILD_DIR});
       if (made.exit_code != 0) {
         error_ = "cannot make the test database from the schema:\n" + made.output;
       }
@@ -286,7 +288,15 @@ SecurityDatabaseLock::SecurityDatabaseLock() {
   // needed it, until it shuts down at exit, so releasing the lock earlier let
   // another process fail to open the file.
   static const int fd = [] {
-    const int opened = ::open("/tmp/zin-test-security-db.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // The lock belongs to the engine root the tests run with (CTest points
+    // FIREBIRD_LOCK at the build's own root), so that test runs of other build
+    // folders, each with its own security database, never wait for it.
+    const char* lock_folder = std::getenv("FIREBIRD_LOCK");
+    const std::string path =
+        std::string(lock_folder != nullptr && *lock_folder != '\0' ? lock_folder
+                                                                   : ZIN_TEST_BUILD_DIR) +
+        "/zin-test-security-db.lock";
+    const int opened = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (opened < 0) throw std::runtime_error("cannot open the security database lock file");
     while (::flock(opened, LOCK_EX) != 0) {
       if (errno != EINTR) {

@@ -110,7 +110,8 @@ class SharedDatabaseTest : public ::testing::Test {
   static std::unique_ptr<TestDatabase>& Shared();
 };
 
-// Takes the machine-wide lock of the server's security database; the process
+// Takes the lock of the security database of the engine root the tests run
+// with (FIREBIRD_LOCK; CTest gives each build folder its own); the process
 // keeps it until it ends (the embedded engine keeps that database open until
 // it shuts down at exit). Embedded engines of two processes cannot open that
 // database at the same time, so tests that manage server users or log in take
