@@ -38,7 +38,10 @@ list(REMOVE_DUPLICATES suites)
 foreach(suite IN LISTS suites)
   add_test("${suite}" "${zin_program}" "--gtest_filter=${suite}.*")
   set_tests_properties("${suite}" PROPERTIES ENVIRONMENT "${zin_environment}")
-  if(suite IN_LIST zin_slow)
+  # list(FIND), not if(IN_LIST): CTest reads this file without the policy
+  # that if(IN_LIST) needs.
+  list(FIND zin_slow "${suite}" slow_index)
+  if(NOT slow_index EQUAL -1)
     set_tests_properties("${suite}" PROPERTIES LABELS slow RESOURCE_LOCK zin_server)
   endif()
 endforeach()

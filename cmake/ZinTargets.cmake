@@ -17,6 +17,17 @@ function(zin_library target)
   add_library(${target} STATIC ${sources} ${ARG_EXTRA_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  set(generated_units ${ARG_EXTRA_SOURCES})
+  list(FILTER generated_units INCLUDE REGEX "\\.cpp$")
+  if(generated_units AND ZIN_UNITY_GENERATED)
+    # The generated table units are many and small beside the headers they
+    # share: compiled in batches they cost a fraction. The generator keeps
+    # each table's helpers in a namespace of its own so that they never meet.
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                                               UNITY_BUILD_BATCH_SIZE ${ZIN_UNITY_BATCH})
+    set_source_files_properties(${sources} TARGET_DIRECTORY ${target}
+                                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
   if(CMAKE_AUTOMOC)
     # Qt's code generator reruns only when a file it scanned before changes,
     # so a new header or form would never reach it in an existing build

@@ -558,8 +558,16 @@ def key_pass_fields(table):
     return out, fields
 
 
+def qualify(field: str, parts: str) -> str:
+    """A descriptor field naming one of the table's own arrays, qualified with
+    the namespace that holds them; any other field as it is."""
+    return re.sub(r"\b(k[A-Z]\w*)\b", lambda m: f"{parts}::{m.group(1)}", field, count=1) \
+        if re.match(r"^\s*k[A-Z]", field) else field
+
+
 def emit_source(table, generated_by: str) -> str:
     names = table.class_names()
+    parts = f"{table.stem.lower()}_table"
     custom, default, lst, state = (names["customModel"], names["defaultModel"], names["list"],
                                    names["state"])
     descriptor = f"k{table.stem}Table"
@@ -580,6 +588,9 @@ def emit_source(table, generated_by: str) -> str:
         "namespace cem {",
         "",
         "namespace {",
+        # Named after the table, so that the generated sources can be compiled
+        # together in one unit without their helpers meeting.
+        f"namespace {parts} {{",
         "",
         "constexpr TableColumn kColumns[] = {",
     ]
@@ -597,21 +608,22 @@ def emit_source(table, generated_by: str) -> str:
         "",
         *finder_arrays,
         *key_pass_arrays,
+        f"}}  // namespace {parts}",
         "}  // namespace",
         "",
         f"constinit const TableDescriptor {descriptor}{{",
         f"    {cpp_string(table.name)},",
         f"    {cpp_string(table.stem)},",
         f"    {str(table.kind == 'cached').lower()},",
-        "    kColumns,",
-        f"    {'kKey' if key_indexes else 'std::span<const int>{}'},",
+        f"    {parts}::kColumns,",
+        f"    {parts + '::kKey' if key_indexes else 'std::span<const int>{}'},",
         f"    {generated_key},",
         f"    {cpp_string(table.generator)},",
         f"    &{custom}::StaticClassInfo,",
-        "    &NewState,",
-        *[f"    {field}," for field in finder_fields],
-        "    &NewList,",
-        *key_pass_fields,
+        f"    &{parts}::NewState,",
+        *[f"    {qualify(field, parts)}," for field in finder_fields],
+        f"    &{parts}::NewList,",
+        *[qualify(field, parts) for field in key_pass_fields],
         *default_class_fields(table, key_pass_fields),
         "};",
         "",

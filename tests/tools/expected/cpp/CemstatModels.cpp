@@ -10,6 +10,7 @@
 namespace cem {
 
 namespace {
+namespace cemstat_table {
 
 constexpr TableColumn kColumns[] = {
     {"STATUSCODE", "Statuscode", ColumnKind::kInt32, "Integer",
@@ -204,24 +205,25 @@ constexpr NamedFilter kFilters[] = {
 
 constexpr std::string_view kCascadeChildren[] = {"CEMPLOT.STATUSCODE"};
 
+}  // namespace cemstat_table
 }  // namespace
 
 constinit const TableDescriptor kCemstatTable{
     "CEMSTAT",
     "Cemstat",
     true,
-    kColumns,
-    kKey,
+    cemstat_table::kColumns,
+    cemstat_table::kKey,
     0,
     "cemstat_ids",
     &TCustomCemstat::StaticClassInfo,
-    &NewState,
-    kFinders,
-    kForeignKeys,
-    kFilters,
-    &NewList,
+    &cemstat_table::NewState,
+    cemstat_table::kFinders,
+    cemstat_table::kForeignKeys,
+    cemstat_table::kFilters,
+    &cemstat_table::NewList,
     KeyPass::kCascade,
-    kCascadeChildren,
+    cemstat_table::kCascadeChildren,
     std::span<const FinderKind>{},
     &TDefaultCemstat::StaticClassInfo,
 };

@@ -10,6 +10,7 @@
 namespace cem {
 
 namespace {
+namespace cemtestplots_table {
 
 constexpr TableColumn kColumns[] = {
     {"LEVEL1", "Level1", ColumnKind::kText, "TVx4Alpha10Domain",
@@ -204,25 +205,26 @@ constexpr NamedFilter kFilters[] = {
 
 constexpr FinderKind kUnpairedFinders[] = {FinderKind::kFirstPageSQL};
 
+}  // namespace cemtestplots_table
 }  // namespace
 
 constinit const TableDescriptor kCemtestPlotsTable{
     "CEMTEST_PLOTS",
     "CemtestPlots",
     true,
-    kColumns,
-    kKey,
+    cemtestplots_table::kColumns,
+    cemtestplots_table::kKey,
     -1,
     "",
     &TCustomCemtestPlot::StaticClassInfo,
-    &NewState,
-    kFinders,
-    kForeignKeys,
-    kFilters,
-    &NewList,
+    &cemtestplots_table::NewState,
+    cemtestplots_table::kFinders,
+    cemtestplots_table::kForeignKeys,
+    cemtestplots_table::kFilters,
+    &cemtestplots_table::NewList,
     KeyPass::kNone,
     std::span<const std::string_view>{},
-    kUnpairedFinders,
+    cemtestplots_table::kUnpairedFinders,
     &TDefaultCemtestPlot::StaticClassInfo,
 };
 
