@@ -13,19 +13,14 @@
 #include <string_view>
 
 #include "support/TestDatabase.h"
+#include "support/TestFiles.h"
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testsupport::ReadFile;
 
 // Owns a PGresult.
 struct Result {

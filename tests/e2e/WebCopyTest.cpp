@@ -35,6 +35,7 @@
 #include "commons/ibx/IBTransaction.h"
 #include "e2e/WebCopy.h"
 #include "support/TestDatabase.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -48,13 +49,7 @@ constexpr char kNoServer[] =
     "no PostgreSQL server for the web copy: set ZIN_WEB_PG_CONNINFO (scripts/test starts one; "
     "by hand: eval \"$(scripts/web-server start /tmp/web-server)\")";
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testsupport::ReadFile;
 
 // The demo database in a temporary folder of its own, with the web export
 // folder "export" beside it; the destructor removes the folder.

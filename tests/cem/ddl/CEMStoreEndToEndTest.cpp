@@ -16,14 +16,15 @@
 #include "cem/ddl/CemdeedModels.h"
 #include "cem/ddl/CemoccModels.h"
 #include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvOccupantLinksModels.h"
 #include "cem/ddl/QvOptionsModels.h"
+#include "cem/ddl/StoreDatabaseTest.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
 #include "commons/utils/ZinDebug.h"
 #include "rtl/Exceptions.h"
-#include "cem/ddl/StoreDatabaseTest.h"
 #include "support/TestDatabase.h"
 
 namespace cem {
@@ -33,10 +34,6 @@ using Lines = std::vector<std::string>;
 
 // The trace category of the statements the table mutators send.
 constexpr int kStatementTraceCategory = 8;
-
-const Lines kStartAndCommitTraces = {
-    "Starting ApplyUpdates Transaction.", "ApplyUpdates Transaction Started.",
-    "Committing ApplyUpdates Transaction.", "ApplyUpdates Transaction Committed."};
 
 class CEMStoreEndToEndTest : public StoreDatabaseTest {
  protected:
@@ -71,8 +68,6 @@ class CEMStoreEndToEndTest : public StoreDatabaseTest {
   bool capturing_ = false;
   zin::TraceSink previous_sink_;
 };
-
-constexpr std::string_view kZeroLevel = "0000000000000";
 
 TEST_F(CEMStoreEndToEndTest, GraveDeletedAndReadAgainStaysDeletedAndIsDeletedBySave) {
   Database().RunSql(

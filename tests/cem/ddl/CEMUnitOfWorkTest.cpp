@@ -11,6 +11,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemoccModels.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvOccupantLinksModels.h"
 #include "cem/ddl/TableMutator.h"
 #include "commons/ddl/ZinIbxModels.h"
@@ -72,7 +73,7 @@ class RecordingTable : public IUnitOfWorkTable {
 
 // A cemetery store reduced to what the unit of work needs: the database
 // storage, a list of recording tables in unit-of-work order and ClearModels.
-class StandInStore : public zin::TZinIbxModelsStorage, public IUnitOfWorkStore {
+class UnitOfWorkStandInStore : public zin::TZinIbxModelsStorage, public IUnitOfWorkStore {
  public:
   zin::TZinIbxModelsStorage& Storage() override { return *this; }
   int UnitOfWorkTableCount() const override { return static_cast<int>(tables.size()); }
@@ -133,7 +134,7 @@ class CEMUnitOfWorkTest : public testsupport::DatabaseTest {
   }
   ibx::TIBTransaction& Transaction() { return store_.Transaction(); }
 
-  StandInStore store_;
+  UnitOfWorkStandInStore store_;
   UnitOfWork unit_{store_};
   std::vector<std::string> traces_;
   std::vector<std::string> failures_;
@@ -141,10 +142,6 @@ class CEMUnitOfWorkTest : public testsupport::DatabaseTest {
  private:
   zin::TraceSink previous_sink_;
 };
-
-const std::vector<std::string> kStartAndCommitTraces = {
-    "Starting ApplyUpdates Transaction.", "ApplyUpdates Transaction Started.",
-    "Committing ApplyUpdates Transaction.", "ApplyUpdates Transaction Committed."};
 
 TEST_F(CEMUnitOfWorkTest, ApplyWithoutChangesTracesStartAndCommitAndEmptiesCaches) {
   RecordingTable& burial_types = store_.AddTable("CEMBRLTP");

@@ -13,23 +13,23 @@
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/QvCaretakersModels.h"
+#include "cem/ddl/QvContactRolesModels.h"
+#include "cem/ddl/QvContactServiceItemsModels.h"
 #include "cem/ddl/QvContactsContactsModels.h"
 #include "cem/ddl/QvContactsDeedsModels.h"
 #include "cem/ddl/QvContactsModels.h"
 #include "cem/ddl/QvContactsOccupantsModels.h"
+#include "cem/ddl/QvPlotReservedContactsModels.h"
 #include "cem/ddl/QvRelationshipsModels.h"
 #include "cem/ddl/QvServiceItemsModels.h"
 #include "cem/ddl/TableFinders.h"
 #include "cem/ddl/TableModel.h"
 #include "cem/ddl/TableModels.h"
 #include "cem/ddl/TracingStoreTest.h"
-#include "cem/ddl/QvCaretakersModels.h"
-#include "cem/ddl/QvContactRolesModels.h"
-#include "cem/ddl/QvContactServiceItemsModels.h"
-#include "cem/ddl/QvPlotReservedContactsModels.h"
 #include "rtl/DateTime.h"
 
-namespace cem {
+namespace cem::contact_finders_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -288,4 +288,4 @@ INSTANTIATE_TEST_SUITE_P(Tables, ContactEditedSinceTest, ::testing::ValuesIn(kEd
                          [](const auto& info) { return std::string(info.param.table->stem); });
 
 }  // namespace
-}  // namespace cem
+}  // namespace cem::contact_finders_test

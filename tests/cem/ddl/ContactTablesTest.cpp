@@ -14,6 +14,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvCaretakersModels.h"
 #include "cem/ddl/QvContactRolesModels.h"
 #include "cem/ddl/QvContactServiceItemsModels.h"
@@ -31,13 +32,11 @@
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
 
-namespace cem {
+namespace cem::contact_tables_test {
 namespace {
 
 using Lines = std::vector<std::string>;
 using Defaults = std::vector<std::pair<std::string_view, ColumnValue>>;
-
-const std::string kZeroLevel = "0000000000000";
 
 // One table: whether Add gives a temporary key, the columns whose default is
 // not the zero value of their type (the key, stamp and user aside), and the
@@ -269,4 +268,4 @@ TEST_F(ContactTablesTest, DatesKeepWholeDaysAndStampsKeepTheirTime) {
 }
 
 }  // namespace
-}  // namespace cem
+}  // namespace cem::contact_tables_test

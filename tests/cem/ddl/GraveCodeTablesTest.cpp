@@ -21,12 +21,13 @@
 #include "cem/ddl/CemsalesModels.h"
 #include "cem/ddl/CemstatModels.h"
 #include "cem/ddl/CemstypeModels.h"
+#include "cem/ddl/DdlTestSupport.h"
+#include "cem/ddl/StoreDatabaseTest.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
-#include "cem/ddl/StoreDatabaseTest.h"
 #include "support/TestDatabase.h"
 
 namespace cem {
@@ -47,7 +48,10 @@ struct CodeTableCase {
 void PrintTo(const CodeTableCase& c, std::ostream* os) { *os << c.name; }
 
 const CodeTableCase kCodeTables[] = {
-    {"CEMSTAT", &kCemstatTable, {"Statusname", "Statusdesc", "StatusnameUpper"}, &kCemplotTable,
+    {"CEMSTAT",
+     &kCemstatTable,
+     {"Statusname", "Statusdesc", "StatusnameUpper"},
+     &kCemplotTable,
      "STATUSCODE"},
     {"CEMMEMCO",
      &kCemmemcoTable,
@@ -55,12 +59,21 @@ const CodeTableCase kCodeTables[] = {
       "Phonenbr", "Extension", "Faxnbr", "Comments", "NameUpper"},
      &kCemplotTable,
      "MEMCOMPANYCODE"},
-    {"CEMMTYPE", &kCemmtypeTable, {"Memtypename", "Memtypedesc", "MemtypenameUpper"},
-     &kCemplotTable, "MEMTYPECODE"},
-    {"CEMSTYPE", &kCemstypeTable, {"Sitetypename", "Sitetypedesc", "SitetypenameUpper"},
-     &kCemplotTable, "SITETYPECODE"},
-    {"CEMSALES", &kCemsalesTable, {"Salesagentname", "Salesagentnotes", "SalesagentnameUpper"},
-     &kCemdeedTable, "SALESAGENTCODE"},
+    {"CEMMTYPE",
+     &kCemmtypeTable,
+     {"Memtypename", "Memtypedesc", "MemtypenameUpper"},
+     &kCemplotTable,
+     "MEMTYPECODE"},
+    {"CEMSTYPE",
+     &kCemstypeTable,
+     {"Sitetypename", "Sitetypedesc", "SitetypenameUpper"},
+     &kCemplotTable,
+     "SITETYPECODE"},
+    {"CEMSALES",
+     &kCemsalesTable,
+     {"Salesagentname", "Salesagentnotes", "SalesagentnameUpper"},
+     &kCemdeedTable,
+     "SALESAGENTCODE"},
     {"CEMPCARE",
      &kCempcareTable,
      {"Perpetualcarename", "Perpetualcaredescription", "PerpetualcarenameUpper"},
@@ -86,14 +99,6 @@ Lines BlankLines(const Lines& properties) {
   for (const std::string& p : properties) {
     lines.push_back(p + " may not be blank. Please enter a " + p + ".");
   }
-  return lines;
-}
-
-Lines ValidateLines(TableModel& row) {
-  rtl::TStringList results;
-  row.Validate(&results);
-  Lines lines;
-  for (int i = 0; i < results.Count(); ++i) lines.push_back(results[i]);
   return lines;
 }
 
@@ -148,16 +153,16 @@ TEST_P(GraveCodeTableCasesTest, KeyPassGivesNewCodeAndChildTheGeneratedValue) {
   store.ApplyUpdates();  // commits and empties the caches
 
   const std::string key(c.table->columns[0].name);
-  const std::string drawn = Committed("select gen_id(" + std::string(c.table->generator) +
-                                      ", 0) from rdb$database")
-                                .at(0);
+  const std::string drawn =
+      Committed("select gen_id(" + std::string(c.table->generator) + ", 0) from rdb$database")
+          .at(0);
   ASSERT_NE(drawn, "0");
   // The code-0 row comes with the database; the new row holds the drawn code.
   EXPECT_EQ(Committed("select " + key + " from " + std::string(c.table->name) + " order by 1"),
             (Lines{"0", drawn}));
-  EXPECT_EQ(Committed("select " + std::string(c.child_column) + " from " +
-                      std::string(c.child->name)),
-            Lines{drawn});
+  EXPECT_EQ(
+      Committed("select " + std::string(c.child_column) + " from " + std::string(c.child->name)),
+      Lines{drawn});
 }
 
 INSTANTIATE_TEST_SUITE_P(CodeTables, GraveCodeTableCasesTest, ::testing::ValuesIn(kCodeTables),
@@ -197,8 +202,8 @@ TEST_F(GraveCodeTablesTest, StatusHostedCodeRoundTripsNullAndFilterSkipsCodeZero
                       "order by STATUSCODE"),
             (Lines{"-1", "-1", "3"}));
   // The save empties the caches: the rows are read back from the database.
-  const std::int32_t sold = std::stoi(
-      Committed("select STATUSCODE from CEMSTAT where STATUSNAME = 'Sold'").at(0));
+  const std::int32_t sold =
+      std::stoi(Committed("select STATUSCODE from CEMSTAT where STATUSNAME = 'Sold'").at(0));
   store_.reset();
 
   TStorage& fresh = OpenStore();

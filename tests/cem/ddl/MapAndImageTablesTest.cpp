@@ -18,6 +18,7 @@
 #include "cem/ddl/CemimgspModels.h"
 #include "cem/ddl/CemmapModels.h"
 #include "cem/ddl/CemqvimgModels.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvEsriShapeFilesModels.h"
 #include "cem/ddl/QvGisGeoIdsModels.h"
 #include "cem/ddl/QvMapCemeteryLayersModels.h"
@@ -34,9 +35,7 @@ namespace {
 using Lines = std::vector<std::string>;
 using Defaults = std::vector<std::pair<std::string_view, ColumnValue>>;
 
-constexpr std::string_view kZeroLevel = "0000000000000";
-
-struct NewRowCase {
+struct MapImageNewRowCase {
   std::string_view name;
   const TableDescriptor* table;
   std::int32_t key;        // the key a fresh store's first Add gives
@@ -45,11 +44,11 @@ struct NewRowCase {
   Lines lower_case_flags;  // flag columns that refuse "Y" and "N"
 };
 
-void PrintTo(const NewRowCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MapImageNewRowCase& c, std::ostream* os) { *os << c.name; }
 
 const ColumnValue kUser = std::string("SYSDBA");
 
-const NewRowCase kNewRows[] = {
+const MapImageNewRowCase kNewRows[] = {
     {"CEMQVIMG",
      &kCemqvimgTable,
      0,
@@ -103,10 +102,10 @@ const NewRowCase kNewRows[] = {
 };
 
 class MapAndImageTablesTest : public TracingStoreTest,
-                              public ::testing::WithParamInterface<NewRowCase> {};
+                              public ::testing::WithParamInterface<MapImageNewRowCase> {};
 
 TEST_P(MapAndImageTablesTest, NewRowHoldsItsKeyAndDefaultsAndValidatesItsBlankTexts) {
-  const NewRowCase& c = GetParam();
+  const MapImageNewRowCase& c = GetParam();
   TStorage& store = OpenStore();
   const rtl::TDateTime before = rtl::Now();
   TableModel* row = store.Working(*c.table)->Add();

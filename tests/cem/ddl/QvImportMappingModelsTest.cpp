@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvImportfieldsModels.h"
 #include "cem/ddl/QvMappingfieldsModels.h"
 #include "cem/ddl/QvMappingnamesModels.h"
@@ -20,10 +21,6 @@ namespace {
 using Lines = std::vector<std::string>;
 
 using QvImportMappingModelsTest = TracingStoreTest;
-
-std::string Blank(const std::string& p) {
-  return p + " may not be blank. Please enter a " + p + ".";
-}
 
 TEST_F(QvImportMappingModelsTest, NewRowsTakeTheirKeysAndFailValidateOnTheirBlankTexts) {
   TStorage& store = OpenStore();

@@ -27,7 +27,7 @@ namespace {
 
 // A stand-in for the cemetery store: a database store with the two caches of
 // QV_OCCUPANT_LINKS, installed as the models' store hooks.
-class StandInStore : public zin::TZinIbxModelsStorage, public ICemStoreHooks {
+class MutatorStandInStore : public zin::TZinIbxModelsStorage, public ICemStoreHooks {
  public:
   std::string CurrentUser() override { return zin::TZinIbxModelsStorage::CurrentUser(); }
   std::int32_t NextTemporaryKey(const TableDescriptor& table) override {
@@ -156,7 +156,7 @@ class TableMutatorTest : public testsupport::DatabaseTest {
   }
   int GeneratorValue() { return store_.GenID(kLinksGenerator, 0); }
 
-  StandInStore store_;
+  MutatorStandInStore store_;
   std::unique_ptr<TableMutator> mutator_;
   std::vector<std::string> statements_;
   zin::TraceSink previous_sink_;

@@ -7,22 +7,21 @@
 #include <gtest/gtest.h>
 
 #include "cem/ddl/CEMDomains.h"
-#include "cem/ddl/StoreDatabaseTest.h"
 #include "cem/ddl/CemcfWithGisMapModels.h"
 #include "cem/ddl/CemplotWithGeoidModels.h"
 #include "cem/ddl/CemplotWithMapjoinsModels.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvListCemcfModels.h"
 #include "cem/ddl/QvListCemoccModels.h"
 #include "cem/ddl/QvListCemplotLevelDescrsModels.h"
 #include "cem/ddl/QvListCemplotModels.h"
 #include "cem/ddl/QvListQvContactsModels.h"
 #include "cem/ddl/QvMapCemeteryJoinLayersModels.h"
+#include "cem/ddl/StoreDatabaseTest.h"
 #include "commons/ddl/ZinDaoDomains.h"
 
 namespace cem {
 namespace {
-
-constexpr const char* kZeroLevel = "0000000000000";
 
 using ViewDefinitionsTest = StoreDatabaseTest;
 

@@ -7,10 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "cem/ddl/CEMDomains.h"
-#include "cem/ddl/StoreDatabaseTest.h"
 #include "cem/ddl/CemoccWithAlertsModels.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvListCemplotModels.h"
 #include "cem/ddl/QvListQvContactsModels.h"
+#include "cem/ddl/StoreDatabaseTest.h"
 #include "commons/utils/ZinDebug.h"
 #include "rtl/Exceptions.h"
 
@@ -18,8 +19,6 @@ namespace cem {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-constexpr const char* kZeroLevel = "0000000000000";
 
 // A business class of grave list rows, to install as the view's item class.
 class TMarkedGraveRow : public TDefaultQvListCemplot {

@@ -9,6 +9,7 @@
 
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/CemplotWithMapjoinsModels.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvContactCaretakersModels.h"
 #include "cem/ddl/QvListCemcfModels.h"
 #include "cem/ddl/QvListCemoccModels.h"
@@ -24,20 +25,6 @@ namespace cem {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-constexpr const char* kZeroLevel = "0000000000000";
-
-Lines ValidateLines(TableModel& row) {
-  rtl::TStringList results;
-  row.Validate(&results);
-  Lines lines;
-  for (int i = 0; i < results.Count(); ++i) lines.push_back(results[i]);
-  return lines;
-}
-
-std::string Blank(const std::string& property) {
-  return property + " may not be blank. Please enter a " + property + ".";
-}
 
 // A business class of contact list rows, as the desktop installs one.
 class TContactRow : public TDefaultQvListQvContact {

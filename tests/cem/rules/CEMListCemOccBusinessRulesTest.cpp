@@ -21,7 +21,7 @@ std::string BurialText() { return zin::DateToTextBlank(rtl::EncodeDate(2001, 3, 
 // flag) at Oakwood/a/3 with a padded level description and interment number
 // and two web links; occupant 11 has the texts that read as empty. Grave
 // Oakwood/a/3 holds occupancy 5.
-constexpr const char* kSeed = R"SQL(
+constexpr const char* kOccupantListSeed = R"SQL(
 insert into CEMCF (CODE, NAME, LEVEL1NAME, LEVEL2NAME, LEVEL3NAME) values ('OAK', 'Oakwood Cemetery', 'Oakwood', 'Sec', 'Row');
 insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, OCCIDNBR, PLOT_ID)
   values ('OAK', 'Oakwood', 'a', '0000000000003', '0000000000000', '0000000000000', 5, 1);
@@ -41,7 +41,7 @@ class CEMListCemOccBusinessRulesTest : public RulesStoreTest {
  protected:
   void SetUp() override {
     RulesStoreTest::SetUp();
-    Database().RunSql(kSeed);
+    Database().RunSql(kOccupantListSeed);
     UseViewEntryClass("QvListCemoccEntryClass", TCEMListCemocc::StaticClassInfo());
     OpenStore();
   }
@@ -54,8 +54,7 @@ TEST_F(CEMListCemOccBusinessRulesTest, RowsShowTheirDisplayTexts) {
   EXPECT_EQ(row->GetSortNameUpper(), "SMITH, DR JOHN JR");
   EXPECT_EQ(row->GetMailName(), "Dr John Smith Jr");
   EXPECT_EQ(row->GetOccLocation(), "Oakwood-A-3");
-  EXPECT_EQ(row->GetOccLocationNoUnp(),
-            "Oakwood-a-0000000000003-0000000000000-0000000000000");
+  EXPECT_EQ(row->GetOccLocationNoUnp(), "Oakwood-a-0000000000003-0000000000000-0000000000000");
   EXPECT_EQ(row->GetLevelStr(), "2");
   EXPECT_EQ(row->GetOccdateofburialStr(), BurialText());
   EXPECT_EQ(row->GetOccDobStr(), "");

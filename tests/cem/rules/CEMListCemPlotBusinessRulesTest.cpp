@@ -17,9 +17,6 @@
 namespace cem {
 namespace {
 
-// 03/04/2001 in the process's short date format.
-std::string BurialText() { return zin::DateToTextBlank(rtl::EncodeDate(2001, 3, 4)); }
-
 using Lines = std::vector<std::string>;
 
 // OAK names levels 2 and 3 only. Grave 1 (Oakwood/a/blank) has a deed with
@@ -27,7 +24,7 @@ using Lines = std::vector<std::string>;
 // 03/04/2001, an alert and attachments; grave 2
 // (Oakwood/b/1) has no occupancy and two map links; grave 3 lies in a
 // cemetery without a setup.
-constexpr const char* kSeed = R"SQL(
+constexpr const char* kGraveListSeed = R"SQL(
 insert into CEMCF (CODE, NAME, LEVEL1NAME, LEVEL2NAME, LEVEL3NAME) values ('OAK', 'Oakwood', 'Oakwood', 'Sec', 'Row');
 insert into CEMDEED (DEEDCEMCODE, DEEDNBR, CERTIFICATENBR, DATEOFDEED) values ('OAK', '0000000000001', '0000000000042', '1999-12-31');
 insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, OCCIDNBR, PLOT_ID, ATTACHMENTS_YN, DEEDNBR)
@@ -47,7 +44,7 @@ class CEMListCemPlotBusinessRulesTest : public RulesStoreTest {
  protected:
   void SetUp() override {
     RulesStoreTest::SetUp();
-    Database().RunSql(kSeed);
+    Database().RunSql(kGraveListSeed);
     UseEntryClass(kCemplotTable, TCEMGrave::StaticClassInfo());
     UseEntryClass(kCemdeedTable, TCEMded::StaticClassInfo());
     UseViewEntryClass("QvListCemplotEntryClass", TQVListQvPlot::StaticClassInfo());
@@ -61,12 +58,11 @@ class CEMListCemPlotBusinessRulesTest : public RulesStoreTest {
   // Rules over grave `plot_id`'s row that answer every question with `answer`.
   std::unique_ptr<TQVListQvPlotBusinessRules> Rules(int plot_id, int answer) {
     auto rules = std::make_unique<TQVListQvPlotBusinessRules>(&Row(plot_id));
-    rules->SetOnAskQuestion(
-        [this, answer](rtl::TObject*, const std::string& question, const zin::TMsgDlgButtons&,
-                       int& result) {
-          asked_.push_back(question);
-          result = answer;
-        });
+    rules->SetOnAskQuestion([this, answer](rtl::TObject*, const std::string& question,
+                                           const zin::TMsgDlgButtons&, int& result) {
+      asked_.push_back(question);
+      result = answer;
+    });
     return rules;
   }
   Lines asked_;
@@ -84,7 +80,7 @@ TEST_F(CEMListCemPlotBusinessRulesTest, RowsShowTheirDisplayTexts) {
   EXPECT_EQ(first.GetAlertNbr(), 1);
   EXPECT_EQ(first.GetCertificatenbrDnUnP(), "42");
   EXPECT_EQ(first.GetOccNamesUpper(), "SMITH, ANN");
-  EXPECT_EQ(first.GetDateofBurial(), BurialText());
+  EXPECT_EQ(first.GetDateofBurial(), zin::DateToTextBlank(rtl::EncodeDate(2001, 3, 4)));
   ASSERT_NE(first.GetCemGrave(), nullptr);
   EXPECT_EQ(first.GetCemGrave()->GetPlotId(), 1);
   EXPECT_EQ(first.GetDateofDeed(), zin::DateToTextBlank(rtl::EncodeDate(1999, 12, 31)));

@@ -12,7 +12,7 @@
 namespace cem {
 namespace {
 
-constexpr const char* kSeed = R"SQL(
+constexpr const char* kViewRowsSeed = R"SQL(
 insert into QV_CONTACTS (CONTACT_ID, LAST_NAME, FIRST_NAME, SUFFIX) values (1, 'Smith', '', '');
 insert into QV_CONTACTS (CONTACT_ID, LAST_NAME, FIRST_NAME, SUFFIX) values (2, 'Baker', 'Ann', 'Jr');
 insert into CEMCF (CODE, NAME, LEVEL1NAME, LEVEL2NAME, LEVEL3NAME, LEVEL5NAME, ISPRIMARYCEMETERY, ISACTIVE, PRIMARYCONTACT, NBRPLOTS, IMGCODE)
@@ -38,7 +38,7 @@ class CEMListViewRowsTest : public RulesStoreTest {
  protected:
   void SetUp() override {
     RulesStoreTest::SetUp();
-    Database().RunSql(kSeed);
+    Database().RunSql(kViewRowsSeed);
     UseViewEntryClass("QvListCemcfEntryClass", TQvListCemSetup::StaticClassInfo());
     UseViewEntryClass("QvListCememplyEntryClass", TCEMListCememply::StaticClassInfo());
     UseViewEntryClass("QvListQvRoleClass", TQvListQvRole::StaticClassInfo());

@@ -16,7 +16,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr int kShown = 40;
 constexpr const char* kMakerOrder = "qv_list_cemplot.memmanufacturer_upper";
 constexpr const char* kMakerProperty = "MemmanufacturerUpper";
 constexpr const char* kLocationOrder =
@@ -74,9 +73,9 @@ TEST_F(CEMListSearchTest, WalksEveryFilteredGraveOnceInOrderBothWays) {
   OpenSearchStore();
   // A LIKE pattern holds "%": it must reach the server as it was written.
   const std::string filter = "qv_list_cemplot.memmanufacturer_upper like '%O%'";
-  const Lines expected = Selected(
-      "select PLOT_ID from qv_list_cemplot where " + filter +
-      " order by MEMMANUFACTURER_UPPER, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5");
+  const Lines expected =
+      Selected("select PLOT_ID from qv_list_cemplot where " + filter +
+               " order by MEMMANUFACTURER_UPPER, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5");
   ASSERT_GT(expected.size(), 500u);
   TCEMListCemPlotSearch search;
   EXPECT_EQ(WalkForward(search, filter, kMakerProperty, kMakerOrder), expected);
@@ -101,8 +100,9 @@ TEST_F(CEMListSearchTest, WalksTheOccupantNameOrderThroughGravesWithoutOccupants
   Database().RunSql(kOccupantSeed);
   OpenSearchStore();
   const std::string filter = "qv_list_cemplot.statuscode <> 2";
-  const Lines expected = Selected("select PLOT_ID from qv_list_cemplot where " + filter +
-                                  " order by OCCNAMES_UPPER, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5");
+  const Lines expected =
+      Selected("select PLOT_ID from qv_list_cemplot where " + filter +
+               " order by OCCNAMES_UPPER, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5");
   ASSERT_GT(expected.size(), 600u);
   TCEMListCemPlotSearch search;
   EXPECT_EQ(WalkForward(search, filter, kOccupantProperty, kOccupantOrder), expected);
@@ -273,13 +273,15 @@ TEST(CEMListSearchTextTest, ValueTemplatesBySortKind) {
   search.Filter("NAME like 'A%'", "");
   std::string where;
   search.BuildValuePageWhere(false, rtl::Unassigned, rtl::Variant("50%"), "Name", "N", where);
-  EXPECT_EQ(where, "( (N = '50%%' and (%s)) or (N > '50%%' )) and (NAME like 'A%%' and (N >= '50%%'))");
-  search.BuildValuePageWhere(true, rtl::Unassigned, rtl::Variant(std::int64_t{7}), "Id",
-                             "N DESC ", where);
+  EXPECT_EQ(where,
+            "( (N = '50%%' and (%s)) or (N > '50%%' )) and (NAME like 'A%%' and (N >= '50%%'))");
+  search.BuildValuePageWhere(true, rtl::Unassigned, rtl::Variant(std::int64_t{7}), "Id", "N DESC ",
+                             where);
   EXPECT_EQ(where, "( (N = 7 and (%s)) or (N > 7 )) and (NAME like 'A%%' and (N >= 7))");
   search.BuildValuePageWhere(false, rtl::Unassigned, rtl::Variant(""), "Dateofstatus", "D", where);
-  EXPECT_EQ(where, "( (D = '0100/01/01' and (%s)) or (D > '0100/01/01' )) and (NAME like 'A%%' "
-                   "and (D >= '0100/01/01'))");
+  EXPECT_EQ(where,
+            "( (D = '0100/01/01' and (%s)) or (D > '0100/01/01' )) and (NAME like 'A%%' "
+            "and (D >= '0100/01/01'))");
 
   TQvListCemplot page(nullptr, TDefaultQvListCemplot::StaticClassInfo());
   TCustomQvListCemplot* row = page.Add();
@@ -297,7 +299,8 @@ TEST(CEMListSearchTextTest, AFromClauseFilterSplitsAtItsWhereWord) {
   search.Filter("from qv_list_cemplot", "");
   EXPECT_EQ(search.WhereClause(), "1=1");
   std::string where;
-  search.BuildValuePageWhere(false, rtl::Unassigned, rtl::Variant(std::int64_t{1}), "Id", "N", where);
+  search.BuildValuePageWhere(false, rtl::Unassigned, rtl::Variant(std::int64_t{1}), "Id", "N",
+                             where);
   EXPECT_EQ(where.rfind("from qv_list_cemplot Where ( (N = 1", 0), 0u) << where;
 }
 

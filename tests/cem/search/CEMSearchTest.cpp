@@ -15,10 +15,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr int kShown = 40;
-
 std::string PlotId(const TCEMplotSearch& search, int index) {
-  return std::to_string(static_cast<const TCustomCemplot*>(search.Item()->Items(index))->GetPlotId());
+  return std::to_string(
+      static_cast<const TCustomCemplot*>(search.Item()->Items(index))->GetPlotId());
 }
 
 class CEMSearchTest : public SearchDatabaseTest {};
@@ -104,7 +103,8 @@ TEST_F(CEMSearchTest, DefaultConditionsAndAJoinedFilter) {
   EXPECT_EQ(search.Item()->Count(), kSeededGraves);
   search.Filter(search.DefaultSearchWithPrimaryCem(), "Level1");
   EXPECT_EQ(search.Item()->Count(), 500);
-  EXPECT_EQ(search.DefaultSearchWithPrimaryCem(), search.DefaultSearch() + " and Level1 = 'OAKHILL'");
+  EXPECT_EQ(search.DefaultSearchWithPrimaryCem(),
+            search.DefaultSearch() + " and Level1 = 'OAKHILL'");
   search.FilterWithJoin("", "join CEMCF c on c.CODE = CEMPLOT.CODE and c.LEVEL2NAME = 'Block' ",
                         "Level1");
   EXPECT_EQ(search.Item()->Count(), 500);

@@ -12,6 +12,10 @@ namespace cem {
 
 inline constexpr int kSeededGraves = 1000;
 
+// The rows a page shows in the paged-search tests: far fewer than the seed
+// holds, so that a walk through the graves spans many pages.
+inline constexpr int kShown = 40;
+
 inline constexpr const char* kGraveSeed = R"SQL(
 insert into CEMCF (CODE, NAME, LEVEL1NAME, LEVEL2NAME, LEVEL3NAME, ISPRIMARYCEMETERY, ISACTIVE)
   values ('OAK', 'Oak Hill', 'OAKHILL', 'Section', 'Lot', 'Y', 'Y');

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "PageSearch.h"
 #include "cem/ddl/KeysetPage.h"
 #include "cem/ddl/QvListCemplotModels.h"
 #include "rtl/DateTime.h"
@@ -12,21 +13,6 @@
 
 namespace cem {
 namespace {
-
-// A search whose page the test fills.
-class PageSearch : public TZINSearch {
- public:
-  PageSearch() : page_(std::make_unique<TQvListCemplot>(nullptr, TDefaultQvListCemplot::StaticClassInfo())) { SetItem(page_.get()); }
-  TCustomQvListCemplot* AddRow(const std::string& l1, const std::string& l2) {
-    TCustomQvListCemplot* row = page_->Add();
-    row->SetLevel1(l1);
-    row->SetLevel2(l2);
-    return row;
-  }
-
- private:
-  std::unique_ptr<TQvListCemplot> page_;
-};
 
 TEST(ZINSearchTest, KeysetTemplateTiesOnTheSortColumnsAndKeepsTheFilter) {
   PageSearch search;

@@ -6,30 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "PageSearch.h"
 #include "cem/ddl/QvListCemplotModels.h"
 #include "cem/search/ZINSearch.h"
 
 namespace cem {
 namespace {
 
-class PageSearch : public TZINSearch {
- public:
-  PageSearch() : page_(std::make_unique<TQvListCemplot>(nullptr, TDefaultQvListCemplot::StaticClassInfo())) { SetItem(page_.get()); }
-  void AddRow(const std::string& l1) { page_->Add()->SetLevel1(l1); }
-
- private:
-  std::unique_ptr<TQvListCemplot> page_;
-};
-
 std::string Level1Of(const zin::TZINBusinessRules* rules) {
   return static_cast<const TCustomQvListCemplot*>(rules->Data())->GetLevel1();
 }
 
 // Rules over the row; a new record gets a row of its own.
-std::unique_ptr<zin::TZINBusinessRules> RowRules(zin::TCustomModel* model,
-                                                 std::vector<std::unique_ptr<TQvListCemplot>>& owned) {
+std::unique_ptr<zin::TZINBusinessRules> RowRules(
+    zin::TCustomModel* model, std::vector<std::unique_ptr<TQvListCemplot>>& owned) {
   if (model == nullptr) {
-    owned.push_back(std::make_unique<TQvListCemplot>(nullptr, TDefaultQvListCemplot::StaticClassInfo()));
+    owned.push_back(
+        std::make_unique<TQvListCemplot>(nullptr, TDefaultQvListCemplot::StaticClassInfo()));
     TCustomQvListCemplot* row = owned.back()->Add();
     row->SetLevel1("new");
     model = row;
@@ -132,11 +125,11 @@ TEST(ZinViewServiceTest, QuestionsReachTheFormWithTheirSender) {
   PlainService service(&search);
   EXPECT_EQ(service.DoAskQuestion("Sure?", {zin::TMsgDlgBtn::mbYes}), 0);
   rtl::TObject* seen = nullptr;
-  service.SetOnAskQuestion([&seen](rtl::TObject* sender, const std::string&,
-                                   const zin::TMsgDlgButtons&, int& result) {
-    seen = sender;
-    result = zin::mrYes;
-  });
+  service.SetOnAskQuestion(
+      [&seen](rtl::TObject* sender, const std::string&, const zin::TMsgDlgButtons&, int& result) {
+        seen = sender;
+        result = zin::mrYes;
+      });
   service.First();
   EXPECT_EQ(service.BusinessRules()->DoAskQuestion("Sure?", {zin::TMsgDlgBtn::mbYes}), zin::mrYes);
   EXPECT_EQ(seen, service.BusinessRules());

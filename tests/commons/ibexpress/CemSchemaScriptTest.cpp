@@ -20,23 +20,19 @@
 #include "commons/ibx/IBTransaction.h"
 #include "commons/utils/IniFiles.h"
 #include "support/TestDatabase.h"
+#include "support/TestFiles.h"
 
 namespace zin {
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using testsupport::ReadFile;
 
 // The revision of a database that received the whole script.
-std::int32_t ScriptRevision() { return std::stoi(ReadAll(ZIN_TEST_SCHEMA_SCRIPT_COUNT)); }
+std::int32_t ScriptRevision() { return std::stoi(ReadFile(ZIN_TEST_SCHEMA_SCRIPT_COUNT)); }
 
 // The first `count` statements of the shipped script.
 std::string ScriptHead(int count) {
-  std::istringstream script(ReadAll(ZIN_TEST_SCHEMA_SCRIPT));
+  std::istringstream script(ReadFile(ZIN_TEST_SCHEMA_SCRIPT));
   std::string head;
   for (std::string line; count > 0 && std::getline(script, line);) {
     head += line + "\n";

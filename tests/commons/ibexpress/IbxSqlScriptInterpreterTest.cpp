@@ -14,22 +14,15 @@
 #include "commons/ibx/IBTransaction.h"
 #include "commons/utils/ZinDebug.h"
 #include "support/TestDatabase.h"
+#include "support/TestFiles.h"
 
 namespace zin {
 namespace {
 
 using Action = TIbxSQLScriptRecoveryAction;
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-void WriteAll(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 // Records which events fired, in order.
 void RecordEvents(TIbxSqlScriptInterpreter& interpreter, std::vector<std::string>& events) {
@@ -59,17 +52,17 @@ class IbxSqlScriptInterpreterCountTest : public ::testing::Test {
 };
 
 TEST_F(IbxSqlScriptInterpreterCountTest, CountsCompleteStatementsWithoutRunningOrEvents) {
-  WriteAll(path_,
-           "insert into a values (1)#\r\n"
-           "?select id from a#\r\n"  // a loop query and its body count as one
-           "update b set c = %loopvar%#\r\n"
-           "\r\n"
-           "#\r\n"  // an empty statement counts
-           "SET TERM ^ #\r\n"
-           "create procedure p as begin exit;#\r\n"
-           "end^\r\n"
-           "SET TERM # ^\r\n"
-           "delete from a\r\n");  // no separator: never a statement
+  WriteFile(path_,
+            "insert into a values (1)#\r\n"
+            "?select id from a#\r\n"  // a loop query and its body count as one
+            "update b set c = %loopvar%#\r\n"
+            "\r\n"
+            "#\r\n"  // an empty statement counts
+            "SET TERM ^ #\r\n"
+            "create procedure p as begin exit;#\r\n"
+            "end^\r\n"
+            "SET TERM # ^\r\n"
+            "delete from a\r\n");  // no separator: never a statement
   std::vector<std::string> events;
   RecordEvents(interpreter_, events);
   interpreter_.SetStartingStatementNumber(4);
@@ -77,40 +70,41 @@ TEST_F(IbxSqlScriptInterpreterCountTest, CountsCompleteStatementsWithoutRunningO
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(interpreter_.StartingStatementNumber(), 4);
   EXPECT_EQ(interpreter_.StatementText(), "");
-  EXPECT_EQ(ReadAll(path_).find("ZINSCMLC"), std::string::npos) << "no tag line unless asked";
+  EXPECT_EQ(ReadFile(path_).find("ZINSCMLC"), std::string::npos) << "no tag line unless asked";
 }
 
 TEST_F(IbxSqlScriptInterpreterCountTest, TagLineCachesTheCount) {
-  WriteAll(path_, "delete from a#\r\ndelete from b#\r\n");
+  WriteFile(path_, "delete from a#\r\ndelete from b#\r\n");
   interpreter_.SetTagLineCountToFiles(true);
   EXPECT_EQ(interpreter_.HighestStatementNumber(), 2);
-  EXPECT_EQ(ReadAll(path_), "delete from a#\r\ndelete from b#\r\n\r\n" + FormatTagLine(2) + "\r\n");
+  EXPECT_EQ(ReadFile(path_),
+            "delete from a#\r\ndelete from b#\r\n\r\n" + FormatTagLine(2) + "\r\n");
   // A valid tag line is believed without counting.
-  WriteAll(path_, "delete from a#\r\n" + FormatTagLine(7) + "\r\n");
+  WriteFile(path_, "delete from a#\r\n" + FormatTagLine(7) + "\r\n");
   EXPECT_EQ(interpreter_.HighestStatementNumber(), 7);
 }
 
 TEST_F(IbxSqlScriptInterpreterCountTest, TagLineWithWrongCheckIsCountedAgain) {
   const std::string script = "delete from a#\r\ndelete from b#\r\n--++ZINSCMLC+7-1\r\n";
   ASSERT_NE(FormatTagLine(7), "--++ZINSCMLC+7-1");
-  WriteAll(path_, script);
+  WriteFile(path_, script);
   interpreter_.SetTagLineCountToFiles(true);
   EXPECT_EQ(interpreter_.HighestStatementNumber(), 2);
-  EXPECT_EQ(ReadAll(path_), script + "\r\n" + FormatTagLine(2) + "\r\n");
+  EXPECT_EQ(ReadFile(path_), script + "\r\n" + FormatTagLine(2) + "\r\n");
   EXPECT_EQ(interpreter_.HighestStatementNumber(), 2);
 }
 
 TEST_F(IbxSqlScriptInterpreterCountTest, FileWithoutCompleteStatementCountsZeroAndGetsNoTag) {
-  WriteAll(path_, "\r\n-- only a comment\r\nselect 1 from rdb$database\r\n");
+  WriteFile(path_, "\r\n-- only a comment\r\nselect 1 from rdb$database\r\n");
   interpreter_.SetTagLineCountToFiles(true);
   EXPECT_EQ(interpreter_.HighestStatementNumber(), 0);
-  EXPECT_EQ(ReadAll(path_).find("ZINSCMLC"), std::string::npos);
+  EXPECT_EQ(ReadFile(path_).find("ZINSCMLC"), std::string::npos);
 }
 
 TEST_F(IbxSqlScriptInterpreterCountTest, CountingLeavesTheSeparatorAsItWas) {
   // Whether a file is counted depends on its tag line; a SET TERM left open
   // while counting must not change how the file runs afterwards.
-  WriteAll(path_, "SET TERM ^ #\r\ndelete from a^\r\n");
+  WriteFile(path_, "SET TERM ^ #\r\ndelete from a^\r\n");
   EXPECT_EQ(interpreter_.HighestStatementNumber(), 2);
   EXPECT_EQ(interpreter_.StatementSeparator(), '#');
 }
@@ -195,7 +189,7 @@ class IbxSqlScriptInterpreterTest : public testsupport::DatabaseTest {
   // Writes the script (lines joined by CR LF) and makes it the interpreter's file.
   void Script(const std::string& text) {
     const std::string path = Database().Folder() + "/script.sql";
-    WriteAll(path, text);
+    WriteFile(path, text);
     interpreter_->SetFileName(path);
   }
 

@@ -14,7 +14,7 @@
 namespace zin {
 namespace {
 
-std::vector<std::string> Texts(const std::vector<IsqlStatement>& statements) {
+std::vector<std::string> StatementTexts(const std::vector<IsqlStatement>& statements) {
   std::vector<std::string> texts;
   for (const IsqlStatement& statement : statements) texts.push_back(statement.text);
   return texts;
@@ -49,7 +49,7 @@ TEST(SchemaScriptWriterTest, SplitsWhereIsqlEndsAStatement) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    EXPECT_EQ(Texts(SplitIsqlScript(c.script)), c.statements);
+    EXPECT_EQ(StatementTexts(SplitIsqlScript(c.script)), c.statements);
   }
   const auto lines =
       SplitIsqlScript("-- head\n\nselect 1\n  from d;\n/* two\nlines */ select 2 from d;");

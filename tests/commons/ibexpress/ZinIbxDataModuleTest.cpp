@@ -12,20 +12,13 @@
 #include "commons/ibx/IBQuery.h"
 #include "commons/utils/IniFiles.h"
 #include "support/TestDatabase.h"
+#include "support/TestFiles.h"
 
 namespace zin {
 namespace {
 
-void WriteAll(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using testsupport::ReadFileOrEmpty;
+using testsupport::WriteFile;
 
 // Reads one number through the module's own connection.
 std::int64_t QueryInt(TZinIbxDataModule& module, const std::string& sql) {
@@ -73,12 +66,14 @@ class ZinIbxDataModuleTest : public testsupport::DatabaseTest {
   }
 
   std::int64_t Revision(const std::string& name) const {
-    return Scalar("select coalesce(max(revision_value), -1) from sy_sch_revisions where revision_name = '" +
-                  name + "'");
+    return Scalar(
+        "select coalesce(max(revision_value), -1) from sy_sch_revisions where revision_name = '" +
+        name + "'");
   }
 
   bool TableExists(const std::string& name) const {
-    return Scalar("select count(*) from rdb$relations where rdb$relation_name = '" + name + "'") == 1;
+    return Scalar("select count(*) from rdb$relations where rdb$relation_name = '" + name + "'") ==
+           1;
   }
 
   std::string folder_;
@@ -88,10 +83,10 @@ class ZinIbxDataModuleTest : public testsupport::DatabaseTest {
 };
 
 TEST_F(ZinIbxDataModuleTest, AFreshDatabaseGetsTheRevisionTableAndTheWholeRootScript) {
-  WriteAll(folder_ + "TEST.sql",
-           "create table t1 (id integer)#\n"
-           "insert into t1 values (1)#\n"
-           "create table t2 (id integer)#\n");
+  WriteFile(folder_ + "TEST.sql",
+            "create table t1 (id integer)#\n"
+            "insert into t1 values (1)#\n"
+            "create table t2 (id integer)#\n");
   {
     auto module = MakeModule();
     module->Open(Params());
@@ -104,7 +99,7 @@ TEST_F(ZinIbxDataModuleTest, AFreshDatabaseGetsTheRevisionTableAndTheWholeRootSc
   EXPECT_EQ(Scalar("select count(*) from rdb$user_privileges where rdb$relation_name = "
                    "'SY_SCH_REVISIONS' and rdb$user = 'PUBLIC' and rdb$privilege = 'S'"),
             1);
-  EXPECT_EQ(ReadAll(folder_ + "app.ini").find("TEST.sql"), std::string::npos)
+  EXPECT_EQ(ReadFileOrEmpty(folder_ + "app.ini").find("TEST.sql"), std::string::npos)
       << "the last file's count is never stored";
 
   statements_run_ = 0;
@@ -123,24 +118,29 @@ TEST_F(ZinIbxDataModuleTest, ResumesInTheFileWhereTheDataRevisionEnds) {
   app_ini_->WriteString("TEST Schema Manager", "Revision", "99");
   std::string b;
   for (int i = 1; i <= 5; ++i) b += "create table b" + std::to_string(i) + " (id integer)#\n";
-  WriteAll(folder_ + "b.sql", b);
+  WriteFile(folder_ + "b.sql", b);
   Database().RunSql(
       "create table sy_sch_revisions (revision_name varchar(50) not null primary key, "
-      "revision_value integer not null); commit; insert into sy_sch_revisions values ('TEST', 12);");
+      "revision_value integer not null); commit; insert into sy_sch_revisions values ('TEST', "
+      "12);");
 
   auto module = MakeModule();
   module->Open(Params());
   EXPECT_EQ(module->DataSchemaRevision(), 15);
-  EXPECT_EQ(QueryInt(*module, "select count(*) from rdb$relations where rdb$relation_name = 'B2'"), 0);
-  EXPECT_EQ(QueryInt(*module, "select count(*) from rdb$relations where rdb$relation_name in ('B3', 'B5')"), 2);
+  EXPECT_EQ(QueryInt(*module, "select count(*) from rdb$relations where rdb$relation_name = 'B2'"),
+            0);
+  EXPECT_EQ(QueryInt(*module,
+                     "select count(*) from rdb$relations where rdb$relation_name in ('B3', 'B5')"),
+            2);
   EXPECT_EQ(app_ini_->ReadString("TEST Schema Manager", "Revision", "gone"), "gone");
 }
 
 TEST_F(ZinIbxDataModuleTest, RefusesADatabaseAheadOfTheApplication) {
-  WriteAll(folder_ + "TEST.sql", "create table t1 (id integer)#\n");
+  WriteFile(folder_ + "TEST.sql", "create table t1 (id integer)#\n");
   Database().RunSql(
       "create table sy_sch_revisions (revision_name varchar(50) not null primary key, "
-      "revision_value integer not null); commit; insert into sy_sch_revisions values ('TEST', 10);");
+      "revision_value integer not null); commit; insert into sy_sch_revisions values ('TEST', "
+      "10);");
   auto module = MakeModule();
   try {
     module->Open(Params());
@@ -154,11 +154,12 @@ TEST_F(ZinIbxDataModuleTest, RefusesADatabaseAheadOfTheApplication) {
 }
 
 TEST_F(ZinIbxDataModuleTest, AThrottleThatIsNoNumberBlocksEveryDatabaseWithARow) {
-  WriteAll(folder_ + "TEST.sql", "create table t1 (id integer)#\n");
+  WriteFile(folder_ + "TEST.sql", "create table t1 (id integer)#\n");
   app_ini_->WriteString("TEST Schema Manager Throttles", "OTHER", "abc");
   Database().RunSql(
       "create table sy_sch_revisions (revision_name varchar(50) not null primary key, "
-      "revision_value integer not null); commit; insert into sy_sch_revisions values ('OTHER', 0);");
+      "revision_value integer not null); commit; insert into sy_sch_revisions values ('OTHER', "
+      "0);");
   auto module = MakeModule();
   try {
     module->Open(Params());
@@ -171,7 +172,7 @@ TEST_F(ZinIbxDataModuleTest, AThrottleThatIsNoNumberBlocksEveryDatabaseWithARow)
 }
 
 TEST_F(ZinIbxDataModuleTest, ARefusedClearanceChangesNothing) {
-  WriteAll(folder_ + "TEST.sql", "create table t1 (id integer)#\n");
+  WriteFile(folder_ + "TEST.sql", "create table t1 (id integer)#\n");
   auto module = MakeModule();
   module->SetAllowApplySchemaUpdates([](TZinIbxDataModule*, bool& allow) { allow = false; });
   EXPECT_THROW(module->Open(Params()), rtl::EAbort);
@@ -179,10 +180,10 @@ TEST_F(ZinIbxDataModuleTest, ARefusedClearanceChangesNothing) {
 }
 
 TEST_F(ZinIbxDataModuleTest, AFailingStatementGetsThreeAttemptsAndKeepsTheCommittedCount) {
-  WriteAll(folder_ + "TEST.sql",
-           "create table t1 (id integer)#\n"
-           "insert into no_such_table values (1)#\n"
-           "create table t3 (id integer)#\n");
+  WriteFile(folder_ + "TEST.sql",
+            "create table t1 (id integer)#\n"
+            "insert into no_such_table values (1)#\n"
+            "create table t3 (id integer)#\n");
   auto module = MakeModule();
   EXPECT_THROW(module->Open(Params()), rtl::EDatabaseError);
   EXPECT_EQ(module->ApplyUpdateAttempts(), 3);
@@ -193,8 +194,8 @@ TEST_F(ZinIbxDataModuleTest, AFailingStatementGetsThreeAttemptsAndKeepsTheCommit
 }
 
 TEST_F(ZinIbxDataModuleTest, AppliesAndCountsThePatchOfTheCurrentRevision) {
-  WriteAll(folder_ + "TEST.sql", "create table t1 (id integer)#\n");
-  WriteAll(folder_ + "p1.sql", "insert into t1 values (1)#\ninsert into t1 values (2)#\n");
+  WriteFile(folder_ + "TEST.sql", "create table t1 (id integer)#\n");
+  WriteFile(folder_ + "p1.sql", "insert into t1 values (1)#\ninsert into t1 values (2)#\n");
   auto module = MakeModule();
   module->Open(Params());
   app_ini_->WriteString("TEST Schema Patch", "p0.sql", "1");
@@ -203,11 +204,12 @@ TEST_F(ZinIbxDataModuleTest, AppliesAndCountsThePatchOfTheCurrentRevision) {
   EXPECT_EQ(module->DataSchemaPatchRevision(), 2);
   EXPECT_EQ(QueryInt(*module, "select count(*) from t1"), 2);
   module->Open(Params());
-  EXPECT_EQ(QueryInt(*module, "select count(*) from t1"), 2) << "an applied patch does not run again";
+  EXPECT_EQ(QueryInt(*module, "select count(*) from t1"), 2)
+      << "an applied patch does not run again";
 }
 
 TEST_F(ZinIbxDataModuleTest, HandsOutServerValues) {
-  WriteAll(folder_ + "TEST.sql", "create table t1 (id integer)#\n");
+  WriteFile(folder_ + "TEST.sql", "create table t1 (id integer)#\n");
   auto module = MakeModule();
   module->Open(Params());
   const std::int32_t first = module->NewIDs(5);
@@ -218,12 +220,13 @@ TEST_F(ZinIbxDataModuleTest, HandsOutServerValues) {
 }
 
 TEST_F(ZinIbxDataModuleTest, TracesToTheFileOnlyWhenTheTargetAllowsIt) {
-  WriteAll(folder_ + "TEST.sql", "create table t1 (id integer)#\n");
+  WriteFile(folder_ + "TEST.sql", "create table t1 (id integer)#\n");
   struct Case {
     const char* send_to;  // nullptr: the key is absent
     bool to_file;
   };
-  for (const Case c : {Case{nullptr, true}, Case{"FILE", true}, Case{"file", false}, Case{"TRACE", false}}) {
+  for (const Case c :
+       {Case{nullptr, true}, Case{"FILE", true}, Case{"file", false}, Case{"TRACE", false}}) {
     const std::string trace = folder_ + "trace.txt";
     std::remove(trace.c_str());
     usr_ini_->EraseSection("InterbaseTrace");
@@ -236,7 +239,8 @@ TEST_F(ZinIbxDataModuleTest, TracesToTheFileOnlyWhenTheTargetAllowsIt) {
       module->Open(Params());
       module->NewID();
     }
-    EXPECT_EQ(ReadAll(trace).find("gen_id(SysGenerator, 1)") != std::string::npos, c.to_file)
+    EXPECT_EQ(ReadFileOrEmpty(trace).find("gen_id(SysGenerator, 1)") != std::string::npos,
+              c.to_file)
         << (c.send_to ? c.send_to : "(absent)");
   }
 }

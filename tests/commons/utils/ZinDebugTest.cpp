@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "commons/utils/PlatformEnvironment.h"
+#include "commons/utils/PlatformSandbox.h"
 #include "rtl/BuildVersion.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
@@ -25,12 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
+using testing::ReadFile;
 
 std::vector<std::string> SplitCrLf(const std::string& text) {
   std::vector<std::string> lines;
