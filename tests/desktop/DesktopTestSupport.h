@@ -12,6 +12,7 @@
 #include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/utils/IniFiles.h"
 #include "desktop/ZINMainFrm.h"
+#include "support/ScopedMonitoringSwitch.h"
 
 namespace zin {
 
@@ -46,6 +47,8 @@ class TestMainForm : public TZINMainForm {
   }
 
  private:
+  // The connection modules it makes set the switch for the whole process.
+  testsupport::ScopedMonitoringSwitch monitoring_;
   std::string folder_;
   std::unique_ptr<TIniFile> app_ini_;
   std::unique_ptr<TIniFile> usr_ini_;

@@ -1,7 +1,6 @@
 // scripts/make-database: options it does not know are refused, and a run
 // killed halfway leaves no half-made database under the name asked for.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -19,8 +18,6 @@ namespace fs = std::filesystem;
 
 class MakeDatabaseTest : public ::testing::Test {
  protected:
-  void TearDown() override { unsetenv("ZIN_ISQL"); }
-
   zin::testing::ScratchFolder scratch_;
   fs::path folder_ = scratch_.Path();
 };
@@ -54,13 +51,14 @@ TEST_F(MakeDatabaseTest, KilledRunLeavesNoDatabaseUnderTheFinalName) {
                          "kill -9 $PPID\n";
   fs::permissions(stub, fs::perms::owner_all);
   const std::string path = (folder_ / "cemetery.fdb").string();
-  ASSERT_EQ(setenv("ZIN_ISQL", stub.c_str(), 1), 0);
+  // The variable goes to the script only: env execs it, so the stub's
+  // parent is still the script.
   const testsupport::ProcessResult killed =
-      testsupport::RunProcess({testsupport::MakeDatabasePath(), path, ZIN_TEST_BUILD_DIR});
+      testsupport::RunProcess({"/usr/bin/env", "ZIN_ISQL=" + stub.string(),
+                               testsupport::MakeDatabasePath(), path, ZIN_TEST_BUILD_DIR});
   EXPECT_NE(killed.exit_code, 0) << killed.output;
   EXPECT_FALSE(fs::exists(path));
 
-  unsetenv("ZIN_ISQL");
   const testsupport::ProcessResult made =
       testsupport::RunProcess({testsupport::MakeDatabasePath(), path, ZIN_TEST_BUILD_DIR});
   EXPECT_EQ(made.exit_code, 0) << made.output;

@@ -4,7 +4,6 @@
 // the test installs and builds nothing; the program and the schema script
 // come from this build.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -37,10 +36,11 @@ class RunScriptTest : public ::testing::Test {
     fs::permissions(path, fs::perms::owner_all);
   }
 
+  // The script's variables go to the script only, not to this process.
   testsupport::ProcessResult Run() const {
-    setenv("DEMO_DATABASE", Demo().c_str(), 1);
-    setenv("BUILD_DIR", ZIN_TEST_BUILD_DIR, 1);
-    return testsupport::RunProcess({(folder_ / "root" / "scripts" / "run").string()});
+    return testsupport::RunProcess({"/usr/bin/env", "DEMO_DATABASE=" + Demo(),
+                                    std::string("BUILD_DIR=") + ZIN_TEST_BUILD_DIR,
+                                    (folder_ / "root" / "scripts" / "run").string()});
   }
 
   std::string Demo() const { return (folder_ / "demo" / "demo-cemetery.fdb").string(); }

@@ -306,9 +306,14 @@ zin::TCustomModelMutator* TStorage::Mutator(const TableDescriptor& table) const 
 // --- Temporary keys and cascades -----------------------------------------
 
 std::int32_t TStorage::NextTemporaryKey(const TableDescriptor& table) {
-  auto it = counters_.find(table.name);
-  if (it == counters_.end()) it = counters_.emplace(std::string(table.name), 0).first;
-  return --it->second;
+  return temporary_keys_.Next(table.name);
+}
+
+void TStorage::SetTemporaryKeys(TemporaryKeyCounter keys) {
+  const bool has_caches = std::any_of(slots_.begin(), slots_.end(),
+                                      [](const Slot& slot) { return slot.working != nullptr; });
+  ZIN_ASSERT(!has_caches, "Temporary keys set on a store with caches");
+  temporary_keys_ = std::move(keys);
 }
 
 void TStorage::CascadeKey(const TableDescriptor& table, TableModel* old_item,

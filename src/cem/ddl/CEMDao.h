@@ -174,6 +174,14 @@ class TStorage : public zin::TZinIbxModelsStorage, public ICemStoreHooks, public
 
   // Temporary keys: decrements the table's counter and returns it (-1 first).
   std::int32_t NextTemporaryKey(const TableDescriptor& table) override;
+  // The temporary keys given so far.
+  const TemporaryKeyCounter& TemporaryKeys() const { return temporary_keys_; }
+  // Puts back counters taken from TemporaryKeys() earlier, so that code
+  // which borrows a long-lived store (the global one) can leave it as it
+  // found it. Only while the store has no caches (closed), when no cache
+  // holds a row with a key the counters could give again; EAssertionFailed
+  // otherwise.
+  void SetTemporaryKeys(TemporaryKeyCounter keys);
   // The key cascade of a parent table (KeyPass::kCascade). `new_item` is a row
   // of the table's working cache, `old_item` its pristine twin or nullptr.
   // A key of 0 or more is left alone. A negative key T becomes the next value
@@ -235,8 +243,7 @@ class TStorage : public zin::TZinIbxModelsStorage, public ICemStoreHooks, public
   mutable std::vector<Slot> slots_;
   mutable std::vector<ViewSlot> views_;
   std::vector<const TableDescriptor*> apply_order_;
-  // The temporary-key counters, by table name.
-  std::map<std::string, std::int32_t, std::less<>> counters_;
+  TemporaryKeyCounter temporary_keys_;
   bool installed_;
   std::unique_ptr<UnitOfWork> unit_of_work_;
 };

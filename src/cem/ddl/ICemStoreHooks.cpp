@@ -8,17 +8,21 @@ namespace {
 
 ICemStoreHooks* installed_hooks = nullptr;
 
+}  // namespace
+
+std::int32_t TemporaryKeyCounter::Next(std::string_view table) {
+  auto it = last_keys_.find(table);
+  if (it == last_keys_.end()) it = last_keys_.emplace(std::string(table), 0).first;
+  return --it->second;
+}
+
+std::int32_t NoStoreHooks::NextTemporaryKey(const TableDescriptor& table) {
+  return keys_.Next(table.name);
+}
+
 NoStoreHooks& ProcessNoStoreHooks() {
   static NoStoreHooks hooks;
   return hooks;
-}
-
-}  // namespace
-
-std::int32_t NoStoreHooks::NextTemporaryKey(const TableDescriptor& table) {
-  auto it = counters_.find(table.name);
-  if (it == counters_.end()) it = counters_.emplace(std::string(table.name), 0).first;
-  return --it->second;
 }
 
 ICemStoreHooks& StoreHooks() {

@@ -13,8 +13,8 @@
 //
 // Without an installed store the models use the process's `NoStoreHooks`:
 // the user name is empty, temporary keys count -1, -2, ... per table (kept in
-// that hooks object), and no list mirrors into anything, since there are no
-// caches.
+// that hooks object for the life of the process), and no list mirrors into
+// anything, since there are no caches.
 //
 // The installed hooks are borrowed; the store uninstalls itself (passes
 // nullptr) before it goes. One thread at a time, like the models.
@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace cem {
 
@@ -48,6 +49,19 @@ class ICemStoreHooks {
   virtual TStorage* Storage() { return nullptr; }
 };
 
+// The temporary keys of one store (or of no store): -1, -2, ... per table, so
+// that no key is given twice while the counter lives.
+class TemporaryKeyCounter {
+ public:
+  // Decrements the table's counter and returns it (-1 first).
+  std::int32_t Next(std::string_view table);
+  // The last key given, by table name; a table never drawn from is absent.
+  const std::map<std::string, std::int32_t, std::less<>>& LastKeys() const { return last_keys_; }
+
+ private:
+  std::map<std::string, std::int32_t, std::less<>> last_keys_;
+};
+
 // The hooks in force when no store is installed (see the header comment).
 class NoStoreHooks : public ICemStoreHooks {
  public:
@@ -60,10 +74,14 @@ class NoStoreHooks : public ICemStoreHooks {
   TableModels* WorkingCache(const TableDescriptor&) override { return nullptr; }
   TableModels* PristineCache(const TableDescriptor&) override { return nullptr; }
 
+  const TemporaryKeyCounter& TemporaryKeys() const { return keys_; }
+
  private:
-  std::map<std::string, std::int32_t, std::less<>> counters_;  // by table name
+  TemporaryKeyCounter keys_;
 };
 
+// The process's NoStoreHooks, which StoreHooks() gives while no store is installed.
+NoStoreHooks& ProcessNoStoreHooks();
 // The installed hooks, or the process's NoStoreHooks when none is installed.
 ICemStoreHooks& StoreHooks();
 // Installs `hooks` (borrowed; nullptr goes back to the process's NoStoreHooks).

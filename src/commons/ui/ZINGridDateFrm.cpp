@@ -29,7 +29,9 @@ int RunGridDialog(QDialog& dialog) {
 }
 
 TZINFormPopupCalendar::TZINFormPopupCalendar(QWidget* parent)
-    : QObject(parent), FCalendar(new TZINPopupCalendar(parent)) {
+    : QObject(parent),
+      owned_calendar_(parent == nullptr ? std::make_unique<TZINPopupCalendar>(nullptr) : nullptr),
+      FCalendar(owned_calendar_ ? owned_calendar_.get() : new TZINPopupCalendar(parent)) {
   // Shown inside its parent, not as a popup window of its own.
   FCalendar->setWindowFlags(Qt::Widget);
   FCalendar->SetCalendarDate(rtl::Date());
@@ -38,6 +40,8 @@ TZINFormPopupCalendar::TZINFormPopupCalendar(QWidget* parent)
   });
   FCalendar->show();
 }
+
+TZINFormPopupCalendar::~TZINFormPopupCalendar() = default;
 
 void TZINFormPopupCalendar::SetDisplayDate(const std::string& text) {
   FCalendar->SetDisplayDate(text);

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "commons/ui/ZINPopupCalendar.h"
@@ -26,8 +27,10 @@ int RunGridDialog(QDialog& dialog);
 class TZINFormPopupCalendar : public QObject {
   Q_OBJECT
  public:
-  // The calendar fills `parent` (nullptr: a calendar of its own).
+  // The calendar fills `parent` (nullptr: a calendar of its own, which goes
+  // with this object).
   explicit TZINFormPopupCalendar(QWidget* parent);
+  ~TZINFormPopupCalendar() override;
 
   TZINPopupCalendar* Calendar() const { return FCalendar; }
   rtl::TDateTime CalendarDate() const { return FCalendar->CalendarDate(); }
@@ -53,6 +56,8 @@ class TZINFormPopupCalendar : public QObject {
  private:
   void Chosen();
 
+  // The calendar when no parent widget owns it.
+  std::unique_ptr<TZINPopupCalendar> owned_calendar_;
   TZINPopupCalendar* FCalendar;
 };
 

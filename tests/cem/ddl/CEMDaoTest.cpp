@@ -418,6 +418,22 @@ TEST_F(CEMDaoTest, TemporaryKeysCountDownPerTableForTheStoreAndSurviveCloseAndOp
   EXPECT_EQ(other.NextTemporaryKey(kParentTable), -1) << "counters belong to their store";
 }
 
+// A borrower of a long-lived store puts its counters back once the store is
+// closed; while caches exist, rows with the keys drawn since could be there.
+TEST_F(CEMDaoTest, TemporaryKeysGoBackOnlyOnAStoreWithoutCaches) {
+  TStorage store(kTestSchema);
+  store.NextTemporaryKey(kParentTable);
+  const TemporaryKeyCounter found = store.TemporaryKeys();
+  Open(store);
+  store.NextTemporaryKey(kParentTable);
+  EXPECT_THROW(store.SetTemporaryKeys(found), rtl::EAssertionFailed);
+  EXPECT_EQ(store.NextTemporaryKey(kParentTable), -3) << "the refused counters left as they were";
+
+  store.Close();
+  store.SetTemporaryKeys(found);
+  EXPECT_EQ(store.NextTemporaryKey(kParentTable), -2);
+}
+
 TEST_F(CEMDaoTest, GeneratedCounterAndNextValueOperationsOfATable) {
   TStorage store;
   EXPECT_EQ(store.Gen_QvOccupantLinks_ID(), -1);

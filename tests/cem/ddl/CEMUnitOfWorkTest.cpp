@@ -12,6 +12,7 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemoccModels.h"
 #include "cem/ddl/DdlTestSupport.h"
+#include "cem/ddl/ICemStoreHooks.h"
 #include "cem/ddl/QvOccupantLinksModels.h"
 #include "cem/ddl/TableMutator.h"
 #include "commons/ddl/ZinIbxModels.h"
@@ -32,10 +33,15 @@ using Calls = std::vector<std::string>;
 // A cached table whose mutator passes are recorded in a shared call list and
 // may run an action of the test (a real statement, a failure). The caches are
 // lists of QV_OCCUPANT_LINKS rows whatever the table's name: the unit of work
-// only reaches rows through the caches' descriptor.
+// only reaches rows through the caches' descriptor. Like a store's caches,
+// they draw temporary keys from the store that made them.
 class RecordingTable : public IUnitOfWorkTable {
  public:
-  RecordingTable(std::string name, Calls& calls) : name_(std::move(name)), calls_(calls) {}
+  RecordingTable(std::string name, Calls& calls, ICemStoreHooks& store)
+      : name_(std::move(name)), calls_(calls) {
+    pristine.SetHooks(&store);
+    working.SetHooks(&store);
+  }
 
   std::string_view Name() const override { return name_; }
   TableModels& PristineCache() override { return pristine; }
@@ -89,11 +95,12 @@ class UnitOfWorkStandInStore : public zin::TZinIbxModelsStorage, public IUnitOfW
   }
 
   RecordingTable& AddTable(const std::string& name) {
-    tables.push_back(std::make_unique<RecordingTable>(name, calls));
+    tables.push_back(std::make_unique<RecordingTable>(name, calls, hooks));
     return *tables.back();
   }
 
   Calls calls;
+  NoStoreHooks hooks;  // the store's temporary keys, counted from -1
   std::vector<std::unique_ptr<RecordingTable>> tables;
 };
 

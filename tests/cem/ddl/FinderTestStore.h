@@ -4,11 +4,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cem/ddl/CemoccModels.h"
 #include "cem/ddl/ICemStoreHooks.h"
 #include "cem/ddl/QvOccupantLinksModels.h"
+#include "cem/ddl/ScopedStoreHooks.h"
 #include "commons/ddl/ZinIbxModels.h"
 #include "commons/ibx/IBDatabase.h"
 #include "rtl/StringList.h"
@@ -27,10 +29,10 @@ class FinderTestStore : public zin::TZinIbxModelsStorage, public ICemStoreHooks 
         std::make_unique<TQvOccupantLinks>(nullptr, TDefaultQvOccupantLink::StaticClassInfo());
     link_pristine =
         std::make_unique<TQvOccupantLinks>(nullptr, TDefaultQvOccupantLink::StaticClassInfo());
-    SetStoreHooks(this);
+    installed_.emplace(this);
   }
   ~FinderTestStore() override {
-    SetStoreHooks(nullptr);
+    installed_.reset();
     Close();
   }
 
@@ -58,6 +60,7 @@ class FinderTestStore : public zin::TZinIbxModelsStorage, public ICemStoreHooks 
 
  private:
   NoStoreHooks keys_;
+  std::optional<ScopedStoreHooks> installed_;
 };
 
 }  // namespace cem

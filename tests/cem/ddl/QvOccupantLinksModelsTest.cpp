@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "cem/ddl/ICemStoreHooks.h"
+#include "cem/ddl/ScopedStoreHooks.h"
 #include "rtl/StringList.h"
 
 namespace cem {
@@ -41,9 +42,6 @@ class FakeStore : public ICemStoreHooks {
 
 class QvOccupantLinksModelsTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetStoreHooks(&store_); }
-  void TearDown() override { SetStoreHooks(nullptr); }
-
   // A list whose change events are counted.
   std::unique_ptr<TQvOccupantLinks> CountingList() {
     auto list = std::make_unique<TQvOccupantLinks>(nullptr);
@@ -52,6 +50,7 @@ class QvOccupantLinksModelsTest : public ::testing::Test {
   }
 
   FakeStore store_;
+  ScopedStoreHooks installed_{&store_};
   int changes_ = 0;
 };
 
@@ -81,9 +80,7 @@ TEST_F(QvOccupantLinksModelsTest, AddDrawsTemporaryKeysAndInsertSetsNone) {
 }
 
 TEST_F(QvOccupantLinksModelsTest, WithoutAStoreTheUserIsEmptyAndKeysCountPerHooksObject) {
-  SetStoreHooks(nullptr);
-  NoStoreHooks fresh;
-  SetStoreHooks(&fresh);
+  ScopedNoStoreHooks no_store;
   TQvOccupantLinks list(nullptr);
   TCustomQvOccupantLink* link = list.Add();
   EXPECT_EQ(link->GetLastedituser(), "");
@@ -329,7 +326,7 @@ TEST_F(QvOccupantLinksModelsTest, OnlySyncCacheListsOutsideTheStoreMirror) {
   store_.pristine->Add();
   EXPECT_EQ(store_.working->Count(), 1) << "the caches never mirror into themselves";
   EXPECT_EQ(store_.pristine->Count(), 1);
-  SetStoreHooks(nullptr);
+  ScopedNoStoreHooks no_store;
   TQvOccupantLinks synced(nullptr);
   synced.SetSyncCache(true);
   synced.Add();

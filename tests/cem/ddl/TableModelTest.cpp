@@ -12,6 +12,7 @@
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/CEMValidators.h"
 #include "cem/ddl/ICemStoreHooks.h"
+#include "cem/ddl/ScopedStoreHooks.h"
 #include "cem/ddl/TableModels.h"
 #include "rtl/StringList.h"
 
@@ -146,14 +147,11 @@ constinit const TableDescriptor kEngineTestTable{"ENGINE_TEST",
 
 class TableModelTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetStoreHooks(&no_store_); }
-  void TearDown() override { SetStoreHooks(nullptr); }
-
   TCustomEngineTest* NewRow(TableModels& list) {
     return static_cast<TCustomEngineTest*>(list.Add());
   }
 
-  NoStoreHooks no_store_;
+  ScopedNoStoreHooks no_store_;
 };
 
 TEST_F(TableModelTest, NewRowGetsEachKindOfDefault) {

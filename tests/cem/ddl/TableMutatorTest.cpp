@@ -13,6 +13,7 @@
 #include "cem/ddl/CemoccModels.h"
 #include "cem/ddl/ICemStoreHooks.h"
 #include "cem/ddl/QvOccupantLinksModels.h"
+#include "cem/ddl/ScopedStoreHooks.h"
 #include "commons/ddl/ZinIbxModels.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBErrors.h"
@@ -77,7 +78,6 @@ class TableMutatorTest : public testsupport::DatabaseTest {
     store_.Database().SetDatabaseName(DatabasePath());
     store_.Database().Params().Add("user_name=SYSDBA");
     store_.Open();
-    SetStoreHooks(&store_);
     previous_sink_ = zin::SetTraceSink([this](int category, std::string_view text) {
       if (category == 8) statements_.emplace_back(text);
     });
@@ -87,7 +87,6 @@ class TableMutatorTest : public testsupport::DatabaseTest {
   void TearDown() override {
     zin::SetTraceSink(previous_sink_);
     mutator_.reset();
-    SetStoreHooks(nullptr);
     store_.Close();
     DatabaseTest::TearDown();
   }
@@ -157,6 +156,7 @@ class TableMutatorTest : public testsupport::DatabaseTest {
   int GeneratorValue() { return store_.GenID(kLinksGenerator, 0); }
 
   MutatorStandInStore store_;
+  ScopedStoreHooks installed_{&store_};
   std::unique_ptr<TableMutator> mutator_;
   std::vector<std::string> statements_;
   zin::TraceSink previous_sink_;

@@ -18,20 +18,21 @@ namespace {
 
 class CEMDesktopEntryClassesTest : public ::testing::Test {
  protected:
-  // Every table's and the two views' classes, restored after the test.
+  // Every table's and every view's class, restored after the test.
   void SetUp() override {
     for (int i = 0; i < store_.TableCount(); ++i) {
       tables_.emplace_back(&store_.TableAt(i), &store_.EntryClass(store_.TableAt(i)));
     }
-    for (std::string_view view : kViews) views_.emplace_back(view, store_.ViewEntryClass(view));
+    for (const StoreViewDef& view : store_.Schema().views) {
+      views_.emplace_back(view.entry_class_property,
+                          store_.ViewEntryClass(view.entry_class_property));
+    }
   }
   void TearDown() override {
     for (const auto& [table, item_class] : tables_) store_.SetEntryClass(*table, *item_class);
     for (const auto& [view, item_class] : views_) store_.SetViewEntryClass(view, item_class);
   }
 
-  static constexpr std::string_view kViews[] = {"QvListQvContactClass",
-                                                "QvContactCaretakerClass"};
   TStorage& store_ = *CemStorage();
   std::vector<std::pair<const TableDescriptor*, const rtl::ClassInfo*>> tables_;
   std::vector<std::pair<std::string_view, const rtl::ClassInfo*>> views_;

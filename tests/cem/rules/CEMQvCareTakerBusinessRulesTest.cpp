@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "cem/ddl/ScopedStoreHooks.h"
 #include "cem/rules/RulesTestSupport.h"
 
 namespace cem {
 namespace {
 
 TEST(CEMQvCareTakerBusinessRulesTest, OnlyTheRoleIsRequired) {
+  ScopedNoStoreHooks no_store;  // the new row's temporary key is drawn here
   TQvCaretakers rows(nullptr, TQvCareTaker::StaticClassInfo());
   auto* caretaker = static_cast<TQvCareTaker*>(rows.Add());
   caretaker->SetOcccemcode(std::string(40, 'x'));  // too long for its column: not checked

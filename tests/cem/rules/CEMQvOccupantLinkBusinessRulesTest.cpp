@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cem/ddl/ScopedStoreHooks.h"
+
 namespace cem {
 namespace {
 
@@ -21,6 +23,7 @@ TEST(CEMQvOccupantLinkBusinessRulesTest, CaptionAndUrlAreRequiredInThatOrder) {
       {"", "http://example.org/m/1", {TQVOccupantLink::kCaptionRequired}},
       {"Memorial", "http://example.org/m/1", {}},
   };
+  ScopedNoStoreHooks no_store;  // the new row's temporary key is drawn here
   TQvOccupantLinks rows(nullptr, TQVOccupantLink::StaticClassInfo());
   auto* link = static_cast<TQVOccupantLink*>(rows.Add());
   for (const Case& c : cases) {

@@ -5,7 +5,10 @@
 // `RulesStoreTest` opens the global store on a fresh database with the rule
 // classes installed as the tables' entry classes and the domain catalogue
 // loaded from the database; rows must be stored (RunSql) before OpenStore.
-// Everything is undone in TearDown.
+// Everything is undone in TearDown, the global store's apply handlers and
+// temporary-key counters included, so that no test reaches a handler of an
+// earlier one and each test's new rows count from where the previous test
+// found them.
 #pragma once
 
 #include <initializer_list>
@@ -67,6 +70,13 @@ class ScopedDomainSizes {
 
 class RulesStoreTest : public testsupport::DatabaseTest {
  protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    temporary_keys_ = Store().TemporaryKeys();
+    before_apply_ = Store().OnBeforeApplyUpdates();
+    after_apply_ = Store().OnAfterApplyUpdates();
+    apply_failed_ = Store().OnApplyUpdatesFailed();
+  }
   void TearDown() override;
 
   // Opens the global store with the rule classes as entry classes.
@@ -96,6 +106,10 @@ class RulesStoreTest : public testsupport::DatabaseTest {
  private:
   std::vector<std::pair<const TableDescriptor*, const rtl::ClassInfo*>> replaced_;
   std::vector<std::pair<std::string, const rtl::ClassInfo*>> replaced_views_;
+  TemporaryKeyCounter temporary_keys_;
+  zin::TNotifyEvent before_apply_;
+  zin::TNotifyEvent after_apply_;
+  zin::TNotifyEvent apply_failed_;
   bool opened_ = false;
 };
 
@@ -172,6 +186,10 @@ inline void RulesStoreTest::TearDown() {
   for (auto it = replaced_views_.rbegin(); it != replaced_views_.rend(); ++it) {
     Store().SetViewEntryClass(it->first, it->second);
   }
+  Store().SetTemporaryKeys(temporary_keys_);
+  Store().SetOnBeforeApplyUpdates(before_apply_);
+  Store().SetOnAfterApplyUpdates(after_apply_);
+  Store().SetOnApplyUpdatesFailed(apply_failed_);
   DatabaseTest::TearDown();
 }
 

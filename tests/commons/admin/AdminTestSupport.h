@@ -8,6 +8,7 @@
 
 #include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/utils/IniFiles.h"
+#include "support/ScopedMonitoringSwitch.h"
 #include "support/TestDatabase.h"
 
 namespace admintest {
@@ -62,6 +63,7 @@ class ConnectedTest : public testsupport::DatabaseTest {
     transaction.Commit();
   }
 
+  testsupport::ScopedMonitoringSwitch monitoring_;  // a module sets it process-wide
   std::unique_ptr<zin::TIniFile> app_ini_;
   std::unique_ptr<zin::TIniFile> usr_ini_;
   std::unique_ptr<zin::TZinIbxDataModule> module_;

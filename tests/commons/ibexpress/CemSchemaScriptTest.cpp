@@ -19,6 +19,7 @@
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
 #include "commons/utils/IniFiles.h"
+#include "support/ScopedMonitoringSwitch.h"
 #include "support/TestDatabase.h"
 #include "support/TestFiles.h"
 
@@ -186,6 +187,7 @@ class CemSchemaScriptTest : public testsupport::DatabaseTest {
     return module;
   }
 
+  testsupport::ScopedMonitoringSwitch monitoring_;  // a module sets it process-wide
   std::string folder_;
   std::unique_ptr<TIniFile> app_ini_;
   std::unique_ptr<TIniFile> usr_ini_;

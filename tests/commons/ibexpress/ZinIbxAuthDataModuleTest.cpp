@@ -13,6 +13,7 @@
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBServices.h"
 #include "commons/utils/IniFiles.h"
+#include "support/ScopedMonitoringSwitch.h"
 #include "support/TestDatabase.h"
 
 namespace zin {
@@ -55,6 +56,7 @@ class ZinIbxAuthDataModuleTest : public testsupport::DatabaseTest {
     connection_->IBTransaction().Commit();
   }
 
+  testsupport::ScopedMonitoringSwitch monitoring_;  // a module sets it process-wide
   std::unique_ptr<TIniFile> ini_;
   std::unique_ptr<TZinIbxDataModule> connection_;
 };

@@ -11,6 +11,7 @@
 #include "commons/ibx/IBErrors.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/utils/IniFiles.h"
+#include "support/ScopedMonitoringSwitch.h"
 #include "support/TestDatabase.h"
 #include "support/TestFiles.h"
 
@@ -76,6 +77,7 @@ class ZinIbxDataModuleTest : public testsupport::DatabaseTest {
            1;
   }
 
+  testsupport::ScopedMonitoringSwitch monitoring_;  // a module sets it process-wide
   std::string folder_;
   std::unique_ptr<TIniFile> app_ini_;
   std::unique_ptr<TIniFile> usr_ini_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include "commons/ui/ZinGridMemoEditFrm.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
@@ -81,6 +83,14 @@ TEST(ZINGridDateFrmTest, TheCalendarValueTakesBlanksSeparatorsDatesAndNonsense) 
   EXPECT_EQ(calendar.DisplayDate(), "12/25/1998");
   calendar.SetValue("abc");
   EXPECT_EQ(static_cast<int>(calendar.CalendarDate()), static_cast<int>(rtl::Date()));
+}
+
+// A calendar made without a parent used to stay behind as a window of its own.
+TEST(ZINGridDateFrmTest, CalendarWithoutAParentLeavesNoWindowBehind) {
+  { TZINFormPopupCalendar calendar(nullptr); }
+  for (const QWidget* window : QApplication::topLevelWidgets()) {
+    EXPECT_EQ(qobject_cast<const TZINPopupCalendar*>(window), nullptr);
+  }
 }
 
 TEST(ZINGridDateFrmTest, TheMemoShowsItsCaptionAndLinesWithTheCaretAtTheEnd) {

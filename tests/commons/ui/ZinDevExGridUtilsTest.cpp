@@ -14,6 +14,19 @@
 namespace zin {
 namespace {
 
+// A grid utility object sets the process-wide delete question; a test that
+// makes one puts back the question it found.
+class ScopedDeleteConfirmation {
+ public:
+  ScopedDeleteConfirmation() = default;
+  ~ScopedDeleteConfirmation() { SetGridDeleteConfirmation(found_); }
+  ScopedDeleteConfirmation(const ScopedDeleteConfirmation&) = delete;
+  ScopedDeleteConfirmation& operator=(const ScopedDeleteConfirmation&) = delete;
+
+ private:
+  const std::string found_ = GridDeleteConfirmation();
+};
+
 class ZinDevExGridUtilsTest : public ::testing::Test {
  protected:
   ZinDevExGridUtilsTest() : model_(0, 3) {
@@ -36,6 +49,7 @@ class ZinDevExGridUtilsTest : public ::testing::Test {
     return options_.User().ReadString("QVMGWListViewForm_cxgvDisplay", key, "<none>");
   }
 
+  ScopedDeleteConfirmation confirmation_;
   uitest::ScopedOptions options_;
   QStandardItemModel model_;
   QTableView view_;
@@ -253,6 +267,7 @@ TEST(ZinDevExGridUtilsSourceTest, NewRowsOfABoundGridComeFromItsDataSource) {
   source.AddColumn("cxgItems_Name");
   QTableView view;
   view.setModel(&source);
+  ScopedDeleteConfirmation confirmation;
   TZinDevExGridUtils utils;
   utils.SetBandedTableView(&view);
   int announced = 0;

@@ -92,6 +92,7 @@ class ZinDebugTest : public ::testing::Test {
     Writers().throwing->active = false;
     SetTraceSink(previous_sink_);
     SetLogClock(nullptr);
+    SetLogFileName("");
     if (saved_runtime_)
       setenv("XDG_RUNTIME_DIR", saved_runtime_->c_str(), 1);
     else
