@@ -45,8 +45,8 @@
 #include <vector>
 
 #include "cem/ddl/CEMDaoTables.h"
-#include "cem/ddl/CEMProcedureResults.h"
 #include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/CEMProcedureResults.h"
 #include "cem/ddl/CemStoreForward.h"
 #include "cem/ddl/ICemStoreHooks.h"
 #include "cem/ddl/TableDescriptor.h"

@@ -65,8 +65,11 @@ void TZINFormPopupCalendar::Chosen() {
 }
 
 TZINGridDateForm::TZINGridDateForm(QWidget* parent)
-    : QDialog(parent, Qt::Tool), pnlMain(new QWidget(this)), btnOK(new QPushButton("OK", this)),
-      btnCancel(new QPushButton("Cancel", this)), FPopupFormcal(nullptr) {
+    : QDialog(parent, Qt::Tool),
+      pnlMain(new QWidget(this)),
+      btnOK(new QPushButton("OK", this)),
+      btnCancel(new QPushButton("Cancel", this)),
+      FPopupFormcal(nullptr) {
   setObjectName("ZINGridDateForm");
   setWindowTitle("Select Date to use");
   pnlMain->setObjectName("pnlMain");

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "commons/ibexpress/QVAuthenticationRights.h"
 #include "commons/ibexpress/ZinIbxDataModule.h"
@@ -104,7 +104,7 @@ TEST_F(ZinIbxAuthDataModuleTest, PredicatesAskTheModuleInUseAndAreFalseWithoutOn
 TEST_F(ZinIbxAuthDataModuleTest, FailedSaveIsRolledBackAndNotCommittedByTheNextLoad) {
   Database().RunSql("grant all on sy_ath_users to clerk;");
   OpenAs("clerk");
-  TZinIbxAuthDataModule rights(*connection_, "qv");  // no administrator: nothing loaded
+  TZinIbxAuthDataModule rights(*connection_, "qv");           // no administrator: nothing loaded
   TAuthUser& user = rights.AppendUser(std::string(40, 'x'));  // longer than a user code
   user.IsNew = true;
   user.IsChanged = true;
