@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <cctype>
 #include <limits>
 #include <utility>
 
@@ -39,6 +40,36 @@ std::string YearMonthDay(rtl::TDateTime value) {
 
 bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
+}
+
+bool IsWordChar(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return std::isalnum(u) != 0 || c == '_' || c == '$' || u >= 0x80;
+}
+
+// The position of the first `keyword` (ASCII letters, any case) at or after
+// `start` that stands as a word followed by a blank, or npos. Quoted text is
+// skipped: a stored value such as 'from a where b' is data, not a clause;
+// inside quotes a doubled quote stands for itself, which the toggling on
+// every quote character already honours.
+std::size_t FindKeyword(std::string_view text, std::string_view keyword, std::size_t start) {
+  char quote = 0;
+  for (std::size_t i = start; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+      continue;
+    }
+    if (c == '\'' || c == '"') {
+      quote = c;
+      continue;
+    }
+    const std::size_t end = i + keyword.size();
+    if (end >= text.size() || (i > 0 && IsWordChar(text[i - 1]))) continue;
+    if (!std::isspace(static_cast<unsigned char>(text[end]))) continue;
+    if (rtl::SameText(text.substr(i, keyword.size()), keyword)) return i;
+  }
+  return std::string_view::npos;
 }
 
 // Clears a flag when the scope ends, also on an error.
@@ -93,8 +124,7 @@ void TCEMListSearch::BuildItemPageWhere(bool prior, const zin::TCustomModel& ite
 void TCEMListSearch::BuildValuePageWhere(bool prior, const rtl::Variant&,
                                          const rtl::Variant& key_for_sorted_column,
                                          std::string_view order_by_property_name,
-                                         std::string_view order_by_field_name,
-                                         std::string& where) {
+                                         std::string_view order_by_field_name, std::string& where) {
   std::string field = FirstWord(order_by_field_name);
   const bool descending = Contains(order_by_field_name, " DESC ");
   const bool forwards = prior == descending;
@@ -179,19 +209,19 @@ void TCEMListSearch::AfterBuildTextWhere(std::string_view, std::string_view, std
 
 void TCEMListSearch::SplitFilter() {
   const std::string& filter = FilterCondition();
-  const std::string lower = rtl::AnsiLowerCase(filter);
-  if (!Contains(lower, "from ")) {
+  const std::size_t from = FindKeyword(filter, "from", 0);
+  if (from == std::string::npos) {
     FFromClause.clear();
     FWhereClause = filter;
     return;
   }
-  const std::size_t p = lower.find("where ");
-  if (p == std::string::npos) {
+  const std::size_t where = FindKeyword(filter, "where", from + 4);
+  if (where == std::string::npos) {
     FFromClause = filter;
     FWhereClause = "1=1";
   } else {
-    FFromClause = filter.substr(0, p);
-    FWhereClause = filter.substr(p + 6);
+    FFromClause = filter.substr(0, where);
+    FWhereClause = filter.substr(where + 6);
   }
 }
 
@@ -272,8 +302,8 @@ rtl::Variant TCEMListCemPlotSearch::SortValue(const zin::TCustomModel& row,
                                               const GraveLevels& levels,
                                               std::string_view order_by_property_name) const {
   if (order_by_property_name == kLocationProperties) {
-    return rtl::Variant(search_rules::GetPackedLocation(levels.l1, levels.l2, levels.l3,
-                                                        levels.l4, levels.l5));
+    return rtl::Variant(
+        search_rules::GetPackedLocation(levels.l1, levels.l2, levels.l3, levels.l4, levels.l5));
   }
   return SortKeyValIs(row, order_by_property_name);
 }
@@ -408,8 +438,8 @@ void TCEMListCemPlotSearch::AddGraveToWhereClause(std::string_view l1, std::stri
                                                   std::string_view l3, std::string_view l4,
                                                   std::string_view l5) {
   AddToWhereClause("Level1 = " + zin::SqlQuote(l1) + " and " + "Level2 = " + zin::SqlQuote(l2) +
-                       " and " + "Level3 = " + zin::SqlQuote(l3) + " and " + "Level4 = " +
-                       zin::SqlQuote(l4) + " and " + "Level5 = " + zin::SqlQuote(l5),
+                       " and " + "Level3 = " + zin::SqlQuote(l3) + " and " +
+                       "Level4 = " + zin::SqlQuote(l4) + " and " + "Level5 = " + zin::SqlQuote(l5),
                    TZINConditionAndOr::cOr);
 }
 
@@ -424,8 +454,8 @@ void TCEMListCemPlotSearch::AdjustSortField(std::string& field) {
 
 std::string TCEMListCemPlotSearch::DefaultSearch() const {
   const std::string q = zin::SqlQuote(search_rules::BlankCemLevel());
-  return "((Level2 <> " + q + ") or (Level3 <> " + q + ") or (Level4 <> " + q +
-         ") or (Level5 <> " + q + "))";
+  return "((Level2 <> " + q + ") or (Level3 <> " + q + ") or (Level4 <> " + q + ") or (Level5 <> " +
+         q + "))";
 }
 
 std::string TCEMListCemPlotSearch::DefaultSearchWithPrimaryCem() const {

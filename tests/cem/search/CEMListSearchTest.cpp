@@ -304,5 +304,46 @@ TEST(CEMListSearchTextTest, AFromClauseFilterSplitsAtItsWhereWord) {
   EXPECT_EQ(where.rfind("from qv_list_cemplot Where ( (N = 1", 0), 0u) << where;
 }
 
+TEST(CEMListSearchTextTest, SplitFilterIgnoresKeywordsInsideQuotes) {
+  struct Case {
+    const char* filter;
+    const char* from;
+    const char* where;
+  };
+  const Case cases[] = {
+      {"qv_list_cemplot.memmanufacturer_upper = 'FROM A WHERE B'", "",
+       "qv_list_cemplot.memmanufacturer_upper = 'FROM A WHERE B'"},
+      {"x = 'it''s from here' and y = 1", "", "x = 'it''s from here' and y = 1"},
+      {"qv_list_cemplot.datefrom = 1 and qv_list_cemplot.somewhere = 2", "",
+       "qv_list_cemplot.datefrom = 1 and qv_list_cemplot.somewhere = 2"},
+      {"From qv_list_cemplot join X on X.A = 'a where b' where X.B = 'from c where d'",
+       "From qv_list_cemplot join X on X.A = 'a where b' ", "X.B = 'from c where d'"},
+      {"From qv_list_cemplot join \"where \" W on W.A = 1",
+       "From qv_list_cemplot join \"where \" W on W.A = 1", "1=1"},
+  };
+  TCEMListSearch search;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    search.Filter(c.filter, "");
+    EXPECT_EQ(search.FromClause(), c.from);
+    EXPECT_EQ(search.WhereClause(), c.where);
+  }
+}
+
+TEST_F(CEMListSearchTest, SplitFilterKeepsAQuotedMakerWithClauseWordsOnTheNextPage) {
+  Database().RunSql(kGraveSeed);
+  Database().RunSql(
+      "update CEMPLOT set MEMMANUFACTURER = 'from a where b' where mod(PLOT_ID, 4) = 0;");
+  OpenSearchStore();
+  const std::string filter = "qv_list_cemplot.memmanufacturer_upper = 'FROM A WHERE B'";
+  const Lines expected =
+      Selected("select PLOT_ID from qv_list_cemplot where " + filter +
+               " order by MEMMANUFACTURER_UPPER, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5");
+  ASSERT_EQ(expected.size(), 250u);
+  TCEMListCemPlotSearch search;
+  EXPECT_EQ(WalkForward(search, filter, kMakerProperty, kMakerOrder), expected);
+  EXPECT_EQ(WalkBackward(search, filter, kMakerProperty, kMakerOrder), expected);
+}
+
 }  // namespace
 }  // namespace cem
