@@ -72,6 +72,28 @@ std::size_t FindKeyword(std::string_view text, std::string_view keyword, std::si
   return std::string_view::npos;
 }
 
+// Whether a sort value is what the list shows for a NULL: empty text, zero,
+// or the blank date (as a date or as its "yyyy/mm/dd" text).
+bool ReadsLikeNull(const rtl::Variant& value) {
+  const rtl::TDateTime blank = zin::GlobalBlankDate().BlankDateAsDate();
+  switch (value.VarType()) {
+    case rtl::TVarType::varEmpty:
+    case rtl::TVarType::varNull:
+      return false;
+    case rtl::TVarType::varInteger:
+    case rtl::TVarType::varInt64:
+      return value.AsInt64() == 0;
+    case rtl::TVarType::varDouble:
+      return value.AsDouble() == 0 || value.AsDouble() == blank;
+    case rtl::TVarType::varDate:
+      return value.AsDateTime() == blank;
+    default: {
+      const std::string text = rtl::VarToStr(value);
+      return text.empty() || text == YearMonthDay(blank);
+    }
+  }
+}
+
 // Clears a flag when the scope ends, also on an error.
 class FlagScope {
  public:
@@ -135,14 +157,17 @@ void TCEMListSearch::BuildValuePageWhere(bool prior, const rtl::Variant&,
   AdjustSortField(field);
   SplitFilter();
   const std::string filter = DoublePercent(FWhereClause);
-  const auto quoted = [&](const std::string& v) {
-    return "( (" + field + " = '" + v + "' and (%s)) or (" + field + " " + op + " '" + v +
-           "' )) and (" + filter + " and (" + field + " " + op_eq + " '" + v + "'))";
+  // NULL sorts before every value (the server's default order puts NULLs
+  // first when ascending, last when descending), so the rows on the smaller
+  // side of any value include the NULL rows.
+  const bool smaller_side = op_eq == "<=";
+  const std::string nulls = smaller_side ? " or (" + field + " is null)" : std::string();
+  const auto page = [&](const std::string& v) {
+    return "( (" + field + " = " + v + " and (%s)) or (" + field + " " + op + " " + v + " )" +
+           nulls + ") and (" + filter + " and (" + field + " " + op_eq + " " + v + nulls + "))";
   };
-  const auto bare = [&](const std::string& v) {
-    return "( (" + field + " = " + v + " and (%s)) or (" + field + " " + op + " " + v +
-           " )) and (" + filter + " and (" + field + " " + op_eq + " " + v + "))";
-  };
+  const auto quoted = [&](const std::string& v) { return page("'" + v + "'"); };
+  const auto bare = [&](const std::string& v) { return page(v); };
   const bool date_form = Contains(rtl::AnsiLowerCase(order_by_property_name), "date") ||
                          IsDateSortField(order_by_property_name);
   const auto date_text = [&]() {
@@ -157,6 +182,18 @@ void TCEMListSearch::BuildValuePageWhere(bool prior, const rtl::Variant&,
     return d;
   };
   std::string result;
+  if (key_for_sorted_column.IsNull()) {
+    // Among the NULL rows only the key orders; every value lies on the greater side.
+    std::string others;
+    if (FRepositioning) others += " or (" + field + " is null)";
+    if (!smaller_side) others += " or (" + field + " is not null)";
+    result = "( (" + field + " is null and (%s))" + others + ") and (" + filter +
+             (smaller_side ? " and (" + field + " is null))" : std::string(")"));
+    result += DoublePercent(AddedToWhereClause());
+    FWhereClause = result;
+    where = FFromClause.empty() ? result : FFromClause + " Where " + result;
+    return;
+  }
   switch (key_for_sorted_column.VarType()) {
     case rtl::TVarType::varInteger:
     case rtl::TVarType::varInt64:
@@ -320,14 +357,35 @@ void TCEMListCemPlotSearch::PriorPage(const zin::TCustomModel& first_item_on_pag
   LoadPageBeside(true, first_item_on_page, order_by_property_name, order_by_field_name);
 }
 
+bool TCEMListCemPlotSearch::StoredSortValueIsNull(const GraveLevels& levels,
+                                                  std::string_view order_by_field_name) {
+  std::string field = FirstWord(order_by_field_name);
+  AdjustSortField(field);
+  SplitFilter();
+  const std::string source = FromClause().empty() ? "From qv_list_cemplot " : FromClause();
+  const TQvListCemplot* rows = Store().TQvListCemplot_ByCreateSQL(
+      source + " Where qv_list_cemplot.Level1 = " + zin::SqlQuote(levels.l1) +
+      " and qv_list_cemplot.Level2 = " + zin::SqlQuote(levels.l2) +
+      " and qv_list_cemplot.Level3 = " + zin::SqlQuote(levels.l3) +
+      " and qv_list_cemplot.Level4 = " + zin::SqlQuote(levels.l4) +
+      " and qv_list_cemplot.Level5 = " + zin::SqlQuote(levels.l5) + " and " + field + " is null");
+  return rows != nullptr && rows->Count() > 0;
+}
+
 void TCEMListCemPlotSearch::BuildPageBesideWhere(bool prior, const GraveLevels& levels,
                                                  const rtl::Variant& sort_value,
                                                  std::string_view order_by_property_name,
                                                  std::string_view order_by_field_name) {
   const rtl::Variant key(
       search_rules::GetPackedLocation(levels.l1, levels.l2, levels.l3, levels.l4, levels.l5));
+  // The list reads a NULL as the empty value of its type (the blank date for
+  // dates), so a row showing that value is asked whether it holds NULL: the
+  // page beside a NULL row lies among the NULL rows, not among the empty ones.
+  const bool null_value =
+      ReadsLikeNull(sort_value) && StoredSortValueIsNull(levels, order_by_field_name);
   std::string where;
-  BuildValuePageWhere(prior, key, sort_value, order_by_property_name, order_by_field_name, where);
+  BuildValuePageWhere(prior, key, null_value ? rtl::Null : sort_value, order_by_property_name,
+                      order_by_field_name, where);
   SetSQLClause(where);
 }
 

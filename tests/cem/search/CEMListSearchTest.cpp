@@ -268,6 +268,35 @@ TEST_F(CEMListSearchTest, AValuePageStartsAtTheValueOrAfterTheKeyedGrave) {
   for (int i = 0; i < kShown; ++i) EXPECT_EQ(PlotId(search, i), by_maker[at + 1 + i]) << i;
 }
 
+TEST_F(CEMListSearchTest, KeysetPagingShowsRowsWithANullSortValue) {
+  Database().RunSql(kGraveSeed);
+  // 111 graves without a maker and some with an empty one (NULL sorts before
+  // ''); a date of status on four graves in five.
+  Database().RunSql(R"SQL(
+update CEMPLOT set MEMMANUFACTURER = null where mod(PLOT_ID, 9) = 0;
+update CEMPLOT set MEMMANUFACTURER = '' where mod(PLOT_ID, 13) = 0 and mod(PLOT_ID, 9) <> 0;
+update CEMPLOT set DATEOFSTATUS = dateadd(mod(PLOT_ID, 17) day to date '2020-01-01')
+  where mod(PLOT_ID, 5) <> 0;
+)SQL");
+  OpenSearchStore();
+  const OrderCase orders[] = {
+      kOrders[0],
+      kOrders[1],
+      {"Dateofstatus", "qv_list_cemplot.dateofstatus",
+       "DATEOFSTATUS, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5"},
+  };
+  const std::string filter = "qv_list_cemplot.statuscode <> 5";
+  for (const OrderCase& order : orders) {
+    SCOPED_TRACE(order.fields);
+    const Lines expected = Selected("select PLOT_ID from qv_list_cemplot where " + filter +
+                                    " order by " + order.sql_order);
+    ASSERT_EQ(expected.size(), 1000u);
+    TCEMListCemPlotSearch search;
+    EXPECT_EQ(WalkForward(search, filter, order.properties, order.fields), expected);
+    EXPECT_EQ(WalkBackward(search, filter, order.properties, order.fields), expected);
+  }
+}
+
 TEST(CEMListSearchTextTest, ValueTemplatesBySortKind) {
   TCEMListSearch search;
   search.Filter("NAME like 'A%'", "");
