@@ -1,5 +1,6 @@
 #include "cem/search/CEMSearchCriteria.h"
 
+#include "cem/search/DatabaseUpperCase.h"
 #include "commons/ddl/ZinBlankDate.h"
 #include "commons/utils/ZinStrings.h"
 #include "rtl/SysUtils.h"
@@ -40,7 +41,7 @@ std::string TCEMSearchCriteria::QualifiedFieldName(std::string_view field_name,
 }
 
 std::string TCEMSearchCriteria::GetLikeSQL(std::string_view field_name, std::string_view value) {
-  const std::string text = rtl::AnsiUpperCase(value);
+  const std::string text = DatabaseUpperCase(value);
   // A typed "%" or "_" is a character to find, not a wildcard; only the
   // surrounding "%" that make this a "contains" search stay wildcards. The
   // escape clause is written only when needed, so plain values keep the
@@ -60,7 +61,7 @@ std::string TCEMSearchCriteria::GetLikeSQL(std::string_view field_name, std::str
 std::string TCEMSearchCriteria::GetStartingWithSQL(std::string_view field_name,
                                                    std::string_view value) {
   return " " + std::string(field_name) + " STARTING WITH " +
-         zin::SqlQuote(rtl::AnsiUpperCase(value));
+         zin::SqlQuote(DatabaseUpperCase(value));
 }
 
 std::string TCEMSearchCriteria::GetStringRangeSQL(std::string_view begin_value,
