@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <cctype>
 #include <limits>
 #include <utility>
 
@@ -39,6 +40,58 @@ std::string YearMonthDay(rtl::TDateTime value) {
 
 bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
+}
+
+bool IsWordChar(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return std::isalnum(u) != 0 || c == '_' || c == '$' || u >= 0x80;
+}
+
+// The position of the first `keyword` (ASCII letters, any case) at or after
+// `start` that stands as a word followed by a blank, or npos. Quoted text is
+// skipped: a stored value such as 'from a where b' is data, not a clause;
+// inside quotes a doubled quote stands for itself, which the toggling on
+// every quote character already honours.
+std::size_t FindKeyword(std::string_view text, std::string_view keyword, std::size_t start) {
+  char quote = 0;
+  for (std::size_t i = start; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+      continue;
+    }
+    if (c == '\'' || c == '"') {
+      quote = c;
+      continue;
+    }
+    const std::size_t end = i + keyword.size();
+    if (end >= text.size() || (i > 0 && IsWordChar(text[i - 1]))) continue;
+    if (!std::isspace(static_cast<unsigned char>(text[end]))) continue;
+    if (rtl::SameText(text.substr(i, keyword.size()), keyword)) return i;
+  }
+  return std::string_view::npos;
+}
+
+// Whether a sort value is what the list shows for a NULL: empty text, zero,
+// or the blank date (as a date or as its "yyyy/mm/dd" text).
+bool ReadsLikeNull(const rtl::Variant& value) {
+  const rtl::TDateTime blank = zin::GlobalBlankDate().BlankDateAsDate();
+  switch (value.VarType()) {
+    case rtl::TVarType::varEmpty:
+    case rtl::TVarType::varNull:
+      return false;
+    case rtl::TVarType::varInteger:
+    case rtl::TVarType::varInt64:
+      return value.AsInt64() == 0;
+    case rtl::TVarType::varDouble:
+      return value.AsDouble() == 0 || value.AsDouble() == blank;
+    case rtl::TVarType::varDate:
+      return value.AsDateTime() == blank;
+    default: {
+      const std::string text = rtl::VarToStr(value);
+      return text.empty() || text == YearMonthDay(blank);
+    }
+  }
 }
 
 // Clears a flag when the scope ends, also on an error.
@@ -93,8 +146,7 @@ void TCEMListSearch::BuildItemPageWhere(bool prior, const zin::TCustomModel& ite
 void TCEMListSearch::BuildValuePageWhere(bool prior, const rtl::Variant&,
                                          const rtl::Variant& key_for_sorted_column,
                                          std::string_view order_by_property_name,
-                                         std::string_view order_by_field_name,
-                                         std::string& where) {
+                                         std::string_view order_by_field_name, std::string& where) {
   std::string field = FirstWord(order_by_field_name);
   const bool descending = Contains(order_by_field_name, " DESC ");
   const bool forwards = prior == descending;
@@ -105,14 +157,17 @@ void TCEMListSearch::BuildValuePageWhere(bool prior, const rtl::Variant&,
   AdjustSortField(field);
   SplitFilter();
   const std::string filter = DoublePercent(FWhereClause);
-  const auto quoted = [&](const std::string& v) {
-    return "( (" + field + " = '" + v + "' and (%s)) or (" + field + " " + op + " '" + v +
-           "' )) and (" + filter + " and (" + field + " " + op_eq + " '" + v + "'))";
+  // NULL sorts before every value (the server's default order puts NULLs
+  // first when ascending, last when descending), so the rows on the smaller
+  // side of any value include the NULL rows.
+  const bool smaller_side = op_eq == "<=";
+  const std::string nulls = smaller_side ? " or (" + field + " is null)" : std::string();
+  const auto page = [&](const std::string& v) {
+    return "( (" + field + " = " + v + " and (%s)) or (" + field + " " + op + " " + v + " )" +
+           nulls + ") and (" + filter + " and (" + field + " " + op_eq + " " + v + nulls + "))";
   };
-  const auto bare = [&](const std::string& v) {
-    return "( (" + field + " = " + v + " and (%s)) or (" + field + " " + op + " " + v +
-           " )) and (" + filter + " and (" + field + " " + op_eq + " " + v + "))";
-  };
+  const auto quoted = [&](const std::string& v) { return page("'" + v + "'"); };
+  const auto bare = [&](const std::string& v) { return page(v); };
   const bool date_form = Contains(rtl::AnsiLowerCase(order_by_property_name), "date") ||
                          IsDateSortField(order_by_property_name);
   const auto date_text = [&]() {
@@ -127,6 +182,18 @@ void TCEMListSearch::BuildValuePageWhere(bool prior, const rtl::Variant&,
     return d;
   };
   std::string result;
+  if (key_for_sorted_column.IsNull()) {
+    // Among the NULL rows only the key orders; every value lies on the greater side.
+    std::string others;
+    if (FRepositioning) others += " or (" + field + " is null)";
+    if (!smaller_side) others += " or (" + field + " is not null)";
+    result = "( (" + field + " is null and (%s))" + others + ") and (" + filter +
+             (smaller_side ? " and (" + field + " is null))" : std::string(")"));
+    result += DoublePercent(AddedToWhereClause());
+    FWhereClause = result;
+    where = FFromClause.empty() ? result : FFromClause + " Where " + result;
+    return;
+  }
   switch (key_for_sorted_column.VarType()) {
     case rtl::TVarType::varInteger:
     case rtl::TVarType::varInt64:
@@ -179,19 +246,19 @@ void TCEMListSearch::AfterBuildTextWhere(std::string_view, std::string_view, std
 
 void TCEMListSearch::SplitFilter() {
   const std::string& filter = FilterCondition();
-  const std::string lower = rtl::AnsiLowerCase(filter);
-  if (!Contains(lower, "from ")) {
+  const std::size_t from = FindKeyword(filter, "from", 0);
+  if (from == std::string::npos) {
     FFromClause.clear();
     FWhereClause = filter;
     return;
   }
-  const std::size_t p = lower.find("where ");
-  if (p == std::string::npos) {
+  const std::size_t where = FindKeyword(filter, "where", from + 4);
+  if (where == std::string::npos) {
     FFromClause = filter;
     FWhereClause = "1=1";
   } else {
-    FFromClause = filter.substr(0, p);
-    FWhereClause = filter.substr(p + 6);
+    FFromClause = filter.substr(0, where);
+    FWhereClause = filter.substr(where + 6);
   }
 }
 
@@ -272,8 +339,8 @@ rtl::Variant TCEMListCemPlotSearch::SortValue(const zin::TCustomModel& row,
                                               const GraveLevels& levels,
                                               std::string_view order_by_property_name) const {
   if (order_by_property_name == kLocationProperties) {
-    return rtl::Variant(search_rules::GetPackedLocation(levels.l1, levels.l2, levels.l3,
-                                                        levels.l4, levels.l5));
+    return rtl::Variant(
+        search_rules::GetPackedLocation(levels.l1, levels.l2, levels.l3, levels.l4, levels.l5));
   }
   return SortKeyValIs(row, order_by_property_name);
 }
@@ -290,14 +357,35 @@ void TCEMListCemPlotSearch::PriorPage(const zin::TCustomModel& first_item_on_pag
   LoadPageBeside(true, first_item_on_page, order_by_property_name, order_by_field_name);
 }
 
+bool TCEMListCemPlotSearch::StoredSortValueIsNull(const GraveLevels& levels,
+                                                  std::string_view order_by_field_name) {
+  std::string field = FirstWord(order_by_field_name);
+  AdjustSortField(field);
+  SplitFilter();
+  const std::string source = FromClause().empty() ? "From qv_list_cemplot " : FromClause();
+  const TQvListCemplot* rows = Store().TQvListCemplot_ByCreateSQL(
+      source + " Where qv_list_cemplot.Level1 = " + zin::SqlQuote(levels.l1) +
+      " and qv_list_cemplot.Level2 = " + zin::SqlQuote(levels.l2) +
+      " and qv_list_cemplot.Level3 = " + zin::SqlQuote(levels.l3) +
+      " and qv_list_cemplot.Level4 = " + zin::SqlQuote(levels.l4) +
+      " and qv_list_cemplot.Level5 = " + zin::SqlQuote(levels.l5) + " and " + field + " is null");
+  return rows != nullptr && rows->Count() > 0;
+}
+
 void TCEMListCemPlotSearch::BuildPageBesideWhere(bool prior, const GraveLevels& levels,
                                                  const rtl::Variant& sort_value,
                                                  std::string_view order_by_property_name,
                                                  std::string_view order_by_field_name) {
   const rtl::Variant key(
       search_rules::GetPackedLocation(levels.l1, levels.l2, levels.l3, levels.l4, levels.l5));
+  // The list reads a NULL as the empty value of its type (the blank date for
+  // dates), so a row showing that value is asked whether it holds NULL: the
+  // page beside a NULL row lies among the NULL rows, not among the empty ones.
+  const bool null_value =
+      ReadsLikeNull(sort_value) && StoredSortValueIsNull(levels, order_by_field_name);
   std::string where;
-  BuildValuePageWhere(prior, key, sort_value, order_by_property_name, order_by_field_name, where);
+  BuildValuePageWhere(prior, key, null_value ? rtl::Null : sort_value, order_by_property_name,
+                      order_by_field_name, where);
   SetSQLClause(where);
 }
 
@@ -408,8 +496,8 @@ void TCEMListCemPlotSearch::AddGraveToWhereClause(std::string_view l1, std::stri
                                                   std::string_view l3, std::string_view l4,
                                                   std::string_view l5) {
   AddToWhereClause("Level1 = " + zin::SqlQuote(l1) + " and " + "Level2 = " + zin::SqlQuote(l2) +
-                       " and " + "Level3 = " + zin::SqlQuote(l3) + " and " + "Level4 = " +
-                       zin::SqlQuote(l4) + " and " + "Level5 = " + zin::SqlQuote(l5),
+                       " and " + "Level3 = " + zin::SqlQuote(l3) + " and " +
+                       "Level4 = " + zin::SqlQuote(l4) + " and " + "Level5 = " + zin::SqlQuote(l5),
                    TZINConditionAndOr::cOr);
 }
 
@@ -424,8 +512,8 @@ void TCEMListCemPlotSearch::AdjustSortField(std::string& field) {
 
 std::string TCEMListCemPlotSearch::DefaultSearch() const {
   const std::string q = zin::SqlQuote(search_rules::BlankCemLevel());
-  return "((Level2 <> " + q + ") or (Level3 <> " + q + ") or (Level4 <> " + q +
-         ") or (Level5 <> " + q + "))";
+  return "((Level2 <> " + q + ") or (Level3 <> " + q + ") or (Level4 <> " + q + ") or (Level5 <> " +
+         q + "))";
 }
 
 std::string TCEMListCemPlotSearch::DefaultSearchWithPrimaryCem() const {

@@ -8,6 +8,9 @@
 // qv_list_cemplot, keyed by Level1 to Level5; with `JoinSQL` set its first
 // page loads the whole joined list.
 //
+// NULL sorts before every value, as the server orders it; a Null sort value
+// given to BuildValuePageWhere stands for a row holding NULL.
+//
 // When a prior page comes back short (the beginning was reached), the search
 // asks the desktop, through `ICEMMainFormContext`, to show the record form's
 // true first page. One thread.
@@ -57,8 +60,7 @@ class TCEMListSearch : public TCEMSearch {
 
   virtual void DoublePercentSigns(std::string_view text, std::string& result) const;
   virtual void AfterBuildTextWhere(std::string_view value, std::string_view field,
-                                   std::string& where, std::string_view op_eq,
-                                   std::string_view op);
+                                   std::string& where, std::string_view op_eq, std::string_view op);
   virtual void SplitFilter();
   virtual void BeforeBuildWhere(std::string_view property_name, const rtl::Variant& value);
   virtual void AdjustSortField(std::string& field);
@@ -139,8 +141,11 @@ class TCEMListCemPlotSearch : public TCEMListSearch {
   void LoadPageBeside(bool prior, const zin::TCustomModel& row,
                       std::string_view order_by_property_name,
                       std::string_view order_by_field_name);
+  // Whether the grave at `levels` (2 to 5 packed) holds NULL in the sort
+  // column of the order.
+  bool StoredSortValueIsNull(const GraveLevels& levels, std::string_view order_by_field_name);
   // The value condition beside the grave at `levels` (2 to 5 packed) into
-  // SQLClause.
+  // SQLClause; a sort value that reads like NULL is first looked up.
   void BuildPageBesideWhere(bool prior, const GraveLevels& levels, const rtl::Variant& sort_value,
                             std::string_view order_by_property_name,
                             std::string_view order_by_field_name);

@@ -1,5 +1,6 @@
 #include "cem/search/CEMSearchCriteria.h"
 
+#include "cem/search/DatabaseUpperCase.h"
 #include "commons/ddl/ZinBlankDate.h"
 #include "commons/utils/ZinStrings.h"
 #include "rtl/SysUtils.h"
@@ -11,6 +12,8 @@ const std::string_view kQVYesNoAllNames[3] = {"qvYes", "qvNo", "qvAll"};
 RTL_IMPLEMENT_CLASS(TCEMSearchCriteria, rtl::TPersistent)
 
 namespace {
+
+constexpr char kLikeEscape = '\\';
 
 bool IsTextKind(rtl::PropKind kind) {
   return kind == rtl::PropKind::kString || kind == rtl::PropKind::kLString ||
@@ -38,14 +41,27 @@ std::string TCEMSearchCriteria::QualifiedFieldName(std::string_view field_name,
 }
 
 std::string TCEMSearchCriteria::GetLikeSQL(std::string_view field_name, std::string_view value) {
-  return " " + std::string(field_name) + " LIKE " +
-         zin::SqlQuote("%" + rtl::AnsiUpperCase(value) + "%");
+  const std::string text = DatabaseUpperCase(value);
+  // A typed "%" or "_" is a character to find, not a wildcard; only the
+  // surrounding "%" that make this a "contains" search stay wildcards. The
+  // escape clause is written only when needed, so plain values keep the
+  // text they always had.
+  if (text.find_first_of("%_") == std::string::npos) {
+    return " " + std::string(field_name) + " LIKE " + zin::SqlQuote("%" + text + "%");
+  }
+  std::string escaped;
+  for (const char c : text) {
+    if (c == '%' || c == '_' || c == kLikeEscape) escaped.push_back(kLikeEscape);
+    escaped.push_back(c);
+  }
+  return " " + std::string(field_name) + " LIKE " + zin::SqlQuote("%" + escaped + "%") +
+         " ESCAPE " + zin::SqlQuote(std::string(1, kLikeEscape));
 }
 
 std::string TCEMSearchCriteria::GetStartingWithSQL(std::string_view field_name,
                                                    std::string_view value) {
   return " " + std::string(field_name) + " STARTING WITH " +
-         zin::SqlQuote(rtl::AnsiUpperCase(value));
+         zin::SqlQuote(DatabaseUpperCase(value));
 }
 
 std::string TCEMSearchCriteria::GetStringRangeSQL(std::string_view begin_value,
@@ -88,9 +104,7 @@ std::string TCEMSearchCriteria::GetDateRangeSQL(std::string_view field_name,
 
 bool TCEMSearchCriteria::IsBlankDate(rtl::TDateTime date) { return date == BlankDate(); }
 
-rtl::TDateTime TCEMSearchCriteria::BlankDate() {
-  return zin::GlobalBlankDate().BlankDateAsDate();
-}
+rtl::TDateTime TCEMSearchCriteria::BlankDate() { return zin::GlobalBlankDate().BlankDateAsDate(); }
 
 bool TCEMSearchCriteria::Given(std::string_view text) { return !rtl::Trim(text).empty(); }
 

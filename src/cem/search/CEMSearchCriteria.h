@@ -45,7 +45,9 @@ class TCEMSearchCriteria : public rtl::TPersistent {
 
   // "alias.field" when the trimmed alias is not empty, else the field.
   static std::string QualifiedFieldName(std::string_view field_name, std::string_view table_alias);
-  // " F LIKE '%VALUE%'" with the value upper-cased and quoted.
+  // " F LIKE '%VALUE%'" with the value upper-cased and quoted. A value that
+  // holds "%" or "_" has them (and the escape character "\") escaped and the
+  // pattern gets " ESCAPE '\'", so that they match only themselves.
   static std::string GetLikeSQL(std::string_view field_name, std::string_view value);
   // " F STARTING WITH 'VALUE'" with the value upper-cased and quoted.
   static std::string GetStartingWithSQL(std::string_view field_name, std::string_view value);
@@ -53,8 +55,7 @@ class TCEMSearchCriteria : public rtl::TPersistent {
   // pad length the end bound is first filled up to it with pad_char, so that
   // an end bound SMITH also admits SMITHSON. Empty without a field name.
   static std::string GetStringRangeSQL(std::string_view begin_value, std::string_view end_value,
-                                       std::string_view field_name, int pad_length,
-                                       char pad_char);
+                                       std::string_view field_name, int pad_length, char pad_char);
   // The range condition of two dates, either the blank date (not given): the
   // end bound is exclusive on the day after the end date, and a row without a
   // date passes an end bound alone. Empty without a field name.

@@ -1,5 +1,6 @@
 #include "cem/search/QVCSWSearchCriteria.h"
 
+#include "cem/search/DatabaseUpperCase.h"
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinStrings.h"
 #include "rtl/SysUtils.h"
@@ -49,7 +50,7 @@ std::string TQVCSWSearchCriteria::GetWhere(std::string_view table_alias) const {
   if (Given(CemeteryCode)) {
     zin::AppendDelimited(where,
                          QualifiedFieldName("Name_Upper", table_alias) + " CONTAINING " +
-                             zin::SqlQuote(rtl::AnsiUpperCase(CemeteryCode)),
+                             zin::SqlQuote(DatabaseUpperCase(CemeteryCode)),
                          " and ");
   }
   if (Status == TStatusType::stActive) {
@@ -58,9 +59,8 @@ std::string TQVCSWSearchCriteria::GetWhere(std::string_view table_alias) const {
     zin::AppendDelimited(where, QualifiedFieldName("IsActive", table_alias) + " = 'N'", " and ");
   }
   if (Given(CemeteryList)) {
-    zin::AppendDelimited(where,
-                         QualifiedFieldName("Code", table_alias) + " in (" + CemeteryList + ")",
-                         " and ");
+    zin::AppendDelimited(
+        where, QualifiedFieldName("Code", table_alias) + " in (" + CemeteryList + ")", " and ");
   }
   // The explicit cemeteries go last, so that every criterion above filters the
   // others while the explicit ones are shown whatever it says.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/search/DatabaseUpperCase.h"
 #include "cem/search/QVCSWSearchCriteria.h"
 #include "cem/search/QVMGWSearchCriteria.h"
 #include "cem/search/SearchRules.h"
@@ -88,26 +89,26 @@ std::string TQVMCWSearchCriteria::GetWhere(std::string_view table_alias) {
     return QualifiedFieldName(column, table_alias);
   };
   const auto packed_deed = [](const std::string& nbr) {
-    return zin::SqlQuote(rtl::AnsiUpperCase(search_rules::PackCertificateNbr(nbr)));
+    return zin::SqlQuote(DatabaseUpperCase(search_rules::PackCertificateNbr(nbr)));
   };
   std::string roles, deeds, services, items;
   std::string where = q("Contact_ID") + " > 0";
   if (Given(LastName)) {
-    And(where, q("Last_Name_Upper") + " STARTING WITH " + zin::SqlQuote(rtl::AnsiUpperCase(LastName)));
+    And(where,
+        q("Last_Name_Upper") + " STARTING WITH " + zin::SqlQuote(DatabaseUpperCase(LastName)));
   }
   if (Given(FirstName)) {
     And(where,
-        q("First_Name_Upper") + " STARTING WITH " + zin::SqlQuote(rtl::AnsiUpperCase(FirstName)));
+        q("First_Name_Upper") + " STARTING WITH " + zin::SqlQuote(DatabaseUpperCase(FirstName)));
   }
   if (RoleID != 0) And(roles, "Role_ID = " + zin::SqlInt(RoleID));
   if (Given(DeedNbr)) And(deeds, "certificatenbr_upper = " + packed_deed(DeedNbr));
   if (Given(BeginLastName) || Given(EndLastName) || Given(BeginFirstName) || Given(EndFirstName)) {
     const int width = search_rules::AllNamesWidth();
-    And(where, GetStringRangeSQL(rtl::AnsiUpperCase(BeginLastName), rtl::AnsiUpperCase(EndLastName),
+    And(where, GetStringRangeSQL(DatabaseUpperCase(BeginLastName), DatabaseUpperCase(EndLastName),
                                  q("Last_Name_Upper"), width, 'Z'));
-    And(where, GetStringRangeSQL(rtl::AnsiUpperCase(BeginFirstName),
-                                 rtl::AnsiUpperCase(EndFirstName), q("First_Name_Upper"), width,
-                                 'Z'));
+    And(where, GetStringRangeSQL(DatabaseUpperCase(BeginFirstName), DatabaseUpperCase(EndFirstName),
+                                 q("First_Name_Upper"), width, 'Z'));
   }
   if (Given(BeginDeedNbr)) And(deeds, "cd.CertificateNbr_Upper >= " + packed_deed(BeginDeedNbr));
   if (Given(EndDeedNbr)) And(deeds, "cd.CertificateNbr_Upper <= " + packed_deed(EndDeedNbr));
@@ -151,7 +152,8 @@ std::string TQVMCWSearchCriteria::GetWhere(std::string_view table_alias) {
         "select ccd.Contact_ID from cemdeed cd join qv_contacts_deeds ccd on cd.deedcemcode = "
         "ccd.deedcemcode and cd.deednbr = ccd.deednbr where " +
         deeds;
-    if (!CemRangeCemCode.empty()) select += " and ccd.DeedCemcode = " + zin::SqlQuote(CemRangeCemCode);
+    if (!CemRangeCemCode.empty())
+      select += " and ccd.DeedCemcode = " + zin::SqlQuote(CemRangeCemCode);
     And(where, q("Contact_ID") + " in (" + select + ")");
   }
   if (!items.empty()) {
@@ -189,8 +191,9 @@ std::string TQVMCWSearchCriteria::GetJoin(std::string_view table_alias) {
                       zin::StrReplaceAll(CemRangeSQL, "cd.DeedCemCode", "ccr.OccCemCode"));
   }
   if (FJoinToDupProc) {
-    join += " join qv_duplicate_contacts dupc on " + a + ".last_name_upper = " +
-            "dupc.last_name_upper and " + a + ".first_name_upper = " + "dupc.first_name_upper ";
+    join += " join qv_duplicate_contacts dupc on " + a +
+            ".last_name_upper = " + "dupc.last_name_upper and " + a +
+            ".first_name_upper = " + "dupc.first_name_upper ";
   }
   return join;
 }

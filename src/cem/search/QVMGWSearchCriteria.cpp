@@ -1,6 +1,7 @@
 #include "cem/search/QVMGWSearchCriteria.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/search/DatabaseUpperCase.h"
 #include "cem/search/SearchRules.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
@@ -142,8 +143,8 @@ std::string TQVMGWSearchCriteria::GetWhere(std::string_view table_alias) {
   const auto q = [table_alias](std::string_view column) {
     return QualifiedFieldName(column, table_alias);
   };
-  const std::string source = rtl::Trim(table_alias).empty() ? std::string("qv_list_cemplot")
-                                                            : std::string(table_alias);
+  const std::string source =
+      rtl::Trim(table_alias).empty() ? std::string("qv_list_cemplot") : std::string(table_alias);
   std::string occ_names, occ_conditions, contact_conditions, deed_conditions;
 
   const std::string blank = zin::SqlQuote(search_rules::BlankCemLevel());
@@ -170,8 +171,8 @@ std::string TQVMGWSearchCriteria::GetWhere(std::string_view table_alias) {
   for (const auto& [begin, end, column] :
        {std::tuple{&BeginOccLastName, &EndOccLastName, "OcclName_Upper"},
         std::tuple{&BeginOccFirstName, &EndOccFirstName, "OccfName_Upper"}}) {
-    const std::string range = GetStringRangeSQL(rtl::AnsiUpperCase(*begin),
-                                                 rtl::AnsiUpperCase(*end), column, names_width, 'Z');
+    const std::string range = GetStringRangeSQL(DatabaseUpperCase(*begin), DatabaseUpperCase(*end),
+                                                column, names_width, 'Z');
     if (!rtl::Trim(range).empty()) {
       FJoinToCemOcc = true;
       And(occ_names, range);
@@ -182,7 +183,7 @@ std::string TQVMGWSearchCriteria::GetWhere(std::string_view table_alias) {
     FJoinToDeedsForContactsSP = true;
   }
   const auto packed_deed = [](const std::string& nbr) {
-    return Given(nbr) ? rtl::AnsiUpperCase(search_rules::PackCertificateNbr(nbr)) : std::string();
+    return Given(nbr) ? DatabaseUpperCase(search_rules::PackCertificateNbr(nbr)) : std::string();
   };
   And(where, GetStringRangeSQL(packed_deed(BeginDeedNbr), packed_deed(EndDeedNbr),
                                q("CERTIFICATENBR_UPPER_DN"), 0, 'Z'));
@@ -202,26 +203,25 @@ std::string TQVMGWSearchCriteria::GetWhere(std::string_view table_alias) {
   }
   if (Given(OccCauseofDeath)) {
     And(occ_conditions, "CEMOCC.OccCauseofDeath_Upper STARTING WITH " +
-                            zin::SqlQuote(rtl::AnsiUpperCase(OccCauseofDeath)));
+                            zin::SqlQuote(DatabaseUpperCase(OccCauseofDeath)));
   }
   if (Given(ServiceItemsList) || Paid != zin::TQVYesNoAll::qvAll ||
       Active != zin::TQVYesNoAll::qvAll) {
     FJoinToServiceItemSP = true;
   }
-  for (const auto& [list, column] :
-       {std::pair{&PurchasePlanList, "PurchasePlanCode"},
-        std::pair{&MemorialCompanyList, "MemCompanyCode"},
-        std::pair{&PerpCarePlanList, "PerpetualCareCode"},
-        std::pair{&MemorialTypesList, "MemTypeCode"}}) {
+  for (const auto& [list, column] : {std::pair{&PurchasePlanList, "PurchasePlanCode"},
+                                     std::pair{&MemorialCompanyList, "MemCompanyCode"},
+                                     std::pair{&PerpCarePlanList, "PerpetualCareCode"},
+                                     std::pair{&MemorialTypesList, "MemTypeCode"}}) {
     if (Given(*list)) And(where, " " + q(column) + " in (" + *list + ")");
   }
   if (Given(Manufacturer)) {
     And(where, " " + q("MemManufacturer_Upper") + " STARTING WITH " +
-                   zin::SqlQuote(rtl::AnsiUpperCase(Manufacturer)));
+                   zin::SqlQuote(DatabaseUpperCase(Manufacturer)));
   }
   if (Given(Material)) {
     And(where, " " + q("MemMaterial_Upper") + " STARTING WITH " +
-                   zin::SqlQuote(rtl::AnsiUpperCase(Material)));
+                   zin::SqlQuote(DatabaseUpperCase(Material)));
   }
   And(where, GetDateRangeSQL(q("MemDatePlaced"), BeginDatePlaced, EndDatePlaced));
   for (const std::string& range :
@@ -270,8 +270,7 @@ std::string TQVMGWSearchCriteria::GetWhere(std::string_view table_alias) {
     for (int i = 0; i < FGraveList.Count(); ++i) {
       const TGrave& g = *FGraveList.Items(i);
       zin::AppendDelimited(
-          locations, zin::SqlQuote(g.FLevel1 + g.FLevel2 + g.FLevel3 + g.FLevel4 + g.FLevel5),
-          ",");
+          locations, zin::SqlQuote(g.FLevel1 + g.FLevel2 + g.FLevel3 + g.FLevel4 + g.FLevel5), ",");
     }
     // The levels are qualified: the joins to the service-item and geo-id
     // sources bring level columns of the same names.
@@ -285,8 +284,8 @@ std::string TQVMGWSearchCriteria::GetWhere(std::string_view table_alias) {
 }
 
 std::string TQVMGWSearchCriteria::GetJoin(std::string_view table_alias, bool skip_deed_join) {
-  const std::string a = rtl::Trim(table_alias).empty() ? std::string("qv_list_cemplot")
-                                                       : std::string(table_alias);
+  const std::string a =
+      rtl::Trim(table_alias).empty() ? std::string("qv_list_cemplot") : std::string(table_alias);
   std::string join = FNoteSearchCriteria->GetJoin(a);
   if (FJoinToCemOcc) {
     join += " JOIN CEMOCC ON (" + a + ".CODE = CEMOCC.OCCCEMCODE) AND (" + a +
@@ -372,9 +371,8 @@ std::string TQVMGWSearchCriteria::ServiceItemSQL() const {
   if (!ServiceItemsList.empty()) {
     result = " qv_contact_service_items.qv_service_item_id in (" + ServiceItemsList + ") ";
   }
-  for (const auto& [value, column] :
-       {std::pair{Active, "qv_contact_service_items.Active_Yn"},
-        std::pair{Paid, "qv_contact_service_items.Paid_Yn"}}) {
+  for (const auto& [value, column] : {std::pair{Active, "qv_contact_service_items.Active_Yn"},
+                                      std::pair{Paid, "qv_contact_service_items.Paid_Yn"}}) {
     const std::string condition = YesNoCondition(column, value);
     if (condition.empty()) continue;
     if (!result.empty()) result += " and ";

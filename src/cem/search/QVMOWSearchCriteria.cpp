@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/search/DatabaseUpperCase.h"
 #include "cem/search/QVMGWSearchCriteria.h"
 #include "cem/search/SearchRules.h"
 #include "commons/utils/ZinStrings.h"
@@ -132,16 +133,16 @@ std::string TQVMOWSearchCriteria::GetWhere(std::string_view table_alias) {
   starting(where, FirstName, "OccFName_Upper");
   if (Given(BeginOccLname) || Given(EndOccLname) || Given(BeginOccFName) || Given(EndOccFName)) {
     const int width = search_rules::AllNamesWidth();
-    And(where, GetStringRangeSQL(rtl::AnsiUpperCase(BeginOccLname),
-                                 rtl::AnsiUpperCase(EndOccLname), "OcclName_Upper", width, 'Z'));
-    And(where, GetStringRangeSQL(rtl::AnsiUpperCase(BeginOccFName),
-                                 rtl::AnsiUpperCase(EndOccFName), "OccfName_Upper", width, 'Z'));
+    And(where, GetStringRangeSQL(DatabaseUpperCase(BeginOccLname), DatabaseUpperCase(EndOccLname),
+                                 "OcclName_Upper", width, 'Z'));
+    And(where, GetStringRangeSQL(DatabaseUpperCase(BeginOccFName), DatabaseUpperCase(EndOccFName),
+                                 "OccfName_Upper", width, 'Z'));
   }
   And(where, GetDateRangeSQL(q("OccDateofBurial"), BeginOccDateofBurial, EndOccDateofBurial));
   And(where, GetDateRangeSQL(q("OccDod"), BeginOccDod, EndOccDod));
   if (Given(BeginIntNbr) || Given(EndIntNbr)) {
-    const std::string begin = rtl::AnsiUpperCase(search_rules::PackIntermentNumber(BeginIntNbr));
-    const std::string end = rtl::AnsiUpperCase(search_rules::PackIntermentNumber(EndIntNbr));
+    const std::string begin = DatabaseUpperCase(search_rules::PackIntermentNumber(BeginIntNbr));
+    const std::string end = DatabaseUpperCase(search_rules::PackIntermentNumber(EndIntNbr));
     // Numeric bounds are compared as padded numbers; a text bound gets the
     // end filled with "Z" so that A15 also admits A15B.
     const bool digits_only = (!Given(BeginIntNbr) || zin::IsAllDigits(BeginIntNbr)) &&
@@ -189,9 +190,9 @@ std::string TQVMOWSearchCriteria::GetWhere(std::string_view table_alias) {
   in_list(where, BurialTypeList, "BurialTypeCode");
   in_list(where, SextonsList, "OccSexton");
   in_list(where, CasketVaultList, "CvTypeCode");
-  for (const auto& [text, column] :
-       {std::pair{&DeathCertNbr, "OccDeathCertNbr"}, std::pair{&BurialPermitNbr, "OccBurialPermitNbr"},
-        std::pair{&TransPermitNbr, "OccTransPermitNbr"}}) {
+  for (const auto& [text, column] : {std::pair{&DeathCertNbr, "OccDeathCertNbr"},
+                                     std::pair{&BurialPermitNbr, "OccBurialPermitNbr"},
+                                     std::pair{&TransPermitNbr, "OccTransPermitNbr"}}) {
     if (Given(*text)) And(where, " " + q(column) + " = " + zin::SqlQuote(*text));
   }
   if (IntPartyID != -1) {
@@ -222,14 +223,13 @@ std::string TQVMOWSearchCriteria::GetJoin(std::string_view table_alias) {
                       "cem_occupants_for_contact_id");
   }
   if (Given(DeedNbr)) {
-    join += keys_join(
-        "cem_occupants_for_certificate(" +
-            zin::SqlQuote(search_rules::PackCertificateNbr(DeedNbr)) + ")",
-        "cem_occupants_for_certificate");
+    join += keys_join("cem_occupants_for_certificate(" +
+                          zin::SqlQuote(search_rules::PackCertificateNbr(DeedNbr)) + ")",
+                      "cem_occupants_for_certificate");
   }
   if (IntPartyID != -1) {
-    join += " join qv_caretakers on " + q("OccCemCode") + " = qv_caretakers.occcemcode " +
-            " and " + q("OccIDNbr") + " = qv_caretakers.occidnbr " + " and " + q("OccLevel") +
+    join += " join qv_caretakers on " + q("OccCemCode") + " = qv_caretakers.occcemcode " + " and " +
+            q("OccIDNbr") + " = qv_caretakers.occidnbr " + " and " + q("OccLevel") +
             " = qv_caretakers.occlevel ";
   }
   return join;

@@ -268,6 +268,35 @@ TEST_F(CEMListSearchTest, AValuePageStartsAtTheValueOrAfterTheKeyedGrave) {
   for (int i = 0; i < kShown; ++i) EXPECT_EQ(PlotId(search, i), by_maker[at + 1 + i]) << i;
 }
 
+TEST_F(CEMListSearchTest, KeysetPagingShowsRowsWithANullSortValue) {
+  Database().RunSql(kGraveSeed);
+  // 111 graves without a maker and some with an empty one (NULL sorts before
+  // ''); a date of status on four graves in five.
+  Database().RunSql(R"SQL(
+update CEMPLOT set MEMMANUFACTURER = null where mod(PLOT_ID, 9) = 0;
+update CEMPLOT set MEMMANUFACTURER = '' where mod(PLOT_ID, 13) = 0 and mod(PLOT_ID, 9) <> 0;
+update CEMPLOT set DATEOFSTATUS = dateadd(mod(PLOT_ID, 17) day to date '2020-01-01')
+  where mod(PLOT_ID, 5) <> 0;
+)SQL");
+  OpenSearchStore();
+  const OrderCase orders[] = {
+      kOrders[0],
+      kOrders[1],
+      {"Dateofstatus", "qv_list_cemplot.dateofstatus",
+       "DATEOFSTATUS, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5"},
+  };
+  const std::string filter = "qv_list_cemplot.statuscode <> 5";
+  for (const OrderCase& order : orders) {
+    SCOPED_TRACE(order.fields);
+    const Lines expected = Selected("select PLOT_ID from qv_list_cemplot where " + filter +
+                                    " order by " + order.sql_order);
+    ASSERT_EQ(expected.size(), 1000u);
+    TCEMListCemPlotSearch search;
+    EXPECT_EQ(WalkForward(search, filter, order.properties, order.fields), expected);
+    EXPECT_EQ(WalkBackward(search, filter, order.properties, order.fields), expected);
+  }
+}
+
 TEST(CEMListSearchTextTest, ValueTemplatesBySortKind) {
   TCEMListSearch search;
   search.Filter("NAME like 'A%'", "");
@@ -302,6 +331,47 @@ TEST(CEMListSearchTextTest, AFromClauseFilterSplitsAtItsWhereWord) {
   search.BuildValuePageWhere(false, rtl::Unassigned, rtl::Variant(std::int64_t{1}), "Id", "N",
                              where);
   EXPECT_EQ(where.rfind("from qv_list_cemplot Where ( (N = 1", 0), 0u) << where;
+}
+
+TEST(CEMListSearchTextTest, SplitFilterIgnoresKeywordsInsideQuotes) {
+  struct Case {
+    const char* filter;
+    const char* from;
+    const char* where;
+  };
+  const Case cases[] = {
+      {"qv_list_cemplot.memmanufacturer_upper = 'FROM A WHERE B'", "",
+       "qv_list_cemplot.memmanufacturer_upper = 'FROM A WHERE B'"},
+      {"x = 'it''s from here' and y = 1", "", "x = 'it''s from here' and y = 1"},
+      {"qv_list_cemplot.datefrom = 1 and qv_list_cemplot.somewhere = 2", "",
+       "qv_list_cemplot.datefrom = 1 and qv_list_cemplot.somewhere = 2"},
+      {"From qv_list_cemplot join X on X.A = 'a where b' where X.B = 'from c where d'",
+       "From qv_list_cemplot join X on X.A = 'a where b' ", "X.B = 'from c where d'"},
+      {"From qv_list_cemplot join \"where \" W on W.A = 1",
+       "From qv_list_cemplot join \"where \" W on W.A = 1", "1=1"},
+  };
+  TCEMListSearch search;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    search.Filter(c.filter, "");
+    EXPECT_EQ(search.FromClause(), c.from);
+    EXPECT_EQ(search.WhereClause(), c.where);
+  }
+}
+
+TEST_F(CEMListSearchTest, SplitFilterKeepsAQuotedMakerWithClauseWordsOnTheNextPage) {
+  Database().RunSql(kGraveSeed);
+  Database().RunSql(
+      "update CEMPLOT set MEMMANUFACTURER = 'from a where b' where mod(PLOT_ID, 4) = 0;");
+  OpenSearchStore();
+  const std::string filter = "qv_list_cemplot.memmanufacturer_upper = 'FROM A WHERE B'";
+  const Lines expected =
+      Selected("select PLOT_ID from qv_list_cemplot where " + filter +
+               " order by MEMMANUFACTURER_UPPER, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5");
+  ASSERT_EQ(expected.size(), 250u);
+  TCEMListCemPlotSearch search;
+  EXPECT_EQ(WalkForward(search, filter, kMakerProperty, kMakerOrder), expected);
+  EXPECT_EQ(WalkBackward(search, filter, kMakerProperty, kMakerOrder), expected);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "GraveSeed.h"
+#include "SearchTestSupport.h"
 #include "cem/search/QVCSWSearchCriteria.h"
 #include "commons/ddl/ZinBlankDate.h"
 #include "rtl/DateTime.h"
@@ -58,6 +60,35 @@ TEST(CEMSearchCriteriaTest, PatternBuildersUpperCaseAndQuoteTheValue) {
   EXPECT_EQ(C::GetStartingWithSQL("N", "smi"), " N STARTING WITH 'SMI'");
   EXPECT_EQ(C::QualifiedFieldName("Level2", "   "), "Level2");
   EXPECT_EQ(C::QualifiedFieldName("Level2", "cemplot"), "cemplot.Level2");
+}
+
+class CEMSearchCriteriaDataTest : public SearchDatabaseTest {};
+
+TEST_F(CEMSearchCriteriaDataTest, LikeEscapesTypedWildcards) {
+  Database().RunSql(kGraveSeed);
+  Database().RunSql(R"SQL(
+update CEMPLOT set MEMMANUFACTURER = '50% off' where PLOT_ID = 1;
+update CEMPLOT set MEMMANUFACTURER = '50 x off' where PLOT_ID = 2;
+update CEMPLOT set MEMMANUFACTURER = 'a_b' where PLOT_ID = 3;
+update CEMPLOT set MEMMANUFACTURER = 'axb' where PLOT_ID = 4;
+update CEMPLOT set MEMMANUFACTURER = 'c\_d' where PLOT_ID = 5;
+update CEMPLOT set MEMMANUFACTURER = 'c\d' where PLOT_ID = 6;
+)SQL");
+  OpenSearchStore();
+  struct Case {
+    const char* typed;
+    Lines plots;
+  };
+  const Case cases[] = {
+      {"0% o", {"1"}}, {"a_b", {"3"}}, {"c\\_", {"5"}}, {"c\\d", {"6"}}, {"X OF", {"2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(Selected("select PLOT_ID from CEMPLOT where" +
+                       C::GetLikeSQL("MEMMANUFACTURER_UPPER", c.typed) + " order by 1"),
+              c.plots);
+  }
+  EXPECT_EQ(C::GetLikeSQL("N", "5%_\\"), " N LIKE '%5\\%\\_\\\\%' ESCAPE '\\'");
 }
 
 TEST(CEMSearchCriteriaTest, PropertyValueIsReadsPublishedTextsOnly) {
