@@ -29,14 +29,15 @@ std::string ReadWholeFile(const std::string& file_name) {
 }  // namespace
 
 TZinRunSQLScriptExec::TZinRunSQLScriptExec(TZinIbxDataModule& connection)
-    : FConnection(connection), FIbxSqlScriptInterpreter(std::make_unique<TIbxSqlScriptInterpreter>()) {
-  FIbxSqlScriptInterpreter->SetOnExecutionError(
-      [this](TIbxSqlScriptInterpreter* sender, const rtl::EDatabaseError& error,
-             TIbxSQLScriptRecoveryAction& action) {
-        FSQLErrorSQL.Add(sender->StatementText());
-        FSQLErrorList.Add(error.what());
-        action = TIbxSQLScriptRecoveryAction::raSkip;
-      });
+    : FConnection(connection),
+      FIbxSqlScriptInterpreter(std::make_unique<TIbxSqlScriptInterpreter>()) {
+  FIbxSqlScriptInterpreter->SetOnExecutionError([this](TIbxSqlScriptInterpreter* sender,
+                                                       const rtl::EDatabaseError& error,
+                                                       TIbxSQLScriptRecoveryAction& action) {
+    FSQLErrorSQL.Add(sender->StatementText());
+    FSQLErrorList.Add(error.what());
+    action = TIbxSQLScriptRecoveryAction::raSkip;
+  });
 }
 
 TZinRunSQLScriptExec::~TZinRunSQLScriptExec() = default;
@@ -46,6 +47,8 @@ void TZinRunSQLScriptExec::Validate() const {
     throw rtl::Exception("You must enter the SQL Script File name before you may continue.");
   if (!std::filesystem::is_regular_file(SQLFileName))
     throw rtl::Exception("You must enter a valid SQL Script File name before you may continue.");
+  // Found here, a statement without its separator stops the wizard before the backup.
+  CheckStatementsTerminated(SQLFileName, FIbxSqlScriptInterpreter->StatementSeparator());
 }
 
 void TZinRunSQLScriptExec::Execute() {
@@ -78,11 +81,13 @@ void TZinRunSQLScriptExec::BackupData(const std::string& comment) {
 }
 
 std::string TZinRunSQLScriptExec::BackupOK() {
-  if (const meta::TZinDbArchive* archive = FindRecordedArchive(CurrentOpenedAliasName, BackupFileLocation)) {
+  if (const meta::TZinDbArchive* archive =
+          FindRecordedArchive(CurrentOpenedAliasName, BackupFileLocation)) {
     BackupFileArchiveStamp = archive->ArchiveStamp;
     return {};
   }
-  return "Backup file did not complete successfully.  A backup must be run before you may run the sql script.";
+  return "Backup file did not complete successfully.  A backup must be run before you may run the "
+         "sql script.";
 }
 
 void TZinRunSQLScriptExec::RecordRun() {
@@ -108,15 +113,20 @@ void TZinRunSQLScriptExec::RecordRun() {
   event.SetDatabase(&FConnection.IBDatabase());
   event.SetTransaction(&transaction);
   event.SQL().Add(
-      "insert into SY_EVT_ENTRIES (ENTRY_ID, ENTRY_PROCESS, ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, "
-      "ENTRY_SUBCATEGORY, ENTRY_DESCRIPTION) values (0, :Process, :Type, :Source, 'SQL Script', 'Run', "
+      "insert into SY_EVT_ENTRIES (ENTRY_ID, ENTRY_PROCESS, ENTRY_TYPE, ENTRY_SOURCE, "
+      "ENTRY_CATEGORY, "
+      "ENTRY_SUBCATEGORY, ENTRY_DESCRIPTION) values (0, :Process, :Type, :Source, 'SQL Script', "
+      "'Run', "
       "substring(cast(:Description as varchar(1100)) from 1 for 255))");
   event.ParamByName("Process").SetAsString(NewGuidText());
   event.ParamByName("Type").SetAsString(GetAnySQLErrors() ? "W" : "I");
   event.ParamByName("Source").SetAsString(
-      rtl::ExtractFileName(rtl::ChangeFileExt(PlatformEnvironment::ProgramPath(), "")).substr(0, 15));
+      rtl::ExtractFileName(rtl::ChangeFileExt(PlatformEnvironment::ProgramPath(), ""))
+          .substr(0, 15));
   event.ParamByName("Description")
-      .SetAsString((GetAnySQLErrors() ? "SQL Script ran with errors: " : "SQL Script has been run: ") + SQLFileName);
+      .SetAsString(
+          (GetAnySQLErrors() ? "SQL Script ran with errors: " : "SQL Script has been run: ") +
+          SQLFileName);
   transaction.StartTransaction();
   try {
     query.ExecSQL();

@@ -32,7 +32,8 @@ class TZinRunSQLScriptExec {
   std::string BackupFileLocation;
   rtl::TDateTime BackupFileArchiveStamp = 0;
 
-  // Raises rtl::Exception when the file name is blank or the file is missing.
+  // Raises rtl::Exception when the file name is blank, the file is missing or
+  // it ends inside a statement (CheckStatementsTerminated).
   void Validate() const;
   // Runs the script in the connection's default transaction and commits it.
   void Execute();

@@ -54,6 +54,10 @@ void TIbxSqlScriptInterpreter::Execute() {
   FStatement.clear();
   FLoopVar = FRecCount = FMaxId = 0;
   FLoopStatusMsg.clear();
+  // A statement the file ends without a separator would never run; the whole
+  // file is refused before its first statement can run.
+  if (!FInternalExecute)
+    CheckStatementsTerminated(FFileName, FParser.Separator(), FParser.LoopPrefix());
   try {
     if (!FInternalExecute) DoBeforeExecution();
     ReadFile();
@@ -103,6 +107,13 @@ void TIbxSqlScriptInterpreter::ReadFile() {
     ++FLineNumber;
   }
   if (file.bad()) throw rtl::EInOutError("Error reading \"" + FFileName + "\"");
+  // The check before the run saw every statement ended; a SET TERM among
+  // skipped statements, which a resumed run ignores, can still leave one open.
+  if (!FInternalExecute && (HasStatementText(FParser.Text()) || !FLoopText.empty())) {
+    throw rtl::Exception("The last statement of \"" + FFileName +
+                         "\" does not end with the separator \"" +
+                         std::string(1, FParser.Separator()) + "\"");
+  }
 }
 
 void TIbxSqlScriptInterpreter::StatementEnded() {

@@ -90,7 +90,8 @@ class TIbxSqlScriptInterpreter : public rtl::TObject {
   char StatementSeparator() const { return FParser.Separator(); }
 
   // Runs the file. Raises rtl::Exception "Unable to find \"<file>\"" when it
-  // does not exist (nothing runs, no event fires), rtl::EAbort when the error
+  // does not exist, and the error of CheckStatementsTerminated when it ends
+  // inside a statement (in both cases nothing runs, no event fires), rtl::EAbort when the error
   // handler answers raAbort, and the database error when it answers raFail.
   void Execute();
   // Closes the query when it is open.

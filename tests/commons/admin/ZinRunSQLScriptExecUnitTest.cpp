@@ -26,18 +26,22 @@ class ZinRunSQLScriptExecTest : public admintest::ConnectedTest {
 };
 
 TEST_F(ZinRunSQLScriptExecTest, ARunWithoutFailuresIsRecordedAsSuccessful) {
-  const std::string text = "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, ENTRY_DESCRIPTION) values ('I', 'patch', 'O''Neil', 'x')#\n";
+  const std::string text =
+      "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, ENTRY_DESCRIPTION) "
+      "values ('I', 'patch', 'O''Neil', 'x')#\n";
   TZinRunSQLScriptExec exec(*module_);
   exec.SQLFileName = Script("it's.sqlpatch", text);
   exec.Validate();
   exec.Execute();
   EXPECT_FALSE(exec.GetAnySQLErrors());
   exec.RecordRun();
-  EXPECT_EQ(Text("select ENTRY_CATEGORY from SY_EVT_ENTRIES where ENTRY_SOURCE = 'patch'"), "O'Neil");
+  EXPECT_EQ(Text("select ENTRY_CATEGORY from SY_EVT_ENTRIES where ENTRY_SOURCE = 'patch'"),
+            "O'Neil");
   EXPECT_EQ(Scalar("select count(*) from sy_sql_scripts where SQL_SUCCESSFUL_YN = 'y'"), 1);
   EXPECT_EQ(Text("select SQL_FILENAME from sy_sql_scripts"), exec.SQLFileName);
   EXPECT_EQ(Text("select SQL_STATEMENT from sy_sql_scripts"), text);
-  EXPECT_EQ(Text("select ENTRY_TYPE || ' ' || ENTRY_CATEGORY || ': ' || ENTRY_DESCRIPTION from SY_EVT_ENTRIES "
+  EXPECT_EQ(Text("select ENTRY_TYPE || ' ' || ENTRY_CATEGORY || ': ' || ENTRY_DESCRIPTION from "
+                 "SY_EVT_ENTRIES "
                  "where ENTRY_CATEGORY = 'SQL Script'"),
             "I SQL Script: SQL Script has been run: " + exec.SQLFileName);
 }
@@ -45,9 +49,11 @@ TEST_F(ZinRunSQLScriptExecTest, ARunWithoutFailuresIsRecordedAsSuccessful) {
 TEST_F(ZinRunSQLScriptExecTest, FailingStatementsAreSkippedListedAndRecorded) {
   TZinRunSQLScriptExec exec(*module_);
   exec.SQLFileName = Script("bad.sqlpatch",
-                            "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, ENTRY_DESCRIPTION) values ('I', 'patch', 'one', 'x')#\n"
+                            "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, "
+                            "ENTRY_DESCRIPTION) values ('I', 'patch', 'one', 'x')#\n"
                             "insert into NO_SUCH_TABLE values (1)#\n"
-                            "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, ENTRY_DESCRIPTION) values ('I', 'patch', 'two', 'x')#\n");
+                            "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, "
+                            "ENTRY_DESCRIPTION) values ('I', 'patch', 'two', 'x')#\n");
   exec.Execute();
   ASSERT_TRUE(exec.GetAnySQLErrors());
   rtl::TStringList lines;
@@ -59,7 +65,8 @@ TEST_F(ZinRunSQLScriptExecTest, FailingStatementsAreSkippedListedAndRecorded) {
   exec.RecordRun();
   EXPECT_EQ(Scalar("select count(*) from SY_EVT_ENTRIES where ENTRY_SOURCE = 'patch'"), 2);
   EXPECT_EQ(Scalar("select count(*) from sy_sql_scripts where SQL_SUCCESSFUL_YN = 'n'"), 1);
-  EXPECT_EQ(Text("select ENTRY_TYPE from SY_EVT_ENTRIES where ENTRY_CATEGORY = 'SQL Script'"), "W") << "a run with failures is a warning";
+  EXPECT_EQ(Text("select ENTRY_TYPE from SY_EVT_ENTRIES where ENTRY_CATEGORY = 'SQL Script'"), "W")
+      << "a run with failures is a warning";
 }
 
 TEST_F(ZinRunSQLScriptExecTest, ValidationAndRunsThatNeverRan) {
@@ -84,7 +91,9 @@ TEST_F(ZinRunSQLScriptExecTest, ValidationAndRunsThatNeverRan) {
 TEST_F(ZinRunSQLScriptExecTest, WizardWithoutBackupRunsTheScriptOffTheGuiThreadAndRecordsIt) {
   ScopedRecordingDialogs dialogs;
   TZinRunSQLScriptWizardForm wizard(*module_);
-  wizard.SetSQLFile(Script("ok.sqlpatch", "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, ENTRY_DESCRIPTION) values ('I', 'patch', 'wizard', 'x')#\n"));
+  wizard.SetSQLFile(Script("ok.sqlpatch",
+                           "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, "
+                           "ENTRY_DESCRIPTION) values ('I', 'patch', 'wizard', 'x')#\n"));
   EXPECT_TRUE(wizard.memSQLText->toPlainText().contains("SY_EVT_ENTRIES"));
   wizard.actNextExecute();
   ASSERT_EQ(wizard.ActivePage(), wizard.tbsBackup);
@@ -102,6 +111,20 @@ TEST_F(ZinRunSQLScriptExecTest, WizardStaysOnTheFirstPageWithoutAFile) {
   ScopedRecordingDialogs dialogs;
   TZinRunSQLScriptWizardForm wizard(*module_);
   EXPECT_THROW(wizard.actNextExecute(), rtl::Exception);
+  EXPECT_EQ(wizard.ActivePage(), wizard.tbsSelectFile);
+}
+
+TEST_F(ZinRunSQLScriptExecTest, WizardRefusesAScriptEndingInsideAStatement) {
+  ScopedRecordingDialogs dialogs;
+  TZinRunSQLScriptWizardForm wizard(*module_);
+  wizard.SetSQLFile(
+      Script("open.sqlpatch", "delete from SY_EVT_ENTRIES#\ndelete from SY_SQL_SCRIPTS\n"));
+  try {
+    wizard.actNextExecute();
+    FAIL() << "no error";
+  } catch (const rtl::Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
+  }
   EXPECT_EQ(wizard.ActivePage(), wizard.tbsSelectFile);
 }
 

@@ -435,6 +435,26 @@ TEST_F(IbxSqlScriptInterpreterTest, SetTermWithoutSeparatorFailsTheRun) {
   EXPECT_EQ(Ids(), (Texts{"1"}));
 }
 
+TEST_F(IbxSqlScriptInterpreterTest, UnterminatedLastStatementIsRefusedBeforeAnythingRuns) {
+  Script(
+      "insert into script_t (id) values (1)#\r\n"
+      "\r\n"
+      "insert into script_t (id)\r\n"
+      "  values (2)\r\n");
+  std::vector<std::string> events;
+  RecordEvents(*interpreter_, events);
+  try {
+    interpreter_->Execute();
+    FAIL() << "no error";
+  } catch (const rtl::Exception& e) {
+    EXPECT_EQ(e.Message(), "The statement starting at line 3 of \"" + interpreter_->FileName() +
+                               "\" does not end with the separator \"#\"");
+  }
+  EXPECT_TRUE(events.empty());
+  EXPECT_FALSE(transaction_.InTransaction());
+  EXPECT_TRUE(Ids().empty());
+}
+
 TEST_F(IbxSqlScriptInterpreterTest, RunSqlScriptRunsInTheDefaultTransaction) {
   Script("insert into script_t (id) values (1)#\r\ninsert into script_t (id) values (2)#\r\n");
   RunSqlScript(&database_, interpreter_->FileName());
