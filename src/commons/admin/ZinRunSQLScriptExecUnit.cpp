@@ -9,6 +9,7 @@
 #include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
+#include "commons/ibx/SqlPasswordMask.h"
 #include "commons/metadata/ZinKestalFolderServices.h"
 #include "commons/utils/PlatformEnvironment.h"
 #include "commons/utils/ZinLoggers.h"
@@ -34,7 +35,8 @@ TZinRunSQLScriptExec::TZinRunSQLScriptExec(TZinIbxDataModule& connection)
   FIbxSqlScriptInterpreter->SetOnExecutionError([this](TIbxSqlScriptInterpreter* sender,
                                                        const rtl::EDatabaseError& error,
                                                        TIbxSQLScriptRecoveryAction& action) {
-    FSQLErrorSQL.Add(sender->StatementText());
+    // The list is shown, mailed and stored: no password in it.
+    FSQLErrorSQL.Add(ibx::MaskPasswordLiterals(sender->StatementText()));
     FSQLErrorList.Add(error.what());
     action = TIbxSQLScriptRecoveryAction::raSkip;
   });
@@ -104,7 +106,8 @@ void TZinRunSQLScriptExec::RecordRun() {
       "insert into sy_sql_scripts (SQL_FileName, SQL_Statement, SQL_Successful_Yn, SQL_Error_Text) "
       "values (:FileName, :Statement, :Successful, :ErrorText)");
   query.ParamByName("FileName").SetAsString(SQLFileName);
-  query.ParamByName("Statement").SetAsString(ReadWholeFile(SQLFileName));
+  // The stored copy of the script keeps no password of its user statements.
+  query.ParamByName("Statement").SetAsString(ibx::MaskPasswordLiterals(ReadWholeFile(SQLFileName)));
   query.ParamByName("Successful").SetAsString(GetAnySQLErrors() ? "n" : "y");
   query.ParamByName("ErrorText").SetAsString(errors.Text());
   // The event log shows the run beside the program's other events; the row

@@ -53,8 +53,8 @@ class TZinRunSQLScriptExec {
   std::string BackupOK();
 
   // Writes the run's row once, on its own transaction, with the file's text
-  // as a parameter. Nothing when the script did not run or the file is gone;
-  // raises when the row cannot be written.
+  // (password literals masked) as a parameter. Nothing when the script did not run or the file is
+  // gone; raises when the row cannot be written.
   void RecordRun();
   bool RunRecorded() const { return FRecorded; }
 

@@ -5,6 +5,7 @@
 
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBQuery.h"
+#include "commons/ibx/SqlPasswordMask.h"
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinFiles.h"
 #include "rtl/SysUtils.h"
@@ -16,6 +17,12 @@ namespace {
 constexpr int kTraceCategory = 9;
 
 bool IsBlank(std::string_view text) { return rtl::Trim(text).empty(); }
+
+// The query runs the text as written; the trace gets it with the passwords of
+// user statements masked.
+void TraceStatement(std::string_view sql) {
+  DebugTrace(ibx::MaskPasswordLiterals(sql), kTraceCategory);
+}
 
 // Runs the recovery the handler chose for a failed statement or loop query.
 // Must be called from the handler of the error: raFail re-raises it.
@@ -170,7 +177,7 @@ void TIbxSqlScriptInterpreter::ProcessStatement() {
 bool TIbxSqlScriptInterpreter::RunLoopQuery() {
   try {
     SetQuerySQL(ReplaceLoopPlaceholders(FLoopText, FLoopVar, FRecCount, FMaxId));
-    DebugTrace(FQuerySQL, kTraceCategory);
+    TraceStatement(FQuerySQL);
     FQuery->Open();
     if (FQuery->Eof()) {
       FLoopVar = 0;
@@ -208,7 +215,7 @@ void TIbxSqlScriptInterpreter::RunStatement() {
   for (;;) {
     try {
       SetQuerySQL(ReplaceLoopPlaceholders(FStatement, FLoopVar, FRecCount, FMaxId));
-      DebugTrace(FQuerySQL, kTraceCategory);
+      TraceStatement(FQuerySQL);
       FQuery->ExecSQL();
       FQuery->Close();
       return;

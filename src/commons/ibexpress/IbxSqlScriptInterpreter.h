@@ -15,7 +15,8 @@
 // Database errors (rtl::EDatabaseError and descendants) of a statement or a
 // loop query go to `OnExecutionError`, whose recovery action decides what
 // follows; without a handler the error propagates. Other errors propagate.
-// Every executed statement and loop query is traced with category 9.
+// Every executed statement and loop query is traced with category 9, with the
+// password literals of user statements masked (ibx::MaskPasswordLiterals).
 //
 // The interpreter owns its query and borrows the database, which must outlive
 // it. One thread at a time.

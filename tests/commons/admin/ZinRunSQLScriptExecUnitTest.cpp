@@ -69,6 +69,23 @@ TEST_F(ZinRunSQLScriptExecTest, FailingStatementsAreSkippedListedAndRecorded) {
       << "a run with failures is a warning";
 }
 
+TEST_F(ZinRunSQLScriptExecTest, RecordedScriptAndErrorsKeepNoUserPassword) {
+  TZinRunSQLScriptExec exec(*module_);
+  // The stray "~" fails the statement before the security database is involved.
+  exec.SQLFileName = Script("user.sqlpatch",
+                            "-- a password 'in a comment' stays\n"
+                            "create user ZIN_SCRIPT_NOBODY password 'Secr3t' ~#\n");
+  exec.Execute();
+  ASSERT_TRUE(exec.GetAnySQLErrors());
+  exec.RecordRun();
+  EXPECT_EQ(Text("select SQL_STATEMENT from sy_sql_scripts"),
+            "-- a password 'in a comment' stays\n"
+            "create user ZIN_SCRIPT_NOBODY password '***' ~#\n");
+  const std::string errors = Text("select SQL_ERROR_TEXT from sy_sql_scripts");
+  EXPECT_NE(errors.find("password '***'"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("Secr3t"), std::string::npos) << errors;
+}
+
 TEST_F(ZinRunSQLScriptExecTest, ValidationAndRunsThatNeverRan) {
   TZinRunSQLScriptExec exec(*module_);
   try {

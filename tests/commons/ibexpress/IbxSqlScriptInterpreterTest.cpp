@@ -455,6 +455,24 @@ TEST_F(IbxSqlScriptInterpreterTest, UnterminatedLastStatementIsRefusedBeforeAnyt
   EXPECT_TRUE(Ids().empty());
 }
 
+TEST_F(IbxSqlScriptInterpreterTest, UserStatementPasswordIsMaskedInTheTraceOnly) {
+  // The stray "~" fails the statement when it is prepared, before the
+  // security database is involved; the trace is written before that.
+  Script("alter user ZIN_SCRIPT_NOBODY password 'Secr3t' ~#\r\n");
+  std::string sent;
+  std::string context;
+  interpreter_->SetOnExecutionError(
+      [&](TIbxSqlScriptInterpreter* sender, const rtl::EDatabaseError& e, Action& action) {
+        sent = sender->StatementText();
+        context = e.Context();
+        action = Action::raSkip;
+      });
+  interpreter_->Execute();
+  EXPECT_NE(sent.find("password 'Secr3t'"), std::string::npos) << "the statement runs as written";
+  EXPECT_EQ(traces_, (std::vector<std::string>{"alter user ZIN_SCRIPT_NOBODY password '***' ~ "}));
+  EXPECT_EQ(context.find("Secr3t"), std::string::npos) << context;
+}
+
 TEST_F(IbxSqlScriptInterpreterTest, RunSqlScriptRunsInTheDefaultTransaction) {
   Script("insert into script_t (id) values (1)#\r\ninsert into script_t (id) values (2)#\r\n");
   RunSqlScript(&database_, interpreter_->FileName());
