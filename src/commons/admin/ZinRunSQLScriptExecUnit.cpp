@@ -12,6 +12,7 @@
 #include "commons/ibx/SqlPasswordMask.h"
 #include "commons/metadata/ZinKestalFolderServices.h"
 #include "commons/utils/PlatformEnvironment.h"
+#include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinLoggers.h"
 #include "rtl/SysUtils.h"
 
@@ -27,6 +28,16 @@ std::string ReadWholeFile(const std::string& file_name) {
   return text.str();
 }
 
+void RollbackAfterAbort(ibx::TIBTransaction& transaction) noexcept {
+  try {
+    if (transaction.Active()) transaction.Rollback();
+  } catch (const std::exception& e) {
+    // The error that stopped the run is the one to report; a connection too
+    // broken to roll back has lost the pending work anyway.
+    LogException(e, "While rolling back an aborted SQL script");
+  }
+}
+
 }  // namespace
 
 TZinRunSQLScriptExec::TZinRunSQLScriptExec(TZinIbxDataModule& connection)
@@ -40,6 +51,7 @@ TZinRunSQLScriptExec::TZinRunSQLScriptExec(TZinIbxDataModule& connection)
     FSQLErrorList.Add(error.what());
     action = TIbxSQLScriptRecoveryAction::raSkip;
   });
+  FIbxSqlScriptInterpreter->SetBeforeExecution([this](rtl::TObject*) { FRunStarted = true; });
 }
 
 TZinRunSQLScriptExec::~TZinRunSQLScriptExec() = default;
@@ -54,14 +66,29 @@ void TZinRunSQLScriptExec::Validate() const {
 }
 
 void TZinRunSQLScriptExec::Execute() {
-  FSQLRanOk = true;
+  FSQLRanOk = false;
+  FRunStarted = false;
   ibx::TIBTransaction& transaction = FConnection.IBTransaction();
   if (transaction.Active()) transaction.Commit();
   transaction.StartTransaction();
   FIbxSqlScriptInterpreter->SetDatabase(&FConnection.IBDatabase());
   FIbxSqlScriptInterpreter->SetFileName(SQLFileName);
-  FIbxSqlScriptInterpreter->Execute();
-  if (transaction.Active()) transaction.Commit();
+  try {
+    FIbxSqlScriptInterpreter->Execute();
+    if (transaction.Active()) transaction.Commit();
+  } catch (const std::exception& e) {
+    // What the aborted run left pending is taken back now, never committed by
+    // whatever uses the connection next; what the script committed itself stays.
+    RollbackAfterAbort(transaction);
+    if (FRunStarted) {
+      FSQLErrorSQL.Add("The run stopped at statement " +
+                       std::to_string(FIbxSqlScriptInterpreter->CurrentStatementNumber()) +
+                       "; its uncommitted changes were rolled back.");
+      FSQLErrorList.Add(e.what());
+    }
+    throw;
+  }
+  FSQLRanOk = true;
 }
 
 void TZinRunSQLScriptExec::LoadErrors(rtl::TStringList& lines) const {
@@ -93,7 +120,7 @@ std::string TZinRunSQLScriptExec::BackupOK() {
 }
 
 void TZinRunSQLScriptExec::RecordRun() {
-  if (FRecorded || !FSQLRanOk || !std::filesystem::is_regular_file(SQLFileName)) return;
+  if (FRecorded || !FRunStarted || !std::filesystem::is_regular_file(SQLFileName)) return;
   rtl::TStringList errors;
   LoadErrors(errors);
   ibx::TIBTransaction transaction(&FConnection.IBDatabase());
@@ -108,7 +135,7 @@ void TZinRunSQLScriptExec::RecordRun() {
   query.ParamByName("FileName").SetAsString(SQLFileName);
   // The stored copy of the script keeps no password of its user statements.
   query.ParamByName("Statement").SetAsString(ibx::MaskPasswordLiterals(ReadWholeFile(SQLFileName)));
-  query.ParamByName("Successful").SetAsString(GetAnySQLErrors() ? "n" : "y");
+  query.ParamByName("Successful").SetAsString(FSQLRanOk && !GetAnySQLErrors() ? "y" : "n");
   query.ParamByName("ErrorText").SetAsString(errors.Text());
   // The event log shows the run beside the program's other events; the row
   // goes in with the record, so that one never exists without the other.

@@ -86,6 +86,36 @@ TEST_F(ZinRunSQLScriptExecTest, RecordedScriptAndErrorsKeepNoUserPassword) {
   EXPECT_EQ(errors.find("Secr3t"), std::string::npos) << errors;
 }
 
+TEST_F(ZinRunSQLScriptExecTest, AbortedRunIsRolledBackAndRecordedAsFailed) {
+  const std::string insert =
+      "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, ENTRY_DESCRIPTION) "
+      "values ('I', 'patch', '";
+  {
+    TZinRunSQLScriptExec exec(*module_);
+    // A SET TERM without its new separator stops the run; no handler can skip it.
+    exec.SQLFileName = Script("aborts.sqlpatch",
+                              insert + "first', 'x')#\nSET TERM #\n" + insert + "never', 'x')#\n");
+    EXPECT_THROW(exec.Execute(), rtl::Exception);
+    EXPECT_FALSE(exec.SQLRanOk());
+    EXPECT_FALSE(module_->IBTransaction().Active()) << "nothing is left pending";
+    exec.RecordRun();
+    EXPECT_EQ(Scalar("select count(*) from sy_sql_scripts where SQL_SUCCESSFUL_YN = 'n'"), 1);
+    EXPECT_NE(Text("select SQL_ERROR_TEXT from sy_sql_scripts").find("SET TERM"),
+              std::string::npos);
+  }
+  // The next, unrelated run commits only its own statements.
+  TZinRunSQLScriptExec next(*module_);
+  next.SQLFileName = Script("next.sqlpatch", insert + "next', 'x')#\n");
+  next.Execute();
+  EXPECT_TRUE(next.SQLRanOk());
+  EXPECT_EQ(Scalar("select count(*) from SY_EVT_ENTRIES where ENTRY_SOURCE = 'patch' and "
+                   "ENTRY_CATEGORY = 'first'"),
+            0);
+  EXPECT_EQ(Scalar("select count(*) from SY_EVT_ENTRIES where ENTRY_SOURCE = 'patch' and "
+                   "ENTRY_CATEGORY = 'next'"),
+            1);
+}
+
 TEST_F(ZinRunSQLScriptExecTest, ValidationAndRunsThatNeverRan) {
   TZinRunSQLScriptExec exec(*module_);
   try {
