@@ -91,6 +91,8 @@ void TZinRunSQLScriptExec::Execute() {
   FSQLRanOk = true;
 }
 
+void TZinRunSQLScriptExec::Cancel() noexcept { FIbxSqlScriptInterpreter->Cancel(); }
+
 void TZinRunSQLScriptExec::LoadErrors(rtl::TStringList& lines) const {
   lines.Clear();
   for (int i = 0; i < FSQLErrorList.Count(); ++i) {

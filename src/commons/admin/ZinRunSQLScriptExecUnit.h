@@ -40,6 +40,9 @@ class TZinRunSQLScriptExec {
   // what it left uncommitted, lists the abort among the errors and raises it.
   void Execute();
   // True once a run has gone through to its commit.
+  // Asks a running Execute to stop before its next statement or loop round;
+  // any thread.
+  void Cancel() noexcept;
   bool SQLRanOk() const { return FSQLRanOk; }
   bool GetAnySQLErrors() const { return FSQLErrorList.Count() > 0; }
   // For each failure in order: the statement, then "Error:" + its message.

@@ -132,6 +132,7 @@ void TIbxSqlScriptInterpreter::StatementEnded() {
   }
   // Skipped statements are not inspected, so a SET TERM among them has no effect.
   if (FInternalExecute || FCurrentStatementNumber >= FStartingStatementNumber) {
+    if (!FInternalExecute) CheckCancelled();
     FStatement = FParser.Text();
     ProcessStatement();
   }
@@ -146,11 +147,19 @@ void TIbxSqlScriptInterpreter::StatementEnded() {
 
 void TIbxSqlScriptInterpreter::ProcessStatement() {
   if (!FInternalExecute) DoBeforeStatement();
+  std::int32_t rounds = 0;
   do {
     if (FInternalExecute) {
       FLoopText.clear();
     } else if (!FLoopText.empty()) {
+      if (rounds > 0) CheckCancelled();
       if (!RunLoopQuery()) break;
+      // A loop query that never returns 0 would hold the connection forever.
+      if (!FLoopText.empty() && ++rounds > FMaxLoopRounds) {
+        throw rtl::Exception("The loop of statement " + std::to_string(FCurrentStatementNumber) +
+                             " of \"" + FFileName + "\" did not end within " +
+                             std::to_string(FMaxLoopRounds) + " rounds");
+      }
     }
     if (!IsBlank(FStatement)) {
       if (IsSetTermStatement(FStatement)) {
@@ -228,6 +237,10 @@ void TIbxSqlScriptInterpreter::RunStatement() {
       // raRetry: substitute and run the statement again.
     }
   }
+}
+
+void TIbxSqlScriptInterpreter::CheckCancelled() {
+  if (FCancelRequested.exchange(false)) throw rtl::EAbort("SQL script cancelled");
 }
 
 void TIbxSqlScriptInterpreter::SetQuerySQL(std::string text) {

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <fstream>
 
@@ -151,6 +152,31 @@ TEST_F(ZinRunSQLScriptExecTest, WizardWithoutBackupRunsTheScriptOffTheGuiThreadA
   EXPECT_EQ(wizard.lblFinished->text(), "SQL Script has been run.");
   EXPECT_TRUE(wizard.Engine().RunRecorded());
   EXPECT_EQ(Scalar("select count(*) from sy_sql_scripts where SQL_SUCCESSFUL_YN = 'y'"), 1);
+  EXPECT_EQ(dialogs->Count(), 0);
+}
+
+TEST_F(ZinRunSQLScriptExecTest, WizardCancelStopsAnEndlessScriptAndRollsItBack) {
+  ScopedRecordingDialogs dialogs;
+  TZinRunSQLScriptWizardForm wizard(*module_);
+  wizard.SetSQLFile(
+      Script("endless.sqlpatch",
+             "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, "
+             "ENTRY_DESCRIPTION) values ('I', 'patch', 'endless', 'x')#\n"
+             "?select 1 from rdb$database#\n"
+             "update SY_EVT_ENTRIES set ENTRY_DESCRIPTION = 'y' where ENTRY_SOURCE = 'patch'#\n"));
+  bool closed = false;
+  QObject::connect(&wizard, &QDialog::rejected, [&closed] { closed = true; });
+  wizard.actNextExecute();
+  wizard.ckbBackupData->setChecked(false);
+  wizard.actNextExecute();
+  ASSERT_EQ(wizard.ActivePage(), wizard.tbsRunning);
+  QTest::qWait(100);
+  ASSERT_TRUE(wizard.btnCancel->isEnabled());
+  QTest::mouseClick(wizard.btnCancel, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 20000));
+  EXPECT_TRUE(wizard.Engine().RunRecorded());
+  EXPECT_EQ(Scalar("select count(*) from sy_sql_scripts where SQL_SUCCESSFUL_YN = 'n'"), 1);
+  EXPECT_EQ(Scalar("select count(*) from SY_EVT_ENTRIES where ENTRY_SOURCE = 'patch'"), 0);
   EXPECT_EQ(dialogs->Count(), 0);
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "commons/ibx/IBDatabase.h"
@@ -471,6 +472,41 @@ TEST_F(IbxSqlScriptInterpreterTest, UserStatementPasswordIsMaskedInTheTraceOnly)
   EXPECT_NE(sent.find("password 'Secr3t'"), std::string::npos) << "the statement runs as written";
   EXPECT_EQ(traces_, (std::vector<std::string>{"alter user ZIN_SCRIPT_NOBODY password '***' ~ "}));
   EXPECT_EQ(context.find("Secr3t"), std::string::npos) << context;
+}
+
+TEST_F(IbxSqlScriptInterpreterTest, EndlessLoopStopsAtItsBound) {
+  Script(
+      "?select 1 from rdb$database#\r\n"
+      "insert into script_log (v) values (%loopvar%)#\r\n");
+  interpreter_->SetMaxLoopRounds(3);
+  try {
+    interpreter_->Execute();
+    FAIL() << "no error";
+  } catch (const rtl::Exception& e) {
+    EXPECT_EQ(e.Message(), "The loop of statement 1 of \"" + interpreter_->FileName() +
+                               "\" did not end within 3 rounds");
+  }
+  Commit();
+  EXPECT_EQ(Column("select count(*) from script_log"), (Texts{"3"}));
+}
+
+TEST_F(IbxSqlScriptInterpreterTest, CancelStopsARunningLoopAndOnlyThatRun) {
+  Script(
+      "?select 1 from rdb$database#\r\n"
+      "insert into script_log (v) values (%loopvar%)#\r\n");
+  int rounds = 0;
+  interpreter_->SetInterLoopIteration([&](rtl::TObject*) {
+    Commit();
+    // From another thread, as the wizard's Cancel button does.
+    if (++rounds == 2) std::thread([this] { interpreter_->Cancel(); }).join();
+  });
+  EXPECT_THROW(interpreter_->Execute(), rtl::EAbort);
+  Commit();
+  EXPECT_EQ(Column("select count(*) from script_log"), (Texts{"2"}));
+
+  Script("insert into script_t (id) values (1)#\r\n");
+  interpreter_->Execute();
+  EXPECT_EQ(Ids(), (Texts{"1"}));
 }
 
 TEST_F(IbxSqlScriptInterpreterTest, RunSqlScriptRunsInTheDefaultTransaction) {
