@@ -271,11 +271,13 @@ void TZinRunSQLScriptWizardForm::ScriptDone(std::exception_ptr error) {
     ShowMessageDialog(std::string("The run of the script could not be recorded: ") + e.what(),
                       TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
   }
-  if (FCancelRequested) {
+  if (FCancelRequested && error) {
     // The user asked to leave; the run is recorded and rolled back, so go.
     TZinNoGraphicWizardForm::reject();
     return;
   }
+  // A cancel that came too late leaves a finished run to be shown.
+  FCancelRequested = false;
   if (error) {
     SetActivePage(tbsSelectFile);
     FormUpdateUIActionExecute();
