@@ -9,8 +9,10 @@
 #include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
+#include "commons/ibx/SqlPasswordMask.h"
 #include "commons/metadata/ZinKestalFolderServices.h"
 #include "commons/utils/PlatformEnvironment.h"
+#include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinLoggers.h"
 #include "rtl/SysUtils.h"
 
@@ -26,17 +28,30 @@ std::string ReadWholeFile(const std::string& file_name) {
   return text.str();
 }
 
+void RollbackAfterAbort(ibx::TIBTransaction& transaction) noexcept {
+  try {
+    if (transaction.Active()) transaction.Rollback();
+  } catch (const std::exception& e) {
+    // The error that stopped the run is the one to report; a connection too
+    // broken to roll back has lost the pending work anyway.
+    LogException(e, "While rolling back an aborted SQL script");
+  }
+}
+
 }  // namespace
 
 TZinRunSQLScriptExec::TZinRunSQLScriptExec(TZinIbxDataModule& connection)
-    : FConnection(connection), FIbxSqlScriptInterpreter(std::make_unique<TIbxSqlScriptInterpreter>()) {
-  FIbxSqlScriptInterpreter->SetOnExecutionError(
-      [this](TIbxSqlScriptInterpreter* sender, const rtl::EDatabaseError& error,
-             TIbxSQLScriptRecoveryAction& action) {
-        FSQLErrorSQL.Add(sender->StatementText());
-        FSQLErrorList.Add(error.what());
-        action = TIbxSQLScriptRecoveryAction::raSkip;
-      });
+    : FConnection(connection),
+      FIbxSqlScriptInterpreter(std::make_unique<TIbxSqlScriptInterpreter>()) {
+  FIbxSqlScriptInterpreter->SetOnExecutionError([this](TIbxSqlScriptInterpreter* sender,
+                                                       const rtl::EDatabaseError& error,
+                                                       TIbxSQLScriptRecoveryAction& action) {
+    // The list is shown, mailed and stored: no password in it.
+    FSQLErrorSQL.Add(ibx::MaskPasswordLiterals(sender->StatementText()));
+    FSQLErrorList.Add(error.what());
+    action = TIbxSQLScriptRecoveryAction::raSkip;
+  });
+  FIbxSqlScriptInterpreter->SetBeforeExecution([this](rtl::TObject*) { FRunStarted = true; });
 }
 
 TZinRunSQLScriptExec::~TZinRunSQLScriptExec() = default;
@@ -46,18 +61,37 @@ void TZinRunSQLScriptExec::Validate() const {
     throw rtl::Exception("You must enter the SQL Script File name before you may continue.");
   if (!std::filesystem::is_regular_file(SQLFileName))
     throw rtl::Exception("You must enter a valid SQL Script File name before you may continue.");
+  // Found here, a statement without its separator stops the wizard before the backup.
+  CheckStatementsTerminated(SQLFileName, FIbxSqlScriptInterpreter->StatementSeparator());
 }
 
 void TZinRunSQLScriptExec::Execute() {
-  FSQLRanOk = true;
+  FSQLRanOk = false;
+  FRunStarted = false;
   ibx::TIBTransaction& transaction = FConnection.IBTransaction();
   if (transaction.Active()) transaction.Commit();
   transaction.StartTransaction();
   FIbxSqlScriptInterpreter->SetDatabase(&FConnection.IBDatabase());
   FIbxSqlScriptInterpreter->SetFileName(SQLFileName);
-  FIbxSqlScriptInterpreter->Execute();
-  if (transaction.Active()) transaction.Commit();
+  try {
+    FIbxSqlScriptInterpreter->Execute();
+    if (transaction.Active()) transaction.Commit();
+  } catch (const std::exception& e) {
+    // What the aborted run left pending is taken back now, never committed by
+    // whatever uses the connection next; what the script committed itself stays.
+    RollbackAfterAbort(transaction);
+    if (FRunStarted) {
+      FSQLErrorSQL.Add("The run stopped at statement " +
+                       std::to_string(FIbxSqlScriptInterpreter->CurrentStatementNumber()) +
+                       "; its uncommitted changes were rolled back.");
+      FSQLErrorList.Add(e.what());
+    }
+    throw;
+  }
+  FSQLRanOk = true;
 }
+
+void TZinRunSQLScriptExec::Cancel() noexcept { FIbxSqlScriptInterpreter->Cancel(); }
 
 void TZinRunSQLScriptExec::LoadErrors(rtl::TStringList& lines) const {
   lines.Clear();
@@ -78,15 +112,17 @@ void TZinRunSQLScriptExec::BackupData(const std::string& comment) {
 }
 
 std::string TZinRunSQLScriptExec::BackupOK() {
-  if (const meta::TZinDbArchive* archive = FindRecordedArchive(CurrentOpenedAliasName, BackupFileLocation)) {
+  if (const meta::TZinDbArchive* archive =
+          FindRecordedArchive(CurrentOpenedAliasName, BackupFileLocation)) {
     BackupFileArchiveStamp = archive->ArchiveStamp;
     return {};
   }
-  return "Backup file did not complete successfully.  A backup must be run before you may run the sql script.";
+  return "Backup file did not complete successfully.  A backup must be run before you may run the "
+         "sql script.";
 }
 
 void TZinRunSQLScriptExec::RecordRun() {
-  if (FRecorded || !FSQLRanOk || !std::filesystem::is_regular_file(SQLFileName)) return;
+  if (FRecorded || !FRunStarted || !std::filesystem::is_regular_file(SQLFileName)) return;
   rtl::TStringList errors;
   LoadErrors(errors);
   ibx::TIBTransaction transaction(&FConnection.IBDatabase());
@@ -99,8 +135,9 @@ void TZinRunSQLScriptExec::RecordRun() {
       "insert into sy_sql_scripts (SQL_FileName, SQL_Statement, SQL_Successful_Yn, SQL_Error_Text) "
       "values (:FileName, :Statement, :Successful, :ErrorText)");
   query.ParamByName("FileName").SetAsString(SQLFileName);
-  query.ParamByName("Statement").SetAsString(ReadWholeFile(SQLFileName));
-  query.ParamByName("Successful").SetAsString(GetAnySQLErrors() ? "n" : "y");
+  // The stored copy of the script keeps no password of its user statements.
+  query.ParamByName("Statement").SetAsString(ibx::MaskPasswordLiterals(ReadWholeFile(SQLFileName)));
+  query.ParamByName("Successful").SetAsString(FSQLRanOk && !GetAnySQLErrors() ? "y" : "n");
   query.ParamByName("ErrorText").SetAsString(errors.Text());
   // The event log shows the run beside the program's other events; the row
   // goes in with the record, so that one never exists without the other.
@@ -108,15 +145,20 @@ void TZinRunSQLScriptExec::RecordRun() {
   event.SetDatabase(&FConnection.IBDatabase());
   event.SetTransaction(&transaction);
   event.SQL().Add(
-      "insert into SY_EVT_ENTRIES (ENTRY_ID, ENTRY_PROCESS, ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, "
-      "ENTRY_SUBCATEGORY, ENTRY_DESCRIPTION) values (0, :Process, :Type, :Source, 'SQL Script', 'Run', "
+      "insert into SY_EVT_ENTRIES (ENTRY_ID, ENTRY_PROCESS, ENTRY_TYPE, ENTRY_SOURCE, "
+      "ENTRY_CATEGORY, "
+      "ENTRY_SUBCATEGORY, ENTRY_DESCRIPTION) values (0, :Process, :Type, :Source, 'SQL Script', "
+      "'Run', "
       "substring(cast(:Description as varchar(1100)) from 1 for 255))");
   event.ParamByName("Process").SetAsString(NewGuidText());
   event.ParamByName("Type").SetAsString(GetAnySQLErrors() ? "W" : "I");
   event.ParamByName("Source").SetAsString(
-      rtl::ExtractFileName(rtl::ChangeFileExt(PlatformEnvironment::ProgramPath(), "")).substr(0, 15));
+      rtl::ExtractFileName(rtl::ChangeFileExt(PlatformEnvironment::ProgramPath(), ""))
+          .substr(0, 15));
   event.ParamByName("Description")
-      .SetAsString((GetAnySQLErrors() ? "SQL Script ran with errors: " : "SQL Script has been run: ") + SQLFileName);
+      .SetAsString(
+          (GetAnySQLErrors() ? "SQL Script ran with errors: " : "SQL Script has been run: ") +
+          SQLFileName);
   transaction.StartTransaction();
   try {
     query.ExecSQL();

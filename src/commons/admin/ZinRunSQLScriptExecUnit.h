@@ -32,10 +32,17 @@ class TZinRunSQLScriptExec {
   std::string BackupFileLocation;
   rtl::TDateTime BackupFileArchiveStamp = 0;
 
-  // Raises rtl::Exception when the file name is blank or the file is missing.
+  // Raises rtl::Exception when the file name is blank, the file is missing or
+  // it ends inside a statement (CheckStatementsTerminated).
   void Validate() const;
   // Runs the script in the connection's default transaction and commits it.
+  // A run that aborts (an error the script cannot skip, a cancel) rolls back
+  // what it left uncommitted, lists the abort among the errors and raises it.
   void Execute();
+  // True once a run has gone through to its commit.
+  // Asks a running Execute to stop before its next statement or loop round;
+  // any thread.
+  void Cancel() noexcept;
   bool SQLRanOk() const { return FSQLRanOk; }
   bool GetAnySQLErrors() const { return FSQLErrorList.Count() > 0; }
   // For each failure in order: the statement, then "Error:" + its message.
@@ -51,9 +58,10 @@ class TZinRunSQLScriptExec {
   // (its stamp is then kept), else the message that the backup did not complete.
   std::string BackupOK();
 
-  // Writes the run's row once, on its own transaction, with the file's text
-  // as a parameter. Nothing when the script did not run or the file is gone;
-  // raises when the row cannot be written.
+  // Writes the run's row once, on its own transaction, as successful only
+  // when the run went through without failures, with the file's text
+  // (password literals masked) as a parameter. Nothing when no statement
+  // could run or the file is gone; raises when the row cannot be written.
   void RecordRun();
   bool RunRecorded() const { return FRecorded; }
 
@@ -63,6 +71,7 @@ class TZinRunSQLScriptExec {
   rtl::TStringList FSQLErrorList;
   rtl::TStringList FSQLErrorSQL;
   bool FSQLRanOk = false;
+  bool FRunStarted = false;
   bool FRecorded = false;
 };
 

@@ -45,7 +45,8 @@ QProgressBar* Busy(QWidget* parent) {
 
 }  // namespace
 
-TZinRunSQLScriptWizardForm::TZinRunSQLScriptWizardForm(TZinIbxDataModule& connection, QWidget* parent)
+TZinRunSQLScriptWizardForm::TZinRunSQLScriptWizardForm(TZinIbxDataModule& connection,
+                                                       QWidget* parent)
     : TZinNoGraphicWizardForm(parent),
       FConnection(connection),
       FExec(std::make_unique<TZinRunSQLScriptExec>(connection)) {
@@ -89,7 +90,8 @@ void TZinRunSQLScriptWizardForm::BuildPages() {
   tbsBackup = AddPage("tbsBackup", "Backup Data");
   {
     auto* layout = new QVBoxLayout(tbsBackup);
-    layout->addWidget(Text(tbsBackup, "You should make a backup of your data prior to running an SQL Script."));
+    layout->addWidget(
+        Text(tbsBackup, "You should make a backup of your data prior to running an SQL Script."));
     layout->addWidget(Text(tbsBackup, "Click next to backup your data."));
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel("Date Last Backed Up:", tbsBackup));
@@ -109,7 +111,8 @@ void TZinRunSQLScriptWizardForm::BuildPages() {
     lblBackupAlias = Text(tbsBackingUp, {});
     lblBackupAlias->setObjectName("lblBackupAlias");
     layout->addWidget(lblBackupAlias);
-    layout->addWidget(Text(tbsBackingUp, "Is being created at the following location, do not disturb..."));
+    layout->addWidget(
+        Text(tbsBackingUp, "Is being created at the following location, do not disturb..."));
     memBackupLocation = new QPlainTextEdit(tbsBackingUp);
     memBackupLocation->setObjectName("memBackupLocation");
     memBackupLocation->setReadOnly(true);
@@ -134,12 +137,14 @@ void TZinRunSQLScriptWizardForm::BuildPages() {
   tbsError = AddPage("tbsError", "SQL Script Error");
   {
     auto* layout = new QVBoxLayout(tbsError);
-    layout->addWidget(Text(tbsError, "The following error(s) occured while running the sql script:"));
+    layout->addWidget(
+        Text(tbsError, "The following error(s) occured while running the sql script:"));
     memError = new QPlainTextEdit(tbsError);
     memError->setObjectName("memError");
     memError->setReadOnly(true);
     layout->addWidget(memError, 1);
-    ckbRestoreDB = new QCheckBox("Restore Database from backup after finished (Recommended)", tbsError);
+    ckbRestoreDB =
+        new QCheckBox("Restore Database from backup after finished (Recommended)", tbsError);
     ckbRestoreDB->setObjectName("ckbRestoreDB");
     ckbRestoreDB->setChecked(true);
     layout->addWidget(ckbRestoreDB);
@@ -161,7 +166,8 @@ void TZinRunSQLScriptWizardForm::BuildPages() {
 }
 
 void TZinRunSQLScriptWizardForm::SetSQLFile(const std::string& file_name) {
-  if (edtSQLFile->text().toStdString() != file_name) edtSQLFile->setText(QString::fromStdString(file_name));
+  if (edtSQLFile->text().toStdString() != file_name)
+    edtSQLFile->setText(QString::fromStdString(file_name));
   FExec->SQLFileName = file_name;
   rtl::TStringList lines;
   TZinRunSQLScriptExec::LoadSQLFile(file_name, lines);
@@ -193,7 +199,8 @@ void TZinRunSQLScriptWizardForm::AfterPageChange(QWidget* old_page, QWidget* new
       // The archives list is only shown for information; the run goes on without it.
       LogException(e, "While listing the archives");
     }
-    lblDateLastBackedUpVal->setText(stamps.Count() > 0 ? QString::fromStdString(stamps[0]) : "<Never>");
+    lblDateLastBackedUpVal->setText(stamps.Count() > 0 ? QString::fromStdString(stamps[0])
+                                                       : "<Never>");
     if (FExec->CheckForUpdates()) {
       FCheckForUpdates = true;
       accept();
@@ -216,14 +223,16 @@ void TZinRunSQLScriptWizardForm::SetBusy(bool busy) {
 
 void TZinRunSQLScriptWizardForm::StartBackup() {
   const std::string alias = FExec->CurrentOpenedAliasName;
-  edtBackupComment->setText("Backed up on " + QString::fromStdString(rtl::DateTimeToStr(rtl::Now())));
+  edtBackupComment->setText("Backed up on " +
+                            QString::fromStdString(rtl::DateTimeToStr(rtl::Now())));
   lblBackupAlias->setText(QString::fromStdString("A backup of '" + alias + "' at:"));
   FExec->BackupFileLocation = meta::DbArchiveService().DefaultBackupFile(alias, "");
   memBackupLocation->setPlainText(QString::fromStdString(FExec->BackupFileLocation));
   SetBusy(true);
   const std::string comment = edtBackupComment->text().toStdString();
-  RunInBackground(this, [this, comment] { FExec->BackupData(comment); },
-                  [this](std::exception_ptr error) { BackupDone(error); });
+  RunInBackground(
+      this, [this, comment] { FExec->BackupData(comment); },
+      [this](std::exception_ptr error) { BackupDone(error); });
 }
 
 void TZinRunSQLScriptWizardForm::BackupDone(std::exception_ptr error) {
@@ -247,11 +256,14 @@ void TZinRunSQLScriptWizardForm::BackupDone(std::exception_ptr error) {
 }
 
 void TZinRunSQLScriptWizardForm::StartScript() {
+  FScriptRunning = true;
   SetBusy(true);
-  RunInBackground(this, [this] { FExec->Execute(); }, [this](std::exception_ptr error) { ScriptDone(error); });
+  RunInBackground(
+      this, [this] { FExec->Execute(); }, [this](std::exception_ptr error) { ScriptDone(error); });
 }
 
 void TZinRunSQLScriptWizardForm::ScriptDone(std::exception_ptr error) {
+  FScriptRunning = false;
   SetBusy(false);
   try {
     FExec->RecordRun();
@@ -259,6 +271,13 @@ void TZinRunSQLScriptWizardForm::ScriptDone(std::exception_ptr error) {
     ShowMessageDialog(std::string("The run of the script could not be recorded: ") + e.what(),
                       TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
   }
+  if (FCancelRequested && error) {
+    // The user asked to leave; the run is recorded and rolled back, so go.
+    TZinNoGraphicWizardForm::reject();
+    return;
+  }
+  // A cancel that came too late leaves a finished run to be shown.
+  FCancelRequested = false;
   if (error) {
     SetActivePage(tbsSelectFile);
     FormUpdateUIActionExecute();
@@ -296,7 +315,8 @@ void TZinRunSQLScriptWizardForm::FormUpdateUIActionExecute() {
     btnNext->setEnabled(false);
     btnFinish->setEnabled(false);
   }
-  btnCancel->setEnabled(!FBusy);
+  // A running script stops at its next statement; a backup cannot be stopped.
+  btnCancel->setEnabled(!FBusy || (FScriptRunning && !FCancelRequested));
   if (on_error) {
     // Statements failed: the error page is the end of the road.
     btnNext->setEnabled(false);
@@ -306,6 +326,13 @@ void TZinRunSQLScriptWizardForm::FormUpdateUIActionExecute() {
 }
 
 void TZinRunSQLScriptWizardForm::reject() {
+  if (FScriptRunning) {
+    // The worker still uses the connection: ask it to stop and close when it has.
+    FCancelRequested = true;
+    FExec->Cancel();
+    FormUpdateUIActionExecute();
+    return;
+  }
   if (FBusy) return;  // the worker still uses the connection
   TZinNoGraphicWizardForm::reject();
 }
@@ -325,7 +352,8 @@ void TZinRunSQLScriptWizardForm::EmailErrors() {
   std::filesystem::remove(file);
 }
 
-bool ExecuteRunSQLScriptWizard(TZinIbxDataModule& connection, bool& restore_after, bool& check_for_updates) {
+bool ExecuteRunSQLScriptWizard(TZinIbxDataModule& connection, bool& restore_after,
+                               bool& check_for_updates) {
   TZinRunSQLScriptWizardForm form(connection);
   const bool ok = form.exec() == QDialog::Accepted;
   try {

@@ -1,7 +1,8 @@
 // The "Run SQL Script" wizard: choose a patch file and see its text, back the
 // database up first (recommended), run the script, then see the failing
 // statements with their errors or that it ran. The backup and the script run
-// off the GUI thread while the buttons are disabled; the run is recorded in
+// off the GUI thread while the buttons are disabled (Cancel stops the script
+// and closes the wizard once the run has ended); the run is recorded in
 // SY_SQL_SCRIPTS as soon as it ends. UI thread only.
 #pragma once
 
@@ -74,12 +75,15 @@ class TZinRunSQLScriptWizardForm : public TZinNoGraphicWizardForm {
   std::unique_ptr<TZinRunSQLScriptExec> FExec;
   bool FCheckForUpdates = false;
   bool FBusy = false;
+  bool FScriptRunning = false;
+  bool FCancelRequested = false;
 };
 
 // Shows the wizard modally; false unless it closed with OK. After OK,
 // `restore_after` is true when statements failed and the restore box stayed
 // checked. The run is recorded before the wizard is torn down; a failure to
 // record it is shown.
-bool ExecuteRunSQLScriptWizard(TZinIbxDataModule& connection, bool& restore_after, bool& check_for_updates);
+bool ExecuteRunSQLScriptWizard(TZinIbxDataModule& connection, bool& restore_after,
+                               bool& check_for_updates);
 
 }  // namespace zin

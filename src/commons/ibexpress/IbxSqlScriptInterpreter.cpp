@@ -5,6 +5,7 @@
 
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBQuery.h"
+#include "commons/ibx/SqlPasswordMask.h"
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinFiles.h"
 #include "rtl/SysUtils.h"
@@ -16,6 +17,12 @@ namespace {
 constexpr int kTraceCategory = 9;
 
 bool IsBlank(std::string_view text) { return rtl::Trim(text).empty(); }
+
+// The query runs the text as written; the trace gets it with the passwords of
+// user statements masked.
+void TraceStatement(std::string_view sql) {
+  DebugTrace(ibx::MaskPasswordLiterals(sql), kTraceCategory);
+}
 
 // Runs the recovery the handler chose for a failed statement or loop query.
 // Must be called from the handler of the error: raFail re-raises it.
@@ -54,6 +61,10 @@ void TIbxSqlScriptInterpreter::Execute() {
   FStatement.clear();
   FLoopVar = FRecCount = FMaxId = 0;
   FLoopStatusMsg.clear();
+  // A statement the file ends without a separator would never run; the whole
+  // file is refused before its first statement can run.
+  if (!FInternalExecute)
+    CheckStatementsTerminated(FFileName, FParser.Separator(), FParser.LoopPrefix());
   try {
     if (!FInternalExecute) DoBeforeExecution();
     ReadFile();
@@ -103,6 +114,13 @@ void TIbxSqlScriptInterpreter::ReadFile() {
     ++FLineNumber;
   }
   if (file.bad()) throw rtl::EInOutError("Error reading \"" + FFileName + "\"");
+  // The check before the run saw every statement ended; a SET TERM among
+  // skipped statements, which a resumed run ignores, can still leave one open.
+  if (!FInternalExecute && (HasStatementText(FParser.Text()) || !FLoopText.empty())) {
+    throw rtl::Exception("The last statement of \"" + FFileName +
+                         "\" does not end with the separator \"" +
+                         std::string(1, FParser.Separator()) + "\"");
+  }
 }
 
 void TIbxSqlScriptInterpreter::StatementEnded() {
@@ -114,6 +132,7 @@ void TIbxSqlScriptInterpreter::StatementEnded() {
   }
   // Skipped statements are not inspected, so a SET TERM among them has no effect.
   if (FInternalExecute || FCurrentStatementNumber >= FStartingStatementNumber) {
+    if (!FInternalExecute) CheckCancelled();
     FStatement = FParser.Text();
     ProcessStatement();
   }
@@ -128,11 +147,19 @@ void TIbxSqlScriptInterpreter::StatementEnded() {
 
 void TIbxSqlScriptInterpreter::ProcessStatement() {
   if (!FInternalExecute) DoBeforeStatement();
+  std::int32_t rounds = 0;
   do {
     if (FInternalExecute) {
       FLoopText.clear();
     } else if (!FLoopText.empty()) {
+      if (rounds > 0) CheckCancelled();
       if (!RunLoopQuery()) break;
+      // A loop query that never returns 0 would hold the connection forever.
+      if (!FLoopText.empty() && ++rounds > FMaxLoopRounds) {
+        throw rtl::Exception("The loop of statement " + std::to_string(FCurrentStatementNumber) +
+                             " of \"" + FFileName + "\" did not end within " +
+                             std::to_string(FMaxLoopRounds) + " rounds");
+      }
     }
     if (!IsBlank(FStatement)) {
       if (IsSetTermStatement(FStatement)) {
@@ -159,7 +186,7 @@ void TIbxSqlScriptInterpreter::ProcessStatement() {
 bool TIbxSqlScriptInterpreter::RunLoopQuery() {
   try {
     SetQuerySQL(ReplaceLoopPlaceholders(FLoopText, FLoopVar, FRecCount, FMaxId));
-    DebugTrace(FQuerySQL, kTraceCategory);
+    TraceStatement(FQuerySQL);
     FQuery->Open();
     if (FQuery->Eof()) {
       FLoopVar = 0;
@@ -197,7 +224,7 @@ void TIbxSqlScriptInterpreter::RunStatement() {
   for (;;) {
     try {
       SetQuerySQL(ReplaceLoopPlaceholders(FStatement, FLoopVar, FRecCount, FMaxId));
-      DebugTrace(FQuerySQL, kTraceCategory);
+      TraceStatement(FQuerySQL);
       FQuery->ExecSQL();
       FQuery->Close();
       return;
@@ -210,6 +237,10 @@ void TIbxSqlScriptInterpreter::RunStatement() {
       // raRetry: substitute and run the statement again.
     }
   }
+}
+
+void TIbxSqlScriptInterpreter::CheckCancelled() {
+  if (FCancelRequested.exchange(false)) throw rtl::EAbort("SQL script cancelled");
 }
 
 void TIbxSqlScriptInterpreter::SetQuerySQL(std::string text) {

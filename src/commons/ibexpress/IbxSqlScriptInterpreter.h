@@ -15,12 +15,18 @@
 // Database errors (rtl::EDatabaseError and descendants) of a statement or a
 // loop query go to `OnExecutionError`, whose recovery action decides what
 // follows; without a handler the error propagates. Other errors propagate.
-// Every executed statement and loop query is traced with category 9.
+// Every executed statement and loop query is traced with category 9, with the
+// password literals of user statements masked (ibx::MaskPasswordLiterals).
+//
+// A loop whose query never returns 0 is stopped after `MaxLoopRounds` rounds
+// with an error. `Cancel` may be called from any thread: the run stops with
+// rtl::EAbort before its next statement or loop round.
 //
 // The interpreter owns its query and borrows the database, which must outlive
-// it. One thread at a time.
+// it. One thread at a time, apart from `Cancel`.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -88,10 +94,20 @@ class TIbxSqlScriptInterpreter : public rtl::TObject {
   // The separator now in force ('#' after construction); a SET TERM
   // statement changes it, and the change lasts into later runs.
   char StatementSeparator() const { return FParser.Separator(); }
+  // The most rounds one loop may run its statement
+  // (kDefaultMaxLoopRounds after construction; at least 1).
+  std::int32_t MaxLoopRounds() const { return FMaxLoopRounds; }
+  void SetMaxLoopRounds(std::int32_t rounds) { FMaxLoopRounds = rounds < 1 ? 1 : rounds; }
+  static constexpr std::int32_t kDefaultMaxLoopRounds = 1000000;
+  // Asks the running run to stop; a request made while no run goes on stops
+  // the next run before its first statement. Any thread.
+  void Cancel() noexcept { FCancelRequested = true; }
 
-  // Runs the file. Raises rtl::Exception "Unable to find \"<file>\"" when it
-  // does not exist (nothing runs, no event fires), rtl::EAbort when the error
-  // handler answers raAbort, and the database error when it answers raFail.
+  // Runs the file. Raises rtl::Exception when a loop runs more than
+  // MaxLoopRounds rounds, rtl::EAbort "SQL script cancelled" after Cancel. Raises rtl::Exception
+  // "Unable to find \"<file>\"" when it does not exist, and the error of CheckStatementsTerminated
+  // when it ends inside a statement (in both cases nothing runs, no event fires), rtl::EAbort when
+  // the error handler answers raAbort, and the database error when it answers raFail.
   void Execute();
   // Closes the query when it is open.
   void Close();
@@ -120,6 +136,8 @@ class TIbxSqlScriptInterpreter : public rtl::TObject {
   void SetQuerySQL(std::string text);
   void ClearQuerySQL() noexcept;
   void CloseAfterError() noexcept;
+  // Raises rtl::EAbort once for each Cancel.
+  void CheckCancelled();
 
   TNotifyEvent FAfterExecution;
   TNotifyEvent FAfterStatement;
@@ -144,6 +162,8 @@ class TIbxSqlScriptInterpreter : public rtl::TObject {
   std::int32_t FLoopVar = 0;
   std::int32_t FRecCount = 0;
   std::int32_t FMaxId = 0;
+  std::int32_t FMaxLoopRounds = kDefaultMaxLoopRounds;
+  std::atomic<bool> FCancelRequested{false};
 };
 
 // Runs one script file on the database with a temporary interpreter.

@@ -12,6 +12,7 @@
 
 #include "commons/utils/ZinFiles.h"
 #include "commons/utils/ZinStrings.h"
+#include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
 
 namespace zin {
@@ -78,6 +79,71 @@ void SqlScriptParser::StartLoopBody() {
 void SqlScriptParser::Clear() {
   kind_ = TSqlStatementKind::Open;
   text_.clear();
+}
+
+bool HasStatementText(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (IsWordBreak(text[i])) {
+      ++i;
+    } else if (text.compare(i, 2, "--") == 0) {
+      i = text.find('\n', i);
+      if (i == std::string_view::npos) return false;
+    } else if (text.compare(i, 2, "/*") == 0) {
+      i = text.find("*/", i + 2);
+      if (i == std::string_view::npos) return false;
+      i += 2;
+    } else {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::optional<TUnterminatedStatement> FindUnterminatedStatement(std::istream& script,
+                                                                char separator, char loop_prefix) {
+  SqlScriptParser parser;
+  parser.SetSeparator(separator);
+  parser.SetLoopPrefix(loop_prefix);
+  std::int32_t line_number = 0;
+  std::int32_t statement_line = 0;  // where the pending text began to hold SQL
+  std::int32_t loop_start = 0;      // where the pending loop query began to hold SQL
+  std::string line;
+  while (std::getline(script, line)) {
+    ++line_number;
+    if (line_number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+    const bool ended = parser.AddLine(line);
+    if (statement_line == 0 && HasStatementText(parser.Text())) statement_line = line_number;
+    if (!ended) continue;
+    if (parser.Kind() == TSqlStatementKind::LoopQuery) {
+      loop_start = statement_line != 0 ? statement_line : line_number;
+      parser.StartLoopBody();
+      statement_line = 0;
+      continue;
+    }
+    loop_start = 0;
+    if (IsSetTermStatement(parser.Text())) {
+      if (const std::optional<char> next = SetTermSeparator(parser.Text()))
+        parser.SetSeparator(*next);
+    }
+    parser.Clear();
+    statement_line = 0;
+  }
+  if (statement_line != 0) return TUnterminatedStatement{statement_line, parser.Separator()};
+  if (loop_start != 0) return TUnterminatedStatement{loop_start, parser.Separator()};
+  return std::nullopt;
+}
+
+void CheckStatementsTerminated(const std::string& file_name, char separator, char loop_prefix) {
+  std::ifstream file(file_name, std::ios::binary);
+  if (!file) throw rtl::EFOpenError("Cannot open file \"" + file_name + "\"");
+  const std::optional<TUnterminatedStatement> found =
+      FindUnterminatedStatement(file, separator, loop_prefix);
+  if (file.bad()) throw rtl::EInOutError("Error reading \"" + file_name + "\"");
+  if (!found) return;
+  throw rtl::Exception("The statement starting at line " + std::to_string(found->line) + " of \"" +
+                       file_name + "\" does not end with the separator \"" +
+                       std::string(1, found->separator) + "\"");
 }
 
 bool IsSetTermStatement(std::string_view statement) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,29 @@ class SqlScriptParser {
   TSqlStatementKind kind_ = TSqlStatementKind::Open;
   std::string text_;
 };
+
+// True when the text holds something besides blanks and comments ("--" to the
+// end of the line, "/* */"), so that it would be sent as a statement.
+bool HasStatementText(std::string_view text);
+
+struct TUnterminatedStatement {
+  std::int32_t line;  // from 1
+  char separator;     // the one in force there
+};
+
+// Where the script's last statement starts when the script ends before the
+// separator ends it, or where its last loop query starts when the statement
+// that loop repeats is missing; nullopt when every statement ends. Text made only of comments, such
+// as the tag line, is no statement. SET TERM statements change the separator as in a run, which
+// begins with `separator`; a UTF-8 byte-order mark is skipped.
+std::optional<TUnterminatedStatement> FindUnterminatedStatement(std::istream& script,
+                                                                char separator,
+                                                                char loop_prefix = '?');
+// Refuses a script that FindUnterminatedStatement finds fault with: raises
+// rtl::Exception "The statement starting at line <n> of \"<file>\" does not end
+// with the separator \"<c>\"". Raises rtl::EFOpenError when it cannot be read.
+void CheckStatementsTerminated(const std::string& file_name, char separator,
+                               char loop_prefix = '?');
 
 // True when the first two whitespace-separated words of the statement are
 // "SET" and "TERM" (any case).

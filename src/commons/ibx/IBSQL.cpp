@@ -11,6 +11,7 @@
 #include "commons/ibx/IBDateTime.h"
 #include "commons/ibx/IBErrors.h"
 #include "commons/ibx/IBTransaction.h"
+#include "commons/ibx/SqlPasswordMask.h"
 #include "rtl/SysUtils.h"
 
 namespace ibx {
@@ -90,7 +91,9 @@ std::string_view TrimFixedChar(std::string_view text, const ColumnInfo& column) 
   return text;
 }
 
-std::string TraceText(const std::string& sql) { return rtl::TrimRight(sql); }
+// Traces and error contexts end up in logs: a password written into the
+// statement (CREATE USER, ALTER USER) must not go with it.
+std::string TraceText(const std::string& sql) { return MaskPasswordLiterals(rtl::TrimRight(sql)); }
 
 }  // namespace
 
@@ -177,10 +180,10 @@ struct TIBSQL::Impl : BlobReader {
     TIBTransaction& tra = RequireTransaction();
     tra.BeginUse();
     client::Status status;
-    Firebird::IStatement* handle = database->Handle()->prepare(
-        status.get(), tra.Handle(), static_cast<unsigned>(sent.size()), sent.c_str(),
-        static_cast<unsigned>(database->SQLDialect()),
-        Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    Firebird::IStatement* handle =
+        database->Handle()->prepare(status.get(), tra.Handle(), static_cast<unsigned>(sent.size()),
+                                    sent.c_str(), static_cast<unsigned>(database->SQLDialect()),
+                                    Firebird::IStatement::PREPARE_PREFETCH_METADATA);
     tra.EndUse();
     if (status.Failed()) RaiseStatus(status);
     statement.Reset(handle);
@@ -322,10 +325,10 @@ struct TIBSQL::Impl : BlobReader {
           if (column.latin1) {
             std::optional<std::string> converted = Utf8ToLatin1(text);
             if (!converted) {
-              throw EIBClientError("Parameter " +
-                                   params.AtPlaceholder(static_cast<int>(i)).Name() +
+              throw EIBClientError("Parameter " + params.AtPlaceholder(static_cast<int>(i)).Name() +
                                    ": the text holds a character that the database's character "
-                                   "set " + database->CharacterSet() + " cannot hold");
+                                   "set " +
+                                   database->CharacterSet() + " cannot hold");
             }
             text = *std::move(converted);
           }
@@ -530,7 +533,8 @@ struct TIBSQL::Impl : BlobReader {
     InputMessage input = BuildInput(tra);
     rows_affected = 0;
     record_number = 0;
-    const std::string trace = "[Execute] " + TraceText(SourceText());
+    const bool traced = database->Traces(has_cursor ? tfQExecute : tfStmt);
+    const std::string trace = traced ? "[Execute] " + TraceText(SourceText()) : std::string();
     if (has_cursor) {
       Firebird::IResultSet* result = statement->openCursor(
           status.get(), tra.Handle(), input.meta.get(),

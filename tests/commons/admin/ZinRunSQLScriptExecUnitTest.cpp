@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <fstream>
 
@@ -26,18 +27,22 @@ class ZinRunSQLScriptExecTest : public admintest::ConnectedTest {
 };
 
 TEST_F(ZinRunSQLScriptExecTest, ARunWithoutFailuresIsRecordedAsSuccessful) {
-  const std::string text = "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, ENTRY_DESCRIPTION) values ('I', 'patch', 'O''Neil', 'x')#\n";
+  const std::string text =
+      "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, ENTRY_DESCRIPTION) "
+      "values ('I', 'patch', 'O''Neil', 'x')#\n";
   TZinRunSQLScriptExec exec(*module_);
   exec.SQLFileName = Script("it's.sqlpatch", text);
   exec.Validate();
   exec.Execute();
   EXPECT_FALSE(exec.GetAnySQLErrors());
   exec.RecordRun();
-  EXPECT_EQ(Text("select ENTRY_CATEGORY from SY_EVT_ENTRIES where ENTRY_SOURCE = 'patch'"), "O'Neil");
+  EXPECT_EQ(Text("select ENTRY_CATEGORY from SY_EVT_ENTRIES where ENTRY_SOURCE = 'patch'"),
+            "O'Neil");
   EXPECT_EQ(Scalar("select count(*) from sy_sql_scripts where SQL_SUCCESSFUL_YN = 'y'"), 1);
   EXPECT_EQ(Text("select SQL_FILENAME from sy_sql_scripts"), exec.SQLFileName);
   EXPECT_EQ(Text("select SQL_STATEMENT from sy_sql_scripts"), text);
-  EXPECT_EQ(Text("select ENTRY_TYPE || ' ' || ENTRY_CATEGORY || ': ' || ENTRY_DESCRIPTION from SY_EVT_ENTRIES "
+  EXPECT_EQ(Text("select ENTRY_TYPE || ' ' || ENTRY_CATEGORY || ': ' || ENTRY_DESCRIPTION from "
+                 "SY_EVT_ENTRIES "
                  "where ENTRY_CATEGORY = 'SQL Script'"),
             "I SQL Script: SQL Script has been run: " + exec.SQLFileName);
 }
@@ -45,9 +50,11 @@ TEST_F(ZinRunSQLScriptExecTest, ARunWithoutFailuresIsRecordedAsSuccessful) {
 TEST_F(ZinRunSQLScriptExecTest, FailingStatementsAreSkippedListedAndRecorded) {
   TZinRunSQLScriptExec exec(*module_);
   exec.SQLFileName = Script("bad.sqlpatch",
-                            "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, ENTRY_DESCRIPTION) values ('I', 'patch', 'one', 'x')#\n"
+                            "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, "
+                            "ENTRY_DESCRIPTION) values ('I', 'patch', 'one', 'x')#\n"
                             "insert into NO_SUCH_TABLE values (1)#\n"
-                            "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, ENTRY_DESCRIPTION) values ('I', 'patch', 'two', 'x')#\n");
+                            "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, "
+                            "ENTRY_DESCRIPTION) values ('I', 'patch', 'two', 'x')#\n");
   exec.Execute();
   ASSERT_TRUE(exec.GetAnySQLErrors());
   rtl::TStringList lines;
@@ -59,7 +66,55 @@ TEST_F(ZinRunSQLScriptExecTest, FailingStatementsAreSkippedListedAndRecorded) {
   exec.RecordRun();
   EXPECT_EQ(Scalar("select count(*) from SY_EVT_ENTRIES where ENTRY_SOURCE = 'patch'"), 2);
   EXPECT_EQ(Scalar("select count(*) from sy_sql_scripts where SQL_SUCCESSFUL_YN = 'n'"), 1);
-  EXPECT_EQ(Text("select ENTRY_TYPE from SY_EVT_ENTRIES where ENTRY_CATEGORY = 'SQL Script'"), "W") << "a run with failures is a warning";
+  EXPECT_EQ(Text("select ENTRY_TYPE from SY_EVT_ENTRIES where ENTRY_CATEGORY = 'SQL Script'"), "W")
+      << "a run with failures is a warning";
+}
+
+TEST_F(ZinRunSQLScriptExecTest, RecordedScriptAndErrorsKeepNoUserPassword) {
+  TZinRunSQLScriptExec exec(*module_);
+  // The stray "~" fails the statement before the security database is involved.
+  exec.SQLFileName = Script("user.sqlpatch",
+                            "-- a password 'in a comment' stays\n"
+                            "create user ZIN_SCRIPT_NOBODY password 'Secr3t' ~#\n");
+  exec.Execute();
+  ASSERT_TRUE(exec.GetAnySQLErrors());
+  exec.RecordRun();
+  EXPECT_EQ(Text("select SQL_STATEMENT from sy_sql_scripts"),
+            "-- a password 'in a comment' stays\n"
+            "create user ZIN_SCRIPT_NOBODY password '***' ~#\n");
+  const std::string errors = Text("select SQL_ERROR_TEXT from sy_sql_scripts");
+  EXPECT_NE(errors.find("password '***'"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("Secr3t"), std::string::npos) << errors;
+}
+
+TEST_F(ZinRunSQLScriptExecTest, AbortedRunIsRolledBackAndRecordedAsFailed) {
+  const std::string insert =
+      "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, ENTRY_DESCRIPTION) "
+      "values ('I', 'patch', '";
+  {
+    TZinRunSQLScriptExec exec(*module_);
+    // A SET TERM without its new separator stops the run; no handler can skip it.
+    exec.SQLFileName = Script("aborts.sqlpatch",
+                              insert + "first', 'x')#\nSET TERM #\n" + insert + "never', 'x')#\n");
+    EXPECT_THROW(exec.Execute(), rtl::Exception);
+    EXPECT_FALSE(exec.SQLRanOk());
+    EXPECT_FALSE(module_->IBTransaction().Active()) << "nothing is left pending";
+    exec.RecordRun();
+    EXPECT_EQ(Scalar("select count(*) from sy_sql_scripts where SQL_SUCCESSFUL_YN = 'n'"), 1);
+    EXPECT_NE(Text("select SQL_ERROR_TEXT from sy_sql_scripts").find("SET TERM"),
+              std::string::npos);
+  }
+  // The next, unrelated run commits only its own statements.
+  TZinRunSQLScriptExec next(*module_);
+  next.SQLFileName = Script("next.sqlpatch", insert + "next', 'x')#\n");
+  next.Execute();
+  EXPECT_TRUE(next.SQLRanOk());
+  EXPECT_EQ(Scalar("select count(*) from SY_EVT_ENTRIES where ENTRY_SOURCE = 'patch' and "
+                   "ENTRY_CATEGORY = 'first'"),
+            0);
+  EXPECT_EQ(Scalar("select count(*) from SY_EVT_ENTRIES where ENTRY_SOURCE = 'patch' and "
+                   "ENTRY_CATEGORY = 'next'"),
+            1);
 }
 
 TEST_F(ZinRunSQLScriptExecTest, ValidationAndRunsThatNeverRan) {
@@ -84,7 +139,9 @@ TEST_F(ZinRunSQLScriptExecTest, ValidationAndRunsThatNeverRan) {
 TEST_F(ZinRunSQLScriptExecTest, WizardWithoutBackupRunsTheScriptOffTheGuiThreadAndRecordsIt) {
   ScopedRecordingDialogs dialogs;
   TZinRunSQLScriptWizardForm wizard(*module_);
-  wizard.SetSQLFile(Script("ok.sqlpatch", "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, ENTRY_DESCRIPTION) values ('I', 'patch', 'wizard', 'x')#\n"));
+  wizard.SetSQLFile(Script("ok.sqlpatch",
+                           "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, "
+                           "ENTRY_DESCRIPTION) values ('I', 'patch', 'wizard', 'x')#\n"));
   EXPECT_TRUE(wizard.memSQLText->toPlainText().contains("SY_EVT_ENTRIES"));
   wizard.actNextExecute();
   ASSERT_EQ(wizard.ActivePage(), wizard.tbsBackup);
@@ -98,10 +155,49 @@ TEST_F(ZinRunSQLScriptExecTest, WizardWithoutBackupRunsTheScriptOffTheGuiThreadA
   EXPECT_EQ(dialogs->Count(), 0);
 }
 
+TEST_F(ZinRunSQLScriptExecTest, WizardCancelStopsAnEndlessScriptAndRollsItBack) {
+  ScopedRecordingDialogs dialogs;
+  TZinRunSQLScriptWizardForm wizard(*module_);
+  wizard.SetSQLFile(
+      Script("endless.sqlpatch",
+             "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, "
+             "ENTRY_DESCRIPTION) values ('I', 'patch', 'endless', 'x')#\n"
+             "?select 1 from rdb$database#\n"
+             "update SY_EVT_ENTRIES set ENTRY_DESCRIPTION = 'y' where ENTRY_SOURCE = 'patch'#\n"));
+  bool closed = false;
+  QObject::connect(&wizard, &QDialog::rejected, [&closed] { closed = true; });
+  wizard.actNextExecute();
+  wizard.ckbBackupData->setChecked(false);
+  wizard.actNextExecute();
+  ASSERT_EQ(wizard.ActivePage(), wizard.tbsRunning);
+  QTest::qWait(100);
+  ASSERT_TRUE(wizard.btnCancel->isEnabled());
+  QTest::mouseClick(wizard.btnCancel, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 20000));
+  EXPECT_TRUE(wizard.Engine().RunRecorded());
+  EXPECT_EQ(Scalar("select count(*) from sy_sql_scripts where SQL_SUCCESSFUL_YN = 'n'"), 1);
+  EXPECT_EQ(Scalar("select count(*) from SY_EVT_ENTRIES where ENTRY_SOURCE = 'patch'"), 0);
+  EXPECT_EQ(dialogs->Count(), 0);
+}
+
 TEST_F(ZinRunSQLScriptExecTest, WizardStaysOnTheFirstPageWithoutAFile) {
   ScopedRecordingDialogs dialogs;
   TZinRunSQLScriptWizardForm wizard(*module_);
   EXPECT_THROW(wizard.actNextExecute(), rtl::Exception);
+  EXPECT_EQ(wizard.ActivePage(), wizard.tbsSelectFile);
+}
+
+TEST_F(ZinRunSQLScriptExecTest, WizardRefusesAScriptEndingInsideAStatement) {
+  ScopedRecordingDialogs dialogs;
+  TZinRunSQLScriptWizardForm wizard(*module_);
+  wizard.SetSQLFile(
+      Script("open.sqlpatch", "delete from SY_EVT_ENTRIES#\ndelete from SY_SQL_SCRIPTS\n"));
+  try {
+    wizard.actNextExecute();
+    FAIL() << "no error";
+  } catch (const rtl::Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
+  }
   EXPECT_EQ(wizard.ActivePage(), wizard.tbsSelectFile);
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "commons/ibx/IBDatabase.h"
@@ -432,6 +433,79 @@ TEST_F(IbxSqlScriptInterpreterTest, SetTermWithoutSeparatorFailsTheRun) {
   EXPECT_EQ(handler_calls, 0);
   EXPECT_TRUE(after_execution);
   EXPECT_EQ(interpreter_->StatementSeparator(), '#');
+  EXPECT_EQ(Ids(), (Texts{"1"}));
+}
+
+TEST_F(IbxSqlScriptInterpreterTest, UnterminatedLastStatementIsRefusedBeforeAnythingRuns) {
+  Script(
+      "insert into script_t (id) values (1)#\r\n"
+      "\r\n"
+      "insert into script_t (id)\r\n"
+      "  values (2)\r\n");
+  std::vector<std::string> events;
+  RecordEvents(*interpreter_, events);
+  try {
+    interpreter_->Execute();
+    FAIL() << "no error";
+  } catch (const rtl::Exception& e) {
+    EXPECT_EQ(e.Message(), "The statement starting at line 3 of \"" + interpreter_->FileName() +
+                               "\" does not end with the separator \"#\"");
+  }
+  EXPECT_TRUE(events.empty());
+  EXPECT_FALSE(transaction_.InTransaction());
+  EXPECT_TRUE(Ids().empty());
+}
+
+TEST_F(IbxSqlScriptInterpreterTest, UserStatementPasswordIsMaskedInTheTraceOnly) {
+  // The stray "~" fails the statement when it is prepared, before the
+  // security database is involved; the trace is written before that.
+  Script("alter user ZIN_SCRIPT_NOBODY password 'Secr3t' ~#\r\n");
+  std::string sent;
+  std::string context;
+  interpreter_->SetOnExecutionError(
+      [&](TIbxSqlScriptInterpreter* sender, const rtl::EDatabaseError& e, Action& action) {
+        sent = sender->StatementText();
+        context = e.Context();
+        action = Action::raSkip;
+      });
+  interpreter_->Execute();
+  EXPECT_NE(sent.find("password 'Secr3t'"), std::string::npos) << "the statement runs as written";
+  EXPECT_EQ(traces_, (std::vector<std::string>{"alter user ZIN_SCRIPT_NOBODY password '***' ~ "}));
+  EXPECT_EQ(context.find("Secr3t"), std::string::npos) << context;
+}
+
+TEST_F(IbxSqlScriptInterpreterTest, EndlessLoopStopsAtItsBound) {
+  Script(
+      "?select 1 from rdb$database#\r\n"
+      "insert into script_log (v) values (%loopvar%)#\r\n");
+  interpreter_->SetMaxLoopRounds(3);
+  try {
+    interpreter_->Execute();
+    FAIL() << "no error";
+  } catch (const rtl::Exception& e) {
+    EXPECT_EQ(e.Message(), "The loop of statement 1 of \"" + interpreter_->FileName() +
+                               "\" did not end within 3 rounds");
+  }
+  Commit();
+  EXPECT_EQ(Column("select count(*) from script_log"), (Texts{"3"}));
+}
+
+TEST_F(IbxSqlScriptInterpreterTest, CancelStopsARunningLoopAndOnlyThatRun) {
+  Script(
+      "?select 1 from rdb$database#\r\n"
+      "insert into script_log (v) values (%loopvar%)#\r\n");
+  int rounds = 0;
+  interpreter_->SetInterLoopIteration([&](rtl::TObject*) {
+    Commit();
+    // From another thread, as the wizard's Cancel button does.
+    if (++rounds == 2) std::thread([this] { interpreter_->Cancel(); }).join();
+  });
+  EXPECT_THROW(interpreter_->Execute(), rtl::EAbort);
+  Commit();
+  EXPECT_EQ(Column("select count(*) from script_log"), (Texts{"2"}));
+
+  Script("insert into script_t (id) values (1)#\r\n");
+  interpreter_->Execute();
   EXPECT_EQ(Ids(), (Texts{"1"}));
 }
 

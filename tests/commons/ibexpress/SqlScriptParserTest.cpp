@@ -120,6 +120,38 @@ TEST(SqlScriptParserTest, RecognisesSetTermStatements) {
   }
 }
 
+TEST(SqlScriptParserTest, FindsWhereAnUnterminatedLastStatementStarts) {
+  struct Case {
+    const char* name;
+    std::string script;
+    int line;  // 0: every statement ends
+    char separator = '#';
+  };
+  const Case cases[] = {
+      {"all ended", "delete from a#\r\ndelete from b#\r\n", 0},
+      {"last statement open", "delete from a#\r\n\r\n-- why\r\ndelete\r\n from b\r\n", 4},
+      {"without a final line break", "delete from a#\r\ndelete from b", 2},
+      {"trailing comments and tag line",
+       "delete from a#\r\n-- done\r\n/* x\r\n*/\r\n" + FormatTagLine(1) + "\r\n", 0},
+      {"loop query without its statement", "delete from a#\r\n?select 1\r\n from b#\r\n", 2},
+      {"loop body open", "?select 1 from b#\r\nupdate c set d = 1\r\n", 2},
+      {"after SET TERM",
+       "SET TERM ^ #\r\ncreate procedure p as begin exit; end^\r\ndelete from a#\r\n", 3, '^'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::istringstream script(c.script);
+    const auto found = FindUnterminatedStatement(script, '#');
+    if (c.line == 0) {
+      EXPECT_FALSE(found.has_value());
+    } else {
+      ASSERT_TRUE(found.has_value());
+      EXPECT_EQ(found->line, c.line);
+      EXPECT_EQ(found->separator, c.separator);
+    }
+  }
+}
+
 TEST(SqlScriptParserTest, ReplacesLoopPlaceholdersInOrder) {
   EXPECT_EQ(ReplaceLoopPlaceholders(
                 "update t set a = %loopvar% where id <= %loopvar% and %reccount% > %maxid%", 250,
