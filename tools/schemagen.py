@@ -57,7 +57,7 @@ shell line, so "quoted text" is one token):
                                        filter:WHERE, sql:FROM-AND-WHERE ('%s'
                                        stands for the since date) or
                                        mappage:WHERE (the map page)
-  webdelete  N SELECT DELETE LOCAL [gone=TABLE] COL:WEB[:LOCALNAME] ...
+  webdelete  N SELECT DELETE LOCAL [gone=TABLE] [also=DELETE] COL:WEB[:LOCALNAME] ...
                                        the web export's deletion pass number
                                        N over the shadow table (as SELECT names
                                        it): DELETE begins the web copy's delete
@@ -66,7 +66,10 @@ shell line, so "quoted text" is one token):
                                        it is gone from TABLE (default this
                                        one); each shadow column COL is written
                                        WEB in the web line and LOCALNAME
-                                       (default WEB) in the local one
+                                       (default WEB) in the local one; also=
+                                       begins a second web delete line with
+                                       the same keys, for the web rows the
+                                       export derives from the gone row
   webtruncate N TEXT [N TEXT ...]      truncate lines of a full export, each
                                        with its position
   finders    full | kind ...           finder kinds: all pk filter sql firstpage
@@ -372,6 +375,7 @@ class WebDelete:
     gone: str
     keys: list[tuple[str, str, str]]  # (shadow column, web name, local name)
     where: str = ""
+    also: str = ""                   # a second web delete line's start, or empty
 
 
 @dataclass
@@ -751,8 +755,13 @@ def parse_table(schema: Schema, path: Path, display: str) -> Table:
         elif word == "webdelete" and len(args) >= 5:
             rest = args[4:]
             gone = table.name
+            also = ""
             if rest[0].startswith("gone="):
                 gone = rest.pop(0)[len("gone="):].upper()
+            if rest and rest[0].startswith("also="):
+                also = rest.pop(0)[len("also="):]
+                if not also:
+                    fail(where, "also= begins a web delete line and is not empty")
             keys = []
             for key in rest:
                 parts = key.split(":")
@@ -762,7 +771,7 @@ def parse_table(schema: Schema, path: Path, display: str) -> Table:
             if not keys:
                 fail(where, "a deletion pass names its key columns")
             table.web_delete = WebDelete(pass_number(where, args[0]), args[1], args[2], args[3],
-                                         gone, keys, where)
+                                         gone, keys, where, also)
         elif word == "webtruncate" and args and len(args) % 2 == 0:
             for number, text in zip(args[::2], args[1::2]):
                 table.web_truncates.append((pass_number(where, number), text))

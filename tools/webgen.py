@@ -222,7 +222,8 @@ def emit_passes(schema, generated_by: str) -> str:
         keys = ", ".join(f"{{{cppgen.cpp_string(c)}, {cppgen.cpp_string(w)}, {cppgen.cpp_string(l)}}}"
                          for c, w, l in d.keys)
         out.append(f"      {{{cppgen.cpp_string(d.select)}, {cppgen.cpp_string(d.gone)}, "
-                   f"{cppgen.cpp_string(d.delete)}, {cppgen.cpp_string(d.local)}, {{{keys}}}}},")
+                   f"{cppgen.cpp_string(d.delete)}, {cppgen.cpp_string(d.local)}, {{{keys}}}"
+                   f"{', ' + cppgen.cpp_string(d.also) if d.also else ''}}},")
     out += ["  };", "  return passes;", "}", "",
             "const std::vector<std::string_view>& TruncateLines() {",
             "  static const std::vector<std::string_view> lines = {"]

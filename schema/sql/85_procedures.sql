@@ -514,9 +514,12 @@ begin
 end^
 
 -- Replaces OLD_VALUE by NEW_VALUE in the user-defined column FIELD_NAME of
--- every row of TABLE_NAME. The values arrive as quoted SQL literals. The
--- table and column must exist (names compared in upper case); the values are
--- passed as parameters.
+-- every row of TABLE_NAME. The values arrive as quoted SQL literals. Only a
+-- user-defined column (UDA, UDN or UDD and its number) that the catalogue
+-- SYSFIELD names for a table of SYSTABLE, and that the table really has, is
+-- accepted (names compared in upper case); anything else raises QV_BAD_NAME,
+-- so the procedure cannot be turned on keys, names or settings. The values
+-- are passed as parameters.
 create procedure CEM_CASCADE_UDF_VALUES (TABLE_NAME varchar(31), FIELD_NAME varchar(31),
                                         OLD_VALUE varchar(8191), NEW_VALUE varchar(8191))
 as
@@ -529,6 +532,12 @@ begin
     from RDB$RELATION_FIELDS rf join RDB$RELATIONS r on r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME
    where rf.RDB$RELATION_NAME = upper(trim(:TABLE_NAME)) and rf.RDB$FIELD_NAME = upper(trim(:FIELD_NAME))
      and coalesce(r.RDB$SYSTEM_FLAG, 0) = 0 and r.RDB$VIEW_BLR is null
+     and trim(rf.RDB$FIELD_NAME) similar to 'UD[AND][1-9][0-9]*'
+     and exists (select 1 from SYSTABLE t where upper(trim(t.TABLENAME)) = rf.RDB$RELATION_NAME)
+     and exists (select 1 from SYSFIELD f
+                  where upper(trim(f.TABLENAME)) = rf.RDB$RELATION_NAME
+                    and upper(trim(f.FIELDNAME)) = rf.RDB$FIELD_NAME
+                    and coalesce(f.SYSTEM, 'N') <> 'Y')
     into :TAB, :COL;
   if (TAB is null) then exception QV_BAD_NAME;
   execute procedure SY_UNQUOTE_LITERAL :OLD_VALUE returning_values :OLD_PLAIN;

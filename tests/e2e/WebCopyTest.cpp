@@ -8,9 +8,10 @@
 // them texts with a zero byte, line breaks and a statement of their own, and
 // an amount with eighteen digits), runs QVWebExp again (an incremental
 // export, since the full one stored today's date), applies that script too
-// and compares again. The web copy of a table is what the export
-// carries of it: every row, except that graves and their deeds go only with
-// a status above 0 and status codes only above 0.
+// and compares again, also with a fresh web copy of a full export of the
+// changed data. The web copy of a table is what the export carries of it:
+// every row, except that graves and their deeds go only with a status above
+// 0 and status codes only above 0.
 //
 // The tests need a PostgreSQL server (ZIN_WEB_PG_CONNINFO, which scripts/test
 // sets) and skip without one.
@@ -312,9 +313,8 @@ void ExpectWebCopyMatches(const DemoDatabase& demo, WebCopyDatabase& web,
   LocalReader local(demo);
   for (const TableCopy& table : kTableCopies) ExpectTableCopied(local, web.Connection(), table);
 
-  // One memorial link per occupant with a number, with its page address.
-  // Links of occupants deleted locally stay on the web until a link deletion
-  // names them, so only the links of occupants in the web copy count here.
+  // One memorial link per occupant with a number, with its page address,
+  // and none of occupants deleted locally.
   const std::vector<WebColumn> link_columns = {{"occcemcode", "text"},
                                                {"occidnbr", "integer"},
                                                {"occlevel", "integer"},
@@ -327,9 +327,7 @@ void ExpectWebCopyMatches(const DemoDatabase& demo, WebCopyDatabase& web,
           link_columns),
       Normalised(web.Connection().Query(
                      "select l.occcemcode, l.occidnbr::text, l.occlevel::text, l.link_url "
-                     "from qv_occupant_links l where exists (select 1 from cemocc o where "
-                     "o.occcemcode = l.occcemcode and o.occidnbr = l.occidnbr and o.occlevel = "
-                     "l.occlevel)"),
+                     "from qv_occupant_links l"),
                  link_columns));
 
   // The options row carries the major and minor version of the build line.
@@ -385,10 +383,34 @@ std::vector<PgRow> WebTables(PgConnection& web) {
       "order by 1");
 }
 
+// Every table of two web copies holds the same rows, except the numbers the
+// export gives the memorial links and the cemeteries' export timestamp,
+// which differ from run to run.
+void ExpectSameWebCopies(PgConnection& expected, PgConnection& actual) {
+  for (const PgRow& table : WebTables(expected)) {
+    const std::string name = *table[0];
+    SCOPED_TRACE(name);
+    std::vector<WebColumn> columns = e2e::WebColumns(expected, name);
+    std::erase_if(columns, [&](const WebColumn& c) {
+      return (name == "qv_occupant_links" && c.name == "link_id") ||
+             (name == "cemcf" && c.name == "lasteditdate");
+    });
+    std::string select;
+    for (const WebColumn& column : columns) {
+      select += (select.empty() ? "select " : ", ") + column.name + "::text";
+    }
+    select += " from " + name;
+    ExpectSameRows(name, Normalised(expected.Query(select), columns),
+                   Normalised(actual.Query(select), columns));
+  }
+}
+
 // The local changes between the two exports: updated rows (one with a quote,
 // a backslash and a line break), a new grave with its deed, occupant, owner
-// and ownership, deleted rows of several tables, and a relationship deleted
-// and made again (its deletion record must not remove it from the web).
+// and ownership, deleted rows of several tables (occupants with memorial
+// links among them), graves whose status drops to 0, and a relationship
+// deleted and made again (its deletion record must not remove it from the
+// web).
 const std::vector<std::string> kLocalChanges = {
     "update CEMOCC set OCCLNAME = 'O''Brien-Doyle', OCCLNAME_UPPER = 'O''BRIEN-DOYLE', "
     "RELATIVES = 'Née Doyle.' || ascii_char(13) || ascii_char(10) || 'Photos at "
@@ -419,6 +441,13 @@ const std::vector<std::string> kLocalChanges = {
     "values (8, 'STM', '0000000000002004', 'Y', 9)",
     "delete from QV_CONTACTS where CONTACT_ID = 7",
     "delete from CEMOCC where OCCCEMCODE = 'OAK' and OCCIDNBR = 103 and OCCLEVEL = 0",
+    "delete from CEMOCC where OCCCEMCODE = 'OAK' and OCCIDNBR = 102 and OCCLEVEL = 1",
+    // Graves hidden from the web: one sharing its deed with a shown grave,
+    // one holding its deed alone.
+    "update CEMPLOT set STATUSCODE = 0 where LEVEL1 = 'OAKHILL' and LEVEL2 = '0000000000001' and "
+    "LEVEL3 = '0000000000001' and LEVEL4 = '0000000000002' and LEVEL5 = '0000000000000'",
+    "update CEMPLOT set STATUSCODE = 0 where LEVEL1 = 'OAKHILL' and LEVEL2 = '0000000000002' and "
+    "LEVEL3 = '0000000000001' and LEVEL4 = '0000000000002' and LEVEL5 = '0000000000000'",
     "delete from QV_CONTACTS_DEEDS where CONTACT_ID = 2 and DEEDCEMCODE = 'OAK' and "
     "DEEDNBR = '0000000000001002'",
     "delete from CEMPLOT where LEVEL1 = 'OAKHILL' and LEVEL2 = '0000000000001' and "
@@ -484,6 +513,19 @@ TEST(WebCopyTest, FullThenIncrementalExportMatchesLocalData) {
     EXPECT_EQ(web.Query("select occlname, relatives, opening_cost::text, closing_cost::text, "
                         "genealogy_notes from cemocc where occidnbr = 205"),
               (std::vector<PgRow>{{"abcd", "x\r\ny", "12345678901234.5678", "0.0001", crafted}}));
+  }
+  if (HasFailure()) return;
+
+  // The copies kept up incrementally hold what a full export of the same
+  // data gives.
+  local.Exec({"update QV_OPTIONS set EXPORTSINCEDATE = '0100-01-01'"});
+  const testsupport::ProcessResult refull = local.Export();
+  ASSERT_EQ(refull.exit_code, 0) << refull.output;
+  WebCopyDatabase fresh(*server);
+  ApplyOrFail(fresh, ReadFile(local.ScriptPath()), WebCopyDatabase::Apply::kWholeFile);
+  for (std::size_t i = 0; i < std::size(kApplyWays); ++i) {
+    SCOPED_TRACE(kApplyWays[i].name);
+    ExpectSameWebCopies(fresh.Connection(), webs[i]->Connection());
   }
 }
 

@@ -33,15 +33,19 @@ class ESkip : public rtl::EAbort {
 };
 
 constexpr const char* kSkipNoIds =
-    "cemetery doesn't have a OstrellaId or preferences doesn't have a customer id setup - skipping sync";
+    "cemetery doesn't have a OstrellaId or preferences doesn't have a customer id setup - skipping "
+    "sync";
 constexpr const char* kGraveFilter =
-    "Code = %s and OccIdNbr = 0  and not( (level2='0000000000000') and (level3='0000000000000') and "
+    "Code = %s and OccIdNbr = 0  and not( (level2='0000000000000') and (level3='0000000000000') "
+    "and "
     "(level4='0000000000000') and (level5='0000000000000') )";
 constexpr const char* kOccupantFilter = "occCemCode = %s and OccIdNbr <> 0";
 constexpr const char* kOccupantCountSource = "from cemocc where occCemCode = %s and OccIdNbr <> 0";
 constexpr const char* kMissingPagesSource =
-    "from cemocc left join qv_occupant_links l  on l.occcemcode = cemocc.occcemcode  and l.occidnbr = "
-    "cemocc.occidnbr  and l.occlevel = cemocc.occlevel where  l.occcemcode is null and cemocc.occCemCode = %s "
+    "from cemocc left join qv_occupant_links l  on l.occcemcode = cemocc.occcemcode  and "
+    "l.occidnbr = "
+    "cemocc.occidnbr  and l.occlevel = cemocc.occlevel where  l.occcemcode is null and "
+    "cemocc.occCemCode = %s "
     "and ";
 constexpr const char* kGraveOrder = "level1, level2, level3, level4, level5";
 constexpr const char* kOccupantOrder = "occLname_Upper, occFname_Upper";
@@ -58,12 +62,17 @@ void Log(const std::string& line) {
 }
 
 // The customer id is a credential: traces and logs show it masked.
-std::string Masked(const std::string& customer_id) { return customer_id.empty() ? std::string() : "********"; }
+std::string Masked(const std::string& customer_id) {
+  return customer_id.empty() ? std::string() : "********";
+}
 
 std::string MaskedText(std::string text, const std::string& customer_id) {
   if (customer_id.empty()) return text;
-  for (size_t at = text.find(customer_id); at != std::string::npos; at = text.find(customer_id, at))
-    text.replace(at, customer_id.size(), Masked(customer_id));
+  const std::string mask = Masked(customer_id);
+  // The search goes on after the mask, which may itself hold the id ("*").
+  for (size_t at = text.find(customer_id); at != std::string::npos;
+       at = text.find(customer_id, at + mask.size()))
+    text.replace(at, customer_id.size(), mask);
   return text;
 }
 
@@ -125,13 +134,18 @@ void FillGraveFields(TOstrellasRecord& r, const TCustomCemplot& grave, const TCE
 }
 
 void LogLevels(const TOstrellasRecord& r, bool with_captions) {
-  for (const auto& [label, value] : LabelledList{{"lvl1:", r.Lvl1}, {"lvl2:", r.Lvl2}, {"lvl3:", r.Lvl3},
-                                                  {"lvl4:", r.lvl4}, {"lvl5:", r.lvl5}})
+  for (const auto& [label, value] : LabelledList{{"lvl1:", r.Lvl1},
+                                                 {"lvl2:", r.Lvl2},
+                                                 {"lvl3:", r.Lvl3},
+                                                 {"lvl4:", r.lvl4},
+                                                 {"lvl5:", r.lvl5}})
     Log(label + value);
   if (with_captions)
-    for (const auto& [label, value] :
-         LabelledList{{"lvl1_desc:", r.Lvl1_desc}, {"lvl2_desc:", r.Lvl2_desc}, {"lvl3_desc:", r.Lvl3_desc},
-                      {"lvl4_desc:", r.lvl4_desc}, {"lvl5_desc:", r.lvl5_desc}})
+    for (const auto& [label, value] : LabelledList{{"lvl1_desc:", r.Lvl1_desc},
+                                                   {"lvl2_desc:", r.Lvl2_desc},
+                                                   {"lvl3_desc:", r.Lvl3_desc},
+                                                   {"lvl4_desc:", r.lvl4_desc},
+                                                   {"lvl5_desc:", r.lvl5_desc}})
       Log(label + value);
   Log("Status_Code:" + std::to_string(r.Status));
   Log("Gis_Geo_Id:" + std::to_string(r.GeoId));
@@ -169,7 +183,9 @@ TStorage& Store() {
 
 // --- Memorial page address writers -------------------------------------------
 
-void TUpdateOccupantMemorlaPageUrlDao::Execute(TCEMoc& Occupant, const std::string& URL) { Occupant.SetOstrelurl(URL); }
+void TUpdateOccupantMemorlaPageUrlDao::Execute(TCEMoc& Occupant, const std::string& URL) {
+  Occupant.SetOstrelurl(URL);
+}
 
 void TUpdateOccupantMemorlaPageUrlQuery::Execute(TCEMoc& Occupant, const std::string& URL) {
   TStorage& store = Store();
@@ -177,7 +193,8 @@ void TUpdateOccupantMemorlaPageUrlQuery::Execute(TCEMoc& Occupant, const std::st
   auto qryUpdate = store.GetNewQuery(trn.get());
   qryUpdate->SetParamCheck(true);
   qryUpdate->SetSQLText(
-      "Update CemOcc set OstrelURL = :OstrelURL where occcemcode = :occcemcode and occidnbr = :occidnbr and "
+      "Update CemOcc set OstrelURL = :OstrelURL where occcemcode = :occcemcode and occidnbr = "
+      ":occidnbr and "
       "occlevel = :occlevel");
   try {
     trn->StartTransaction();
@@ -216,7 +233,9 @@ IUpdateQueuePoller* TQvOstrellasUtils::SetUpdateQueuePoller(IUpdateQueuePoller* 
   return std::exchange(g_poller, poller);
 }
 
-int TQvOstrellasUtils::SetReconnectDelayMs(int delay_ms) { return std::exchange(g_reconnect_delay_ms, delay_ms); }
+int TQvOstrellasUtils::SetReconnectDelayMs(int delay_ms) {
+  return std::exchange(g_reconnect_delay_ms, delay_ms);
+}
 
 std::string TQvOstrellasUtils::CustomerId() {
   TStorage& store = Store();
@@ -236,7 +255,8 @@ std::string TQvOstrellasUtils::MemorialPageURL(int id) {
   if (host.empty()) {
     // Without a web host of their own, the pages live on the service's host.
     host = settings.ServiceHost;
-    if (const size_t scheme = host.find("://"); scheme != std::string::npos) host.erase(0, scheme + 3);
+    if (const size_t scheme = host.find("://"); scheme != std::string::npos)
+      host.erase(0, scheme + 3);
     while (!host.empty() && host.back() == '/') host.pop_back();
   }
   return "http://" + host + "/Memorials/default.asp?Id=" + std::to_string(id);
@@ -254,19 +274,25 @@ WebServiceSoapPtr TQvOstrellasUtils::ConnectToWebService() {
 
 namespace {
 
-void CheckSyncResult(const std::string& reply, const TCEMSetup* setup, const std::string& record_name,
-                     const char* id_name) {
+void CheckSyncResult(const std::string& reply, const TCEMSetup* setup,
+                     const std::string& record_name, const char* id_name) {
   Log("Result Code: " + reply);
   const std::string word = rtl::UpperCase(reply);
   if (word == "PROCESSED") return;
   if (word == "INPUT ERROR")
-    throw EQvOstrellasException("Ostrellas has rejected the record for " + record_name + " due to invalid input.");
-  if (word != "VALIDATION ERROR") throw EQvOstrellasException("Unknown error returned from Ostrellas: " + word);
-  const std::string ostrella_id = setup != nullptr ? std::to_string(setup->GetOstrellaid()) : std::string();
-  throw EQvOstrellasException("The combination of the Ostrella id (" + ostrella_id +
-                              ") from manage cemeteries and the " + id_name + " (" + TQvOstrellasUtils::CustomerId() +
-                              ") from preferences was rejected by the Ostrellas website. Please check these "
-                              "settings and then try again.");
+    throw EQvOstrellasException("Ostrellas has rejected the record for " + record_name +
+                                " due to invalid input.");
+  if (word != "VALIDATION ERROR")
+    throw EQvOstrellasException("Unknown error returned from Ostrellas: " + word);
+  const std::string ostrella_id =
+      setup != nullptr ? std::to_string(setup->GetOstrellaid()) : std::string();
+  // The message reaches the sync summary and the save error the user sees:
+  // the id is shown masked there, as in the step log.
+  throw EQvOstrellasException(
+      "The combination of the Ostrella id (" + ostrella_id + ") from manage cemeteries and the " +
+      id_name + " (" + Masked(TQvOstrellasUtils::CustomerId()) +
+      ") from preferences was rejected by the Ostrellas website. Please check these "
+      "settings and then try again.");
 }
 
 // Runs `check`; a refusal is added to the step log (masked) and passed on.
@@ -298,7 +324,8 @@ void TQvOstrellasUtils::SyncGrave(const TCustomCemplot& AGrave, WebServiceSoapPt
   const TCEMSetup* setup = TCEMSetup::FindByPK(AGrave.GetCode());
   RecordScope record;
   try {
-    if (setup == nullptr) Skip("cemetery not found for cem code " + AGrave.GetCode() + " - skipping sync");
+    if (setup == nullptr)
+      Skip("cemetery not found for cem code " + AGrave.GetCode() + " - skipping sync");
     const std::string customer_id = CustomerId();
     if (NoServiceIds(*setup, customer_id)) Skip(kSkipNoIds);
     Log("Adding or updating grave");
@@ -321,19 +348,23 @@ void TQvOstrellasUtils::SyncGrave(const TCustomCemplot& AGrave, WebServiceSoapPt
 
 void TQvOstrellasUtils::SyncOccupant(TCustomCemocc* AOccupant, WebServiceSoapPtr AWebService) {
   TCEMoc* occupant = dynamic_cast<TCEMoc*>(AOccupant);
-  const TCEMSetup* setup = occupant != nullptr ? TCEMSetup::FindByPK(occupant->GetOcccemcode()) : nullptr;
+  const TCEMSetup* setup =
+      occupant != nullptr ? TCEMSetup::FindByPK(occupant->GetOcccemcode()) : nullptr;
   const TCustomCemplot* grave =
-      occupant != nullptr ? TOstrellasGrave::FindByOccupant(occupant->GetOcccemcode(), occupant->GetOccidnbr())
-                          : nullptr;
+      occupant != nullptr
+          ? TOstrellasGrave::FindByOccupant(occupant->GetOcccemcode(), occupant->GetOccidnbr())
+          : nullptr;
   RecordScope record;
   try {
-    if (occupant == nullptr) Skip("occupant not found, or occupant object not passed as TCemoC class - skipping sync");
+    if (occupant == nullptr)
+      Skip("occupant not found, or occupant object not passed as TCemoC class - skipping sync");
     const std::string name = occupant->GetOccMailingName();
     if (setup == nullptr)
-      Skip("cemetery not found for occupant " + name + ", cem code " + occupant->GetOcccemcode() + " - skipping sync");
+      Skip("cemetery not found for occupant " + name + ", cem code " + occupant->GetOcccemcode() +
+           " - skipping sync");
     if (grave == nullptr)
-      Skip("grave not found for occupant " + name + ", cem code " + occupant->GetOcccemcode() + ", Occupant ID " +
-           std::to_string(occupant->GetOccidnbr()) + " - skipping sync");
+      Skip("grave not found for occupant " + name + ", cem code " + occupant->GetOcccemcode() +
+           ", Occupant ID " + std::to_string(occupant->GetOccidnbr()) + " - skipping sync");
     const std::string customer_id = CustomerId();
     if (NoServiceIds(*setup, customer_id)) Skip(kSkipNoIds);
     // Only an occupant the service knows can have a memorial page.
@@ -345,9 +376,10 @@ void TQvOstrellasUtils::SyncOccupant(TCustomCemocc* AOccupant, WebServiceSoapPtr
       AWebService = GetWebServiceSoap();
     }
     Log("Occupant Name: " + name + ", Location:" + TOstrellasGrave::Location(*grave) +
-        ", OstrellaId: " + std::to_string(setup->GetOstrellaid()) + ", CustomerId: " + Masked(customer_id) +
-        ", OccupantId: " + std::to_string(occupant->GetOccupantId()) +
-        ", Latitude: " + TOstrellasGrave::LatitudeStr(*grave) + ", Longitude: " + TOstrellasGrave::LongitudeStr(*grave));
+        ", OstrellaId: " + std::to_string(setup->GetOstrellaid()) + ", CustomerId: " +
+        Masked(customer_id) + ", OccupantId: " + std::to_string(occupant->GetOccupantId()) +
+        ", Latitude: " + TOstrellasGrave::LatitudeStr(*grave) +
+        ", Longitude: " + TOstrellasGrave::LongitudeStr(*grave));
     const std::string cemetery = std::to_string(setup->GetOstrellaid());
     if (!FGetMissingMemorialPagesOnly) {
       if (occupant->GetOccupantId() <= 0) {
@@ -360,11 +392,14 @@ void TQvOstrellasUtils::SyncOccupant(TCustomCemocc* AOccupant, WebServiceSoapPtr
       r.Prefix = zin::StrLeft(occupant->GetOcctitle(), 10);
       const std::string first = occupant->GetOccfname();
       const size_t comma = first.find(',');
-      const std::string first_name = comma == std::string::npos ? first : rtl::Trim(first.substr(0, comma));
+      const std::string first_name =
+          comma == std::string::npos ? first : rtl::Trim(first.substr(0, comma));
       r.Fname = zin::StrLeft(first_name, 50);
-      r.Mname = comma == std::string::npos ? std::string() : zin::StrLeft(rtl::Trim(first.substr(comma + 1)), 50);
+      r.Mname = comma == std::string::npos ? std::string()
+                                           : zin::StrLeft(rtl::Trim(first.substr(comma + 1)), 50);
       r.Lname = zin::StrLeft(occupant->GetOcclname(), 50);
-      if (r.Status == 1 && first_name.empty() && occupant->GetOcclname().empty()) r.Lname = "Unknown";
+      if (r.Status == 1 && first_name.empty() && occupant->GetOcclname().empty())
+        r.Lname = "Unknown";
       r.Suffix = zin::StrLeft(occupant->GetSuffix(), 10);
       r.DOB = Estimated(zin::DateToTextBlank(occupant->GetOccdob()), occupant->GetDateofBirthEst());
       r.DOD = Estimated(zin::DateToTextBlank(occupant->GetOccdod()), occupant->GetDateofDeathEst());
@@ -372,10 +407,13 @@ void TQvOstrellasUtils::SyncOccupant(TCustomCemocc* AOccupant, WebServiceSoapPtr
       r.DateOfBurial = Estimated(occupant->GetDateofBurial(), occupant->GetDateofBurialEst());
       r.valid = customer_id;
       const bool veteran = occupant->GetIsVeteran();
-      const TCEMServiceEra* era = veteran ? TCEMServiceEra::FindByCode(occupant->GetOccera()) : nullptr;
-      const TCEMSBrh* branch = veteran ? TCEMSBrh::FindByCode(occupant->GetServicebranchcode()) : nullptr;
+      const TCEMServiceEra* era =
+          veteran ? TCEMServiceEra::FindByCode(occupant->GetOccera()) : nullptr;
+      const TCEMSBrh* branch =
+          veteran ? TCEMSBrh::FindByCode(occupant->GetServicebranchcode()) : nullptr;
       r.War = era != nullptr ? zin::StrLeft(era->GetDescription(), 100) : "n/a";
-      r.branch = branch != nullptr ? zin::StrLeft(branch->GetServicebranchdescription(), 100) : "n/a";
+      r.branch =
+          branch != nullptr ? zin::StrLeft(branch->GetServicebranchdescription(), 100) : "n/a";
       r.vet = veteran ? "1" : "0";
       LogLevels(r, true);
       Log("Service Era :" + r.War);
@@ -400,7 +438,8 @@ void TQvOstrellasUtils::Delete(TCustomCemocc* AOccupant, WebServiceSoapPtr AWebS
   RecordScope record;
   Log("Deleting occupant");
   TCEMoc* occupant = dynamic_cast<TCEMoc*>(AOccupant);
-  const TCEMSetup* setup = occupant != nullptr ? TCEMSetup::FindByPK(occupant->GetOcccemcode()) : nullptr;
+  const TCEMSetup* setup =
+      occupant != nullptr ? TCEMSetup::FindByPK(occupant->GetOcccemcode()) : nullptr;
   if (setup == nullptr) return;
   const std::string customer_id = CustomerId();
   // An organisation without the service must be able to delete occupants.
@@ -413,8 +452,8 @@ void TQvOstrellasUtils::Delete(TCustomCemocc* AOccupant, WebServiceSoapPtr AWebS
     AWebService = ConnectToWebService();
   }
   Log("Occupant Name: " + occupant->GetOccMailingName() + ", Location:" + occupant->GetLocation() +
-      ", OstrellaId: " + std::to_string(setup->GetOstrellaid()) + ", CustomerId: " + Masked(customer_id) +
-      ", OccupantId: " + std::to_string(occupant->GetOccupantId()));
+      ", OstrellaId: " + std::to_string(setup->GetOstrellaid()) + ", CustomerId: " +
+      Masked(customer_id) + ", OccupantId: " + std::to_string(occupant->GetOccupantId()));
   TOstrellasRecord r;
   r.Cemetery = std::to_string(setup->GetOstrellaid());
   r.DeadId = std::to_string(occupant->GetOccupantId());
@@ -426,7 +465,8 @@ void TQvOstrellasUtils::Delete(TCustomCemocc* AOccupant, WebServiceSoapPtr AWebS
 
 // --- A whole cemetery ---------------------------------------------------------------
 
-void TQvOstrellasUtils::DoSyncStatus(const std::string& Occupant, const std::string& Grave, double PctDone) {
+void TQvOstrellasUtils::DoSyncStatus(const std::string& Occupant, const std::string& Grave,
+                                     double PctDone) {
   if (FOnSyncStatus) FOnSyncStatus(PctDone, Occupant, Grave);
 }
 
@@ -466,11 +506,13 @@ void TQvOstrellasUtils::SyncAll(const TCEMSetup& Cemetery, bool SendOccupants, b
     std::string detail;
     for (const auto& line : errors) detail += (detail.empty() ? "" : "\r\n") + line;
     throw zin::EZinDetailedException(
-        std::to_string(errors.size()) + " error(s) occurred while sending data to Ostrellas.", detail);
+        std::to_string(errors.size()) + " error(s) occurred while sending data to Ostrellas.",
+        detail);
   }
 }
 
-void TQvOstrellasUtils::CountRecordsToSend(const std::string& CemCode, bool SendOccupants, bool SendGraves) {
+void TQvOstrellasUtils::CountRecordsToSend(const std::string& CemCode, bool SendOccupants,
+                                           bool SendGraves) {
   FRecNo = 0;
   FTotalToProcess = 0;
   TStorage& store = Store();
@@ -486,19 +528,23 @@ void TQvOstrellasUtils::CountRecordsToSend(const std::string& CemCode, bool Send
     if (transaction->InTransaction()) transaction->Commit();
     return value;
   };
-  if (SendGraves) FTotalToProcess = count("select count(*) from cemplot where " + Fill(kGraveFilter, CemCode));
+  if (SendGraves)
+    FTotalToProcess = count("select count(*) from cemplot where " + Fill(kGraveFilter, CemCode));
   if (SendOccupants) {
-    const std::string source = FGetMissingMemorialPagesOnly
-                                   ? Fill(std::string(kMissingPagesSource) + "cemocc.OccIdNbr <> 0", CemCode)
-                                   : Fill(kOccupantCountSource, CemCode);
+    const std::string source =
+        FGetMissingMemorialPagesOnly
+            ? Fill(std::string(kMissingPagesSource) + "cemocc.OccIdNbr <> 0", CemCode)
+            : Fill(kOccupantCountSource, CemCode);
     FTotalToProcess += count("select count(*) " + source);
   }
   if (transaction->InTransaction()) transaction->Commit();
   if (TestingOnly20Records()) FTotalToProcess = 20;
 }
 
-void TQvOstrellasUtils::SendWithRetries(const std::function<void()>& send, const std::string& occupant_text,
-                                        const std::string& grave_text, std::vector<std::string>& Errors) {
+void TQvOstrellasUtils::SendWithRetries(const std::function<void()>& send,
+                                        const std::string& occupant_text,
+                                        const std::string& grave_text,
+                                        std::vector<std::string>& Errors) {
   for (;;) {
     zin::DebugTraceFmt(0, "Sending record {} of {}.", FRecNo, FTotalToProcess);
     DoSyncStatus(occupant_text, grave_text, Percent());
@@ -507,7 +553,7 @@ void TQvOstrellasUtils::SendWithRetries(const std::function<void()>& send, const
       send();
       return;
     } catch (const EQvOstrellasException& e) {
-      Errors.push_back(e.Message());
+      Errors.push_back(MaskedText(e.Message(), CustomerId()));
       return;
     } catch (const ESOAPHTTPException& e) {
       if (!HandleSoapError(e)) throw;
@@ -516,8 +562,8 @@ void TQvOstrellasUtils::SendWithRetries(const std::function<void()>& send, const
 }
 
 void TQvOstrellasUtils::SyncGraves(const TCEMSetup& Cemetery, std::vector<std::string>& Errors) {
-  auto graves =
-      Store().TCemplotEnumerator_ByCreateFirstPage(kAllRows, Fill(kGraveFilter, Cemetery.GetCode()), kGraveOrder);
+  auto graves = Store().TCemplotEnumerator_ByCreateFirstPage(
+      kAllRows, Fill(kGraveFilter, Cemetery.GetCode()), kGraveOrder);
   const bool only20 = TestingOnly20Records();
   while (graves->MoveNext()) {
     auto* grave = static_cast<TCustomCemplot*>(graves->GetCurrent());
@@ -533,28 +579,31 @@ void TQvOstrellasUtils::SyncOccupants(const TCEMSetup& Cemetery, std::vector<std
   std::unique_ptr<TableEnumerator> occupants;
   if (FGetMissingMemorialPagesOnly)
     occupants = Store().TCemoccEnumerator_ByCreateFirstPageSQL(
-        Fill(std::string(kMissingPagesSource) + "cemocc.occidnbr <> 0 ", Cemetery.GetCode()), kAllRows,
-        kOccupantOrder);
+        Fill(std::string(kMissingPagesSource) + "cemocc.occidnbr <> 0 ", Cemetery.GetCode()),
+        kAllRows, kOccupantOrder);
   else
-    occupants = Store().TCemoccEnumerator_ByCreateFirstPage(only20 ? 20 : kAllRows,
-                                                            Fill(kOccupantFilter, Cemetery.GetCode()), kOccupantOrder);
+    occupants = Store().TCemoccEnumerator_ByCreateFirstPage(
+        only20 ? 20 : kAllRows, Fill(kOccupantFilter, Cemetery.GetCode()), kOccupantOrder);
   while (occupants->MoveNext()) {
     auto* row = static_cast<TCustomCemocc*>(occupants->GetCurrent());
     ++FRecNo;
     if (FCancelProcessing || (only20 && FRecNo > 20)) break;
     if (row->GetOccidnbr() == 0) {
-      zin::DebugTraceFmt(0, "skipping record {} of {}, skipping 'blank' record", FRecNo, FTotalToProcess);
+      zin::DebugTraceFmt(0, "skipping record {} of {}, skipping 'blank' record", FRecNo,
+                         FTotalToProcess);
       continue;
     }
     const auto* occupant = dynamic_cast<const TCEMoc*>(row);
-    SendWithRetries([&] { SyncOccupant(row, FWebService); }, occupant ? occupant->GetOccSortName() : std::string(),
+    SendWithRetries([&] { SyncOccupant(row, FWebService); },
+                    occupant ? occupant->GetOccSortName() : std::string(),
                     occupant ? occupant->GetLocation() : std::string(), Errors);
   }
 }
 
 bool TQvOstrellasUtils::HandleSoapError(const std::exception& E) {
   ++FSoapErrorCount;
-  zin::DebugTraceFmt(0, "Exception from soap server. Count of errors: {}. Message: {}", FSoapErrorCount, E.what());
+  zin::DebugTraceFmt(0, "Exception from soap server. Count of errors: {}. Message: {}",
+                     FSoapErrorCount, E.what());
   if (FSoapErrorCount > 10) return false;
   Log("re-connecting to web service");
   FWebService.reset();

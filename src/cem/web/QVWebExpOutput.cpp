@@ -153,6 +153,7 @@ void TQVWebExport::OutputFiles() {
   }
   OutputQvOccupantLinks();
   for (const DeletePass& pass : DeletePasses()) OutputDeletes(pass);
+  OutputHiddenGraves();
   OutputOptions();
 }
 
@@ -516,17 +517,9 @@ void TQVWebExport::OutputDeletes(const DeletePass& pass) {
     }
     for (std::size_t i = 0; i < key.size(); ++i) key[i] = values[key_fields[i]];
     if (finders.CachedPK(key) == nullptr) {
-      // The row is really gone locally: the web copy loses it too.
-      std::string& line = FWebExportFile->Line();
-      line += pass.web_delete;
-      for (std::size_t k = 0; k < pass.keys.size(); ++k) {
-        if (k > 0) line += " and ";
-        line += pass.keys[k].web_name;
-        line += " = ";
-        line += web_literals[k];
-      }
-      line += ';';
-      FWebExportFile->EndLine();
+      // The row is really gone locally: the web copy loses it too, with the
+      // rows the export derived from it, which no local deletion names.
+      WriteWebDeletes(pass, web_literals);
     }
     std::string deletion = "delete from " + std::string(pass.local_table) + " where ";
     for (std::size_t k = 0; k < pass.keys.size(); ++k) {
@@ -537,6 +530,76 @@ void TQVWebExport::OutputDeletes(const DeletePass& pass) {
   }
   FQuery->Close();
   finders.CacheReset({});
+}
+
+void TQVWebExport::WriteWebDeletes(const DeletePass& pass,
+                                   const std::vector<std::string>& web_literals) {
+  for (const std::string_view start : {pass.web_delete, pass.also_delete}) {
+    if (start.empty()) continue;
+    std::string& line = FWebExportFile->Line();
+    line += start;
+    for (std::size_t k = 0; k < pass.keys.size(); ++k) {
+      if (k > 0) line += " and ";
+      line += pass.keys[k].web_name;
+      line += " = ";
+      line += web_literals[k];
+    }
+    line += ';';
+    FWebExportFile->EndLine();
+  }
+}
+
+void TQVWebExport::OutputLeavingRows(std::string_view table_name, std::string_view from_where) {
+  const DeletePass* pass = nullptr;
+  for (const DeletePass& candidate : DeletePasses()) {
+    if (candidate.table == table_name) pass = &candidate;
+  }
+  ZIN_ASSERT(pass != nullptr, "a table that leaves the web copy has no deletion pass");
+  const TableDescriptor& table = NeedTable(FStorage, pass->table);
+  std::string select = "select distinct ";
+  for (std::size_t k = 0; k < pass->keys.size(); ++k) {
+    if (k > 0) select += ", ";
+    select += "r." + std::string(pass->keys[k].field);
+  }
+  select += ' ';
+  select += from_where;
+  // Read in the snapshot of the insert passes, so that a row is either
+  // written by them or deleted here, never both or neither.
+  FReadQuery->Close();
+  FReadQuery->SetSQLText(select);
+  FReadQuery->Open();
+  std::vector<std::string> web_literals(pass->keys.size());
+  for (; !FReadQuery->Eof(); FReadQuery->Next()) {
+    ThrowIfExportStopRequested();
+    for (std::size_t k = 0; k < pass->keys.size(); ++k) {
+      ibx::TIBField& field = FReadQuery->Fields(static_cast<int>(k));
+      const int column = table.IndexOf(std::string(pass->keys[k].field));
+      if (column < 0 || table.columns[static_cast<std::size_t>(column)].kind == ColumnKind::kText) {
+        web_literals[k] = TWebExportUtils::KeyLiteral(field.AsString());
+      } else {
+        web_literals[k] = zin::SqlInt(field.AsInteger());
+      }
+    }
+    WriteWebDeletes(*pass, web_literals);
+  }
+  FReadQuery->Close();
+}
+
+void TQVWebExport::OutputHiddenGraves() {
+  if (IsFullExport()) return;
+  // Only graves with a status above 0 (and the deeds they hold) reach the
+  // web; an edit that sets a grave's status to 0 or less takes the grave out,
+  // and its deed too once no shown grave holds it.
+  const std::string since = zin::SqlDate(FExportSinceDate);
+  OutputLeavingRows("CEMPLOT", "from CEMPLOT r where r.LASTEDITDATE >= " + since +
+                                   " and coalesce(r.STATUSCODE, 0) <= 0");
+  OutputLeavingRows("CEMDEED",
+                    "from CEMDEED r join CEMPLOT p on p.CODE = r.DEEDCEMCODE and p.DEEDNBR = "
+                    "r.DEEDNBR where p.LASTEDITDATE >= " +
+                        since +
+                        " and coalesce(p.STATUSCODE, 0) <= 0 and not exists (select 1 from "
+                        "CEMPLOT s where s.CODE = r.DEEDCEMCODE and s.DEEDNBR = r.DEEDNBR and "
+                        "s.STATUSCODE > 0)");
 }
 
 void TQVWebExport::OutputOptions() {

@@ -4,8 +4,9 @@
 // options row (QV_OPTIONS), writes the web update script in a fixed order
 // (build line; on a full export the truncate lines; one insert section per
 // exported table; the occupant-link lines; the delete lines of the rows
-// deleted locally since the since date; the options lines; the timestamp
-// line) and finally stores the server's date as the new export-since date.
+// deleted locally since the since date; on an incremental export the delete
+// lines of the graves hidden from the web since then; the options lines; the
+// timestamp line) and finally stores the server's date as the new export-since date.
 // A run whose since date is the blank date 01/01/0100 is a full export.
 //
 // Each insert pass runs the store's SELECT text of its table (TableSql) and
@@ -90,7 +91,8 @@ class TQVWebExport {
   // The 19 truncate lines on a full export; nothing on an incremental one.
   void TruncateDatabase();
   // The insert passes, the occupant-link pass, the delete passes (removing
-  // the handled `_Del` rows on the export's transaction) and the options lines.
+  // the handled `_Del` rows on the export's transaction), the deletes of the
+  // graves hidden since the since date and the options lines.
   void OutputFiles();
   // "Update CemCf set LastEditDate = '<server timestamp>';".
   void UpdateCemCfLastEditDate();
@@ -138,6 +140,17 @@ class TQVWebExport {
   void OutputPlotsWithMapjoins();
   void OutputQvOccupantLinks();
   void OutputDeletes(const DeletePass& pass);
+  // Writes the web delete lines of `pass` (its own and its also line) for
+  // one row whose web key literals `web_literals` holds in the keys' order.
+  void WriteWebDeletes(const DeletePass& pass, const std::vector<std::string>& web_literals);
+  // Writes the web delete lines of the rows of `table_name` that
+  // "select distinct r.<key fields> <from_where>" finds (read in the insert
+  // passes' snapshot), with the line forms of the table's deletion pass.
+  void OutputLeavingRows(std::string_view table_name, std::string_view from_where);
+  // On an incremental export: the delete lines of the graves edited since the
+  // since date whose status is 0 or less, and of their deeds that no grave
+  // with a status above 0 holds.
+  void OutputHiddenGraves();
   void OutputOptions();
   // Writes one insert line of `row` under `header`.
   void WriteInsertLine(const std::string& header, const rtl::TObject& row);

@@ -46,6 +46,9 @@ struct DeletePass {
   std::string_view web_delete;   // "delete from <web table> where "
   std::string_view local_table;  // the `_Del` table as the local deletion names it
   std::vector<DeleteKey> keys;   // in the lines' order
+  // "delete from <web table> where " of the web rows the export derives from
+  // a gone row (written with the same keys after its own line), or empty.
+  std::string_view also_delete = {};
 };
 
 // The insert passes in script order, without the grave pass, which reads a

@@ -14,7 +14,8 @@ class CEMDaoProceduresTest : public StoreDatabaseTest {
   // Records the statements the store's connection runs.
   void TraceStatements(TStorage& store) {
     ibx::EnableMonitoring();
-    store.Database().SetOnTrace([this](ibx::TTraceFlag, const std::string& text) { traced_.push_back(text); });
+    store.Database().SetOnTrace(
+        [this](ibx::TTraceFlag, const std::string& text) { traced_.push_back(text); });
   }
 
   std::vector<std::string> traced_;
@@ -30,9 +31,11 @@ TEST_F(CEMDaoProceduresTest, ASelectableProcedureSendsItsLinesAndReturnsTheValue
   EXPECT_EQ(store.QvCountDeeds("A", "none"), 0);
   bool found = false;
   for (const std::string& text : traced_)
-    found = found || text.find("select \n  NROWS\n  from QV_COUNT_DEEDS\n( :CEM_CODE\n, :DEEDNBR\n)") !=
-                         std::string::npos ||
-            text.find("select \r\n  NROWS\r\n  from QV_COUNT_DEEDS\r\n( :CEM_CODE\r\n, :DEEDNBR\r\n)") !=
+    found = found ||
+            text.find("select \n  NROWS\n  from QV_COUNT_DEEDS\n( :CEM_CODE\n, :DEEDNBR\n)") !=
+                std::string::npos ||
+            text.find(
+                "select \r\n  NROWS\r\n  from QV_COUNT_DEEDS\r\n( :CEM_CODE\r\n, :DEEDNBR\r\n)") !=
                 std::string::npos;
   EXPECT_TRUE(found) << "the six lines of the statement";
 }
@@ -49,8 +52,10 @@ TEST_F(CEMDaoProceduresTest, NumbersReservedOutsideAGroupAreCommitted) {
 
 TEST_F(CEMDaoProceduresTest, ResultsBelongToTheStoreEvenWhenEmpty) {
   Database().RunSql(
-      "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCFNAME) values ('A', 5, 1, 'Smith', 'Ann');"
-      "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCFNAME) values ('A', 5, 2, 'Lee', '');");
+      "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCFNAME) values ('A', 5, 1, "
+      "'Smith', 'Ann');"
+      "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCFNAME) values ('A', 5, 2, "
+      "'Lee', '');");
   TStorage& store = OpenStore();
   const int before = store.ResultCount();
 
@@ -79,6 +84,45 @@ TEST_F(CEMDaoProceduresTest, AProcedureErrorRollsBackItsOwnTransactionAndPropaga
   EXPECT_FALSE(store.Transaction().InTransaction());
   EXPECT_EQ(store.SyStrDollarsToEnglish(rtl::Currency::FromDouble(125.5)),
             "One Hundred Twenty-Five and 50/100");
+}
+
+// The rename takes only the user-defined columns the catalogue lists: a key,
+// a name, a setting, a column the catalogue lacks or one it marks as the
+// system's own is refused and stays as it was.
+TEST_F(CEMDaoProceduresTest, CascadeUdfValuesRefusesColumnsOutsideTheUserFieldCatalogue) {
+  Database().RunSql(R"sql(
+insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, UDA1)
+  values ('A', 'Red', '1', '0', '0', '0', 'Red');
+update QV_OPTIONS set WEBEXPORTPATH = 'Red';
+insert into SYSFIELD (TABLENAME, FIELDNAME, SYSTEM) values ('CEMPLOT', 'LEVEL1', 'N');
+update SYSFIELD set SYSTEM = 'Y' where TABLENAME = 'CEMPLOT' and FIELDNAME = 'UDA2';
+update CEMPLOT set UDA2 = 'Red';
+)sql");
+  TStorage& store = OpenStore();
+  struct Case {
+    const char* table;
+    const char* field;
+  };
+  constexpr Case kRefused[] = {
+      {"CEMPLOT", "LEVEL1"},  // catalogued by hand, but no user-defined column
+      {"QV_OPTIONS", "WEBEXPORTPATH"},
+      {"CEMPLOT", "UDA2"},  // the catalogue marks it as the system's
+      {"CEMDEED", "UDA5"},  // deeds have four
+      {"SYSFIELD", "FIELDNAME"},
+      {"CEMPLOT", "UDA1\"; --"},
+  };
+  for (const Case& c : kRefused) {
+    SCOPED_TRACE(std::string(c.table) + "." + c.field);
+    EXPECT_THROW(store.CemCascadeUdfValues(c.table, c.field, "'Red'", "'Pink'"),
+                 rtl::EDatabaseError);
+  }
+  EXPECT_EQ(Committed("select LEVEL1 || ' ' || UDA1 || ' ' || UDA2 from CEMPLOT"),
+            Lines{"Red Red Red"});
+  EXPECT_EQ(Committed("select WEBEXPORTPATH from QV_OPTIONS"), Lines{"Red"});
+
+  store.CemCascadeUdfValues("cemplot", " uda1 ", "'Red'", "'Pink'");
+  EXPECT_EQ(Committed("select LEVEL1 || ' ' || UDA1 || ' ' || UDA2 from CEMPLOT"),
+            Lines{"Red Pink Red"});
 }
 
 }  // namespace

@@ -39,6 +39,8 @@ TEST_F(QvOstrellasUpdater, TheHookCallsTheHandlerItFoundAndPutsItBack) {
   store.DoBeforeApplyUpdates();
   EXPECT_EQ(saved_calls, 2);
   EXPECT_EQ(service_.Requests().size(), 2u);
+  // The handler refers to this test's locals: later tests must not find it.
+  store.SetOnBeforeApplyUpdates({});
 }
 
 TEST_F(QvOstrellasUpdater, NewOccupantsAreSentAndWrittenWithTheirIdAndPageButNewGravesAreNot) {
@@ -74,8 +76,8 @@ TEST_F(QvOstrellasUpdater, ChangedGravesAreSentWithTheirOccupantsWhenAPublishedF
   Grave("0000000000004")->SetLatitude("41.7");
   store.ApplyUpdates();
   const auto requests = service_.Requests();
-  ASSERT_EQ(service_.Operations(),
-            (std::vector<std::string>{"InsertRecordStatus_mil", "InsertRecordStatus_mil", "GetId"}));
+  ASSERT_EQ(service_.Operations(), (std::vector<std::string>{"InsertRecordStatus_mil",
+                                                             "InsertRecordStatus_mil", "GetId"}));
   EXPECT_EQ(FakeOstrellasService::Field(requests[0], "DeadId"), "");
   EXPECT_EQ(FakeOstrellasService::Field(requests[1], "Lname"), "Smith");
   EXPECT_EQ(FakeOstrellasService::Field(requests[1], "Lat"), "41.7");
@@ -94,8 +96,25 @@ TEST_F(QvOstrellasUpdater, ARefusalFailsTheSaveWithNothingWritten) {
   EXPECT_EQ(service_.Requests().size(), 1u);  // the refusal of the grave ended the save
 }
 
-TEST_F(QvOstrellasUpdater, DeletionsWithoutTheServiceAndOrganisationsWithoutACustomerIdSendNothing) {
-  cem::TStorage& store = Open("insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME) values ('ELM', 5, 1, 'Green');");
+TEST_F(QvOstrellasUpdater, ASaveErrorMasksTheCustomerId) {
+  cem::TStorage& store = Open();
+  TQvOstrellasUpdater hook(store);
+  Occupant()->SetOcclname("Changed");
+  service_.Script("InsertRecordStatus_mil", {Reply::Result("VALIDATION ERROR")});
+  try {
+    store.ApplyUpdates();
+    ADD_FAILURE() << "saved";
+  } catch (const cem::EQvOstrellasException& e) {
+    EXPECT_NE(e.Message().find("validation id (********)"), std::string::npos) << e.Message();
+    EXPECT_EQ(e.Message().find("CUST-9"), std::string::npos) << e.Message();
+  }
+}
+
+TEST_F(QvOstrellasUpdater,
+       DeletionsWithoutTheServiceAndOrganisationsWithoutACustomerIdSendNothing) {
+  cem::TStorage& store = Open(
+      "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME) values ('ELM', 5, 1, "
+      "'Green');");
   TQvOstrellasUpdater hook(store);
   cem::TCEMoc* green = cem::TCEMoc::FindByPK("ELM", 5, 1);
   ASSERT_NE(green, nullptr);
@@ -137,7 +156,8 @@ TEST_F(QvOstrellasUpdater, ASaveFailsWhenTheServiceCannotBeReached) {
     ADD_FAILURE() << "saved";
   } catch (const cem::EQvOstrellasException& e) {
     EXPECT_EQ(e.SimpleMessage(), "Unable to connect to Ostrellas service.");
-    EXPECT_NE(e.DetailedMessage().find("no address of the memorial service is set"), std::string::npos);
+    EXPECT_NE(e.DetailedMessage().find("no address of the memorial service is set"),
+              std::string::npos);
   }
   cem::SetOstrellasSettings(previous);
   EXPECT_EQ(Committed("select OCCLNAME from CEMOCC"), std::vector<std::string>{"Smith"});

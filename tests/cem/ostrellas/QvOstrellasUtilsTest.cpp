@@ -20,7 +20,8 @@ class QvOstrellasUtils : public ostreltest::OstrellasStoreTest {
   std::vector<testsupport::RecordedRequest> Inserts() {
     std::vector<testsupport::RecordedRequest> inserts;
     for (const auto& request : service_.Requests())
-      if (FakeOstrellasService::Operation(request).starts_with("InsertRecord")) inserts.push_back(request);
+      if (FakeOstrellasService::Operation(request).starts_with("InsertRecord"))
+        inserts.push_back(request);
     return inserts;
   }
 };
@@ -43,7 +44,9 @@ TEST_F(QvOstrellasUtils, AnOccupantIsSentWithItsFieldsThenItsMemorialPageAddress
 
   EXPECT_EQ(service_.Operations(), (std::vector<std::string>{"InsertRecordStatus_mil", "GetId"}));
   const auto requests = service_.Requests();
-  const auto field = [&](const char* name) { return FakeOstrellasService::Field(requests[0], name); };
+  const auto field = [&](const char* name) {
+    return FakeOstrellasService::Field(requests[0], name);
+  };
   EXPECT_GT(occupant->GetOccupantId(), 0);  // drawn from the generator, stays on the row
   EXPECT_EQ(field("DeadId"), std::to_string(occupant->GetOccupantId()));
   EXPECT_EQ(field("Cemetery"), "12");
@@ -64,7 +67,8 @@ TEST_F(QvOstrellasUtils, AnOccupantIsSentWithItsFieldsThenItsMemorialPageAddress
   EXPECT_EQ(field("Status"), "1");
   EXPECT_EQ(field("valid"), "CUST-9");
   EXPECT_EQ(FakeOstrellasService::Field(requests[1], "Cemetery"), "12");
-  EXPECT_EQ(FakeOstrellasService::Field(requests[1], "Id"), std::to_string(occupant->GetOccupantId()));
+  EXPECT_EQ(FakeOstrellasService::Field(requests[1], "Id"),
+            std::to_string(occupant->GetOccupantId()));
   EXPECT_EQ(occupant->GetOstrelurl(), "http://memorials.test/Memorials/default.asp?Id=4711");
 }
 
@@ -80,14 +84,18 @@ insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCFNAME, OCCVETER
   utils.SyncOccupant(Occupant(1, 3), nullptr);
   const auto requests = service_.Requests();
   ASSERT_EQ(requests.size(), 4u);
-  const auto veteran = [&](const char* name) { return FakeOstrellasService::Field(requests[0], name); };
+  const auto veteran = [&](const char* name) {
+    return FakeOstrellasService::Field(requests[0], name);
+  };
   EXPECT_EQ(veteran("DeadId"), "40");  // an existing id is kept
   EXPECT_EQ(veteran("Fname"), "Ann");
   EXPECT_EQ(veteran("Mname"), "");
   EXPECT_EQ(veteran("War"), "World War II");
   EXPECT_EQ(veteran("branch"), "US Navy");
   EXPECT_EQ(veteran("vet"), "1");
-  const auto nameless = [&](const char* name) { return FakeOstrellasService::Field(requests[2], name); };
+  const auto nameless = [&](const char* name) {
+    return FakeOstrellasService::Field(requests[2], name);
+  };
   EXPECT_EQ(nameless("Lname"), "Unknown");
   EXPECT_EQ(nameless("War"), "n/a");  // era and branch not found
   EXPECT_EQ(nameless("branch"), "n/a");
@@ -98,7 +106,9 @@ TEST_F(QvOstrellasUtils, AGraveIsSentWithTheGraveFieldsOnly) {
   TQvOstrellasUtils::SyncGrave(*Grave("0000000000003"), nullptr);
   const auto inserts = Inserts();
   ASSERT_EQ(inserts.size(), 1u);
-  const auto field = [&](const char* name) { return FakeOstrellasService::Field(inserts[0], name); };
+  const auto field = [&](const char* name) {
+    return FakeOstrellasService::Field(inserts[0], name);
+  };
   EXPECT_EQ(field("Cemetery"), "12");
   EXPECT_EQ(field("DeadId"), "");
   EXPECT_EQ(field("Lvl2"), "1");
@@ -124,8 +134,10 @@ TEST_F(QvOstrellasUtils, RepliesAreReadAsStatusWordsInAnyCase) {
       {"Input Error", "Ostrellas has rejected the record for Oak Hill-1-2-3 due to invalid input."},
       {"ok?", "Unknown error returned from Ostrellas: OK?"},
       {"VALIDATION ERROR",
-       "The combination of the Ostrella id (12) from manage cemeteries and the customer id (CUST-9) from "
-       "preferences was rejected by the Ostrellas website. Please check these settings and then try again."},
+       "The combination of the Ostrella id (12) from manage cemeteries and the customer id "
+       "(********) from "
+       "preferences was rejected by the Ostrellas website. Please check these settings and then "
+       "try again."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply);
@@ -141,11 +153,14 @@ TEST_F(QvOstrellasUtils, RepliesAreReadAsStatusWordsInAnyCase) {
       EXPECT_EQ(e.Message(), c.message);
     }
   }
-  service_.Script("InsertRecordStatus_mil", {Reply::Result("Validation Error"), Reply::Result("input error")});
+  service_.Script("InsertRecordStatus_mil",
+                  {Reply::Result("Validation Error"), Reply::Result("input error")});
   TQvOstrellasUtils utils(false);
   for (const char* expected :
-       {"The combination of the Ostrella id (12) from manage cemeteries and the validation id (CUST-9) from "
-        "preferences was rejected by the Ostrellas website. Please check these settings and then try again.",
+       {"The combination of the Ostrella id (12) from manage cemeteries and the validation id "
+        "(********) from "
+        "preferences was rejected by the Ostrellas website. Please check these settings and then "
+        "try again.",
         "Ostrellas has rejected the record for John, Paul Smith due to invalid input."}) {
     try {
       utils.SyncOccupant(Occupant(), nullptr);
@@ -170,7 +185,8 @@ insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME) values ('OAK', 9, 
   });
   TQvOstrellasUtils utils(false);
   TQvOstrellasUtils::SyncGrave(
-      *Store().TCustomCemplot_ByPK("Elm Park", "0000000000001", "0000000000001", "0000000000000", "0000000000000"),
+      *Store().TCustomCemplot_ByPK("Elm Park", "0000000000001", "0000000000001", "0000000000000",
+                                   "0000000000000"),
       nullptr);
   utils.SyncOccupant(cem::TCEMoc::FindByPK("ELM", 5, 1), nullptr);
   utils.SyncOccupant(Occupant(9, 1), nullptr);
@@ -180,12 +196,15 @@ insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME) values ('OAK', 9, 
 
   EXPECT_EQ(service_.Operations(), (std::vector<std::string>{"InsertRecordStatus_mil", "GetId"}));
   ASSERT_EQ(traces.size(), 5u);
-  const std::string no_ids = "cemetery doesn't have a OstrellaId or preferences doesn't have a customer id setup - "
-                             "skipping sync";
+  const std::string no_ids =
+      "cemetery doesn't have a OstrellaId or preferences doesn't have a customer id setup - "
+      "skipping sync";
   EXPECT_NE(traces[0].find(no_ids), std::string::npos);
   EXPECT_NE(traces[1].find(no_ids), std::string::npos);
-  EXPECT_NE(traces[2].find("grave not found for occupant Graveless, cem code OAK, Occupant ID 9 - skipping sync"),
-            std::string::npos);
+  EXPECT_NE(
+      traces[2].find(
+          "grave not found for occupant Graveless, cem code OAK, Occupant ID 9 - skipping sync"),
+      std::string::npos);
   EXPECT_NE(traces[3].find("Deleting occupant\r\n" + no_ids), std::string::npos);
   EXPECT_NE(traces[4].find("CustomerId: ********,"), std::string::npos);
   for (const auto& trace : traces) EXPECT_EQ(trace.find("CUST-9"), std::string::npos) << trace;
@@ -210,7 +229,8 @@ insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, OCCIDNBR)
 insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, OCCIDNBR)
   values ('OAK', 'Oak Hill', '0000000000000', '0000000000000', '0000000000000', '0000000000000', 0);
 )");
-  service_.Script("InsertRecordStatus_mil", {Reply::Result("INPUT ERROR"), Reply::Result("INPUT ERROR")});
+  service_.Script("InsertRecordStatus_mil",
+                  {Reply::Result("INPUT ERROR"), Reply::Result("INPUT ERROR")});
   RecordingPoller poller;
   auto* previous_poller = TQvOstrellasUtils::SetUpdateQueuePoller(&poller);
   TQvOstrellasUtils utils(true);
@@ -236,11 +256,30 @@ insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, OCCIDNBR)
   // Two graves without occupant (the blank one is left out), then the occupant.
   EXPECT_EQ(progress, (std::vector<double>{1.0 / 3 * 100, 2.0 / 3 * 100, 100, 100}));
   EXPECT_EQ(service_.Operations(), (std::vector<std::string>{"CheckValid", "InsertRecordStatus_mil",
-                                                             "InsertRecordStatus_mil", "InsertRecordStatus_mil",
-                                                             "GetId"}));
+                                                             "InsertRecordStatus_mil",
+                                                             "InsertRecordStatus_mil", "GetId"}));
   // The run writes the memorial page address at once.
   EXPECT_EQ(Committed("select OSTRELURL from CEMOCC where OCCIDNBR = 1"),
             std::vector<std::string>{"http://memorials.test/Memorials/default.asp?Id=1"});
+}
+
+TEST_F(QvOstrellasUtils, SyncSummaryMasksTheCustomerId) {
+  // Two graves without occupant, each refused for the ids.
+  Open(R"(
+insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, OCCIDNBR)
+  values ('OAK', 'Oak Hill', '0000000000001', '0000000000002', '0000000000005', '0000000000000', 0);
+)");
+  service_.Script("InsertRecordStatus_mil",
+                  {Reply::Result("VALIDATION ERROR"), Reply::Result("VALIDATION ERROR")});
+  TQvOstrellasUtils utils(true);
+  try {
+    utils.SyncAll(*cem::TCEMSetup::FindByPK("OAK"), true, true, false);
+    ADD_FAILURE() << "no summary";
+  } catch (const zin::EZinDetailedException& e) {
+    EXPECT_NE(e.DetailedMessage().find("customer id (********)"), std::string::npos)
+        << e.DetailedMessage();
+    EXPECT_EQ(e.DetailedMessage().find("CUST-9"), std::string::npos) << e.DetailedMessage();
+  }
 }
 
 TEST_F(QvOstrellasUtils, TransportErrorsAreRetriedTenTimesAndAFailedCheckEndsTheRunAtOnce) {
@@ -250,15 +289,18 @@ TEST_F(QvOstrellasUtils, TransportErrorsAreRetriedTenTimesAndAFailedCheckEndsThe
   TQvOstrellasUtils utils(true);
 
   service_.Script("CheckValid", {Reply::Drop()});
-  EXPECT_THROW(utils.SyncAll(*cem::TCEMSetup::FindByPK("OAK"), true, true, false), cem::ESOAPHTTPException);
+  EXPECT_THROW(utils.SyncAll(*cem::TCEMSetup::FindByPK("OAK"), true, true, false),
+               cem::ESOAPHTTPException);
   EXPECT_EQ(service_.Operations(), std::vector<std::string>{"CheckValid"});
   EXPECT_EQ(poller.calls, (std::vector<std::string>{"suspend", "resume"}));
   EXPECT_FALSE(utils.Processing());
 
   service_.SetDefault("InsertRecordStatus_mil", Reply::Drop());
-  EXPECT_THROW(utils.SyncAll(*cem::TCEMSetup::FindByPK("OAK"), false, true, false), cem::ESOAPHTTPException);
+  EXPECT_THROW(utils.SyncAll(*cem::TCEMSetup::FindByPK("OAK"), false, true, false),
+               cem::ESOAPHTTPException);
   const auto operations = service_.Operations();
-  ASSERT_EQ(operations.size(), 13u);  // the first check, the second check, 11 attempts at the first grave
+  ASSERT_EQ(operations.size(),
+            13u);  // the first check, the second check, 11 attempts at the first grave
   EXPECT_EQ(operations[1], "CheckValid");
   EXPECT_EQ(utils.SoapErrorCount(), 11);
   TQvOstrellasUtils::SetUpdateQueuePoller(previous_poller);
@@ -267,8 +309,11 @@ TEST_F(QvOstrellasUtils, TransportErrorsAreRetriedTenTimesAndAFailedCheckEndsThe
 TEST_F(QvOstrellasUtils, OnlyTwentyRecordsUnderTheTestSwitch) {
   std::string graves;
   for (int i = 10; i < 40; ++i)
-    graves += "insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, OCCIDNBR) values ('OAK', 'Oak Hill', "
-              "'00000000000" + std::to_string(i) + "', '0000000000001', '0000000000000', '0000000000000', 0);\n";
+    graves +=
+        "insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, OCCIDNBR) values "
+        "('OAK', 'Oak Hill', "
+        "'00000000000" +
+        std::to_string(i) + "', '0000000000001', '0000000000000', '0000000000000', 0);\n";
   Open(graves);
   SetArguments({"program", "-OSTREL_SEND_ONLY_20"});
   TQvOstrellasUtils utils(true);
@@ -293,8 +338,9 @@ insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCUPANT_ID) value
 
   EXPECT_EQ(service_.Operations(), (std::vector<std::string>{"CheckValid", "GetId", "GetId"}));
   EXPECT_EQ(FakeOstrellasService::Field(service_.Requests()[2], "Id"), "31");
-  EXPECT_EQ(Committed("select OSTRELURL from CEMOCC where OCCIDNBR = 1 order by OCCLEVEL"),
-            (std::vector<std::string>{"http://memorials.test/Memorials/default.asp?Id=900", "", "", ""}));
+  EXPECT_EQ(
+      Committed("select OSTRELURL from CEMOCC where OCCIDNBR = 1 order by OCCLEVEL"),
+      (std::vector<std::string>{"http://memorials.test/Memorials/default.asp?Id=900", "", "", ""}));
 }
 
 }  // namespace
@@ -319,7 +365,8 @@ insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, OCCIDNBR)
   } catch (const zin::EZinDetailedException& e) {
     EXPECT_EQ(e.SimpleMessage(), "1 error(s) occurred while sending data to Ostrellas.");
   }
-  EXPECT_EQ(service_.Operations(), (std::vector<std::string>{"CheckValid", "InsertRecordStatus_mil"}));
+  EXPECT_EQ(service_.Operations(),
+            (std::vector<std::string>{"CheckValid", "InsertRecordStatus_mil"}));
   ASSERT_EQ(progress.size(), 3u);
   EXPECT_EQ(progress.back(), 100);
 }

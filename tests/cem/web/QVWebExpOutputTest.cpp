@@ -275,6 +275,74 @@ insert into CEMSTAT (STATUSCODE, STATUSNAME, LASTEDITDATE) values (4, 'Same day'
                   "'Same day','6/1/2024','SYSDBA');"));
 }
 
+// The web copy's memorial links are made by the export from the occupants,
+// so an occupant that leaves (deleted, or its key changed) must take its
+// links along; one deleted and made again keeps them.
+TEST_F(QVWebExpOutputTest, IncrementalExportDeletesLinksOfDeletedOccupants) {
+  OpenWebStore(out_, R"sql(
+update QV_OPTIONS set EXPORTSINCEDATE = '2024-06-01';
+insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OSTRELURL) values ('A', 5, 1, 'http://m/5');
+delete from CEMOCC where OCCIDNBR = 5;
+insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL) values ('A', 6, 1);
+update CEMOCC set OCCIDNBR = 7 where OCCIDNBR = 6;
+insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL) values ('A\B', 8, 1);
+delete from CEMOCC where OCCIDNBR = 8;
+insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL) values ('A\B', 8, 1);
+)sql");
+  RunExport();
+  const Lines lines = ScriptLines();
+  const auto link_delete = [](std::string_view code, int number) {
+    return fmt::format(
+        "delete from qv_occupant_links where OccCemCode = {} and OccIDNbr = {} and OccLevel = 1;",
+        code, number);
+  };
+  const auto occupant_delete =
+      std::find(lines.begin(), lines.end(),
+                "delete from cemocc where OccCemCode = 'A' and OccIDNbr = 5 and OccLevel = 1;");
+  ASSERT_NE(occupant_delete, lines.end());
+  EXPECT_EQ(occupant_delete[1], link_delete("'A'", 5));
+  EXPECT_TRUE(Has(lines, link_delete("'A'", 6)));
+  // The link pass's own delete-and-insert of the living occupants only.
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), link_delete("'A'", 7)), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), link_delete("'A\\B'", 8)), 1);
+}
+
+// Only graves with a status above 0 and the deeds they hold reach the web,
+// so an edit that hides a grave deletes it there, and its deed once no shown
+// grave holds it; a hidden grave left alone since the last run and a full
+// export (which truncates) write no such line.
+TEST_F(QVWebExpOutputTest, GraveWhoseStatusDropsToZeroLeavesTheWebCopy) {
+  OpenWebStore(out_, std::string(kRows) + R"sql(
+insert into CEMDEED (DEEDCEMCODE, DEEDNBR, CERTIFICATENBR) values ('A', 'D3', 'C3');
+insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, DEEDNBR, STATUSCODE, LASTEDITDATE)
+  values ('A', 'North', '0000000000004', '0000000000000', '0000000000000', '0000000000000', 'D3', 0,
+          '2024-05-01');
+)sql");
+  const auto grave_delete = [](int number) {
+    return fmt::format(
+        "delete from cemplot where Level1 = 'North' and Level2 = '{:013}' and Level3 = "
+        "'0000000000000' and Level4 = '0000000000000' and Level5 = '0000000000000';",
+        number);
+  };
+  RunExport();
+  EXPECT_EQ(CountPrefix(ScriptLines(), "delete from cemplot "), 0);
+  EXPECT_EQ(CountPrefix(ScriptLines(), "delete from cemdeed "), 0);
+
+  OpenWebStore(out_, R"sql(
+update CEMPLOT set STATUSCODE = 0 where LEVEL2 = '0000000000001';
+update CEMPLOT set STATUSCODE = null where LEVEL2 = '0000000000003';
+update QV_OPTIONS set EXPORTSINCEDATE = '2024-06-01';
+)sql");
+  RunExport();
+  const Lines lines = ScriptLines();
+  EXPECT_TRUE(Has(lines, grave_delete(1)));
+  EXPECT_TRUE(Has(lines, grave_delete(3)));
+  EXPECT_EQ(CountPrefix(lines, "delete from cemplot "), 2);
+  // D1 stays shown by grave 2; D2 is held by hidden graves only.
+  EXPECT_TRUE(Has(lines, "delete from cemdeed where deedcemcode = 'A' and deednbr = 'D2';"));
+  EXPECT_EQ(CountPrefix(lines, "delete from cemdeed "), 1);
+}
+
 TEST_F(QVWebExpOutputTest, ExportKeepsDeletionsAndScriptWhenTheRunFailsAtTheEnd) {
   // The since date cannot be stored: the run fails after every delete pass.
   OpenWebStore(out_, std::string(kRows) + R"sql(
