@@ -11,6 +11,7 @@
 #include "commons/utils/PlatformEnvironment.h"
 #include "commons/utils/ZinOptions.h"
 #include "desktop/CEMExceptionHandler.h"
+#include "desktop/QuitSignalNotifier.h"
 #include "desktop/ZINMainFrm.h"
 
 namespace {
@@ -43,7 +44,8 @@ class TQVDesktopMainForm : public TZINMainForm {
 
  protected:
   void OpenDatabase(bool use_schema_manager) override {
-    const std::filesystem::path folder = std::filesystem::path(PlatformEnvironment::ProgramPath()).parent_path();
+    const std::filesystem::path folder =
+        std::filesystem::path(PlatformEnvironment::ProgramPath()).parent_path();
     const bool scripts = std::filesystem::exists(folder / (AppSchemaID + ".sql")) ||
                          (AppIniOpen() && AppIni().SectionExists(AppSchemaID + " Schema Manager"));
     TZINMainForm::OpenDatabase(use_schema_manager && scripts);
@@ -67,6 +69,10 @@ int main(int argc, char** argv) {
   {
     TQVDesktopMainForm form;
     if (argc > 1) form.SetStartupDatabase(std::filesystem::absolute(argv[1]).string());
+    // Termination and interrupt end the program as File > Exit does, rather
+    // than leaving it to the database client library, which would only shut
+    // the connection down under the open window.
+    QuitSignalNotifier quit_signals([&form](int) { form.ExitOnSignal(); });
     form.show();
     QTimer::singleShot(0, &form, [&form] { form.FileOpenAction->trigger(); });
     result = app.exec();

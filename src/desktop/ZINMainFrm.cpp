@@ -726,6 +726,11 @@ void TZINMainForm::showEvent(QShowEvent* event) {
     FormScaler().CheckIfMaximizingForm();
 }
 
+void TZINMainForm::ExitOnSignal() {
+  close();
+  QCoreApplication::quit();
+}
+
 void TZINMainForm::closeEvent(QCloseEvent* event) {
   try {
     HourglassCursor hourglass;

@@ -132,6 +132,9 @@ class TZINMainForm : public QMainWindow, public IZINBusinessRollupFormContext {
   void FileCloseActionExecute();
   void FileNewActionExecute();
   void FormUpdateUIActionExecute();
+  // A termination or interrupt signal: leaves the way File > Exit does and
+  // ends the program's event loops, even those of a dialog left open.
+  void ExitOnSignal();
   // The module's schema-update question (see the .cpp).
   void AllowApplySchemaUpdates(TZinIbxDataModule* sender, bool& allow);
   // The texts of that question for the revisions and the user.
