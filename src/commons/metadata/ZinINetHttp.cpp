@@ -27,6 +27,12 @@ void GlobalInit() {
 
 }  // namespace
 
+std::string RedirectProtocolsFor(const std::string& url) {
+  // A download that starts on TLS must not be handed to plain HTTP by a
+  // redirect, where anyone on the path could replace the patch.
+  return rtl::LowerCase(url).starts_with("https:") ? "https" : "http,https";
+}
+
 struct TzinINetHttp::Transfer {
   TzinINetHttp* http;
   std::string body;
@@ -40,8 +46,10 @@ struct TzinINetHttp::Transfer {
     if (line.starts_with("HTTP/")) {
       t->http->response_headers_.clear();
       const size_t code_start = line.find(' ');
-      const size_t text_start = code_start == std::string::npos ? std::string::npos : line.find(' ', code_start + 1);
-      t->status_text = text_start == std::string::npos ? std::string() : rtl::Trim(line.substr(text_start + 1));
+      const size_t text_start =
+          code_start == std::string::npos ? std::string::npos : line.find(' ', code_start + 1);
+      t->status_text =
+          text_start == std::string::npos ? std::string() : rtl::Trim(line.substr(text_start + 1));
     }
     t->http->response_headers_ += line;
     return size * count;
@@ -69,7 +77,8 @@ void TzinINetHttp::SetTimeouts(int connect_seconds, int stall_seconds) {
   stall_timeout_ = stall_seconds;
 }
 
-void TzinINetHttp::DoDownloadProgress(int pct_done, std::int64_t bytes_downloaded, std::int64_t total_bytes) {
+void TzinINetHttp::DoDownloadProgress(int pct_done, std::int64_t bytes_downloaded,
+                                      std::int64_t total_bytes) {
   if (on_progress_) on_progress_(pct_done, bytes_downloaded, total_bytes);
 }
 
@@ -88,7 +97,8 @@ void TzinINetHttp::DownloadFile(const std::string& url, const std::string& local
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
   if (!curl) throw EINetError("TzinINetHttp: the HTTP library could not start");
   Transfer transfer{this, {}, {}, true};
-  std::unique_ptr<curl_slist, SlistDeleter> headers(curl_slist_append(nullptr, "Cache-Control: no-cache"));
+  std::unique_ptr<curl_slist, SlistDeleter> headers(
+      curl_slist_append(nullptr, "Cache-Control: no-cache"));
   request_headers_ = "GET " + url + "\r\nCache-Control: no-cache\r\n";
   CURL* c = curl.get();
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
@@ -96,7 +106,8 @@ void TzinINetHttp::DownloadFile(const std::string& url, const std::string& local
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  const std::string redirect_protocols = RedirectProtocolsFor(url);
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, redirect_protocols.c_str());
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(connect_timeout_));
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stall_timeout_));
@@ -121,13 +132,16 @@ void TzinINetHttp::DownloadFile(const std::string& url, const std::string& local
   curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
   content_length_ = announced >= 0 ? announced : -1;
 
-  const bool http_failed = status_ != 0 && (status_ < 200 || status_ > 299 || (resume_from_ > 0 && status_ != 206));
+  const bool http_failed =
+      status_ != 0 && (status_ < 200 || status_ > 299 || (resume_from_ > 0 && status_ != 206));
   if (http_failed)
-    throw EINetDownloadError(transfer.status_text + " (" + std::to_string(status_) + ") - " + url, status_);
+    throw EINetDownloadError(transfer.status_text + " (" + std::to_string(status_) + ") - " + url,
+                             status_);
   // What arrived is kept, also after a cancel or a cut connection, so that a
   // resume can go on from it.
   {
-    std::ofstream out(local_file_name, std::ios::binary | (resume_from_ > 0 ? std::ios::app : std::ios::trunc));
+    std::ofstream out(local_file_name,
+                      std::ios::binary | (resume_from_ > 0 ? std::ios::app : std::ios::trunc));
     out.write(transfer.body.data(), static_cast<std::streamsize>(transfer.body.size()));
     if (!out) throw EINetError("TzinINetHttp: cannot write " + local_file_name);
   }
@@ -136,7 +150,8 @@ void TzinINetHttp::DownloadFile(const std::string& url, const std::string& local
   if (result == CURLE_PARTIAL_FILE || (content_length_ >= 0 && received != content_length_))
     throw EINetIncompleteDownload("TzinINetHttp: " + std::to_string(received) + " of " +
                                   std::to_string(content_length_) + " bytes arrived from " + url);
-  if (result != CURLE_OK) throw EINetError(std::string("TzinINetHttp: ") + curl_easy_strerror(result) + " - " + url);
+  if (result != CURLE_OK)
+    throw EINetError(std::string("TzinINetHttp: ") + curl_easy_strerror(result) + " - " + url);
 }
 
 void TZINUrlCacheUtil::DeleteFile(const std::string& /*file_name_url*/) {}

@@ -34,7 +34,8 @@ class EINetError : public rtl::Exception {
 
 class EINetDownloadError : public EINetError {
  public:
-  EINetDownloadError(std::string message, int status) : EINetError(std::move(message)), status_(status) {}
+  EINetDownloadError(std::string message, int status)
+      : EINetError(std::move(message)), status_(status) {}
   const char* ClassName() const noexcept override { return "EINetDownloadError"; }
   int Status() const noexcept { return status_; }
 
@@ -50,7 +51,8 @@ class EINetIncompleteDownload : public EINetError {
 };
 
 // PctDone, BytesDownloaded, TotalBytes (-1 when the server announced none).
-using TOnDownloadProgress = std::function<void(int pct_done, std::int64_t bytes_downloaded, std::int64_t total_bytes)>;
+using TOnDownloadProgress =
+    std::function<void(int pct_done, std::int64_t bytes_downloaded, std::int64_t total_bytes)>;
 
 class TzinINetHttp {
  public:
@@ -83,7 +85,8 @@ class TzinINetHttp {
   void SetTimeouts(int connect_seconds, int stall_seconds);
 
   // Calls the progress event when set.
-  virtual void DoDownloadProgress(int pct_done, std::int64_t bytes_downloaded, std::int64_t total_bytes);
+  virtual void DoDownloadProgress(int pct_done, std::int64_t bytes_downloaded,
+                                  std::int64_t total_bytes);
   virtual ~TzinINetHttp() = default;
 
  private:
@@ -99,6 +102,11 @@ class TzinINetHttp {
   int stall_timeout_ = 60;
   TOnDownloadProgress on_progress_;
 };
+
+// The protocols a redirect of `url` may lead to: only "https" when `url`
+// is https (a redirect to plain HTTP then fails the download), else
+// "http,https".
+std::string RedirectProtocolsFor(const std::string& url);
 
 class TZINUrlCacheUtil {
  public:

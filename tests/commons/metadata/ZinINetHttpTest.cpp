@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "support/TestHttpServer.h"
 #include "commons/utils/PlatformSandbox.h"
+#include "support/TestHttpServer.h"
 
 namespace meta {
 namespace {
@@ -47,7 +47,8 @@ TEST_F(ZinINetHttpTest, NotFoundRaisesWithStatusAndTheStatusTextCodeAndUrl) {
     EXPECT_EQ(error.Message(), "Not Found (404) - " + server_.Url("/nothing"));
   }
   server_.Set("/created", Route{201, "Created", "ok"});
-  EXPECT_NO_THROW(http.DownloadFile(server_.Url("/created"), folder_ / "c.bin"));  // any 2xx succeeds
+  EXPECT_NO_THROW(
+      http.DownloadFile(server_.Url("/created"), folder_ / "c.bin"));  // any 2xx succeeds
   server_.Set("/moved", Route{304, "Not Modified", ""});
   EXPECT_THROW(http.DownloadFile(server_.Url("/moved"), folder_ / "m.bin"), EINetDownloadError);
 }
@@ -55,7 +56,8 @@ TEST_F(ZinINetHttpTest, NotFoundRaisesWithStatusAndTheStatusTextCodeAndUrl) {
 TEST_F(ZinINetHttpTest, ShortBodyIsRefusedAfterWritingWhatArrived) {
   server_.Set("/cut", Route{200, "OK", body_, 1000, -1});
   TzinINetHttp http;
-  EXPECT_THROW(http.DownloadFile(server_.Url("/cut"), folder_ / "cut.bin"), EINetIncompleteDownload);
+  EXPECT_THROW(http.DownloadFile(server_.Url("/cut"), folder_ / "cut.bin"),
+               EINetIncompleteDownload);
   EXPECT_EQ(ReadFile(folder_ / "cut.bin"), body_.substr(0, 1000));
 }
 
@@ -77,6 +79,21 @@ TEST_F(ZinINetHttpTest, CancelStopsTheDownloadAndKeepsThePartReceived) {
   http.SetOnDownloadProgress([&](int, std::int64_t, std::int64_t) { http.CancelDownload(); });
   EXPECT_THROW(http.DownloadFile(server_.Url("/big"), folder_ / "big.bin"), rtl::EAbort);
   EXPECT_LT(ReadFile(folder_ / "big.bin").size(), 4000000u);
+}
+
+TEST(ZinINetHttpRedirectTest, HttpsDownloadRefusesRedirectToPlainHttp) {
+  struct Case {
+    const char* url;
+    const char* allowed;
+  };
+  constexpr Case kCases[] = {{"https://updates.example/p.exe", "https"},
+                             {"HTTPS://updates.example/p.exe", "https"},
+                             {"http://updates.example/p.exe", "http,https"},
+                             {"httpsx://updates.example/p.exe", "http,https"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(RedirectProtocolsFor(c.url), c.allowed);
+  }
 }
 
 }  // namespace
