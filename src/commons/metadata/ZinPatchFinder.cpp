@@ -213,6 +213,7 @@ std::string TZINPatchFinderDataModule::PrepareUpdateCheck(bool& result, std::str
   if (!patch_file.ends_with('/')) patch_file += '/';
   patch_file += "patch.exe";
   std::filesystem::remove(patch_file, ignored);
+  std::filesystem::remove(TzinINetHttp::PartFileName(patch_file), ignored);
   const std::string revisions = rtl::LowerCase(ProductID + "revs.ini");
   PatchURL = rtl::LowerCase(ServerAddress() + revisions);
   NeedToUpdate(result, curr_ver, new_ver);
@@ -353,10 +354,11 @@ void TZINPatchFinderIndyDataModule::Download(const std::string& url,
   TzinINetHttp http;
   active_http_ = &http;
   std::int64_t resume_position = 0;
-  if (resuming_ && FileExists(local_file)) {
-    const auto size = static_cast<std::int64_t>(std::filesystem::file_size(local_file));
+  const std::string part_file = TzinINetHttp::PartFileName(local_file);
+  if (resuming_ && FileExists(part_file)) {
+    const auto size = static_cast<std::int64_t>(std::filesystem::file_size(part_file));
     resume_position = std::max<std::int64_t>(0, size - size / 10);
-    std::filesystem::resize_file(local_file, static_cast<std::uintmax_t>(resume_position));
+    std::filesystem::resize_file(part_file, static_cast<std::uintmax_t>(resume_position));
   }
   http.SetResumeFrom(resume_position);
   http.SetOnDownloadProgress([this, resume_position](int, std::int64_t bytes, std::int64_t total) {
