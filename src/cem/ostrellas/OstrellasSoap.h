@@ -54,6 +54,9 @@ struct TOstrellasSettings {
   std::string WebHost;
   long ConnectTimeoutMs = 15000;
   long TotalTimeoutMs = 60000;
+  // A reply longer than this is refused rather than held in memory; the
+  // service's replies are a few hundred bytes.
+  long MaxReplyBytes = 4L * 1024 * 1024;
 };
 
 // A copy of the process-wide settings (any thread).
@@ -61,7 +64,8 @@ TOstrellasSettings OstrellasSettings();
 // Replaces the process-wide settings and returns the previous ones.
 TOstrellasSettings SetOstrellasSettings(TOstrellasSettings settings);
 // The settings of the section "MemorialService" of an INI file (keys
-// ServiceHost, ServiceNamespace, WebHost, ConnectTimeoutMs, TotalTimeoutMs);
+// ServiceHost, ServiceNamespace, WebHost, ConnectTimeoutMs, TotalTimeoutMs,
+// MaxReplyBytes);
 // a missing key keeps the default (no host, no namespace).
 TOstrellasSettings ReadOstrellasSettings(zin::TCustomIniFile& ini);
 
@@ -83,7 +87,8 @@ struct TOstrellasRecord {
 
 // The first `count` record parameters (27, 29 or 32) as name and value text,
 // in the contract's order.
-std::vector<std::pair<std::string, std::string>> RecordElements(const TOstrellasRecord& record, int count);
+std::vector<std::pair<std::string, std::string>> RecordElements(const TOstrellasRecord& record,
+                                                                int count);
 
 class WebServiceSoap {
  public:

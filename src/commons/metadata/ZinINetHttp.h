@@ -3,12 +3,14 @@
 // `TzinINetHttp` fetches a URL with GET (redirects followed, no cache:
 // every request carries "Cache-Control: no-cache") into a local file,
 // reporting progress after each block and stopping at the next block after
-// `CancelDownload`; the part received so far is then written. Any 2xx answer
+// `CancelDownload`. The body streams into the part file (`PartFileName`),
+// which takes the file's own name only when the download is complete; after
+// a cancel or a cut the part file keeps what arrived. Any 2xx answer
 // succeeds (206 when resuming); any other raises `EINetDownloadError` with
-// the message "<status text> (<status>) - <URL>". A download is complete only
-// when the bytes received equal the length the server announced; a shorter
-// body raises `EINetIncompleteDownload` after writing what arrived, so the
-// caller may resume from there (`ResumeFrom`).
+// the message "<status text> (<status>) - <URL>" and writes nothing. A
+// download is complete only when the bytes received equal the length the
+// server announced; a shorter body raises `EINetIncompleteDownload`, so the
+// caller may resume from the part file (`ResumeFrom`).
 //
 // `TZINUrlCacheUtil::DeleteFile` has nothing to remove here: no system-wide
 // HTTP cache exists, and the requests bypass any proxy cache.
@@ -34,7 +36,8 @@ class EINetError : public rtl::Exception {
 
 class EINetDownloadError : public EINetError {
  public:
-  EINetDownloadError(std::string message, int status) : EINetError(std::move(message)), status_(status) {}
+  EINetDownloadError(std::string message, int status)
+      : EINetError(std::move(message)), status_(status) {}
   const char* ClassName() const noexcept override { return "EINetDownloadError"; }
   int Status() const noexcept { return status_; }
 
@@ -50,7 +53,8 @@ class EINetIncompleteDownload : public EINetError {
 };
 
 // PctDone, BytesDownloaded, TotalBytes (-1 when the server announced none).
-using TOnDownloadProgress = std::function<void(int pct_done, std::int64_t bytes_downloaded, std::int64_t total_bytes)>;
+using TOnDownloadProgress =
+    std::function<void(int pct_done, std::int64_t bytes_downloaded, std::int64_t total_bytes)>;
 
 class TzinINetHttp {
  public:
@@ -59,10 +63,14 @@ class TzinINetHttp {
   TzinINetHttp& operator=(const TzinINetHttp&) = delete;
 
   // Fetches `url` into `local_file_name` (its folder made when missing),
-  // replacing the file, or appending to it from `ResumeFrom` when that is
-  // above 0 (the request then asks for the bytes from there on). After a
-  // cancel the part received is written and rtl::EAbort is raised.
+  // replacing the file when the download is complete. The part file starts
+  // afresh, or is appended to from `ResumeFrom` when that is above 0 (the
+  // request then asks for the bytes from there on). A link at either name is
+  // never written through. After a cancel rtl::EAbort is raised; an
+  // exception from the progress event is raised as it was thrown.
   void DownloadFile(const std::string& url, const std::string& local_file_name);
+  // Where a download into `local_file_name` collects its bytes.
+  static std::string PartFileName(const std::string& local_file_name);
   void CancelDownload() { cancel_ = true; }
   bool Cancelled() const { return cancel_; }
 
@@ -83,7 +91,8 @@ class TzinINetHttp {
   void SetTimeouts(int connect_seconds, int stall_seconds);
 
   // Calls the progress event when set.
-  virtual void DoDownloadProgress(int pct_done, std::int64_t bytes_downloaded, std::int64_t total_bytes);
+  virtual void DoDownloadProgress(int pct_done, std::int64_t bytes_downloaded,
+                                  std::int64_t total_bytes);
   virtual ~TzinINetHttp() = default;
 
  private:
@@ -99,6 +108,11 @@ class TzinINetHttp {
   int stall_timeout_ = 60;
   TOnDownloadProgress on_progress_;
 };
+
+// The protocols a redirect of `url` may lead to: only "https" when `url`
+// is https (a redirect to plain HTTP then fails the download), else
+// "http,https".
+std::string RedirectProtocolsFor(const std::string& url);
 
 class TZINUrlCacheUtil {
  public:

@@ -45,7 +45,8 @@ void LoadMetadataSettings(zin::TCustomIniFile& ini) {
   MetadataSettings& s = Settings();
   s.metadata_user = ini.ReadString("Metadata", "MetadataUser", s.metadata_user);
   s.metadata_password = ini.ReadString("Metadata", "MetadataPassword", s.metadata_password);
-  s.fallback_admin_password = ini.ReadString("Metadata", "FallbackAdminPassword", s.fallback_admin_password);
+  s.fallback_admin_password =
+      ini.ReadString("Metadata", "FallbackAdminPassword", s.fallback_admin_password);
   s.local_metadata_path = ini.ReadString("Metadata", "LocalMetadataPath", s.local_metadata_path);
   s.admin_password_file = ini.ReadString("Metadata", "AdminPasswordFile", s.admin_password_file);
 }
@@ -85,17 +86,33 @@ std::string ReadAdminPassword() {
 }
 
 void WriteAdminPassword(const std::string& password) {
+  // The file holds one line; a line break would store a different password
+  // from the one the caller set.
+  if (password.find_first_of("\r\n") != std::string::npos)
+    throw rtl::Exception(
+        "WriteAdminPassword: the administrator password may not contain a line break");
   const std::string file_name = AdminPasswordFile();
   zin::ForceDirectoryPath(std::filesystem::path(file_name).parent_path().string());
-  // Made with owner-only rights before anything is written into it.
-  const int fd = ::open(file_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // Written beside the file and renamed over it, so that a failure halfway
+  // keeps the old password; mkstemp makes it owner-only before anything is
+  // written into it.
+  std::string temp_name = file_name + ".XXXXXX";
+  const int fd = ::mkostemp(temp_name.data(), O_CLOEXEC);
   if (fd < 0)
-    throw rtl::Exception("WriteAdminPassword: cannot write " + file_name + ": " + std::strerror(errno));
-  ::fchmod(fd, 0600);
+    throw rtl::Exception("WriteAdminPassword: cannot write " + file_name + ": " +
+                         std::strerror(errno));
   const std::string text = password + "\n";
-  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  ::close(fd);
-  if (!written) throw rtl::Exception("WriteAdminPassword: cannot write " + file_name);
+  bool written = ::fchmod(fd, 0600) == 0 &&
+                 ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+                 ::fsync(fd) == 0;
+  written = ::close(fd) == 0 && written;
+  written = written && ::rename(temp_name.c_str(), file_name.c_str()) == 0;
+  if (!written) {
+    const int error = errno;
+    ::unlink(temp_name.c_str());
+    throw rtl::Exception("WriteAdminPassword: cannot write " + file_name + ": " +
+                         std::strerror(error));
+  }
 }
 
 }  // namespace meta

@@ -23,7 +23,7 @@ namespace meta {
 
 struct MetadataSettings {
   std::string metadata_user = "kestal_metadata";
-  std::string metadata_password;                     // empty: none is sent
+  std::string metadata_password;  // empty: none is sent
   std::string fallback_admin_user = "sysdba";
   std::string fallback_admin_password = "masterkey";  // Firebird's shipped default
   // Empty: CommonAppData() + "/kestal/kestal_metadata.fdb".
@@ -57,8 +57,9 @@ bool FirebirdServerExists();
 std::function<bool()> SetFirebirdServerExists(std::function<bool()> check);
 
 // The administrator password kept in the owner-only file; empty when there
-// is none. Writing replaces the file (mode 0600). Raises rtl::Exception when
-// the file cannot be written.
+// is none. Writing replaces the file whole (mode 0600; the old file stays
+// when writing fails). Raises rtl::Exception when the password holds a line
+// break or the file cannot be written.
 std::string ReadAdminPassword();
 void WriteAdminPassword(const std::string& password);
 

@@ -1,6 +1,9 @@
 #include "commons/metadata/ZinPatchFinder.h"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,7 +25,8 @@ namespace meta {
 namespace {
 
 constexpr const char* kNotSetUp =
-    "This application is not setup to allow logins with the upgrade user name. Please use SYSDBA instead. ";
+    "This application is not setup to allow logins with the upgrade user name. Please use SYSDBA "
+    "instead. ";
 
 PatchFinderSettings& Settings() {
   static PatchFinderSettings settings;
@@ -45,7 +49,8 @@ std::string ProgramBuild() {
 
 std::string ForceVersionFolder() {
   const std::string folder = TZINPatchFinderDataModule::VersionFolder();
-  if (!zin::ForceDirectoryPath(folder)) throw rtl::Exception("Unable to create " + folder + " directory");
+  if (!zin::ForceDirectoryPath(folder))
+    throw rtl::Exception("Unable to create " + folder + " directory");
   return folder;
 }
 
@@ -71,6 +76,47 @@ std::string Sha256OfFile(const std::string& path) {
   return text;
 }
 
+// The latest build names the saved patch file, and it comes from the update
+// server: refuse anything that could leave the updates folder or hide in a
+// listing.
+void CheckPatchBuildName(const std::string& build) {
+  bool safe = !build.empty() && build.find("..") == std::string::npos;
+  for (const char c : build)
+    safe = safe && c != '/' && c != '\\' && static_cast<unsigned char>(c) >= 0x20 && c != 0x7f;
+  if (!safe)
+    throw EPatchFinerError(
+        "The revisions file names no usable latest build; the patch was not saved.");
+}
+
+// Copies `source` to `target` through a fresh temporary file beside it that
+// is renamed into place, so that a link planted at `target` is replaced, not
+// followed, and a failure halfway leaves no partial patch under its name.
+// Returns false on any failure, the temporary file removed.
+bool CopyFileReplacing(const std::string& source, const std::string& target) {
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (in < 0) return false;
+  struct stat info {};
+  std::string temp = target + ".XXXXXX";
+  // mkstemp creates with O_EXCL, which never follows a link.
+  const int out = ::fstat(in, &info) == 0 ? ::mkstemp(temp.data()) : -1;
+  bool ok = out >= 0;
+  char buffer[65536];
+  while (ok) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    ok = ::write(out, buffer, static_cast<size_t>(n)) == n;
+  }
+  ok = ok && ::fchmod(out, info.st_mode & 0777) == 0 && ::fsync(out) == 0;
+  if (out >= 0) ok = ::close(out) == 0 && ok;
+  ::close(in);
+  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok && out >= 0) ::unlink(temp.c_str());
+  return ok;
+}
+
 }  // namespace
 
 const PatchFinderSettings& GetPatchFinderSettings() { return Settings(); }
@@ -82,9 +128,11 @@ std::int64_t BuildNumber(const std::string& build) {
   size_t start = 0;
   for (int part = 0; part < 4; ++part) {
     const size_t dot = part < 3 ? build.find('.', start) : std::string::npos;
-    if (part < 3 && dot == std::string::npos) throw rtl::EConvertError("'" + build + "' is not a valid build number");
+    if (part < 3 && dot == std::string::npos)
+      throw rtl::EConvertError("'" + build + "' is not a valid build number");
     const std::string digits = build.substr(start, part < 3 ? dot - start : std::string::npos);
-    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
       throw rtl::EConvertError("'" + build + "' is not a valid build number");
     number += std::stoll(digits) * kWeights[part];
     start = dot + 1;
@@ -110,7 +158,9 @@ void TZINPatchFinderDataModule::ReportProgress(int pct, std::int64_t bytes, std:
 void TZINPatchFinderDataModule::Download(const std::string& url, const std::string& local_file) {
   TzinINetHttp http;
   active_http_ = &http;
-  http.SetOnDownloadProgress([this](int pct, std::int64_t bytes, std::int64_t total) { ReportProgress(pct, bytes, total); });
+  http.SetOnDownloadProgress([this](int pct, std::int64_t bytes, std::int64_t total) {
+    ReportProgress(pct, bytes, total);
+  });
   try {
     http.DownloadFile(url, local_file);
   } catch (...) {
@@ -128,12 +178,16 @@ std::string TZINPatchFinderDataModule::LocalRevisionsFile() const {
 
 std::string TZINPatchFinderDataModule::DefaultServerAddress() {
   std::string address = Settings().update_host + "updates/";
-  const std::string name =
-      rtl::LowerCase(std::filesystem::path(zin::AddVersionToFileName(zin::PlatformEnvironment::ProgramPath())).stem().string());
+  const std::string name = rtl::LowerCase(
+      std::filesystem::path(zin::AddVersionToFileName(zin::PlatformEnvironment::ProgramPath()))
+          .stem()
+          .string());
   const size_t dash = name.find('-');
-  address += rtl::Trim(name.substr(0, dash)) + "/" + (dash == std::string::npos ? "" : rtl::Trim(name.substr(dash + 1)));
+  address += rtl::Trim(name.substr(0, dash)) + "/" +
+             (dash == std::string::npos ? "" : rtl::Trim(name.substr(dash + 1)));
   address = WithSlash(address);
-  if (zin::AppIniOpen()) address = zin::AppIni().ReadString("Internet", "DefaultUpdatesServerURL", address);
+  if (zin::AppIniOpen())
+    address = zin::AppIni().ReadString("Internet", "DefaultUpdatesServerURL", address);
   address = rtl::Trim(WithSlash(address));
   for (char& c : address)
     if (c == ' ') c = '_';
@@ -143,13 +197,15 @@ std::string TZINPatchFinderDataModule::DefaultServerAddress() {
 std::string TZINPatchFinderDataModule::ServerAddress() {
   const std::string fallback = DefaultServerAddress();
   std::string address = fallback;
-  if (zin::UsrIniOpen()) address = zin::UsrIni().ReadString("Internet", "UpdatesServerAddress", fallback);
+  if (zin::UsrIniOpen())
+    address = zin::UsrIni().ReadString("Internet", "UpdatesServerAddress", fallback);
   address = WithSlash(address);
   if (rtl::LowerCase(address) == rtl::LowerCase(Settings().web_site_root)) return fallback;
   return address;
 }
 
-std::string TZINPatchFinderDataModule::PrepareUpdateCheck(bool& result, std::string& curr_ver, std::string& new_ver) {
+std::string TZINPatchFinderDataModule::PrepareUpdateCheck(bool& result, std::string& curr_ver,
+                                                          std::string& new_ver) {
   ProductID = zin::LowerExeBaseName();
   std::error_code ignored;
   std::filesystem::remove(LocalRevisionsFile(), ignored);
@@ -157,13 +213,15 @@ std::string TZINPatchFinderDataModule::PrepareUpdateCheck(bool& result, std::str
   if (!patch_file.ends_with('/')) patch_file += '/';
   patch_file += "patch.exe";
   std::filesystem::remove(patch_file, ignored);
+  std::filesystem::remove(TzinINetHttp::PartFileName(patch_file), ignored);
   const std::string revisions = rtl::LowerCase(ProductID + "revs.ini");
   PatchURL = rtl::LowerCase(ServerAddress() + revisions);
   NeedToUpdate(result, curr_ver, new_ver);
   return patch_file;
 }
 
-void TZINPatchFinderDataModule::NeedToUpdate(bool& result, std::string& curr_ver, std::string& new_ver) {
+void TZINPatchFinderDataModule::NeedToUpdate(bool& result, std::string& curr_ver,
+                                             std::string& new_ver) {
   DownloadPatchInfo();
   result = CheckRevisions(false);
   curr_ver = result ? current_build_ : std::string();
@@ -179,9 +237,10 @@ void TZINPatchFinderDataModule::DownloadPatchInfo() {
   } catch (const std::exception& error) {
     rtl::TStringList lines;
     for (const std::string& line :
-         {std::string("Patch information not found."), std::string(), std::string("Error from server:"),
-          std::string(error.what()), std::string(), request_address_, std::string(), std::string("Request Headers:"),
-          request_headers_, std::string("Response Headers:"), response_headers_})
+         {std::string("Patch information not found."), std::string(),
+          std::string("Error from server:"), std::string(error.what()), std::string(),
+          request_address_, std::string(), std::string("Request Headers:"), request_headers_,
+          std::string("Response Headers:"), response_headers_})
       lines.Add(line);
     throw zin::EZinSimpleOrDetailException("Patch information not found.", lines);
   }
@@ -196,7 +255,8 @@ bool TZINPatchFinderDataModule::CheckRevisions(bool /*show_no_update_message*/) 
   ini.ReadSection("REVISIONS", idents);
   if (idents.Count() > 0) {
     const std::string last = idents[idents.Count() - 1];
-    if (BuildNumber(current_build_) < BuildNumber(last)) PatchURL = ini.ReadString("REVISIONS", last, "");
+    if (BuildNumber(current_build_) < BuildNumber(last))
+      PatchURL = ini.ReadString("REVISIONS", last, "");
   }
   if (!PatchURL.empty()) return true;
   std::int64_t latest = 0, current = 0;
@@ -204,13 +264,15 @@ bool TZINPatchFinderDataModule::CheckRevisions(bool /*show_no_update_message*/) 
     latest = BuildNumber(latest_build_);
     current = BuildNumber(current_build_);
   } catch (const rtl::EConvertError&) {
-    throw ENoDownloadAvailable("The version information was not found for your program, cannot update.");
+    throw ENoDownloadAvailable(
+        "The version information was not found for your program, cannot update.");
   }
   if (current < latest) throw ENoDownloadAvailable("There are no updates available.");
   return false;
 }
 
-void TZINPatchFinderDataModule::DownloadThePatch(const std::string& /*http_path*/, const std::string& local_file) {
+void TZINPatchFinderDataModule::DownloadThePatch(const std::string& /*http_path*/,
+                                                 const std::string& local_file) {
   Download(PatchURL, local_file);
 }
 
@@ -220,30 +282,34 @@ std::string TZINPatchFinderDataModule::SavePatchFile(const std::string& patch_fi
   zin::TIniFile ini(ForceVersionFolder() + "patch.ini");
   const std::string latest = ini.ReadString("REVISIONS", "LatestRevision", "");
   if (!FileExists(patch_file_name)) return {};
+  CheckPatchBuildName(latest);
   const std::string expected = rtl::LowerCase(rtl::Trim(ini.ReadString("patchhash", latest, "")));
   if (expected.empty() || expected != Sha256OfFile(patch_file_name)) {
     std::error_code ignored;
     std::filesystem::remove(patch_file_name, ignored);
-    throw EPatchFinerError("The downloaded patch for build " + latest +
-                           " does not match the digest its revisions file publishes; it was deleted.");
+    throw EPatchFinerError(
+        "The downloaded patch for build " + latest +
+        " does not match the digest its revisions file publishes; it was deleted.");
   }
-  if (updates.empty() || !zin::ForceDirectoryPath(updates)) throw rtl::Exception("Unable to save patch file");
-  const std::string base = std::filesystem::path(zin::PlatformEnvironment::ProgramPath()).stem().string();
+  if (updates.empty() || !zin::ForceDirectoryPath(updates))
+    throw rtl::Exception("Unable to save patch file");
+  const std::string base =
+      std::filesystem::path(zin::PlatformEnvironment::ProgramPath()).stem().string();
   const std::string target = WithSlash(updates) + rtl::UpperCase(base + "-" + latest + ".exe");
-  std::error_code error;
-  std::filesystem::copy_file(patch_file_name, target, std::filesystem::copy_options::overwrite_existing, error);
-  if (error) throw rtl::Exception("Unable to save patch file");
+  if (!CopyFileReplacing(patch_file_name, target))
+    throw rtl::Exception("Unable to save patch file");
   return target;
 }
 
-bool TZINPatchFinderDataModule::ValidateAgainst(const std::string& file, const std::string& digest, bool use_latest,
-                                                std::string& error) {
+bool TZINPatchFinderDataModule::ValidateAgainst(const std::string& file, const std::string& digest,
+                                                bool use_latest, std::string& error) {
   if (!FileExists(file)) {
     error = "Unable to access " + file;
     return false;
   }
   zin::TIniFile ini(file);
-  const std::string build = use_latest ? ini.ReadString("revisions", "LatestRevision", "") : current_build_;
+  const std::string build =
+      use_latest ? ini.ReadString("revisions", "LatestRevision", "") : current_build_;
   const std::string hash = ini.ReadString("upgradehash", build, "");
   if (hash.empty()) {
     error = "File " + file + " has no Validation Code for build " + current_build_;
@@ -253,7 +319,8 @@ bool TZINPatchFinderDataModule::ValidateAgainst(const std::string& file, const s
   return hash == digest;
 }
 
-bool TZINPatchFinderDataModule::CheckUpgradeLogin(const std::string& user_name, const std::string& password,
+bool TZINPatchFinderDataModule::CheckUpgradeLogin(const std::string& user_name,
+                                                  const std::string& password,
                                                   bool use_latest_revision) {
   if (user_name == "sysdba") return true;
   if (user_name != "upgrade") return false;
@@ -282,14 +349,16 @@ bool TZINPatchFinderDataModule::CheckUpgradeLogin(const std::string& user_name, 
 
 // ---- TZINPatchFinderIndyDataModule
 
-void TZINPatchFinderIndyDataModule::Download(const std::string& url, const std::string& local_file) {
+void TZINPatchFinderIndyDataModule::Download(const std::string& url,
+                                             const std::string& local_file) {
   TzinINetHttp http;
   active_http_ = &http;
   std::int64_t resume_position = 0;
-  if (resuming_ && FileExists(local_file)) {
-    const auto size = static_cast<std::int64_t>(std::filesystem::file_size(local_file));
+  const std::string part_file = TzinINetHttp::PartFileName(local_file);
+  if (resuming_ && FileExists(part_file)) {
+    const auto size = static_cast<std::int64_t>(std::filesystem::file_size(part_file));
     resume_position = std::max<std::int64_t>(0, size - size / 10);
-    std::filesystem::resize_file(local_file, static_cast<std::uintmax_t>(resume_position));
+    std::filesystem::resize_file(part_file, static_cast<std::uintmax_t>(resume_position));
   }
   http.SetResumeFrom(resume_position);
   http.SetOnDownloadProgress([this, resume_position](int, std::int64_t bytes, std::int64_t total) {
@@ -318,12 +387,13 @@ void TZINPatchFinderIndyDataModule::Download(const std::string& url, const std::
   resume_count_ = 0;
 }
 
-void TZINPatchFinderIndyDataModule::ResumeDownload(const std::string& url, const std::string& local_file) {
+void TZINPatchFinderIndyDataModule::ResumeDownload(const std::string& url,
+                                                   const std::string& local_file) {
   ++resume_count_;
   if (resume_count_ > 3) {
     if (!on_resume_continue_)
-      throw EINetIncompleteDownload("The download of " + url + " stopped short " + std::to_string(resume_count_) +
-                                    " times; it is incomplete.");
+      throw EINetIncompleteDownload("The download of " + url + " stopped short " +
+                                    std::to_string(resume_count_) + " times; it is incomplete.");
     bool go_on = false;
     on_resume_continue_(go_on);
     if (!go_on) throw rtl::EAbort("Operation aborted");
@@ -335,7 +405,8 @@ void TZINPatchFinderIndyDataModule::ResumeDownload(const std::string& url, const
 
 std::unique_ptr<TZINPatchFinderDataModule> CreatePatchFinderDataModule() {
   const std::string component =
-      zin::AppIniOpen() ? zin::AppIni().ReadString("Internet", "DownloadComponent", "INDY") : std::string("INDY");
+      zin::AppIniOpen() ? zin::AppIni().ReadString("Internet", "DownloadComponent", "INDY")
+                        : std::string("INDY");
   if (rtl::UpperCase(component) == "INET") return std::make_unique<TZINPatchFinderDataModule>();
   return std::make_unique<TZINPatchFinderIndyDataModule>();
 }

@@ -65,20 +65,27 @@ TEST(OstrellasSoap, InsertRecordStatusMilSendsTheWrappedSoap12EnvelopeByteForByt
   EXPECT_EQ(request.method, "POST");
   EXPECT_EQ(request.path, "/private/kestal_Data/WebService.asmx");
   EXPECT_EQ(request.Header("Content-Type"),
-            "application/soap+xml; charset=utf-8; action=\"http://memorials.test/InsertRecordStatus_mil\"");
-  EXPECT_EQ(request.body,
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-            "<soap12:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-            "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\">"
-            "<soap12:Body><InsertRecordStatus_mil xmlns=\"http://memorials.test/\">"
-            "<Cemetery>12</Cemetery><DeadId>34</DeadId><Prefix>Dr</Prefix><Lname>O'Hara &amp; Sons</Lname>"
-            "<Fname>John</Fname><Mname>Paul</Mname><Suffix>Jr</Suffix><DOB>1/2/1900 *</DOB><DOD>3/4/1980</DOD>"
-            "<Age>80</Age><DateOfBurial>3/6/1980</DateOfBurial><Lvl1>Main</Lvl1><Lvl2>A</Lvl2><Lvl3>7</Lvl3>"
-            "<lvl4>2</lvl4><lvl5></lvl5><Lvl1_desc>Cemetery</Lvl1_desc><Lvl2_desc>Section</Lvl2_desc>"
-            "<Lvl3_desc>Lot</Lvl3_desc><lvl4_desc>Grave</lvl4_desc><lvl5_desc>Tier</lvl5_desc><Delete></Delete>"
-            "<Lat>41.5</Lat><Lng>-72.1</Lng><Grave>0</Grave><GraveDesc></GraveDesc><valid>CUST-9</valid>"
-            "<Status>3</Status><GeoId>77</GeoId><War>WW II</War><branch>Navy</branch><vet>1</vet>"
-            "</InsertRecordStatus_mil></soap12:Body></soap12:Envelope>");
+            "application/soap+xml; charset=utf-8; "
+            "action=\"http://memorials.test/InsertRecordStatus_mil\"");
+  EXPECT_EQ(
+      request.body,
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+      "<soap12:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+      "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+      "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\">"
+      "<soap12:Body><InsertRecordStatus_mil xmlns=\"http://memorials.test/\">"
+      "<Cemetery>12</Cemetery><DeadId>34</DeadId><Prefix>Dr</Prefix><Lname>O'Hara &amp; "
+      "Sons</Lname>"
+      "<Fname>John</Fname><Mname>Paul</Mname><Suffix>Jr</Suffix><DOB>1/2/1900 "
+      "*</DOB><DOD>3/4/1980</DOD>"
+      "<Age>80</Age><DateOfBurial>3/6/1980</DateOfBurial><Lvl1>Main</Lvl1><Lvl2>A</Lvl2><Lvl3>7</"
+      "Lvl3>"
+      "<lvl4>2</lvl4><lvl5></lvl5><Lvl1_desc>Cemetery</Lvl1_desc><Lvl2_desc>Section</Lvl2_desc>"
+      "<Lvl3_desc>Lot</Lvl3_desc><lvl4_desc>Grave</lvl4_desc><lvl5_desc>Tier</lvl5_desc><Delete></"
+      "Delete>"
+      "<Lat>41.5</Lat><Lng>-72.1</Lng><Grave>0</Grave><GraveDesc></GraveDesc><valid>CUST-9</valid>"
+      "<Status>3</Status><GeoId>77</GeoId><War>WW II</War><branch>Navy</branch><vet>1</vet>"
+      "</InsertRecordStatus_mil></soap12:Body></soap12:Envelope>");
 }
 
 TEST(OstrellasSoap, ShorterInsertsSendTheLeadingRunOfTheRecord) {
@@ -102,9 +109,12 @@ TEST(OstrellasSoap, IntegerOperationsSendTheirParametersAndReadTheNumber) {
   EXPECT_EQ(soap->CheckValid("12", "CUST-9"), 1);
   const auto requests = service.Requests();
   ASSERT_EQ(requests.size(), 2u);
-  EXPECT_NE(requests[0].body.find("<GetId xmlns=\"http://memorials.test/\"><Cemetery>12</Cemetery><Id>34</Id></GetId>"),
+  EXPECT_NE(
+      requests[0].body.find(
+          "<GetId xmlns=\"http://memorials.test/\"><Cemetery>12</Cemetery><Id>34</Id></GetId>"),
+      std::string::npos);
+  EXPECT_NE(requests[1].body.find("<Cemetery>12</Cemetery><Valid>CUST-9</Valid></CheckValid>"),
             std::string::npos);
-  EXPECT_NE(requests[1].body.find("<Cemetery>12</Cemetery><Valid>CUST-9</Valid></CheckValid>"), std::string::npos);
 }
 
 TEST(OstrellasSoap, TransportFailuresRaiseTheHttpExceptionAndOtherFailuresAnOrdinaryOne) {
@@ -114,7 +124,7 @@ TEST(OstrellasSoap, TransportFailuresRaiseTheHttpExceptionAndOtherFailuresAnOrdi
   auto soap = cem::GetWebServiceSoap();
   EXPECT_THROW(soap->GetId("1", "2"), ESOAPHTTPException);  // dropped connection
   EXPECT_THROW(soap->GetId("1", "2"), ESOAPHTTPException);  // HTTP 503
-  for (int i = 0; i < 2; ++i) {  // SOAP fault, unreadable number
+  for (int i = 0; i < 2; ++i) {                             // SOAP fault, unreadable number
     try {
       soap->GetId("1", "2");
       ADD_FAILURE() << "no exception";
@@ -132,14 +142,51 @@ TEST(OstrellasSoap, TransportFailuresRaiseTheHttpExceptionAndOtherFailuresAnOrdi
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
 }
 
+TEST(OstrellasSoap, ReplyLongerThanTheLimitIsRefusedNotHeld) {
+  FakeOstrellasService service;
+  cem::TOstrellasSettings settings = cem::OstrellasSettings();
+  settings.MaxReplyBytes = 2000;
+  cem::SetOstrellasSettings(settings);  // the service puts the previous settings back
+  service.Script("InsertRecord", {Reply::Result(std::string(5000, 'x')), Reply::Result("ok")});
+  auto soap = cem::GetWebServiceSoap();
+  try {
+    soap->InsertRecord(NumberedRecord());
+    ADD_FAILURE() << "an overlong reply was taken";
+  } catch (const ESOAPHTTPException& e) {
+    ADD_FAILURE() << "a transport exception invites a retry: " << e.Message();
+  } catch (const rtl::Exception& e) {
+    EXPECT_NE(e.Message().find("longer than 2000 bytes"), std::string::npos) << e.Message();
+  }
+  EXPECT_EQ(soap->InsertRecord(NumberedRecord()), "ok");  // a reply within the limit still passes
+}
+
+TEST(OstrellasSoap, LongTextsFromTheServiceAreCutInMessages) {
+  FakeOstrellasService service;
+  service.Script("GetId", {Reply::Fault(std::string(100000, 'f')),
+                           Reply::Result(std::string(100000, '7') + "x")});
+  auto soap = cem::GetWebServiceSoap();
+  for (const char* expected_start :
+       {"SOAP fault: fff", "TOstrellasHTTPRIO: the reply to GetId is not a number: 777"}) {
+    try {
+      soap->GetId("1", "2");
+      ADD_FAILURE() << "no exception";
+    } catch (const rtl::Exception& e) {
+      EXPECT_TRUE(e.Message().starts_with(expected_start)) << e.Message().substr(0, 80);
+      EXPECT_LT(e.Message().size(), 500u);
+    }
+  }
+}
+
 TEST(OstrellasSoap, TheEndpointComesFromTheSettingsAndOnlyHttpsLeavesTheMachine) {
   const cem::TOstrellasSettings previous = cem::SetOstrellasSettings({});
   EXPECT_THROW(cem::GetWebServiceSoap(), rtl::Exception);  // no built-in host
   cem::TOstrellasSettings settings;
   settings.ServiceHost = "service.example";
   cem::SetOstrellasSettings(settings);
-  EXPECT_EQ(cem::OstrellasServiceAddress(false), "https://service.example/private/kestal_Data/WebService.asmx");
-  EXPECT_EQ(cem::OstrellasServiceAddress(true), "https://service.example/private/kestal_Data/WebService.asmx?WSDL");
+  EXPECT_EQ(cem::OstrellasServiceAddress(false),
+            "https://service.example/private/kestal_Data/WebService.asmx");
+  EXPECT_EQ(cem::OstrellasServiceAddress(true),
+            "https://service.example/private/kestal_Data/WebService.asmx?WSDL");
   EXPECT_NO_THROW(cem::GetWebServiceSoap());
   EXPECT_NO_THROW(cem::GetWebServiceSoap(true));
   EXPECT_THROW(cem::GetWebServiceSoap(false, "http://service.example/x.asmx"), rtl::Exception);
@@ -149,10 +196,12 @@ TEST(OstrellasSoap, TheEndpointComesFromTheSettingsAndOnlyHttpsLeavesTheMachine)
 }
 
 TEST(OstrellasSoap, SettingsAreReadFromTheirIniSection) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("ostrellas-" + std::to_string(::getpid()) + ".ini")).string();
-  std::ofstream(path) << "[MemorialService]\nServiceHost=https://service.example:8443\n"
-                         "ServiceNamespace=http://service.example/\nTotalTimeoutMs=5000\n";
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("ostrellas-" + std::to_string(::getpid()) + ".ini"))
+                               .string();
+  std::ofstream(path)
+      << "[MemorialService]\nServiceHost=https://service.example:8443\n"
+         "ServiceNamespace=http://service.example/\nTotalTimeoutMs=5000\nMaxReplyBytes=65536\n";
   zin::TIniFile ini(path);
   const cem::TOstrellasSettings settings = cem::ReadOstrellasSettings(ini);
   std::remove(path.c_str());
@@ -161,6 +210,8 @@ TEST(OstrellasSoap, SettingsAreReadFromTheirIniSection) {
   EXPECT_EQ(settings.WebHost, "");
   EXPECT_EQ(settings.ConnectTimeoutMs, 15000);
   EXPECT_EQ(settings.TotalTimeoutMs, 5000);
+  EXPECT_EQ(settings.MaxReplyBytes, 65536);
+  EXPECT_EQ(cem::TOstrellasSettings().MaxReplyBytes, 4L * 1024 * 1024);
 }
 
 TEST(OstrellasSoap, EachRemoteObjectTracesItsOwnGuidWhenMadeAndWhenTheLastReferenceGoes) {

@@ -4,11 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "commons/metadata/MetadataTestSupport.h"
-#include "support/TestHttpServer.h"
 #include "commons/metadata/ZinKestalFolderServices.h"
 #include "commons/utils/ZinSysUtils.h"
+#include "support/TestHttpServer.h"
 
 namespace meta {
 namespace {
@@ -29,8 +30,8 @@ TEST_F(ZinPatchFinderTest, RevisionsFileDecidesWhichPatchIfAnyUpdatesThisBuild) 
   struct Case {
     const char* revisions;
     bool update;
-    const char* url;     // the patch address when there is an update
-    const char* error;   // the message raised, when one is
+    const char* url;    // the patch address when there is an update
+    const char* error;  // the message raised, when one is
   };
   const Case cases[] = {
       {"LatestRevision=1.2.3.6\n1.2.3.4=u1\n1.2.3.5=u2\n", true, "u2", ""},
@@ -61,7 +62,8 @@ TEST_F(ZinPatchFinderTest, RevisionsFileDecidesWhichPatchIfAnyUpdatesThisBuild) 
 }
 
 TEST_F(ZinPatchFinderTest, RevisionsAreDownloadedAndAMissingFileIsReportedInDetail) {
-  server_.Set("/updates/qvwebexprevs.ini", Route{200, "OK", "[REVISIONS]\nLatestRevision=2.0.0.1\n1.0.0.0=p1\n"});
+  server_.Set("/updates/qvwebexprevs.ini",
+              Route{200, "OK", "[REVISIONS]\nLatestRevision=2.0.0.1\n1.0.0.0=p1\n"});
   TZINPatchFinderDataModule module;
   module.SetCurrentBuild("1.0.0.0");
   module.PatchURL = server_.Url("/updates/qvwebexprevs.ini");
@@ -115,15 +117,18 @@ TEST_F(ZinPatchFinderTest, UpgradeLoginIsCheckedAgainstThePublishedDigest) {
   const std::string revisions =
       "[revisions]\nLatestRevision=2.0.0.0\n[upgradehash]\n2.0.0.0=" + zin::Sha1Hex("right") + "\n";
   server_.Set("/srv/qvwebexprevs.ini", Route{200, "OK", revisions});
-  EXPECT_TRUE(module.CheckUpgradeLogin("upgrade", "right", true));  // fetched once, then read locally
+  EXPECT_TRUE(
+      module.CheckUpgradeLogin("upgrade", "right", true));  // fetched once, then read locally
   EXPECT_FALSE(module.CheckUpgradeLogin("upgrade", "wrong", true));
   EXPECT_EQ(server_.Requests(), 1);
   try {
-    module.CheckUpgradeLogin("upgrade", "right", false);  // no digest for this build, here or on the server
+    module.CheckUpgradeLogin("upgrade", "right",
+                             false);  // no digest for this build, here or on the server
     ADD_FAILURE() << "a build without a digest admitted the upgrade user";
   } catch (const EZinUpdatePasswordException& error) {
     EXPECT_EQ(error.Message(),
-              "This application is not setup to allow logins with the upgrade user name. Please use SYSDBA "
+              "This application is not setup to allow logins with the upgrade user name. Please "
+              "use SYSDBA "
               "instead. ");
   }
 }
@@ -132,17 +137,56 @@ TEST_F(ZinPatchFinderTest, SavedPatchMustMatchItsPublishedDigest) {
   const std::string patch = Root("dl/patch.exe");
   std::filesystem::create_directories(Root("dl"));
   std::ofstream(patch) << "patch bytes";
-  WritePatchIni("[REVISIONS]\nLatestRevision=2.0.0.1\n[patchhash]\n2.0.0.1=" + metatest::Sha256Hex("patch bytes") +
-                "\n");
+  WritePatchIni("[REVISIONS]\nLatestRevision=2.0.0.1\n[patchhash]\n2.0.0.1=" +
+                metatest::Sha256Hex("patch bytes") + "\n");
   DbFolderService().SetServerName("<local>");
   TZINPatchFinderDataModule module;
   const std::string saved = module.SavePatchFile(patch);
   EXPECT_EQ(saved, Root("common/kestal/updates/QVWEBEXP-2.0.0.1.EXE"));
   EXPECT_EQ(ReadFile(saved), "patch bytes");
 
-  WritePatchIni("[REVISIONS]\nLatestRevision=2.0.0.2\n[patchhash]\n2.0.0.2=" + metatest::Sha256Hex("other") + "\n");
+  WritePatchIni("[REVISIONS]\nLatestRevision=2.0.0.2\n[patchhash]\n2.0.0.2=" +
+                metatest::Sha256Hex("other") + "\n");
   EXPECT_THROW(module.SavePatchFile(patch), EPatchFinerError);
   EXPECT_FALSE(std::filesystem::exists(patch));  // a patch that fails its digest is not kept
+}
+
+TEST_F(ZinPatchFinderTest, PatchNameFromLatestRevisionMustNotLeaveTheUpdatesFolder) {
+  const std::string patch = Root("dl/patch.exe");
+  std::filesystem::create_directories(Root("dl"));
+  std::ofstream(patch) << "patch bytes";
+  DbFolderService().SetServerName("<local>");
+  TZINPatchFinderDataModule module;
+  for (const std::string latest :
+       {"", "../../escape", "sub/2.0.0.1", "a\\b", "2.0..1", "2.0\x01.0.1", "2.0\x7f.0.1"}) {
+    SCOPED_TRACE(latest);
+    WritePatchIni("[REVISIONS]\nLatestRevision=" + latest + "\n[patchhash]\n" + latest + "=" +
+                  metatest::Sha256Hex("patch bytes") + "\n");
+    EXPECT_THROW(module.SavePatchFile(patch), EPatchFinerError);
+  }
+  EXPECT_FALSE(std::filesystem::exists(Root("common/kestal/ESCAPE.EXE")));
+  EXPECT_FALSE(std::filesystem::exists(Root("common/kestal/updates/SUB")));
+}
+
+TEST_F(ZinPatchFinderTest, SavedPatchReplacesALinkAtItsNameWithoutFollowingIt) {
+  const std::string patch = Root("dl/patch.exe");
+  std::filesystem::create_directories(Root("dl"));
+  std::ofstream(patch) << "patch bytes";
+  WritePatchIni("[REVISIONS]\nLatestRevision=2.0.0.1\n[patchhash]\n2.0.0.1=" +
+                metatest::Sha256Hex("patch bytes") + "\n");
+  DbFolderService().SetServerName("<local>");
+  const std::string victim = Root("victim.txt");
+  std::ofstream(victim) << "keep me";
+  std::filesystem::create_directories(Root("common/kestal/updates"));
+  std::filesystem::create_symlink(victim, Root("common/kestal/updates/QVWEBEXP-2.0.0.1.EXE"));
+  TZINPatchFinderDataModule module;
+  const std::string saved = module.SavePatchFile(patch);
+  EXPECT_FALSE(std::filesystem::is_symlink(saved));
+  EXPECT_EQ(ReadFile(saved), "patch bytes");
+  EXPECT_EQ(ReadFile(victim), "keep me");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Root("common/kestal/updates")),
+                          std::filesystem::directory_iterator()),
+            1);  // no temporary file left beside it
 }
 
 }  // namespace
@@ -157,12 +201,15 @@ TEST_F(ZinPatchFinderTest, ServerAddressesFollowTheSettingsAndTheFactoryTheCompo
   EXPECT_EQ(TZINPatchFinderDataModule::ServerAddress(), "http://host/my_updates/");
   zin::UsrIni().WriteString("Internet", "UpdatesServerAddress", "http://mirror/x");
   EXPECT_EQ(TZINPatchFinderDataModule::ServerAddress(), "http://mirror/x/");
-  zin::UsrIni().WriteString("Internet", "UpdatesServerAddress", GetPatchFinderSettings().web_site_root);
+  zin::UsrIni().WriteString("Internet", "UpdatesServerAddress",
+                            GetPatchFinderSettings().web_site_root);
   EXPECT_EQ(TZINPatchFinderDataModule::ServerAddress(), "http://host/my_updates/");
 
-  EXPECT_NE(dynamic_cast<TZINPatchFinderIndyDataModule*>(CreatePatchFinderDataModule().get()), nullptr);
+  EXPECT_NE(dynamic_cast<TZINPatchFinderIndyDataModule*>(CreatePatchFinderDataModule().get()),
+            nullptr);
   zin::AppIni().WriteString("Internet", "DownloadComponent", "inet");
-  EXPECT_EQ(dynamic_cast<TZINPatchFinderIndyDataModule*>(CreatePatchFinderDataModule().get()), nullptr);
+  EXPECT_EQ(dynamic_cast<TZINPatchFinderIndyDataModule*>(CreatePatchFinderDataModule().get()),
+            nullptr);
 }
 
 }  // namespace
