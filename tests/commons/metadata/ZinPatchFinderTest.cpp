@@ -23,6 +23,13 @@ class ZinPatchFinderTest : public metatest::MetadataTest {
     std::filesystem::create_directories(TZINPatchFinderDataModule::VersionFolder());
     std::ofstream(TZINPatchFinderDataModule::VersionFolder() + "patch.ini") << text;
   }
+  // A downloaded patch holding "patch bytes"; returns its path.
+  std::string WriteDownloadedPatch() {
+    std::filesystem::create_directories(Root("dl"));
+    const std::string patch = Root("dl/patch.exe");
+    std::ofstream(patch) << "patch bytes";
+    return patch;
+  }
   testsupport::TestHttpServer server_;
 };
 
@@ -134,9 +141,7 @@ TEST_F(ZinPatchFinderTest, UpgradeLoginIsCheckedAgainstThePublishedDigest) {
 }
 
 TEST_F(ZinPatchFinderTest, SavedPatchMustMatchItsPublishedDigest) {
-  const std::string patch = Root("dl/patch.exe");
-  std::filesystem::create_directories(Root("dl"));
-  std::ofstream(patch) << "patch bytes";
+  const std::string patch = WriteDownloadedPatch();
   WritePatchIni("[REVISIONS]\nLatestRevision=2.0.0.1\n[patchhash]\n2.0.0.1=" +
                 metatest::Sha256Hex("patch bytes") + "\n");
   DbFolderService().SetServerName("<local>");
@@ -152,9 +157,7 @@ TEST_F(ZinPatchFinderTest, SavedPatchMustMatchItsPublishedDigest) {
 }
 
 TEST_F(ZinPatchFinderTest, PatchNameFromLatestRevisionMustNotLeaveTheUpdatesFolder) {
-  const std::string patch = Root("dl/patch.exe");
-  std::filesystem::create_directories(Root("dl"));
-  std::ofstream(patch) << "patch bytes";
+  const std::string patch = WriteDownloadedPatch();
   DbFolderService().SetServerName("<local>");
   TZINPatchFinderDataModule module;
   for (const std::string latest :
@@ -169,9 +172,7 @@ TEST_F(ZinPatchFinderTest, PatchNameFromLatestRevisionMustNotLeaveTheUpdatesFold
 }
 
 TEST_F(ZinPatchFinderTest, SavedPatchReplacesALinkAtItsNameWithoutFollowingIt) {
-  const std::string patch = Root("dl/patch.exe");
-  std::filesystem::create_directories(Root("dl"));
-  std::ofstream(patch) << "patch bytes";
+  const std::string patch = WriteDownloadedPatch();
   WritePatchIni("[REVISIONS]\nLatestRevision=2.0.0.1\n[patchhash]\n2.0.0.1=" +
                 metatest::Sha256Hex("patch bytes") + "\n");
   DbFolderService().SetServerName("<local>");
