@@ -1,5 +1,6 @@
 // Helpers of the desktop framework's tests: in-memory option files installed
-// as the user's or the application's options for the scope of a test.
+// as the user's or the application's options for the scope of a test, and
+// the way a test reaches a form's private controls (by objectName).
 #pragma once
 
 #include <memory>
@@ -48,10 +49,30 @@ class ScopedOptions {
 
 }  // namespace zin::uitest
 
+#include <gtest/gtest.h>
+
+#include <QObject>
 #include <QTest>
 #include <QWidget>
+#include <stdexcept>
+#include <string>
 
 namespace zin::uitest {
+
+// The control named `name` anywhere under `parent`, as a T. A missing control,
+// or one of another type, fails the test and throws, so the caller never
+// touches a null pointer.
+template <class T>
+T& Child(QObject& parent, const char* name) {
+  if (T* found = parent.findChild<T*>(QString::fromUtf8(name))) return *found;
+  const QObject* other = parent.findChild<QObject*>(QString::fromUtf8(name));
+  const std::string message =
+      std::string("no ") + T::staticMetaObject.className() + " named '" + name + "' under '" +
+      parent.objectName().toStdString() + "'" +
+      (other ? std::string(" (it is a ") + other->metaObject()->className() + ")" : std::string());
+  ADD_FAILURE() << message;
+  throw std::logic_error(message);
+}
 
 // Shows the window and makes it the active one, so that focus changes happen
 // as they would for a person.
