@@ -6,8 +6,6 @@
 #include <QEvent>
 #include <QFile>
 #include <QFontDatabase>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -18,7 +16,6 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +33,8 @@
 #include "commons/utils/ZinWindows.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
+#include "ui_ZinAboutFrm.h"
+#include "ui_ZinLogFrm.h"
 
 namespace zin {
 
@@ -80,109 +79,60 @@ void TZinAboutForm::SetVersionValues(VersionValues values) {
   VersionValuesHook() = std::move(values);
 }
 
-TZinAboutForm::TZinAboutForm(QWidget* parent) : QDialog(parent) {
-  setObjectName("TZinAboutForm");
+TZinAboutForm::TZinAboutForm(QWidget* parent)
+    : QDialog(parent), FUi(std::make_unique<Ui::ZinAboutForm>()) {
+  FUi->setupUi(this);
   setWindowTitle("About " + ProductName());
   const std::string program = PlatformEnvironment::ProgramPath();
-  auto* icon = new QLabel(this);
-  icon->setObjectName("AppImageBox");
-  icon->setPixmap(QApplication::windowIcon().isNull()
-                      ? style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48)
-                      : QApplication::windowIcon().pixmap(48, 48));
-  auto label = [this](const char* name, const QString& text) {
-    auto* l = new QLabel(text, this);
-    l->setObjectName(name);
-    return l;
-  };
-  AppProductNameLabel = label("AppProductNameLabel", ProductName());
-  QFont bold = AppProductNameLabel->font();
+  FUi->AppImageBox->setPixmap(QApplication::windowIcon().isNull()
+                                  ? style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48)
+                                  : QApplication::windowIcon().pixmap(48, 48));
+  FUi->AppProductNameLabel->setText(ProductName());
+  QFont bold = FUi->AppProductNameLabel->font();
   bold.setBold(true);
   bold.setPointSizeF(bold.pointSizeF() * 1.3);
-  AppProductNameLabel->setFont(bold);
-  AppBuildLabel =
-      label("AppBuildLabel", QString::fromStdString("Build " + GetFileVersionStr(program, '.', 4)));
-  AppLegalCopyrightLabel = label("AppLegalCopyrightLabel", QString::fromStdString(CopyrightText()));
-  AppLegalWarningLabel =
-      label("AppLegalWarningLabel",
-            "Warning: this program is protected by copyright law. Unauthorised copying or "
-            "distribution of it, or of any part of it, is not permitted.");
-  AppLegalWarningLabel->setWordWrap(true);
-  auto company = [&label](const char* name, const char* value) {
-    return label(name, QString::fromStdString(VersionValue(value)));
-  };
-  CompanyNameLabel = company("CompanyNameLabel", "CompanyName");
-  CompanyAddressLabel = company("CompanyAddressLabel", "CompanyAddress");
-  CompanyCityStateZipLabel = company("CompanyCityStateZipLabel", "CompanyCityStateZip");
-  CompanyPhoneLabel = company("CompanyPhoneLabel", "CompanyPhone");
-  CompanyFaxLabel = company("CompanyFaxLabel", "CompanyFax");
-  CompanyMailtoLabel = company("CompanyMailtoLabel", "CompanyMailto");
-  CompanyWebSiteLabel = company("CompanyWebSiteLabel", "CompanyWebsite");
-  for (QLabel* link : {CompanyMailtoLabel, CompanyWebSiteLabel}) {
-    link->setCursor(Qt::PointingHandCursor);
+  FUi->AppProductNameLabel->setFont(bold);
+  FUi->AppBuildLabel->setText(
+      QString::fromStdString("Build " + GetFileVersionStr(program, '.', 4)));
+  FUi->AppLegalCopyrightLabel->setText(QString::fromStdString(CopyrightText()));
+  const std::pair<QLabel*, const char*> company[] = {
+      {FUi->CompanyNameLabel, "CompanyName"},
+      {FUi->CompanyAddressLabel, "CompanyAddress"},
+      {FUi->CompanyCityStateZipLabel, "CompanyCityStateZip"},
+      {FUi->CompanyPhoneLabel, "CompanyPhone"},
+      {FUi->CompanyFaxLabel, "CompanyFax"},
+      {FUi->CompanyMailtoLabel, "CompanyMailto"},
+      {FUi->CompanyWebSiteLabel, "CompanyWebsite"}};
+  // A value the program does not carry leaves no empty line behind, and a
+  // missing phone or fax number takes its marker along.
+  for (auto [label, value] : company) {
+    label->setText(QString::fromStdString(VersionValue(value)));
+    label->setVisible(!label->text().isEmpty());
+  }
+  FUi->lblPhoneMarker->setVisible(!FUi->CompanyPhoneLabel->isHidden());
+  FUi->lblFaxMarker->setVisible(!FUi->CompanyFaxLabel->isHidden());
+  for (QLabel* link : {FUi->CompanyMailtoLabel, FUi->CompanyWebSiteLabel})
     link->installEventFilter(this);
-  }
-  // The phone and fax numbers follow their markers on one line.
-  auto* numbers = new QHBoxLayout;
-  for (auto [marker, value] :
-       {std::pair{"(P)", CompanyPhoneLabel}, std::pair{"(F)", CompanyFaxLabel}}) {
-    if (value->text().isEmpty()) continue;
-    numbers->addWidget(new QLabel(marker, this));
-    numbers->addWidget(value);
-    numbers->addSpacing(12);
-  }
-  numbers->addStretch(1);
-  UserResourceLabel = label("UserResourceLabel", {});
-  GDIResourceLabel = label("GDIResourceLabel", {});
-  Systeminfobutton = new QPushButton("&System Info", this);
-  Systeminfobutton->setObjectName("Systeminfobutton");
-  CloseCommand = new QPushButton("Close", this);
-  CloseCommand->setObjectName("CloseCommand");
-  CloseCommand->setDefault(true);
-
-  auto* text = new QVBoxLayout;
-  for (QLabel* l : {AppProductNameLabel, AppBuildLabel, AppLegalCopyrightLabel}) text->addWidget(l);
-  text->addSpacing(8);
-  for (QLabel* l : {CompanyNameLabel, CompanyAddressLabel, CompanyCityStateZipLabel})
-    text->addWidget(l);
-  text->addLayout(numbers);
-  for (QLabel* l : {CompanyMailtoLabel, CompanyWebSiteLabel}) text->addWidget(l);
-  // A value the program does not carry leaves no empty line behind.
-  for (QLabel* l : {CompanyNameLabel, CompanyAddressLabel, CompanyCityStateZipLabel,
-                    CompanyPhoneLabel, CompanyFaxLabel, CompanyMailtoLabel, CompanyWebSiteLabel})
-    l->setVisible(!l->text().isEmpty());
-  text->addSpacing(8);
-  text->addWidget(UserResourceLabel);
-  text->addWidget(GDIResourceLabel);
-  text->addSpacing(8);
-  text->addWidget(AppLegalWarningLabel);
-  auto* top = new QHBoxLayout;
-  top->addWidget(icon, 0, Qt::AlignTop);
-  top->addLayout(text, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(Systeminfobutton);
-  buttons->addStretch(1);
-  buttons->addWidget(CloseCommand);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addStretch(1);
-  layout->addLayout(buttons);
   // Tall enough for every line shown, the wrapped warning included.
-  resize(460, std::max(280, layout->hasHeightForWidth() ? layout->heightForWidth(460)
-                                                        : layout->sizeHint().height()));
+  QLayout* main = layout();
+  resize(460, std::max(280, main->hasHeightForWidth() ? main->heightForWidth(460)
+                                                      : main->sizeHint().height()));
 
   ResourceTimer = new QTimer(this);
   ResourceTimer->setObjectName("ResourceTimer");
   ResourceTimer->setInterval(1000);
   connect(ResourceTimer, &QTimer::timeout, this, [this] { FormUpdateUIActionExecute(); });
   ResourceTimer->start();
-  connect(CloseCommand, &QPushButton::clicked, this, &QDialog::accept);
-  connect(Systeminfobutton, &QPushButton::clicked, this, [this] { SysteminfobuttonClick(); });
+  connect(FUi->CloseCommand, &QPushButton::clicked, this, &QDialog::accept);
+  connect(FUi->Systeminfobutton, &QPushButton::clicked, this, [this] { SysteminfobuttonClick(); });
   FormUpdateUIActionExecute();
 }
 
+TZinAboutForm::~TZinAboutForm() = default;
+
 bool TZinAboutForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease &&
-      (watched == CompanyMailtoLabel || watched == CompanyWebSiteLabel)) {
+      (watched == FUi->CompanyMailtoLabel || watched == FUi->CompanyWebSiteLabel)) {
     try {
       OpenCompanyLink(static_cast<QLabel*>(watched));
     } catch (const std::exception& e) {
@@ -199,8 +149,9 @@ void TZinAboutForm::OpenCompanyLink(const QLabel* label) {
 }
 
 void TZinAboutForm::FormUpdateUIActionExecute() {
-  UserResourceLabel->setText(QString("Free User Resources: %1%").arg(GetFreeSystemResources(2)));
-  GDIResourceLabel->setText(QString("Free GDI Resources: %1%").arg(GetFreeSystemResources(1)));
+  FUi->UserResourceLabel->setText(
+      QString("Free User Resources: %1%").arg(GetFreeSystemResources(2)));
+  FUi->GDIResourceLabel->setText(QString("Free GDI Resources: %1%").arg(GetFreeSystemResources(1)));
 }
 
 void TZinAboutForm::SysteminfobuttonClick() {
@@ -215,66 +166,40 @@ void ShowAboutBox() {
 
 void TZinLogForm::SetPrinter(Printer printer) { PrinterHook() = std::move(printer); }
 
-TZinLogForm::TZinLogForm(QWidget* parent) : QDialog(parent) {
-  setObjectName("TZinLogForm");
-  setWindowTitle("Log");
-  SectionLabel = new QLabel("Log Messages", this);
-  SectionLabel->setObjectName("SectionLabel");
-  LogMemo = new QPlainTextEdit(this);
-  LogMemo->setObjectName("LogMemo");
-  LogMemo->setReadOnly(true);
-  LogMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
-  LogMemo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  LogMemo->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(LogMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+TZinLogForm::TZinLogForm(QWidget* parent)
+    : QDialog(parent), FUi(std::make_unique<Ui::ZinLogForm>()) {
+  FUi->setupUi(this);
+  QPlainTextEdit* memo = FUi->LogMemo;
+  memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  connect(memo, &QWidget::customContextMenuRequested, this, [this, memo](const QPoint& at) {
     QMenu menu(this);
-    QAction* selected =
-        menu.addAction("Copy Selected to Clipboard", LogMemo, &QPlainTextEdit::copy);
-    selected->setEnabled(LogMemo->textCursor().hasSelection());
-    menu.addAction("Copy All to Clipboard", this, [this] {
-      LogMemo->selectAll();
-      LogMemo->copy();
+    QAction* selected = menu.addAction("Copy Selected to Clipboard", memo, &QPlainTextEdit::copy);
+    selected->setEnabled(memo->textCursor().hasSelection());
+    menu.addAction("Copy All to Clipboard", this, [memo] {
+      memo->selectAll();
+      memo->copy();
     });
-    menu.exec(LogMemo->mapToGlobal(at));
+    menu.exec(memo->mapToGlobal(at));
   });
-  CloseButton = new QPushButton("&Close", this);
-  CloseButton->setObjectName("CloseButton");
-  EmptyButton = new QPushButton("&Empty", this);
-  EmptyButton->setObjectName("EmptyButton");
-  PrintButton = new QPushButton("&Print", this);
-  PrintButton->setObjectName("PrintButton");
-  MailButton = MakeSourceButton("MailButton", "E&Mail", Source::LogFile);
-  AppIniButton = MakeSourceButton("AppIniButton", "&App.ini", Source::AppIni);
-  UserIniButton = MakeSourceButton("UserIniButton", "&User.ini", Source::UserIni);
-  auto* buttons = new QHBoxLayout;
-  for (QWidget* w : std::initializer_list<QWidget*>{MailButton, AppIniButton, UserIniButton})
-    buttons->addWidget(w);
-  buttons->addStretch(1);
-  for (QWidget* w : std::initializer_list<QWidget*>{PrintButton, EmptyButton, CloseButton})
-    buttons->addWidget(w);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(SectionLabel);
-  layout->addWidget(LogMemo, 1);
-  layout->addLayout(buttons);
-  resize(720, 420);
-  connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
-  connect(EmptyButton, &QPushButton::clicked, this, [this] { EmptyButtonClick(); });
-  connect(PrintButton, &QPushButton::clicked, this, [this] { PrintButtonClick(); });
+  ConnectSourceButton(FUi->MailButton, Source::LogFile);
+  ConnectSourceButton(FUi->AppIniButton, Source::AppIni);
+  ConnectSourceButton(FUi->UserIniButton, Source::UserIni);
+  connect(FUi->CloseButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(FUi->EmptyButton, &QPushButton::clicked, this, [this] { EmptyButtonClick(); });
+  connect(FUi->PrintButton, &QPushButton::clicked, this, [this] { PrintButtonClick(); });
 
   std::ifstream in(LogFileName(), std::ios::binary);
   if (in) {
     std::ostringstream text;
     text << in.rdbuf();
-    LogMemo->setPlainText(QString::fromUtf8(text.str()));
+    memo->setPlainText(QString::fromUtf8(text.str()));
   }
-  LogMemo->moveCursor(QTextCursor::Start);
+  memo->moveCursor(QTextCursor::Start);
 }
 
-QToolButton* TZinLogForm::MakeSourceButton(const char* name, const char* caption, Source source) {
-  auto* button = new QToolButton(this);
-  button->setObjectName(name);
-  button->setText(caption);
-  button->setPopupMode(QToolButton::MenuButtonPopup);
+TZinLogForm::~TZinLogForm() = default;
+
+void TZinLogForm::ConnectSourceButton(QToolButton* button, Source source) {
   auto* menu = new QMenu(button);
   menu->addAction("&Include File in Email", this, [this, source] {
     FSource = source;
@@ -293,7 +218,6 @@ QToolButton* TZinLogForm::MakeSourceButton(const char* name, const char* caption
       ShowMessageDialog(e.what(), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
     }
   });
-  return button;
 }
 
 std::string TZinLogForm::SourceFileName() const {
@@ -309,16 +233,16 @@ std::string TZinLogForm::SourceFileName() const {
 }
 
 void TZinLogForm::EmptyButtonClick() {
-  LogMemo->clear();
+  FUi->LogMemo->clear();
   std::error_code ignored;  // a log that is already gone is empty enough
   std::filesystem::remove(LogFileName(), ignored);
 }
 
 std::string TZinLogForm::TextToPrint() const {
   const QString selected =
-      LogMemo->textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n');
+      FUi->LogMemo->textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n');
   if (!selected.trimmed().isEmpty()) return selected.toStdString();
-  return LogMemo->toPlainText().toStdString();
+  return FUi->LogMemo->toPlainText().toStdString();
 }
 
 void TZinLogForm::PrintButtonClick() {

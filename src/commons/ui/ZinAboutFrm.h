@@ -6,14 +6,17 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QLabel;
-class QMenu;
-class QPlainTextEdit;
-class QPushButton;
 class QTimer;
 class QToolButton;
+
+namespace Ui {
+class ZinAboutForm;
+class ZinLogForm;
+}  // namespace Ui
 
 namespace zin {
 
@@ -30,6 +33,7 @@ class TZinAboutForm : public QDialog {
 
  public:
   explicit TZinAboutForm(QWidget* parent = nullptr);
+  ~TZinAboutForm() override;
 
   // A value of the version information by name; tests replace the source.
   // The default reads the running program's (`GetFileVersionValue`).
@@ -43,25 +47,12 @@ class TZinAboutForm : public QDialog {
   // The system information tool: none is known here, so the person is told.
   void SysteminfobuttonClick();
 
-  QLabel* AppProductNameLabel;
-  QLabel* AppBuildLabel;
-  QLabel* AppLegalCopyrightLabel;
-  QLabel* AppLegalWarningLabel;
-  QLabel* CompanyNameLabel;
-  QLabel* CompanyAddressLabel;
-  QLabel* CompanyCityStateZipLabel;
-  QLabel* CompanyPhoneLabel;
-  QLabel* CompanyFaxLabel;
-  QLabel* CompanyMailtoLabel;
-  QLabel* CompanyWebSiteLabel;
-  QLabel* UserResourceLabel;
-  QLabel* GDIResourceLabel;
-  QTimer* ResourceTimer;
-  QPushButton* Systeminfobutton;
-  QPushButton* CloseCommand;
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::unique_ptr<Ui::ZinAboutForm> FUi;
+  QTimer* ResourceTimer;
 };
 
 void ShowAboutBox();
@@ -72,6 +63,7 @@ class TZinLogForm : public QDialog {
  public:
   enum class Source { LogFile, AppIni, UserIni };
   explicit TZinLogForm(QWidget* parent = nullptr);
+  ~TZinLogForm() override;
 
   void EmptyButtonClick();
   void PrintButtonClick();
@@ -88,17 +80,10 @@ class TZinLogForm : public QDialog {
   using Printer = std::function<void(const std::string& text, const std::string& title)>;
   static void SetPrinter(Printer printer);
 
-  QLabel* SectionLabel;
-  QPlainTextEdit* LogMemo;
-  QPushButton* CloseButton;
-  QPushButton* EmptyButton;
-  QPushButton* PrintButton;
-  QToolButton* MailButton;
-  QToolButton* AppIniButton;
-  QToolButton* UserIniButton;
-
  private:
-  QToolButton* MakeSourceButton(const char* name, const char* caption, Source source);
+  void ConnectSourceButton(QToolButton* button, Source source);
+
+  std::unique_ptr<Ui::ZinLogForm> FUi;
 
   Source FSource = Source::LogFile;
 };

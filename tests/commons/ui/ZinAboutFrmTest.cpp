@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/utils/PlatformSandbox.h"
 #include "commons/utils/ZinDebug.h"
@@ -18,11 +19,13 @@
 namespace zin {
 namespace {
 
+using uitest::Child;
+
 TEST(ZinAboutFrmTest, ResourceFiguresAndSystemInformation) {
   ScopedRecordingDialogs dialogs;
   TZinAboutForm about;
-  EXPECT_EQ(about.UserResourceLabel->text(), "Free User Resources: 90%");
-  EXPECT_EQ(about.GDIResourceLabel->text(), "Free GDI Resources: 90%");
+  EXPECT_EQ(Child<QLabel>(about, "UserResourceLabel").text(), "Free User Resources: 90%");
+  EXPECT_EQ(Child<QLabel>(about, "GDIResourceLabel").text(), "Free GDI Resources: 90%");
   about.SysteminfobuttonClick();
   EXPECT_EQ(dialogs->LastText(), "System Information Is Unavailable At This Time");
 }
@@ -41,23 +44,24 @@ TEST(ZinAboutFrmTest, CompanyLabelsShowTheVersionInformationAndLeaveMissingValue
   });
   TZinAboutForm about;
   TZinAboutForm::SetVersionValues({});
-  const std::pair<QLabel*, const char*> shown[] = {
-      {about.CompanyNameLabel, "Oak Hill Records Ltd"},
-      {about.CompanyAddressLabel, "12 Chapel Lane"},
-      {about.CompanyCityStateZipLabel, "Millbrook, VT 05401"},
-      {about.CompanyPhoneLabel, "802-555-0142"},
-      {about.CompanyMailtoLabel, "mailto:help@oakhill.example"},
-      {about.CompanyWebSiteLabel, "https://oakhill.example"}};
-  for (const auto& [label, text] : shown) {
-    SCOPED_TRACE(label->objectName().toStdString());
-    EXPECT_EQ(label->text().toStdString(), text);
-    EXPECT_FALSE(label->isHidden());
+  const std::pair<const char*, const char*> shown[] = {
+      {"CompanyNameLabel", "Oak Hill Records Ltd"},
+      {"CompanyAddressLabel", "12 Chapel Lane"},
+      {"CompanyCityStateZipLabel", "Millbrook, VT 05401"},
+      {"CompanyPhoneLabel", "802-555-0142"},
+      {"CompanyMailtoLabel", "mailto:help@oakhill.example"},
+      {"CompanyWebSiteLabel", "https://oakhill.example"}};
+  for (const auto& [name, text] : shown) {
+    SCOPED_TRACE(name);
+    const QLabel& label = Child<QLabel>(about, name);
+    EXPECT_EQ(label.text().toStdString(), text);
+    EXPECT_FALSE(label.isHidden());
   }
-  EXPECT_TRUE(about.CompanyFaxLabel->isHidden());
+  EXPECT_TRUE(Child<QLabel>(about, "CompanyFaxLabel").isHidden());
   // Each shown number follows its marker; the missing fax takes its marker along.
   QStringList markers;
   for (const QLabel* l : about.findChildren<QLabel*>())
-    if (l->text() == "(P)" || l->text() == "(F)") markers << l->text();
+    if (!l->isHidden() && (l->text() == "(P)" || l->text() == "(F)")) markers << l->text();
   EXPECT_EQ(markers, QStringList{"(P)"});
 }
 
@@ -88,10 +92,11 @@ TEST_F(ZinLogFormTest, PrintsTheSelectionOrElseTheWholeLog) {
   EXPECT_EQ(printed, "12/15/2026,9:14:02 AM,first\n12/15/2026,9:15:00 AM,second\n");
   EXPECT_EQ(title, "Log");
 
-  QTextCursor cursor = form.LogMemo->textCursor();
+  auto& memo = Child<QPlainTextEdit>(form, "LogMemo");
+  QTextCursor cursor = memo.textCursor();
   cursor.setPosition(22);
   cursor.setPosition(27, QTextCursor::KeepAnchor);
-  form.LogMemo->setTextCursor(cursor);
+  memo.setTextCursor(cursor);
   form.PrintButtonClick();
   EXPECT_EQ(printed, "first");
 }
@@ -100,11 +105,11 @@ TEST_F(ZinLogFormTest, EmptyRemovesTheLogFile) {
   {
     TZinLogForm form;
     form.EmptyButtonClick();
-    EXPECT_TRUE(form.LogMemo->toPlainText().isEmpty());
+    EXPECT_TRUE(Child<QPlainTextEdit>(form, "LogMemo").toPlainText().isEmpty());
   }
   EXPECT_FALSE(std::filesystem::exists(log_));
   TZinLogForm again;
-  EXPECT_TRUE(again.LogMemo->toPlainText().isEmpty());
+  EXPECT_TRUE(Child<QPlainTextEdit>(again, "LogMemo").toPlainText().isEmpty());
 }
 
 }  // namespace
