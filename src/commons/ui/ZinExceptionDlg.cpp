@@ -2,13 +2,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QStyle>
-#include <QVBoxLayout>
 #include <cmath>
 #include <cstdlib>
 
@@ -16,6 +14,7 @@
 #include "commons/ui/ZinFormScaler.h"
 #include "commons/utils/ZinSysUtils.h"
 #include "rtl/SysUtils.h"
+#include "ui_ZinExceptionDlg.h"
 
 namespace zin {
 
@@ -26,65 +25,25 @@ std::string DialogTitleText() {
   return rtl::Trim(title);
 }
 
-TZINExceptionDialogForm::TZINExceptionDialogForm(QWidget* parent) : QDialog(parent) {
-  setObjectName("TZINExceptionDialogForm");
-  setWindowTitle("Error");
-  auto* header = new QLabel(QString::fromStdString(DialogTitleText()), this);
-  header->setObjectName("pnlHEader");
-  QFont font = header->font();
-  font.setBold(true);
-  header->setFont(font);
-  auto* image = new QLabel(this);
-  image->setObjectName("Image");
-  image->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32));
-  memUserError = new QPlainTextEdit(this);
-  memUserError->setObjectName("memUserError");
-  memUserError->setReadOnly(true);
-  memUserError->setBackgroundRole(QPalette::Button);
-  memSystemError = new QPlainTextEdit(this);
-  memSystemError->setObjectName("memSystemError");
-  memSystemError->setReadOnly(true);
-  lblKestal = new QLabel(QString::fromStdString(DialogTitleText()), this);
-  lblKestal->setObjectName("lblKestal");
-  lblKestal->hide();
-  btnOK = new QPushButton("OK", this);
-  btnOK->setObjectName("btnOK");
-  btnOK->setDefault(true);
-  btnShowDetails = new QPushButton("&Details >>", this);
-  btnShowDetails->setObjectName("btnShowDetails");
-  btnHideDetails = new QPushButton("&Details <<", this);
-  btnHideDetails->setObjectName("btnHideDetails");
-  btnRestart = new QPushButton("Restart", this);
-  btnRestart->setObjectName("btnRestart");
-  btnRestart->hide();
-  ckbAllowMult = new QCheckBox("Show All Errors", this);
-  ckbAllowMult->setObjectName("ckbAllowMult");
-
-  auto* top = new QHBoxLayout;
-  top->addWidget(image, 0, Qt::AlignTop);
-  top->addWidget(memUserError, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(ckbAllowMult);
-  buttons->addStretch(1);
-  buttons->addWidget(btnShowDetails);
-  buttons->addWidget(btnHideDetails);
-  buttons->addWidget(btnRestart);
-  buttons->addWidget(btnOK);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(header);
-  layout->addLayout(top, 1);
-  layout->addWidget(memSystemError, 1);
-  layout->addLayout(buttons);
+TZINExceptionDialogForm::TZINExceptionDialogForm(QWidget* parent)
+    : QDialog(parent), FUi(std::make_unique<Ui::ZINExceptionDialogForm>()) {
+  FUi->setupUi(this);
+  FUi->pnlHEader->setText(QString::fromStdString(DialogTitleText()));
+  FUi->lblKestal->setText(QString::fromStdString(DialogTitleText()));
+  FUi->Image->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32));
+  FUi->memUserError->setBackgroundRole(QPalette::Button);
   resize(424, NoDetailFormHeight);
 
-  connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnShowDetails, &QPushButton::clicked, this, [this] { ShowDetails(true); });
-  connect(btnHideDetails, &QPushButton::clicked, this, [this] { ShowDetails(false); });
-  connect(ckbAllowMult, &QCheckBox::clicked, this, [this] { ckbAllowMultClick(); });
-  connect(btnRestart, &QPushButton::clicked, this, [this] { btnRestartClick(); });
+  connect(FUi->btnOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(FUi->btnShowDetails, &QPushButton::clicked, this, [this] { ShowDetails(true); });
+  connect(FUi->btnHideDetails, &QPushButton::clicked, this, [this] { ShowDetails(false); });
+  connect(FUi->ckbAllowMult, &QCheckBox::clicked, this, [this] { ckbAllowMultClick(); });
+  connect(FUi->btnRestart, &QPushButton::clicked, this, [this] { btnRestartClick(); });
   // Like every secondary form, the dialog opens at the current zoom.
   FormScaler().InitializeSecondaryForm(this);
 }
+
+TZINExceptionDialogForm::~TZINExceptionDialogForm() = default;
 
 void TZINExceptionDialogForm::Fill(const ExceptionDialogInput& input) {
   NoDetailFormHeight = input.no_detail_form_height;
@@ -99,23 +58,23 @@ void TZINExceptionDialogForm::Fill(const ExceptionDialogInput& input) {
 
 void TZINExceptionDialogForm::SetDatabaseSystemError(const std::string& text) {
   FDatabaseSystemError = text;
-  memSystemError->setPlainText(QString::fromStdString(text));
+  FUi->memSystemError->setPlainText(QString::fromStdString(text));
 }
 
 void TZINExceptionDialogForm::SetUserFriendlyError(const std::string& text) {
   FUserFriendlyError = text;
-  memUserError->setPlainText(QString::fromStdString(text));
+  FUi->memUserError->setPlainText(QString::fromStdString(text));
 }
 
 void TZINExceptionDialogForm::SetShowRestartButton(bool value) {
   FShowRestartButton = value;
-  btnRestart->setVisible(value);
+  FUi->btnRestart->setVisible(value);
 }
 
 void TZINExceptionDialogForm::ShowDetails(bool value) {
-  memSystemError->setVisible(value);
-  btnShowDetails->setVisible(!value);
-  btnHideDetails->setVisible(value);
+  FUi->memSystemError->setVisible(value);
+  FUi->btnShowDetails->setVisible(!value);
+  FUi->btnHideDetails->setVisible(value);
   // The design heights grow and shrink with the zoom, as the font does.
   const int height = static_cast<int>(
       std::lround((value ? DetailFormHeight : NoDetailFormHeight) * FormScaler().ZoomFactor()));
@@ -132,33 +91,33 @@ void TZINExceptionDialogForm::showEvent(QShowEvent* event) {
 }
 
 void TZINExceptionDialogForm::FormShow() {
-  ckbAllowMult->setChecked(EZinSimpleOrDetailException::AllowMultipleErrors());
-  ckbAllowMult->setVisible(ShowMultErrors);
+  FUi->ckbAllowMult->setChecked(EZinSimpleOrDetailException::AllowMultipleErrors());
+  FUi->ckbAllowMult->setVisible(ShowMultErrors);
   ShowDetails(false);
   if (rtl::Trim(FUserFriendlyError).empty()) {
     // Nothing friendlier to say: the technical text is the message.
-    memUserError->setPlainText(QString::fromStdString(FDatabaseSystemError));
-    btnShowDetails->hide();
+    FUi->memUserError->setPlainText(QString::fromStdString(FDatabaseSystemError));
+    FUi->btnShowDetails->hide();
   }
   if (ShowDetailOnError) ShowDetails(true);
   if (!FirstErrorMessageOnly.empty())
     ckbAllowMultClick();
   else
-    ckbAllowMult->hide();
+    FUi->ckbAllowMult->hide();
 }
 
 void TZINExceptionDialogForm::ckbAllowMultClick() {
-  EZinSimpleOrDetailException::SetAllowMultipleErrors(ckbAllowMult->isChecked());
+  EZinSimpleOrDetailException::SetAllowMultipleErrors(FUi->ckbAllowMult->isChecked());
   if (FirstErrorMessageOnly.empty()) return;
-  if (ckbAllowMult->isChecked()) {
-    memUserError->setPlainText(QString::fromStdString(FUserFriendlyError));
-    memSystemError->setPlainText(QString::fromStdString(FDatabaseSystemError));
+  if (FUi->ckbAllowMult->isChecked()) {
+    FUi->memUserError->setPlainText(QString::fromStdString(FUserFriendlyError));
+    FUi->memSystemError->setPlainText(QString::fromStdString(FDatabaseSystemError));
     ShowDetails(true);
   } else {
-    memUserError->setPlainText(QString::fromStdString(FirstErrorMessageOnly));
-    memSystemError->clear();
+    FUi->memUserError->setPlainText(QString::fromStdString(FirstErrorMessageOnly));
+    FUi->memSystemError->clear();
     ShowDetails(false);
-    btnShowDetails->hide();
+    FUi->btnShowDetails->hide();
   }
 }
 

@@ -5,12 +5,12 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 #include <string>
 
-class QCheckBox;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
+namespace Ui {
+class ZINExceptionDialogForm;
+}  // namespace Ui
 
 namespace zin {
 
@@ -21,6 +21,7 @@ class TZINExceptionDialogForm : public QDialog {
 
  public:
   explicit TZINExceptionDialogForm(QWidget* parent = nullptr);
+  ~TZINExceptionDialogForm() override;
 
   // Sets every property from the handler's texts.
   void Fill(const ExceptionDialogInput& input);
@@ -38,15 +39,6 @@ class TZINExceptionDialogForm : public QDialog {
   virtual void ShowDetails(bool value);
   void ckbAllowMultClick();
 
-  QPlainTextEdit* memUserError;
-  QPlainTextEdit* memSystemError;
-  QPushButton* btnOK;
-  QPushButton* btnShowDetails;
-  QPushButton* btnHideDetails;
-  QPushButton* btnRestart;
-  QCheckBox* ckbAllowMult;
-  QLabel* lblKestal;
-
  protected:
   void showEvent(QShowEvent* event) override;
 
@@ -58,6 +50,7 @@ class TZINExceptionDialogForm : public QDialog {
   std::string FUserFriendlyError;
   bool FShowRestartButton = false;
   bool FShown = false;
+  std::unique_ptr<Ui::ZINExceptionDialogForm> FUi;
 };
 
 // The product title as the dialogs' headers show it: the application's name

@@ -16,6 +16,8 @@
 namespace zin {
 namespace {
 
+using uitest::Child;
+
 TEST(ZinExceptionHandlerTest, FindConstraintNameTakesTheFirstConstraintLikeWord) {
   struct Case {
     const char* message;
@@ -112,10 +114,10 @@ TEST(ZinExceptionHandlerTest, DialogWithoutUserTextShowsTheTechnicalTextAndNoDet
   input.system_error = "connection lost";
   form.Fill(input);
   form.show();
-  EXPECT_EQ(form.memUserError->toPlainText(), "connection lost");
-  EXPECT_FALSE(form.btnShowDetails->isVisible());
-  EXPECT_FALSE(form.memSystemError->isVisible());
-  EXPECT_FALSE(form.btnRestart->isVisible());
+  EXPECT_EQ(Child<QPlainTextEdit>(form, "memUserError").toPlainText(), "connection lost");
+  EXPECT_FALSE(Child<QPushButton>(form, "btnShowDetails").isVisible());
+  EXPECT_FALSE(Child<QPlainTextEdit>(form, "memSystemError").isVisible());
+  EXPECT_FALSE(Child<QPushButton>(form, "btnRestart").isVisible());
 }
 
 TEST(ZinExceptionHandlerTest, ShowAllErrorsSwitchesBetweenTheFirstAndAllErrors) {
@@ -128,14 +130,16 @@ TEST(ZinExceptionHandlerTest, ShowAllErrorsSwitchesBetweenTheFirstAndAllErrors) 
   input.show_multiple = true;
   form.Fill(input);
   form.show();
-  ASSERT_TRUE(form.ckbAllowMult->isVisible());
-  EXPECT_FALSE(form.ckbAllowMult->isChecked());
-  EXPECT_EQ(form.memUserError->toPlainText(), "Name=The name is required.");
-  EXPECT_FALSE(form.memSystemError->isVisible());
+  ASSERT_TRUE(Child<QCheckBox>(form, "ckbAllowMult").isVisible());
+  EXPECT_FALSE(Child<QCheckBox>(form, "ckbAllowMult").isChecked());
+  EXPECT_EQ(Child<QPlainTextEdit>(form, "memUserError").toPlainText(),
+            "Name=The name is required.");
+  EXPECT_FALSE(Child<QPlainTextEdit>(form, "memSystemError").isVisible());
 
-  form.ckbAllowMult->click();
-  EXPECT_EQ(form.memUserError->toPlainText().toStdString(), input.friendly_text);
-  EXPECT_TRUE(form.memSystemError->isVisible());
+  Child<QCheckBox>(form, "ckbAllowMult").click();
+  EXPECT_EQ(Child<QPlainTextEdit>(form, "memUserError").toPlainText().toStdString(),
+            input.friendly_text);
+  EXPECT_TRUE(Child<QPlainTextEdit>(form, "memSystemError").isVisible());
   EXPECT_TRUE(EZinSimpleOrDetailException::AllowMultipleErrors());
 }
 
