@@ -12,9 +12,10 @@
 
 #include "commons/ddl/ZinTableObserver.h"
 
-class QLabel;
-class QProgressBar;
-class QPushButton;
+namespace Ui {
+class ZinProgressForm;
+class ZinReportProgressForm;
+}  // namespace Ui
 
 namespace zin {
 
@@ -38,10 +39,6 @@ class TZinProgressForm : public QDialog {
   bool CancelRequested() const { return FCancelRequested; }
   void CancelButtonClick();
 
-  QProgressBar* ProgressBar;
-  QLabel* ProgressLabel;
-  QPushButton* CancelButton;
-
  private:
   void RefreshFromSource();
   void Repaint();
@@ -49,6 +46,7 @@ class TZinProgressForm : public QDialog {
   bool FCancelRequested = false;
   IZINProgressAlerts* FProgressSource = nullptr;
   std::unique_ptr<TZINObserver> FObserver;
+  std::unique_ptr<Ui::ZinProgressForm> FUi;
 };
 
 class TZinReportProgressForm : public QDialog {
@@ -56,6 +54,7 @@ class TZinReportProgressForm : public QDialog {
 
  public:
   explicit TZinReportProgressForm(QWidget* owner = nullptr);
+  ~TZinReportProgressForm() override;
 
   // -1: no count (the bar runs in percent); -2 and -3: a waiting text with
   // no count; otherwise the number of records.
@@ -68,16 +67,11 @@ class TZinReportProgressForm : public QDialog {
   bool DisableCancel() const { return FDisableCancel; }
   void SetLabelCaption(const std::string& text);
 
-  QProgressBar* ProgressBar;
-  QLabel* lblRecord;
-  QLabel* lblCount;
-  QLabel* pnlHeader;
-  QPushButton* CancelButton;
-
  private:
   int FNbrofRecords = 0;
   int FCloseResult;
   bool FDisableCancel = false;
+  std::unique_ptr<Ui::ZinReportProgressForm> FUi;
 };
 
 }  // namespace zin

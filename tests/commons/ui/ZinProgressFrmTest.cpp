@@ -6,19 +6,23 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "commons/ui/UITestSupport.h"
+
 namespace zin {
 namespace {
+
+using uitest::Child;
 
 TEST(ZinProgressFrmTest, StepsAndSubMessages) {
   TZinProgressForm form;
   form.InitStatus(2, 7);
-  EXPECT_EQ(form.ProgressLabel->text(), "Step 1 of 5");
+  EXPECT_EQ(Child<QLabel>(form, "ProgressLabel").text(), "Step 1 of 5");
   form.UpdateStatus();
   form.SetSubMsg("25%");
-  EXPECT_EQ(form.ProgressLabel->text(), "Step 2 of 5 (25%)");
+  EXPECT_EQ(Child<QLabel>(form, "ProgressLabel").text(), "Step 2 of 5 (25%)");
   form.SetSubMsg("");
-  EXPECT_EQ(form.ProgressLabel->text(), "Step 2 of 5");
-  EXPECT_EQ(form.ProgressBar->value(), 2);
+  EXPECT_EQ(Child<QLabel>(form, "ProgressLabel").text(), "Step 2 of 5");
+  EXPECT_EQ(Child<QProgressBar>(form, "ProgressBar").value(), 2);
 }
 
 TEST(ZinProgressFrmTest, CancelWithoutSourceOnlyRecordsTheRequest) {
@@ -26,7 +30,7 @@ TEST(ZinProgressFrmTest, CancelWithoutSourceOnlyRecordsTheRequest) {
   form.InitStatus(0, 3);
   form.CancelButtonClick();
   EXPECT_TRUE(form.CancelRequested());
-  EXPECT_EQ(form.ProgressLabel->text(), "Step 1 of 3");
+  EXPECT_EQ(Child<QLabel>(form, "ProgressLabel").text(), "Step 1 of 3");
 }
 
 class Source : public IZINProgressAlerts {
@@ -43,14 +47,14 @@ TEST(ZinProgressFrmTest, FollowsAProgressSourceAndPassesCancelOn) {
   {
     TZinProgressForm form;
     form.SetProgressSource(&source);
-    EXPECT_TRUE(form.CancelButton->isEnabled());
+    EXPECT_TRUE(Child<QPushButton>(form, "CancelButton").isEnabled());
     source.info->SetMaxValue(40);
     source.info->SetCurrentValue(10);
     source.info->SetStatusMsg("Layer 1 of 4");
     source.alerter.Change("prog");
-    EXPECT_EQ(form.ProgressBar->maximum(), 40);
-    EXPECT_EQ(form.ProgressBar->value(), 10);
-    EXPECT_EQ(form.ProgressLabel->text(), "Layer 1 of 4");
+    EXPECT_EQ(Child<QProgressBar>(form, "ProgressBar").maximum(), 40);
+    EXPECT_EQ(Child<QProgressBar>(form, "ProgressBar").value(), 10);
+    EXPECT_EQ(Child<QLabel>(form, "ProgressLabel").text(), "Layer 1 of 4");
     form.CancelButtonClick();
     EXPECT_TRUE(source.info->CancelRequested());
     EXPECT_FALSE(form.CancelRequested());
@@ -62,16 +66,16 @@ TEST(ZinProgressFrmTest, FollowsAProgressSourceAndPassesCancelOn) {
 TEST(ZinProgressFrmTest, ReportProgressWaitingTextsHaveNoCount) {
   TZinReportProgressForm form;
   form.SetNbrofRecords(-2);
-  EXPECT_EQ(form.lblRecord->text(), "Calculating number of records...");
-  EXPECT_TRUE(form.lblCount->text().isEmpty());
-  EXPECT_EQ(form.ProgressBar->maximum(), 0);
+  EXPECT_EQ(Child<QLabel>(form, "lblRecord").text(), "Calculating number of records...");
+  EXPECT_TRUE(Child<QLabel>(form, "lblCount").text().isEmpty());
+  EXPECT_EQ(Child<QProgressBar>(form, "ProgressBar").maximum(), 0);
   form.SetNbrofRecords(3);
   form.IncrementBar();
-  EXPECT_EQ(form.lblCount->text(), "1 of 3");
+  EXPECT_EQ(Child<QLabel>(form, "lblCount").text(), "1 of 3");
   form.SetDisableCancel(true);
-  EXPECT_FALSE(form.CancelButton->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(form, "CancelButton").isEnabled());
   form.SetDisableCancel(false);
-  form.CancelButton->click();
+  Child<QPushButton>(form, "CancelButton").click();
   EXPECT_EQ(form.CloseResult(), 2);
 }
 
