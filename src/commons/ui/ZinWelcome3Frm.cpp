@@ -2,15 +2,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 #include "commons/ui/ZinExceptionDlg.h"
 #include "commons/utils/ZinOptions.h"
+#include "ui_ZinWelcome3Frm.h"
 
 namespace zin {
 
@@ -28,59 +26,39 @@ bool TZinWelcome3Form::ShowAtStartup() {
   return ini.ReadBool("Startup", "ShowWelcome", fallback);
 }
 
-TZinWelcome3Form::TZinWelcome3Form(QWidget* parent) : QDialog(parent) {
-  setObjectName("TZinWelcome3Form");
+TZinWelcome3Form::TZinWelcome3Form(QWidget* parent)
+    : QDialog(parent), FUi(std::make_unique<Ui::ZinWelcome3Form>()) {
+  FUi->setupUi(this);
+  CreateNewRadioButton = FUi->CreateNewRadioButton;
+  OpenExistingRadioButton = FUi->OpenExistingRadioButton;
   const QString title = QApplication::applicationDisplayName();
   const QString name = QString::fromStdString(DialogTitleText());
   setWindowTitle("Welcome to " + title);
-  auto* welcome_to = new QLabel("Welcome To", this);
-  welcome_to->setObjectName("WelcomeToLabel");
-  WelcomeAppLabel = new QLabel(title, this);
-  WelcomeAppLabel->setObjectName("WelcomeAppLabel");
-  QFont big = WelcomeAppLabel->font();
+  FUi->WelcomeAppLabel->setText(title);
+  QFont big = FUi->WelcomeAppLabel->font();
   big.setBold(true);
   big.setPointSizeF(big.pointSizeF() * 1.5);
-  WelcomeAppLabel->setFont(big);
-  CreateNewRadioButton = new QRadioButton("Create a new " + name + " Database", this);
-  CreateNewRadioButton->setObjectName("CreateNewRadioButton");
-  OpenExistingRadioButton = new QRadioButton("Open an existing " + name + " Database", this);
-  OpenExistingRadioButton->setObjectName("OpenExistingRadioButton");
-  OpenExistingRadioButton->setChecked(true);
-  ShowAtStartupCheckBox = new QCheckBox("Show At Startup", this);
-  ShowAtStartupCheckBox->setObjectName("ShowAtStartupCheckBox");
-  ShowAtStartupCheckBox->hide();
-  ShowAtStartupCheckBox->setChecked(ShowAtStartup());
-  FinishButton = new QPushButton("OK", this);
-  FinishButton->setObjectName("FinishButton");
-  FinishButton->setDefault(true);
-  CancelButton = new QPushButton("Cancel", this);
-  CancelButton->setObjectName("CancelButton");
-  auto* bevel = new QFrame(this);
-  bevel->setObjectName("BevelBottom");
-  bevel->setFrameShape(QFrame::HLine);
-  bevel->setFrameShadow(QFrame::Sunken);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(ShowAtStartupCheckBox);
-  buttons->addStretch(1);
-  buttons->addWidget(FinishButton);
-  buttons->addWidget(CancelButton);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(welcome_to);
-  layout->addWidget(WelcomeAppLabel);
-  layout->addSpacing(12);
-  layout->addWidget(CreateNewRadioButton);
-  layout->addWidget(OpenExistingRadioButton);
-  layout->addStretch(1);
-  layout->addWidget(bevel);
-  layout->addLayout(buttons);
-  resize(420, 240);
-  connect(FinishButton, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ShowAtStartupCheckBox, &QCheckBox::clicked, this, [this] { ShowAtStartupCheckBoxClick(); });
+  FUi->WelcomeAppLabel->setFont(big);
+  FUi->CreateNewRadioButton->setText("Create a new " + name + " Database");
+  FUi->OpenExistingRadioButton->setText("Open an existing " + name + " Database");
+  FUi->ShowAtStartupCheckBox->setChecked(ShowAtStartup());
+  connect(FUi->FinishButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(FUi->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(FUi->ShowAtStartupCheckBox, &QCheckBox::clicked, this,
+          [this] { ShowAtStartupCheckBoxClick(); });
+}
+
+TZinWelcome3Form::~TZinWelcome3Form() = default;
+
+bool TZinWelcome3Form::CreateNewChosen() const { return FUi->CreateNewRadioButton->isChecked(); }
+
+bool TZinWelcome3Form::OpenExistingChosen() const {
+  return FUi->OpenExistingRadioButton->isChecked();
 }
 
 void TZinWelcome3Form::ShowAtStartupCheckBoxClick() {
-  if (UsrIniOpen()) UsrIni().WriteBool("Startup", "ShowWelcome", ShowAtStartupCheckBox->isChecked());
+  if (UsrIniOpen())
+    UsrIni().WriteBool("Startup", "ShowWelcome", FUi->ShowAtStartupCheckBox->isChecked());
 }
 
 }  // namespace zin

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
-class QCheckBox;
-class QLabel;
-class QPushButton;
 class QRadioButton;
+
+namespace Ui {
+class ZinWelcome3Form;
+}  // namespace Ui
 
 namespace zin {
 
@@ -18,18 +20,25 @@ class TZinWelcome3Form : public QDialog {
 
  public:
   explicit TZinWelcome3Form(QWidget* parent = nullptr);
+  ~TZinWelcome3Form() override;
 
   // The user's show-at-start-up setting; an older [Welcome] ShowAtStartup is
   // moved to it first.
   static bool ShowAtStartup();
   void ShowAtStartupCheckBoxClick();
 
-  QLabel* WelcomeAppLabel;
+  // What the person chose: a new database or an existing one.
+  bool CreateNewChosen() const;
+  bool OpenExistingChosen() const;
+
+ private:
+  std::unique_ptr<Ui::ZinWelcome3Form> FUi;
+
+ public:
+  // The main window still reads the choice from the buttons; it moves to
+  // CreateNewChosen() and OpenExistingChosen(), and these two go then.
   QRadioButton* CreateNewRadioButton;
   QRadioButton* OpenExistingRadioButton;
-  QCheckBox* ShowAtStartupCheckBox;
-  QPushButton* FinishButton;
-  QPushButton* CancelButton;
 };
 
 }  // namespace zin

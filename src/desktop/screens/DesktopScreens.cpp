@@ -300,7 +300,7 @@ int main(int argc, char** argv) {
   }
   {
     TZinWelcome3Form welcome;
-    welcome.ShowAtStartupCheckBox->show();
+    welcome.findChild<QCheckBox*>("ShowAtStartupCheckBox")->show();
     ok &= zin::screens::SaveWidget(welcome, folder, "welcome");
   }
   FinalizeOptionFiles();

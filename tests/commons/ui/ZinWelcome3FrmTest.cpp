@@ -5,11 +5,14 @@
 #include <QCheckBox>
 #include <QRadioButton>
 
+#include "commons/ui/UITestSupport.h"
 #include "commons/utils/PlatformSandbox.h"
 #include "commons/utils/ZinOptions.h"
 
 namespace zin {
 namespace {
+
+using uitest::Child;
 
 class ZinWelcome3FrmTest : public ::testing::Test {
  protected:
@@ -28,9 +31,9 @@ TEST_F(ZinWelcome3FrmTest, TheOlderSettingMovesToTheNewOne) {
 
 TEST_F(ZinWelcome3FrmTest, OpeningIsTheDefaultChoiceAndTheBoxIsRemembered) {
   TZinWelcome3Form form;
-  EXPECT_TRUE(form.OpenExistingRadioButton->isChecked());
-  EXPECT_TRUE(form.ShowAtStartupCheckBox->isChecked());
-  form.ShowAtStartupCheckBox->setChecked(false);
+  EXPECT_TRUE(Child<QRadioButton>(form, "OpenExistingRadioButton").isChecked());
+  EXPECT_TRUE(Child<QCheckBox>(form, "ShowAtStartupCheckBox").isChecked());
+  Child<QCheckBox>(form, "ShowAtStartupCheckBox").setChecked(false);
   form.ShowAtStartupCheckBoxClick();
   EXPECT_FALSE(TZinWelcome3Form::ShowAtStartup());
 }
