@@ -5,15 +5,17 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <string>
 
 #include "rtl/StringList.h"
 
-class QAction;
-class QLabel;
 class QListWidget;
 class QMenu;
-class QPushButton;
+
+namespace Ui {
+class ZINDualListBoxFrame;
+}  // namespace Ui
 
 namespace zin {
 
@@ -22,6 +24,7 @@ class TZINDualListBoxFrame : public QWidget {
 
  public:
   explicit TZINDualListBoxFrame(QWidget* parent = nullptr);
+  ~TZINDualListBoxFrame() override;
 
   bool DeleteVieworEditAlso = true;
   rtl::TStringList AllItems() const;
@@ -39,29 +42,17 @@ class TZINDualListBoxFrame : public QWidget {
   void actRemoveAllExecute();
   void actUpdateUIExecute();
 
-  QLabel* lblAllCodes;
-  QLabel* lblThisRecordCodes;
-  QListWidget* lbAll;
-  QListWidget* lbThisRecord;
-  QPushButton* btnAdd;
-  QPushButton* btnRemove;
-  QPushButton* btnAddAll;
-  QPushButton* btnRemoveAll;
-  // The lists' context menus: "Add -->" on "All"; "Move Up", "Move Down", a
-  // separator, "<-- Remove" and "Property" on "This Record".
-  QMenu* pmAll;
-  QMenu* pmThisRecord;
-  QAction* actAddButton;
-  QAction* actRemoveButton;
-  QAction* actAddAll;
-  QAction* actRemoveAll;
-  // "Property": does nothing here; enabled with a selection in "This Record".
-  QAction* actProperty;
-
  private:
   // The first item of `list` contained in `text` or containing it; -1 when none.
   static int PairedItem(QListWidget* list, std::string& text);
   static void Move(QListWidget* from, int row, QListWidget* to);
+
+  std::unique_ptr<Ui::ZINDualListBoxFrame> FUi;
+  // The lists' context menus: "Add -->" on "All"; "Move Up", "Move Down", a
+  // separator, "<-- Remove" and "Property" ("Property" does nothing here; it
+  // is enabled with a selection in "This Record").
+  QMenu* pmAll;
+  QMenu* pmThisRecord;
 };
 
 }  // namespace zin

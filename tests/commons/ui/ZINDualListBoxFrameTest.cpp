@@ -6,8 +6,12 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "commons/ui/UITestSupport.h"
+
 namespace zin {
 namespace {
+
+using uitest::Child;
 
 rtl::TStringList Lines(std::initializer_list<const char*> lines) {
   rtl::TStringList list;
@@ -31,12 +35,12 @@ TEST(ZINDualListBoxFrameTest, EditBringsViewAlongAndRemovingViewTakesEditBack) {
   TZINDualListBoxFrame frame;
   frame.SetAllItems(Lines({"qv_edit_graves=N", "qv_view_graves=N", "qv_view_reports=N"}));
   EXPECT_EQ(frame.AllItems().Count(), 3);
-  Select(frame.lbAll, "qv_edit_graves");
+  Select(&Child<QListWidget>(frame, "lbAll"), "qv_edit_graves");
   frame.actAddButtonExecute();
   EXPECT_EQ(Joined(frame.ThisRecordItems()), "qv_edit_graves,qv_view_graves");
   EXPECT_EQ(Joined(frame.AllItems()), "qv_view_reports");
 
-  Select(frame.lbThisRecord, "qv_view_graves");
+  Select(&Child<QListWidget>(frame, "lbThisRecord"), "qv_view_graves");
   frame.actRemoveButtonExecute();
   EXPECT_EQ(frame.ThisRecordItems().Count(), 0);
   EXPECT_EQ(frame.AllItems().Count(), 3);
@@ -46,7 +50,7 @@ TEST(ZINDualListBoxFrameTest, WithoutThePairingItemsMoveOneAtATime) {
   TZINDualListBoxFrame frame;
   frame.DeleteVieworEditAlso = false;
   frame.SetAllItems(Lines({"qv_edit_graves", "qv_view_graves"}));
-  Select(frame.lbAll, "qv_edit_graves");
+  Select(&Child<QListWidget>(frame, "lbAll"), "qv_edit_graves");
   frame.actAddButtonExecute();
   EXPECT_EQ(Joined(frame.ThisRecordItems()), "qv_edit_graves");
   EXPECT_EQ(Joined(frame.AllItems()), "qv_view_graves");
@@ -57,14 +61,14 @@ TEST(ZINDualListBoxFrameTest, ChosenItemsLeaveAllAndButtonsFollowTheLists) {
   frame.SetAllItems(Lines({"A=1", "B=2", "C=3"}));
   frame.SetThisRecordItems(Lines({"B"}));
   EXPECT_EQ(Joined(frame.AllItems()), "A,C");
-  EXPECT_FALSE(frame.btnAdd->isEnabled());
-  EXPECT_TRUE(frame.btnRemoveAll->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(frame, "btnAdd").isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(frame, "btnRemoveAll").isEnabled());
   frame.actAddAllExecute();
   EXPECT_EQ(frame.AllItems().Count(), 0);
-  EXPECT_FALSE(frame.btnAddAll->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(frame, "btnAddAll").isEnabled());
   frame.actRemoveAllExecute();
   EXPECT_EQ(Joined(frame.AllItems()), "A,B,C");
-  EXPECT_FALSE(frame.btnRemoveAll->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(frame, "btnRemoveAll").isEnabled());
 }
 
 std::string MenuTexts(const QMenu* menu) {
@@ -84,23 +88,24 @@ QAction* MenuItem(const QMenu* menu, const char* text) {
 
 TEST(ZINDualListBoxFrameTest, TheListMenusRunTheButtonsAndFollowTheirState) {
   TZINDualListBoxFrame frame;
-  EXPECT_EQ(MenuTexts(frame.pmAll), "Add -->");
-  EXPECT_EQ(MenuTexts(frame.pmThisRecord), "Move Up|Move Down|-|<-- Remove|Property");
+  EXPECT_EQ(MenuTexts(&Child<QMenu>(frame, "pmAll")), "Add -->");
+  EXPECT_EQ(MenuTexts(&Child<QMenu>(frame, "pmThisRecord")),
+            "Move Up|Move Down|-|<-- Remove|Property");
   frame.SetAllItems(Lines({"A", "B"}));
-  QAction* add = MenuItem(frame.pmAll, "Add -->");
-  QAction* remove = MenuItem(frame.pmThisRecord, "<-- Remove");
+  QAction* add = MenuItem(&Child<QMenu>(frame, "pmAll"), "Add -->");
+  QAction* remove = MenuItem(&Child<QMenu>(frame, "pmThisRecord"), "<-- Remove");
   EXPECT_FALSE(add->isEnabled());
-  Select(frame.lbAll, "A");
+  Select(&Child<QListWidget>(frame, "lbAll"), "A");
   EXPECT_TRUE(add->isEnabled());
   add->trigger();
   EXPECT_EQ(Joined(frame.ThisRecordItems()), "A");
-  Select(frame.lbThisRecord, "A");
-  EXPECT_TRUE(frame.actProperty->isEnabled());
+  Select(&Child<QListWidget>(frame, "lbThisRecord"), "A");
+  EXPECT_TRUE(Child<QAction>(frame, "actProperty").isEnabled());
   EXPECT_TRUE(remove->isEnabled());
   remove->trigger();
   EXPECT_EQ(frame.ThisRecordItems().Count(), 0);
   EXPECT_FALSE(remove->isEnabled());
-  EXPECT_FALSE(frame.actProperty->isEnabled());
+  EXPECT_FALSE(Child<QAction>(frame, "actProperty").isEnabled());
 }
 
 }  // namespace
