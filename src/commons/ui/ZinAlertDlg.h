@@ -5,12 +5,13 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 #include "rtl/StringList.h"
 
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
+namespace Ui {
+class ZinAlertDialogForm;
+}  // namespace Ui
 
 namespace zin {
 
@@ -19,15 +20,12 @@ class TZinAlertDialogForm : public QDialog {
 
  public:
   explicit TZinAlertDialogForm(QWidget* parent = nullptr);
+  ~TZinAlertDialogForm() override;
   // Shows the alert lines under the question.
   void Fill(const rtl::TStringList& alerts);
 
-  QLabel* Image;
-  QLabel* lblKestal;
-  QLabel* lblUserError;
-  QPlainTextEdit* memSystemError;
-  QPushButton* btnYes;
-  QPushButton* btnNo;
+ private:
+  std::unique_ptr<Ui::ZinAlertDialogForm> FUi;
 };
 
 // Shows the alerts and answers mrYes or mrNo; callers go on saving unless

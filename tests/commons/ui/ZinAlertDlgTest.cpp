@@ -7,9 +7,12 @@
 #include <QPushButton>
 
 #include "commons/ddl/ZinBusinessRules.h"
+#include "commons/ui/UITestSupport.h"
 
 namespace zin {
 namespace {
+
+using uitest::Child;
 
 TEST(ZinAlertDlgTest, ListsTheAlertsAndAnswersYesOnlyForYes) {
   rtl::TStringList alerts;
@@ -20,16 +23,17 @@ TEST(ZinAlertDlgTest, ListsTheAlertsAndAnswersYesOnlyForYes) {
     std::function<void(TZinAlertDialogForm&)> act;
     int answer;
   };
-  const Case cases[] = {{"Yes", [](TZinAlertDialogForm& f) { f.btnYes->click(); }, mrYes},
-                        {"No", [](TZinAlertDialogForm& f) { f.btnNo->click(); }, mrNo},
-                        {"Escape", [](TZinAlertDialogForm& f) { f.reject(); }, mrNo}};
+  const Case cases[] = {
+      {"Yes", [](TZinAlertDialogForm& f) { Child<QPushButton>(f, "btnYes").click(); }, mrYes},
+      {"No", [](TZinAlertDialogForm& f) { Child<QPushButton>(f, "btnNo").click(); }, mrNo},
+      {"Escape", [](TZinAlertDialogForm& f) { f.reject(); }, mrNo}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     SetAlertDialogRunner([&](TZinAlertDialogForm& form) {
       EXPECT_EQ(form.windowTitle().toStdString(), "Alert");
-      EXPECT_EQ(form.lblUserError->text().toStdString(),
+      EXPECT_EQ(Child<QLabel>(form, "lblUserError").text().toStdString(),
                 "One or more fields may not be filled out correctly.  Do you wish to continue?");
-      EXPECT_EQ(form.memSystemError->toPlainText().toStdString(),
+      EXPECT_EQ(Child<QPlainTextEdit>(form, "memSystemError").toPlainText().toStdString(),
                 "Date of Death is blank.\nSection is blank.");
       c.act(form);
       return form.result();
