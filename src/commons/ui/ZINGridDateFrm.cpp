@@ -1,10 +1,8 @@
 #include "commons/ui/ZINGridDateFrm.h"
 
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-
 #include "rtl/DateTime.h"
 #include "rtl/SysUtils.h"
+#include "ui_ZINGridDateFrm.h"
 
 namespace zin {
 
@@ -65,33 +63,16 @@ void TZINFormPopupCalendar::Chosen() {
 }
 
 TZINGridDateForm::TZINGridDateForm(QWidget* parent)
-    : QDialog(parent, Qt::Tool),
-      pnlMain(new QWidget(this)),
-      btnOK(new QPushButton("OK", this)),
-      btnCancel(new QPushButton("Cancel", this)),
-      FPopupFormcal(nullptr) {
-  setObjectName("ZINGridDateForm");
-  setWindowTitle("Select Date to use");
-  pnlMain->setObjectName("pnlMain");
-  pnlMain->setFixedSize(217, 174);
-  btnOK->setObjectName("btnOK");
-  btnCancel->setObjectName("btnCancel");
-  btnOK->setDefault(true);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 6);
-  layout->addWidget(pnlMain);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-  buttons->addSpacing(6);
-  layout->addLayout(buttons);
-  connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  FPopupFormcal = new TZINFormPopupCalendar(pnlMain);
+    : QDialog(parent, Qt::Tool), FUi(std::make_unique<Ui::ZINGridDateForm>()) {
+  FUi->setupUi(this);
+  connect(FUi->btnOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(FUi->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  FPopupFormcal = new TZINFormPopupCalendar(FUi->pnlMain);
   FPopupFormcal->Calendar()->move(0, 0);
   setFixedSize(sizeHint());
 }
+
+TZINGridDateForm::~TZINGridDateForm() = default;
 
 void TZINGridDateForm::Setup(const std::string& date_text) {
   auto ok = [this] { accept(); };

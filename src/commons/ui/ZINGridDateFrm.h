@@ -16,6 +16,10 @@
 
 #include "commons/ui/ZINPopupCalendar.h"
 
+namespace Ui {
+class ZINGridDateForm;
+}  // namespace Ui
+
 namespace zin {
 
 // Runs a cell editor dialog modally and answers its result; tests install
@@ -65,16 +69,15 @@ class TZINGridDateForm : public QDialog {
   Q_OBJECT
  public:
   explicit TZINGridDateForm(QWidget* parent = nullptr);
+  ~TZINGridDateForm() override;
   // Today's date for a blank text, else that date (a text that is no date
   // raises the date conversion error).
   void Setup(const std::string& date_text);
 
-  QWidget* pnlMain;
-  QPushButton* btnOK;
-  QPushButton* btnCancel;
   TZINFormPopupCalendar* PopupCalendar() const { return FPopupFormcal; }
 
  private:
+  std::unique_ptr<Ui::ZINGridDateForm> FUi;
   TZINFormPopupCalendar* FPopupFormcal;
 };
 

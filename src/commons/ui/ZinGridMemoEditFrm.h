@@ -5,7 +5,12 @@
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <memory>
 #include <string>
+
+namespace Ui {
+class ZinGridMemoEditForm;
+}  // namespace Ui
 
 namespace zin {
 
@@ -13,13 +18,15 @@ class TZinGridMemoEditForm : public QDialog {
   Q_OBJECT
  public:
   explicit TZinGridMemoEditForm(QWidget* parent = nullptr);
+  ~TZinGridMemoEditForm() override;
   // A blank caption keeps "Memo"; the text's line breaks give lines; the
   // caret goes after the last character.
   void Setup(const std::string& caption, const std::string& text);
+  // The memo's text as the person left it.
+  std::string Text() const;
 
-  QPlainTextEdit* memLine;
-  QPushButton* btnOK;
-  QPushButton* btnCancel;
+ private:
+  std::unique_ptr<Ui::ZinGridMemoEditForm> FUi;
 };
 
 // Shows the memo dialog; on OK `text` becomes the memo's text and the answer is true.

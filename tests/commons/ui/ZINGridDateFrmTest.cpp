@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinGridMemoEditFrm.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
@@ -59,7 +60,7 @@ TEST(ZINGridDateFrmTest, CancelKeepsTheTextAfterBrowsingMonths) {
   ScopedDialogAnswer answer([](QDialog& dialog) {
     EXPECT_EQ(Calendar(dialog).CurrentMonth(), 12);
     Calendar(dialog).NextMonth();
-    static_cast<TZINGridDateForm&>(dialog).btnCancel->click();
+    uitest::Child<QPushButton>(dialog, "btnCancel").click();
   });
   std::string text = "12/25/1998";
   EXPECT_FALSE(ShowGridDateDialog(text));
@@ -100,9 +101,9 @@ TEST(ZINGridDateFrmTest, TheMemoShowsItsCaptionAndLinesWithTheCaretAtTheEnd) {
   ScopedDialogAnswer answer([&](QDialog& dialog) {
     auto& memo = static_cast<TZinGridMemoEditForm&>(dialog);
     caption = memo.windowTitle().toStdString();
-    lines = memo.memLine->document()->blockCount();
-    caret = memo.memLine->textCursor().position();
-    memo.memLine->appendPlainText("four");
+    lines = uitest::Child<QPlainTextEdit>(memo, "memLine").document()->blockCount();
+    caret = uitest::Child<QPlainTextEdit>(memo, "memLine").textCursor().position();
+    uitest::Child<QPlainTextEdit>(memo, "memLine").appendPlainText("four");
     memo.btnOK->click();
   });
   std::string text = "one\r\ntwo\r\nthree";
