@@ -4,6 +4,9 @@
 // entries (one exception lists every problem, nothing is saved), store the
 // caption and rule, rename changed values in the records, rewrite the
 // field's values and write the catalogue tables.
+//
+// Its .ui file, private FUi and the accessor in place of public controls are
+// the pattern every form copies (README.md in this folder).
 #pragma once
 
 #include <memory>
