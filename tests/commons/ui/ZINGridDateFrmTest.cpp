@@ -104,7 +104,7 @@ TEST(ZINGridDateFrmTest, TheMemoShowsItsCaptionAndLinesWithTheCaretAtTheEnd) {
     lines = uitest::Child<QPlainTextEdit>(memo, "memLine").document()->blockCount();
     caret = uitest::Child<QPlainTextEdit>(memo, "memLine").textCursor().position();
     uitest::Child<QPlainTextEdit>(memo, "memLine").appendPlainText("four");
-    memo.btnOK->click();
+    uitest::Child<QPushButton>(memo, "btnOK").click();
   });
   std::string text = "one\r\ntwo\r\nthree";
   EXPECT_TRUE(ShowGridMemoDialog("", text));
