@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
+#include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZINDualListBoxFrame.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 
@@ -106,8 +107,8 @@ TEST_F(ZinIbxUserFrameTest, DeletingAsksFirstAndGroupsAreReassigned) {
 
   SetUserDialogRunner([](QDialog& dialog) {
     auto* frame = dialog.findChild<TZINDualListBoxFrame*>("frameListBox");
-    auto found = frame->lbAll->findItems("QVDESKTOP_ADMINS", Qt::MatchExactly);
-    frame->lbAll->setCurrentItem(found.first());
+    auto& all = uitest::Child<QListWidget>(*frame, "lbAll");
+    all.setCurrentItem(all.findItems("QVDESKTOP_ADMINS", Qt::MatchExactly).first());
     frame->actAddButtonExecute();
     return true;
   });
