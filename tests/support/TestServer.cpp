@@ -129,6 +129,14 @@ TcpServer::~TcpServer() {
   waitpid(pid_, &status, 0);
 }
 
+void TcpServer::Kill() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+}
+
 std::string TcpServer::Read(const std::string& name) const {
   std::ifstream in(root_ + "/" + name);
   std::stringstream text;

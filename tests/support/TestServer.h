@@ -31,6 +31,9 @@ class TcpServer {
                     const std::vector<ServerUser>& users = {});
   // "127.0.0.1/<port>", the server part of a connection string.
   std::string Server() const { return "127.0.0.1/" + std::to_string(port_); }
+  // Stops the server at once, as a crash would: no page it holds in memory
+  // reaches its files any more.
+  void Kill();
 
  private:
   std::string Read(const std::string& name) const;

@@ -1,9 +1,17 @@
 #include "commons/metadata/ZinKestalFolderServices.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "commons/ibexpress/ZinBackupRestore.h"
+#include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinFiles.h"
 #include "commons/utils/ZinStrings.h"
 #include "rtl/FormatSettings.h"
@@ -26,7 +34,8 @@ bool IsLocalAbsolutePath(const std::string& path) {
 }
 
 void SetRunnerLogin(zin::TZinBackupRestore& runner, const std::string& stored_server,
-                    const std::string& database, const std::string& backup_file, const std::string& password) {
+                    const std::string& database, const std::string& backup_file,
+                    const std::string& password) {
   runner.SetProtocol(IsLocalServer(stored_server) ? zin::TProtocol::Local : zin::TProtocol::TCP);
   runner.SetServerName(IsLocalServer(stored_server) ? std::string() : stored_server);
   runner.SetDatabaseName(database);
@@ -38,6 +47,63 @@ void SetRunnerLogin(zin::TZinBackupRestore& runner, const std::string& stored_se
 bool FileExists(const std::string& path) {
   std::error_code error;
   return std::filesystem::is_regular_file(path, error);
+}
+
+// Whether the server named runs on this machine, so that the database paths
+// it is given name files of this file system: the embedded engine, a
+// loopback address or this computer's name (a port after "/" aside).
+bool ServerRunsHere(const std::string& stored_server) {
+  if (IsLocalServer(stored_server)) return true;
+  const std::string host = rtl::LowerCase(stored_server.substr(0, stored_server.find('/')));
+  if (host == "localhost" || host == "::1") return true;
+  in_addr address{};
+  if (::inet_pton(AF_INET, host.c_str(), &address) == 1)
+    return (ntohl(address.s_addr) >> 24) == 127;
+  char name[HOST_NAME_MAX + 1] = {};
+  return ::gethostname(name, sizeof name - 1) == 0 && host == rtl::LowerCase(name);
+}
+
+// Whether this process can give the trial file the live name itself: the
+// server's files are here, and this user may read the file (to flush it) and
+// change its folder. A server running as its own user usually keeps both
+// from other users.
+bool CanRenameHere(const std::string& stored_server, const std::string& trial_path) {
+  const std::filesystem::path folder = std::filesystem::path(trial_path).parent_path();
+  return ServerRunsHere(stored_server) && FileExists(trial_path) &&
+         ::access(trial_path.c_str(), R_OK) == 0 &&
+         ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+}
+
+[[noreturn]] void FailOnFile(const std::string& what, const std::string& path, int error) {
+  throw rtl::EInOutError("TZinDbArchiveService: cannot " + what + " " + path + ": " +
+                         std::strerror(error));
+}
+
+void SyncPath(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) FailOnFile("open", path, errno);
+  const int synced = ::fsync(fd);
+  const int error = errno;
+  ::close(fd);  // Nothing is written through this descriptor: a close error loses nothing.
+  // Some file systems cannot sync a folder (EINVAL); nothing more to do there.
+  if (synced != 0 && !(error == EINVAL && (flags & O_DIRECTORY) != 0))
+    FailOnFile("write", path, error);
+}
+
+void SyncFolderOf(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  SyncPath(folder.empty() ? std::string(".") : folder.string(), O_RDONLY | O_DIRECTORY);
+}
+
+// Gives the file `from` the name `to`: the rename replaces `to` in one step,
+// so that whatever stops the process, `to` names either the old file or the
+// new one, each whole. The file and its folder reach the disk before, so that
+// the new name never names unwritten pages, and the folder after.
+void ReplaceFileDurably(const std::string& from, const std::string& to) {
+  SyncPath(from, O_RDONLY);
+  SyncFolderOf(from);
+  if (::rename(from.c_str(), to.c_str()) != 0) FailOnFile("rename " + from + " to", to, errno);
+  SyncFolderOf(to);
 }
 
 }  // namespace
@@ -81,7 +147,8 @@ void TZinDbFolderService::ReloadFolders() {
       TZinDbFolder* folder = FFolders.Add();
       folder->Suite = row->FolderSuite();
       folder->DefaultAliasFolder = FOsOptions->PathWithFolderSeparator(row->DefaultAliasFolder());
-      folder->DefaultArchivesFolder = FOsOptions->PathWithFolderSeparator(row->DefaultArchivesFolder());
+      folder->DefaultArchivesFolder =
+          FOsOptions->PathWithFolderSeparator(row->DefaultArchivesFolder());
       folder->UpdatesFolder = FOsOptions->PathWithFolderSeparator(row->UpdatesFolder());
       folder->ReportsFolder = FOsOptions->PathWithFolderSeparator(row->ReportsFolder());
     }
@@ -100,7 +167,8 @@ void TZinDbFolderService::ApplyUpdates() {
       if (row == nullptr) row = rows->Add();
       row->SetFolderSuite(folder->Suite);
       row->SetDefaultAliasFolder(FOsOptions->PathWithFolderSeparator(folder->DefaultAliasFolder));
-      row->SetDefaultArchivesFolder(FOsOptions->PathWithFolderSeparator(folder->DefaultArchivesFolder));
+      row->SetDefaultArchivesFolder(
+          FOsOptions->PathWithFolderSeparator(folder->DefaultArchivesFolder));
       row->SetUpdatesFolder(FOsOptions->PathWithFolderSeparator(folder->UpdatesFolder));
       row->SetReportsFolder(FOsOptions->PathWithFolderSeparator(folder->ReportsFolder));
     }
@@ -123,8 +191,8 @@ std::string TZinDbFolderService::ReportsFolder() const {
 std::string TZinDbFolderService::DefaultAliasesFolder() {
   const TZinOsOptionsService& os = OsOptionsService();
   const std::string& separator = os.FolderSeparator;
-  return os.CommonAppDataFolder + "kestal" + separator + "firebird" + separator + DbFolderService().Suite() +
-         separator;
+  return os.CommonAppDataFolder + "kestal" + separator + "firebird" + separator +
+         DbFolderService().Suite() + separator;
 }
 
 std::string TZinDbFolderService::DefaultArchivesFolder() {
@@ -139,9 +207,13 @@ bool TZinDbFolderService::IsValidArchivesFolder(const std::string& folder) {
   return IsExistingFolder(folder) && (IsNetworkPath(folder) || IsLocalAbsolutePath(folder));
 }
 
-bool TZinDbFolderService::IsValidReportsFolder(const std::string& folder) { return IsValidArchivesFolder(folder); }
+bool TZinDbFolderService::IsValidReportsFolder(const std::string& folder) {
+  return IsValidArchivesFolder(folder);
+}
 
-bool TZinDbFolderService::IsValidUpdatesFolder(const std::string& folder) { return IsValidArchivesFolder(folder); }
+bool TZinDbFolderService::IsValidUpdatesFolder(const std::string& folder) {
+  return IsValidArchivesFolder(folder);
+}
 
 bool TZinDbFolderService::IsValidDefaultAliasFolder(const std::string& folder) {
   if (!DbAliasService().ServerNameIsLocalMachine()) return true;
@@ -173,8 +245,8 @@ void TZinDbArchiveService::Refresh() {
   try {
     ServiceConnection connection(*this);
     FOsOptions->SetServerName(ServerName());
-    TDbArchives* rows =
-        FStore->TDbArchives_ByCreateSQL("from db_archives order by archive_stamp desc, alias_suite, alias_name");
+    TDbArchives* rows = FStore->TDbArchives_ByCreateSQL(
+        "from db_archives order by archive_stamp desc, alias_suite, alias_name");
     for (int i = 0; i < rows->Count(); ++i) {
       const TCustomDbArchive* row = rows->Items(i);
       TZinDbArchive* archive = FArchives.Add();
@@ -200,26 +272,31 @@ int TZinDbArchiveService::AssignAliasArchivesNamesTo(const std::string& alias_na
   return 0;
 }
 
-std::string TZinDbArchiveService::DefaultBackupFile(const std::string& alias_name, const std::string& default_name) {
+std::string TZinDbArchiveService::DefaultBackupFile(const std::string& alias_name,
+                                                    const std::string& default_name) {
   if (!rtl::Trim(default_name).empty()) return default_name;
   TZinDbFolderService folders;
   folders.SetSuite(FSuite);
   folders.SetServerName(ServerName());
   const TZinDbFolder* suite_folder = folders.SuiteFolder();
   if (suite_folder == nullptr)
-    throw rtl::Exception("TZinDbArchiveService: the suite \"" + FSuite + "\" has no folders on " + ServerName());
+    throw rtl::Exception("TZinDbArchiveService: the suite \"" + FSuite + "\" has no folders on " +
+                         ServerName());
   return suite_folder->DefaultArchivesFolder + zin::AddTimeStampToFileName(alias_name, 0) + ".fbk";
 }
 
-std::string TZinDbArchiveService::TrialRestorePath(const std::string& live_path, const std::string& alias_name,
+std::string TZinDbArchiveService::TrialRestorePath(const std::string& live_path,
+                                                   const std::string& alias_name,
                                                    rtl::TDateTime time) const {
   const std::string separator = FOsOptions && !FOsOptions->FolderSeparator.empty()
                                     ? FOsOptions->FolderSeparator.substr(0, 1)
                                     : std::string("/");
-  return zin::StrUpToLastChar(live_path, separator) + zin::AddTimeStampToFileName(alias_name, time) + ".fdb";
+  return zin::StrUpToLastChar(live_path, separator) +
+         zin::AddTimeStampToFileName(alias_name, time) + ".fdb";
 }
 
-std::string TZinDbArchiveService::BackupAlias(const std::string& alias_name, const std::string& comment,
+std::string TZinDbArchiveService::BackupAlias(const std::string& alias_name,
+                                              const std::string& comment,
                                               const std::string& backup_file) {
   TZinDbAliasService aliases;
   aliases.SetSuite(FSuite);
@@ -228,16 +305,19 @@ std::string TZinDbArchiveService::BackupAlias(const std::string& alias_name, con
   TZinOsOptionsService& os = OsOptions();
   const rtl::TDateTime stamp = rtl::Now();
   const std::string file = DefaultBackupFile(alias_name, backup_file);
-  if (IsLocalServer(FServerName)) zin::ForceDirectoryPath(std::filesystem::path(file).parent_path().string());
+  if (IsLocalServer(FServerName))
+    zin::ForceDirectoryPath(std::filesystem::path(file).parent_path().string());
   zin::TZinBackupRestore runner;
   runner.SetOnBackupComplete(FOnBackupComplete);
-  SetRunnerLogin(runner, FServerName, aliases.AliasPath(alias_name), file, os.FirebirdSysdbaPassword);
+  SetRunnerLogin(runner, FServerName, aliases.AliasPath(alias_name), file,
+                 os.FirebirdSysdbaPassword);
   runner.BackupDB();
   RecordArchive(alias_name, file, comment, stamp);
   return file;
 }
 
-void TZinDbArchiveService::RecordArchive(const std::string& alias_name, const std::string& archive_path,
+void TZinDbArchiveService::RecordArchive(const std::string& alias_name,
+                                         const std::string& archive_path,
                                          const std::string& comment, rtl::TDateTime stamp) {
   ServiceConnection connection(*this);
   TCustomDbArchive* row = FStore->DbArchivesCache()->Add();
@@ -268,11 +348,12 @@ void TZinDbArchiveService::RestoreBackup(const std::string& alias_name, rtl::TDa
   // Everything the restore needs is checked before the database is touched.
   const TZinDbArchive* archive = FArchives.FindAliasNameArchiveStamp(alias_name, stamp);
   if (archive == nullptr)
-    throw rtl::Exception("TZinDbArchiveService: there is no archive of " + alias_name + " made at " +
-                         rtl::DateTimeToStr(stamp));
+    throw rtl::Exception("TZinDbArchiveService: there is no archive of " + alias_name +
+                         " made at " + rtl::DateTimeToStr(stamp));
   const std::string archive_path = archive->ArchivePath;
   const std::string live_path = aliases.AliasPath(alias_name);
-  if (live_path.empty()) throw rtl::Exception("TZinDbArchiveService: there is no alias " + alias_name);
+  if (live_path.empty())
+    throw rtl::Exception("TZinDbArchiveService: there is no alias " + alias_name);
   const int attached = aliases.NoOfAttachments(alias_name);
   if (attached > 0)
     throw rtl::Exception("TZinDbArchiveService: " + std::to_string(attached) +
@@ -281,8 +362,10 @@ void TZinDbArchiveService::RestoreBackup(const std::string& alias_name, rtl::TDa
   TZinOsOptionsService& os = OsOptions();
   const std::string password = os.FirebirdSysdbaPassword;
   const std::string trial_path = TrialRestorePath(live_path, alias_name, rtl::Now());
+  // Once the trial database is the live one, it is never dropped.
+  bool trial_is_live = false;
   auto finish = [&] {
-    if (FileExists(trial_path))
+    if (!trial_is_live && FileExists(trial_path))
       aliases.DropDatabaseAtPath(trial_path, TZinOsOptionsService::FirebirdSysdba, password);
     aliases.StartupDatabase(alias_name);
   };
@@ -291,16 +374,32 @@ void TZinDbArchiveService::RestoreBackup(const std::string& alias_name, rtl::TDa
     zin::TZinBackupRestore trial;
     SetRunnerLogin(trial, FServerName, trial_path, archive_path, password);
     trial.RestoreDB();
-    if (aliases.CanConnectDatabase(trial_path)) {
-      // The archive replaces the live database only after it restored
-      // cleanly into the trial file.
-      zin::TZinBackupRestore live;
-      live.SetOnRestoreComplete(FOnRestoreComplete);
-      live.SetReplace(true);
-      SetRunnerLogin(live, FServerName, live_path, archive_path, password);
-      live.RestoreDB();
-      aliases.DropDatabaseAtPath(trial_path, TZinOsOptionsService::FirebirdSysdba, password);
+    if (!aliases.CanConnectDatabase(trial_path))
+      throw rtl::Exception("TZinDbArchiveService: the archive " + archive_path + " of " +
+                           alias_name +
+                           " restored into a database that cannot be opened; the database " +
+                           alias_name + " is unchanged");
+    // The checked trial database takes the live one's place in one step, and
+    // the live database stays whole until then: a restore cut short leaves
+    // the old database or the new one, never one half written.
+    if (CanRenameHere(FServerName, trial_path)) {
+      ReplaceFileDurably(trial_path, live_path);
+    } else {
+      // The server's files cannot be renamed from here; the alias takes the
+      // trial database's path instead, in one committed change of the
+      // server's metadata database, and the database it named before is
+      // dropped after that.
+      aliases.UpdateAlias(alias_name, trial_path, true);
+      trial_is_live = true;
+      aliases.ReloadAliases();
+      try {
+        aliases.DropDatabaseAtPath(live_path, TZinOsOptionsService::FirebirdSysdba, password);
+      } catch (const std::exception& error) {
+        // The restore is done; the old database is only left behind.
+        zin::LogException(error, "ServerName = " + FServerName);
+      }
     }
+    if (FOnRestoreComplete) FOnRestoreComplete(&trial);
   } catch (...) {
     try {
       finish();

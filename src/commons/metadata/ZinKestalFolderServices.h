@@ -6,8 +6,11 @@
 // made of the suite's databases (DB_ARCHIVES rows), backs an alias's
 // database up and restores an archive over it, through the project's backup
 // and restore runner. A restore first proves the archive by restoring it
-// beside the live database under a stamped name; it refuses to start while
-// other users are attached to the live database.
+// beside the live database under a stamped name; only that checked copy then
+// takes the live database's place, in one step (a rename where the server's
+// files are on this machine, else the alias is pointed at the copy), so that
+// a restore cut short leaves the old database or the new one, whole. It
+// refuses to start while other users are attached to the live database.
 //
 // Services run on the thread that calls them; nothing is locked.
 #pragma once
@@ -34,9 +37,15 @@ class TZinDbFolders : public rtl::TCollection {
   RTL_DECLARE_CLASS(TZinDbFolders)
   TZinDbFolders() : rtl::TCollection(TZinDbFolder::StaticClassInfo()) {}
   TZinDbFolder* Add() { return static_cast<TZinDbFolder*>(rtl::TCollection::Add()); }
-  TZinDbFolder* Insert(int index) { return static_cast<TZinDbFolder*>(rtl::TCollection::Insert(index)); }
-  TZinDbFolder* Items(int index) const { return static_cast<TZinDbFolder*>(rtl::TCollection::Items(index)); }
-  TZinDbFolder* FindItemID(int id) const { return static_cast<TZinDbFolder*>(rtl::TCollection::FindItemID(id)); }
+  TZinDbFolder* Insert(int index) {
+    return static_cast<TZinDbFolder*>(rtl::TCollection::Insert(index));
+  }
+  TZinDbFolder* Items(int index) const {
+    return static_cast<TZinDbFolder*>(rtl::TCollection::Items(index));
+  }
+  TZinDbFolder* FindItemID(int id) const {
+    return static_cast<TZinDbFolder*>(rtl::TCollection::FindItemID(id));
+  }
   // The first folder row of exactly that suite; nullptr when none.
   TZinDbFolder* FindBySuite(const std::string& suite) const;
 };
@@ -54,11 +63,18 @@ class TZinDbArchives : public rtl::TCollection {
   RTL_DECLARE_CLASS(TZinDbArchives)
   TZinDbArchives() : rtl::TCollection(TZinDbArchive::StaticClassInfo()) {}
   TZinDbArchive* Add() { return static_cast<TZinDbArchive*>(rtl::TCollection::Add()); }
-  TZinDbArchive* Insert(int index) { return static_cast<TZinDbArchive*>(rtl::TCollection::Insert(index)); }
-  TZinDbArchive* Items(int index) const { return static_cast<TZinDbArchive*>(rtl::TCollection::Items(index)); }
-  TZinDbArchive* FindItemID(int id) const { return static_cast<TZinDbArchive*>(rtl::TCollection::FindItemID(id)); }
+  TZinDbArchive* Insert(int index) {
+    return static_cast<TZinDbArchive*>(rtl::TCollection::Insert(index));
+  }
+  TZinDbArchive* Items(int index) const {
+    return static_cast<TZinDbArchive*>(rtl::TCollection::Items(index));
+  }
+  TZinDbArchive* FindItemID(int id) const {
+    return static_cast<TZinDbArchive*>(rtl::TCollection::FindItemID(id));
+  }
   // The first archive of exactly that alias and stamp (any suite); nullptr when none.
-  TZinDbArchive* FindAliasNameArchiveStamp(const std::string& alias_name, rtl::TDateTime stamp) const;
+  TZinDbArchive* FindAliasNameArchiveStamp(const std::string& alias_name,
+                                           rtl::TDateTime stamp) const;
 };
 
 class TZinDbFolderService : public TZinMetadataService {
@@ -111,10 +127,13 @@ class TZinDbArchiveService : public TZinMetadataService {
   std::string DefaultBackupFile(const std::string& alias_name, const std::string& default_name);
   // Backs the alias's database up and records the archive; a failed backup
   // records nothing. Returns the backup file used.
-  std::string BackupAlias(const std::string& alias_name, const std::string& comment, const std::string& backup_file);
+  std::string BackupAlias(const std::string& alias_name, const std::string& comment,
+                          const std::string& backup_file);
   // Restores the archive of that alias and stamp over the alias's database
   // (see the header comment). Raises rtl::Exception when the archive is not
-  // known or other users are attached; the runner's errors otherwise.
+  // known, other users are attached or the restored copy cannot be opened
+  // (the live database is then left as it was); the runner's errors and
+  // rtl::EInOutError when the copy cannot take the live name otherwise.
   void RestoreBackup(const std::string& alias_name, rtl::TDateTime stamp);
   bool CanRestoreBackup(const std::string& alias_name);
 

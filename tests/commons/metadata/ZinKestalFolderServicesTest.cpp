@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <thread>
 
 #include "commons/ibexpress/ZinBackupRestore.h"
 #include "commons/ibx/IBDatabase.h"
@@ -17,8 +21,8 @@ class ZinKestalFolderServicesTest : public metatest::MetadataTest {
  protected:
   void SetUp() override {
     MetadataTest::SetUp();
-    Exec("insert into DB_FOLDERS values ('cem', '" + Root("dbs") + "', '" + Root("arch") + "', '" + Root("upd") +
-         "', '" + Root("rep") + "')");
+    Exec("insert into DB_FOLDERS values ('cem', '" + Root("dbs") + "', '" + Root("arch") + "', '" +
+         Root("upd") + "', '" + Root("rep") + "')");
   }
   // A database "Parish" of the suite "cem" holding one row of a table T.
   std::string MakeParish() {
@@ -30,6 +34,10 @@ class ZinKestalFolderServicesTest : public metatest::MetadataTest {
     metatest::ExecOn(path, "create table T (N integer)");
     metatest::ExecOn(path, "insert into T values (1)");
     return path;
+  }
+  static std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
   }
   std::unique_ptr<TZinDbArchiveService> Archives() {
     auto service = std::make_unique<TZinDbArchiveService>();
@@ -53,7 +61,9 @@ TEST_F(ZinKestalFolderServicesTest, FoldersOfEverySuiteEndInTheSeparator) {
   EXPECT_EQ(folders.UpdatesFolder(), Root("upd/"));
   folders.Folders().FindBySuite("cem")->ReportsFolder = Root("reports2");
   folders.ApplyUpdates();
-  EXPECT_EQ(Scalar("select count(*) from DB_FOLDERS where REPORTS_FOLDER = '" + Root("reports2/") + "'"), 1);
+  EXPECT_EQ(
+      Scalar("select count(*) from DB_FOLDERS where REPORTS_FOLDER = '" + Root("reports2/") + "'"),
+      1);
   EXPECT_TRUE(TZinDbFolderService::IsValidArchivesFolder(Root("common")));
   EXPECT_FALSE(TZinDbFolderService::IsValidArchivesFolder("relative"));
 }
@@ -65,8 +75,9 @@ TEST_F(ZinKestalFolderServicesTest, DefaultBackupFileIsStampedInTheArchivesFolde
   EXPECT_TRUE(made.starts_with(Root("arch/Parish-"))) << made;
   EXPECT_TRUE(made.ends_with(".fbk"));
   EXPECT_EQ(made.size(), Root("arch/Parish-").size() + std::string("yyyymmdd-hhnnss.fbk").size());
-  EXPECT_EQ(archives->TrialRestorePath("/d/live.fdb", "Parish", rtl::EncodeDateTime(2024, 1, 2, 3, 4, 5)),
-            "/d/Parish-20240102-030405.fdb");
+  EXPECT_EQ(
+      archives->TrialRestorePath("/d/live.fdb", "Parish", rtl::EncodeDateTime(2024, 1, 2, 3, 4, 5)),
+      "/d/Parish-20240102-030405.fdb");
 }
 
 TEST_F(ZinKestalFolderServicesTest, BackupIsRecordedAndRestoresOverTheLiveDatabase) {
@@ -122,8 +133,56 @@ TEST_F(ZinKestalFolderServicesTest, FailedTrialRestoreLeavesTheLiveDatabaseOnlin
   archives->Refresh();
   const TZinDbArchive* archive = archives->Archives().Items(0);
   std::ofstream(archive->ArchivePath, std::ios::trunc) << "not a backup";
-  EXPECT_THROW(archives->RestoreBackup("Parish", archive->ArchiveStamp), zin::TZinBackupRestoreException);
+  EXPECT_THROW(archives->RestoreBackup("Parish", archive->ArchiveStamp),
+               zin::TZinBackupRestoreException);
   EXPECT_EQ(testsupport::ScalarOn(live, "select N from T"), 1);
+  for (const auto& entry : std::filesystem::directory_iterator(Root("dbs")))
+    EXPECT_EQ(entry.path().filename(), "Parish.fdb");
+}
+
+TEST_F(ZinKestalFolderServicesTest, RestoreOfACopyThatCannotBeOpenedFailsAndKeepsTheLiveFile) {
+  const std::string live = MakeParish();
+  // The archive's database refuses the metadata log-in that checks the copy.
+  metatest::ExecOn(live, "create exception CLOSED 'closed'");
+  metatest::ExecOn(live,
+                   "create trigger REFUSE on connect as begin "
+                   "if (current_user = 'KESTAL_METADATA') then exception CLOSED; end");
+  auto archives = Archives();
+  archives->BackupAlias("Parish", "c", "");
+  archives->Refresh();
+  metatest::ExecOn(live, "drop trigger REFUSE");
+  metatest::ExecOn(live, "update T set N = 2");
+  // The live file as the trial restore begins: attachment counts and the
+  // shutdown are behind it then.
+  std::string before;
+  std::atomic<bool> done = false;
+  std::thread watcher([&] {
+    while (!done) {
+      std::error_code error;  // a file going while the folder is read is no concern
+      for (const auto& entry : std::filesystem::directory_iterator(Root("dbs"), error)) {
+        if (entry.path().filename() != "Parish.fdb" && before.empty()) before = ReadBytes(live);
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  });
+  try {
+    archives->RestoreBackup("Parish", archives->Archives().Items(0)->ArchiveStamp);
+    ADD_FAILURE() << "a restore whose copy cannot be opened ended as if done";
+  } catch (const rtl::Exception& error) {
+    EXPECT_NE(error.Message().find("cannot be opened"), std::string::npos) << error.Message();
+  }
+  done = true;
+  watcher.join();
+  ASSERT_FALSE(before.empty()) << "no trial copy was seen";
+  // Bringing the database back online rewrites its header page (the shutdown
+  // flags and the attachment counter); every other byte stays.
+  const std::string after = ReadBytes(live);
+  const std::size_t page_size =
+      static_cast<unsigned char>(before[16]) | static_cast<unsigned char>(before[17]) << 8;
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_TRUE(after.compare(page_size, std::string::npos, before, page_size) == 0)
+      << "the live file changed";
+  EXPECT_EQ(testsupport::ScalarOn(live, "select N from T"), 2);
   for (const auto& entry : std::filesystem::directory_iterator(Root("dbs")))
     EXPECT_EQ(entry.path().filename(), "Parish.fdb");
 }
