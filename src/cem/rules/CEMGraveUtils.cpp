@@ -72,13 +72,18 @@ std::string TCEMGraveUtils::GetUnPackedLocation(const std::string& l1, const std
                                                 const std::string& l5) {
   const TCustomCemcf* setup = TCEMSetup::FindRowByLevel(l1);
   if (setup == nullptr) return {};
+  return UnPackedLocationOfNamedLevels(l1,
+                                       {setup->GetLevel2name(), setup->GetLevel3name(),
+                                        setup->GetLevel4name(), setup->GetLevel5name()},
+                                       {&l2, &l3, &l4, &l5});
+}
+
+std::string TCEMGraveUtils::UnPackedLocationOfNamedLevels(
+    const std::string& l1, const std::array<std::string, 4>& level_names,
+    const std::array<const std::string*, 4>& levels) {
   std::string location = l1;
-  const std::pair<std::string, const std::string*> levels[] = {{setup->GetLevel2name(), &l2},
-                                                               {setup->GetLevel3name(), &l3},
-                                                               {setup->GetLevel4name(), &l4},
-                                                               {setup->GetLevel5name(), &l5}};
-  for (const auto& [name, level] : levels) {
-    if (!name.empty()) location += "-" + UnPackCemLevelUpper(*level);
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    if (!level_names[i].empty()) location += "-" + UnPackCemLevelUpper(*levels[i]);
   }
   return location;
 }

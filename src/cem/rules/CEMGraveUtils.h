@@ -13,6 +13,7 @@
 // store; database errors propagate. One thread, the store's.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "rtl/StringList.h"
@@ -52,6 +53,11 @@ class TCEMGraveUtils {
   static std::string GetUnPackedLocation(const std::string& l1, const std::string& l2,
                                          const std::string& l3, const std::string& l4,
                                          const std::string& l5);
+  // Level1, then each of l2 to l5 whose level name is not empty, unpacked
+  // and upper-cased.
+  static std::string UnPackedLocationOfNamedLevels(const std::string& l1,
+                                                   const std::array<std::string, 4>& level_names,
+                                                   const std::array<const std::string*, 4>& levels);
   // The unpacked parts that are not blank, without consulting a setup.
   static std::string GetUnPackedLocationOptional(const std::string& l1, const std::string& l2,
                                                  const std::string& l3, const std::string& l4,

@@ -10,6 +10,7 @@
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"
 #include "cem/rules/CEMoccBusinessRules.h"
+#include "cem/rules/CemeteryLevelNames.h"
 #include "cem/rules/QVUtils.h"
 #include "commons/utils/ZinStringsSql.h"
 #include "commons/utils/ZinSysUtils.h"
@@ -27,16 +28,55 @@ std::vector<rtl::PropInfo> RowProps() {
   const rtl::ClassInfo& columns = TDefaultQvListCemplot::StaticClassInfo();
   RulePropTable table;
   table
-      .Columns(columns,
-               {"Code", "Level1", "Level2", "Level3", "Level4", "Level5", "CertificatenbrDn",
-                "Statuscode", "Statusname", "StatusnameUpper", "Ownernames", "Occnames",
-                "MapTitle", "Dateofstatus", "Sitetypecode", "CertificatenbrUpperDn",
-                "Purchaseplancode", "Memcompanycode", "Perpetualcarecode", "Memtypecode",
-                "MemmanufacturerUpper", "MemmaterialUpper", "Memdateplaced", "Occidnbr", "Deednbr",
-                "Uda1", "Uda2", "Uda3", "Uda4", "Udn1", "Udn2", "Udn3", "Udn4", "Udd1", "Udd2",
-                "Udd3", "Udd4", "Udd1est", "Udd2est", "Udd3est", "Udd4est", "SiteTypeName",
-                "SiteTypeNameUpper", "ImgCode", "AttachmentsYn", "ReservedNamesDn",
-                "ReservedNamesUpperDn", "AlertCount", "SqFt"})
+      .Columns(columns, {"Code",
+                         "Level1",
+                         "Level2",
+                         "Level3",
+                         "Level4",
+                         "Level5",
+                         "CertificatenbrDn",
+                         "Statuscode",
+                         "Statusname",
+                         "StatusnameUpper",
+                         "Ownernames",
+                         "Occnames",
+                         "MapTitle",
+                         "Dateofstatus",
+                         "Sitetypecode",
+                         "CertificatenbrUpperDn",
+                         "Purchaseplancode",
+                         "Memcompanycode",
+                         "Perpetualcarecode",
+                         "Memtypecode",
+                         "MemmanufacturerUpper",
+                         "MemmaterialUpper",
+                         "Memdateplaced",
+                         "Occidnbr",
+                         "Deednbr",
+                         "Uda1",
+                         "Uda2",
+                         "Uda3",
+                         "Uda4",
+                         "Udn1",
+                         "Udn2",
+                         "Udn3",
+                         "Udn4",
+                         "Udd1",
+                         "Udd2",
+                         "Udd3",
+                         "Udd4",
+                         "Udd1est",
+                         "Udd2est",
+                         "Udd3est",
+                         "Udd4est",
+                         "SiteTypeName",
+                         "SiteTypeNameUpper",
+                         "ImgCode",
+                         "AttachmentsYn",
+                         "ReservedNamesDn",
+                         "ReservedNamesUpperDn",
+                         "AlertCount",
+                         "SqFt"})
       .Add(rtl::ReadOnlyProp("OwnerNamesUpper", &Row::GetOwnerNamesUpper))
       .Add(rtl::ReadOnlyProp("OccNamesUpper", &Row::GetOccNamesUpper))
       .Add(rtl::ObjectProp("CemGrave", &Row::GetCemGrave))
@@ -61,22 +101,31 @@ std::vector<rtl::PropInfo> RowProps() {
   return table.Take();
 }
 
-std::string StoredLevel(const Row& row, int n) {
+std::string StoredLevel(const TCustomQvListCemplot& row, int n) {
   switch (n) {
-    case 1: return row.GetLevel1();
-    case 2: return row.GetLevel2();
-    case 3: return row.GetLevel3();
-    case 4: return row.GetLevel4();
-    default: return row.GetLevel5();
+    case 1:
+      return row.GetLevel1();
+    case 2:
+      return row.GetLevel2();
+    case 3:
+      return row.GetLevel3();
+    case 4:
+      return row.GetLevel4();
+    default:
+      return row.GetLevel5();
   }
 }
 
 std::string LevelName(const TCEMSetup& setup, int n) {
   switch (n) {
-    case 2: return setup.GetLevel2name();
-    case 3: return setup.GetLevel3name();
-    case 4: return setup.GetLevel4name();
-    default: return setup.GetLevel5name();
+    case 2:
+      return setup.GetLevel2name();
+    case 3:
+      return setup.GetLevel3name();
+    case 4:
+      return setup.GetLevel4name();
+    default:
+      return setup.GetLevel5name();
   }
 }
 
@@ -89,8 +138,8 @@ TCEMSetup* SetupOf(const std::string& code) {
 CEM_IMPLEMENT_RULE_CLASS(TQVListQvPlot, TCustomQvListCemplot, RowProps())
 
 TQVListQvPlot* TQVListQvPlot::FindByPlotID(std::int32_t id) {
-  TQvListCemplot* rows =
-      RulesStore().TQvListCemplot_ByCreateFirstPage(kAllRows, "Plot_ID = " + std::to_string(id), "");
+  TQvListCemplot* rows = RulesStore().TQvListCemplot_ByCreateFirstPage(
+      kAllRows, "Plot_ID = " + std::to_string(id), "");
   return rows != nullptr && rows->Count() > 0 ? RuleRow<TQVListQvPlot>(rows->Items(0)) : nullptr;
 }
 
@@ -134,6 +183,16 @@ std::string TQVListQvPlot::GetQvLocation() const {
   return TCEMGraveUtils::GetUnPackedLocation(GetLevelStrUnP(1), GetLevelStrUnP(2),
                                              GetLevelStrUnP(3), GetLevelStrUnP(4),
                                              GetLevelStrUnP(5));
+}
+
+std::string TQVListQvPlot::QvLocationOf(const TCustomQvListCemplot& row,
+                                        const CemeteryLevelNames& cemeteries) {
+  auto unpacked = [&row](int n) {
+    return n == 1 ? TCEMGraveUtils::UnPackCemLevel(row.GetLevel1())
+                  : rtl::UpperCase(TCEMGraveUtils::UnPackCemLevel(StoredLevel(row, n)));
+  };
+  return cemeteries.UnPackedLocation(unpacked(1), unpacked(2), unpacked(3), unpacked(4),
+                                     unpacked(5));
 }
 
 std::string TQVListQvPlot::GetLocationWithSpaces() const {
@@ -211,11 +270,11 @@ void TQVListQvPlotBusinessRules::Delete() {
   TStorage& store = RulesStore();
   const TQVListQvPlot& row = *Row();
   if (row.GetOccidnbr() != 0) {
-    TCemocc* occupants = store.TCemocc_ByCreateFirstPage(
-        kAllRows,
-        " occcemcode = " + zin::SqlQuote(row.GetCode()) +
-            " and OccIDNbr = " + std::to_string(row.GetOccidnbr()),
-        "");
+    TCemocc* occupants =
+        store.TCemocc_ByCreateFirstPage(kAllRows,
+                                        " occcemcode = " + zin::SqlQuote(row.GetCode()) +
+                                            " and OccIDNbr = " + std::to_string(row.GetOccidnbr()),
+                                        "");
     if (occupants != nullptr && occupants->Count() > 0) throw rtl::Exception(kReassignOccupantsMsg);
   }
   std::string question = kDeleteMsg;

@@ -21,6 +21,7 @@
 
 namespace cem {
 
+class CemeteryLevelNames;
 class TCEMGrave;
 class TCEMPlt;
 class TCEMoc;
@@ -52,6 +53,9 @@ class TQVListQvPlot : public TCustomQvListCemplot {
     return GetLevelStrUnP(N);
   }
   std::string GetQvLocation() const;
+  // GetQvLocation of any row of the list, with the cemeteries read beforehand.
+  static std::string QvLocationOf(const TCustomQvListCemplot& row,
+                                  const CemeteryLevelNames& cemeteries);
   std::string GetDateofBurial() const;
   std::string GetDateofDeed() const;
   std::string GetBurialType() const;

@@ -1,16 +1,18 @@
 #include "cem/ui/CEMGraveBrowseFrm.h"
 
 #include <QFormLayout>
-#include <QHeaderView>
+#include <QTableView>
 #include <QVBoxLayout>
-#include <utility>
+#include <string>
+
+#include "ui_CEMGraveBrowseFrm.h"
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemplotModels.h"
 #include "cem/ddl/QvListCemplotModels.h"
+#include "cem/rules/CEMListCemPlotBusinessRules.h"
 #include "cem/search/CEMListCemPlotViewService.h"
 #include "cem/search/CEMListSearch.h"
-#include "cem/search/SearchRules.h"
 #include "cem/ui/CEMBrowseServices.h"
 #include "cem/ui/CEMRequiredAlertRules.h"
 #include "commons/ui/ZinSetControlEditMode.h"
@@ -25,19 +27,9 @@ constexpr const char* kListFormClass = "TCEMGraveListViewForm";
 // The kind of record of the required-field rules for graves.
 constexpr int kGraveObjectId = 1;
 
-struct SortColumn {
-  const char* field;
-  const char* property;
-};
-constexpr SortColumn kSortColumns[] = {
-    {"qv_list_cemplot.level1, qv_list_cemplot.level2, qv_list_cemplot.level3, "
-     "qv_list_cemplot.level4, qv_list_cemplot.level5",
-     "Level1, Level2, Level3, Level4, Level5"},
-    {"qv_list_cemplot.memmanufacturer_upper", "MemmanufacturerUpper"},
-    {"qv_list_cemplot.statuscode", "Statuscode"},
-};
-
-QString Text(const std::string& text) { return QString::fromStdString(text); }
+const TCustomQvListCemplot& GraveRow(const zin::TCustomModel& row) {
+  return dynamic_cast<const TCustomQvListCemplot&>(row);
+}
 
 // The list form: one list of graves.
 QWidget* MakeListForm(QWidget* owner) {
@@ -45,13 +37,8 @@ QWidget* MakeListForm(QWidget* owner) {
   form->setObjectName("GraveListViewForm");
   auto* layout = new QVBoxLayout(form);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* list = new QTreeWidget(form);
+  auto* list = new QTableView(form);
   list->setObjectName("lvDisplay");
-  list->setHeaderLabels({"Location", "Memorial maker", "Status"});
-  list->setAlternatingRowColors(true);
-  list->header()->setStretchLastSection(false);
-  list->setColumnWidth(0, 220);
-  list->setColumnWidth(1, 200);
   layout->addWidget(list);
   return form;
 }
@@ -128,34 +115,11 @@ class GraveQuickSearch : public zin::TQVQuickSearchForm {
 
 }  // namespace
 
-TCEMGraveDetailFrame::TCEMGraveDetailFrame(QWidget* parent)
-    : TZINUIFrame(parent),
-      lblLocation(new QLabel("Location", this)),
-      edtLocation(new QLineEdit(this)),
-      lblMemmanufacturer(new QLabel("Memorial maker", this)),
-      edtMemmanufacturer(new QLineEdit(this)),
-      lblMemmaterial(new QLabel("Memorial material", this)),
-      edtMemmaterial(new QLineEdit(this)) {
-  setObjectName("GraveDetailFrame");
-  edtLocation->setObjectName("lblLocationValue");
-  edtLocation->setReadOnly(true);
-  edtMemmanufacturer->setObjectName("edtMemmanufacturer");
-  edtMemmaterial->setObjectName("edtMemmaterial");
-  // A caption is coloured by the rule of the property its name carries.
-  lblLocation->setObjectName("lblLocation");
-  lblMemmanufacturer->setObjectName("lblMemmanufacturer");
-  lblMemmaterial->setObjectName("lblMemmaterial");
-  auto* layout = new QFormLayout(this);
-  for (auto [caption, edit] :
-       {std::pair{lblLocation, edtLocation}, std::pair{lblMemmanufacturer, edtMemmanufacturer},
-        std::pair{lblMemmaterial, edtMemmaterial}}) {
-    caption->setBuddy(edit);
-    layout->addRow(caption, edit);
-  }
-}
-
 TCEMGraveBrowseForm::TCEMGraveBrowseForm(QWidget* parent, TStorage* store)
-    : TZinViewBusinessRollupForm(parent), store_(store), required_colors_(RequiredAlertRules()) {
+    : TZinViewBusinessRollupForm(parent),
+      store_(store),
+      FUi(std::make_unique<Ui::CEMGraveBrowseForm>()),
+      required_colors_(RequiredAlertRules()) {
   required_colors_.SetViewIndexOverride(kGraveObjectId);
   setObjectName("GraveBrowseForm");
   setWindowTitle("Graves");
@@ -165,10 +129,28 @@ TCEMGraveBrowseForm::TCEMGraveBrowseForm(QWidget* parent, TStorage* store)
   quick_search_->setObjectName("QuickSearch");
   quick_search_->SetRelatedForm(this);
   header->addWidget(quick_search_);
-  auto* detail = new QVBoxLayout(Workspace());
-  detail_ = new TCEMGraveDetailFrame(Workspace());
-  detail->addWidget(detail_);
-  detail->addStretch(1);
+  auto* workspace = new QVBoxLayout(Workspace());
+  workspace->setContentsMargins(0, 0, 0, 0);
+  auto* controls = new QWidget(Workspace());
+  FUi->setupUi(controls);
+  workspace->addWidget(controls);
+  // A caption is coloured by the rule of the property its name carries.
+  detail_ = FUi->GraveDetailFrame;
+  ZINListView().Model().SetColumns({
+      {"Location", 220, Qt::AlignLeft | Qt::AlignVCenter, 3,
+       [this](const zin::TCustomModel& row) {
+         return TQVListQvPlot::QvLocationOf(GraveRow(row), cemeteries_);
+       },
+       "qv_list_cemplot.level1, qv_list_cemplot.level2, qv_list_cemplot.level3, "
+       "qv_list_cemplot.level4, qv_list_cemplot.level5",
+       "Level1, Level2, Level3, Level4, Level5"},
+      {"Memorial maker", 200, Qt::AlignLeft | Qt::AlignVCenter, 2,
+       [](const zin::TCustomModel& row) { return GraveRow(row).GetMemmanufacturerUpper(); },
+       "qv_list_cemplot.memmanufacturer_upper", "MemmanufacturerUpper"},
+      {"Status", 80, Qt::AlignRight | Qt::AlignVCenter, 1,
+       [](const zin::TCustomModel& row) { return std::to_string(GraveRow(row).GetStatuscode()); },
+       "qv_list_cemplot.statuscode", "Statuscode"},
+  });
   SetRolloutExpandCaption("Graves &List (Double-Click the grave you wish to view/edit)");
   FormCreate();
   zin::RegisterListFormClass(kListFormClass, MakeListForm);
@@ -196,28 +178,17 @@ void TCEMGraveBrowseForm::MakeServices() {
   auto search = std::make_unique<TCEMListCemPlotSearch>(store_);
   TCEMListCemPlotSearch* list_search = search.get();
   auto list_service = std::make_unique<GraveRowService>(list_search);
-  SetViewService(std::make_unique<CEMBrowseViewService>(std::move(search), std::move(list_service)));
+  SetViewService(
+      std::make_unique<CEMBrowseViewService>(std::move(search), std::move(list_service)));
   auto bound = std::make_unique<GraveBoundService>(list_search, store_);
   GraveBoundService* raw = bound.get();
   SetBindToViewService(std::make_unique<CEMBoundViewService>(
       std::move(bound), [raw](bool value) { raw->SetInsertingFlag(value); }, Binder()));
-  ZINListView().OnDisplayListViewitem = [](QObject*, QTreeWidgetItem* item) {
-    const auto* row = static_cast<const TCustomQvListCemplot*>(
-        item->data(0, zin::kRowModelRole).value<void*>());
-    item->setText(0, Text(search_rules::GetUnPackedLocation(row->GetLevel1(), row->GetLevel2(),
-                                                            row->GetLevel3(), row->GetLevel4(),
-                                                            row->GetLevel5())));
-    item->setText(1, Text(row->GetMemmanufacturerUpper()));
-    item->setText(2, QString::number(row->GetStatuscode()));
-  };
 }
 
-void TCEMGraveBrowseForm::GetColumnSortInfo(int column_index, std::string& order_by_field_name,
-                                            std::string& /*sort_error_msg*/,
-                                            std::string& order_by_property_name) {
-  if (column_index < 0 || column_index >= static_cast<int>(std::size(kSortColumns))) return;
-  order_by_field_name = kSortColumns[column_index].field;
-  order_by_property_name = kSortColumns[column_index].property;
+void TCEMGraveBrowseForm::FillList() {
+  cemeteries_ = CemeteryLevelNames::Read(Store());
+  TZinViewBusinessRollupForm::FillList();
 }
 
 void TCEMGraveBrowseForm::ReloadFromFilter() { LoadFirstPage(); }
@@ -229,7 +200,7 @@ void TCEMGraveBrowseForm::SaveListPosition() {
   if (page == nullptr || page->Count() == 0 || InsertedRecord()) return;
   saved_page_start_ = std::make_unique<zin::TCustomModels>(nullptr, page->Items(0)->ClassType());
   saved_page_start_->Add()->Assign(page->Items(0));
-  FKeyModelForSavePage = saved_page_start_->Items(0);
+  FPager.SavePageStart(saved_page_start_->Items(0));
 }
 
 void TCEMGraveBrowseForm::ClearSavedPage() {
@@ -248,7 +219,7 @@ void TCEMGraveBrowseForm::InternalBeginUpdates() { MakeGraveWritable(); }
 
 void TCEMGraveBrowseForm::SetControlsEditMode(bool edit_mode) {
   TZinViewBusinessRollupForm::SetControlsEditMode(edit_mode);
-  zin::TZinSetControlEditMode().SetControls(detail_->edtLocation, false, false);
+  zin::TZinSetControlEditMode().SetControls(FUi->lblLocationValue, false, false);
   // No new search while a record is open.
   quick_search_->SetDisableButtons(edit_mode);
   required_colors_.SetTheColors(detail_, edit_mode);
@@ -275,10 +246,9 @@ void TCEMGraveBrowseForm::DisplayDetail() {
   // The binder set up the controls afresh: the form's mode decides again.
   SetControlsEditMode(actSave->isEnabled());
   const auto* grave = static_cast<const TCustomCemplot*>(rules->Data());
-  detail_->edtLocation->setText(
-      Text(search_rules::GetUnPackedLocation(grave->GetLevel1(), grave->GetLevel2(),
-                                             grave->GetLevel3(), grave->GetLevel4(),
-                                             grave->GetLevel5())));
+  FUi->lblLocationValue->setText(QString::fromStdString(
+      cemeteries_.UnPackedLocation(grave->GetLevel1(), grave->GetLevel2(), grave->GetLevel3(),
+                                   grave->GetLevel4(), grave->GetLevel5())));
 }
 
 void TCEMGraveBrowseForm::ClearDetail() {

@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <map>
 
@@ -181,8 +183,7 @@ void TZINBusinessRollupForm::FreeBusinessObjects() { FViewService.reset(); }
 void TZINBusinessRollupForm::SetListFormClassName(const std::string& name) {
   FListFormClassName = name;
   if (FListForm != nullptr) {
-    FZINListView->lvDisplay = nullptr;
-    FZINListView->cxgDisplay = nullptr;
+    FZINListView->Attach(nullptr);
     delete FListForm;
     FListForm = nullptr;
   }
@@ -210,37 +211,27 @@ void TZINBusinessRollupForm::AttachListControls(QWidget* control) {
     AttachListControls(tabs->widget(0));
     return;
   }
-  if (auto* list = qobject_cast<QTreeWidget*>(control)) {
+  if (auto* list = qobject_cast<QTableView*>(control)) {
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setRootIsDecorated(false);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->verticalHeader()->hide();
+    list->setShowGrid(false);
+    list->setWordWrap(false);
+    list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     list->installEventFilter(this);
-    connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { ListDblClick(); });
-    connect(list, &QTreeWidget::itemClicked, this, [this] { ListClick(); });
-    connect(list, &QTreeWidget::itemSelectionChanged, this, [this] {
-      if (FZINListView->SelectedItemIndex() >= 0) UpdateNavigationActions(true);
-    });
     list->setAlternatingRowColors(false);
     list->setItemDelegate(new ListDrawDelegate(this, list));
-    list->header()->setSectionsClickable(true);
-    // The form fits the columns itself (AdjustListViewColumns).
-    list->header()->setStretchLastSection(false);
-    connect(list->header(), &QHeaderView::sectionClicked, this,
+    list->horizontalHeader()->setSectionsClickable(true);
+    list->horizontalHeader()->setHighlightSections(false);
+    FZINListView->Attach(list);
+    connect(list, &QTableView::doubleClicked, this, [this] { ListDblClick(); });
+    connect(list, &QTableView::clicked, this, [this] { ListClick(); });
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+      if (FZINListView->SelectedItemIndex() >= 0) UpdateNavigationActions(true);
+    });
+    connect(list->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { ListColumnClick(column); });
-    FZINListView->lvDisplay = list;
-    return;
-  }
-  if (auto* grid = qobject_cast<QTableWidget*>(control)) {
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setAlternatingRowColors(false);
-    grid->setItemDelegate(new ListDrawDelegate(this, grid));
-    grid->installEventFilter(this);
-    connect(grid, &QTableWidget::cellDoubleClicked, this, [this] { ListDblClick(); });
-    connect(grid, &QTableWidget::currentCellChanged, this,
-            [this] { UpdateNavigationActions(true); });
-    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { ListColumnClick(column); });
-    FZINListView->cxgDisplay = grid;
     return;
   }
   for (QObject* child : control->children()) {
@@ -276,17 +267,6 @@ void TZINBusinessRollupForm::AskQuestion(rtl::TObject* /*sender*/, const std::st
 
 // Pages.
 
-int TZINBusinessRollupForm::PageCount() const {
-  if (FViewService == nullptr || FViewService->Page() == nullptr) return 0;
-  return FViewService->Page()->Count();
-}
-
-void TZINBusinessRollupForm::DropRow(bool first) {
-  TCustomModels* page = FViewService->Page();
-  if (page == nullptr || page->Count() == 0) return;
-  page->Delete(first ? 0 : page->Count() - 1);
-}
-
 int TZINBusinessRollupForm::GetRecordsPerPage() {
   const QScreen* screen = QApplication::primaryScreen();
   return RecordsPerPageForWidth(screen == nullptr ? 1024 : screen->geometry().width());
@@ -297,116 +277,37 @@ void TZINBusinessRollupForm::ExecuteSearch() { FViewService->Filter(FFilter, FOr
 void TZINBusinessRollupForm::LoadFirstPage() {
   if (FViewService == nullptr) return;
   FViewService->SetNumRecordsOnPage(GetRecordsPerPage());
-  FBOF = true;
-  FEOF = !LoadPagePlusOne([this] { ExecuteSearch(); });
-  if (!FEOF) DropRow(false);
-}
-
-namespace {
-
-// The search's page size plus one for the length of a fetch.
-class ExtraRow {
- public:
-  explicit ExtraRow(IZinBrowseViewService& service)
-      : service_(service), size_(service.NumRecordsOnPage()) {
-    service_.SetNumRecordsOnPage(size_ + 1);
-  }
-  ~ExtraRow() { service_.SetNumRecordsOnPage(size_); }
-  ExtraRow(const ExtraRow&) = delete;
-  ExtraRow& operator=(const ExtraRow&) = delete;
-  int Size() const { return size_; }
-
- private:
-  IZinBrowseViewService& service_;
-  int size_;
-};
-
-}  // namespace
-
-bool TZINBusinessRollupForm::LoadPagePlusOne(const std::function<void()>& load) {
-  ExtraRow extra(*FViewService);
-  load();
-  return PageCount() >= extra.Size() + 1;
+  FPager.LoadFirst(*FViewService, [this] { ExecuteSearch(); });
 }
 
 void TZINBusinessRollupForm::FirstPage() {
-  FViewService->ClearAdditionsToWhereClause();
-  FBOF = true;
-  FEOF = !LoadPagePlusOne([this] { FViewService->FirstPage(FOrderByFieldName); });
-  if (!FEOF) DropRow(false);
+  FPager.First(*FViewService, FOrderByFieldName);
   FillList();
 }
 
 void TZINBusinessRollupForm::LastPage() {
-  FViewService->ClearAdditionsToWhereClause();
-  FEOF = true;
-  FBOF = !LoadPagePlusOne([this] { FViewService->LastPage(FOrderByFieldName); });
-  if (!FBOF) DropRow(true);
+  FPager.Last(*FViewService, FOrderByFieldName);
   FillList();
 }
 
 void TZINBusinessRollupForm::NextPage() {
-  FViewService->ClearAdditionsToWhereClause();
-  FBOF = false;
-  FEOF = false;
   TCustomModel* boundary = FZINListView->SelectedData(FZINListView->ItemCount() - 1);
-  if (boundary == nullptr) return;
-  FEOF = !LoadPagePlusOne(
-      [&] { FViewService->NextPage(*boundary, FOrderByPropertyName, FOrderByFieldName); });
-  if (!FEOF) DropRow(false);
-  if (PageCount() == 0) FViewService->LastPage(FOrderByFieldName);
-  FillList();
+  FPager.Next(*FViewService, boundary, FOrderByPropertyName, FOrderByFieldName);
+  if (boundary != nullptr) FillList();
 }
 
 void TZINBusinessRollupForm::PriorPage() {
-  FViewService->ClearAdditionsToWhereClause();
-  FBOF = false;
-  FEOF = false;
   TCustomModel* boundary = FZINListView->SelectedData(0);
-  if (boundary == nullptr) return;
-  {
-    ExtraRow extra(*FViewService);
-    FViewService->PriorPage(*boundary, FOrderByPropertyName, FOrderByFieldName);
-    // The search may have shown the first page itself while answering.
-    if (FBOF && !FEOF) {
-      DropRow(false);
-    } else if (!FBOF) {
-      FBOF = PageCount() < extra.Size() + 1;
-      if (!FBOF) DropRow(true);
-    }
-  }
-  if (PageCount() == 0) FViewService->FirstPage(FOrderByFieldName);
-  FillList();
+  FPager.Prior(*FViewService, boundary, FOrderByPropertyName, FOrderByFieldName);
+  if (boundary != nullptr) FillList();
 }
 
 void TZINBusinessRollupForm::ReloadSavedPage() {
-  if (FKeyForSavePage.IsEmpty() && FKeyModelForSavePage == nullptr) {
+  if (!FPager.HasSavedPage()) {
     ReloadFromFilter();
     return;
   }
-  bool use_last_page = false;
-  {
-    ExtraRow extra(*FViewService);
-    if (FKeyModelForSavePage != nullptr) {
-      FViewService->KeyedPage(*FKeyModelForSavePage, FOrderByPropertyName, FOrderByFieldName);
-    } else {
-      FViewService->NextPage(FKeyForSavePage, FKeyForSortedColumn, FOrderByPropertyName,
-                             FOrderByFieldName);
-    }
-    const int count = PageCount();
-    FBOF = count > 0 ? !FViewService->PriorExists(*FViewService->Page()->Items(0),
-                                                  FOrderByPropertyName, FOrderByFieldName)
-                     : false;
-    FEOF = count < extra.Size() + 1;
-    if (!FEOF) DropRow(false);
-    use_last_page = count == 0 || FEOF;
-  }
-  if (use_last_page) {
-    const int reloaded = PageCount();
-    FViewService->LastPage(FOrderByFieldName);
-    const int last = PageCount();
-    if (last > reloaded) FOldListIndex = last - reloaded;
-  }
+  FPager.ReloadSaved(*FViewService, FOrderByPropertyName, FOrderByFieldName, FOldListIndex);
 }
 
 // Records.
@@ -420,7 +321,7 @@ void TZINBusinessRollupForm::FillList() {
   try {
     while (!FViewService->Eof()) {
       if (AcceptListItem() && FViewService->BusinessRules() != nullptr) {
-        FZINListView->DisplayItemInList(FViewService->BusinessRules()->Data());
+        FZINListView->DisplayItemInList(*FViewService->BusinessRules()->Data());
       }
       FViewService->Next();
     }
@@ -432,8 +333,7 @@ void TZINBusinessRollupForm::FillList() {
   FZINListView->EndUpdates();
   FRollout->setEnabled(HasListRows() && !FDisplayedAsSecondaryForm);
   if (HasListRows()) FZINListView->SetSelectedItemIndex(0);
-  FZINListView->AdjustListViewColumns(FAdjustListViewEvenly, FTestItemEqualToRowCount,
-                                      FListViewColumnToAdjust);
+  FZINListView->AdjustListViewColumns(FAdjustListViewEvenly, FListViewColumnToAdjust);
 }
 
 void TZINBusinessRollupForm::SelectRow(int index) {
@@ -460,10 +360,7 @@ void TZINBusinessRollupForm::RestoreListPosition() {
   }
 }
 
-void TZINBusinessRollupForm::ClearSavedPage() {
-  FKeyForSavePage = rtl::Variant();
-  FKeyModelForSavePage = nullptr;
-}
+void TZINBusinessRollupForm::ClearSavedPage() { FPager.ClearSaved(); }
 
 void TZINBusinessRollupForm::DisplayCurrentItem() {
   const bool has_item =
@@ -494,12 +391,12 @@ void TZINBusinessRollupForm::GoToFirstRecord() {
 void TZINBusinessRollupForm::UpdateNavigationActions(bool force) {
   if (!FZINListView->ListViewAssigned()) return;
   if (!force && !actEdit->isEnabled()) return;
-  actPriorPage->setEnabled(!FBOF);
-  actNextPage->setEnabled(!FEOF);
+  actPriorPage->setEnabled(!FPager.BOF());
+  actNextPage->setEnabled(!FPager.EOF_());
   const int selected = FZINListView->SelectedItemIndex();
   const int count = FZINListView->ItemCount();
-  const bool at_end = FEOF && (selected == count - 1 || count < 2);
-  const bool at_start = FBOF && selected <= 0;
+  const bool at_end = FPager.EOF_() && (selected == count - 1 || count < 2);
+  const bool at_start = FPager.BOF() && selected <= 0;
   const bool idle = Mode() == TMode::mViewMode;
   actNextRecord->setEnabled(idle && !at_end);
   actLastRecord->setEnabled(idle && !at_end);
@@ -511,7 +408,14 @@ void TZINBusinessRollupForm::UpdateNavigationActions(bool force) {
 
 // Sorting and filtering.
 
-void TZINBusinessRollupForm::GetColumnSortInfo(int, std::string&, std::string&, std::string&) {}
+void TZINBusinessRollupForm::GetColumnSortInfo(int column_index, std::string& order_by_field_name,
+                                               std::string& /*sort_error_msg*/,
+                                               std::string& order_by_property_name) {
+  const BrowseListModel& model = FZINListView->Model();
+  if (column_index < 0 || column_index >= model.ColumnCount()) return;
+  order_by_field_name = model.Column(column_index).order_by_field_name;
+  order_by_property_name = model.Column(column_index).order_by_property_name;
+}
 
 int TZINBusinessRollupForm::GetInitialSortColumn(const std::string&) { return -1; }
 
@@ -533,15 +437,8 @@ void TZINBusinessRollupForm::ListColumnClick(int column) {
     if (FOrderByFieldName.empty()) {
       FOrderByFieldName = old_field;
       FOrderByPropertyName = old_property;
-      std::string name;
-      if (FZINListView->lvDisplay != nullptr) {
-        name = FZINListView->lvDisplay->headerItem()->text(column).toStdString();
-      } else if (FZINListView->cxgDisplay != nullptr) {
-        if (QTableWidgetItem* header = FZINListView->cxgDisplay->horizontalHeaderItem(column)) {
-          name = header->text().toStdString();
-        }
-      }
-      throw ENoSortByColumn(message.empty() ? "Cannot sort by " + name : message);
+      throw ENoSortByColumn(
+          message.empty() ? "Cannot sort by " + FZINListView->ColumnCaption(column) : message);
     }
     if (FAllowDescendingOnListView && !g_sort_ascending) {
       FOrderByFieldName = FViewService->ReverseSortOrder(FOrderByFieldName);
@@ -603,19 +500,6 @@ void TZINBusinessRollupForm::SetFilterAndFocusDetail(const std::string& value) {
   }
 }
 
-rtl::Variant TZINBusinessRollupForm::NextKeyValue(const rtl::Variant& value) {
-  const rtl::TVarType type = value.VarType();
-  if (type == rtl::TVarType::varInteger || type == rtl::TVarType::varInt64) {
-    return rtl::Variant(value.AsInt64() + 1);
-  }
-  if (type == rtl::TVarType::varDouble || type == rtl::TVarType::varCurrency) {
-    return rtl::Variant(value.AsDouble() + 1);
-  }
-  std::string text = rtl::VarToStr(value);
-  if (!text.empty()) text.back() = static_cast<char>(text.back() + 1);
-  return rtl::Variant(text);
-}
-
 void TZINBusinessRollupForm::GoToRecord(const rtl::Variant& search_value, bool attempt_reload) {
   ClearSavedPage();
   int i = FViewService->FindNearestIndexOf(search_value, FOrderByPropertyName);
@@ -630,39 +514,15 @@ void TZINBusinessRollupForm::GoToRecord(const rtl::Variant& search_value, bool a
     DisplayCurrentItem();
     return;
   }
-  if (i == -2 || PageCount() == 0) {
-    ExtraRow extra(*FViewService);
-    FViewService->NextPage(rtl::Variant(), search_value, FOrderByPropertyName, FOrderByFieldName);
-    FViewService->First();
-    if (FViewService->Eof()) ReloadSavedPage();
-    FBOF = false;
-    FEOF = PageCount() < extra.Size() + 1;
-    if (!FEOF) DropRow(false);
-  } else {
-    // The value lies after the page: the page that ends just before it.
-    TCustomModel* first = FViewService->Page()->Items(0);
-    TCustomModels holder(nullptr, first->ClassType());
-    TCustomModel* probe = holder.Add();
-    probe->Assign(first);
-    const std::string property = FOrderByPropertyName.substr(0, FOrderByPropertyName.find(','));
-    if (const rtl::PropInfo* prop = probe->ClassType().FindProp(property)) {
-      prop->Set(*probe, NextKeyValue(search_value));
-    }
-    ExtraRow extra(*FViewService);
-    FViewService->PriorPage(*probe, FOrderByPropertyName, FOrderByFieldName);
-    FViewService->Last();
-    if (FViewService->Eof()) ReloadSavedPage();
-    FEOF = false;
-    FBOF = PageCount() < extra.Size() + 1;
-    if (!FBOF) DropRow(true);
-  }
+  FPager.GoToValue(*FViewService, search_value, i != -2 && PageCount() != 0, FOrderByPropertyName,
+                   FOrderByFieldName, [this] { ReloadSavedPage(); });
   const int position = FViewService->Position();
   EnableAfterFilter();
   FillList();
   FViewService->SetPosition(position);
   UpdateNavigationActions(false);
   if (TZINBusinessRules* rules = FViewService->BusinessRules()) {
-    const int row = FZINListView->FindData(rules->Data());
+    const int row = FZINListView->FindData(*rules->Data());
     if (row >= 0) FZINListView->SetSelectedItemIndex(row);
   }
   DisplayCurrentItem();
@@ -704,7 +564,7 @@ void TZINBusinessRollupForm::RolloutExpand() {
     const int position = FViewService->Position();
     if (position >= 0 && position < FZINListView->ItemCount()) {
       TZINBusinessRules* rules = FViewService->BusinessRules();
-      const int row = rules == nullptr ? -1 : FZINListView->FindData(rules->Data());
+      const int row = rules == nullptr ? -1 : FZINListView->FindData(*rules->Data());
       if (row >= 0) {
         FZINListView->SetSelectedItemIndex(row);
       } else {
@@ -766,8 +626,7 @@ void TZINBusinessRollupForm::ListClick() {
 
 void TZINBusinessRollupForm::ResizeList() {
   if (!FZINListView->ListViewAssigned()) return;
-  FZINListView->AdjustListViewColumns(FAdjustListViewEvenly, FTestItemEqualToRowCount,
-                                      FListViewColumnToAdjust);
+  FZINListView->AdjustListViewColumns(FAdjustListViewEvenly, FListViewColumnToAdjust);
   if (FViewService != nullptr) FViewService->SetNumRecordsOnPage(GetRecordsPerPage());
 }
 

@@ -26,6 +26,7 @@
 #include "commons/ui/ZINBusinessRollupInterface.h"
 #include "commons/ui/ZINCustomFrm.h"
 #include "commons/ui/ZINRollout.h"
+#include "commons/ui/ZinBrowsePager.h"
 #include "commons/ui/ZinBrowseServices.h"
 #include "commons/ui/ZinBusinessRollupListViewExecUnit.h"
 #include "rtl/Exceptions.h"
@@ -78,8 +79,8 @@ class TZINBusinessRollupForm : public TZINCustomForm, public IZinCloseWarning {
   void SetMainFormMode(TMode mode);
 
   const std::string& Filter() const { return FFilter; }
-  bool BOF() const { return FBOF; }
-  bool EOF_() const { return FEOF; }
+  bool BOF() const { return FPager.BOF(); }
+  bool EOF_() const { return FPager.EOF_(); }
   bool IsCached() const { return FIsCached; }
   void SetIsCached(bool value) { FIsCached = value; }
   bool AllowDescendingOnListView() const { return FAllowDescendingOnListView; }
@@ -242,17 +243,13 @@ class TZINBusinessRollupForm : public TZINCustomForm, public IZinCloseWarning {
   std::string FFilter;
   std::string FOrderByFieldName;
   std::string FOrderByPropertyName;
-  bool FBOF = true;
-  bool FEOF = true;
   int FOldListIndex = -1;
-  rtl::Variant FKeyForSavePage;
-  TCustomModel* FKeyModelForSavePage = nullptr;
-  rtl::Variant FKeyForSortedColumn;
+  // The page shown, BOF and EOF, and the page to come back to after a save.
+  BrowsePager FPager;
   int FDefaultOrderByColumn = 0;
   bool FRolloutCollapseAllowed = true;
   bool FAdjustListViewEvenly = false;
   int FListViewColumnToAdjust = -1;
-  bool FTestItemEqualToRowCount = false;
   bool FExtraRowHighlight = false;
   bool FSkipReloadOnSaveException = true;
 
@@ -267,14 +264,8 @@ class TZINBusinessRollupForm : public TZINCustomForm, public IZinCloseWarning {
   void PostFocusList();
   void FocusListNow();
   void ListKeyDown(QKeyEvent* event, bool& handled);
-  // Reads a page through `load` with the page one row longer; true when that
-  // extra row came, i.e. more rows lie beyond the page.
-  bool LoadPagePlusOne(const std::function<void()>& load);
-  // The extra row: dropped from the end (or, going back, from the front).
-  void DropRow(bool first);
-  int PageCount() const;
+  int PageCount() const { return BrowsePager::PageCount(FViewService.get()); }
   void EnableAfterFilter();
-  static rtl::Variant NextKeyValue(const rtl::Variant& value);
   void BuildLayout();
   class ListDrawDelegate;
   friend class ListDrawDelegate;

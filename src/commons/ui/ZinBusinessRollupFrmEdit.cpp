@@ -176,7 +176,7 @@ void TZINBusinessRollupForm::ReloadListAtSavedPosition() {
 
 void TZINBusinessRollupForm::AfterSave() {
   if (Mode() == TMode::mAddMode) {
-    FBOF = false;
+    FPager.SetBOF(false);
     AfterInsertSaved();
   }
   SetMainFormMode(TMode::mViewMode);

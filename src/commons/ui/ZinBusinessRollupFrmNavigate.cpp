@@ -88,8 +88,12 @@ void TZINBusinessRollupForm::ListKeyDown(QKeyEvent* event, bool& handled) {
     if (action->isEnabled()) action->trigger();
   };
   switch (event->key()) {
-    case Qt::Key_Up: run(actPriorRecord); break;
-    case Qt::Key_Down: run(actNextRecord); break;
+    case Qt::Key_Up:
+      run(actPriorRecord);
+      break;
+    case Qt::Key_Down:
+      run(actNextRecord);
+      break;
     case Qt::Key_PageUp:
       if (selected <= 0) run(actPriorRecord);
       break;
@@ -101,18 +105,17 @@ void TZINBusinessRollupForm::ListKeyDown(QKeyEvent* event, bool& handled) {
       handled = true;
       ListDblClick();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
 bool TZINBusinessRollupForm::eventFilter(QObject* watched, QEvent* event) {
   // The list's own size decides the column widths, once its layout placed it.
-  if (event->type() == QEvent::Resize && watched == FZINListView->lvDisplay) {
-    FZINListView->AdjustListViewColumns(FAdjustListViewEvenly, FTestItemEqualToRowCount,
-                                        FListViewColumnToAdjust);
+  if (event->type() == QEvent::Resize && watched == FZINListView->lvDisplay()) {
+    FZINListView->AdjustListViewColumns(FAdjustListViewEvenly, FListViewColumnToAdjust);
   }
-  if (event->type() == QEvent::KeyPress &&
-      (watched == FZINListView->lvDisplay || watched == FZINListView->cxgDisplay)) {
+  if (event->type() == QEvent::KeyPress && watched == FZINListView->lvDisplay()) {
     bool handled = false;
     ListKeyDown(static_cast<QKeyEvent*>(event), handled);
     if (handled) return true;

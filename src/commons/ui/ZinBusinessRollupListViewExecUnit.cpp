@@ -1,14 +1,12 @@
 #include "commons/ui/ZinBusinessRollupListViewExecUnit.h"
 
-#include "commons/ui/ZinTreeListUtils.h"
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <cmath>
 
 namespace zin {
 
 namespace {
-
-TCustomModel* ModelOf(const QVariant& value) {
-  return static_cast<TCustomModel*>(value.value<void*>());
-}
 
 bool Focusable(const QWidget* widget) {
   return widget->isEnabled() && widget->isVisible() && widget->focusPolicy() != Qt::NoFocus;
@@ -16,138 +14,89 @@ bool Focusable(const QWidget* widget) {
 
 }  // namespace
 
-int TZinBusinessRollupListView::ItemCount() const {
-  if (lvDisplay != nullptr) return lvDisplay->topLevelItemCount();
-  if (cxgDisplay != nullptr) return cxgDisplay->rowCount();
-  return 0;
+TZinBusinessRollupListView::TZinBusinessRollupListView()
+    : model_(std::make_unique<BrowseListModel>()) {}
+
+TZinBusinessRollupListView::~TZinBusinessRollupListView() { Attach(nullptr); }
+
+void TZinBusinessRollupListView::Attach(QTableView* view) {
+  if (view_ != nullptr && view_->model() == model_.get()) view_->setModel(nullptr);
+  view_ = view;
+  if (view_ == nullptr) return;
+  view_->setModel(model_.get());
+  for (int i = 0; i < model_->ColumnCount(); ++i) {
+    view_->setColumnWidth(i, model_->Column(i).width);
+  }
 }
 
 int TZinBusinessRollupListView::FocusedItemIndex() const {
-  if (lvDisplay != nullptr) {
-    QTreeWidgetItem* item = lvDisplay->currentItem();
-    return item == nullptr ? -1 : lvDisplay->indexOfTopLevelItem(item);
-  }
-  if (cxgDisplay != nullptr) return cxgDisplay->currentRow();
-  return -1;
+  if (view_ == nullptr) return -1;
+  const QModelIndex current = view_->currentIndex();
+  return current.isValid() ? current.row() : -1;
 }
 
 void TZinBusinessRollupListView::SetFocusedItemIndex(int index) {
-  if (cxgDisplay != nullptr) cxgDisplay->setCurrentCell(index, 0);
-  if (lvDisplay != nullptr) lvDisplay->setCurrentItem(lvDisplay->topLevelItem(index));
+  if (view_ == nullptr) return;
+  view_->selectionModel()->setCurrentIndex(model_->index(index, 0), QItemSelectionModel::NoUpdate);
 }
 
 int TZinBusinessRollupListView::SelectedItemIndex() const {
-  if (cxgDisplay != nullptr) return cxgDisplay->currentRow();
-  if (lvDisplay != nullptr) {
-    const QList<QTreeWidgetItem*> selected = lvDisplay->selectedItems();
-    return selected.isEmpty() ? -1 : lvDisplay->indexOfTopLevelItem(selected.first());
-  }
-  return -1;
+  if (view_ == nullptr) return -1;
+  const QModelIndexList rows = view_->selectionModel()->selectedRows();
+  return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 void TZinBusinessRollupListView::SetSelectedItemIndex(int index) {
-  if (index < 0) return;
-  if (lvDisplay != nullptr) {
-    if (QTreeWidgetItem* item = lvDisplay->topLevelItem(index)) {
-      lvDisplay->setCurrentItem(item);
-      item->setSelected(true);
-      lvDisplay->scrollToItem(item);
-    }
-  }
-  if (cxgDisplay != nullptr) cxgDisplay->setCurrentCell(index, 0);
+  if (view_ == nullptr || index < 0 || index >= ItemCount()) return;
+  const QModelIndex row = model_->index(index, 0);
+  view_->selectionModel()->setCurrentIndex(
+      row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  view_->scrollTo(row);
 }
 
-bool TZinBusinessRollupListView::CanFocus() const {
-  if (cxgDisplay != nullptr) return Focusable(cxgDisplay);
-  if (lvDisplay != nullptr) return Focusable(lvDisplay);
-  return false;
-}
-
-void TZinBusinessRollupListView::Clear() {
-  if (lvDisplay != nullptr) lvDisplay->clear();
-  if (cxgDisplay != nullptr) cxgDisplay->setRowCount(0);
-}
-
-void TZinBusinessRollupListView::StartUpdates() {
-  if (cxgDisplay != nullptr) cxgDisplay->setUpdatesEnabled(false);
-}
-
-void TZinBusinessRollupListView::EndUpdates() {
-  if (cxgDisplay != nullptr) cxgDisplay->setUpdatesEnabled(true);
-}
-
-void TZinBusinessRollupListView::DisplayItemInList(TCustomModel* data) {
-  if (lvDisplay != nullptr) {
-    auto* item = new QTreeWidgetItem(lvDisplay);
-    item->setData(0, kRowModelRole, QVariant::fromValue(static_cast<void*>(data)));
-    if (OnDisplayListViewitem) OnDisplayListViewitem(lvDisplay, item);
-  }
-  if (cxgDisplay != nullptr) {
-    const int row = cxgDisplay->rowCount();
-    cxgDisplay->insertRow(row);
-    auto* cell = new QTableWidgetItem;
-    cell->setData(kRowModelRole, QVariant::fromValue(static_cast<void*>(data)));
-    cxgDisplay->setItem(row, 0, cell);
-    if (OnDisplayDevExItem) OnDisplayDevExItem(cxgDisplay, row, data);
-  }
-}
+bool TZinBusinessRollupListView::CanFocus() const { return view_ != nullptr && Focusable(view_); }
 
 TCustomModel* TZinBusinessRollupListView::SelectedData(int index) const {
-  if (lvDisplay != nullptr) {
-    const int row = index == -1 ? SelectedItemIndex() : index;
-    QTreeWidgetItem* item = row < 0 ? nullptr : lvDisplay->topLevelItem(row);
-    return item == nullptr ? nullptr : ModelOf(item->data(0, kRowModelRole));
-  }
-  if (cxgDisplay != nullptr) {
-    const int row = index == -1 ? cxgDisplay->currentRow() : index;
-    if (row < 0 || row >= cxgDisplay->rowCount()) return nullptr;
-    QTableWidgetItem* cell = cxgDisplay->item(row, 0);
-    return cell == nullptr ? nullptr : ModelOf(cell->data(kRowModelRole));
-  }
-  return nullptr;
+  if (view_ == nullptr) return nullptr;
+  return model_->Row(index == -1 ? SelectedItemIndex() : index);
 }
 
-int TZinBusinessRollupListView::FindData(const TCustomModel* data) const {
-  int found = -1;
-  if (lvDisplay != nullptr) {
-    for (int i = 0; i < lvDisplay->topLevelItemCount(); ++i) {
-      if (ModelOf(lvDisplay->topLevelItem(i)->data(0, kRowModelRole)) == data) {
-        found = i;
-        break;
-      }
-    }
-  }
-  if (cxgDisplay != nullptr) {
-    found = -1;
-    for (int i = 0; i < cxgDisplay->rowCount(); ++i) {
-      QTableWidgetItem* cell = cxgDisplay->item(i, 0);
-      if (cell != nullptr && ModelOf(cell->data(kRowModelRole)) == data) {
-        found = i;
-        break;
-      }
-    }
-  }
-  return found;
+std::string TZinBusinessRollupListView::ColumnCaption(int column) const {
+  return column >= 0 && column < model_->ColumnCount() ? model_->Column(column).header
+                                                       : std::string();
 }
 
 void TZinBusinessRollupListView::Setfocus() {
-  if (cxgDisplay != nullptr && Focusable(cxgDisplay)) cxgDisplay->setFocus();
-  if (lvDisplay != nullptr && Focusable(lvDisplay)) lvDisplay->setFocus();
+  if (CanFocus()) view_->setFocus();
 }
 
 void TZinBusinessRollupListView::FocusListView(bool initial_focus) {
-  if (initial_focus) return;
-  if (lvDisplay != nullptr && Focusable(lvDisplay)) lvDisplay->setFocus();
-  if (cxgDisplay != nullptr && Focusable(cxgDisplay)) cxgDisplay->setFocus();
+  if (!initial_focus) Setfocus();
 }
 
-void TZinBusinessRollupListView::AdjustListViewColumns(bool adjust_evenly, bool test_equal,
-                                                       int column_to_adjust) {
-  if (lvDisplay == nullptr) return;
+void TZinBusinessRollupListView::AdjustListViewColumns(bool adjust_evenly, int column_to_adjust) {
+  if (view_ == nullptr) return;
+  const int columns = model_->ColumnCount();
+  if (columns == 0) return;
+  QHeaderView* header = view_->horizontalHeader();
+  const int stretched = adjust_evenly || column_to_adjust < 0 || column_to_adjust >= columns
+                            ? columns - 1
+                            : column_to_adjust;
   if (adjust_evenly) {
-    ProportionalListViewColumns(lvDisplay);
-  } else {
-    StretchListViewColumn(lvDisplay, column_to_adjust, test_equal);
+    int sum = 0;
+    for (int i = 0; i < columns; ++i) sum += model_->Column(i).weight;
+    const int width = view_->viewport()->width();
+    for (int i = 0; sum > 0 && i < columns - 1; ++i) {
+      header->setSectionResizeMode(i, QHeaderView::Interactive);
+      view_->setColumnWidth(
+          i, static_cast<int>(std::lround(double(width) * model_->Column(i).weight / sum)));
+    }
+  }
+  // The header gives the stretched column what the others leave, scroll bar
+  // included, and follows every later resize itself.
+  for (int i = 0; i < columns; ++i) {
+    header->setSectionResizeMode(i,
+                                 i == stretched ? QHeaderView::Stretch : QHeaderView::Interactive);
   }
 }
 

@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "cem/search/GraveSeed.h"
 #include "cem/ui/CEMBrowseServices.h"
 #include "commons/ddl/ZinCustomModels.h"
+#include "commons/ibx/IBMonitor.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 
@@ -33,8 +37,14 @@ class RecordingGraveForm : public TCEMGraveBrowseForm {
   bool fail_write = false;
 
  protected:
-  void PrepareSave() override { Note("PrepareSave"); TCEMGraveBrowseForm::PrepareSave(); }
-  void ClearSavedPage() override { Note("ClearSavedPage"); TCEMGraveBrowseForm::ClearSavedPage(); }
+  void PrepareSave() override {
+    Note("PrepareSave");
+    TCEMGraveBrowseForm::PrepareSave();
+  }
+  void ClearSavedPage() override {
+    Note("ClearSavedPage");
+    TCEMGraveBrowseForm::ClearSavedPage();
+  }
   void SaveListPosition() override {
     Note("SaveListPosition");
     TCEMGraveBrowseForm::SaveListPosition();
@@ -57,7 +67,10 @@ class RecordingGraveForm : public TCEMGraveBrowseForm {
     Note("AfterApplyUpdates");
     TCEMGraveBrowseForm::AfterApplyUpdates();
   }
-  void AfterSave() override { Note("AfterSave"); TCEMGraveBrowseForm::AfterSave(); }
+  void AfterSave() override {
+    Note("AfterSave");
+    TCEMGraveBrowseForm::AfterSave();
+  }
 
  private:
   void Note(std::string hook) { hooks.push_back(std::move(hook)); }
@@ -71,7 +84,17 @@ class CEMGraveBrowseFrmTest : public RulesStoreTest {
     OpenStore();
   }
   static std::string Cell(TCEMGraveBrowseForm& form, int row, int column) {
-    return form.ZINListView().lvDisplay->topLevelItem(row)->text(column).toStdString();
+    const QAbstractItemModel* model = List(form)->model();
+    return model->data(model->index(row, column)).toString().toStdString();
+  }
+  static QTableView* List(TCEMGraveBrowseForm& form) {
+    return form.findChild<QTableView*>("lvDisplay");
+  }
+  static QLineEdit* Edit(TCEMGraveBrowseForm& form, const char* name) {
+    return form.findChild<QLineEdit*>(name);
+  }
+  static zin::TQVQuickSearchForm* QuickSearch(TCEMGraveBrowseForm& form) {
+    return form.findChild<zin::TQVQuickSearchForm*>("QuickSearch");
   }
   static int Rows(TCEMGraveBrowseForm& form) { return form.ZINListView().ItemCount(); }
   static int Selected(TCEMGraveBrowseForm& form) { return form.ZINListView().SelectedItemIndex(); }
@@ -121,7 +144,7 @@ TEST_F(CEMGraveBrowseFrmTest, CannotLeaveWhileEditingOrAdding) {
   std::string msg;
   EXPECT_TRUE(form.CanLeaveForm(msg));
   form.actEdit->trigger();
-  EXPECT_FALSE(form.QuickSearch()->btnSearch->isEnabled());
+  EXPECT_FALSE(QuickSearch(form)->btnSearch->isEnabled());
   EXPECT_FALSE(form.CanLeaveForm(msg));
   EXPECT_EQ(msg, zin::kEditingLeaveMessage);
   form.actCancel->trigger();
@@ -134,7 +157,7 @@ TEST_F(CEMGraveBrowseFrmTest, CannotLeaveWhileEditingOrAdding) {
   form.actCancel->trigger();
   EXPECT_EQ(form.Mode(), zin::TMode::mViewMode);
   EXPECT_TRUE(form.actNew->isEnabled());
-  EXPECT_TRUE(form.QuickSearch()->btnSearch->isEnabled());
+  EXPECT_TRUE(QuickSearch(form)->btnSearch->isEnabled());
   EXPECT_FALSE(form.actSave->isEnabled());
 }
 
@@ -146,7 +169,7 @@ TEST_F(CEMGraveBrowseFrmTest, AnEditSaveRunsTheHooksInOrderAndWritesTheRow) {
   form.actNextRecord->trigger();
   ASSERT_EQ(Selected(form), 2);
   form.actEdit->trigger();
-  form.Detail()->edtMemmanufacturer->setText("Basalt");
+  Edit(form, "edtMemmanufacturer")->setText("Basalt");
   form.hooks.clear();
   form.actSave->trigger();
   ASSERT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
@@ -155,9 +178,9 @@ TEST_F(CEMGraveBrowseFrmTest, AnEditSaveRunsTheHooksInOrderAndWritesTheRow) {
                                "InternalApplyUpdates", "AfterApplyUpdates", "AfterSave"}));
   EXPECT_EQ(form.Mode(), zin::TMode::mViewMode);
   const int plot_id = ScreenPageSize() + 3;
-  EXPECT_EQ(Committed("select MEMMANUFACTURER from CEMPLOT where PLOT_ID = " +
-                      std::to_string(plot_id)),
-            Lines{"Basalt"});
+  EXPECT_EQ(
+      Committed("select MEMMANUFACTURER from CEMPLOT where PLOT_ID = " + std::to_string(plot_id)),
+      Lines{"Basalt"});
   EXPECT_EQ(Selected(form), 2);
   EXPECT_EQ(Cell(form, 0, 0), first_row);
   EXPECT_EQ(Cell(form, 2, 1), "BASALT");
@@ -167,14 +190,14 @@ TEST_F(CEMGraveBrowseFrmTest, AFailedSaveStaysInTheRecordWithTheChangesAndTheLis
   RecordingGraveForm form;
   form.actNextRecord->trigger();
   form.actEdit->trigger();
-  form.Detail()->edtMemmanufacturer->setText("Basalt");
+  Edit(form, "edtMemmanufacturer")->setText("Basalt");
   form.fail_write = true;
   form.actSave->trigger();
   EXPECT_EQ(dialogs_->LastText(), "the server refused the write");
   EXPECT_EQ(form.Mode(), zin::TMode::mEditMode);
   EXPECT_TRUE(form.actSave->isEnabled());
-  EXPECT_FALSE(form.Detail()->edtMemmanufacturer->isReadOnly());
-  EXPECT_EQ(form.Detail()->edtMemmanufacturer->text(), "Basalt");
+  EXPECT_FALSE(Edit(form, "edtMemmanufacturer")->isReadOnly());
+  EXPECT_EQ(Edit(form, "edtMemmanufacturer")->text(), "Basalt");
   EXPECT_EQ(Selected(form), 1);
   EXPECT_EQ(Committed("select MEMMANUFACTURER from CEMPLOT where PLOT_ID = 2"), Lines{"Stone"});
 
@@ -186,8 +209,12 @@ TEST_F(CEMGraveBrowseFrmTest, AFailedSaveStaysInTheRecordWithTheChangesAndTheLis
 
 TEST_F(CEMGraveBrowseFrmTest, ASortColumnWithoutOrderIsRefusedAndTheOrderStays) {
   TCEMGraveBrowseForm form;
-  form.ZINListView().lvDisplay->setColumnCount(4);
-  form.ZINListView().lvDisplay->headerItem()->setText(3, "Photo");
+  zin::BrowseListModel& model = form.ZINListView().Model();
+  std::vector<zin::BrowseListColumn> columns;
+  for (int i = 0; i < model.ColumnCount(); ++i) columns.push_back(model.Column(i));
+  columns.push_back({"Photo", 60, Qt::AlignLeft, 1, {}, "", ""});
+  model.SetColumns(std::move(columns));
+  form.SetFilter("1=1");
   const std::string first = Cell(form, 0, 0);
   form.ListColumnClick(3);
   EXPECT_EQ(dialogs_->LastText(), "Cannot sort by Photo");
@@ -233,12 +260,12 @@ TEST_F(CEMGraveBrowseFrmTest, AViewClickShowsTheBoundGraveAndANegativePageDoesNo
   EXPECT_TRUE(form.AllowViewClick());
   form.ViewClick(nullptr, 0);
   EXPECT_TRUE(form.Rollout()->Collapsed());
-  EXPECT_EQ(form.Detail()->edtMemmaterial->text(), "");
-  EXPECT_EQ(form.Detail()->edtLocation->text(), "OAKHILL-1-2");
+  EXPECT_EQ(Edit(form, "edtMemmaterial")->text(), "");
+  EXPECT_EQ(Edit(form, "lblLocationValue")->text(), "OAKHILL-1-2");
   // Viewing: a typed value is not copied into the grave by a view click.
-  form.Detail()->edtMemmaterial->setText("Typed");
+  Edit(form, "edtMemmaterial")->setText("Typed");
   form.ViewClick(nullptr, 0);
-  EXPECT_EQ(form.Detail()->edtMemmaterial->text(), "");
+  EXPECT_EQ(Edit(form, "edtMemmaterial")->text(), "");
 }
 
 TEST_F(CEMGraveBrowseFrmTest, AToolWindowReloadsTheListOnlyWhenTheServicesAreToBeRenewed) {
@@ -253,6 +280,46 @@ TEST_F(CEMGraveBrowseFrmTest, AToolWindowReloadsTheListOnlyWhenTheServicesAreToB
   form.ReloadAfterToolWindowUpdate();
   EXPECT_EQ(Cell(form, 1, 1), "ONYX");
   EXPECT_EQ(Selected(form), 1);
+}
+
+// The texts of a page were made when it was shown: painting and scrolling it
+// reads nothing, and the cemeteries its locations need were read once.
+TEST_F(CEMGraveBrowseFrmTest, ShowingAndScrollingAPageOfFortyGravesRunsNoStatement) {
+  TCEMGraveBrowseForm form;
+  form.resize(700, 400);
+  ASSERT_TRUE(zin::uitest::ShowActive(form));
+  std::vector<std::string> executed;
+  ibx::EnableMonitoring();
+  Store().Database().SetOnTrace([&](ibx::TTraceFlag flag, const std::string& text) {
+    if (flag == ibx::tfQExecute) executed.push_back(text);
+  });
+  struct TraceOff {
+    TStorage& store;
+    ~TraceOff() { store.Database().SetOnTrace(nullptr); }
+  } trace_off{Store()};
+
+  form.SetFilter("qv_list_cemplot.plot_id <= 40");
+  ASSERT_EQ(Rows(form), 40);
+  ASSERT_FALSE(executed.empty());  // the trace sees the page's reads
+  int cemetery_reads = 0;
+  for (const std::string& text : executed) {
+    if (text.find("CEMCF") != std::string::npos || text.find("cemcf") != std::string::npos) {
+      ++cemetery_reads;
+    }
+  }
+  EXPECT_LE(cemetery_reads, 1);
+  EXPECT_EQ(Cell(form, 0, 0), "OAKHILL-1-1");
+
+  executed.clear();
+  QTableView* list = List(form);
+  list->grab();
+  for (int step = 0; step < 40; ++step) {
+    list->verticalScrollBar()->setValue(step);
+    list->grab();
+  }
+  list->scrollToBottom();
+  list->grab();
+  EXPECT_EQ(executed, std::vector<std::string>{});
 }
 
 // The whole road a person takes, by keys and clicks, on 1 000 real graves.
@@ -281,35 +348,36 @@ TEST_F(CEMGraveBrowseFrmTest, PagesToTheEndAndBackSortsSearchesAndSavesOnRealRow
   EXPECT_EQ(Cell(form, 0, 0), first_row);
 
   // By memorial maker: BRONZE comes first.
-  QTest::mouseClick(form.ZINListView().lvDisplay->header()->viewport(), Qt::LeftButton, {},
-                    QPoint(form.ZINListView().lvDisplay->header()->sectionViewportPosition(1) + 5, 5));
+  QHeaderView* header = List(form)->horizontalHeader();
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                    QPoint(header->sectionViewportPosition(1) + 5, 5));
   EXPECT_EQ(form.OrderByPropertyName(), "MemmanufacturerUpper");
   EXPECT_EQ(Cell(form, 0, 1), "BRONZE");
   EXPECT_EQ(Cell(form, size - 1, 1), "BRONZE");
 
   // Quick search: makers starting with "gr".
-  QTest::keyClicks(form.QuickSearchMaker(), "gr");
-  QTest::mouseClick(form.QuickSearch()->btnSearch, Qt::LeftButton);
+  QTest::keyClicks(Edit(form, "edtQuickMaker"), "gr");
+  QTest::mouseClick(QuickSearch(form)->btnSearch, Qt::LeftButton);
   EXPECT_NE(form.Filter().find("like 'GR%'"), std::string::npos) << form.Filter();
   ASSERT_GT(Rows(form), 0);
   for (int row = 0; row < Rows(form); ++row) EXPECT_EQ(Cell(form, row, 1), "GRANITE");
 
   // Open the second grave, edit and save it.
-  form.ZINListView().lvDisplay->setFocus();
-  QTest::keyClick(form.ZINListView().lvDisplay, Qt::Key_Down);
+  List(form)->setFocus();
+  QTest::keyClick(List(form), Qt::Key_Down);
   ASSERT_EQ(Selected(form), 1);
-  QTest::keyClick(form.ZINListView().lvDisplay, Qt::Key_Return);
+  QTest::keyClick(List(form), Qt::Key_Return);
   EXPECT_TRUE(form.Rollout()->Collapsed());
-  const std::string location = form.Detail()->edtLocation->text().toStdString();
+  const std::string location = Edit(form, "lblLocationValue")->text().toStdString();
   // The material is no sort column, so the grave keeps its place in the list.
   form.actEdit->trigger();
-  QTest::keyClicks(form.Detail()->edtMemmaterial, "Polished");
+  QTest::keyClicks(Edit(form, "edtMemmaterial"), "Polished");
   form.actSave->trigger();
   ASSERT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
   EXPECT_EQ(form.Mode(), zin::TMode::mViewMode);
   EXPECT_EQ(Committed("select count(*) from CEMPLOT where MEMMATERIAL = 'Polished'"), Lines{"1"});
-  EXPECT_EQ(form.Detail()->edtLocation->text().toStdString(), location);
-  EXPECT_EQ(form.Detail()->edtMemmaterial->text(), "Polished");
+  EXPECT_EQ(Edit(form, "lblLocationValue")->text().toStdString(), location);
+  EXPECT_EQ(Edit(form, "edtMemmaterial")->text(), "Polished");
 }
 
 }  // namespace

@@ -73,20 +73,20 @@ TEST_F(CEMRequiredAlertRulesTest, GraveRulesColourTheirCaptionsWhileAGraveIsEdit
   Open(Rule(1, 1, "Memmanufacturer", "y") + Rule(2, 1, "Memmaterial", "a"));
   TCEMGraveBrowseForm form;
   ShowGrave(form);
-  const TCEMGraveDetailFrame& detail = *form.Detail();
+  auto caption = [&form](const char* name) { return form.findChild<QLabel*>(name); };
   // Viewing: the rules do not show.
-  EXPECT_EQ(CaptionColour(detail.lblMemmanufacturer), NormalColour());
-  EXPECT_EQ(CaptionColour(detail.lblMemmaterial), NormalColour());
+  EXPECT_EQ(CaptionColour(caption("lblMemmanufacturer")), NormalColour());
+  EXPECT_EQ(CaptionColour(caption("lblMemmaterial")), NormalColour());
 
   form.actEdit->trigger();
   ASSERT_EQ(form.Mode(), zin::TMode::mEditMode) << dialogs_->LastText();
-  EXPECT_EQ(CaptionColour(detail.lblMemmanufacturer), kRequiredColour);
-  EXPECT_EQ(CaptionColour(detail.lblMemmaterial), kAlertColour);
-  EXPECT_EQ(CaptionColour(detail.lblLocation), NormalColour());  // no rule
+  EXPECT_EQ(CaptionColour(caption("lblMemmanufacturer")), kRequiredColour);
+  EXPECT_EQ(CaptionColour(caption("lblMemmaterial")), kAlertColour);
+  EXPECT_EQ(CaptionColour(caption("lblLocation")), NormalColour());  // no rule
 
   form.actCancel->trigger();
-  EXPECT_EQ(CaptionColour(detail.lblMemmanufacturer), NormalColour());
-  EXPECT_EQ(CaptionColour(detail.lblMemmaterial), NormalColour());
+  EXPECT_EQ(CaptionColour(caption("lblMemmanufacturer")), NormalColour());
+  EXPECT_EQ(CaptionColour(caption("lblMemmaterial")), NormalColour());
   EXPECT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
 }
 
@@ -99,8 +99,8 @@ TEST_F(CEMRequiredAlertRulesTest, CaptionsKeepTheNormalColourWithoutARequiredOrA
   ShowGrave(form);
   form.actEdit->trigger();
   ASSERT_EQ(form.Mode(), zin::TMode::mEditMode) << dialogs_->LastText();
-  EXPECT_EQ(CaptionColour(form.Detail()->lblMemmanufacturer), NormalColour());
-  EXPECT_EQ(CaptionColour(form.Detail()->lblMemmaterial), NormalColour());
+  EXPECT_EQ(CaptionColour(form.findChild<QLabel*>("lblMemmanufacturer")), NormalColour());
+  EXPECT_EQ(CaptionColour(form.findChild<QLabel*>("lblMemmaterial")), NormalColour());
 }
 
 TEST_F(CEMRequiredAlertRulesTest, AnswersTheCachedRulesTheOptionColoursAndTheMainWindowsTask) {
