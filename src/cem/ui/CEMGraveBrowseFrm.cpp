@@ -137,7 +137,9 @@ TCEMGraveDetailFrame::TCEMGraveDetailFrame(QWidget* parent)
       lblMemmaterial(new QLabel("Memorial material", this)),
       edtMemmaterial(new QLineEdit(this)) {
   setObjectName("GraveDetailFrame");
-  edtLocation->setObjectName("lblLocationValue");
+  // The form fills the location from the grave's levels; no property holds
+  // it, so its name gives the binder no key.
+  edtLocation->setObjectName("edt_Location");
   edtLocation->setReadOnly(true);
   edtMemmanufacturer->setObjectName("edtMemmanufacturer");
   edtMemmaterial->setObjectName("edtMemmaterial");
