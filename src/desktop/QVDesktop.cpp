@@ -8,11 +8,10 @@
 
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinExceptionHandler.h"
-#include "commons/utils/PlatformEnvironment.h"
 #include "commons/utils/ZinOptions.h"
 #include "desktop/CEMExceptionHandler.h"
+#include "desktop/QVMainFrm.h"
 #include "desktop/QuitSignalNotifier.h"
-#include "desktop/ZINMainFrm.h"
 
 namespace {
 
@@ -34,24 +33,6 @@ class TZinApplication : public QApplication {
   }
 };
 
-// The cemetery program's main window: its schema script (cem.sql, which the
-// build places beside the program) is used when it ships beside the program;
-// a database made by scripts/make-database records that it is already at the
-// script's revision.
-class TQVDesktopMainForm : public TZINMainForm {
- public:
-  TQVDesktopMainForm() { AppSchemaID = "cem"; }
-
- protected:
-  void OpenDatabase(bool use_schema_manager) override {
-    const std::filesystem::path folder =
-        std::filesystem::path(PlatformEnvironment::ProgramPath()).parent_path();
-    const bool scripts = std::filesystem::exists(folder / (AppSchemaID + ".sql")) ||
-                         (AppIniOpen() && AppIni().SectionExists(AppSchemaID + " Schema Manager"));
-    TZINMainForm::OpenDatabase(use_schema_manager && scripts);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,7 +48,7 @@ int main(int argc, char** argv) {
   SetApplicationExceptionHandler(&handler);
   int result = 0;
   {
-    TQVDesktopMainForm form;
+    TQVMainForm form;
     if (argc > 1) form.SetStartupDatabase(std::filesystem::absolute(argv[1]).string());
     // Termination and interrupt end the program as File > Exit does, rather
     // than leaving it to the database client library, which would only shut

@@ -25,11 +25,6 @@ namespace {
 constexpr int kAllRows = std::numeric_limits<std::int32_t>::max();
 constexpr std::string_view kLocationProperties = "Level1, Level2, Level3, Level4, Level5";
 
-ICEMMainFormContext*& MainFormContext() {
-  static ICEMMainFormContext* context = nullptr;
-  return context;
-}
-
 std::string YearMonthDay(rtl::TDateTime value) {
   int year = 0;
   int month = 0;
@@ -107,10 +102,6 @@ class FlagScope {
 };
 
 }  // namespace
-
-ICEMMainFormContext* SetMainFormContext(ICEMMainFormContext* context) {
-  return std::exchange(MainFormContext(), context);
-}
 
 rtl::Variant TCEMListSearch::SortKeyValIs(const zin::TCustomModel& item_on_page,
                                           std::string_view order_by_property_name) {
@@ -270,8 +261,8 @@ bool TCEMListSearch::IsDateSortField(std::string_view) const { return false; }
 
 void TCEMListSearch::AfterPriorPage(std::string_view) {
   if (Item() == nullptr || Item()->Count() >= NumRecordsOnPage()) return;
-  ICEMMainFormContext* context = MainFormContext();
-  ICEMRecordForm* form = context != nullptr ? context->CurrentRecordForm() : nullptr;
+  ICEMRecordForm* form =
+      FMainFormContext != nullptr ? FMainFormContext->CurrentRecordForm() : nullptr;
   if (form != nullptr) form->ExecuteFirstPage();
 }
 

@@ -12,8 +12,8 @@
 // given to BuildValuePageWhere stands for a row holding NULL.
 //
 // When a prior page comes back short (the beginning was reached), the search
-// asks the desktop, through `ICEMMainFormContext`, to show the record form's
-// true first page. One thread.
+// asks the main window it was handed (`ICEMMainFormContext`) to show the
+// record form's true first page. One thread.
 #pragma once
 
 #include <string>
@@ -38,10 +38,6 @@ class ICEMMainFormContext {
   // The cemetery record form shown in the form panel, or nullptr.
   virtual ICEMRecordForm* CurrentRecordForm() = 0;
 };
-
-// Installs the main window's context (borrowed; nullptr removes it) and
-// returns the one it replaces.
-ICEMMainFormContext* SetMainFormContext(ICEMMainFormContext* context);
 
 class TCEMListSearch : public TCEMSearch {
  public:
@@ -74,6 +70,9 @@ class TCEMListSearch : public TCEMSearch {
 
   const std::string& FromClause() const { return FFromClause; }
   const std::string& WhereClause() const { return FWhereClause; }
+  // The main window whose record form a short prior page sends to its first
+  // page (borrowed; it outlives the search), or nullptr for none.
+  void SetMainFormContext(ICEMMainFormContext* context) { FMainFormContext = context; }
 
  protected:
   bool FRepositioning = false;
@@ -81,6 +80,7 @@ class TCEMListSearch : public TCEMSearch {
  private:
   std::string FFromClause;
   std::string FWhereClause;
+  ICEMMainFormContext* FMainFormContext = nullptr;
 };
 
 class TCEMListCemPlotSearch : public TCEMListSearch {

@@ -219,7 +219,7 @@ void TCEMGraveBrowseForm::InternalBeginUpdates() { MakeGraveWritable(); }
 
 void TCEMGraveBrowseForm::SetControlsEditMode(bool edit_mode) {
   TZinViewBusinessRollupForm::SetControlsEditMode(edit_mode);
-  zin::TZinSetControlEditMode().SetControls(FUi->lblLocationValue, false, false);
+  zin::TZinSetControlEditMode().SetControls(FUi->edt_Location, false, false);
   // No new search while a record is open.
   quick_search_->SetDisableButtons(edit_mode);
   required_colors_.SetTheColors(detail_, edit_mode);
@@ -246,7 +246,7 @@ void TCEMGraveBrowseForm::DisplayDetail() {
   // The binder set up the controls afresh: the form's mode decides again.
   SetControlsEditMode(actSave->isEnabled());
   const auto* grave = static_cast<const TCustomCemplot*>(rules->Data());
-  FUi->lblLocationValue->setText(QString::fromStdString(
+  FUi->edt_Location->setText(QString::fromStdString(
       cemeteries_.UnPackedLocation(grave->GetLevel1(), grave->GetLevel2(), grave->GetLevel3(),
                                    grave->GetLevel4(), grave->GetLevel5())));
 }

@@ -3,9 +3,9 @@
 //
 // The application has one mode (viewing, editing or adding a record), held by
 // the main window; task forms read and set it through
-// `IZINBusinessRollupFormContext`, which the main window implements and
-// installs (`SetBusinessRollupFormContext`, borrowed). Before the main window
-// opens another task it asks the current form through `IZinCloseWarning`.
+// `IZINBusinessRollupFormContext`, which the main window implements and hands
+// to each task form it hosts (borrowed). Before the main window opens another
+// task it asks the current form through `IZinCloseWarning`.
 // UI thread only.
 #pragma once
 
@@ -31,10 +31,5 @@ class IZinCloseWarning {
   // False, with the reason in `msg`, while a record is being edited or added.
   virtual bool CanLeaveForm(std::string& msg) = 0;
 };
-
-// The main window's context that new task forms take; nullptr when none is
-// installed. Returns the context it replaces.
-IZINBusinessRollupFormContext* SetBusinessRollupFormContext(IZINBusinessRollupFormContext* context);
-IZINBusinessRollupFormContext* BusinessRollupFormContext();
 
 }  // namespace zin

@@ -30,18 +30,7 @@ std::map<std::string, TListFormFactory>& ListFormClasses() {
 int g_last_sorted_column = -1;
 bool g_sort_ascending = true;
 
-IZINBusinessRollupFormContext* g_context = nullptr;
-
 }  // namespace
-
-IZINBusinessRollupFormContext* SetBusinessRollupFormContext(
-    IZINBusinessRollupFormContext* context) {
-  IZINBusinessRollupFormContext* previous = g_context;
-  g_context = context;
-  return previous;
-}
-
-IZINBusinessRollupFormContext* BusinessRollupFormContext() { return g_context; }
 
 void RegisterListFormClass(const std::string& class_name, TListFormFactory factory) {
   ListFormClasses()[class_name] = std::move(factory);
@@ -154,7 +143,6 @@ void TZINBusinessRollupForm::FormCreate() {
   }
   FRolloutCollapseCaptionSub =
       "%1 View (Left-Click this header or press Alt-L to display the list)";
-  FMainForm = BusinessRollupFormContext();
   g_last_sorted_column = -1;
   g_sort_ascending = true;
   TZINCustomForm::FormCreate();

@@ -8,8 +8,9 @@
 // view service (`IZinBrowseViewService`, owned, made by the descendant), read
 // with one row more than shown: the extra row tells whether the end was
 // reached and is dropped. The application's mode (viewing, editing, adding)
-// is held by the main window (`IZINBusinessRollupFormContext`); without one
-// installed the form keeps the mode itself. Descendants write and drop
+// is held by the main window (`IZINBusinessRollupFormContext`), which hands
+// itself to the form it hosts (`SetMainForm`); without one the form keeps the
+// mode itself. Descendants write and drop
 // records in `InternalApplyUpdates` and `InternalCancelUpdates` and reload the
 // list in `ReloadFromFilter`. UI thread only.
 #pragma once
@@ -75,6 +76,9 @@ class TZINBusinessRollupForm : public TZINCustomForm, public IZinCloseWarning {
   QWidget* HeaderArea() const { return pnlHeader; }
   IZinBrowseViewService* ViewService() const { return FViewService.get(); }
   IZINBusinessRollupFormContext* MainForm() const { return FMainForm; }
+  // The main window that hosts the form (borrowed; it outlives the form), or
+  // nullptr: from then on the form reads and sets the main window's mode.
+  void SetMainForm(IZINBusinessRollupFormContext* main_form) { FMainForm = main_form; }
   TMode Mode() const;
   void SetMainFormMode(TMode mode);
 

@@ -35,6 +35,7 @@
 #include "commons/ui/ZinRadioGroup.h"
 #include "commons/ui/ZinSecondaryForm.h"
 #include "commons/utils/ZinClasses.h"
+#include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinTypInfo.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
@@ -195,6 +196,29 @@ rtl::TCollection* HeldCollection(const rtl::TObject& owner, const rtl::PropInfo&
   return object ? dynamic_cast<rtl::TCollection*>(*object) : nullptr;
 }
 
+// Whether the key names a property of objects of the class, following object
+// properties ("deed_deednbr") by their declared class, so that a link that is
+// empty at the moment still counts. A link of undeclared class is trusted.
+bool ClassHasKey(const rtl::ClassInfo& cls, std::string_view key) {
+  const rtl::ClassInfo* current = &cls;
+  std::size_t start = 0;
+  for (std::size_t split = key.find('_'); split != std::string_view::npos;
+       split = key.find('_', start)) {
+    const rtl::PropInfo* link = current->FindProp(key.substr(start, split - start));
+    if (link == nullptr || link->Kind() != rtl::PropKind::kClass) return false;
+    current = link->Type().class_info;
+    if (current == nullptr) return true;
+    start = split + 1;
+  }
+  return current->FindProp(key.substr(start)) != nullptr;
+}
+
+// The controls held to naming a property: inputs and grids. A button that
+// does not check, a label or a list filled by its form binds nothing.
+bool MustNameAProperty(const QWidget* control) {
+  return IsBindableControl(control) || qobject_cast<const QTableView*>(control);
+}
+
 }  // namespace
 
 bool IsBindableControl(const QWidget* c) {
@@ -278,6 +302,7 @@ void TZINUIBinder::AddToMap(QWidget* control, bool notify) {
     return;
   }
   if (FExitHandler) InstallExitFilter(control);
+  ReportUnboundControls(control);
   if (notify && FRules) FRules->Publisher().NotifyPubProp(key);
 }
 
@@ -312,12 +337,50 @@ void TZINUIBinder::SetBusinessRules(TZINCustomBindableBusinessRules* value) {
   if (!value && FRules && FUpdater) FRules->Publisher().UnSubscribe(FUpdater.get());
   FRules = value;
   if (FRules) FRules->Publisher().Subscribe(GetUIUpdater());
+  ReportUnboundControls();
 }
 
 bool TZINUIBinder::BRCompatible(TZINCustomBindableBusinessRules* br) { return br != nullptr; }
 
 bool TZINUIBinder::IsMapped(const QWidget* control) const {
   return FControlMap.IndexOfObject(control) >= 0;
+}
+
+std::string TZINUIBinder::UnboundText(const QWidget* control, const std::string& key) const {
+  if (!MustNameAProperty(control) || !FRules || !FRules->Data()) return {};
+  const rtl::ClassInfo& data_class = FRules->Data()->ClassType();
+  if (ClassHasKey(data_class, key)) return {};
+  std::string view = FUI ? FUI->metaObject()->className() : "its view";
+  if (const std::size_t scope = view.rfind("::"); scope != std::string::npos)
+    view.erase(0, scope + 2);
+  return "Control " + control->objectName().toStdString() + " of " + view +
+         " maps to no property of " + data_class.Name();
+}
+
+std::vector<std::string> TZINUIBinder::UnboundControls() const {
+  std::vector<std::string> texts;
+  for (int i = 0; i < FControlMap.Count(); ++i) {
+    std::string text = UnboundText(static_cast<QWidget*>(FControlMap.Objects(i)), FControlMap[i]);
+    if (!text.empty()) texts.push_back(std::move(text));
+  }
+  return texts;
+}
+
+void TZINUIBinder::ReportUnboundControls(const QWidget* only) const {
+  std::string texts;
+  for (int i = 0; i < FControlMap.Count(); ++i) {
+    auto* control = static_cast<QWidget*>(FControlMap.Objects(i));
+    if (only != nullptr && control != only) continue;
+    const std::string text = UnboundText(control, FControlMap[i]);
+    if (!text.empty()) texts += (texts.empty() ? "" : "\n") + text;
+  }
+  if (texts.empty()) return;
+#ifdef NDEBUG
+  // A release build keeps working with the control left empty.
+  LogMessage("Warning: " + texts);
+#else
+  throw EZinUnboundControl(texts);
+#endif
 }
 
 TZINCXGDataSource* TZINUIBinder::GridDataSource(const QTableView* grid) const {

@@ -15,6 +15,12 @@
 // validation texts through the validation-message dialogs and focuses the
 // first control, in map order, that a standing text names. A grid
 // (`QTableView`) bound to a collection property gets a grid data source.
+//
+// An input control or grid whose name gives a key that names no property of
+// the bound data's class is a mistake in the form, not a control left
+// unbound on purpose: binding such a view raises `EZinUnboundControl` in a
+// debug build and writes a warning to the log otherwise. Buttons that do not
+// check, labels and layouts are not held to this.
 #pragma once
 
 #include <QPointer>
@@ -28,6 +34,7 @@
 #include "commons/ddl/ZinUIPublisher.h"
 #include "commons/ui/ZinBinderKeys.h"
 #include "commons/ui/ZinControlValues.h"
+#include "rtl/Exceptions.h"
 #include "rtl/StringList.h"
 
 class QTableView;
@@ -35,6 +42,13 @@ class QTableView;
 namespace zin {
 
 class TZINCXGDataSource;
+
+// A mapped control's key names no property of the bound data's class.
+class EZinUnboundControl : public rtl::Exception {
+ public:
+  using rtl::Exception::Exception;
+  const char* ClassName() const noexcept override { return "EZinUnboundControl"; }
+};
 
 class IZinBindToBR {
  public:
@@ -106,6 +120,10 @@ class TZINUIBinder : public IZinBindToBR {
   void SetExitHandler(std::function<void(QWidget*)> handler);
 
   bool IsMapped(const QWidget* control) const;
+  // One text per mapped input control or grid whose key names no property of
+  // the bound data's class ("Control edtX of TView maps to no property of
+  // TModel"); empty while nothing is bound.
+  std::vector<std::string> UnboundControls() const;
   // Lower-case property keys with the bound controls as objects.
   rtl::TStringList& ControlMap() { return FControlMap; }
   rtl::TStringList& PropControlMap() { return FControlMap; }
@@ -129,6 +147,10 @@ class TZINUIBinder : public IZinBindToBR {
   void ValidateGroup(int group, QWidget* active);
   int GroupOf(const std::string& key) const;
   void InstallExitFilter(QWidget* control);
+  // The texts of UnboundControls for the controls given (all mapped ones when
+  // null): raised in a debug build, logged otherwise.
+  void ReportUnboundControls(const QWidget* only = nullptr) const;
+  std::string UnboundText(const QWidget* control, const std::string& key) const;
 
   QPointer<QWidget> FUI;
   TZINCustomBindableBusinessRules* FRules = nullptr;

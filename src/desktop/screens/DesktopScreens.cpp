@@ -43,7 +43,7 @@
 #include "commons/utils/PlatformEnvironment.h"
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinOptions.h"
-#include "desktop/ZINMainFrm.h"
+#include "desktop/QVMainFrm.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
   bool ok = true;
 
   {
-    TZINMainForm main_window;
+    TQVMainForm main_window;
     main_window.resize(1000, 720);
     ok &= zin::screens::SaveWidget(main_window, folder, "main-window");
   }

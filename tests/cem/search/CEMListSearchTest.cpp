@@ -151,8 +151,8 @@ TEST_F(CEMListSearchTest, AShortPriorPageShowsTheRecordFormsFirstPage) {
     ICEMRecordForm* form = nullptr;
   } context;
   context.form = &form;
-  ICEMMainFormContext* previous = SetMainFormContext(&context);
   TCEMListCemPlotSearch search;
+  search.SetMainFormContext(&context);
   search.SetNumRecordsOnPage(kShown + 1);
   search.Filter("", kMakerOrder);
   search.NextPage(Row(search, kShown - 1), kMakerProperty, kMakerOrder);
@@ -164,7 +164,6 @@ TEST_F(CEMListSearchTest, AShortPriorPageShowsTheRecordFormsFirstPage) {
   search.PriorPage(Row(search, 1), kMakerProperty, kMakerOrder);
   EXPECT_EQ(search.Item()->Count(), kShown);
   EXPECT_EQ(form.first_pages, 1);
-  SetMainFormContext(previous);
 }
 
 TEST_F(CEMListSearchTest, FilterWithAJoinLoadsTheWholeJoinedList) {

@@ -261,7 +261,7 @@ TEST_F(CEMGraveBrowseFrmTest, AViewClickShowsTheBoundGraveAndANegativePageDoesNo
   form.ViewClick(nullptr, 0);
   EXPECT_TRUE(form.Rollout()->Collapsed());
   EXPECT_EQ(Edit(form, "edtMemmaterial")->text(), "");
-  EXPECT_EQ(Edit(form, "lblLocationValue")->text(), "OAKHILL-1-2");
+  EXPECT_EQ(Edit(form, "edt_Location")->text(), "OAKHILL-1-2");
   // Viewing: a typed value is not copied into the grave by a view click.
   Edit(form, "edtMemmaterial")->setText("Typed");
   form.ViewClick(nullptr, 0);
@@ -368,7 +368,7 @@ TEST_F(CEMGraveBrowseFrmTest, PagesToTheEndAndBackSortsSearchesAndSavesOnRealRow
   ASSERT_EQ(Selected(form), 1);
   QTest::keyClick(List(form), Qt::Key_Return);
   EXPECT_TRUE(form.Rollout()->Collapsed());
-  const std::string location = Edit(form, "lblLocationValue")->text().toStdString();
+  const std::string location = Edit(form, "edt_Location")->text().toStdString();
   // The material is no sort column, so the grave keeps its place in the list.
   form.actEdit->trigger();
   QTest::keyClicks(Edit(form, "edtMemmaterial"), "Polished");
@@ -376,7 +376,7 @@ TEST_F(CEMGraveBrowseFrmTest, PagesToTheEndAndBackSortsSearchesAndSavesOnRealRow
   ASSERT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
   EXPECT_EQ(form.Mode(), zin::TMode::mViewMode);
   EXPECT_EQ(Committed("select count(*) from CEMPLOT where MEMMATERIAL = 'Polished'"), Lines{"1"});
-  EXPECT_EQ(Edit(form, "lblLocationValue")->text().toStdString(), location);
+  EXPECT_EQ(Edit(form, "edt_Location")->text().toStdString(), location);
   EXPECT_EQ(Edit(form, "edtMemmaterial")->text(), "Polished");
 }
 

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "commons/ui/ZINBusinessRollupInterface.h"
 #include "commons/ui/ZINGridDateFrm.h"
 #include "commons/ui/ZinDevExGridUtils.h"
 #include "commons/ui/ZinDialogService.h"
@@ -54,8 +53,6 @@ void RegisterDesktopStateChecks() {
         &zin::SetGridDialogRunner);
   });
   RegisterStateCheck("ui grid delete confirmation", &zin::GridDeleteConfirmation);
-  RegisterStateCheck("ui business rollup form context",
-                     [] { return DescribeAddress(zin::BusinessRollupFormContext()); });
   RegisterStateCheck("ui cursors", DescribeCursors);
   RegisterStateCheck("Qt top-level widgets", DescribeTopLevelWidgets);
 }

@@ -42,7 +42,11 @@ class MainWindowContext : public IZINBusinessRollupFormContext {
 // A task form without records, shown as a dialog of the main window.
 class SecondaryTaskForm : public TZINBusinessRollupForm {
  public:
-  SecondaryTaskForm() : TZINBusinessRollupForm(nullptr, true) { FormCreate(); }
+  explicit SecondaryTaskForm(IZINBusinessRollupFormContext& main_form)
+      : TZINBusinessRollupForm(nullptr, true) {
+    SetMainForm(&main_form);
+    FormCreate();
+  }
   int writes = 0;
 
  protected:
@@ -53,15 +57,12 @@ class SecondaryTaskForm : public TZINBusinessRollupForm {
 
 class ZinBusinessRollupSecondaryTest : public ::testing::Test {
  protected:
-  ZinBusinessRollupSecondaryTest() : previous_(SetBusinessRollupFormContext(&main_)) {}
-  ~ZinBusinessRollupSecondaryTest() override { SetBusinessRollupFormContext(previous_); }
   MainWindowContext main_;
-  IZINBusinessRollupFormContext* previous_;
   ScopedRecordingDialogs dialogs_;
 };
 
 TEST_F(ZinBusinessRollupSecondaryTest, ASecondaryFormHandsSaveAndCancelToTheMainWindow) {
-  SecondaryTaskForm form;
+  SecondaryTaskForm form(main_);
   form.actCancelExecute();  // viewing: no question
   EXPECT_EQ(dialogs_->Count(), 0);
   EXPECT_EQ(main_.cancels, 1);
@@ -91,7 +92,10 @@ TEST_F(ZinBusinessRollupSecondaryTest, ASecondaryFormHandsSaveAndCancelToTheMain
 // records, so only the mode and the reload show what a save did.
 class FailingTaskForm : public TZINBusinessRollupForm {
  public:
-  FailingTaskForm() { FormCreate(); }
+  explicit FailingTaskForm(IZINBusinessRollupFormContext& main_form) {
+    SetMainForm(&main_form);
+    FormCreate();
+  }
   int reloads = 0;
   using TZINBusinessRollupForm::ListAdvancedCustomDrawItem;
 
@@ -103,7 +107,7 @@ class FailingTaskForm : public TZINBusinessRollupForm {
 };
 
 TEST_F(ZinBusinessRollupSecondaryTest, AFailedSaveKeepsTheRecordOpenUnlessTheFormReloads) {
-  FailingTaskForm form;
+  FailingTaskForm form(main_);
   EXPECT_TRUE(form.SkipReloadOnSaveException());
   form.actEditExecute();
   EXPECT_THROW(form.actSaveExecute(), rtl::Exception);
@@ -122,7 +126,7 @@ TEST_F(ZinBusinessRollupSecondaryTest, AFailedSaveKeepsTheRecordOpenUnlessTheFor
 
 TEST_F(ZinBusinessRollupSecondaryTest,
        RowsAlternateTheSchemeColoursAndTheExtraHighlightNeedsNoFocus) {
-  FailingTaskForm form;
+  FailingTaskForm form(main_);
   QTreeWidget list;
   auto drawn = [&](int row, bool selected) {
     QStyleOptionViewItem option;
@@ -148,7 +152,7 @@ TEST_F(ZinBusinessRollupSecondaryTest,
 }
 
 TEST_F(ZinBusinessRollupSecondaryTest, TheExpandedListTakesTheFormHeightLessItsHeader) {
-  FailingTaskForm form;
+  FailingTaskForm form(main_);
   EXPECT_EQ(form.RolloutExpandHeight(), 446);
   EXPECT_EQ(form.RolloutCollapseHeight(), 22);
   EXPECT_EQ(form.RolloutCollapseCaptionSub(),
@@ -187,7 +191,7 @@ TEST_F(ZinBusinessRollupSecondaryTest, QuickSearchNeedsItsRelatedFormAndClearsOn
   EXPECT_FALSE(search.btnSearch->isEnabled());
   EXPECT_FALSE(search.btnAdvanced->isEnabled());
 
-  SecondaryTaskForm form;  // no list: nothing to clear
+  SecondaryTaskForm form(main_);  // no list: nothing to clear
   search.SetRelatedForm(&form);
   form.actNextPage->setEnabled(true);
   search.ClearRelatedFormListView();

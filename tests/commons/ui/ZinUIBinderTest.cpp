@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -138,6 +139,34 @@ struct BoundFrame {
   }
   ~BoundFrame() { frame->SetBusinessRules(nullptr); }
 };
+
+TEST(ZinUIBinderTest, AnInputWhoseNameNamesNoPropertyIsAnErrorNamingItAndItsView) {
+  ScopedRecordingDialogs dialogs;
+  TZINUIFrame frame;
+  new QVBoxLayout(&frame);
+  Make<QLineEdit>(&frame, "edtLastName");
+  Make<QLineEdit>(&frame, "edtShoeSize");
+  // Neither a plain button, a label nor a name that gives no key binds.
+  Make<QPushButton>(&frame, "btnShoeSize");
+  Make<QLabel>(&frame, "lblShoeSize");
+  Make<QLineEdit>(&frame, "edit1");
+  TTestPerson person;
+  TTestRules rules{&person};
+  const std::string expected =
+      "Control edtShoeSize of TZINUIFrame maps to no property of " + person.ClassType().Name();
+#ifdef NDEBUG
+  EXPECT_NO_THROW(frame.SetBusinessRules(&rules));
+#else
+  try {
+    frame.SetBusinessRules(&rules);
+    ADD_FAILURE() << "binding raised nothing";
+  } catch (const EZinUnboundControl& e) {
+    EXPECT_EQ(std::string(e.what()), expected);
+  }
+#endif
+  EXPECT_EQ(frame.UIBinder().UnboundControls(), std::vector<std::string>{expected});
+  frame.SetBusinessRules(nullptr);
+}
 
 TEST(ZinUIBinderTest, ControlsShowTheDataAndCopyItBack) {
   BoundFrame f;

@@ -1,7 +1,7 @@
-// The main window as the desktop tests drive it: its log-in dialog answers
-// from a queue (and records whether each log-in was for updates), and its
-// connection module reads the test's INI files and schema scripts from the
-// test's folder.
+// A main window as the tests drive it: its log-in dialog answers from a queue
+// (and records whether each log-in was for updates), and its connection
+// module reads the test's INI files and schema scripts from the test's
+// folder. `Window` is the main window base or a window derived from it.
 #pragma once
 
 #include <deque>
@@ -9,16 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "commons/admin/ZINMainFrm.h"
 #include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/utils/IniFiles.h"
-#include "desktop/ZINMainFrm.h"
 #include "support/ScopedMonitoringSwitch.h"
 
 namespace zin {
 
-class TestMainForm : public TZINMainForm {
+template <class Window>
+class LoginStandIn : public Window {
  public:
-  explicit TestMainForm(std::string folder) : folder_(std::move(folder)) {
+  explicit LoginStandIn(std::string folder) : folder_(std::move(folder)) {
     app_ini_ = std::make_unique<TIniFile>(folder_ + "app.ini");
     usr_ini_ = std::make_unique<TIniFile>(folder_ + "usr.ini");
   }
@@ -26,7 +27,7 @@ class TestMainForm : public TZINMainForm {
   std::vector<bool> logins_for_updates;
   // As if Shift, Ctrl and Alt were held: no schema manager.
   bool skip_schema_manager = false;
-  using TZINMainForm::DataModule;
+  using Window::DataModule;
 
  protected:
   LoginAnswer ShowLoginDialog(bool login_for_updates) override {
@@ -53,5 +54,7 @@ class TestMainForm : public TZINMainForm {
   std::unique_ptr<TIniFile> app_ini_;
   std::unique_ptr<TIniFile> usr_ini_;
 };
+
+using TestMainForm = LoginStandIn<TZINMainForm>;
 
 }  // namespace zin

@@ -5,8 +5,9 @@
 // the actions every application of the framework shares (file, maintenance,
 // administration, edit, zoom, help). The cemetery main window derives from it.
 //
-// The window holds the application's mode for the task forms and installs
-// itself as their context (`SetBusinessRollupFormContext`) while it lives.
+// The window holds the application's mode for the task forms; the derived
+// window hands itself to each form it hosts as the form's context
+// (`IZINBusinessRollupFormContext`).
 // Its zoom is the framework's one zoom (`FormScaler()`): the window is the
 // scaler's main form, and the zoom actions step the scaler.
 // UI thread only.
@@ -211,7 +212,6 @@ class TZINMainForm : public QMainWindow, public IZINBusinessRollupFormContext {
   bool FloginAsSysDba = false;
   bool FShowCategoryForEventEntries = false;
   QLabel* FZoomLabel;
-  IZINBusinessRollupFormContext* FPreviousContext = nullptr;
 };
 
 }  // namespace zin

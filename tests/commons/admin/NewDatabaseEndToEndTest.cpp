@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "commons/admin/MainFormTestSupport.h"
 #include "commons/admin/ZinEventEntriesReport.h"
 #include "commons/admin/ZinIbxUserFrme.h"
 #include "commons/admin/ZinKestalMetadataBackupFrm.h"
@@ -32,7 +33,6 @@
 #include "commons/utils/PlatformSandbox.h"
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinOptions.h"
-#include "desktop/DesktopTestSupport.h"
 #include "rtl/SysUtils.h"
 #include "support/TestDatabase.h"
 #include "support/TestServer.h"

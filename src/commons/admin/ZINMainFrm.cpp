@@ -1,4 +1,4 @@
-#include "desktop/ZINMainFrm.h"
+#include "commons/admin/ZINMainFrm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -112,11 +112,9 @@ TZINMainForm::TZINMainForm(QWidget* parent) : QMainWindow(parent) {
   setMinimumSize(900, 700);
   FormScaler().InitializeMainForm(this);
   DisplayZoom(FormScaler().ZoomCaption().toStdString());
-  FPreviousContext = SetBusinessRollupFormContext(this);
 }
 
 TZINMainForm::~TZINMainForm() {
-  if (BusinessRollupFormContext() == this) SetBusinessRollupFormContext(FPreviousContext);
   try {
     CloseDataModules();
   } catch (const std::exception& e) {

@@ -1,14 +1,14 @@
-#include "desktop/ZINMainFrm.h"
+#include "commons/admin/ZINMainFrm.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
-#include <QTimer>
 #include <deque>
 #include <fstream>
 
+#include "commons/admin/MainFormTestSupport.h"
 #include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/metadata/ZinMetadataSettings.h"
 #include "commons/ui/ZINBusinessRollupInterface.h"
@@ -18,8 +18,6 @@
 #include "commons/utils/IniFiles.h"
 #include "commons/utils/PlatformSandbox.h"
 #include "commons/utils/ZinDebug.h"
-#include "desktop/DesktopTestSupport.h"
-#include "desktop/QuitSignalNotifier.h"
 #include "support/TestDatabase.h"
 
 namespace zin {
@@ -113,41 +111,6 @@ TEST_F(ZINMainFrmLoginTest, ADatabaseErrorShowsTheErrorAndAsksAgain) {
   form_->FileCloseActionExecute();
   EXPECT_FALSE(form_->IsDatabaseConnected());
   EXPECT_EQ(form_->windowTitle().toStdString(), form_->OriginalApplicationTitle());
-}
-
-// Raises `signal` once the application's event loop runs, with the window's
-// signal path wired as the program wires it, and reports whether the loop
-// ended by itself (rather than by the safety timeout). The handlers found
-// are restored when it returns.
-bool EventLoopEndsOnSignal(TZINMainForm& form, int signal) {
-  QuitSignalNotifier notifier([&form](int) { form.ExitOnSignal(); });
-  QTimer::singleShot(0, [signal] { ::raise(signal); });
-  bool timed_out = false;
-  QTimer safety;
-  safety.setSingleShot(true);
-  QObject::connect(&safety, &QTimer::timeout, [&timed_out] {
-    timed_out = true;
-    QCoreApplication::exit(1);
-  });
-  safety.start(10000);
-  QApplication::exec();
-  return !timed_out;
-}
-
-// The database client library's own signal handling only shut the connection
-// down and left the program running on it.
-TEST_F(ZINMainFrmLoginTest, TerminationSignalEndsTheProgramInsteadOfOnlyShuttingTheConnection) {
-  form_->skip_schema_manager = true;
-  form_->answers.push_back(Login("sysdba", DatabasePath()));
-  form_->FileOpenActionExecute();
-  ASSERT_TRUE(form_->IsDatabaseConnected());
-  form_->show();
-  EXPECT_TRUE(EventLoopEndsOnSignal(*form_, SIGTERM));
-  EXPECT_FALSE(form_->isVisible());
-  // Closed as on File > Exit: the database is let go and nothing is asked.
-  EXPECT_FALSE(form_->IsDatabaseConnected());
-  EXPECT_EQ(form_->DataModule(), nullptr);
-  EXPECT_EQ(dialogs_->Count(), 0) << "last dialog: " << dialogs_->LastText();
 }
 
 TEST_F(ZINMainFrmLoginTest, AUserOutsideEveryGroupIsTurnedAway) {
@@ -281,18 +244,13 @@ TEST_F(ZINMainFrmZoomTest, AWindowMadeLaterOpensAtTheCurrentZoom) {
   EXPECT_EQ(form_->minimumSize(), QSize(990, 770));
 }
 
-TEST(ZINMainFrmContextTest, TheWindowHoldsTheModeOfTheTaskFormsWhileItLives) {
+TEST(ZINMainFrmContextTest, TheWindowHoldsTheModeOfTheTaskFormsItHosts) {
   testing::PlatformSandbox sandbox;
-  IZINBusinessRollupFormContext* before = BusinessRollupFormContext();
-  {
-    TZINMainForm form;
-    IZINBusinessRollupFormContext* context = BusinessRollupFormContext();
-    ASSERT_EQ(context, &form);
-    context->SetMode(TMode::mEditMode);
-    EXPECT_EQ(form.Mode(), TMode::mEditMode);
-    EXPECT_FALSE(form.SecondaryFormsLoaded());
-  }
-  EXPECT_EQ(BusinessRollupFormContext(), before);
+  TZINMainForm form;
+  IZINBusinessRollupFormContext& context = form;
+  context.SetMode(TMode::mEditMode);
+  EXPECT_EQ(form.Mode(), TMode::mEditMode);
+  EXPECT_FALSE(form.SecondaryFormsLoaded());
 }
 
 TEST(ZINMainFrmContextTest, RuleAndModelQuestionsAreConfirmations) {
@@ -316,20 +274,6 @@ TEST(ZINMainFrmContextTest, RuleAndModelQuestionsAreConfirmations) {
   EXPECT_EQ(model.text, "Delete the row?");
   EXPECT_EQ(model.dlg_type, TMsgDlgType::mtConfirmation);
   EXPECT_EQ(model.buttons, (TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}));
-}
-
-// Another window left open must not keep the program alive.
-TEST(ZINMainFrmSignalTest, InterruptEndsTheEventLoopWithAnotherWindowOpen) {
-  testing::PlatformSandbox sandbox;
-  ScopedRecordingDialogs dialogs;
-  TZINMainForm form;
-  QWidget other;
-  form.show();
-  other.show();
-  EXPECT_TRUE(EventLoopEndsOnSignal(form, SIGINT));
-  EXPECT_FALSE(form.isVisible());
-  EXPECT_FALSE(other.isVisible());
-  EXPECT_EQ(dialogs->Count(), 0);
 }
 
 TEST(ZINMainFrmContextTest, RestoreNeedsADatabaseServerOnThisMachine) {

@@ -1,0 +1,53 @@
+// The cemetery program's main window, over the framework's main window.
+//
+// After the log-in it opens the cemetery data store on the same database
+// through the cemetery data module (one per window, made at the first log-in)
+// and loads the required-field rules; the log-out releases the task form and
+// closes the store again. Until the workspace exists, its one task is the
+// grave browse form (Tasks > Graves), hosted in the window and handed the
+// window as its context. UI thread only.
+#pragma once
+
+#include <QPointer>
+#include <memory>
+
+#include "commons/admin/ZINMainFrm.h"
+
+namespace cem {
+class TCEMDataModule;
+class TCEMGraveBrowseForm;
+}  // namespace cem
+
+namespace zin {
+
+class TQVMainForm : public TZINMainForm {
+  Q_OBJECT
+
+ public:
+  explicit TQVMainForm(QWidget* parent = nullptr);
+  ~TQVMainForm() override;
+  TQVMainForm(const TQVMainForm&) = delete;
+  TQVMainForm& operator=(const TQVMainForm&) = delete;
+
+  // Opens the grave browse form; enabled while a database is open.
+  QAction* actTaskGraves;
+  // The task form shown in the window, or nullptr.
+  QWidget* TaskForm() const;
+
+ protected:
+  void OpenDatabase(bool use_schema_manager) override;
+  void DatabaseOpened() override;
+  void AfterFileOpen() override;
+  void CloseDatabase() override;
+  void CloseDatabaseOnExit() override;
+
+ private:
+  void ShowGraveBrowse();
+  // Releases the task form and closes the store (the log-out's cemetery half).
+  void CloseCemeteryData();
+
+  std::unique_ptr<cem::TCEMDataModule> FCEMDataModule;
+  QPointer<cem::TCEMGraveBrowseForm> FTaskForm;
+};
+
+}  // namespace zin
