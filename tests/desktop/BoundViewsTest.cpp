@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cem/ddl/CemplotModels.h"
+#include "cem/rules/RulesTestSupport.h"
 #include "cem/rules/QVUserFieldDefs.h"
 #include "cem/ui/CEMGraveBrowseFrm.h"
 #include "cem/ui/QVUserFieldDefsFrme.h"
@@ -61,7 +62,17 @@ const BoundView kBoundViews[] = {
      }},
 };
 
-TEST(BoundViewsTest, EveryBoundControlNamesAPropertyOfItsRulesData) {
+// The grave form reads its lists from a store, so the views are made over a
+// fresh database.
+class BoundViewsTest : public cem::RulesStoreTest {
+ protected:
+  void SetUp() override {
+    RulesStoreTest::SetUp();
+    OpenStore();
+  }
+};
+
+TEST_F(BoundViewsTest, EveryBoundControlNamesAPropertyOfItsRulesData) {
   ScopedRecordingDialogs dialogs;
   for (const BoundView& view : kBoundViews) {
     SCOPED_TRACE(view.name);
