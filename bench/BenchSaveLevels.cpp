@@ -126,10 +126,11 @@ void Measure(const std::string& database, int occupants, int new_occupants) {
   for (const Added& a : added) {
     if (a.row->GetOcclevel() != a.expected) ++wrong;
   }
-  std::printf("%d occupants (%d cached), %zu new: read %.2f s, before-apply step %.3f s, "
-              "save %.3f s%s\n",
-              occupants, cached, added.size(), read_seconds, before_seconds, save_seconds,
-              wrong == 0 ? "" : fmt::format(", {} WRONG LEVELS", wrong).c_str());
+  std::printf(
+      "%d occupants (%d cached), %zu new: read %.2f s, before-apply step %.3f s, "
+      "save %.3f s%s\n",
+      occupants, cached, added.size(), read_seconds, before_seconds, save_seconds,
+      wrong == 0 ? "" : fmt::format(", {} WRONG LEVELS", wrong).c_str());
   zin::UnloadDomainCatalogue();
   module.CloseData();
   store.Close();

@@ -16,8 +16,8 @@
 // update pass in order (parents first), the after-apply callbacks, the commit
 // and `ClearModels`; on a failure it rolls back, tells the storage
 // (`DoApplyUpdatesFailed`, so that the before-apply handler's owner can undo
-// what it rewrote), raises the error again and keeps the pending changes. The partial applies write a few tables of one
-// screen without a key pass; they refuse, before writing anything, a row that
+// what it rewrote), raises the error again and keeps the pending changes. The partial applies write
+// a few tables of one screen without a key pass; they refuse, before writing anything, a row that
 // still carries a temporary (negative) key. Tables are named by their
 // database names, so that a table the store does not cache yet is skipped.
 //

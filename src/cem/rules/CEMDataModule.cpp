@@ -6,15 +6,15 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemdeedModels.h"
-#include "cem/ddl/CemplotModels.h"
-#include "cem/ddl/QvContactsDeedsModels.h"
 #include "cem/ddl/CemoccModels.h"
+#include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/QvCaretakersModels.h"
+#include "cem/ddl/QvContactsDeedsModels.h"
 #include "cem/ddl/QvContactsOccupantsModels.h"
 #include "cem/ddl/QvOccupantLinksModels.h"
-#include "cem/ddl/QvCaretakersModels.h"
+#include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMTableEvents.h"
 #include "cem/rules/CEMoccBusinessRules.h"
-#include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/QVUtils.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBTransaction.h"
@@ -267,8 +267,7 @@ void TCEMDataModule::AssignNewOccIDNbrs() {
         auto* row = cache->GetItem(i);
         const std::int32_t old = row->GetOccidnbr();
         if (row->GetOcccemcode() != code || old >= 0) continue;
-        const std::int32_t mapped =
-            Mapped(shCemOccMaps, std::to_string(old), "occupancy number");
+        const std::int32_t mapped = Mapped(shCemOccMaps, std::to_string(old), "occupancy number");
         Remember([row, old] { row->SetOccidnbr(old); });
         row->SetOccidnbr(mapped);
       }
@@ -395,7 +394,8 @@ void TCEMDataModule::AssignNewOccLevels() {
     std::map<std::int32_t, std::int32_t> new_levels;  // temporary level -> level
     if (grave.has_new) {
       std::int32_t highest = 0;
-      for (const TCustomCemocc* row : grave.occupants) highest = std::max(highest, row->GetOcclevel());
+      for (const TCustomCemocc* row : grave.occupants)
+        highest = std::max(highest, row->GetOcclevel());
       for (TCustomCemocc* occupant : grave.occupants) {
         const std::int32_t old = occupant->GetOcclevel();
         if (old >= 0) continue;

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <memory>
 
+#include "cem/ddl/CEMTableObserver.h"
 #include "cem/ddl/QvCaretakersModels.h"
 #include "cem/ddl/QvNotesModels.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
@@ -25,7 +26,6 @@
 #include "cem/rules/QVRequiredAlerts.h"
 #include "cem/rules/QVUtils.h"
 #include "cem/rules/RulesTestSupport.h"
-#include "cem/ddl/CEMTableObserver.h"
 #include "rtl/SysUtils.h"
 #include "support/TestDatabase.h"
 
@@ -143,9 +143,9 @@ TEST_F(CEMDataModuleTest, TemporaryDeedAndOccupancyNumbersBecomeNumbersOfTheirCe
   EXPECT_EQ(Committed("select CTRLCEMCODE || ':' || CTRLTYPE || ':' || CTRLHIGHNBR from CEMCNTRL"
                       " order by CTRLCEMCODE, CTRLTYPE"),
             (std::vector<std::string>{"ELM:1:1", "ELM:3:1", "OAK:1:2", "OAK:3:1"}));
-  EXPECT_EQ(Committed("select LEVEL2 || ':' || DEEDNBR || ':' || OCCIDNBR from CEMPLOT order by 1"),
-            (std::vector<std::string>{"a:" + PackDeedNbr("2") + ":1",
-                                      "b:" + PackDeedNbr("1") + ":1"}));
+  EXPECT_EQ(
+      Committed("select LEVEL2 || ':' || DEEDNBR || ':' || OCCIDNBR from CEMPLOT order by 1"),
+      (std::vector<std::string>{"a:" + PackDeedNbr("2") + ":1", "b:" + PackDeedNbr("1") + ":1"}));
   EXPECT_EQ(Committed("select OCCCEMCODE || ':' || OCCIDNBR || ':' || OCCLEVEL || ':' || OCCLNAME"
                       " from CEMOCC order by 1"),
             (std::vector<std::string>{"ELM:1:1:Third", "OAK:1:1:First", "OAK:1:2:Second"}));
@@ -221,7 +221,8 @@ TEST_F(CEMDataModuleTest, NewOccupantLevelsFollowCacheOrderGraveByGrave) {
   }
   EXPECT_EQ(of_tie->GetOcclevel(), 5);
   EXPECT_EQ(of_oak8->GetOcclevel(), 2);
-  EXPECT_EQ(module_.shOccLevelMaps.Text(), "OAK_5_-1=5\r\nOAK_5_-2=4\r\nOAK_8_-3=2\r\nELM_7_-1=5\r\n");
+  EXPECT_EQ(module_.shOccLevelMaps.Text(),
+            "OAK_5_-1=5\r\nOAK_5_-2=4\r\nOAK_8_-3=2\r\nELM_7_-1=5\r\n");
   std::int32_t id = 8;
   std::int32_t level = -3;
   module_.MapCemCodeOccIDNbrOccLevel("OAK", id, level);
@@ -404,11 +405,16 @@ void CEMDataModuleTest::ChangeSharedCertificate(int answer) {
   Database().RunSql(
       "insert into CEMCNTRL (CTRLCEMCODE, CTRLTYPE, CTRLHIGHNBR) values ('OAK', 1, 1);"
       "insert into CEMDEED (DEEDCEMCODE, DEEDNBR, CERTIFICATENBR, CEMDEED_ID) values"
-      " ('OAK', '" + one + "', '" + hundred + "', 1);"
+      " ('OAK', '" +
+      one + "', '" + hundred +
+      "', 1);"
       "insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, DEEDNBR, PLOT_ID)"
-      " values ('OAK', 'Oakwood', 'a', 'b', 'c', 'd', '" + one + "', 1);"
+      " values ('OAK', 'Oakwood', 'a', 'b', 'c', 'd', '" +
+      one +
+      "', 1);"
       "insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, DEEDNBR, PLOT_ID)"
-      " values ('OAK', 'Oakwood', 'e', 'b', 'c', 'd', '" + one + "', 2);");
+      " values ('OAK', 'Oakwood', 'e', 'b', 'c', 'd', '" +
+      one + "', 2);");
   TStorage& store = Open();
   ASSERT_EQ(PackDeedNbr("1"), one) << "the deed-number width the fixture assumes";
   TCEMGrave* grave = TCEMGrave::FindById(1);
