@@ -9,11 +9,10 @@
 // that many occupants, opens the global store through the cemetery data
 // module, reads every occupant into the store's cache (TCemocc_All) and adds
 // K new occupants (default 20), each to another stored grave, with a
-// temporary level. It then times the level step on its own (on a copy of the
-// same state: the step is undone before the save) and the whole save
-// (ApplyUpdates: numbers, levels, inserts, commit), and checks that each new
-// occupant went one above its grave's highest stored level. The folder is
-// removed at the end.
+// temporary level. It then times the before-apply step on its own, checks
+// that each new occupant went one above its grave's highest stored level,
+// undoes the step, and times the whole save (ApplyUpdates: numbers, levels,
+// inserts, commit). The folder is removed at the end.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +36,7 @@
 #include "cem/rules/CEMOptionBusinessRules.h"
 #include "cem/rules/CEMoccBusinessRules.h"
 #include "commons/ddl/ZinDaoDomains.h"
+#include "commons/ibx/IBTransaction.h"
 #include "rtl/Exceptions.h"
 
 namespace {
@@ -116,16 +116,16 @@ void Measure(const std::string& database, int occupants, int new_occupants) {
   start = Clock::now();
   module.OnBeforeApplyUpdates();
   const double before_seconds = Since(start);
-  module.OnApplyUpdatesFailed();  // puts the temporary levels back for the save
-  store.Transaction().Rollback();
-
-  start = Clock::now();
-  store.ApplyUpdates();
-  const double save_seconds = Since(start);
   int wrong = 0;
   for (const Added& a : added) {
     if (a.row->GetOcclevel() != a.expected) ++wrong;
   }
+  module.OnApplyUpdatesFailed();  // puts the temporary levels back for the save
+  if (store.Transaction().InTransaction()) store.Transaction().Rollback();
+
+  start = Clock::now();
+  store.ApplyUpdates();
+  const double save_seconds = Since(start);
   std::printf(
       "%d occupants (%d cached), %zu new: read %.2f s, before-apply step %.3f s, "
       "save %.3f s%s\n",
