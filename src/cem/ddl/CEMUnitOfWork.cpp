@@ -286,7 +286,10 @@ void UnitOfWork::RollBackAfterFailure(ibx::TransactionGuard& guard) noexcept {
 void UnitOfWork::EndGroup() noexcept {
   apply_updates_use_transaction_ = false;
   procedure_group_open_ = false;
-  store_.Storage().Transaction().SetAutoStopAction(ibx::TAutoStopAction::saRollback);
+  ibx::TIBTransaction& transaction = store_.Storage().Transaction();
+  transaction.SetAutoStopAction(ibx::TAutoStopAction::saRollback);
+  if (group_holds_idle_) transaction.ReleaseIdle();
+  group_holds_idle_ = false;
 }
 
 void UnitOfWork::ApplyUpdates() {
@@ -297,6 +300,10 @@ void UnitOfWork::ApplyUpdates() {
     UnitOfWork* self;
     ~GroupEnd() { self->EndGroup(); }
   } group_end{this};
+  // The idle timer must not end the transaction between the start and the
+  // commit, however long the before-apply handler takes: the numbers it
+  // reserves would be rolled back while the rows using them are committed.
+  ibx::IdleHold idle_hold(transaction);
 
   if (!apply_updates_use_transaction_) {
     RollBackLeftover();
@@ -319,8 +326,11 @@ void UnitOfWork::ApplyUpdates() {
   }
 
   // From here on a failure of any kind rolls the transaction back: the
-  // project's own errors with the traces below, any other by the guard.
-  ibx::TransactionGuard guard(transaction, ibx::TransactionStart::kAdoptOrStart);
+  // project's own errors with the traces below, any other by the guard. The
+  // transaction was started above or by the group; when it has ended since,
+  // the guard adopts nothing and the apply fails rather than writing in a
+  // new one without what the ended one held.
+  ibx::TransactionGuard guard(transaction, ibx::TransactionStart::kAdopt);
   try {
     for (IUnitOfWorkTable* table : tables) table->ResolveKeys();
     // Children before parents, so that no delete hits a row still referred to.
@@ -355,8 +365,7 @@ void UnitOfWork::CancelUpdates() {
 void UnitOfWork::StartProcedures() {
   ibx::TIBTransaction& transaction = store_.Storage().Transaction();
   RollBackLeftover();
-  apply_updates_use_transaction_ = false;
-  procedure_group_open_ = false;
+  EndGroup();
   Trace(kTraceStarting);
   transaction.SetAutoStopAction(ibx::TAutoStopAction::saNone);
   try {
@@ -367,6 +376,9 @@ void UnitOfWork::StartProcedures() {
     throw;
   }
   procedure_group_open_ = true;
+  // The group is one transaction until it is applied or cancelled.
+  transaction.HoldIdle();
+  group_holds_idle_ = true;
   Trace(kTraceStarted);
 }
 

@@ -16,10 +16,13 @@
 // update pass in order (parents first), the after-apply callbacks, the commit
 // and `ClearModels`; on a failure it rolls back, tells the storage
 // (`DoApplyUpdatesFailed`, so that the before-apply handler's owner can undo
-// what it rewrote), raises the error again and keeps the pending changes. The partial applies write a few tables of one
-// screen without a key pass; they refuse, before writing anything, a row that
+// what it rewrote), raises the error again and keeps the pending changes. The partial applies write
+// a few tables of one screen without a key pass; they refuse, before writing anything, a row that
 // still carries a temporary (negative) key. Tables are named by their
 // database names, so that a table the store does not cache yet is skipped.
+//
+// The idle timer of the store's transaction never ends it during an apply,
+// nor from the start of a procedure group to its apply or cancel.
 //
 // The unit of work borrows the store, which outlives it (or owns an adapter
 // over it). One thread; a unit of work must not be started while another runs.
@@ -191,6 +194,7 @@ class UnitOfWork {
   IUnitOfWorkStore& store_;
   bool apply_updates_use_transaction_ = false;
   bool procedure_group_open_ = false;
+  bool group_holds_idle_ = false;
 };
 
 // The unit of work of a cemetery store: its tables are the store's

@@ -1,16 +1,20 @@
 #include "cem/rules/CEMDataModule.h"
 
+#include <algorithm>
+#include <map>
+#include <utility>
+
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemdeedModels.h"
-#include "cem/ddl/CemplotModels.h"
-#include "cem/ddl/QvContactsDeedsModels.h"
 #include "cem/ddl/CemoccModels.h"
+#include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/QvCaretakersModels.h"
+#include "cem/ddl/QvContactsDeedsModels.h"
 #include "cem/ddl/QvContactsOccupantsModels.h"
 #include "cem/ddl/QvOccupantLinksModels.h"
-#include "cem/ddl/QvCaretakersModels.h"
+#include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMTableEvents.h"
 #include "cem/rules/CEMoccBusinessRules.h"
-#include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/QVUtils.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBTransaction.h"
@@ -46,11 +50,13 @@ void CountCode(rtl::TStringList& counts, const std::string& code) {
 
 // The mapped number of `name`; raises when the map does not hold one (a row
 // refers to a temporary number that no parent row of its cemetery carries).
+[[noreturn]] void NoNewNumber(const char* what, const std::string& name) {
+  throw rtl::Exception("TCEMDataModule: no new " + std::string(what) + " for " + name);
+}
+
 std::int32_t Mapped(const rtl::TStringList& map, const std::string& name, const char* what) {
   int value = 0;
-  if (!rtl::TryStrToInt(map.Values(name), value)) {
-    throw rtl::Exception("TCEMDataModule: no new " + std::string(what) + " for " + name);
-  }
+  if (!rtl::TryStrToInt(map.Values(name), value)) NoNewNumber(what, name);
   return value;
 }
 
@@ -261,8 +267,7 @@ void TCEMDataModule::AssignNewOccIDNbrs() {
         auto* row = cache->GetItem(i);
         const std::int32_t old = row->GetOccidnbr();
         if (row->GetOcccemcode() != code || old >= 0) continue;
-        const std::int32_t mapped =
-            Mapped(shCemOccMaps, std::to_string(old), "occupancy number");
+        const std::int32_t mapped = Mapped(shCemOccMaps, std::to_string(old), "occupancy number");
         Remember([row, old] { row->SetOccidnbr(old); });
         row->SetOccidnbr(mapped);
       }
@@ -290,33 +295,111 @@ std::int32_t TCEMDataModule::MaxLevel(const std::string& code, std::int32_t occ_
 }
 
 // Step 3: occupant levels.
+//
+// The occupants are taken grave by grave (an occupancy: cemetery code and
+// number), the cemeteries in the order the cache first holds them and within
+// one the graves likewise. A grave with a new occupant has its stored
+// occupants read into the cache once; each of its new occupants, in cache
+// order, then goes one above the highest level the grave has so far. The rows
+// that refer to a new occupant of the grave take its level; when two new
+// occupants shared a temporary level, the later one's. Every cache is walked
+// a fixed number of times, so that the step grows with the rows and not with
+// their square: a save with a large cache must end well inside the
+// transaction's idle time.
 void TCEMDataModule::AssignNewOccLevels() {
   TStorage& store = RulesStore();
   TCemocc& occupants = NeedCache(store.CemoccCache());
   shCemCodes.Clear();
+  shOccIDNbrs.Clear();
   shOccLevelMaps.Clear();
-  for (int i = 0; i < occupants.Count(); ++i) shCemCodes.Add(occupants.GetItem(i)->GetOcccemcode());
-  const bool auto_level_descr = RulesOption().GetAutoAssignOccupantLevel();
-  for (int c = 0; c < shCemCodes.Count(); ++c) {
-    const std::string code = shCemCodes[c];
-    shOccIDNbrs.Clear();
-    for (int i = 0; i < occupants.Count(); ++i) {
-      if (occupants.GetItem(i)->GetOcccemcode() == code) {
-        shOccIDNbrs.Add(std::to_string(occupants.GetItem(i)->GetOccidnbr()));
+
+  struct Grave {
+    std::string code;
+    std::int32_t number = 0;
+    bool has_new = false;
+    std::vector<TCustomCemocc*> occupants;
+    std::vector<TCustomQvContactsOccupant*> contacts;
+    std::vector<TCustomQvOccupantLink*> links;
+    std::vector<TCustomQvCaretaker*> caretakers;
+  };
+  std::vector<Grave> graves;
+  std::map<std::pair<std::string, std::int32_t>, std::size_t> grave_index;
+  std::map<std::string, std::size_t> code_index;
+  std::vector<std::vector<std::size_t>> graves_by_code;
+  auto find_grave = [&](const std::string& code, std::int32_t number) -> Grave* {
+    const auto found = grave_index.find({code, number});
+    return found == grave_index.end() ? nullptr : &graves[found->second];
+  };
+
+  const int initial_count = occupants.Count();
+  for (int i = 0; i < initial_count; ++i) {
+    const TCustomCemocc* row = occupants.GetItem(i);
+    const std::string code = row->GetOcccemcode();
+    const auto [at_code, new_code] = code_index.try_emplace(code, graves_by_code.size());
+    if (new_code) {
+      graves_by_code.emplace_back();
+      shCemCodes.Add(code);
+    }
+    const auto [at_grave, new_grave] =
+        grave_index.try_emplace({code, row->GetOccidnbr()}, graves.size());
+    if (new_grave) {
+      Grave& grave = graves.emplace_back();
+      grave.code = code;
+      grave.number = row->GetOccidnbr();
+      graves_by_code[at_code->second].push_back(at_grave->second);
+    }
+    if (row->GetOcclevel() < 0) graves[at_grave->second].has_new = true;
+  }
+  std::vector<std::size_t> order;
+  order.reserve(graves.size());
+  for (const std::vector<std::size_t>& of_code : graves_by_code) {
+    order.insert(order.end(), of_code.begin(), of_code.end());
+  }
+
+  // The stored occupants of the graves that get new ones; the reads may add
+  // rows to the cache, of those graves only.
+  for (const std::size_t g : order) {
+    if (graves[g].has_new) store.TCemocc_FilterBy_CodeOccIDNbr(graves[g].code, graves[g].number);
+  }
+  for (int i = 0; i < occupants.Count(); ++i) {
+    TCustomCemocc* row = occupants.GetItem(i);
+    if (Grave* grave = find_grave(row->GetOcccemcode(), row->GetOccidnbr())) {
+      grave->occupants.push_back(row);
+    }
+  }
+  auto collect = [&](auto* cache, auto member) {
+    if (cache == nullptr) return;
+    for (int i = 0; i < cache->Count(); ++i) {
+      auto* row = cache->GetItem(i);
+      if (row->GetOcclevel() >= 0) continue;
+      if (Grave* grave = find_grave(row->GetOcccemcode(), row->GetOccidnbr())) {
+        (grave->*member).push_back(row);
       }
     }
-    for (int n = 0; n < shOccIDNbrs.Count(); ++n) {
-      const std::int32_t number = std::stoi(shOccIDNbrs[n]);
-      const std::string prefix = code + "_" + std::to_string(number) + "_";
-      // MaxLevel reads the grave's stored occupants into the cache, which may
-      // add rows: the list is walked by index after that read.
-      for (int i = 0; i < occupants.Count(); ++i) {
-        TCustomCemocc* occupant = occupants.GetItem(i);
+  };
+  collect(store.QvContactsOccupantsCache(), &Grave::contacts);
+  collect(store.QvOccupantLinksCache(), &Grave::links);
+  collect(store.QvCaretakersCache(), &Grave::caretakers);
+
+  const bool auto_level_descr = RulesOption().GetAutoAssignOccupantLevel();
+  std::map<std::string, int> map_entries;  // shOccLevelMaps' names and their lines
+  const std::string* listed_code = nullptr;
+  for (const std::size_t g : order) {
+    Grave& grave = graves[g];
+    if (listed_code == nullptr || *listed_code != grave.code) shOccIDNbrs.Clear();
+    listed_code = &grave.code;
+    shOccIDNbrs.Add(std::to_string(grave.number));
+    const std::string prefix = grave.code + "_" + std::to_string(grave.number) + "_";
+
+    std::map<std::int32_t, std::int32_t> new_levels;  // temporary level -> level
+    if (grave.has_new) {
+      std::int32_t highest = 0;
+      for (const TCustomCemocc* row : grave.occupants)
+        highest = std::max(highest, row->GetOcclevel());
+      for (TCustomCemocc* occupant : grave.occupants) {
         const std::int32_t old = occupant->GetOcclevel();
-        if (occupant->GetOcccemcode() != code || occupant->GetOccidnbr() != number || old >= 0) {
-          continue;
-        }
-        const std::int32_t level = MaxLevel(code, number) + 1;
+        if (old >= 0) continue;
+        const std::int32_t level = ++highest;
         const std::string old_descr = occupant->GetOccleveldescription();
         Remember([occupant, old, old_descr] {
           occupant->SetOcclevel(old);
@@ -330,25 +413,29 @@ void TCEMDataModule::AssignNewOccLevels() {
             occupant->SetOccleveldescription(std::to_string(level));
           }
         }
-        shOccLevelMaps.SetValues(prefix + std::to_string(old), std::to_string(level));
-      }
-      // Rows that refer to a new occupant take its level.
-      auto rewrite = [&](auto* cache) {
-        if (cache == nullptr) return;
-        for (int i = 0; i < cache->Count(); ++i) {
-          auto* row = cache->GetItem(i);
-          const std::int32_t old = row->GetOcclevel();
-          if (row->GetOcccemcode() != code || row->GetOccidnbr() != number || old >= 0) continue;
-          const std::int32_t mapped =
-              Mapped(shOccLevelMaps, prefix + std::to_string(old), "occupant level");
-          Remember([row, old] { row->SetOcclevel(old); });
-          row->SetOcclevel(mapped);
+        new_levels[old] = level;
+        const std::string name = prefix + std::to_string(old);
+        const auto [entry, added] = map_entries.try_emplace(name, shOccLevelMaps.Count());
+        if (added) {
+          shOccLevelMaps.AddPair(name, std::to_string(level));
+        } else {
+          shOccLevelMaps.SetValueFromIndex(entry->second, std::to_string(level));
         }
-      };
-      rewrite(store.QvContactsOccupantsCache());
-      rewrite(store.QvOccupantLinksCache());
-      rewrite(store.QvCaretakersCache());
+      }
     }
+    // Rows that refer to a new occupant take its level.
+    auto rewrite = [&](auto& rows) {
+      for (auto* row : rows) {
+        const std::int32_t old = row->GetOcclevel();
+        const auto found = new_levels.find(old);
+        if (found == new_levels.end()) NoNewNumber("occupant level", prefix + std::to_string(old));
+        Remember([row, old] { row->SetOcclevel(old); });
+        row->SetOcclevel(found->second);
+      }
+    };
+    rewrite(grave.contacts);
+    rewrite(grave.links);
+    rewrite(grave.caretakers);
   }
 }
 

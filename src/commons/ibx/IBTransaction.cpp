@@ -111,6 +111,7 @@ void TIBTransaction::StartTransaction() {
     status.Raise();
   }
   FHandle.Reset(handle);
+  ++FGeneration;
   FLastUse = Now();
   FDefaultDatabase->Trace(tfTransact, "[Start transaction]");
 }
@@ -145,7 +146,7 @@ void TIBTransaction::CheckInTransaction() {
 }
 
 void TIBTransaction::CheckIdle() noexcept {
-  if (!FHandle || FIdleTimer <= 0) return;
+  if (!FHandle || FIdleTimer <= 0 || FIdleHolds > 0) return;
   const auto idle = Now() - FLastUse;
   if (idle < std::chrono::milliseconds(FIdleTimer)) return;
   if (FDefaultDatabase != nullptr) FDefaultDatabase->Trace(tfTransact, "[Idle timeout]");
@@ -161,8 +162,27 @@ void TIBTransaction::CheckIdle() noexcept {
 
 void TIBTransaction::BeginUse() {
   CheckIdle();
-  if (!FHandle) StartTransaction();
+  if (!FHandle) {
+    if (FBrackets > 0) throw EIBClientError("Transaction is not active");
+    StartTransaction();
+  }
   FLastUse = Now();
+}
+
+void TIBTransaction::ReleaseIdle() noexcept {
+  if (FIdleHolds <= 0) return;
+  // The idle span counts from the end of the held work, not from before it.
+  if (--FIdleHolds == 0) FLastUse = Now();
+}
+
+void TIBTransaction::OpenBracket() noexcept {
+  HoldIdle();
+  ++FBrackets;
+}
+
+void TIBTransaction::CloseBracket() noexcept {
+  if (FBrackets > 0) --FBrackets;
+  ReleaseIdle();
 }
 
 void TIBTransaction::SetClock(Clock clock) {

@@ -13,8 +13,14 @@
 //   been idle that long. No thread watches it: the check runs before the next
 //   use (a statement run or fetched on it, `InTransaction`, a commit or a
 //   rollback), so work left idle past the limit is ended before anything else
-//   happens on it.
-// Statements start the transaction themselves when it is not active.
+//   happens on it. The timer never ends a transaction while an idle hold or
+//   a bracket (a `TransactionGuard`) is open on it: work that takes longer
+//   than the limit inside one is still one transaction, and the clock
+//   restarts when the last of them closes.
+// Statements start the transaction themselves when it is not active, except
+// while a bracket is open: the bracket's transaction was then ended under it,
+// and a new one would split its work in two, so the statement raises
+// EIBClientError "Transaction is not active" instead.
 //
 // The transaction does not own its statements; it closes their cursors before
 // it ends. The destructor rolls an active transaction back and never commits
@@ -22,6 +28,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -74,11 +81,26 @@ class TIBTransaction : public IBDatabaseClient {
   // give one they move by hand). An empty function puts the steady clock back.
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
   void SetClock(Clock clock);
+  // A number that changes each time a server transaction starts, so that a
+  // bracket can tell its own transaction from one started after it ended.
+  std::uint64_t Generation() const { return FGeneration; }
+
+  // Idle holds: while one is open the idle timer ends nothing. Each hold is
+  // released once; releasing the last restarts the idle clock. `IdleHold`
+  // keeps one for its lifetime.
+  void HoldIdle() noexcept { ++FIdleHolds; }
+  void ReleaseIdle() noexcept;
+  // Brackets (for the transaction guard): an idle hold that also forbids
+  // statements to start a transaction while none is active.
+  void OpenBracket() noexcept;
+  void CloseBracket() noexcept;
 
   // For the classes of this layer.
   Firebird::ITransaction* Handle() const { return FHandle.get(); }
   // Before a statement runs or fetches: ends an idle-expired transaction, then
-  // starts one when none is active, and restarts the idle clock.
+  // starts one when none is active, and restarts the idle clock. Raises
+  // EIBClientError "Transaction is not active" when none is active while a
+  // bracket is open.
   void BeginUse();
   // After a statement ran or fetched: restarts the idle clock.
   void EndUse() noexcept;
@@ -103,9 +125,27 @@ class TIBTransaction : public IBDatabaseClient {
   TAutoStopAction FAutoStopAction = TAutoStopAction::saNone;
   TTransactionAction FDefaultAction = TTransactionAction::TARollback;
   int FIdleTimer = 0;
+  int FIdleHolds = 0;
+  int FBrackets = 0;
+  std::uint64_t FGeneration = 0;
   std::chrono::steady_clock::time_point FLastUse;
   Clock FClock;
   std::vector<IBTransactionClient*> FClients;
+};
+
+// Keeps an idle hold on a transaction for its lifetime; the transaction must
+// outlive it.
+class IdleHold {
+ public:
+  explicit IdleHold(TIBTransaction& transaction) : transaction_(transaction) {
+    transaction_.HoldIdle();
+  }
+  ~IdleHold() { transaction_.ReleaseIdle(); }
+  IdleHold(const IdleHold&) = delete;
+  IdleHold& operator=(const IdleHold&) = delete;
+
+ private:
+  TIBTransaction& transaction_;
 };
 
 }  // namespace ibx

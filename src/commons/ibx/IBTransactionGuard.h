@@ -18,12 +18,21 @@
 //   group); when none is active there is nothing to own, and `Commit()`
 //   raises EIBClientError "Transaction is not active" as the transaction does.
 // - kAdoptOrStart: owns the active transaction, or starts one when none is.
+// From its start until its commit, its rollback or its end, the guard is a
+// bracket on the transaction (see TIBTransaction): the idle timer never ends
+// the transaction under it, and no statement starts another one in it. A
+// transaction that was ended under the guard all the same (an explicit end,
+// a lost connection) fails the guard's `Commit()` with EIBClientError, also
+// when another one was started meanwhile: the guard never commits work that
+// is not all in its own transaction.
 // While a transaction the guard started is open, its auto-stop action is off,
 // so that a query closing inside the bracket does not end it; the guard puts
 // the action back when it goes. An adopted transaction keeps the action its
 // opener gave it. The guard borrows the transaction, which must
 // outlive it. One thread at a time, like the transaction.
 #pragma once
+
+#include <cstdint>
 
 #include "commons/ibx/IBTransaction.h"
 
@@ -42,8 +51,9 @@ class TransactionGuard {
   TransactionGuard& operator=(const TransactionGuard&) = delete;
 
   // Commits an owned transaction (a joined one is left to its owner). Raises
-  // what the commit raises; the transaction then stays active and the guard
-  // still rolls it back when it goes.
+  // EIBClientError when the guard's transaction is no longer the active one
+  // (or there was none to adopt), else what the commit raises; the guard
+  // then still rolls back what is active when it goes.
   void Commit();
   // Rolls an owned transaction back now, when it is still active. Raises what
   // the rollback raises; the transaction is let go all the same.
@@ -53,11 +63,15 @@ class TransactionGuard {
   TIBTransaction& Transaction() const { return transaction_; }
 
  private:
+  void CloseBracket() noexcept;
+
   TIBTransaction& transaction_;
   bool owns_ = false;
   bool started_ = false;
   bool adopted_nothing_ = false;
   bool ended_ = false;
+  bool bracket_open_ = false;
+  std::uint64_t generation_ = 0;
   TAutoStopAction saved_auto_stop_ = TAutoStopAction::saNone;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <new>
@@ -291,6 +292,55 @@ TEST_F(CEMUnitOfWorkTest, UpdateGroupCommitsProcedureWorkWithTheApply) {
   EXPECT_EQ(traces_, kStartAndCommitTraces);  // one start, by StartUpdates
   EXPECT_EQ(CommittedLinkIds(), (std::vector<int>{7, 8}));
   EXPECT_FALSE(unit_.ApplyUpdatesUseTransaction());
+}
+
+// The store's transaction outlives its idle limit inside an apply (a slow
+// before-apply step) and inside an update group: the apply still commits the
+// earlier work with its own, in the one transaction.
+TEST_F(CEMUnitOfWorkTest, IdleLimitEndsNothingInsideAnApplyOrAGroup) {
+  std::chrono::steady_clock::time_point now{};
+  Transaction().SetClock([&now] { return now; });
+  RecordingTable& links = store_.AddTable("QV_OCCUPANT_LINKS");
+  links.on_updates = [&] { Exec("insert into QV_OCCUPANT_LINKS (LINK_ID) values (2)"); };
+  store_.SetOnBeforeApplyUpdates([&](rtl::TObject*) {
+    Exec("insert into QV_OCCUPANT_LINKS (LINK_ID) values (1)");
+    now += std::chrono::minutes(10);
+  });
+  unit_.ApplyUpdates();
+  EXPECT_EQ(CommittedLinkIds(), (std::vector<int>{1, 2}));
+
+  store_.SetOnBeforeApplyUpdates(nullptr);
+  links.on_updates = [&] { Exec("insert into QV_OCCUPANT_LINKS (LINK_ID) values (4)"); };
+  unit_.StartUpdates();
+  Exec("insert into QV_OCCUPANT_LINKS (LINK_ID) values (3)");
+  now += std::chrono::minutes(10);
+  unit_.ApplyUpdates();
+  EXPECT_EQ(CommittedLinkIds(), (std::vector<int>{1, 2, 3, 4}));
+
+  // Outside a group the limit holds again.
+  Exec("insert into QV_OCCUPANT_LINKS (LINK_ID) values (5)");
+  now += std::chrono::minutes(10);
+  EXPECT_FALSE(Transaction().InTransaction());
+}
+
+// A transaction ended under the apply (here by the before-apply step, without
+// an error) fails the apply: the passes never write in a new transaction, so
+// nothing of the apply is committed.
+TEST_F(CEMUnitOfWorkTest, ApplyFailsWholeWhenItsTransactionWasEndedUnderIt) {
+  RecordingTable& links = store_.AddTable("QV_OCCUPANT_LINKS");
+  links.on_updates = [&] { Exec("insert into QV_OCCUPANT_LINKS (LINK_ID) values (2)"); };
+  int failures = 0;
+  store_.SetOnApplyUpdatesFailed([&](rtl::TObject*) { ++failures; });
+  store_.SetOnBeforeApplyUpdates([&](rtl::TObject*) {
+    Exec("insert into QV_OCCUPANT_LINKS (LINK_ID) values (1)");
+    Transaction().Rollback();
+  });
+
+  EXPECT_THROW(unit_.ApplyUpdates(), ibx::EIBClientError);
+
+  EXPECT_EQ(failures, 1);
+  EXPECT_TRUE(CommittedLinkIds().empty());
+  EXPECT_FALSE(Transaction().InTransaction());
 }
 
 TEST_F(CEMUnitOfWorkTest, ApplyAfterCancelledGroupRollsTheLeftoverBackFirst) {

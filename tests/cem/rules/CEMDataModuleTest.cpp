@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <iterator>
 #include <memory>
 
+#include "cem/ddl/CEMTableObserver.h"
 #include "cem/ddl/QvCaretakersModels.h"
 #include "cem/ddl/QvNotesModels.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
@@ -23,7 +26,6 @@
 #include "cem/rules/QVRequiredAlerts.h"
 #include "cem/rules/QVUtils.h"
 #include "cem/rules/RulesTestSupport.h"
-#include "cem/ddl/CEMTableObserver.h"
 #include "rtl/SysUtils.h"
 #include "support/TestDatabase.h"
 
@@ -141,9 +143,9 @@ TEST_F(CEMDataModuleTest, TemporaryDeedAndOccupancyNumbersBecomeNumbersOfTheirCe
   EXPECT_EQ(Committed("select CTRLCEMCODE || ':' || CTRLTYPE || ':' || CTRLHIGHNBR from CEMCNTRL"
                       " order by CTRLCEMCODE, CTRLTYPE"),
             (std::vector<std::string>{"ELM:1:1", "ELM:3:1", "OAK:1:2", "OAK:3:1"}));
-  EXPECT_EQ(Committed("select LEVEL2 || ':' || DEEDNBR || ':' || OCCIDNBR from CEMPLOT order by 1"),
-            (std::vector<std::string>{"a:" + PackDeedNbr("2") + ":1",
-                                      "b:" + PackDeedNbr("1") + ":1"}));
+  EXPECT_EQ(
+      Committed("select LEVEL2 || ':' || DEEDNBR || ':' || OCCIDNBR from CEMPLOT order by 1"),
+      (std::vector<std::string>{"a:" + PackDeedNbr("2") + ":1", "b:" + PackDeedNbr("1") + ":1"}));
   EXPECT_EQ(Committed("select OCCCEMCODE || ':' || OCCIDNBR || ':' || OCCLEVEL || ':' || OCCLNAME"
                       " from CEMOCC order by 1"),
             (std::vector<std::string>{"ELM:1:1:Third", "OAK:1:1:First", "OAK:1:2:Second"}));
@@ -170,6 +172,101 @@ TEST_F(CEMDataModuleTest, NewOccupantsOfAStoredGraveGoAboveItsHighestLevel) {
   module_.AssignNewOccLevels();
   EXPECT_EQ(third.GetOcclevel(), 3);
   EXPECT_EQ(fourth.GetOcclevel(), 4);
+}
+
+// Levels go grave by grave in cache order; two new occupants of one grave
+// with the same temporary level each get their own, and the rows referring
+// to that temporary level follow the later one.
+TEST_F(CEMDataModuleTest, NewOccupantLevelsFollowCacheOrderGraveByGrave) {
+  Database().RunSql(
+      "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCUPANT_ID) values"
+      " ('OAK', 5, 1, 'One', 501);"
+      "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCUPANT_ID) values"
+      " ('OAK', 5, 2, 'Two', 502);");
+  TStorage& store = Open();
+  TCEMGrave& oak5 = NewGrave("OAK", "c", "n/a");
+  oak5.SetOccidnbr(5);
+  TCEMGrave& elm7 = NewGrave("ELM", "d", "n/a");
+  elm7.SetOccidnbr(7);
+  TCEMGrave& oak8 = NewGrave("OAK", "e", "n/a");
+  oak8.SetOccidnbr(8);
+  struct Case {
+    TCEMGrave* grave;
+    std::int32_t temporary;
+    const char* name;
+    std::int32_t level;
+  };
+  const Case kCases[] = {{&oak5, -1, "A", 3}, {&elm7, -1, "B", 5}, {&oak8, -3, "C", 1},
+                         {&oak5, -2, "D", 4}, {&oak5, -1, "E", 5}, {&elm7, 4, "F", 4},
+                         {&oak8, -3, "G", 2}};
+  std::vector<TCEMoc*> rows;
+  for (const Case& c : kCases) rows.push_back(&NewOccupant(*c.grave, c.temporary, c.name));
+  auto refer = [&](const TCEMGrave& grave, std::int32_t level) {
+    TCustomQvCaretaker* caretaker = store.QvCaretakersCache()->Add();
+    caretaker->SetContactId(11);
+    caretaker->SetOcccemcode(grave.GetCode());
+    caretaker->SetOccidnbr(grave.GetOccidnbr());
+    caretaker->SetOcclevel(level);
+    FillBlankTexts(*caretaker);
+    return caretaker;
+  };
+  TCustomQvCaretaker* of_tie = refer(oak5, -1);
+  TCustomQvCaretaker* of_oak8 = refer(oak8, -3);
+
+  module_.AssignNewOccLevels();
+
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(kCases[i].name);
+    EXPECT_EQ(rows[i]->GetOcclevel(), kCases[i].level);
+  }
+  EXPECT_EQ(of_tie->GetOcclevel(), 5);
+  EXPECT_EQ(of_oak8->GetOcclevel(), 2);
+  EXPECT_EQ(module_.shOccLevelMaps.Text(),
+            "OAK_5_-1=5\r\nOAK_5_-2=4\r\nOAK_8_-3=2\r\nELM_7_-1=5\r\n");
+  std::int32_t id = 8;
+  std::int32_t level = -3;
+  module_.MapCemCodeOccIDNbrOccLevel("OAK", id, level);
+  EXPECT_EQ(level, 2);
+
+  // A row referring to a temporary level that no new occupant had is refused.
+  refer(elm7, -9);
+  try {
+    module_.AssignNewOccLevels();
+    ADD_FAILURE() << "the orphan reference was accepted";
+  } catch (const rtl::Exception& e) {
+    EXPECT_EQ(e.Message(), "TCEMDataModule: no new occupant level for ELM_7_-9");
+  }
+}
+
+// A save that outlasts the transaction's idle limit (the before-apply step
+// here sleeps past it after reserving the numbers) stores the rows and the
+// counters that gave their numbers together.
+TEST_F(CEMDataModuleTest, ASaveLongerThanTheIdleLimitCommitsCountersAndRowsTogether) {
+  TStorage& store = Open();
+  const int idle_limit = store.Transaction().IdleTimer();
+  struct RestoreIdleLimit {
+    TStorage& store;
+    int limit;
+    ~RestoreIdleLimit() { store.Transaction().SetIdleTimer(limit); }
+  } restore{store, idle_limit};
+  store.Transaction().SetIdleTimer(1000);
+  store.SetOnBeforeApplyUpdates([this](rtl::TObject*) {
+    module_.OnBeforeApplyUpdates();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+  });
+  TCEMded& deed = NewDeed("OAK");
+  TCEMGrave& grave = NewGrave("OAK", "a", deed.GetDeednbr());
+  NewOccupant(grave, -1, "Slow");
+
+  store.ApplyUpdates();
+
+  EXPECT_EQ(Committed("select CTRLCEMCODE || ':' || CTRLTYPE || ':' || CTRLHIGHNBR from CEMCNTRL"
+                      " order by CTRLCEMCODE, CTRLTYPE"),
+            (std::vector<std::string>{"OAK:1:1", "OAK:3:1"}));
+  EXPECT_EQ(Committed("select DEEDNBR || ':' || OCCIDNBR from CEMPLOT"),
+            (std::vector<std::string>{PackDeedNbr("1") + ":1"}));
+  EXPECT_EQ(Committed("select OCCIDNBR || ':' || OCCLEVEL from CEMOCC"),
+            (std::vector<std::string>{"1:1"}));
 }
 
 TEST_F(CEMDataModuleTest, AFailedUnitOfWorkGetsItsTemporaryNumbersBack) {
@@ -308,11 +405,16 @@ void CEMDataModuleTest::ChangeSharedCertificate(int answer) {
   Database().RunSql(
       "insert into CEMCNTRL (CTRLCEMCODE, CTRLTYPE, CTRLHIGHNBR) values ('OAK', 1, 1);"
       "insert into CEMDEED (DEEDCEMCODE, DEEDNBR, CERTIFICATENBR, CEMDEED_ID) values"
-      " ('OAK', '" + one + "', '" + hundred + "', 1);"
+      " ('OAK', '" +
+      one + "', '" + hundred +
+      "', 1);"
       "insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, DEEDNBR, PLOT_ID)"
-      " values ('OAK', 'Oakwood', 'a', 'b', 'c', 'd', '" + one + "', 1);"
+      " values ('OAK', 'Oakwood', 'a', 'b', 'c', 'd', '" +
+      one +
+      "', 1);"
       "insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, DEEDNBR, PLOT_ID)"
-      " values ('OAK', 'Oakwood', 'e', 'b', 'c', 'd', '" + one + "', 2);");
+      " values ('OAK', 'Oakwood', 'e', 'b', 'c', 'd', '" +
+      one + "', 2);");
   TStorage& store = Open();
   ASSERT_EQ(PackDeedNbr("1"), one) << "the deed-number width the fixture assumes";
   TCEMGrave* grave = TCEMGrave::FindById(1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
 
 #include "commons/ibx/IBErrors.h"
@@ -25,6 +26,15 @@ class TransactionGuardTest : public testing::IBDatabaseFixture {
   }
 
   std::string Committed() { return Scalar("select count(*) from t"); }
+
+  // The default transaction's idle timer reads a clock the test moves by hand.
+  void UseHandClock(int idle_limit_ms) {
+    default_transaction_.SetClock([this] { return now_; });
+    default_transaction_.SetIdleTimer(idle_limit_ms);
+  }
+  void Wait(std::chrono::milliseconds span) { now_ += span; }
+
+  std::chrono::steady_clock::time_point now_{};
 };
 
 TEST_F(TransactionGuardTest, CommitKeepsTheWorkAndAnyOtherEndRollsItBack) {
@@ -141,6 +151,90 @@ TEST_F(TransactionGuardTest, FailedCommitIsRolledBackByTheGuard) {
   }
   EXPECT_FALSE(default_transaction_.InTransaction());
   EXPECT_EQ(Committed(), "0");
+}
+
+// Work that outlasts the idle limit inside a bracket stays one transaction,
+// however the guard came by it; once the bracket is over the timer counts
+// again from its end.
+TEST_F(TransactionGuardTest, IdleTimerNeverEndsTheTransactionInsideABracket) {
+  struct Case {
+    const char* name;
+    TransactionStart start;
+    bool started_before;
+  };
+  constexpr Case kCases[] = {{"start", TransactionStart::kStart, false},
+                             {"restart", TransactionStart::kRestart, false},
+                             {"join", TransactionStart::kJoin, true},
+                             {"adopt", TransactionStart::kAdopt, true},
+                             {"adopt or start", TransactionStart::kAdoptOrStart, false}};
+  UseHandClock(1000);
+  int id = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    if (c.started_before) default_transaction_.StartTransaction();
+    {
+      TransactionGuard guard(default_transaction_, c.start);
+      Insert(++id);
+      Wait(std::chrono::seconds(5));
+      EXPECT_TRUE(default_transaction_.InTransaction());
+      Insert(++id);
+      Wait(std::chrono::seconds(5));
+      guard.Commit();
+    }
+    if (default_transaction_.InTransaction()) default_transaction_.Commit();  // the joined one
+    EXPECT_EQ(Committed(), std::to_string(id));
+  }
+
+  default_transaction_.StartTransaction();
+  {
+    TransactionGuard guard(default_transaction_, TransactionStart::kJoin);
+    Wait(std::chrono::seconds(5));
+  }
+  EXPECT_TRUE(default_transaction_.InTransaction()) << "the idle span starts at the bracket's end";
+  Wait(std::chrono::seconds(5));
+  EXPECT_FALSE(default_transaction_.InTransaction());
+}
+
+// A bracket whose transaction was ended under it commits nothing: its
+// statements do not start another transaction, and a transaction started
+// explicitly meanwhile is neither committed nor left open.
+TEST_F(TransactionGuardTest, CommitFailsWhenTheTransactionWasEndedUnderTheGuard) {
+  {
+    TransactionGuard guard(default_transaction_);
+    Insert(1);
+    default_transaction_.Rollback();
+    EXPECT_THROW(Insert(2), EIBClientError);
+    EXPECT_FALSE(default_transaction_.InTransaction());
+    EXPECT_THROW(guard.Commit(), EIBClientError);
+  }
+  {
+    TransactionGuard guard(default_transaction_, TransactionStart::kAdoptOrStart);
+    Insert(3);
+    default_transaction_.Commit();
+    default_transaction_.StartTransaction();
+    Insert(4);
+    EXPECT_THROW(guard.Commit(), EIBClientError);
+  }
+  EXPECT_FALSE(default_transaction_.InTransaction());
+  EXPECT_EQ(Scalar("select list(id) from t"), "3");
+
+  default_transaction_.StartTransaction();
+  {
+    TransactionGuard guard(default_transaction_, TransactionStart::kJoin);
+    default_transaction_.Rollback();
+    default_transaction_.StartTransaction();
+    EXPECT_THROW(guard.Commit(), EIBClientError) << "the joined work is gone";
+  }
+  default_transaction_.Rollback();
+
+  // Nothing adopted: the bracket's statements start nothing either.
+  {
+    TransactionGuard guard(default_transaction_, TransactionStart::kAdopt);
+    EXPECT_THROW(Insert(5), EIBClientError);
+  }
+  Insert(6);  // outside any bracket a statement starts its transaction again
+  default_transaction_.Commit();
+  EXPECT_EQ(Scalar("select list(id) from t"), "3,6");
 }
 
 }  // namespace

@@ -73,6 +73,23 @@ TEST_F(IBTransactionTest, IdleTransactionCannotBeCommittedAfterItsLimit) {
   EXPECT_EQ(Scalar("select count(*) from t"), "0");
 }
 
+TEST_F(IBTransactionTest, IdleHoldKeepsTheTransactionUntilReleased) {
+  default_transaction_.SetIdleTimer(50);
+  default_transaction_.StartTransaction();
+  {
+    IdleHold outer(default_transaction_);
+    {
+      IdleHold inner(default_transaction_);
+      Wait(std::chrono::milliseconds(150));
+    }
+    Wait(std::chrono::milliseconds(150));
+    EXPECT_TRUE(default_transaction_.InTransaction()) << "the outer hold still counts";
+  }
+  EXPECT_TRUE(default_transaction_.InTransaction()) << "the idle span starts at the release";
+  Wait(std::chrono::milliseconds(150));
+  EXPECT_FALSE(default_transaction_.InTransaction());
+}
+
 TEST_F(IBTransactionTest, UseWithinTheLimitKeepsTheTransaction) {
   default_transaction_.SetIdleTimer(60000);
   default_transaction_.StartTransaction();
