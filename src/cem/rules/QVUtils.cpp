@@ -112,8 +112,8 @@ bool CounterBusy(const ibx::EIBInterBaseError& error) {
 // when they draw at once; a number whose save later fails is lost (a gap),
 // never handed out twice. Nullopt when the row does not exist.
 std::optional<std::int32_t> DrawIntermentNumber(const std::string& cem_code,
-                                                const std::string& table,
-                                                const std::string& where, int search_limit) {
+                                                const std::string& table, const std::string& where,
+                                                int search_limit) {
   TStorage& store = RulesStore();
   for (int attempt = 1;; ++attempt) {
     std::unique_ptr<ibx::TIBTransaction> transaction = store.GetNewTransaction();
@@ -147,8 +147,8 @@ std::optional<std::int32_t> DrawIntermentNumber(const std::string& cem_code,
       }
       // A counter of 0 or less hands out nothing and stays as it is.
       if (number > 0) {
-        query->SetSQLText("update " + table + " set NEXT_INTERMENT_NUMBER = " +
-                          zin::SqlInt(number + 1) + where);
+        query->SetSQLText("update " + table +
+                          " set NEXT_INTERMENT_NUMBER = " + zin::SqlInt(number + 1) + where);
         query->ExecSQL();
       }
       transaction->Commit();

@@ -134,8 +134,10 @@ TEST_F(ConcurrentNumbersTest, DISABLED_User) {
   OpenStoreOn(args[1]);
   const std::int64_t start = std::stoll(args.back());
   if (args[0] == "draw") {
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::max<std::int64_t>(0, start - NowMs())));
-    for (int i = 0; i < kDrawsPerUser; ++i) std::cout << "NUMBER " << NextIntermentNumber("OAK") << "\n";
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(std::max<std::int64_t>(0, start - NowMs())));
+    for (int i = 0; i < kDrawsPerUser; ++i)
+      std::cout << "NUMBER " << NextIntermentNumber("OAK") << "\n";
     return;
   }
   ASSERT_EQ(args[0], "deed");
@@ -144,7 +146,8 @@ TEST_F(ConcurrentNumbersTest, DISABLED_User) {
   deed->SetDeednbr(args[2]);
   deed->SetCemdeedId(std::stoi(args[2]));
   deed->SetCertificateNbrStr("C-7");
-  std::this_thread::sleep_for(std::chrono::milliseconds(std::max<std::int64_t>(0, start - NowMs())));
+  std::this_thread::sleep_for(
+      std::chrono::milliseconds(std::max<std::int64_t>(0, start - NowMs())));
   try {
     Store().ApplyUpdates();
     std::cout << "SAVED\n";

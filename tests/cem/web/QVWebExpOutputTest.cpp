@@ -282,8 +282,10 @@ TEST_F(QVWebExpOutputTest, RowCommittedAfterTheSnapshotOfARunOnTheNextDayIsExpor
   save.StartTransaction();
   ibx::TIBQuery insert(&other);
   insert.SetTransaction(&save);
-  insert.SetSQLText("insert into CEMSTAT (STATUSCODE, STATUSNAME, LASTEDITDATE) values "
-                    "(8, 'Late', timestamp '" + yesterday_late + "')");
+  insert.SetSQLText(
+      "insert into CEMSTAT (STATUSCODE, STATUSNAME, LASTEDITDATE) values "
+      "(8, 'Late', timestamp '" +
+      yesterday_late + "')");
   insert.ExecSQL();
 
   // The runs happen on the next day, by the store's clock.
