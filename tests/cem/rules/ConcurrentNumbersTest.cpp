@@ -152,7 +152,10 @@ TEST_F(ConcurrentNumbersTest, DISABLED_User) {
     Store().ApplyUpdates();
     std::cout << "SAVED\n";
   } catch (const rtl::Exception& error) {
-    std::cout << "REFUSED " << error.Describe() << "\n";
+    // On one line: the parent reads the output line by line.
+    std::string text = error.Describe();
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::cout << "REFUSED " << text << "\n";
   }
 }
 
