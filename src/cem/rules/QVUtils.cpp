@@ -1,8 +1,11 @@
 #include "cem/rules/QVUtils.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
@@ -15,6 +18,7 @@
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"
+#include "commons/ibx/IBErrors.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
 #include "commons/utils/ZinDebug.h"
@@ -84,37 +88,94 @@ std::string FormatIntermentNumber(std::int32_t number) {
   return zin::StrReplaceAll(RulesOption().GetIntermentFormatStr(), "#", rtl::IntToStr(number));
 }
 
+namespace {
+
+// Status codes of a row that another transaction holds or changed meanwhile.
+constexpr std::int64_t kIscDeadlock = 335544336;
+constexpr std::int64_t kIscLockConflict = 335544345;
+constexpr std::int64_t kIscUpdateConflict = 335544451;
+// How often a draw that found the counter held is tried again, and the pause
+// before each try: together a few seconds, far longer than any draw holds it.
+constexpr int kDrawAttempts = 200;
+constexpr std::chrono::milliseconds kDrawPause{20};
+
+bool CounterBusy(const ibx::EIBInterBaseError& error) {
+  return error.HasGDSCode(kIscLockConflict) || error.HasGDSCode(kIscUpdateConflict) ||
+         error.HasGDSCode(kIscDeadlock);
+}
+
+// Draws the next free number from the counter column NEXT_INTERMENT_NUMBER of
+// the row of `table` that `where` picks (empty for the one options row), in a
+// short transaction of its own: the row is locked by the first update, the
+// numbers in use are stepped over, and the counter is left after the number
+// handed out and committed. Two users therefore never draw one number, also
+// when they draw at once; a number whose save later fails is lost (a gap),
+// never handed out twice. Nullopt when the row does not exist.
+std::optional<std::int32_t> DrawIntermentNumber(const std::string& cem_code,
+                                                const std::string& table, const std::string& where,
+                                                int search_limit) {
+  TStorage& store = RulesStore();
+  for (int attempt = 1;; ++attempt) {
+    std::unique_ptr<ibx::TIBTransaction> transaction = store.GetNewTransaction();
+    // No wait: a draw of this thread's own store must never wait for itself.
+    for (const char* param : {"read_committed", "rec_version", "nowait", "write"}) {
+      transaction->Params().Add(param);
+    }
+    std::unique_ptr<ibx::TIBQuery> query = store.GetNewQuery(transaction.get());
+    query->SetParamCheck(false);
+    try {
+      transaction->StartTransaction();
+      query->SetSQLText("update " + table + " set NEXT_INTERMENT_NUMBER = NEXT_INTERMENT_NUMBER" +
+                        where + " returning NEXT_INTERMENT_NUMBER");
+      query->ExecSQL();
+      if (query->RowsAffected() == 0) {
+        transaction->Rollback();
+        return std::nullopt;
+      }
+      const std::int32_t first = query->Fields(0).AsInteger();
+      // Every candidate is tested; a bounded search fails rather than hand
+      // out a number that is in use.
+      std::int32_t number = first;
+      int steps = 0;
+      while (!IsIntermentNumberFree(cem_code, 0, 0, number, true)) {
+        if (++steps >= search_limit) {
+          throw rtl::Exception("No free interment number was found among the " +
+                               rtl::IntToStr(search_limit) + " numbers from " +
+                               rtl::IntToStr(first) + " on");
+        }
+        ++number;
+      }
+      // A counter of 0 or less hands out nothing and stays as it is.
+      if (number > 0) {
+        query->SetSQLText("update " + table +
+                          " set NEXT_INTERMENT_NUMBER = " + zin::SqlInt(number + 1) + where);
+        query->ExecSQL();
+      }
+      transaction->Commit();
+      return number;
+    } catch (const ibx::EIBInterBaseError& error) {
+      if (transaction->InTransaction()) transaction->Rollback();
+      if (!CounterBusy(error) || attempt >= kDrawAttempts) throw;
+    } catch (...) {
+      if (transaction->InTransaction()) transaction->Rollback();
+      throw;
+    }
+    std::this_thread::sleep_for(kDrawPause);
+  }
+}
+
+}  // namespace
+
 std::string NextIntermentNumber(const std::string& cem_code, int search_limit) {
   TCEMOption& option = RulesOption();
-  std::int32_t number = 0;
-  // The counter the search starts from and advances: the options' own, or
-  // the cemetery's.
-  std::function<void(std::int32_t)> store_counter;
+  std::optional<std::int32_t> number;
   if (option.GetUniqueGlobally()) {
-    number = option.GetNextIntermentNumber();
-    store_counter = [&option](std::int32_t value) { option.SetNextIntermentNumber(value); };
+    number = DrawIntermentNumber(cem_code, "QV_OPTIONS", "", search_limit);
   } else if (option.GetUniqueToCemetery()) {
-    if (TCEMSetup* setup = TCEMSetup::FindByPK(cem_code)) {
-      number = setup->GetNextIntermentNumber();
-      store_counter = [setup](std::int32_t value) { setup->SetNextIntermentNumber(value); };
-    }
+    number = DrawIntermentNumber(cem_code, "CEMCF", " where CODE = " + zin::SqlQuote(cem_code),
+                                 search_limit);
   }
-  if (store_counter) {
-    // Every candidate is tested; a bounded search fails rather than hand out
-    // a number that is in use.
-    const std::int32_t first = number;
-    int steps = 0;
-    while (!IsIntermentNumberFree(cem_code, 0, 0, number, true)) {
-      if (++steps >= search_limit) {
-        throw rtl::Exception("No free interment number was found among the " +
-                             rtl::IntToStr(search_limit) + " numbers from " + rtl::IntToStr(first) +
-                             " on");
-      }
-      ++number;
-      store_counter(number + 1);
-    }
-  }
-  return number > 0 ? FormatIntermentNumber(number) : std::string();
+  return number.value_or(0) > 0 ? FormatIntermentNumber(*number) : std::string();
 }
 
 bool IsIntermentNumberFree(const std::string& cem_code, std::int32_t occ_id_nbr,

@@ -37,9 +37,14 @@ std::string FormatIntermentNumber(std::int32_t number);
 
 // The next free interment number of the cemetery (formatted), or empty when
 // neither uniqueness option is set, the cemetery has no setup or the counter
-// is 0 or less. Numbers in use are stepped over, advancing the counter in
-// the working cache; raises Exception when no free number turns up within
-// `search_limit` candidates.
+// is 0 or less. The number is drawn from the counter in the database (the
+// options row's, or the cemetery row's under UniqueToCemetery) on a short
+// transaction of its own that leaves the counter after it, stepping over
+// numbers in use, so that users drawing at once get different numbers; the
+// cached rows are not touched. A number whose save fails stays unused.
+// Raises Exception when no free number turns up within `search_limit`
+// candidates (the counter then stays), EIBInterBaseError when the counter
+// row stays held by another transaction for seconds.
 inline constexpr int kIntermentSearchLimit = 10000;
 std::string NextIntermentNumber(const std::string& cem_code,
                                 int search_limit = kIntermentSearchLimit);

@@ -1,5 +1,6 @@
 #include "cem/web/QVWebExpOutput.h"
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
 
@@ -106,12 +107,43 @@ bool TQVWebExport::LoadConfig() {
   zin::CheckDirectoryExists(FWebExportPath);
   zin::AddTrailingBackslash(FWebExportPath);
   const std::string script = FWebExportPath + std::string(kWebExportFileName);
-  // Read once, before the first pass: every row edited after this day's
-  // start is exported again by the next run.
-  FNewExportSinceDate = rtl::DateOf(FStorage.CurrentDate());
+  // Read once, before the read snapshot of the passes is taken.
+  FNewExportSinceDate = NextSinceDate();
   FWebExportFile = std::make_unique<ScriptFileWriter>(script);
   FIsOpen = true;
   return true;
+}
+
+rtl::TDateTime TQVWebExport::NextSinceDate() {
+  // A row this run cannot see, because its transaction commits after the
+  // passes' snapshot, carries a LASTEDITDATE no earlier than the start of
+  // its transaction when the database stamps it, or no earlier than a day
+  // before that when the client stamps it (new rows take the time they were
+  // made in the working cache, before their save began). Its transaction is
+  // either still active now, or starts after this moment: the next run
+  // starts from the day of the oldest writing transaction active now, or
+  // today, a day earlier. Rows exported twice are only written again.
+  rtl::TDateTime oldest = rtl::DateOf(FStorage.CurrentDate());
+  std::unique_ptr<ibx::TIBTransaction> transaction = FStorage.GetNewTransaction();
+  transaction->Params().Add("read_committed");
+  transaction->Params().Add("rec_version");
+  transaction->Params().Add("read");
+  std::unique_ptr<ibx::TIBQuery> query = FStorage.GetNewQuery(transaction.get());
+  query->SetParamCheck(false);
+  // Every transaction listed is still open, idle or running a statement.
+  // The attachments of this run are left out: they write no exported rows.
+  // A user who is not the database's administrator sees only his own
+  // attachments here; the day's margin then has to do.
+  query->SetSQLText(
+      "select min(MON$TIMESTAMP) from MON$TRANSACTIONS "
+      "where MON$READ_ONLY = 0 and MON$ATTACHMENT_ID <> current_connection");
+  query->Open();
+  if (!query->Fields(0).IsNull()) {
+    oldest = std::min(oldest, rtl::DateOf(query->Fields(0).AsDateTime()));
+  }
+  query->Close();
+  if (transaction->InTransaction()) transaction->Commit();
+  return oldest - kClientStampLagDays;
 }
 
 void TQVWebExport::OutputBuildNumber() {

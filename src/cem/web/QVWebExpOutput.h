@@ -105,7 +105,10 @@ class TQVWebExport {
 
   bool IsFullExport() const;
   rtl::TDateTime ExportSinceDate() const { return FExportSinceDate; }
-  // The server's date read by LoadConfig: the since date SaveConfig stores.
+  // The since date LoadConfig chose for the next run and SaveConfig stores:
+  // a day before the earlier of the server's date and the start day of the
+  // oldest transaction that may still write, so that rows committed after
+  // this run's snapshot are exported next time.
   rtl::TDateTime NewExportSinceDate() const { return FNewExportSinceDate; }
   // The export folder with its trailing delimiter once loaded.
   const std::string& WebExportPath() const { return FWebExportPath; }
@@ -119,6 +122,13 @@ class TQVWebExport {
   std::string BuildValueList(const rtl::TObject& row);
 
  private:
+  // How far a LASTEDITDATE the client stamps may lie before the start of
+  // the transaction that saves it.
+  static constexpr double kClientStampLagDays = 1.0;
+
+  // The since date of the next run (see NewExportSinceDate).
+  rtl::TDateTime NextSinceDate();
+
   enum class ValueWord { kInteger, kFloat, kDate, kString, kUnknown };
   struct PlanEntry {
     const rtl::PropInfo* prop;

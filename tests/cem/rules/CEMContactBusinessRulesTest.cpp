@@ -157,8 +157,8 @@ TEST_F(CEMContactBusinessRulesStoreTest, FindersLookInTheWorkingCacheFirst) {
                                                               "n/a", "salem", "or", "97301");
   ASSERT_NE(by_address, nullptr);
   EXPECT_EQ(by_address->GetContactId(), 10);
-  TCEMContact* cached = TCEMContact::FindByNameAndAddress(" John A ", "Smith", "Jr", "1 Elm",
-                                                          "n/a", "Salem", "OR", "97301");
+  TCEMContact* cached = TCEMContact::FindByNameAndAddress(" John A ", "Smith", "Jr", "1 Elm", "n/a",
+                                                          "Salem", "OR", "97301");
   ASSERT_NE(cached, nullptr) << "now in the cache, where the parts are compared trimmed";
   EXPECT_EQ(cached, Store().QvContactsCache()->FindItemPK(10));
   EXPECT_EQ(TCEMContact::FindByNameAndAddress("John A", "Smith", "Jr", "2 Elm", "n/a", "Salem",
@@ -167,14 +167,17 @@ TEST_F(CEMContactBusinessRulesStoreTest, FindersLookInTheWorkingCacheFirst) {
   EXPECT_EQ(TCEMContact::FindByNameAndAddress(" ", "", "Jr", "1 Elm", "", "", "", ""), nullptr);
 }
 
+// One certificate number names one deed per cemetery; a contact's deeds in
+// two cemeteries may share it in different letter cases.
 TEST_F(CEMContactBusinessRulesStoreTest, DeedNumbersAreListedOnceWhateverTheirCase) {
   Database().RunSql(
       "insert into CEMCF (CODE, NAME, LEVEL1NAME) values ('OAK', 'Oak', 'Oak');"
+      "insert into CEMCF (CODE, NAME, LEVEL1NAME) values ('PIN', 'Pine', 'Pine');"
       "insert into CEMDEED (DEEDCEMCODE, DEEDNBR, CERTIFICATENBR) values ('OAK', '1', 'A7');"
-      "insert into CEMDEED (DEEDCEMCODE, DEEDNBR, CERTIFICATENBR) values ('OAK', '2', 'a7');"
+      "insert into CEMDEED (DEEDCEMCODE, DEEDNBR, CERTIFICATENBR) values ('PIN', '2', 'a7');"
       "insert into CEMDEED (DEEDCEMCODE, DEEDNBR, CERTIFICATENBR) values ('OAK', '3', '9');"
       "insert into QV_CONTACTS_DEEDS (CONTACT_ID, DEEDCEMCODE, DEEDNBR) values (10, 'OAK', '1');"
-      "insert into QV_CONTACTS_DEEDS (CONTACT_ID, DEEDCEMCODE, DEEDNBR) values (10, 'OAK', '2');"
+      "insert into QV_CONTACTS_DEEDS (CONTACT_ID, DEEDCEMCODE, DEEDNBR) values (10, 'PIN', '2');"
       "insert into QV_CONTACTS_DEEDS (CONTACT_ID, DEEDCEMCODE, DEEDNBR) values (10, 'OAK', '3');");
   OpenStore();
   TCEMContact* contact = TCEMContact::FindByPK(10);
@@ -309,8 +312,9 @@ TEST_F(CEMContactBusinessRulesStoreTest, ANewContactSavesWithItsRowsUnderItsReal
   FillBlankTexts(*item);
   SaveAndForget();
 
-  const std::vector<std::string> ids = Committed("select CONTACT_ID from QV_CONTACTS where"
-                                                 " LAST_NAME = 'Young'");
+  const std::vector<std::string> ids = Committed(
+      "select CONTACT_ID from QV_CONTACTS where"
+      " LAST_NAME = 'Young'");
   ASSERT_EQ(ids.size(), 1u);
   EXPECT_GT(std::stoi(ids[0]), 0);
   EXPECT_EQ(Committed("select CONTACT_ID from QV_CONTACT_ROLES"), ids);

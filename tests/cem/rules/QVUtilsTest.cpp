@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"
@@ -36,6 +37,8 @@ TEST(QVUtilsTest, NumbersPackToTheirDomainWidths) {
 
 class QVUtilsStoreTest : public RulesStoreTest {
  protected:
+  using Lines = std::vector<std::string>;
+
   // Options: interment format and use, and the global counter.
   void SetOptions(const std::string& format, const std::string& use, int next) {
     Database().RunSql("update QV_OPTIONS set INTERMENT_FORMAT = '" + format +
@@ -73,12 +76,10 @@ TEST_F(QVUtilsStoreTest, NextGlobalNumberStepsOverNumbersInUseAlsoPastOneHundred
   AddInterments("OAK", {"0000000099", "0000000100", "0000000101"});
   OpenStore();
   EXPECT_EQ(NextIntermentNumber("OAK"), "102") << "100 and 101 are in use as well";
-  EXPECT_EQ(RulesOption().GetNextIntermentNumber(), 103) << "the counter moves past the number";
-
-  TCEMOption& option = RulesOption();
-  option.SetNextIntermentNumber(5);
-  EXPECT_EQ(NextIntermentNumber("OAK"), "5");
-  EXPECT_EQ(option.GetNextIntermentNumber(), 5) << "a free first candidate leaves the counter";
+  EXPECT_EQ(Committed("select NEXT_INTERMENT_NUMBER from QV_OPTIONS"), Lines{"103"})
+      << "the counter is left after the number, committed at once";
+  EXPECT_EQ(NextIntermentNumber("OAK"), "103") << "a number drawn is not drawn again";
+  EXPECT_EQ(RulesOption().GetNextIntermentNumber(), 99) << "the cached row is left alone";
 }
 
 TEST_F(QVUtilsStoreTest, NextNumberSearchFailsInsteadOfHandingOutANumberInUse) {
@@ -92,6 +93,7 @@ TEST_F(QVUtilsStoreTest, NextNumberSearchFailsInsteadOfHandingOutANumberInUse) {
   } catch (const rtl::Exception& e) {
     EXPECT_STREQ(e.what(), "No free interment number was found among the 3 numbers from 1 on");
   }
+  EXPECT_EQ(Committed("select NEXT_INTERMENT_NUMBER from QV_OPTIONS"), Lines{"1"});
   EXPECT_EQ(NextIntermentNumber("OAK", 4), "4");
 }
 
@@ -99,13 +101,17 @@ TEST_F(QVUtilsStoreTest, NextNumberPerCemeteryUsesTheCemeteryCounter) {
   SetOptions("#", "c", 50);
   AddCemetery("OAK", 2);
   AddCemetery("PIN", 2);
+  AddCemetery("ELM", 0);
   AddInterments("OAK", {"0000000002"});
   AddInterments("PIN", {});
   OpenStore();
   EXPECT_EQ(NextIntermentNumber("PIN"), "2") << "a number used in another cemetery is free";
   EXPECT_EQ(NextIntermentNumber("OAK"), "3");
-  EXPECT_EQ(TCEMSetup::FindByPK("OAK")->GetNextIntermentNumber(), 4);
+  EXPECT_EQ(Committed("select NEXT_INTERMENT_NUMBER from CEMCF order by CODE"),
+            (Lines{"0", "4", "3"}));
+  EXPECT_EQ(Committed("select NEXT_INTERMENT_NUMBER from QV_OPTIONS"), Lines{"50"});
   EXPECT_EQ(NextIntermentNumber("NONE"), "") << "no setup";
+  EXPECT_EQ(NextIntermentNumber("ELM"), "") << "a counter of 0 hands out nothing";
 }
 
 TEST_F(QVUtilsStoreTest, UniquenessCountsOtherOccupantsSavedAndUnsaved) {

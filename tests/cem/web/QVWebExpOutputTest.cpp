@@ -18,6 +18,8 @@
 #include "cem/web/ExportStop.h"
 #include "cem/web/WebModels.h"
 #include "commons/ibx/IBDatabase.h"
+#include "commons/ibx/IBQuery.h"
+#include "commons/ibx/IBTransaction.h"
 #include "rtl/BuildVersion.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
@@ -248,7 +250,8 @@ TEST_F(QVWebExpOutputTest, SuccessfulRunStoresServerDateAndEmptiesHandledDeletio
   EXPECT_EQ(Committed("select count(*) from CemStat_Del"), Lines{"0"});
   EXPECT_EQ(Committed("select count(*) from qv_occupant_links_Del"), Lines{"0"});
   EXPECT_EQ(Committed("select exportsincedate from QV_OPTIONS"),
-            Committed("select current_date from rdb$database"));
+            Committed("select dateadd(-1 day to current_date) from rdb$database"))
+      << "a day's margin for rows stamped before their save began";
   EXPECT_EQ(FolderEntries(), Lines{"QVUPDATE.WEB"});
 
   // The second run is incremental: no truncates, the rows edited today again.
@@ -257,6 +260,49 @@ TEST_F(QVWebExpOutputTest, SuccessfulRunStoresServerDateAndEmptiesHandledDeletio
   EXPECT_EQ(CountPrefix(lines, "truncate table"), 0);
   EXPECT_EQ(CountPrefix(lines, "insert into CemDeed "), 2);
   EXPECT_EQ(CountPrefix(lines, "delete from cemcf "), 0);
+}
+
+// A row made before midnight and saved in a transaction that commits after
+// a run the next day took its snapshot: the run cannot see it, so the next
+// run must still reach back to the row's day.
+TEST_F(QVWebExpOutputTest, RowCommittedAfterTheSnapshotOfARunOnTheNextDayIsExportedNextTime) {
+  OpenWebStore(out_, "insert into CEMSTAT (STATUSCODE, STATUSNAME) values (1, 'Occupied');");
+  const rtl::TDateTime today = rtl::DateOf(store_->CurrentDate());
+  int year = 0, month = 0, day = 0;
+  rtl::DecodeDate(today - 1, year, month, day);
+  const std::string yesterday_late = fmt::format("{:04}-{:02}-{:02} 23:59:00", year, month, day);
+
+  // Another user's save, still open while the runs below take their
+  // snapshots; its new row carries the time it was made, before midnight.
+  ibx::TIBDatabase other;
+  other.SetDatabaseName(DatabasePath());
+  other.Params().Add("user_name=SYSDBA");
+  other.Open();
+  ibx::TIBTransaction save(&other);
+  save.StartTransaction();
+  ibx::TIBQuery insert(&other);
+  insert.SetTransaction(&save);
+  insert.SetSQLText(
+      "insert into CEMSTAT (STATUSCODE, STATUSNAME, LASTEDITDATE) values "
+      "(8, 'Late', timestamp '" +
+      yesterday_late + "')");
+  insert.ExecSQL();
+
+  // The runs happen on the next day, by the store's clock.
+  store_->SetTestDate(today + 1);
+  RunExport();
+  RunExport();
+  EXPECT_EQ(CountPrefix(ScriptLines(), "insert into CemStat "), 1) << "only the committed row";
+  save.Commit();
+
+  // The next run, a new program with a store of its own.
+  OpenWebStore(out_);
+  store_->SetTestDate(today + 1);
+  RunExport();
+  const Lines lines = ScriptLines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("'Late'") != std::string::npos;
+  })) << "the late row is exported by the run after its commit";
 }
 
 TEST_F(QVWebExpOutputTest, IncrementalExportTakesRowsEditedSinceTheDate) {
