@@ -48,10 +48,29 @@ class ScopedOptions {
 
 }  // namespace zin::uitest
 
+#include <QObject>
 #include <QTest>
 #include <QWidget>
+#include <stdexcept>
+#include <string>
 
 namespace zin::uitest {
+
+// The control named `name` among the children of `parent` (at any depth).
+// Throws, which fails the test with the name in the message, when there is
+// none or when it is not a T: a renamed control in a form file must not make
+// a test pass by looking at nothing.
+template <class T>
+T& Child(QObject& parent, const char* name) {
+  QObject* found = parent.findChild<QObject*>(QString::fromUtf8(name));
+  const std::string where = "'" + parent.objectName().toStdString() + "'";
+  if (!found) throw std::logic_error(where + " has no control named '" + name + "'");
+  T* typed = dynamic_cast<T*>(found);
+  if (!typed)
+    throw std::logic_error("control '" + std::string(name) + "' of " + where + " is a " +
+                           found->metaObject()->className() + ", not the type the test expects");
+  return *typed;
+}
 
 // Shows the window and makes it the active one, so that focus changes happen
 // as they would for a person.
