@@ -49,6 +49,15 @@ namespace {
 
 using namespace zin;
 
+// The form's control of that name; the program stops when the form has none,
+// so that a renamed control cannot leave a screenshot silently unfilled.
+template <class T>
+T& Control(QObject& form, const char* name) {
+  T* control = form.findChild<T*>(QString::fromUtf8(name));
+  if (!control) qFatal("%s has no control %s", qPrintable(form.objectName()), name);
+  return *control;
+}
+
 // Saves every page of the wizard, page i under names[i].
 template <std::size_t N>
 bool SaveEachPage(TZinNoGraphicWizardForm& wizard, const QString& folder,
@@ -104,13 +113,14 @@ int main(int argc, char** argv) {
   {
     TZinIbxConnectForm connect;
     connect.PrepareForm(true);
-    connect.UsernameEdit->setText("bob");
-    connect.ServersComboBox->clear();
-    connect.ServersComboBox->addItems({"<local>", "srv"});
-    connect.IbGdbListBox->clear();
-    connect.IbGdbListBox->addItems({"demo-cemetery", "oak", "riverside"});
-    connect.IbGdbListBox->setCurrentRow(1);
-    connect.FdbServerLocationEdit->setText("/var/lib/kestal/firebird/oak.fdb");
+    Control<QLineEdit>(connect, "UsernameEdit").setText("bob");
+    Control<QComboBox>(connect, "ServersComboBox").clear();
+    Control<QComboBox>(connect, "ServersComboBox").addItems({"<local>", "srv"});
+    Control<QListWidget>(connect, "IbGdbListBox").clear();
+    Control<QListWidget>(connect, "IbGdbListBox").addItems({"demo-cemetery", "oak", "riverside"});
+    Control<QListWidget>(connect, "IbGdbListBox").setCurrentRow(1);
+    Control<QLineEdit>(connect, "FdbServerLocationEdit")
+        .setText("/var/lib/kestal/firebird/oak.fdb");
     ok &= zin::screens::SaveWidget(connect, folder, "connect-dialog");
   }
   {
