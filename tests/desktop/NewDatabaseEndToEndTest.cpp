@@ -27,6 +27,7 @@
 #include "commons/metadata/MetadataTestSupport.h"
 #include "commons/metadata/ZinKestalFolderServices.h"
 #include "commons/metadata/ZinKestalMetadataServices.h"
+#include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/utils/IniFiles.h"
 #include "commons/utils/PlatformSandbox.h"
@@ -39,6 +40,8 @@
 
 namespace zin {
 namespace {
+
+using uitest::Child;
 
 constexpr const char* kAdminPassword = "Fb-Admin-1";
 constexpr const char* kMetadataPassword = "Meta-Pass-1";
@@ -170,13 +173,13 @@ TEST_F(NewDatabaseEndToEndTest, CreateLogInBackUpRestoreAndRunAScript) {
   // A trial restore over the database once nobody is attached, then back in as ANN.
   form.FileCloseActionExecute();
   TZinKestalMetadataRestoreForm restore;
-  restore.ServersComboBox->setCurrentText(QString::fromStdString(server_name_));
+  Child<QComboBox>(restore, "ServersComboBox").setCurrentText(QString::fromStdString(server_name_));
   restore.RefreshDatabases(true);
-  const auto found = restore.IbGdbListBox->findItems("Oak", Qt::MatchExactly);
+  const auto found = Child<QListWidget>(restore, "IbGdbListBox").findItems("Oak", Qt::MatchExactly);
   ASSERT_EQ(found.size(), 1);
-  restore.IbGdbListBox->setCurrentItem(found.first());
+  Child<QListWidget>(restore, "IbGdbListBox").setCurrentItem(found.first());
   restore.IbGdbListBoxClick();
-  ASSERT_EQ(restore.IbArchivesListBox->count(), 1);
+  ASSERT_EQ(Child<QListWidget>(restore, "IbArchivesListBox").count(), 1);
   restore.OKButtonClick();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !restore.Running(); }, 60000));
   EXPECT_EQ(restore.ResultMessage(), "Your restore for the selected database has been finished.");

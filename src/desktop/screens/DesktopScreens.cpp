@@ -224,20 +224,22 @@ int main(int argc, char** argv) {
   {
     TZinKestalMetadataBackupForm backup;
     backup.AliasName = "demo-cemetery";
-    backup.AliasBackupLabel->setText("A backup of 'demo-cemetery' at:");
-    backup.FileLocationLabel->setText("/var/lib/kestal/firebird/demo-cemetery.fdb");
-    backup.BackupLocationEdit->setText(
-        "/var/lib/kestal/firebird/archives/demo-cemetery-20261215-093000.fbk");
+    Control<QLabel>(backup, "AliasBackupLabel").setText("A backup of 'demo-cemetery' at:");
+    Control<QLabel>(backup, "FileLocationLabel")
+        .setText("/var/lib/kestal/firebird/demo-cemetery.fdb");
+    Control<QLineEdit>(backup, "BackupLocationEdit")
+        .setText("/var/lib/kestal/firebird/archives/demo-cemetery-20261215-093000.fbk");
     ok &= zin::screens::SaveWidget(backup, folder, "backup");
     TZinKestalMetadataRestoreForm restore;
-    restore.ServersComboBox->clear();
-    restore.ServersComboBox->addItem("<local>");
-    restore.IbGdbListBox->clear();
-    restore.IbGdbListBox->addItems({"demo-cemetery", "oak"});
-    restore.IbGdbListBox->setCurrentRow(0);
-    restore.IbArchivesListBox->addItems({"12/15/2026 9:30:00 AM", "12/1/2026 6:00:00 PM"});
-    restore.IbArchivesListBox->setCurrentRow(0);
-    restore.CommentLabel->setText("Backed up on 12/15/2026 9:30:00 AM");
+    Control<QComboBox>(restore, "ServersComboBox").clear();
+    Control<QComboBox>(restore, "ServersComboBox").addItem("<local>");
+    Control<QListWidget>(restore, "IbGdbListBox").clear();
+    Control<QListWidget>(restore, "IbGdbListBox").addItems({"demo-cemetery", "oak"});
+    Control<QListWidget>(restore, "IbGdbListBox").setCurrentRow(0);
+    Control<QListWidget>(restore, "IbArchivesListBox")
+        .addItems({"12/15/2026 9:30:00 AM", "12/1/2026 6:00:00 PM"});
+    Control<QListWidget>(restore, "IbArchivesListBox").setCurrentRow(0);
+    Control<QLabel>(restore, "CommentLabel").setText("Backed up on 12/15/2026 9:30:00 AM");
     ok &= zin::screens::SaveWidget(restore, folder, "restore");
     TFormOptions options;
     options.BackupAlias = "demo-cemetery";
