@@ -118,10 +118,10 @@ class NewDatabaseEndToEndTest : public ::testing::Test {
     tables.memberships.clear();
     SetUserDialogRunner([](QDialog& dialog) {
       auto& form = static_cast<TZinIbxAuthUserForm&>(dialog);
-      form.UserNameEditBox->setText("ANN");
-      form.PasswordEditBox->setText("Ann-Secret-1");
-      form.ConfirmPasswordEditBox->setText("Ann-Secret-1");
-      form.FirstNameEditBox->setText("Ann");
+      Child<QLineEdit>(form, "UserNameEditBox").setText("ANN");
+      Child<QLineEdit>(form, "PasswordEditBox").setText("Ann-Secret-1");
+      Child<QLineEdit>(form, "ConfirmPasswordEditBox").setText("Ann-Secret-1");
+      Child<QLineEdit>(form, "FirstNameEditBox").setText("Ann");
       return true;
     });
     wizard.frameUsers->actInsertUserExecute();

@@ -204,9 +204,9 @@ int main(int argc, char** argv) {
     page.resize(480, 320);
     ok &= zin::screens::SaveWidget(page, folder, "users-frame");
     TZinIbxAuthUserForm user(false, tables);
-    user.UserNameEditBox->setText("BOB");
-    user.FirstNameEditBox->setText("Robert");
-    user.LastNameEditBox->setText("Smith");
+    Control<QLineEdit>(user, "UserNameEditBox").setText("BOB");
+    Control<QLineEdit>(user, "FirstNameEditBox").setText("Robert");
+    Control<QLineEdit>(user, "LastNameEditBox").setText("Smith");
     ok &= zin::screens::SaveWidget(user, folder, "user-dialog");
     TZINDualListBoxFrame assign;
     rtl::TStringList all;
