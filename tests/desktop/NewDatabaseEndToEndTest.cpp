@@ -106,10 +106,10 @@ class NewDatabaseEndToEndTest : public ::testing::Test {
   // The wizard as a person fills it: this server, the name "Oak", the
   // default user replaced by ANN (an administrator) and the operator's password.
   static bool FillWizard(TZINNewDatabaseForm& wizard, const std::string& server) {
-    wizard.ServersComboBox->insertItem(0, QString::fromStdString(server));
-    wizard.ServersComboBox->setCurrentIndex(0);
+    Child<QComboBox>(wizard, "ServersComboBox").insertItem(0, QString::fromStdString(server));
+    Child<QComboBox>(wizard, "ServersComboBox").setCurrentIndex(0);
     wizard.LoadServerUsers();
-    wizard.edtDataBaseName->setText("Oak");
+    Child<QLineEdit>(wizard, "edtDataBaseName").setText("Oak");
     wizard.actNextExecute();
     UserTables& tables = wizard.Data().Tables();
     EXPECT_EQ(tables.users.size(), 1u);
@@ -124,10 +124,10 @@ class NewDatabaseEndToEndTest : public ::testing::Test {
       Child<QLineEdit>(form, "FirstNameEditBox").setText("Ann");
       return true;
     });
-    wizard.frameUsers->actInsertUserExecute();
+    Child<TZinIbxUserFrame>(wizard, "frameUsers").actInsertUserExecute();
     tables.memberships.emplace_back("ANN", wizard.Data().ProgramName() + "_ADMINS");
-    wizard.edtOperatorPassword->setText("Operator-1");
-    wizard.edtOperatorConfirm->setText("Operator-1");
+    Child<QLineEdit>(wizard, "edtOperatorPassword").setText("Operator-1");
+    Child<QLineEdit>(wizard, "edtOperatorConfirm").setText("Operator-1");
     wizard.FormUpdateUIActionExecute();
     EXPECT_TRUE(wizard.btnFinish->isEnabled());
     wizard.btnFinish->click();
