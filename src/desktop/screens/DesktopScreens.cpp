@@ -169,15 +169,16 @@ int main(int argc, char** argv) {
     std::ofstream(script) << "alter table CEMOCC add VETERAN_BRANCH varchar(40)#\n"
                              "update CEMOCC set VETERAN_BRANCH = 'Navy' where VETERAN = 'Y'#\n";
     wizard.SetSQLFile(script);
-    wizard.lblDateLastBackedUpVal->setText("12/14/2026 6:00:00 PM");
-    wizard.lblBackupAlias->setText("A backup of 'demo-cemetery' at:");
-    wizard.memBackupLocation->setPlainText(
-        QString::fromStdString(root + "/archives/demo-cemetery-20261215-093000.fbk"));
-    wizard.edtBackupComment->setText("Backed up on 12/15/2026 9:30:00 AM");
-    wizard.memError->setPlainText(
-        "update CEMOCC set VETERAN_BRANCH = 'Navy' where VETERAN = 'Y'\n"
-        "Error:Column unknown VETERAN_BRANCH");
-    wizard.lblFinished->setText("SQL Script has been run.");
+    Control<QLabel>(wizard, "lblDateLastBackedUpVal").setText("12/14/2026 6:00:00 PM");
+    Control<QLabel>(wizard, "lblBackupAlias").setText("A backup of 'demo-cemetery' at:");
+    Control<QPlainTextEdit>(wizard, "memBackupLocation")
+        .setPlainText(QString::fromStdString(root + "/archives/demo-cemetery-20261215-093000.fbk"));
+    Control<QLineEdit>(wizard, "edtBackupComment").setText("Backed up on 12/15/2026 9:30:00 AM");
+    Control<QPlainTextEdit>(wizard, "memError")
+        .setPlainText(
+            "update CEMOCC set VETERAN_BRANCH = 'Navy' where VETERAN = 'Y'\n"
+            "Error:Column unknown VETERAN_BRANCH");
+    Control<QLabel>(wizard, "lblFinished").setText("SQL Script has been run.");
     const char* names[] = {"sql-1-file",    "sql-2-backup", "sql-3-backing-up",
                            "sql-4-running", "sql-5-errors", "sql-6-finished"};
     ok &= SaveEachPage(wizard, folder, names);
