@@ -247,7 +247,8 @@ int main(int argc, char** argv) {
     options.FromMenu = true;
     options.BackupFile = "/var/lib/kestal/firebird/archives/demo-cemetery-20261215-093000.fbk";
     TZinIbxBackupRestoreWizardForm optimise(options);
-    optimise.memFinished->setPlainText("The database has been optimized.");
+    Control<QPlainTextEdit>(optimise, "memFinished")
+        .setPlainText("The database has been optimized.");
     const char* names[] = {"optimise-1", "optimise-2-backing-up", "optimise-3-restore",
                            "optimise-4-restoring", "optimise-5-finished"};
     ok &= SaveEachPage(optimise, folder, names);

@@ -131,12 +131,13 @@ TEST_F(ZinKestalMetadataBackupFrmTest, TheOptimiseWizardBacksUpAndRestoresOverTh
   wizard.actNextExecute();
   EXPECT_FALSE(wizard.btnNext->isEnabled());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard.Working(); }, 30000));
-  ASSERT_EQ(wizard.ActivePage(), wizard.tbsRestore);
+  ASSERT_EQ(wizard.ActivePage(), &Child<QWidget>(wizard, "tbsRestore"));
   metatest::ExecOn(live_, "update T set N = 2");
   wizard.actNextExecute();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard.Working(); }, 30000));
-  ASSERT_EQ(wizard.ActivePage(), wizard.tbsFinished);
-  EXPECT_EQ(wizard.memFinished->toPlainText(), "The database has been optimized.");
+  ASSERT_EQ(wizard.ActivePage(), &Child<QWidget>(wizard, "tbsFinished"));
+  EXPECT_EQ(Child<QPlainTextEdit>(wizard, "memFinished").toPlainText(),
+            "The database has been optimized.");
   EXPECT_TRUE(wizard.btnFinish->isEnabled());
   EXPECT_FALSE(wizard.btnCancel->isEnabled());
   EXPECT_FALSE(wizard.BackupRestoreFailed());
