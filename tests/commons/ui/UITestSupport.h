@@ -1,5 +1,6 @@
 // Helpers of the desktop framework's tests: in-memory option files installed
-// as the user's or the application's options for the scope of a test.
+// as the user's or the application's options for the scope of a test, and
+// the way a test reaches a form's private controls (by objectName).
 #pragma once
 
 #include <memory>
@@ -48,6 +49,8 @@ class ScopedOptions {
 
 }  // namespace zin::uitest
 
+#include <gtest/gtest.h>
+
 #include <QObject>
 #include <QTest>
 #include <QWidget>
@@ -56,20 +59,19 @@ class ScopedOptions {
 
 namespace zin::uitest {
 
-// The control named `name` among the children of `parent` (at any depth).
-// Throws, which fails the test with the name in the message, when there is
-// none or when it is not a T: a renamed control in a form file must not make
-// a test pass by looking at nothing.
+// The control named `name` anywhere under `parent`, as a T. A missing control,
+// or one of another type, fails the test and throws, so the caller never
+// touches a null pointer.
 template <class T>
 T& Child(QObject& parent, const char* name) {
-  QObject* found = parent.findChild<QObject*>(QString::fromUtf8(name));
-  const std::string where = "'" + parent.objectName().toStdString() + "'";
-  if (!found) throw std::logic_error(where + " has no control named '" + name + "'");
-  T* typed = dynamic_cast<T*>(found);
-  if (!typed)
-    throw std::logic_error("control '" + std::string(name) + "' of " + where + " is a " +
-                           found->metaObject()->className() + ", not the type the test expects");
-  return *typed;
+  if (T* found = parent.findChild<T*>(QString::fromUtf8(name))) return *found;
+  const QObject* other = parent.findChild<QObject*>(QString::fromUtf8(name));
+  const std::string message =
+      std::string("no ") + T::staticMetaObject.className() + " named '" + name + "' under '" +
+      parent.objectName().toStdString() + "'" +
+      (other ? std::string(" (it is a ") + other->metaObject()->className() + ")" : std::string());
+  ADD_FAILURE() << message;
+  throw std::logic_error(message);
 }
 
 // Shows the window and makes it the active one, so that focus changes happen
