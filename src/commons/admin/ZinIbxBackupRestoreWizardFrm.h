@@ -7,15 +7,16 @@
 #pragma once
 
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "commons/ui/ZinWizardFrm.h"
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
 
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
+namespace Ui {
+class ZinIbxBackupRestoreWizardForm;
+}  // namespace Ui
 
 namespace zin {
 
@@ -36,22 +37,12 @@ class TZinIbxBackupRestoreWizardForm : public TZinNoGraphicWizardForm {
 
  public:
   explicit TZinIbxBackupRestoreWizardForm(TFormOptions& options, QWidget* parent = nullptr);
+  ~TZinIbxBackupRestoreWizardForm() override;
 
   bool Working() const { return FWorking; }
   bool BackupRestoreFailed() const { return FBackupRestoreFailed; }
   const std::string& BackupFileLocation() const { return FBackupFileLocation; }
   void FormUpdateUIActionExecute() override;
-
-  QWidget* tbsOptimize = nullptr;
-  QWidget* tbsBackingUp = nullptr;
-  QWidget* tbsRestore = nullptr;
-  QWidget* tbsRestoring = nullptr;
-  QWidget* tbsFinished = nullptr;
-  QLabel* lblInstr1 = nullptr;
-  QLabel* lblInstr5 = nullptr;
-  QLineEdit* edtBackupLocation = nullptr;
-  QLineEdit* edtBackupComment = nullptr;
-  QPlainTextEdit* memFinished = nullptr;
 
  protected:
   void AfterPageChange(QWidget* old_page, QWidget* new_page) override;
@@ -65,6 +56,7 @@ class TZinIbxBackupRestoreWizardForm : public TZinNoGraphicWizardForm {
   // Raises TZinBackupRestoreException when the backup service cannot be reached.
   void CheckBackupService() const;
 
+  std::unique_ptr<Ui::ZinIbxBackupRestoreWizardForm> FUi;
   TFormOptions& FOptions;
   std::string FAlias;
   std::string FComment;

@@ -2,13 +2,9 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "commons/metadata/ZinINetHttp.h"
 #include "commons/metadata/ZinKestalMetadataServices.h"
@@ -18,6 +14,7 @@
 #include "commons/ui/ZinForms.h"
 #include "commons/utils/ZinOptions.h"
 #include "rtl/SysUtils.h"
+#include "ui_ZinIbxConnectFrm.h"
 
 namespace zin {
 
@@ -42,84 +39,33 @@ void TZinIbxConnectForm::SetUpgradeLoginCheck(UpgradeLoginCheck check) {
   UpgradeCheck() = std::move(check);
 }
 
-TZinIbxConnectForm::TZinIbxConnectForm(QWidget* parent) : QDialog(parent) {
-  setObjectName("TZinIbxConnectForm");
-  UsernameEdit = new QLineEdit(this);
-  UsernameEdit->setObjectName("UsernameEdit");
-  PasswordEdit = new QLineEdit(this);
-  PasswordEdit->setObjectName("PasswordEdit");
-  PasswordEdit->setEchoMode(QLineEdit::Password);
-  ServersComboBox = new QComboBox(this);
-  ServersComboBox->setObjectName("ServersComboBox");
-  ServersComboBox->setEditable(true);
-  ServersComboBox->setInsertPolicy(QComboBox::NoInsert);
-  ServerBrowseButton = new QPushButton("&Browse", this);
-  ServerBrowseButton->setObjectName("ServerBrowseButton");
-  IbGdbListBox = new QListWidget(this);
-  IbGdbListBox->setObjectName("IbGdbListBox");
-  FdbServerLocationEdit = new QLineEdit(this);
-  FdbServerLocationEdit->setObjectName("FdbServerLocationEdit");
-  FdbServerLocationEdit->setReadOnly(true);
-  OkButton = new QPushButton("OK", this);
-  OkButton->setObjectName("OkButton");
-  OkButton->setDefault(true);
-  CancelButton = new QPushButton("Cancel", this);
-  CancelButton->setObjectName("CancelButton");
-  DropButton = new QPushButton("Drop", this);
-  DropButton->setObjectName("DropButton");
-  DropButton->hide();
-  DropButton->setEnabled(false);
+TZinIbxConnectForm::TZinIbxConnectForm(QWidget* parent)
+    : QDialog(parent), FUi(std::make_unique<Ui::ZinIbxConnectForm>()) {
+  FUi->setupUi(this);
 
-  auto* login = new QFormLayout;
-  auto* name_label = new QLabel("&Name", this);
-  name_label->setObjectName("UsernameLabel");
-  name_label->setBuddy(UsernameEdit);
-  auto* password_label = new QLabel("&Password", this);
-  password_label->setObjectName("PasswordLabel");
-  password_label->setBuddy(PasswordEdit);
-  login->addRow(name_label, UsernameEdit);
-  login->addRow(password_label, PasswordEdit);
-  auto* server_row = new QHBoxLayout;
-  server_row->addWidget(ServersComboBox, 1);
-  server_row->addWidget(ServerBrowseButton);
-  auto* server_label = new QLabel("Server", this);
-  server_label->setObjectName("ServerLabel");
-  login->addRow(server_label, server_row);
-  auto* database_label = new QLabel("Database", this);
-  database_label->setObjectName("Label1");
-  login->addRow(database_label, IbGdbListBox);
-  auto* location_label = new QLabel("Location of Selected Database on Specified Server", this);
-  location_label->setObjectName("Label2");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(DropButton);
-  buttons->addWidget(OkButton);
-  buttons->addWidget(CancelButton);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(login, 1);
-  layout->addWidget(location_label);
-  layout->addWidget(FdbServerLocationEdit);
-  layout->addLayout(buttons);
-  resize(460, 380);
-
-  connect(OkButton, &QPushButton::clicked, this, GuardedSlot([this] { OkButtonClick(); }));
-  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ServerBrowseButton, &QPushButton::clicked, this, GuardedSlot([this] { ServerBrowseButtonClick(); }));
-  connect(ServersComboBox, QOverload<int>::of(&QComboBox::activated), this,
+  connect(FUi->OkButton, &QPushButton::clicked, this, GuardedSlot([this] { OkButtonClick(); }));
+  connect(FUi->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(FUi->ServerBrowseButton, &QPushButton::clicked, this,
+          GuardedSlot([this] { ServerBrowseButtonClick(); }));
+  connect(FUi->ServersComboBox, QOverload<int>::of(&QComboBox::activated), this,
           GuardedSlot([this] { RefreshAliases(false); }));
-  connect(ServersComboBox->lineEdit(), &QLineEdit::editingFinished, this,
+  connect(FUi->ServersComboBox->lineEdit(), &QLineEdit::editingFinished, this,
           GuardedSlot([this] { ServersComboBoxExit(); }));
-  connect(IbGdbListBox, &QListWidget::itemClicked, this, GuardedSlot([this] { IbGdbListBoxClick(); }));
+  connect(FUi->IbGdbListBox, &QListWidget::itemClicked, this,
+          GuardedSlot([this] { IbGdbListBoxClick(); }));
 }
+
+TZinIbxConnectForm::~TZinIbxConnectForm() = default;
 
 rtl::TStringList TZinIbxConnectForm::ServerItems() const {
   rtl::TStringList items;
-  for (int i = 0; i < ServersComboBox->count(); ++i) items.Add(ServersComboBox->itemText(i).toStdString());
+  for (int i = 0; i < FUi->ServersComboBox->count(); ++i)
+    items.Add(FUi->ServersComboBox->itemText(i).toStdString());
   return items;
 }
 
 std::string TZinIbxConnectForm::SelectedAlias() const {
-  QListWidgetItem* item = IbGdbListBox->currentItem();
+  QListWidgetItem* item = FUi->IbGdbListBox->currentItem();
   return item && item->isSelected() ? item->text().toStdString() : std::string();
 }
 
@@ -144,63 +90,67 @@ void TZinIbxConnectForm::PrepareForm(bool is_file_open_action) {
     setWindowTitle("Create");
   }
   // No password is offered in advance, in either mode.
-  PasswordEdit->clear();
-  if (!UsernameEdit->text().trimmed().isEmpty()) PasswordEdit->setFocus();
+  FUi->PasswordEdit->clear();
+  if (!FUi->UsernameEdit->text().trimmed().isEmpty()) FUi->PasswordEdit->setFocus();
 }
 
 void TZinIbxConnectForm::LoadLoginDefaults() {
   if (LoginAsSchemaUpdates)
-    UsernameEdit->setText(meta::TZinOsOptionsService::FirebirdUpdates);
+    FUi->UsernameEdit->setText(meta::TZinOsOptionsService::FirebirdUpdates);
   else if (LoginAsFirebirdSysdba)
-    UsernameEdit->setText(meta::TZinOsOptionsService::FirebirdSysdba);
+    FUi->UsernameEdit->setText(meta::TZinOsOptionsService::FirebirdSysdba);
   else
-    UsernameEdit->setText(UsrIniOpen() ? Q(UsrIni().ReadString("IbxLogin", "USERNAME", "")) : QString());
+    FUi->UsernameEdit->setText(UsrIniOpen() ? Q(UsrIni().ReadString("IbxLogin", "USERNAME", ""))
+                                            : QString());
   rtl::TStringList servers;
   const int index = meta::DbAliasService().LoadServerList(servers);
-  ServersComboBox->clear();
-  for (int i = 0; i < servers.Count(); ++i) ServersComboBox->addItem(Q(servers[i]));
-  if (index >= 0 && index < servers.Count()) ServersComboBox->setCurrentIndex(index);
+  FUi->ServersComboBox->clear();
+  for (int i = 0; i < servers.Count(); ++i) FUi->ServersComboBox->addItem(Q(servers[i]));
+  if (index >= 0 && index < servers.Count()) FUi->ServersComboBox->setCurrentIndex(index);
 }
 
 void TZinIbxConnectForm::RefreshAliases(bool force) {
   auto& aliases = meta::DbAliasService();
-  const std::string server = ServersComboBox->currentText().toStdString();
+  const std::string server = FUi->ServersComboBox->currentText().toStdString();
   if (!force && aliases.ServerName() == server) return;
   HourglassCursor hourglass;
   try {
-    IbGdbListBox->clear();
+    FUi->IbGdbListBox->clear();
     aliases.SetServerName(server);
     rtl::TStringList names;
     aliases.AssignAliasNamesTo(names);
-    for (int i = 0; i < names.Count(); ++i) IbGdbListBox->addItem(Q(names[i]));
+    for (int i = 0; i < names.Count(); ++i) FUi->IbGdbListBox->addItem(Q(names[i]));
     SelectRememberedAlias();
   } catch (...) {
     // An unreachable server is dropped from the list; the person sees the error.
-    const int at = ServersComboBox->findText(Q(server));
-    if (at >= 0) ServersComboBox->removeItem(at);
+    const int at = FUi->ServersComboBox->findText(Q(server));
+    if (at >= 0) FUi->ServersComboBox->removeItem(at);
     throw;
   }
 }
 
 void TZinIbxConnectForm::SelectRememberedAlias() {
   rtl::TStringList names;
-  for (int i = 0; i < IbGdbListBox->count(); ++i) names.Add(IbGdbListBox->item(i)->text().toStdString());
-  const int index =
-      meta::DbAliasService().LoadServerSelectedAlias(ServersComboBox->currentText().toStdString(), names);
-  IbGdbListBox->setCurrentRow(index >= 0 && index < names.Count() ? index : -1);
+  for (int i = 0; i < FUi->IbGdbListBox->count(); ++i)
+    names.Add(FUi->IbGdbListBox->item(i)->text().toStdString());
+  const int index = meta::DbAliasService().LoadServerSelectedAlias(
+      FUi->ServersComboBox->currentText().toStdString(), names);
+  FUi->IbGdbListBox->setCurrentRow(index >= 0 && index < names.Count() ? index : -1);
   ShowAliasLocation();
 }
 
 void TZinIbxConnectForm::RememberSelectedAlias() {
   rtl::TStringList names;
-  for (int i = 0; i < IbGdbListBox->count(); ++i) names.Add(IbGdbListBox->item(i)->text().toStdString());
+  for (int i = 0; i < FUi->IbGdbListBox->count(); ++i)
+    names.Add(FUi->IbGdbListBox->item(i)->text().toStdString());
   auto& aliases = meta::DbAliasService();
-  aliases.SaveServerSelectedAlias(aliases.ServerName(), names, IbGdbListBox->currentRow());
+  aliases.SaveServerSelectedAlias(aliases.ServerName(), names, FUi->IbGdbListBox->currentRow());
 }
 
 void TZinIbxConnectForm::ShowAliasLocation() {
   const std::string alias = SelectedAlias();
-  FdbServerLocationEdit->setText(alias.empty() ? QString() : Q(meta::DbAliasService().AliasPath(alias)));
+  FUi->FdbServerLocationEdit->setText(alias.empty() ? QString()
+                                                    : Q(meta::DbAliasService().AliasPath(alias)));
 }
 
 void TZinIbxConnectForm::IbGdbListBoxClick() {
@@ -209,10 +159,10 @@ void TZinIbxConnectForm::IbGdbListBoxClick() {
 }
 
 void TZinIbxConnectForm::ServersComboBoxExit() {
-  const QString typed = ServersComboBox->currentText();
-  if (!typed.trimmed().isEmpty() && ServersComboBox->findText(typed) < 0) {
-    ServersComboBox->addItem(typed);
-    ServersComboBox->setCurrentIndex(ServersComboBox->count() - 1);
+  const QString typed = FUi->ServersComboBox->currentText();
+  if (!typed.trimmed().isEmpty() && FUi->ServersComboBox->findText(typed) < 0) {
+    FUi->ServersComboBox->addItem(typed);
+    FUi->ServersComboBox->setCurrentIndex(FUi->ServersComboBox->count() - 1);
   }
   RefreshAliases(false);
 }
@@ -221,21 +171,21 @@ void TZinIbxConnectForm::ServerBrowseButtonClick() {
   std::string name;
   if (!InputQueryDialog("Browse", "Server name:", name) || rtl::Trim(name).empty()) return;
   name = rtl::Trim(name);
-  if (ServersComboBox->findText(Q(name)) < 0) ServersComboBox->insertItem(0, Q(name));
-  ServersComboBox->setCurrentText(Q(name));
+  if (FUi->ServersComboBox->findText(Q(name)) < 0) FUi->ServersComboBox->insertItem(0, Q(name));
+  FUi->ServersComboBox->setCurrentText(Q(name));
   RefreshAliases(false);
 }
 
 void TZinIbxConnectForm::OkButtonClick() {
-  if (rtl::LowerCase(rtl::Trim(UsernameEdit->text().toStdString())) == "sysdba" &&
-      rtl::Trim(PasswordEdit->text().toStdString()).empty())
+  if (rtl::LowerCase(rtl::Trim(FUi->UsernameEdit->text().toStdString())) == "sysdba" &&
+      rtl::Trim(FUi->PasswordEdit->text().toStdString()).empty())
     throw rtl::Exception("You must enter the SYSDBA password before continuing.");
   SaveLoginDefaults();
   accept();
 }
 
 void TZinIbxConnectForm::SaveLoginDefaults() {
-  const std::string typed = UsernameEdit->text().toStdString();
+  const std::string typed = FUi->UsernameEdit->text().toStdString();
   const std::string upper = rtl::UpperCase(rtl::Trim(typed));
   if (UsrIniOpen()) {
     const bool stored = !UsrIni().ReadString("IbxLogin", "USERNAME", "").empty();
@@ -243,14 +193,14 @@ void TZinIbxConnectForm::SaveLoginDefaults() {
                           upper == rtl::UpperCase(meta::TZinOsOptionsService::FirebirdUpdates);
     if (!(stored && reserved)) UsrIni().WriteString("IbxLogin", "USERNAME", rtl::LowerCase(typed));
   }
-  meta::DbAliasService().SaveServerList(ServerItems(), ServersComboBox->currentIndex());
+  meta::DbAliasService().SaveServerList(ServerItems(), FUi->ServersComboBox->currentIndex());
 }
 
 void TZinIbxConnectForm::BuildParamList(rtl::TStringList& params) {
   LoginAsFirebirdSysdba = false;
   LoginAsSchemaUpdates = false;
-  const std::string user = rtl::LowerCase(UsernameEdit->text().toStdString());
-  const std::string password = PasswordEdit->text().toStdString();
+  const std::string user = rtl::LowerCase(FUi->UsernameEdit->text().toStdString());
+  const std::string password = FUi->PasswordEdit->text().toStdString();
   if (user == meta::TZinOsOptionsService::FirebirdUpdates) {
     bool valid = false;
     try {
@@ -259,12 +209,14 @@ void TZinIbxConnectForm::BuildParamList(rtl::TStringList& params) {
       if (e.Status() != 404) throw;
       params.Clear();
       throw meta::EZinUpdatePasswordException(
-          "The UPGRADE user is only available for deployed versions, please retry using the SYSDBA login");
+          "The UPGRADE user is only available for deployed versions, please retry using the SYSDBA "
+          "login");
     }
     if (!valid) {
       params.Clear();
       throw meta::EZinUpdatePasswordException(
-          "The password entered for the upgrade user was incorrect. Please try again, or contact Kestal "
+          "The password entered for the upgrade user was incorrect. Please try again, or contact "
+          "Kestal "
           "Support to get the correct password for your application");
     }
     // The upgrade user works as the administrator, whose password the
@@ -288,7 +240,8 @@ void TZinIbxConnectForm::BuildParamList(rtl::TStringList& params) {
   params.Add("ALIASNAME=" + alias);
   // The local server's databases open in this process, so their name is the
   // bare path; a remote server's is "server:path".
-  params.Add("DATABASENAME=" + meta::ServerDatabaseName(aliases.StoredServerName(), aliases.AliasPath(alias)));
+  params.Add("DATABASENAME=" +
+             meta::ServerDatabaseName(aliases.StoredServerName(), aliases.AliasPath(alias)));
 }
 
 }  // namespace zin

@@ -9,15 +9,14 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "rtl/StringList.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
+namespace Ui {
+class ZinIbxConnectForm;
+}  // namespace Ui
 
 namespace zin {
 
@@ -26,6 +25,7 @@ class TZinIbxConnectForm : public QDialog {
 
  public:
   explicit TZinIbxConnectForm(QWidget* parent = nullptr);
+  ~TZinIbxConnectForm() override;
 
   // Propose the upgrade user (set before ShowForm; read back afterwards).
   bool LoginAsSchemaUpdates = false;
@@ -52,18 +52,9 @@ class TZinIbxConnectForm : public QDialog {
   void IbGdbListBoxClick();
 
   // Whether the upgrade password is right (asks the update server by default).
-  using UpgradeLoginCheck = std::function<bool(const std::string& user, const std::string& password)>;
+  using UpgradeLoginCheck =
+      std::function<bool(const std::string& user, const std::string& password)>;
   static void SetUpgradeLoginCheck(UpgradeLoginCheck check);
-
-  QLineEdit* UsernameEdit;
-  QLineEdit* PasswordEdit;
-  QComboBox* ServersComboBox;
-  QListWidget* IbGdbListBox;
-  QLineEdit* FdbServerLocationEdit;
-  QPushButton* ServerBrowseButton;
-  QPushButton* OkButton;
-  QPushButton* CancelButton;
-  QPushButton* DropButton;
 
  private:
   void LoadLoginDefaults();
@@ -74,6 +65,8 @@ class TZinIbxConnectForm : public QDialog {
   void ServerBrowseButtonClick();
   rtl::TStringList ServerItems() const;
   std::string SelectedAlias() const;
+
+  std::unique_ptr<Ui::ZinIbxConnectForm> FUi;
 };
 
 }  // namespace zin

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,14 +17,12 @@
 #include "commons/ibexpress/ZinIbxAuthDataModule.h"
 #include "rtl/StringList.h"
 
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTreeWidget;
+namespace Ui {
+class ZinIbxAuthUserForm;
+class ZinIbxUserFrame;
+}  // namespace Ui
 
 namespace zin {
-
-class TZINDualListBoxFrame;
 
 // The in-memory users (in code order), memberships (user, GROUP) and the
 // passwords typed since the wizard opened (USER=password).
@@ -46,30 +45,33 @@ class TZinIbxAuthUserForm : public QDialog {
 
  public:
   TZinIbxAuthUserForm(bool new_user, const UserTables& tables, QWidget* parent = nullptr);
+  ~TZinIbxAuthUserForm() override;
   // Checks the entries (a warning and the focus when refused) and closes with OK.
   void OkButtonClick();
-
-  QLineEdit* UserNameEditBox;
-  QLineEdit* PasswordEditBox;
-  QLineEdit* ConfirmPasswordEditBox;
-  QLineEdit* FirstNameEditBox;
-  QLineEdit* LastNameEditBox;
-  QPushButton* OkButton;
-  QPushButton* CancelButton;
+  // Fills the boxes with a user being changed; the password box takes the focus.
+  void ShowUser(const std::string& user_code, const std::string& first_name,
+                const std::string& last_name);
+  // The entries as typed (the password box may still hold kUnchangedPassword).
+  std::string UserCode() const;
+  std::string FirstName() const;
+  std::string LastName() const;
+  std::string Password() const;
 
  private:
+  std::unique_ptr<Ui::ZinIbxAuthUserForm> FUi;
   bool FNewUser;
   const UserTables& FTables;
 };
 
 // Shows the user dialog (add or change mode); true on OK with the entries
 // given back (blank names become the user code; an unchanged password is empty).
-bool ExecuteUserDialog(bool new_user, std::string& user_code, std::string& first_name, std::string& password,
-                       std::string& last_name, const UserTables& tables);
+bool ExecuteUserDialog(bool new_user, std::string& user_code, std::string& first_name,
+                       std::string& password, std::string& last_name, const UserTables& tables);
 // Picks the items of `key` from `all_items` (name=value lines); true on OK,
 // with `this_items` refilled as key=item lines.
-bool ExecuteAssignDialog(const std::string& key, const std::string& items_name, const std::string& owner_name,
-                         rtl::TStringList& this_items, const rtl::TStringList& all_items);
+bool ExecuteAssignDialog(const std::string& key, const std::string& items_name,
+                         const std::string& owner_name, rtl::TStringList& this_items,
+                         const rtl::TStringList& all_items);
 
 // How the two dialogs are run (modally by default); tests fill them instead.
 using ModalRunner = std::function<bool(QDialog& dialog)>;
@@ -80,6 +82,7 @@ class TZinIbxUserFrame : public QWidget {
 
  public:
   explicit TZinIbxUserFrame(QWidget* parent = nullptr);
+  ~TZinIbxUserFrame() override;
 
   // Borrows the tables (null detaches them).
   void SetTables(UserTables* tables);
@@ -98,23 +101,13 @@ class TZinIbxUserFrame : public QWidget {
   void actGroupsExecute();
   void actUpdateUIExecute();
 
-  QTreeWidget* UserListView;
-  QPlainTextEdit* GroupsMemo;
-  QPushButton* FirstUserSpeedButton;
-  QPushButton* PriorUserSpeedButton;
-  QPushButton* NextUserSpeedButton;
-  QPushButton* LastUserSpeedButton;
-  QPushButton* AddUserSpeedButton;
-  QPushButton* DeleteUserSpeedButton;
-  QPushButton* EditUserSpeedButton;
-  QPushButton* GroupsButton;
-
  signals:
   void TablesChanged();
 
  private:
   void ShowUserGroups(const std::string& user);
 
+  std::unique_ptr<Ui::ZinIbxUserFrame> FUi;
   UserTables* FTables = nullptr;
 };
 

@@ -1,14 +1,11 @@
 #include "commons/admin/ZinKestalMetadataBackupFrm.h"
 
 #include <QComboBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "commons/metadata/ZinKestalFolderServices.h"
 #include "commons/metadata/ZinKestalMetadataServices.h"
@@ -20,25 +17,19 @@
 #include "commons/utils/ZinDebug.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
+#include "ui_ZinKestalMetadataBackupFrm.h"
+#include "ui_ZinKestalMetadataRestoreFrm.h"
 
 namespace zin {
 
 namespace {
 
-QProgressBar* RunningBar(QWidget* parent) {
-  auto* bar = new QProgressBar(parent);
-  bar->setObjectName("ProgressGradient");
-  bar->setRange(0, 0);
-  bar->setTextVisible(false);
-  bar->hide();
-  return bar;
-}
-
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-const meta::TZinDbArchive* FindRecordedArchive(const std::string& alias_name, const std::string& file) {
+const meta::TZinDbArchive* FindRecordedArchive(const std::string& alias_name,
+                                               const std::string& file) {
   auto& archives = meta::DbArchiveService();
   archives.RefreshServer();
   const meta::TZinDbArchive* found = nullptr;
@@ -49,42 +40,15 @@ const meta::TZinDbArchive* FindRecordedArchive(const std::string& alias_name, co
   return found;
 }
 
-TZinKestalMetadataBackupForm::TZinKestalMetadataBackupForm(QWidget* parent) : QDialog(parent) {
-  setObjectName("TZinKestalMetadataBackupForm");
-  setWindowTitle("Backup");
-  BackupCommentEdit = new QLineEdit(this);
-  BackupCommentEdit->setObjectName("BackupCommentEdit");
-  BackupCommentEdit->setText(Q("Backed up on " + rtl::DateTimeToStr(rtl::Now())));
-  AliasBackupLabel = new QLabel(this);
-  AliasBackupLabel->setObjectName("AliasBackupLabel");
-  FileLocationLabel = new QLabel(this);
-  FileLocationLabel->setObjectName("FileLocationLabel");
-  BackupLocationEdit = new QLineEdit(this);
-  BackupLocationEdit->setObjectName("BackupLocationEdit");
-  ProgressGradient = RunningBar(this);
-  OKButton = new QPushButton("OK", this);
-  OKButton->setObjectName("OKButton");
-  OKButton->setDefault(true);
-  CancelButton = new QPushButton("Cancel", this);
-  CancelButton->setObjectName("CancelButton");
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(AliasBackupLabel);
-  layout->addWidget(FileLocationLabel);
-  layout->addWidget(new QLabel("Described as:", this));
-  layout->addWidget(BackupCommentEdit);
-  layout->addWidget(new QLabel("Will be created as follows:", this));
-  layout->addWidget(BackupLocationEdit);
-  layout->addWidget(ProgressGradient);
-  layout->addStretch(1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(OKButton);
-  buttons->addWidget(CancelButton);
-  layout->addLayout(buttons);
-  resize(480, 260);
-  connect(OKButton, &QPushButton::clicked, this, GuardedSlot([this] { OKButtonClick(); }));
-  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+TZinKestalMetadataBackupForm::TZinKestalMetadataBackupForm(QWidget* parent)
+    : QDialog(parent), FUi(std::make_unique<Ui::ZinKestalMetadataBackupForm>()) {
+  FUi->setupUi(this);
+  FUi->BackupCommentEdit->setText(Q("Backed up on " + rtl::DateTimeToStr(rtl::Now())));
+  connect(FUi->OKButton, &QPushButton::clicked, this, GuardedSlot([this] { OKButtonClick(); }));
+  connect(FUi->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
+
+TZinKestalMetadataBackupForm::~TZinKestalMetadataBackupForm() = default;
 
 void TZinKestalMetadataBackupForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
@@ -100,22 +64,23 @@ void TZinKestalMetadataBackupForm::showEvent(QShowEvent* event) {
 void TZinKestalMetadataBackupForm::FormStartup() {
   meta::DbAliasService().SetServerName(ServerName);
   meta::DbArchiveService().SetServerName(ServerName);
-  AliasBackupLabel->setText(Q("A backup of '" + AliasName + "' at:"));
-  FileLocationLabel->setText(Q(meta::DbAliasService().AliasPath(AliasName)));
-  BackupLocationEdit->setText(Q(meta::DbArchiveService().DefaultBackupFile(AliasName, "")));
+  FUi->AliasBackupLabel->setText(Q("A backup of '" + AliasName + "' at:"));
+  FUi->FileLocationLabel->setText(Q(meta::DbAliasService().AliasPath(AliasName)));
+  FUi->BackupLocationEdit->setText(Q(meta::DbArchiveService().DefaultBackupFile(AliasName, "")));
 }
 
 void TZinKestalMetadataBackupForm::OKButtonClick() {
   if (FRunning) return;
   HourglassCursor hourglass;
-  for (QWidget* w : std::initializer_list<QWidget*>{OKButton, CancelButton, BackupCommentEdit, BackupLocationEdit})
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           FUi->OKButton, FUi->CancelButton, FUi->BackupCommentEdit, FUi->BackupLocationEdit})
     w->setEnabled(false);
   meta::DbArchiveService().SetServerName(meta::DbAliasService().ServerName());
-  ProgressGradient->show();
+  FUi->ProgressGradient->show();
   FRunning = true;
   const std::string alias = AliasName;
-  const std::string comment = BackupCommentEdit->text().toStdString();
-  const std::string file = BackupLocationEdit->text().toStdString();
+  const std::string comment = FUi->BackupCommentEdit->text().toStdString();
+  const std::string file = FUi->BackupLocationEdit->text().toStdString();
   RunInBackground(
       this, [alias, comment, file] { meta::DbArchiveService().BackupAlias(alias, comment, file); },
       [this](std::exception_ptr error) { BackupDone(error); });
@@ -123,16 +88,18 @@ void TZinKestalMetadataBackupForm::OKButtonClick() {
 
 void TZinKestalMetadataBackupForm::BackupDone(std::exception_ptr error) {
   FRunning = false;
-  ProgressGradient->hide();
+  FUi->ProgressGradient->hide();
   ZinLockWindow().ForceUnlock();
   // Finished means the server reported success and the archive row exists.
-  const bool recorded = !error && FindRecordedArchive(AliasName, BackupLocationEdit->text().toStdString());
+  const bool recorded =
+      !error && FindRecordedArchive(AliasName, FUi->BackupLocationEdit->text().toStdString());
   if (recorded) {
     FResult = "The backup for the selected database has been finished.";
     ShowMessageDialog(FResult, TMsgDlgType::mtInformation, TMsgDlgButtons{TMsgDlgBtn::mbOK});
   } else {
     FResult =
-        "Unable to backup the database.  Please make sure that you have rights to the backup directory and check "
+        "Unable to backup the database.  Please make sure that you have rights to the backup "
+        "directory and check "
         "the backup path in preferences, or call technical support.";
     if (error) FResult += "\n\n" + ErrorMessage(error);
     ShowWarningDialog(FResult);
@@ -144,64 +111,27 @@ void TZinKestalMetadataBackupForm::reject() {
   if (!FRunning) QDialog::reject();  // the worker still runs; its end closes the dialog
 }
 
-TZinKestalMetadataRestoreForm::TZinKestalMetadataRestoreForm(QWidget* parent) : QDialog(parent) {
-  setObjectName("TZinKestalMetadataRestoreForm");
-  setWindowTitle("Restore");
-  ServersComboBox = new QComboBox(this);
-  ServersComboBox->setObjectName("ServersComboBox");
-  ServersComboBox->setEditable(true);
-  IbGdbListBox = new QListWidget(this);
-  IbGdbListBox->setObjectName("IbGdbListBox");
-  IbArchivesListBox = new QListWidget(this);
-  IbArchivesListBox->setObjectName("IbArchivesListBox");
-  CommentLabel = new QLabel(this);
-  CommentLabel->setObjectName("CommentLabel");
-  CommentLabel->setAlignment(Qt::AlignCenter);
-  auto* warning = new QLabel(
-      "WARNING: All users must be out of the database you are restoring in order for the restore to work "
-      "correctly.",
-      this);
-  warning->setObjectName("Label3");
-  warning->setWordWrap(true);
-  ProgressGradient = RunningBar(this);
-  OKButton = new QPushButton("OK", this);
-  OKButton->setObjectName("OKButton");
-  OKButton->setDefault(true);
-  CancelButton = new QPushButton("Cancel", this);
-  CancelButton->setObjectName("CancelButton");
-  auto* form = new QFormLayout;
-  form->addRow("&Server", ServersComboBox);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
-  layout->addWidget(new QLabel("Database to be restored:", this));
-  layout->addWidget(IbGdbListBox, 1);
-  layout->addWidget(new QLabel("Available backup files for the selected database:", this));
-  layout->addWidget(IbArchivesListBox, 1);
-  layout->addWidget(CommentLabel);
-  layout->addWidget(warning);
-  layout->addWidget(ProgressGradient);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(OKButton);
-  buttons->addWidget(CancelButton);
-  layout->addLayout(buttons);
-  resize(460, 480);
+TZinKestalMetadataRestoreForm::TZinKestalMetadataRestoreForm(QWidget* parent)
+    : QDialog(parent), FUi(std::make_unique<Ui::ZinKestalMetadataRestoreForm>()) {
+  FUi->setupUi(this);
 
-  connect(OKButton, &QPushButton::clicked, this, GuardedSlot([this] { OKButtonClick(); }));
-  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ServersComboBox, QOverload<int>::of(&QComboBox::activated), this, GuardedSlot([this] { RefreshDatabases(true); }));
-  connect(IbGdbListBox, &QListWidget::itemClicked, this, GuardedSlot([this] { IbGdbListBoxClick(); }));
-  connect(IbArchivesListBox, &QListWidget::itemSelectionChanged, this, [this] {
+  connect(FUi->OKButton, &QPushButton::clicked, this, GuardedSlot([this] { OKButtonClick(); }));
+  connect(FUi->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(FUi->ServersComboBox, QOverload<int>::of(&QComboBox::activated), this,
+          GuardedSlot([this] { RefreshDatabases(true); }));
+  connect(FUi->IbGdbListBox, &QListWidget::itemClicked, this,
+          GuardedSlot([this] { IbGdbListBoxClick(); }));
+  connect(FUi->IbArchivesListBox, &QListWidget::itemSelectionChanged, this, [this] {
     ShowComment();
     UpdateUI();
   });
 
   rtl::TStringList servers;
   const int index = meta::DbAliasService().LoadServerList(servers);
-  for (int i = 0; i < servers.Count(); ++i) ServersComboBox->addItem(Q(servers[i]));
-  if (index >= 0 && index < servers.Count()) ServersComboBox->setCurrentIndex(index);
+  for (int i = 0; i < servers.Count(); ++i) FUi->ServersComboBox->addItem(Q(servers[i]));
+  if (index >= 0 && index < servers.Count()) FUi->ServersComboBox->setCurrentIndex(index);
   try {
-    meta::DbArchiveService().SetServerName(ServersComboBox->currentText().toStdString());
+    meta::DbArchiveService().SetServerName(FUi->ServersComboBox->currentText().toStdString());
     meta::DbArchiveService().Refresh();
     RefreshDatabases(true);
   } catch (const std::exception& e) {
@@ -210,30 +140,32 @@ TZinKestalMetadataRestoreForm::TZinKestalMetadataRestoreForm(QWidget* parent) : 
   UpdateUI();
 }
 
+TZinKestalMetadataRestoreForm::~TZinKestalMetadataRestoreForm() = default;
+
 std::string TZinKestalMetadataRestoreForm::SelectedAlias() const {
-  QListWidgetItem* item = IbGdbListBox->currentItem();
+  QListWidgetItem* item = FUi->IbGdbListBox->currentItem();
   return item ? item->text().toStdString() : std::string();
 }
 
 rtl::TDateTime TZinKestalMetadataRestoreForm::SelectedStamp() const {
-  QListWidgetItem* item = IbArchivesListBox->currentItem();
+  QListWidgetItem* item = FUi->IbArchivesListBox->currentItem();
   if (!item || !item->isSelected()) return 0;
   return item->data(Qt::UserRole).toDouble();
 }
 
 void TZinKestalMetadataRestoreForm::RefreshDatabases(bool force) {
   auto& aliases = meta::DbAliasService();
-  const std::string server = ServersComboBox->currentText().toStdString();
+  const std::string server = FUi->ServersComboBox->currentText().toStdString();
   if (force || aliases.ServerName() != server) {
     HourglassCursor hourglass;
-    IbGdbListBox->clear();
+    FUi->IbGdbListBox->clear();
     aliases.SetServerName(server);
     rtl::TStringList names;
     aliases.AssignAliasNamesTo(names);
-    for (int i = 0; i < names.Count(); ++i) IbGdbListBox->addItem(Q(names[i]));
+    for (int i = 0; i < names.Count(); ++i) FUi->IbGdbListBox->addItem(Q(names[i]));
     meta::DbArchiveService().SetServerName(server);
     const int remembered = aliases.LoadServerSelectedAlias(server, names);
-    if (remembered >= 0 && remembered < names.Count()) IbGdbListBox->setCurrentRow(remembered);
+    if (remembered >= 0 && remembered < names.Count()) FUi->IbGdbListBox->setCurrentRow(remembered);
     ListArchives();
     ShowComment();
   }
@@ -241,60 +173,67 @@ void TZinKestalMetadataRestoreForm::RefreshDatabases(bool force) {
 }
 
 void TZinKestalMetadataRestoreForm::ListArchives() {
-  IbArchivesListBox->clear();
+  FUi->IbArchivesListBox->clear();
   // Each line keeps its archive's exact stamp: the text drops the fraction of a second.
   auto& archives = meta::DbArchiveService();
   const std::string alias = SelectedAlias();
   for (int i = 0; i < archives.Archives().Count(); ++i) {
     const meta::TZinDbArchive* archive = archives.Archives().Items(i);
     if (archive->Suite != archives.Suite() || archive->AliasName != alias) continue;
-    auto* item = new QListWidgetItem(Q(rtl::DateTimeToStr(archive->ArchiveStamp)), IbArchivesListBox);
+    auto* item =
+        new QListWidgetItem(Q(rtl::DateTimeToStr(archive->ArchiveStamp)), FUi->IbArchivesListBox);
     item->setData(Qt::UserRole, archive->ArchiveStamp);
   }
-  if (IbArchivesListBox->count() > 0) IbArchivesListBox->setCurrentRow(0);
+  if (FUi->IbArchivesListBox->count() > 0) FUi->IbArchivesListBox->setCurrentRow(0);
 }
 
 void TZinKestalMetadataRestoreForm::ShowComment() {
   const meta::TZinDbArchive* archive =
-      meta::DbArchiveService().Archives().FindAliasNameArchiveStamp(SelectedAlias(), SelectedStamp());
-  CommentLabel->setText(archive ? Q(archive->ArchiveComment) : QString());
+      meta::DbArchiveService().Archives().FindAliasNameArchiveStamp(SelectedAlias(),
+                                                                    SelectedStamp());
+  FUi->CommentLabel->setText(archive ? Q(archive->ArchiveComment) : QString());
 }
 
 void TZinKestalMetadataRestoreForm::IbGdbListBoxClick() {
   rtl::TStringList names;
-  for (int i = 0; i < IbGdbListBox->count(); ++i) names.Add(IbGdbListBox->item(i)->text().toStdString());
+  for (int i = 0; i < FUi->IbGdbListBox->count(); ++i)
+    names.Add(FUi->IbGdbListBox->item(i)->text().toStdString());
   auto& aliases = meta::DbAliasService();
-  aliases.SaveServerSelectedAlias(aliases.ServerName(), names, IbGdbListBox->currentRow());
+  aliases.SaveServerSelectedAlias(aliases.ServerName(), names, FUi->IbGdbListBox->currentRow());
   ListArchives();
   ShowComment();
   UpdateUI();
 }
 
 void TZinKestalMetadataRestoreForm::UpdateUI() {
-  OKButton->setEnabled(!FRunning && SelectedStamp() != 0);
+  FUi->OKButton->setEnabled(!FRunning && SelectedStamp() != 0);
 }
 
 void TZinKestalMetadataRestoreForm::OKButtonClick() {
   if (FRunning || SelectedStamp() == 0) return;
   rtl::TStringList servers;
-  for (int i = 0; i < ServersComboBox->count(); ++i) servers.Add(ServersComboBox->itemText(i).toStdString());
+  for (int i = 0; i < FUi->ServersComboBox->count(); ++i)
+    servers.Add(FUi->ServersComboBox->itemText(i).toStdString());
   auto& aliases = meta::DbAliasService();
-  aliases.SaveServerList(servers, ServersComboBox->currentIndex());
-  meta::DbArchiveService().SetServerName(ServersComboBox->currentText().toStdString());
+  aliases.SaveServerList(servers, FUi->ServersComboBox->currentIndex());
+  meta::DbArchiveService().SetServerName(FUi->ServersComboBox->currentText().toStdString());
   const std::string alias = SelectedAlias();
   const int attached = aliases.NoOfAttachments(alias);
   if (attached > 0) {
     // Nobody is shut out: the people attached are told to leave first.
-    ShowWarningDialog("There are users connected to this database.  Please have them disconnect and try again.\n\n" +
-                      std::to_string(attached) + (attached == 1 ? " user is" : " users are") + " connected.");
+    ShowWarningDialog(
+        "There are users connected to this database.  Please have them disconnect and try "
+        "again.\n\n" +
+        std::to_string(attached) + (attached == 1 ? " user is" : " users are") + " connected.");
     return;
   }
   HourglassCursor hourglass;
   FRunning = true;
-  for (QWidget* w : std::initializer_list<QWidget*>{OKButton, CancelButton, ServersComboBox, IbGdbListBox,
-                                                    IbArchivesListBox})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{FUi->OKButton, FUi->CancelButton, FUi->ServersComboBox,
+                                       FUi->IbGdbListBox, FUi->IbArchivesListBox})
     w->setEnabled(false);
-  ProgressGradient->show();
+  FUi->ProgressGradient->show();
   const rtl::TDateTime stamp = SelectedStamp();
   RunInBackground(
       this, [alias, stamp] { meta::DbArchiveService().RestoreBackup(alias, stamp); },
@@ -303,7 +242,7 @@ void TZinKestalMetadataRestoreForm::OKButtonClick() {
 
 void TZinKestalMetadataRestoreForm::RestoreDone(std::exception_ptr error) {
   FRunning = false;
-  ProgressGradient->hide();
+  FUi->ProgressGradient->hide();
   ZinLockWindow().ForceUnlock();
   if (error) {
     try {

@@ -8,16 +8,15 @@
 
 #include <QDialog>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "rtl/DateTime.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QProgressBar;
-class QPushButton;
+namespace Ui {
+class ZinKestalMetadataBackupForm;
+class ZinKestalMetadataRestoreForm;
+}  // namespace Ui
 
 namespace meta {
 class TZinDbArchive;
@@ -28,13 +27,15 @@ namespace zin {
 // The archive recorded for the alias with exactly that file, read afresh
 // from the archive service (the last such archive when there are several);
 // null when the backup was not recorded.
-const meta::TZinDbArchive* FindRecordedArchive(const std::string& alias_name, const std::string& file);
+const meta::TZinDbArchive* FindRecordedArchive(const std::string& alias_name,
+                                               const std::string& file);
 
 class TZinKestalMetadataBackupForm : public QDialog {
   Q_OBJECT
 
  public:
   explicit TZinKestalMetadataBackupForm(QWidget* parent = nullptr);
+  ~TZinKestalMetadataBackupForm() override;
 
   // Set before the dialog starts up.
   std::string AliasName;
@@ -49,14 +50,6 @@ class TZinKestalMetadataBackupForm : public QDialog {
   // The message the finished backup showed (for the caller and tests).
   const std::string& ResultMessage() const { return FResult; }
 
-  QLineEdit* BackupCommentEdit;
-  QLabel* AliasBackupLabel;
-  QLineEdit* BackupLocationEdit;
-  QLabel* FileLocationLabel;
-  QProgressBar* ProgressGradient;
-  QPushButton* OKButton;
-  QPushButton* CancelButton;
-
  protected:
   void showEvent(QShowEvent* event) override;
   void reject() override;
@@ -64,6 +57,7 @@ class TZinKestalMetadataBackupForm : public QDialog {
  private:
   void BackupDone(std::exception_ptr error);
 
+  std::unique_ptr<Ui::ZinKestalMetadataBackupForm> FUi;
   bool FStarted = false;
   bool FRunning = false;
   std::string FResult;
@@ -74,6 +68,7 @@ class TZinKestalMetadataRestoreForm : public QDialog {
 
  public:
   explicit TZinKestalMetadataRestoreForm(QWidget* parent = nullptr);
+  ~TZinKestalMetadataRestoreForm() override;
 
   // Lists the databases of the server in the server box (always when `force`).
   void RefreshDatabases(bool force);
@@ -82,14 +77,6 @@ class TZinKestalMetadataRestoreForm : public QDialog {
   rtl::TDateTime SelectedStamp() const;
   bool Running() const { return FRunning; }
   const std::string& ResultMessage() const { return FResult; }
-
-  QComboBox* ServersComboBox;
-  QListWidget* IbGdbListBox;
-  QListWidget* IbArchivesListBox;
-  QLabel* CommentLabel;
-  QProgressBar* ProgressGradient;
-  QPushButton* OKButton;
-  QPushButton* CancelButton;
 
  protected:
   void reject() override;
@@ -101,6 +88,7 @@ class TZinKestalMetadataRestoreForm : public QDialog {
   void RestoreDone(std::exception_ptr error);
   std::string SelectedAlias() const;
 
+  std::unique_ptr<Ui::ZinKestalMetadataRestoreForm> FUi;
   bool FRunning = false;
   std::string FResult;
 };

@@ -1,14 +1,10 @@
 #include "commons/admin/ZinNewDatabaseFrm.h"
 
 #include <QComboBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 #include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/metadata/ZinKestalMetadataServices.h"
@@ -18,6 +14,7 @@
 #include "commons/utils/PlatformEnvironment.h"
 #include "commons/utils/ZinDebug.h"
 #include "rtl/SysUtils.h"
+#include "ui_ZinNewDatabaseFrm.h"
 
 namespace zin {
 
@@ -26,12 +23,6 @@ namespace {
 std::function<bool(TZINNewDatabaseForm&)>& Runner() {
   static std::function<bool(TZINNewDatabaseForm&)> runner;
   return runner;
-}
-
-QLabel* Text(QWidget* parent, const QString& text) {
-  auto* label = new QLabel(text, parent);
-  label->setWordWrap(true);
-  return label;
 }
 
 std::string ProgramBaseName() {
@@ -54,22 +45,35 @@ bool RunNewDatabaseWizard(TZINNewDatabaseForm& form) {
 
 TZINNewDatabaseForm::TZINNewDatabaseForm(QWidget* parent, const std::string& program_name)
     : TZinNoGraphicWizardForm(parent),
+      FUi(std::make_unique<Ui::ZINNewDatabaseForm>()),
       FData(std::make_unique<TZinNewDatabaseDataModule>(program_name.empty() ? ProgramBaseName()
                                                                              : program_name)) {
   setObjectName("TZINNewDatabaseForm");
   SetDesignCaption("Create a New Database");
   SetFormCaption = TSetFormCap::fcNone;
-  BuildPages();
+  FUi->setupUi(pgcWizard);
+  rbCreateNew = FUi->rbCreateNew;
+  connect(FUi->edtDataBaseName, &QLineEdit::textChanged, this,
+          [this] { FormUpdateUIActionExecute(); });
+  connect(FUi->ServersComboBox, &QComboBox::activated, this,
+          GuardedSlot([this] { LoadServerUsers(); }));
+  connect(FUi->btnBrowseForServer, &QPushButton::clicked, this,
+          GuardedSlot([this] { BrowseForServer(); }));
+  connect(FUi->frameUsers, &TZinIbxUserFrame::TablesChanged, this,
+          [this] { FormUpdateUIActionExecute(); });
+  connect(FUi->edtOperatorPassword, &QLineEdit::textChanged, this,
+          [this] { FormUpdateUIActionExecute(); });
   rtl::TStringList servers;
   auto& aliases = meta::DbAliasService();
   const int index = aliases.LoadServerList(servers);
   for (int i = 0; i < servers.Count(); ++i)
-    ServersComboBox->addItem(QString::fromStdString(servers[i]));
-  if (index >= 0 && index < servers.Count()) ServersComboBox->setCurrentIndex(index);
-  ServersComboBox->setEditable(ServersComboBox->count() == 0);
-  frameUsers->AllGroupsSH = FData->AllGroups();
-  frameUsers->AllGroupsSH.Add(std::string(TZinNewDatabaseDataModule::kSuiteAdminsGroup) + "=N");
-  frameUsers->SetTables(&FData->Tables());
+    FUi->ServersComboBox->addItem(QString::fromStdString(servers[i]));
+  if (index >= 0 && index < servers.Count()) FUi->ServersComboBox->setCurrentIndex(index);
+  FUi->ServersComboBox->setEditable(FUi->ServersComboBox->count() == 0);
+  FUi->frameUsers->AllGroupsSH = FData->AllGroups();
+  FUi->frameUsers->AllGroupsSH.Add(std::string(TZinNewDatabaseDataModule::kSuiteAdminsGroup) +
+                                   "=N");
+  FUi->frameUsers->SetTables(&FData->Tables());
   LoadServerUsers();
   resize(560, 440);
   FormUpdateUIActionExecute();
@@ -78,99 +82,31 @@ TZINNewDatabaseForm::TZINNewDatabaseForm(QWidget* parent, const std::string& pro
 TZINNewDatabaseForm::~TZINNewDatabaseForm() {
   try {
     rtl::TStringList servers;
-    for (int i = 0; i < ServersComboBox->count(); ++i)
-      servers.Add(ServersComboBox->itemText(i).toStdString());
-    meta::DbAliasService().SaveServerList(servers, ServersComboBox->currentIndex());
+    for (int i = 0; i < FUi->ServersComboBox->count(); ++i)
+      servers.Add(FUi->ServersComboBox->itemText(i).toStdString());
+    meta::DbAliasService().SaveServerList(servers, FUi->ServersComboBox->currentIndex());
   } catch (const std::exception& e) {
     LogException(e);
   }
-  frameUsers->SetTables(nullptr);
+  FUi->frameUsers->SetTables(nullptr);
 }
 
-void TZINNewDatabaseForm::BuildPages() {
-  tbsDatabase = AddPage("tbsDatabase", "Create a New Database");
-  {
-    auto* layout = new QVBoxLayout(tbsDatabase);
-    layout->addWidget(
-        Text(tbsDatabase, "The new database wizard will create a folder on the computer"));
-    layout->addWidget(Text(tbsDatabase, "where all of your data files will be stored."));
-    ServersComboBox = new QComboBox(tbsDatabase);
-    ServersComboBox->setObjectName("ServersComboBox");
-    btnBrowseForServer = new QPushButton("&Browse", tbsDatabase);
-    btnBrowseForServer->setObjectName("btnBrowseForServer");
-    auto* server_row = new QHBoxLayout;
-    server_row->addWidget(ServersComboBox, 1);
-    server_row->addWidget(btnBrowseForServer);
-    edtDataBaseName = new QLineEdit(tbsDatabase);
-    edtDataBaseName->setObjectName("edtDataBaseName");
-    edtDataBaseName->setMaxLength(30);
-    edtOrganization = new QLineEdit(tbsDatabase);
-    edtOrganization->setObjectName("edtOrganization");
-    auto* form = new QFormLayout;
-    form->setRowWrapPolicy(QFormLayout::WrapAllRows);
-    form->addRow("Enter a name for your database server:", server_row);
-    form->addRow("Enter a name for your database:", edtDataBaseName);
-    form->addRow("Organization Name:", edtOrganization);
-    layout->addSpacing(8);
-    layout->addLayout(form);
-    // Choices the wizard does not act on; kept for descendants that offer an import.
-    rbCreateNew = new QRadioButton("Create a New Database", tbsDatabase);
-    rbCreateNew->setObjectName("rbCreateNew");
-    rbCreateNew->setChecked(true);
-    rbCreateNew->hide();
-    rbImportfromDOS = new QRadioButton("Import from DOS", tbsDatabase);
-    rbImportfromDOS->setObjectName("rbImportfromDOS");
-    rbImportfromDOS->hide();
-    layout->addStretch(1);
-    connect(edtDataBaseName, &QLineEdit::textChanged, this,
-            [this] { FormUpdateUIActionExecute(); });
-    connect(ServersComboBox, &QComboBox::activated, this,
-            GuardedSlot([this] { LoadServerUsers(); }));
-    connect(btnBrowseForServer, &QPushButton::clicked, this,
-            GuardedSlot([this] { BrowseForServer(); }));
-  }
-  UserTabSheet = AddPage("UserTabSheet", "User Setup");
-  {
-    auto* layout = new QVBoxLayout(UserTabSheet);
-    frameUsers = new TZinIbxUserFrame(UserTabSheet);
-    layout->addWidget(frameUsers, 1);
-    lblPasswordsNeeded = Text(UserTabSheet, {});
-    lblPasswordsNeeded->setObjectName("lblPasswordsNeeded");
-    layout->addWidget(lblPasswordsNeeded);
-    auto* operator_box = new QGroupBox("Operator account (kestal_operator)", UserTabSheet);
-    edtOperatorPassword = new QLineEdit(operator_box);
-    edtOperatorPassword->setObjectName("edtOperatorPassword");
-    edtOperatorPassword->setEchoMode(QLineEdit::Password);
-    edtOperatorPassword->setMaxLength(32);
-    edtOperatorConfirm = new QLineEdit(operator_box);
-    edtOperatorConfirm->setObjectName("edtOperatorConfirm");
-    edtOperatorConfirm->setEchoMode(QLineEdit::Password);
-    edtOperatorConfirm->setMaxLength(32);
-    auto* operator_row = new QHBoxLayout(operator_box);
-    operator_row->addWidget(new QLabel("Password:", operator_box));
-    operator_row->addWidget(edtOperatorPassword, 1);
-    operator_row->addWidget(new QLabel("Confirm:", operator_box));
-    operator_row->addWidget(edtOperatorConfirm, 1);
-    layout->addWidget(operator_box);
-    connect(frameUsers, &TZinIbxUserFrame::TablesChanged, this,
-            [this] { FormUpdateUIActionExecute(); });
-    connect(edtOperatorPassword, &QLineEdit::textChanged, this,
-            [this] { FormUpdateUIActionExecute(); });
-  }
+void TZINNewDatabaseForm::SetCreateNew(bool create_new) {
+  (create_new ? FUi->rbCreateNew : FUi->rbImportfromDOS)->setChecked(true);
 }
 
-bool TZINNewDatabaseForm::ImportDOSData() const { return rbImportfromDOS->isChecked(); }
+bool TZINNewDatabaseForm::ImportDOSData() const { return FUi->rbImportfromDOS->isChecked(); }
 
 void TZINNewDatabaseForm::LoadServerUsers() {
   HourglassCursor hourglass;
-  const std::string server = ServersComboBox->currentText().toStdString();
+  const std::string server = FUi->ServersComboBox->currentText().toStdString();
   try {
     FLoadedServer = server;
     FData->GetUsersFromIBSecurity(server);
   } catch (const std::exception& e) {
     LogException(e, "While listing the users of " + server);
   }
-  frameUsers->ReloadUserListView();
+  FUi->frameUsers->ReloadUserListView();
   FormUpdateUIActionExecute();
 }
 
@@ -178,8 +114,8 @@ void TZINNewDatabaseForm::BrowseForServer() {
   std::string name;
   if (!InputQueryDialog("Browse", "Server name:", name) || rtl::Trim(name).empty()) return;
   const QString server = QString::fromStdString(rtl::Trim(name));
-  if (ServersComboBox->findText(server) < 0) ServersComboBox->insertItem(0, server);
-  ServersComboBox->setCurrentIndex(ServersComboBox->findText(server));
+  if (FUi->ServersComboBox->findText(server) < 0) FUi->ServersComboBox->insertItem(0, server);
+  FUi->ServersComboBox->setCurrentIndex(FUi->ServersComboBox->findText(server));
   LoadServerUsers();
 }
 
@@ -196,19 +132,19 @@ std::string TZINNewDatabaseForm::UsersWithoutPassword() const {
 
 void TZINNewDatabaseForm::FormUpdateUIActionExecute() {
   TZinNoGraphicWizardForm::FormUpdateUIActionExecute();
-  if (!frameUsers) return;
   const QWidget* page = ActivePage();
-  if (page == tbsDatabase)
-    btnNext->setEnabled(!rtl::Trim(edtDataBaseName->text().toStdString()).empty());
+  if (page == FUi->tbsDatabase)
+    btnNext->setEnabled(!rtl::Trim(FUi->edtDataBaseName->text().toStdString()).empty());
   const std::string missing = UsersWithoutPassword();
-  const bool operator_missing = !FData->OperatorOnServer() && edtOperatorPassword->text().isEmpty();
+  const bool operator_missing =
+      !FData->OperatorOnServer() && FUi->edtOperatorPassword->text().isEmpty();
   std::string hint;
   if (!missing.empty())
     hint = "Give these new users a password (select the user and click Edit): " + missing + ".";
   if (operator_missing)
     hint += std::string(hint.empty() ? "" : "\n") + "Enter a password for the operator account.";
-  lblPasswordsNeeded->setText(QString::fromStdString(hint));
-  if (page == UserTabSheet) {
+  FUi->lblPasswordsNeeded->setText(QString::fromStdString(hint));
+  if (page == FUi->UserTabSheet) {
     const UserTables& tables = FData->Tables();
     btnFinish->setEnabled(!tables.users.empty() && !tables.memberships.empty() && missing.empty() &&
                           !operator_missing);
@@ -216,11 +152,11 @@ void TZINNewDatabaseForm::FormUpdateUIActionExecute() {
 }
 
 bool TZINNewDatabaseForm::CanLeavePage() {
-  if (ActivePage() != tbsDatabase) return true;
-  const std::string message = CheckDatabaseName(edtDataBaseName->text().toStdString());
+  if (ActivePage() != FUi->tbsDatabase) return true;
+  const std::string message = CheckDatabaseName(FUi->edtDataBaseName->text().toStdString());
   if (message.empty()) return true;
   ShowWarningDialog(message);
-  edtDataBaseName->setFocus();
+  FUi->edtDataBaseName->setFocus();
   return false;
 }
 
@@ -230,25 +166,25 @@ void TZINNewDatabaseForm::PageChanging(QWidget* current_page, QWidget* new_page,
 }
 
 void TZINNewDatabaseForm::accept() {
-  if (edtOperatorPassword->text() != edtOperatorConfirm->text()) {
+  if (FUi->edtOperatorPassword->text() != FUi->edtOperatorConfirm->text()) {
     ShowWarningDialog(kPasswordsDiffer);
-    edtOperatorPassword->clear();
-    edtOperatorConfirm->clear();
-    edtOperatorPassword->setFocus();
+    FUi->edtOperatorPassword->clear();
+    FUi->edtOperatorConfirm->clear();
+    FUi->edtOperatorPassword->setFocus();
     return;
   }
-  FData->OperatorPassword = edtOperatorPassword->text().toStdString();
+  FData->OperatorPassword = FUi->edtOperatorPassword->text().toStdString();
   QDialog::accept();
 }
 
 int TZINNewDatabaseForm::OpenData(rtl::TStringList& params) {
   HourglassCursor hourglass;
-  edtDataBaseName->setEnabled(false);
+  FUi->edtDataBaseName->setEnabled(false);
   btnFinish->setEnabled(false);
   btnCancel->setEnabled(false);
-  const std::string name = rtl::Trim(edtDataBaseName->text().toStdString());
+  const std::string name = rtl::Trim(FUi->edtDataBaseName->text().toStdString());
   auto& aliases = meta::DbAliasService();
-  aliases.SetServerName(ServersComboBox->currentText().toStdString());
+  aliases.SetServerName(FUi->ServersComboBox->currentText().toStdString());
   aliases.CreateDatabase(name);
   auto& os = meta::OsOptionsService();
   os.SetServerName(aliases.ServerName());
@@ -266,7 +202,7 @@ int TZINNewDatabaseForm::OpenData(rtl::TStringList& params) {
 void TZINNewDatabaseForm::SaveUsers(TZinIbxDataModule& connection) {
   HourglassCursor hourglass;
   FData->SaveUsers(connection, [](const std::exception& e) { HandleApplicationException(e); });
-  SaveOrganizationName(edtOrganization->text().toStdString());
+  SaveOrganizationName(FUi->edtOrganization->text().toStdString());
   AfterSaveUsers();
 }
 

@@ -15,10 +15,11 @@
 #include "commons/admin/ZinNewDatabaseDM.h"
 #include "commons/ui/ZinWizardFrm.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
 class QRadioButton;
+
+namespace Ui {
+class ZINNewDatabaseForm;
+}  // namespace Ui
 
 namespace zin {
 
@@ -32,6 +33,8 @@ class TZINNewDatabaseForm : public TZinNoGraphicWizardForm {
 
   TZinNewDatabaseDataModule& Data() { return *FData; }
   bool ImportDOSData() const;
+  // Chooses between creating a database and importing one.
+  void SetCreateNew(bool create_new);
   // Creates the database on the chosen server; `params` then holds
   // DATABASENAME, USERNAME, PASSWORD and the alias lines. Returns 1. Errors propagate.
   int OpenData(rtl::TStringList& params);
@@ -46,18 +49,9 @@ class TZINNewDatabaseForm : public TZinNoGraphicWizardForm {
   // Users of the list that still need a password, comma-separated.
   std::string UsersWithoutPassword() const;
 
-  QWidget* tbsDatabase = nullptr;
-  QWidget* UserTabSheet = nullptr;
-  QComboBox* ServersComboBox = nullptr;
-  QPushButton* btnBrowseForServer = nullptr;
-  QLineEdit* edtDataBaseName = nullptr;
-  QLineEdit* edtOrganization = nullptr;
+  // The main window still sets this choice through the control; it goes once
+  // the main window calls SetCreateNew. Borrowed from the form's own controls.
   QRadioButton* rbCreateNew = nullptr;
-  QRadioButton* rbImportfromDOS = nullptr;
-  TZinIbxUserFrame* frameUsers = nullptr;
-  QLabel* lblPasswordsNeeded = nullptr;
-  QLineEdit* edtOperatorPassword = nullptr;
-  QLineEdit* edtOperatorConfirm = nullptr;
 
  protected:
   void PageChanging(QWidget* current_page, QWidget* new_page, bool& cancel) override;
@@ -66,9 +60,9 @@ class TZINNewDatabaseForm : public TZinNoGraphicWizardForm {
   virtual void SaveOrganizationName(const std::string& /*organization*/) {}
 
  private:
-  void BuildPages();
   void BrowseForServer();
 
+  std::unique_ptr<Ui::ZINNewDatabaseForm> FUi;
   std::unique_ptr<TZinNewDatabaseDataModule> FData;
   std::string FLoadedServer;
 };

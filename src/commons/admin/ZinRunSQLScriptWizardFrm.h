@@ -11,11 +11,11 @@
 
 #include "commons/ui/ZinWizardFrm.h"
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
+
+namespace Ui {
+class ZinRunSQLScriptWizardForm;
+}  // namespace Ui
 
 namespace zin {
 
@@ -31,30 +31,13 @@ class TZinRunSQLScriptWizardForm : public TZinNoGraphicWizardForm {
 
   TZinRunSQLScriptExec& Engine() { return *FExec; }
   bool CheckForUpdatesAsked() const { return FCheckForUpdates; }
+  // Whether the error page's box asks for a restore from the backup.
+  bool RestoreAfterAsked() const;
   // True when the run is over (successfully or not) and the result page shows.
   bool RunFinished() const;
   // Sets the file box and shows the file's text.
   void SetSQLFile(const std::string& file_name);
   void FormUpdateUIActionExecute() override;
-
-  QWidget* tbsSelectFile = nullptr;
-  QWidget* tbsBackup = nullptr;
-  QWidget* tbsBackingUp = nullptr;
-  QWidget* tbsRunning = nullptr;
-  QWidget* tbsError = nullptr;
-  QWidget* tbsFinished = nullptr;
-  QLineEdit* edtSQLFile = nullptr;
-  QPushButton* btnSelectFile = nullptr;
-  QPlainTextEdit* memSQLText = nullptr;
-  QLabel* lblDateLastBackedUpVal = nullptr;
-  QCheckBox* ckbBackupData = nullptr;
-  QLabel* lblBackupAlias = nullptr;
-  QPlainTextEdit* memBackupLocation = nullptr;
-  QLineEdit* edtBackupComment = nullptr;
-  QPlainTextEdit* memError = nullptr;
-  QCheckBox* ckbRestoreDB = nullptr;
-  QLabel* lblFinished = nullptr;
-  QPushButton* btnEmail = nullptr;
 
  protected:
   void BeforePageChange(QWidget* current_page, QWidget* new_page) override;
@@ -62,7 +45,6 @@ class TZinRunSQLScriptWizardForm : public TZinNoGraphicWizardForm {
   void reject() override;
 
  private:
-  void BuildPages();
   void SelectFile();
   void StartBackup();
   void BackupDone(std::exception_ptr error);
@@ -71,6 +53,9 @@ class TZinRunSQLScriptWizardForm : public TZinNoGraphicWizardForm {
   void SetBusy(bool busy);
   void EmailErrors();
 
+  std::unique_ptr<Ui::ZinRunSQLScriptWizardForm> FUi;
+  // In the wizard's own button row, which the pages cannot hold.
+  QPushButton* btnEmail = nullptr;
   TZinIbxDataModule& FConnection;
   std::unique_ptr<TZinRunSQLScriptExec> FExec;
   bool FCheckForUpdates = false;

@@ -49,6 +49,15 @@ namespace {
 
 using namespace zin;
 
+// The form's control of that name; the program stops when the form has none,
+// so that a renamed control cannot leave a screenshot silently unfilled.
+template <class T>
+T& Control(QObject& form, const char* name) {
+  T* control = form.findChild<T*>(QString::fromUtf8(name));
+  if (!control) qFatal("%s has no control %s", qPrintable(form.objectName()), name);
+  return *control;
+}
+
 // Saves every page of the wizard, page i under names[i].
 template <std::size_t N>
 bool SaveEachPage(TZinNoGraphicWizardForm& wizard, const QString& folder,
@@ -104,13 +113,14 @@ int main(int argc, char** argv) {
   {
     TZinIbxConnectForm connect;
     connect.PrepareForm(true);
-    connect.UsernameEdit->setText("bob");
-    connect.ServersComboBox->clear();
-    connect.ServersComboBox->addItems({"<local>", "srv"});
-    connect.IbGdbListBox->clear();
-    connect.IbGdbListBox->addItems({"demo-cemetery", "oak", "riverside"});
-    connect.IbGdbListBox->setCurrentRow(1);
-    connect.FdbServerLocationEdit->setText("/var/lib/kestal/firebird/oak.fdb");
+    Control<QLineEdit>(connect, "UsernameEdit").setText("bob");
+    Control<QComboBox>(connect, "ServersComboBox").clear();
+    Control<QComboBox>(connect, "ServersComboBox").addItems({"<local>", "srv"});
+    Control<QListWidget>(connect, "IbGdbListBox").clear();
+    Control<QListWidget>(connect, "IbGdbListBox").addItems({"demo-cemetery", "oak", "riverside"});
+    Control<QListWidget>(connect, "IbGdbListBox").setCurrentRow(1);
+    Control<QLineEdit>(connect, "FdbServerLocationEdit")
+        .setText("/var/lib/kestal/firebird/oak.fdb");
     ok &= zin::screens::SaveWidget(connect, folder, "connect-dialog");
   }
   {
@@ -159,15 +169,16 @@ int main(int argc, char** argv) {
     std::ofstream(script) << "alter table CEMOCC add VETERAN_BRANCH varchar(40)#\n"
                              "update CEMOCC set VETERAN_BRANCH = 'Navy' where VETERAN = 'Y'#\n";
     wizard.SetSQLFile(script);
-    wizard.lblDateLastBackedUpVal->setText("12/14/2026 6:00:00 PM");
-    wizard.lblBackupAlias->setText("A backup of 'demo-cemetery' at:");
-    wizard.memBackupLocation->setPlainText(
-        QString::fromStdString(root + "/archives/demo-cemetery-20261215-093000.fbk"));
-    wizard.edtBackupComment->setText("Backed up on 12/15/2026 9:30:00 AM");
-    wizard.memError->setPlainText(
-        "update CEMOCC set VETERAN_BRANCH = 'Navy' where VETERAN = 'Y'\n"
-        "Error:Column unknown VETERAN_BRANCH");
-    wizard.lblFinished->setText("SQL Script has been run.");
+    Control<QLabel>(wizard, "lblDateLastBackedUpVal").setText("12/14/2026 6:00:00 PM");
+    Control<QLabel>(wizard, "lblBackupAlias").setText("A backup of 'demo-cemetery' at:");
+    Control<QPlainTextEdit>(wizard, "memBackupLocation")
+        .setPlainText(QString::fromStdString(root + "/archives/demo-cemetery-20261215-093000.fbk"));
+    Control<QLineEdit>(wizard, "edtBackupComment").setText("Backed up on 12/15/2026 9:30:00 AM");
+    Control<QPlainTextEdit>(wizard, "memError")
+        .setPlainText(
+            "update CEMOCC set VETERAN_BRANCH = 'Navy' where VETERAN = 'Y'\n"
+            "Error:Column unknown VETERAN_BRANCH");
+    Control<QLabel>(wizard, "lblFinished").setText("SQL Script has been run.");
     const char* names[] = {"sql-1-file",    "sql-2-backup", "sql-3-backing-up",
                            "sql-4-running", "sql-5-errors", "sql-6-finished"};
     ok &= SaveEachPage(wizard, folder, names);
@@ -194,9 +205,9 @@ int main(int argc, char** argv) {
     page.resize(480, 320);
     ok &= zin::screens::SaveWidget(page, folder, "users-frame");
     TZinIbxAuthUserForm user(false, tables);
-    user.UserNameEditBox->setText("BOB");
-    user.FirstNameEditBox->setText("Robert");
-    user.LastNameEditBox->setText("Smith");
+    Control<QLineEdit>(user, "UserNameEditBox").setText("BOB");
+    Control<QLineEdit>(user, "FirstNameEditBox").setText("Robert");
+    Control<QLineEdit>(user, "LastNameEditBox").setText("Smith");
     ok &= zin::screens::SaveWidget(user, folder, "user-dialog");
     TZINDualListBoxFrame assign;
     rtl::TStringList all;
@@ -214,27 +225,30 @@ int main(int argc, char** argv) {
   {
     TZinKestalMetadataBackupForm backup;
     backup.AliasName = "demo-cemetery";
-    backup.AliasBackupLabel->setText("A backup of 'demo-cemetery' at:");
-    backup.FileLocationLabel->setText("/var/lib/kestal/firebird/demo-cemetery.fdb");
-    backup.BackupLocationEdit->setText(
-        "/var/lib/kestal/firebird/archives/demo-cemetery-20261215-093000.fbk");
+    Control<QLabel>(backup, "AliasBackupLabel").setText("A backup of 'demo-cemetery' at:");
+    Control<QLabel>(backup, "FileLocationLabel")
+        .setText("/var/lib/kestal/firebird/demo-cemetery.fdb");
+    Control<QLineEdit>(backup, "BackupLocationEdit")
+        .setText("/var/lib/kestal/firebird/archives/demo-cemetery-20261215-093000.fbk");
     ok &= zin::screens::SaveWidget(backup, folder, "backup");
     TZinKestalMetadataRestoreForm restore;
-    restore.ServersComboBox->clear();
-    restore.ServersComboBox->addItem("<local>");
-    restore.IbGdbListBox->clear();
-    restore.IbGdbListBox->addItems({"demo-cemetery", "oak"});
-    restore.IbGdbListBox->setCurrentRow(0);
-    restore.IbArchivesListBox->addItems({"12/15/2026 9:30:00 AM", "12/1/2026 6:00:00 PM"});
-    restore.IbArchivesListBox->setCurrentRow(0);
-    restore.CommentLabel->setText("Backed up on 12/15/2026 9:30:00 AM");
+    Control<QComboBox>(restore, "ServersComboBox").clear();
+    Control<QComboBox>(restore, "ServersComboBox").addItem("<local>");
+    Control<QListWidget>(restore, "IbGdbListBox").clear();
+    Control<QListWidget>(restore, "IbGdbListBox").addItems({"demo-cemetery", "oak"});
+    Control<QListWidget>(restore, "IbGdbListBox").setCurrentRow(0);
+    Control<QListWidget>(restore, "IbArchivesListBox")
+        .addItems({"12/15/2026 9:30:00 AM", "12/1/2026 6:00:00 PM"});
+    Control<QListWidget>(restore, "IbArchivesListBox").setCurrentRow(0);
+    Control<QLabel>(restore, "CommentLabel").setText("Backed up on 12/15/2026 9:30:00 AM");
     ok &= zin::screens::SaveWidget(restore, folder, "restore");
     TFormOptions options;
     options.BackupAlias = "demo-cemetery";
     options.FromMenu = true;
     options.BackupFile = "/var/lib/kestal/firebird/archives/demo-cemetery-20261215-093000.fbk";
     TZinIbxBackupRestoreWizardForm optimise(options);
-    optimise.memFinished->setPlainText("The database has been optimized.");
+    Control<QPlainTextEdit>(optimise, "memFinished")
+        .setPlainText("The database has been optimized.");
     const char* names[] = {"optimise-1", "optimise-2-backing-up", "optimise-3-restore",
                            "optimise-4-restoring", "optimise-5-finished"};
     ok &= SaveEachPage(optimise, folder, names);
@@ -249,14 +263,14 @@ int main(int argc, char** argv) {
       return std::vector<ibx::TUserInfo>{ann};
     });
     TZINNewDatabaseForm wizard(nullptr, "QVDesktop");
-    wizard.ServersComboBox->clear();
-    wizard.ServersComboBox->addItems({"<local>", "srv"});
-    wizard.edtDataBaseName->setText("Oak Hill");
-    wizard.edtOrganization->setText("Oak Hill Cemetery Association");
+    Control<QComboBox>(wizard, "ServersComboBox").clear();
+    Control<QComboBox>(wizard, "ServersComboBox").addItems({"<local>", "srv"});
+    Control<QLineEdit>(wizard, "edtDataBaseName").setText("Oak Hill");
+    Control<QLineEdit>(wizard, "edtOrganization").setText("Oak Hill Cemetery Association");
     ok &= zin::screens::SaveWidget(wizard, folder, "new-database-1");
     wizard.Data().Tables().memberships.emplace_back("ANN", "QVDESKTOP_ADMINS");
-    wizard.frameUsers->ReloadUserListView();
-    wizard.SetActivePage(wizard.UserTabSheet);
+    Control<TZinIbxUserFrame>(wizard, "frameUsers").ReloadUserListView();
+    wizard.SetActivePage(&Control<QWidget>(wizard, "UserTabSheet"));
     wizard.FormUpdateUIActionExecute();
     ok &= zin::screens::SaveWidget(wizard, folder, "new-database-2-users");
     SetServerUserLister({});

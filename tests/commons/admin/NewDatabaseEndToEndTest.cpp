@@ -28,6 +28,7 @@
 #include "commons/metadata/MetadataTestSupport.h"
 #include "commons/metadata/ZinKestalFolderServices.h"
 #include "commons/metadata/ZinKestalMetadataServices.h"
+#include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/utils/IniFiles.h"
 #include "commons/utils/PlatformSandbox.h"
@@ -39,6 +40,8 @@
 
 namespace zin {
 namespace {
+
+using uitest::Child;
 
 constexpr const char* kAdminPassword = "Fb-Admin-1";
 constexpr const char* kMetadataPassword = "Meta-Pass-1";
@@ -103,10 +106,10 @@ class NewDatabaseEndToEndTest : public ::testing::Test {
   // The wizard as a person fills it: this server, the name "Oak", the
   // default user replaced by ANN (an administrator) and the operator's password.
   static bool FillWizard(TZINNewDatabaseForm& wizard, const std::string& server) {
-    wizard.ServersComboBox->insertItem(0, QString::fromStdString(server));
-    wizard.ServersComboBox->setCurrentIndex(0);
+    Child<QComboBox>(wizard, "ServersComboBox").insertItem(0, QString::fromStdString(server));
+    Child<QComboBox>(wizard, "ServersComboBox").setCurrentIndex(0);
     wizard.LoadServerUsers();
-    wizard.edtDataBaseName->setText("Oak");
+    Child<QLineEdit>(wizard, "edtDataBaseName").setText("Oak");
     wizard.actNextExecute();
     UserTables& tables = wizard.Data().Tables();
     EXPECT_EQ(tables.users.size(), 1u);
@@ -115,16 +118,16 @@ class NewDatabaseEndToEndTest : public ::testing::Test {
     tables.memberships.clear();
     SetUserDialogRunner([](QDialog& dialog) {
       auto& form = static_cast<TZinIbxAuthUserForm&>(dialog);
-      form.UserNameEditBox->setText("ANN");
-      form.PasswordEditBox->setText("Ann-Secret-1");
-      form.ConfirmPasswordEditBox->setText("Ann-Secret-1");
-      form.FirstNameEditBox->setText("Ann");
+      Child<QLineEdit>(form, "UserNameEditBox").setText("ANN");
+      Child<QLineEdit>(form, "PasswordEditBox").setText("Ann-Secret-1");
+      Child<QLineEdit>(form, "ConfirmPasswordEditBox").setText("Ann-Secret-1");
+      Child<QLineEdit>(form, "FirstNameEditBox").setText("Ann");
       return true;
     });
-    wizard.frameUsers->actInsertUserExecute();
+    Child<TZinIbxUserFrame>(wizard, "frameUsers").actInsertUserExecute();
     tables.memberships.emplace_back("ANN", wizard.Data().ProgramName() + "_ADMINS");
-    wizard.edtOperatorPassword->setText("Operator-1");
-    wizard.edtOperatorConfirm->setText("Operator-1");
+    Child<QLineEdit>(wizard, "edtOperatorPassword").setText("Operator-1");
+    Child<QLineEdit>(wizard, "edtOperatorConfirm").setText("Operator-1");
     wizard.FormUpdateUIActionExecute();
     EXPECT_TRUE(wizard.btnFinish->isEnabled());
     wizard.btnFinish->click();
@@ -170,13 +173,13 @@ TEST_F(NewDatabaseEndToEndTest, CreateLogInBackUpRestoreAndRunAScript) {
   // A trial restore over the database once nobody is attached, then back in as ANN.
   form.FileCloseActionExecute();
   TZinKestalMetadataRestoreForm restore;
-  restore.ServersComboBox->setCurrentText(QString::fromStdString(server_name_));
+  Child<QComboBox>(restore, "ServersComboBox").setCurrentText(QString::fromStdString(server_name_));
   restore.RefreshDatabases(true);
-  const auto found = restore.IbGdbListBox->findItems("Oak", Qt::MatchExactly);
+  const auto found = Child<QListWidget>(restore, "IbGdbListBox").findItems("Oak", Qt::MatchExactly);
   ASSERT_EQ(found.size(), 1);
-  restore.IbGdbListBox->setCurrentItem(found.first());
+  Child<QListWidget>(restore, "IbGdbListBox").setCurrentItem(found.first());
   restore.IbGdbListBoxClick();
-  ASSERT_EQ(restore.IbArchivesListBox->count(), 1);
+  ASSERT_EQ(Child<QListWidget>(restore, "IbArchivesListBox").count(), 1);
   restore.OKButtonClick();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !restore.Running(); }, 60000));
   EXPECT_EQ(restore.ResultMessage(), "Your restore for the selected database has been finished.");

@@ -10,9 +10,12 @@
 #include "commons/metadata/ZinINetHttp.h"
 #include "commons/metadata/ZinKestalMetadataServices.h"
 #include "commons/metadata/ZinPatchFinder.h"
+#include "commons/ui/UITestSupport.h"
 
 namespace zin {
 namespace {
+
+using uitest::Child;
 
 // A dialog over a fresh metadata database that registers the database "oak"
 // on the local server.
@@ -33,14 +36,15 @@ class ZinIbxConnectFrmTest : public metatest::MetadataTest {
 
   void Log(TZinIbxConnectForm& form, const char* user, const char* password, bool choose_oak) {
     form.PrepareForm(true);
-    form.UsernameEdit->setText(user);
-    form.PasswordEdit->setText(password);
+    Child<QLineEdit>(form, "UsernameEdit").setText(user);
+    Child<QLineEdit>(form, "PasswordEdit").setText(password);
+    auto& databases = Child<QListWidget>(form, "IbGdbListBox");
     if (choose_oak) {
-      auto found = form.IbGdbListBox->findItems("oak", Qt::MatchExactly);
+      auto found = databases.findItems("oak", Qt::MatchExactly);
       ASSERT_EQ(found.size(), 1);
-      form.IbGdbListBox->setCurrentItem(found.first());
+      databases.setCurrentItem(found.first());
     } else {
-      form.IbGdbListBox->setCurrentRow(-1);
+      databases.setCurrentRow(-1);
     }
   }
 
@@ -82,7 +86,7 @@ TEST_F(ZinIbxConnectFrmTest, AdministratorNeedsAPasswordAndKeepsTheRememberedUse
   } catch (const rtl::Exception& e) {
     EXPECT_STREQ(e.what(), "You must enter the SYSDBA password before continuing.");
   }
-  form.PasswordEdit->setText("secret");
+  Child<QLineEdit>(form, "PasswordEdit").setText("secret");
   form.OkButtonClick();
   rtl::TStringList params;
   form.BuildParamList(params);
@@ -97,17 +101,18 @@ TEST_F(ZinIbxConnectFrmTest, NoPasswordIsOfferedInEitherMode) {
   settings.fallback_admin_password = "masterkey";
   meta::SetMetadataSettings(settings);
   TZinIbxConnectForm form;
-  form.PasswordEdit->setText("left over");
+  Child<QLineEdit>(form, "PasswordEdit").setText("left over");
   form.PrepareForm(false);
   EXPECT_EQ(form.windowTitle(), "Create");
-  EXPECT_TRUE(form.PasswordEdit->text().isEmpty());
+  EXPECT_TRUE(Child<QLineEdit>(form, "PasswordEdit").text().isEmpty());
 }
 
 TEST_F(ZinIbxConnectFrmTest, UpgradeLoginIsCheckedBeforeItBecomesTheAdministrator) {
   TZinIbxConnectForm form;
   Log(form, "upgrade", "wrong", true);
   rtl::TStringList params;
-  TZinIbxConnectForm::SetUpgradeLoginCheck([](const std::string&, const std::string&) { return false; });
+  TZinIbxConnectForm::SetUpgradeLoginCheck(
+      [](const std::string&, const std::string&) { return false; });
   EXPECT_THROW(form.BuildParamList(params), meta::EZinUpdatePasswordException);
   EXPECT_EQ(params.Count(), 0);
 
@@ -119,10 +124,12 @@ TEST_F(ZinIbxConnectFrmTest, UpgradeLoginIsCheckedBeforeItBecomesTheAdministrato
     FAIL() << "a build without validation data took the upgrade login";
   } catch (const meta::EZinUpdatePasswordException& e) {
     EXPECT_STREQ(e.what(),
-                 "The UPGRADE user is only available for deployed versions, please retry using the SYSDBA login");
+                 "The UPGRADE user is only available for deployed versions, please retry using the "
+                 "SYSDBA login");
   }
 
-  TZinIbxConnectForm::SetUpgradeLoginCheck([](const std::string&, const std::string&) { return true; });
+  TZinIbxConnectForm::SetUpgradeLoginCheck(
+      [](const std::string&, const std::string&) { return true; });
   form.BuildParamList(params);
   EXPECT_TRUE(form.LoginAsSchemaUpdates);
   EXPECT_EQ(params.Values("USERNAME"), "sysdba");

@@ -14,6 +14,8 @@
 namespace zin {
 namespace {
 
+using uitest::Child;
+
 TEST(ZinIbxUserFrmeTest, UserEntriesAreCheckedInOrder) {
   UserTables tables;
   tables.users.push_back({"BOB", "Bob", "Smith"});
@@ -52,12 +54,12 @@ class ZinIbxUserFrameTest : public ::testing::Test {
 };
 
 TEST_F(ZinIbxUserFrameTest, AddingAUserKeepsItsPasswordAndBlankNamesBecomeTheCode) {
-  EXPECT_EQ(frame_.GroupsMemo->toPlainText(), "QVDESKTOP_STAFF");
+  EXPECT_EQ(Child<QPlainTextEdit>(frame_, "GroupsMemo").toPlainText(), "QVDESKTOP_STAFF");
   SetUserDialogRunner([](QDialog& dialog) {
     auto& form = static_cast<TZinIbxAuthUserForm&>(dialog);
-    form.UserNameEditBox->setText("ANN");
-    form.PasswordEditBox->setText("s3cret");
-    form.ConfirmPasswordEditBox->setText("s3cret");
+    Child<QLineEdit>(form, "UserNameEditBox").setText("ANN");
+    Child<QLineEdit>(form, "PasswordEditBox").setText("s3cret");
+    Child<QLineEdit>(form, "ConfirmPasswordEditBox").setText("s3cret");
     form.OkButtonClick();
     return form.result() == QDialog::Accepted;
   });
@@ -74,8 +76,8 @@ TEST_F(ZinIbxUserFrameTest, ChangingAUserWithoutANewPasswordLeavesNoPasswordLine
   tables_.passwords.Add("BOB=old");
   SetUserDialogRunner([](QDialog& dialog) {
     auto& form = static_cast<TZinIbxAuthUserForm&>(dialog);
-    EXPECT_TRUE(form.UserNameEditBox->isReadOnly());
-    form.FirstNameEditBox->setText("Robert");
+    EXPECT_TRUE(Child<QLineEdit>(form, "UserNameEditBox").isReadOnly());
+    Child<QLineEdit>(form, "FirstNameEditBox").setText("Robert");
     form.OkButtonClick();
     return form.result() == QDialog::Accepted;
   });
@@ -88,9 +90,9 @@ TEST_F(ZinIbxUserFrameTest, ChangingAUserWithoutANewPasswordLeavesNoPasswordLine
 TEST_F(ZinIbxUserFrameTest, RefusedEntriesKeepTheDialogOpen) {
   SetUserDialogRunner([](QDialog& dialog) {
     auto& form = static_cast<TZinIbxAuthUserForm&>(dialog);
-    form.UserNameEditBox->setText("A B");
-    form.PasswordEditBox->setText("x");
-    form.ConfirmPasswordEditBox->setText("x");
+    Child<QLineEdit>(form, "UserNameEditBox").setText("A B");
+    Child<QLineEdit>(form, "PasswordEditBox").setText("x");
+    Child<QLineEdit>(form, "ConfirmPasswordEditBox").setText("x");
     form.OkButtonClick();
     return form.result() == QDialog::Accepted;
   });
@@ -114,7 +116,8 @@ TEST_F(ZinIbxUserFrameTest, DeletingAsksFirstAndGroupsAreReassigned) {
   });
   frame_.actGroupsExecute();
   ASSERT_EQ(tables_.memberships.size(), 2u);
-  EXPECT_EQ(frame_.GroupsMemo->toPlainText(), "QVDESKTOP_STAFF,QVDESKTOP_ADMINS");
+  EXPECT_EQ(Child<QPlainTextEdit>(frame_, "GroupsMemo").toPlainText(),
+            "QVDESKTOP_STAFF,QVDESKTOP_ADMINS");
 
   dialogs_->Answer(mrYes);
   frame_.actDeleteUserExecute();

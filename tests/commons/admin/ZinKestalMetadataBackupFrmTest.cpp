@@ -14,10 +14,13 @@
 #include "commons/metadata/MetadataTestSupport.h"
 #include "commons/metadata/ZinKestalFolderServices.h"
 #include "commons/metadata/ZinKestalMetadataServices.h"
+#include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 
 namespace zin {
 namespace {
+
+using uitest::Child;
 
 // The database "Parish" of the suite "cem" on the local server, holding one
 // row of a table T, with its archives going to the sandbox.
@@ -25,10 +28,10 @@ class ZinKestalMetadataBackupFrmTest : public metatest::MetadataTest {
  protected:
   void SetUp() override {
     MetadataTest::SetUp();
-    Exec("insert into DB_FOLDERS values ('cem', '" + Root("dbs") + "', '" + Root("arch") + "', '" + Root("upd") +
-         "', '" + Root("rep") + "')");
-    for (meta::TZinMetadataService* service :
-         std::initializer_list<meta::TZinMetadataService*>{&meta::DbAliasService(), &meta::DbArchiveService()}) {
+    Exec("insert into DB_FOLDERS values ('cem', '" + Root("dbs") + "', '" + Root("arch") + "', '" +
+         Root("upd") + "', '" + Root("rep") + "')");
+    for (meta::TZinMetadataService* service : std::initializer_list<meta::TZinMetadataService*>{
+             &meta::DbAliasService(), &meta::DbArchiveService()}) {
       service->SetSuite("cem");
       service->SetServerName("<local>");
     }
@@ -49,7 +52,7 @@ class ZinKestalMetadataBackupFrmTest : public metatest::MetadataTest {
     form.ServerName = "<local>";
     form.FormStartup();
     form.OKButtonClick();
-    EXPECT_FALSE(form.OKButton->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(form, "OKButton").isEnabled());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form.Running(); }, 30000));
     EXPECT_EQ(form.ResultMessage(), "The backup for the selected database has been finished.");
     return form.ResultMessage();
@@ -68,12 +71,12 @@ TEST_F(ZinKestalMetadataBackupFrmTest, BackupAndRestoreRunOffTheGuiThread) {
   metatest::ExecOn(live_, "update T set N = 2");
 
   TZinKestalMetadataRestoreForm restore;
-  auto found = restore.IbGdbListBox->findItems("Parish", Qt::MatchExactly);
+  auto found = Child<QListWidget>(restore, "IbGdbListBox").findItems("Parish", Qt::MatchExactly);
   ASSERT_EQ(found.size(), 1);
-  restore.IbGdbListBox->setCurrentItem(found.first());
+  Child<QListWidget>(restore, "IbGdbListBox").setCurrentItem(found.first());
   restore.IbGdbListBoxClick();
-  ASSERT_EQ(restore.IbArchivesListBox->count(), 1);
-  EXPECT_TRUE(restore.OKButton->isEnabled());
+  ASSERT_EQ(Child<QListWidget>(restore, "IbArchivesListBox").count(), 1);
+  EXPECT_TRUE(Child<QPushButton>(restore, "OKButton").isEnabled());
   restore.OKButtonClick();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !restore.Running(); }, 30000));
   EXPECT_EQ(restore.ResultMessage(), "Your restore for the selected database has been finished.");
@@ -99,20 +102,24 @@ TEST_F(ZinKestalMetadataBackupFrmTest, ARestoreRefusesWhileOthersAreAttachedAndS
   other.SetDatabaseName(live_);
   other.Open();
   TZinKestalMetadataRestoreForm restore;
-  restore.IbGdbListBox->setCurrentItem(restore.IbGdbListBox->findItems("Parish", Qt::MatchExactly).first());
+  Child<QListWidget>(restore, "IbGdbListBox")
+      .setCurrentItem(Child<QListWidget>(restore, "IbGdbListBox")
+                          .findItems("Parish", Qt::MatchExactly)
+                          .first());
   restore.IbGdbListBoxClick();
   restore.OKButtonClick();
   EXPECT_FALSE(restore.Running());
   EXPECT_EQ(dialogs_->LastText(),
-            "There are users connected to this database.  Please have them disconnect and try again.\n\n1 user is "
+            "There are users connected to this database.  Please have them disconnect and try "
+            "again.\n\n1 user is "
             "connected.");
   EXPECT_TRUE(other.Connected());
 }
 
 TEST_F(ZinKestalMetadataBackupFrmTest, WithoutAnArchiveNothingCanBeRestored) {
   TZinKestalMetadataRestoreForm restore;
-  EXPECT_EQ(restore.IbArchivesListBox->count(), 0);
-  EXPECT_FALSE(restore.OKButton->isEnabled());
+  EXPECT_EQ(Child<QListWidget>(restore, "IbArchivesListBox").count(), 0);
+  EXPECT_FALSE(Child<QPushButton>(restore, "OKButton").isEnabled());
 }
 
 TEST_F(ZinKestalMetadataBackupFrmTest, TheOptimiseWizardBacksUpAndRestoresOverTheDatabase) {
@@ -124,12 +131,13 @@ TEST_F(ZinKestalMetadataBackupFrmTest, TheOptimiseWizardBacksUpAndRestoresOverTh
   wizard.actNextExecute();
   EXPECT_FALSE(wizard.btnNext->isEnabled());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard.Working(); }, 30000));
-  ASSERT_EQ(wizard.ActivePage(), wizard.tbsRestore);
+  ASSERT_EQ(wizard.ActivePage(), &Child<QWidget>(wizard, "tbsRestore"));
   metatest::ExecOn(live_, "update T set N = 2");
   wizard.actNextExecute();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard.Working(); }, 30000));
-  ASSERT_EQ(wizard.ActivePage(), wizard.tbsFinished);
-  EXPECT_EQ(wizard.memFinished->toPlainText(), "The database has been optimized.");
+  ASSERT_EQ(wizard.ActivePage(), &Child<QWidget>(wizard, "tbsFinished"));
+  EXPECT_EQ(Child<QPlainTextEdit>(wizard, "memFinished").toPlainText(),
+            "The database has been optimized.");
   EXPECT_TRUE(wizard.btnFinish->isEnabled());
   EXPECT_FALSE(wizard.btnCancel->isEnabled());
   EXPECT_FALSE(wizard.BackupRestoreFailed());

@@ -9,10 +9,13 @@
 #include <filesystem>
 
 #include "commons/metadata/MetadataTestSupport.h"
+#include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 
 namespace zin {
 namespace {
+
+using uitest::Child;
 
 TEST(ZinNewDatabaseFrmTest, DatabaseNamesTakeOnlyLettersDigitsBlanksAndUnderscores) {
   const std::string refused =
@@ -58,9 +61,9 @@ class ZinNewDatabaseWizardTest : public metatest::MetadataTest {
     return *form_;
   }
   void ToUserPage() {
-    Form().edtDataBaseName->setText("Oak Hill");
+    Child<QLineEdit>(Form(), "edtDataBaseName").setText("Oak Hill");
     Form().actNextExecute();
-    ASSERT_EQ(Form().ActivePage(), Form().UserTabSheet);
+    ASSERT_EQ(Form().ActivePage(), &Child<QWidget>(Form(), "UserTabSheet"));
   }
 
   // Saving the wizard's users keeps the server's users in step, in its
@@ -74,10 +77,10 @@ class ZinNewDatabaseWizardTest : public metatest::MetadataTest {
 
 TEST_F(ZinNewDatabaseWizardTest, NextNeedsANameAndRefusesAForbiddenOne) {
   EXPECT_FALSE(Form().btnNext->isEnabled());
-  Form().edtDataBaseName->setText("my-db");
+  Child<QLineEdit>(Form(), "edtDataBaseName").setText("my-db");
   EXPECT_TRUE(Form().btnNext->isEnabled());
   Form().actNextExecute();
-  EXPECT_EQ(Form().ActivePage(), Form().tbsDatabase);
+  EXPECT_EQ(Form().ActivePage(), &Child<QWidget>(Form(), "tbsDatabase"));
   EXPECT_EQ(dialogs_->LastText(),
             "You may only use letters, numbers, spaces or underscores in your database name.");
   ToUserPage();
@@ -92,16 +95,17 @@ TEST_F(ZinNewDatabaseWizardTest,
   EXPECT_EQ(tables.users[0].UserCode, "KESTAL");
   EXPECT_EQ(tables.memberships, (std::vector<std::pair<std::string, std::string>>{
                                     {"KESTAL", "VKR_ADMINS"}, {"KESTAL", "QVDESK_ADMINS"}}));
-  EXPECT_EQ(Form().frameUsers->AllGroupsSH.CommaText(),
+  EXPECT_EQ(Child<TZinIbxUserFrame>(Form(), "frameUsers").AllGroupsSH.CommaText(),
             "QVDESK_ADMINS=N,QVDESK_PUBLIC=N,QVDESK_STAFF=N,VKR_ADMINS=N");
   EXPECT_TRUE(tables.passwords.Values("KESTAL").empty()) << "no password is built in";
   EXPECT_FALSE(Form().btnFinish->isEnabled());
-  EXPECT_NE(Form().lblPasswordsNeeded->text().toStdString().find("KESTAL"), std::string::npos);
+  EXPECT_NE(Child<QLabel>(Form(), "lblPasswordsNeeded").text().toStdString().find("KESTAL"),
+            std::string::npos);
 
   tables.passwords.SetValues("KESTAL", "Typed-1");
   Form().FormUpdateUIActionExecute();
   EXPECT_TRUE(Form().btnFinish->isEnabled()) << "the operator account is on the server already";
-  EXPECT_TRUE(Form().lblPasswordsNeeded->text().isEmpty());
+  EXPECT_TRUE(Child<QLabel>(Form(), "lblPasswordsNeeded").text().isEmpty());
 }
 
 TEST_F(ZinNewDatabaseWizardTest, ServerUsersNeedNoPasswordButANewOperatorAccountDoes) {
@@ -115,16 +119,16 @@ TEST_F(ZinNewDatabaseWizardTest, ServerUsersNeedNoPasswordButANewOperatorAccount
   Form().FormUpdateUIActionExecute();
   EXPECT_FALSE(Form().btnFinish->isEnabled());
 
-  Form().edtOperatorPassword->setText("Op-1");
-  Form().edtOperatorConfirm->setText("Op-2");
+  Child<QLineEdit>(Form(), "edtOperatorPassword").setText("Op-1");
+  Child<QLineEdit>(Form(), "edtOperatorConfirm").setText("Op-2");
   EXPECT_TRUE(Form().btnFinish->isEnabled());
   Form().btnFinish->click();
   EXPECT_EQ(dialogs_->LastText(), "Password and Confirm passwords do not match. Please try again");
   EXPECT_EQ(Form().result(), QDialog::Rejected);
-  EXPECT_TRUE(Form().edtOperatorPassword->text().isEmpty());
+  EXPECT_TRUE(Child<QLineEdit>(Form(), "edtOperatorPassword").text().isEmpty());
 
-  Form().edtOperatorPassword->setText("Op-1");
-  Form().edtOperatorConfirm->setText("Op-1");
+  Child<QLineEdit>(Form(), "edtOperatorPassword").setText("Op-1");
+  Child<QLineEdit>(Form(), "edtOperatorConfirm").setText("Op-1");
   Form().btnFinish->click();
   EXPECT_EQ(Form().result(), QDialog::Accepted);
   EXPECT_EQ(Form().Data().OperatorPassword, "Op-1");
@@ -142,7 +146,7 @@ TEST_F(ZinNewDatabaseWizardTest, UsersGoneFromTheServerLeaveTheListWithTheirGrou
 }
 
 TEST_F(ZinNewDatabaseWizardTest, OpenDataCreatesTheDatabaseAndGivesItsParameters) {
-  Form().edtDataBaseName->setText(" Oak ");
+  Child<QLineEdit>(Form(), "edtDataBaseName").setText(" Oak ");
   rtl::TStringList params;
   EXPECT_EQ(Form().OpenData(params), 1);
   const std::string path = params.Values("DATABASENAME");

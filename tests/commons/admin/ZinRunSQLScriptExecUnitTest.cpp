@@ -11,11 +11,14 @@
 
 #include "commons/admin/AdminTestSupport.h"
 #include "commons/admin/ZinRunSQLScriptWizardFrm.h"
+#include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "rtl/SysUtils.h"
 
 namespace zin {
 namespace {
+
+using uitest::Child;
 
 class ZinRunSQLScriptExecTest : public admintest::ConnectedTest {
  protected:
@@ -142,14 +145,14 @@ TEST_F(ZinRunSQLScriptExecTest, WizardWithoutBackupRunsTheScriptOffTheGuiThreadA
   wizard.SetSQLFile(Script("ok.sqlpatch",
                            "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, "
                            "ENTRY_DESCRIPTION) values ('I', 'patch', 'wizard', 'x')#\n"));
-  EXPECT_TRUE(wizard.memSQLText->toPlainText().contains("SY_EVT_ENTRIES"));
+  EXPECT_TRUE(Child<QPlainTextEdit>(wizard, "memSQLText").toPlainText().contains("SY_EVT_ENTRIES"));
   wizard.actNextExecute();
-  ASSERT_EQ(wizard.ActivePage(), wizard.tbsBackup);
-  wizard.ckbBackupData->setChecked(false);
+  ASSERT_EQ(wizard.ActivePage(), &Child<QWidget>(wizard, "tbsBackup"));
+  Child<QCheckBox>(wizard, "ckbBackupData").setChecked(false);
   wizard.actNextExecute();
   ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.RunFinished(); }, 20000));
-  EXPECT_EQ(wizard.ActivePage(), wizard.tbsFinished);
-  EXPECT_EQ(wizard.lblFinished->text(), "SQL Script has been run.");
+  EXPECT_EQ(wizard.ActivePage(), &Child<QWidget>(wizard, "tbsFinished"));
+  EXPECT_EQ(Child<QLabel>(wizard, "lblFinished").text(), "SQL Script has been run.");
   EXPECT_TRUE(wizard.Engine().RunRecorded());
   EXPECT_EQ(Scalar("select count(*) from sy_sql_scripts where SQL_SUCCESSFUL_YN = 'y'"), 1);
   EXPECT_EQ(dialogs->Count(), 0);
@@ -167,9 +170,9 @@ TEST_F(ZinRunSQLScriptExecTest, WizardCancelStopsAnEndlessScriptAndRollsItBack) 
   bool closed = false;
   QObject::connect(&wizard, &QDialog::rejected, [&closed] { closed = true; });
   wizard.actNextExecute();
-  wizard.ckbBackupData->setChecked(false);
+  Child<QCheckBox>(wizard, "ckbBackupData").setChecked(false);
   wizard.actNextExecute();
-  ASSERT_EQ(wizard.ActivePage(), wizard.tbsRunning);
+  ASSERT_EQ(wizard.ActivePage(), &Child<QWidget>(wizard, "tbsRunning"));
   QTest::qWait(100);
   ASSERT_TRUE(wizard.btnCancel->isEnabled());
   QTest::mouseClick(wizard.btnCancel, Qt::LeftButton);
@@ -184,7 +187,7 @@ TEST_F(ZinRunSQLScriptExecTest, WizardStaysOnTheFirstPageWithoutAFile) {
   ScopedRecordingDialogs dialogs;
   TZinRunSQLScriptWizardForm wizard(*module_);
   EXPECT_THROW(wizard.actNextExecute(), rtl::Exception);
-  EXPECT_EQ(wizard.ActivePage(), wizard.tbsSelectFile);
+  EXPECT_EQ(wizard.ActivePage(), &Child<QWidget>(wizard, "tbsSelectFile"));
 }
 
 TEST_F(ZinRunSQLScriptExecTest, WizardRefusesAScriptEndingInsideAStatement) {
@@ -198,7 +201,7 @@ TEST_F(ZinRunSQLScriptExecTest, WizardRefusesAScriptEndingInsideAStatement) {
   } catch (const rtl::Exception& e) {
     EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
   }
-  EXPECT_EQ(wizard.ActivePage(), wizard.tbsSelectFile);
+  EXPECT_EQ(wizard.ActivePage(), &Child<QWidget>(wizard, "tbsSelectFile"));
 }
 
 }  // namespace
