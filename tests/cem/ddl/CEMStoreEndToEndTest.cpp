@@ -330,7 +330,8 @@ TEST_F(CEMStoreEndToEndTest, ReadValuesOfEveryKindCompareEqualWhenTheOccupantIsS
       "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCFNAME, OCCDOB, "
       "OPENING_COST, RELATIVES, INTERMENT, LASTEDITDATE) values ('A', 7, 2, 'Jones', null, "
       "'1931-02-03', 0.1, '" +
-      long_memo.substr(0, 20000) + "' || '" + long_memo.substr(20000) +
+      long_memo.substr(0, 14000) + "' || '" + long_memo.substr(14000, 14000) + "' || '" +
+      long_memo.substr(28000) +
       "', null, '2026-12-17 10:42:31.1234');");
   TStorage& store = OpenStore();
   TCustomCemocc* occupant = store.TCustomCemocc_ByPK("A", 7, 2);
