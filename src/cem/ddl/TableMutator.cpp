@@ -225,7 +225,7 @@ std::string TableMutator::KeyCondition(const TableModel& old_item) const {
   AppendWhere(statement, old_item);
   constexpr std::string_view kWhere = " where  ";
   return statement.text.size() > kWhere.size() ? statement.text.substr(kWhere.size())
-                                                : std::string();
+                                               : std::string();
 }
 
 TableMutator::Statement TableMutator::InsertStatement(const TableModel& new_item) const {
@@ -404,8 +404,8 @@ void TableMutator::RaiseUpdateConflict(const TableModel& old_item) {
   if (FQuery->Eof()) throw EUpdateConflict::Deleted(std::string(table_->name), key);
   std::optional<EUpdateConflict::LastEdit> last_edit;
   if (records_edits && !FQuery->Fields(0).IsNull() && !FQuery->Fields(1).IsNull()) {
-    last_edit = EUpdateConflict::LastEdit{FQuery->Fields(0).AsString(),
-                                          FQuery->Fields(1).AsDateTime()};
+    last_edit =
+        EUpdateConflict::LastEdit{FQuery->Fields(0).AsString(), FQuery->Fields(1).AsDateTime()};
   }
   throw EUpdateConflict::Changed(std::string(table_->name), key, std::move(last_edit));
 }

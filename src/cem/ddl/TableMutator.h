@@ -14,7 +14,8 @@
 // - `ApplyUpdates` inserts each working row that has no pristine twin and
 //   updates the changed columns of each row that differs from its twin.
 // An update of a keyed table writes its row only while the columns it
-// assigns still hold the twin's values (compared NULL-safe, the twin's values
+// assigns still hold the twin's values (a NULL as the row was read: the NULL
+// sentinel, or the zero value of a column without one; the twin's values
 // bound as parameters so that dates and amounts compare as the database holds
 // them); when it touches no row, another user changed one of those columns or
 // deleted the row since it was read, and the pass raises EUpdateConflict.

@@ -33,10 +33,9 @@ EUpdateConflict EUpdateConflict::Deleted(std::string table, std::string key) {
 
 EUpdateConflict EUpdateConflict::Changed(std::string table, std::string key,
                                          std::optional<LastEdit> last_edit) {
-  const std::string by =
-      last_edit ? fmt::format("{} at {}", last_edit->user,
-                              rtl::FormatDateTime("ddddd t", last_edit->date))
-                : std::string("another user");
+  const std::string by = last_edit ? fmt::format("{} at {}", last_edit->user,
+                                                 rtl::FormatDateTime("ddddd t", last_edit->date))
+                                   : std::string("another user");
   std::string message = fmt::format(
       "The {} record with {} was changed by {} after you opened it; {}", table, key, by, kNotSaved);
   return EUpdateConflict(std::move(message), std::move(table), std::move(key), false,

@@ -331,8 +331,7 @@ TEST_F(CEMStoreEndToEndTest, ReadValuesOfEveryKindCompareEqualWhenTheOccupantIsS
       "OPENING_COST, RELATIVES, INTERMENT, LASTEDITDATE) values ('A', 7, 2, 'Jones', null, "
       "'1931-02-03', 0.1, '" +
       long_memo.substr(0, 14000) + "' || '" + long_memo.substr(14000, 14000) + "' || '" +
-      long_memo.substr(28000) +
-      "', null, '2026-12-17 10:42:31.1234');");
+      long_memo.substr(28000) + "', null, '2026-12-17 10:42:31.1234');");
   TStorage& store = OpenStore();
   TCustomCemocc* occupant = store.TCustomCemocc_ByPK("A", 7, 2);
   ASSERT_NE(occupant, nullptr);

@@ -83,15 +83,17 @@ class TableMutatorServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (kInChild) GTEST_SKIP() << "the second process itself";
-    const std::string why =
-        server_.Start(database_.Folder(), kAdminPassword, {{"ANN", kUserPassword}, {"BOB", kUserPassword}});
+    const std::string why = server_.Start(database_.Folder(), kAdminPassword,
+                                          {{"ANN", kUserPassword}, {"BOB", kUserPassword}});
     if (!why.empty()) GTEST_SKIP() << "no database server could be started: " << why;
     name_ = server_.Server() + ":" + database_.Path();
     admin_ = OpenStore(name_, "SYSDBA");
     Run("grant rdb$admin to ANN");
     Run("grant rdb$admin to BOB");
-    Run("insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME) values ('A', 7, 2, 'Jones')");
-    Run("insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME) values ('A', 8, 0, 'Brown')");
+    Run("insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME) values ('A', 7, 2, "
+        "'Jones')");
+    Run("insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME) values ('A', 8, 0, "
+        "'Brown')");
     bob_ = OpenStore(name_, "BOB");
   }
   void TearDown() override {
@@ -142,7 +144,8 @@ class TableMutatorServerTest : public ::testing::Test {
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     pid_t pid = -1;
-    const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int error =
+        posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) return ::testing::AssertionFailure() << "cannot start " << program;
 
