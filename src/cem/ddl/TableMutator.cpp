@@ -12,9 +12,11 @@
 #include "cem/ddl/ColumnLiteral.h"
 #include "cem/ddl/TableModel.h"
 #include "cem/ddl/TableModels.h"
+#include "cem/ddl/UpdateConflict.h"
 #include "commons/ddl/ZinIbxModels.h"
 #include "commons/ibx/IBCharset.h"
 #include "commons/ibx/IBDatabase.h"
+#include "commons/ibx/IBParams.h"
 #include "commons/ibx/IBSQL.h"
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinStringsSql.h"
@@ -42,6 +44,36 @@ bool IsNullSentinel(const TableColumn& column, const ColumnValue& value) {
     return std::get<double>(value) == NullDateTime;
   }
   return false;
+}
+
+// Binds `value` of a column of that kind as the database would hold it.
+void BindValue(ibx::TIBParam& param, ColumnKind kind, const ColumnValue& value) {
+  switch (kind) {
+    case ColumnKind::kText:
+      param.SetAsString(std::get<std::string>(value));
+      return;
+    case ColumnKind::kInt16:
+      param.SetAsInteger(std::get<std::int16_t>(value));
+      return;
+    case ColumnKind::kInt32:
+      param.SetAsInteger(std::get<std::int32_t>(value));
+      return;
+    case ColumnKind::kInt64:
+      param.SetAsInt64(std::get<std::int64_t>(value));
+      return;
+    case ColumnKind::kCurrency:
+      param.SetAsCurrency(std::get<rtl::Currency>(value));
+      return;
+    case ColumnKind::kDouble:
+      param.SetAsFloat(std::get<double>(value));
+      return;
+    case ColumnKind::kDate:
+      param.SetAsDate(std::get<double>(value));
+      return;
+    case ColumnKind::kTimestamp:
+      param.SetAsDateTime(std::get<double>(value));
+      return;
+  }
 }
 
 // A key value as a number, for the test "negative is temporary".
@@ -111,6 +143,9 @@ void TableMutator::ApplyDeletes() {
   for (int i = 0; i < count; ++i) {
     const TableModel* old_item = FOldModels->GetItem(i);
     if (FNewModels->FindItemID(old_item->DoppelGangerID()) == nullptr) {
+      // A row someone else deleted already is no error: it is gone, as the
+      // user asked, and refusing would leave a delete pending that no save
+      // could ever write.
       ExecSQL(DeleteStatement(*old_item));
     }
   }
@@ -121,8 +156,14 @@ void TableMutator::ApplyUpdates() {
   for (int i = 0; i < count; ++i) {
     const TableModel* new_item = FNewModels->GetItem(i);
     const TableModel* old_item = FOldModels->FindItemID(new_item->DoppelGangerID());
-    ExecSQL(old_item != nullptr ? UpdateStatement(*old_item, *new_item)
-                                : InsertStatement(*new_item));
+    if (old_item == nullptr) {
+      ExecSQL(InsertStatement(*new_item));
+      continue;
+    }
+    const Statement update = UpdateStatement(*old_item, *new_item);
+    if (update.text.empty()) continue;
+    // Without a key the update is meant for every row, however many there are.
+    if (ExecSQL(update) == 0 && !table_->key.empty()) RaiseUpdateConflict(*old_item);
   }
 }
 
@@ -161,8 +202,7 @@ void TableMutator::AppendLiteral(Statement& statement, int index, const ColumnVa
   }
   const std::string literal = SqlLiteral(value, column.kind);
   if (column.kind == ColumnKind::kText) {
-    statement.texts.push_back(
-        {statement.text.size(), literal.size(), std::get<std::string>(value), index});
+    statement.values.push_back({statement.text.size(), literal.size(), value, index, false});
   }
   statement.text += literal;
 }
@@ -178,6 +218,14 @@ void TableMutator::AppendWhere(Statement& statement, const TableModel& old_item)
     statement.text += " = ";
     AppendLiteral(statement, index, old_item.GetColumn(index));
   }
+}
+
+std::string TableMutator::KeyCondition(const TableModel& old_item) const {
+  Statement statement;
+  AppendWhere(statement, old_item);
+  constexpr std::string_view kWhere = " where  ";
+  return statement.text.size() > kWhere.size() ? statement.text.substr(kWhere.size())
+                                               : std::string();
 }
 
 TableMutator::Statement TableMutator::InsertStatement(const TableModel& new_item) const {
@@ -199,8 +247,8 @@ TableMutator::Statement TableMutator::InsertStatement(const TableModel& new_item
   statement.text =
       "insert into " + std::string(table_->name) + " " + "    (" + column_list + ")" + "values (";
   const std::size_t shift = statement.text.size();
-  for (auto& text : values.texts) text.offset += shift;
-  statement.texts = std::move(values.texts);
+  for (auto& value : values.values) value.offset += shift;
+  statement.values = std::move(values.values);
   statement.text += values.text + ")";
   return statement;
 }
@@ -223,6 +271,29 @@ TableMutator::Statement TableMutator::UpdateStatement(const TableModel& old_item
   statement.text.pop_back();
   statement.text += " ";
   AppendWhere(statement, old_item);
+  if (table_->key.empty()) return statement;
+  // The row must still hold what the user saw in every column this update
+  // assigns; the key columns are pinned by the key condition already.
+  for (int i = 0; i < table_->ColumnCount(); ++i) {
+    const TableColumn& column = table_->columns[i];
+    const ColumnValue old_value = old_item.GetColumn(i);
+    if (column.key_order > 0 || old_value == new_item.GetColumn(i)) continue;
+    // A model that keeps whole days of a timestamp never saw its time of day.
+    const std::string name = column.whole_day ? "cast(" + std::string(column.name) + " as date)"
+                                              : std::string(column.name);
+    if (IsNullSentinel(column, old_value)) {
+      statement.text += " and " + name + " is null";
+      continue;
+    }
+    // A column read without NULL sentinels reads a NULL as its zero value.
+    const bool null_read_as_zero = !column.nullable && old_value == ZeroValue(column.kind);
+    statement.text += null_read_as_zero ? " and (" + name + " is null or " + name + " = "
+                                        : " and " + name + " = ";
+    const std::string literal = SqlLiteral(old_value, column.kind);
+    statement.values.push_back({statement.text.size(), literal.size(), old_value, i, true});
+    statement.text += literal;
+    if (null_read_as_zero) statement.text += ")";
+  }
   return statement;
 }
 
@@ -235,28 +306,38 @@ TableMutator::Statement TableMutator::DeleteStatement(const TableModel& old_item
 
 void TableMutator::CheckTexts(const Statement& statement) const {
   const ibx::TIBDatabase& database = FStorage->Database();
-  for (const Statement::TextValue& text : statement.texts) {
+  for (const Statement::Value& value : statement.values) {
+    // The twin's values were read from the database, so it holds them.
+    if (value.always_bound) continue;
     const std::optional<std::size_t> at =
-        ibx::FirstUnheldCharacter(text.value, database.ClientCharset());
+        ibx::FirstUnheldCharacter(std::get<std::string>(value.value), database.ClientCharset());
     if (!at) continue;
     throw rtl::EDatabaseError(fmt::format(
         "{}.{}: character {} of the text cannot be held in the database's character set {}",
-        table_->name, table_->columns[static_cast<std::size_t>(text.column)].name, *at + 1,
+        table_->name, table_->columns[static_cast<std::size_t>(value.column)].name, *at + 1,
         database.CharacterSet()));
   }
 }
 
-void TableMutator::ExecSQL(const Statement& statement) {
-  if (rtl::Trim(statement.text).empty()) return;
+std::int64_t TableMutator::ExecSQL(const Statement& statement) {
+  if (rtl::Trim(statement.text).empty()) return 0;
   zin::DebugTrace(statement.text, kMutatorTraceCategory);
   CheckTexts(statement);
 
-  // Bind text values, longest first, until no literal and not the statement
-  // exceeds what the server takes. The traced text stays the literal one.
-  std::vector<const Statement::TextValue*> bound;
+  // The twin's values always run as parameters. Bind text values too,
+  // longest first, until no literal and not the statement exceeds what the
+  // server takes. The traced text stays the literal one.
+  std::vector<const Statement::Value*> bound;
   std::size_t length = statement.text.size();
-  std::vector<const Statement::TextValue*> by_length;
-  for (const auto& text : statement.texts) by_length.push_back(&text);
+  std::vector<const Statement::Value*> by_length;
+  for (const auto& value : statement.values) {
+    if (value.always_bound) {
+      bound.push_back(&value);
+      length -= value.length - 1;
+    } else {
+      by_length.push_back(&value);
+    }
+  }
   std::stable_sort(by_length.begin(), by_length.end(),
                    [](const auto* a, const auto* b) { return a->length > b->length; });
   for (const auto* text : by_length) {
@@ -293,10 +374,40 @@ void TableMutator::ExecSQL(const Statement& statement) {
   if (!bound.empty()) {
     FQuery->Prepare();
     for (std::size_t i = 0; i < bound.size(); ++i) {
-      FQuery->Params().AtPlaceholder(static_cast<int>(i)).SetAsString(bound[i]->value);
+      const TableColumn& column = table_->columns[static_cast<std::size_t>(bound[i]->column)];
+      BindValue(FQuery->Params().AtPlaceholder(static_cast<int>(i)),
+                column.whole_day ? ColumnKind::kDate : column.kind, bound[i]->value);
     }
   }
   FQuery->ExecQuery();
+  return FQuery->RowsAffected();
+}
+
+void TableMutator::RaiseUpdateConflict(const TableModel& old_item) {
+  const std::string key = KeyCondition(old_item);
+  const bool records_edits =
+      table_->IndexOf("LASTEDITUSER") >= 0 && table_->IndexOf("LASTEDITDATE") >= 0;
+  // Read on the save's own transaction, which sees what made the update miss.
+  FQuery->Close();
+  FQuery->SQL().Clear();
+  FQuery->SetSQLText(fmt::format("select {} from {} where {}",
+                                 records_edits ? "LASTEDITUSER, LASTEDITDATE" : "1", table_->name,
+                                 key));
+  struct CloseAfter {
+    ibx::TIBSQL& query;
+    ~CloseAfter() {
+      query.Close();
+      query.SQL().Clear();
+    }
+  } close_after{*FQuery};
+  FQuery->ExecQuery();
+  if (FQuery->Eof()) throw EUpdateConflict::Deleted(std::string(table_->name), key);
+  std::optional<EUpdateConflict::LastEdit> last_edit;
+  if (records_edits && !FQuery->Fields(0).IsNull() && !FQuery->Fields(1).IsNull()) {
+    last_edit =
+        EUpdateConflict::LastEdit{FQuery->Fields(0).AsString(), FQuery->Fields(1).AsDateTime()};
+  }
+  throw EUpdateConflict::Changed(std::string(table_->name), key, std::move(last_edit));
 }
 
 }  // namespace cem

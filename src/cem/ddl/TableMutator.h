@@ -13,6 +13,15 @@
 // - `ApplyDeletes` deletes each pristine row that has no working twin;
 // - `ApplyUpdates` inserts each working row that has no pristine twin and
 //   updates the changed columns of each row that differs from its twin.
+// An update of a keyed table writes its row only while the columns it
+// assigns still hold the twin's values (a NULL as the row was read: the NULL
+// sentinel, or the zero value of a column without one; the twin's values
+// bound as parameters so that dates and amounts compare as the database holds
+// them); when it touches no row, another user changed one of those columns or
+// deleted the row since it was read, and the pass raises EUpdateConflict.
+// Concurrent edits of other columns of the row are kept, not refused: nothing
+// of them is overwritten. A delete that finds its row already gone is no
+// error: what the user asked for holds.
 // Every statement is traced with category 8 before it runs. A text that the
 // database's character set cannot hold is refused before its statement runs
 // (rtl::EDatabaseError naming the table and column), never stored changed. A
@@ -25,6 +34,7 @@
 // One thread, inside the store's unit of work.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,7 +84,10 @@ class TableMutator : public zin::TCustomModelMutator {
   // The key pass. Raises the access layer's error when the generator fails,
   // EAssertionFailed when a kCascade table has no cascade.
   void ResolveKeys() override;
-  // Inserts and updates, working rows first to last.
+  // Inserts and updates, working rows first to last. Raises EUpdateConflict
+  // when a row to update was changed or deleted by someone else since it was
+  // read (the rows written before it stay in the transaction for the caller
+  // to roll back).
   void ApplyUpdates() override;
   // Deletes, pristine rows first to last.
   virtual void ApplyDeletes();
@@ -90,24 +103,28 @@ class TableMutator : public zin::TCustomModelMutator {
                             const TableModel* new_item);
 
   // The statements as they are traced: the insert of a working row, the
-  // update of a working row against its twin (empty when no column differs)
-  // and the delete of a pristine row.
+  // update of a working row against its twin (empty when no column differs;
+  // its where part compares the key and the twin's values of the assigned
+  // columns, which run as parameters) and the delete of a pristine row.
   std::string BuildInsertSQL(const TableModel& new_item) const;
   std::string BuildUpdateSQL(const TableModel& old_item, const TableModel& new_item) const;
   std::string BuildDeleteSQL(const TableModel& old_item) const;
 
  private:
-  // A statement's literal text and where its text values sit in it, so that
-  // one too long for the database can bind them as parameters instead.
+  // A statement's literal text and where its values sit in it: text values,
+  // so that one too long for the database can bind them as parameters
+  // instead, and the twin's values an update compares, which always run as
+  // parameters.
   struct Statement {
-    struct TextValue {
+    struct Value {
       std::size_t offset;  // of the literal in `text`
       std::size_t length;  // of the literal
-      std::string value;
-      int column;  // the column's index
+      ColumnValue value;
+      int column;         // the column's index
+      bool always_bound;  // a twin's value of the where part
     };
     std::string text;
-    std::vector<TextValue> texts;
+    std::vector<Value> values;
   };
 
   Statement InsertStatement(const TableModel& new_item) const;
@@ -121,8 +138,14 @@ class TableMutator : public zin::TCustomModelMutator {
   void AppendLiteral(Statement& statement, int index, const ColumnValue& value) const;
   // " where " and the key condition of `old_item`; empty for a table without key.
   void AppendWhere(Statement& statement, const TableModel& old_item) const;
-  // Runs one statement (nothing for a blank one).
-  void ExecSQL(const Statement& statement);
+  // The key condition of `old_item` as the where part writes it, without " where ".
+  std::string KeyCondition(const TableModel& old_item) const;
+  // Runs one statement (nothing for a blank one) and answers how many rows it
+  // touched.
+  std::int64_t ExecSQL(const Statement& statement);
+  // Raises EUpdateConflict for the update of `old_item`'s row that touched no
+  // row, telling a deleted row from a changed one.
+  [[noreturn]] void RaiseUpdateConflict(const TableModel& old_item);
 
   zin::TZinIbxModelsStorage* FStorage;
   std::unique_ptr<ibx::TIBSQL> FQuery;

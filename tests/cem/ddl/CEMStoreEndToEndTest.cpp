@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/CEMUnitOfWork.h"
 #include "cem/ddl/CemdeedModels.h"
 #include "cem/ddl/CemoccModels.h"
@@ -24,6 +25,8 @@
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
 #include "commons/utils/ZinDebug.h"
+#include "rtl/Currency.h"
+#include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 #include "support/TestDatabase.h"
 
@@ -110,7 +113,7 @@ TEST_F(CEMStoreEndToEndTest, ReadOccupantWithANewLastNameIsSavedByOneUpdateOfTha
   store.ApplyUpdates();
 
   EXPECT_EQ(statements_, Lines{"update CEMOCC    set OCCLNAME = 'Smith'  where  OCCCEMCODE = 'A' "
-                               "and OCCIDNBR = 7 and OCCLEVEL = 2"});
+                               "and OCCIDNBR = 7 and OCCLEVEL = 2 and OCCLNAME = 'Jones'"});
   EXPECT_EQ(unit_traces_, kStartAndCommitTraces);
   EXPECT_EQ(Committed("select OCCLNAME || ' ' || OCCFNAME from CEMOCC"), Lines{"Smith Mary"});
   ExpectCachesEmpty();
@@ -316,6 +319,41 @@ TEST_F(CEMStoreEndToEndTest, RowOfATableWithoutKeyIsReadOnceAndWrittenWithoutWhe
   store.QvOptionsCache()->Add();
   EXPECT_EQ(store.TCustomQvOption_ByPK(), nullptr);
   EXPECT_EQ(store.TQvOptions_ByCreateFirstPage(10, "", "")->Count(), 0);
+}
+
+// A save compares the values it read with what the database holds now; a
+// value that does not survive the way back (a time of day in milliseconds,
+// an amount, a NULL, a memo too long for a literal) would refuse every edit.
+TEST_F(CEMStoreEndToEndTest, ReadValuesOfEveryKindCompareEqualWhenTheOccupantIsSaved) {
+  const std::string long_memo(40000, 'r');
+  Database().RunSql(
+      "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCFNAME, OCCDOB, "
+      "OPENING_COST, RELATIVES, INTERMENT, LASTEDITDATE) values ('A', 7, 2, 'Jones', null, "
+      "'1931-02-03', 0.1, '" +
+      long_memo.substr(0, 14000) + "' || '" + long_memo.substr(14000, 14000) + "' || '" +
+      long_memo.substr(28000) + "', null, '2026-12-17 10:42:31.1234');");
+  TStorage& store = OpenStore();
+  TCustomCemocc* occupant = store.TCustomCemocc_ByPK("A", 7, 2);
+  ASSERT_NE(occupant, nullptr);
+  ASSERT_EQ(occupant->GetRelatives().size(), long_memo.size());
+  occupant->SetOccfname("Mary");
+  occupant->SetOccdob(rtl::EncodeDate(1932, 3, 4));
+  occupant->SetOpeningCost(rtl::Currency::FromRaw(123456));
+  occupant->SetRelatives("Brown");
+  occupant->SetInterment("12");
+  occupant->SetLasteditdate(rtl::EncodeDateTime(2026, 12, 18, 9, 0, 0));
+  store.ApplyUpdates();
+  EXPECT_EQ(Committed("select OCCFNAME || ' ' || OCCDOB || ' ' || OPENING_COST || ' ' || "
+                      "RELATIVES || ' ' || INTERMENT || ' ' || LASTEDITDATE from CEMOCC"),
+            Lines{"Mary 1932-03-04 12.3456 Brown 12 2026-12-18 09:00:00.0000"});
+
+  // And back: a nullable column read with a value, saved as NULL.
+  occupant = store.TCustomCemocc_ByPK("A", 7, 2);
+  ASSERT_NE(occupant, nullptr);
+  occupant->SetInterment(NullString);
+  occupant->SetRelatives(long_memo);
+  store.ApplyUpdates();
+  EXPECT_EQ(Committed("select coalesce(INTERMENT, 'null') from CEMOCC"), Lines{"null"});
 }
 
 }  // namespace

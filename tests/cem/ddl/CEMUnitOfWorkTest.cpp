@@ -594,7 +594,8 @@ TEST_F(CEMUnitOfWorkStoreTest, FailureAfterDeletesAndInsertsRollsThemAllBack) {
   ASSERT_LT(std::get<std::int32_t>(new_link->GetColumn(link_id)), 0);
   // A caption too long for its column makes the update of the link fail,
   // after the delete and the insert of the occupants.
-  TableModel* link = AddReadRow(kQvOccupantLinksTable, {{"LINK_ID", std::int32_t{50}}});
+  TableModel* link = AddReadRow(kQvOccupantLinksTable, {{"LINK_ID", std::int32_t{50}},
+                                                        {"LINK_CAPTION", std::string("Obituary")}});
   link->SetColumn(kQvOccupantLinksTable.IndexOf("LINK_CAPTION"), std::string(300, 'x'));
 
   EXPECT_THROW(store_->ApplyUpdates(), rtl::EDatabaseError);

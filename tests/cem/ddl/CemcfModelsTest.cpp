@@ -69,7 +69,8 @@ TEST_F(CemcfModelsTest, ReadCemeteryUpdatesOnlyItsChangedColumnAndNothingWhenSet
   ASSERT_NE(cemetery, nullptr);
   cemetery->SetName("X");
   store.ApplyUpdates();
-  EXPECT_EQ(statements_, Lines{"update CEMCF    set NAME = 'X'  where  CODE = 'A'"});
+  EXPECT_EQ(statements_,
+            Lines{"update CEMCF    set NAME = 'X'  where  CODE = 'A' and NAME = 'Oak Hill'"});
   EXPECT_EQ(Committed("select NAME from CEMCF"), Lines{"X"});
 }
 

@@ -64,7 +64,8 @@ TEST_F(CemcntrlModelsTest, RaisedHighNumberUpdatesThatColumnKeyedOnCodeAndType) 
   store.ApplyUpdates();
   EXPECT_EQ(
       statements_,
-      Lines{"update CEMCNTRL    set CTRLHIGHNBR = 11  where  CTRLCEMCODE = 'A' and CTRLTYPE = 3"});
+      Lines{"update CEMCNTRL    set CTRLHIGHNBR = 11  where  CTRLCEMCODE = 'A' and CTRLTYPE = 3 "
+            "and CTRLHIGHNBR = 10"});
 }
 
 TEST_F(CemcntrlModelsTest,

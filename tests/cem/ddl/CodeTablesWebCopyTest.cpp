@@ -45,7 +45,8 @@ TEST_F(CodeTablesWebCopyTest, StatusWithoutHostedCodeReadsTheNullIntegerAndWrite
   store.ApplyUpdates();
 
   EXPECT_EQ(statements_,
-            Lines{"update CEMSTAT    set QV_OSTREL_STATUS_CODES_ID = null  where  STATUSCODE = 8"});
+            Lines{"update CEMSTAT    set QV_OSTREL_STATUS_CODES_ID = null  where  STATUSCODE = 8 "
+                  "and QV_OSTREL_STATUS_CODES_ID = 3"});
   EXPECT_EQ(Committed("select count(*) from CEMSTAT where QV_OSTREL_STATUS_CODES_ID is null"),
             Lines{"3"})
       << "the code-0 row, 7 and 8";

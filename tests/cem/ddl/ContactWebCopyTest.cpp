@@ -124,7 +124,8 @@ TEST_F(ContactWebCopyTest, NullLevelsOfAContactServiceItemAreReadAndWrittenAsNul
   store.ApplyUpdates();
 
   EXPECT_EQ(statements_, Lines{"update QV_CONTACT_SERVICE_ITEMS    set LEVEL1 = 'A',LEVEL3 = "
-                               "null,AMOUNT = 12.5001  where  QV_CONTACT_SERVICE_ID = 3"});
+                               "null,AMOUNT = 12.5001  where  QV_CONTACT_SERVICE_ID = 3 "
+                               "and LEVEL1 is null and LEVEL3 = '' and AMOUNT = 12.5"});
   EXPECT_EQ(Committed("select coalesce(LEVEL1, 'null') || '/' || coalesce(LEVEL2, 'null') || '/' "
                       "|| coalesce(LEVEL3, 'null') from QV_CONTACT_SERVICE_ITEMS"),
             Lines{"A/null/null"});

@@ -34,7 +34,7 @@ TEST_F(QvGisGeoIdsModelsTest, LinkWhoseGraveIsDetachedIsUpdatedToNullAndReadsThe
   store.ApplyUpdates();
 
   EXPECT_EQ(statements_, Lines{"update QV_MAP_PLOT_GEOIDS    set CEMPLOT_PLOTID = null  where  "
-                               "QV_MAP_PLOT_GEOID_ID = 7"});
+                               "QV_MAP_PLOT_GEOID_ID = 7 and CEMPLOT_PLOTID = 42"});
   EXPECT_EQ(Committed("select coalesce(CEMPLOT_PLOTID, -1) from QV_MAP_PLOT_GEOIDS"), Lines{"-1"});
   TCustomQvMapPlotGeoid* read_back = store.TCustomQvMapPlotGeoid_ByPK(7);
   ASSERT_NE(read_back, nullptr);
@@ -45,7 +45,7 @@ TEST_F(QvGisGeoIdsModelsTest, LinkWhoseGraveIsDetachedIsUpdatedToNullAndReadsThe
   store.ApplyUpdates();
   EXPECT_EQ(statements_.back(),
             "update QV_MAP_PLOT_GEOIDS    set CEMPLOT_PLOTID = 43  where  "
-            "QV_MAP_PLOT_GEOID_ID = 7");
+            "QV_MAP_PLOT_GEOID_ID = 7 and CEMPLOT_PLOTID is null");
 }
 
 TEST_F(QvGisGeoIdsModelsTest, NewLinkWithoutAGraveIsInsertedWithNullAndFoundByNoGrave) {

@@ -70,7 +70,8 @@ TEST_F(QvImportMappingModelsTest, MappingNameAndEntryDrawTheirKeysAndEntryNamesA
   read->SetMappingnameid(2);
   store.ApplyUpdates();
   EXPECT_EQ(TakeStatements(),
-            Lines{"update QV_MAPPINGFIELDS    set MAPPINGNAMEID = 2  where  MAPPINGFIELDID = 1"});
+            Lines{"update QV_MAPPINGFIELDS    set MAPPINGNAMEID = 2  where  MAPPINGFIELDID = 1 "
+                  "and MAPPINGNAMEID = 1"});
 }
 
 TEST_F(QvImportMappingModelsTest, ImportFieldIsWrittenWithTheKeyTheCallerGives) {

@@ -106,7 +106,8 @@ TEST_F(QvMapsModelsTest, StoredMapDrawsNoKeyAndKeepsItsLayers) {
 
   EXPECT_EQ(Committed("select gen_id(qv_map_ids, 0) from rdb$database"), Lines{"0"});
   EXPECT_EQ(statements_,
-            (Lines{"update QV_MAPS    set MAP_NAME = 'Renamed'  where  QV_MAP_ID = 5",
+            (Lines{"update QV_MAPS    set MAP_NAME = 'Renamed'  where  QV_MAP_ID = 5 and MAP_NAME "
+                   "= 'Stored'",
                    "insert into QV_MAP_LAYERS     (QV_MAP_LAYER_ID,QV_MAP_ID,LAYER_NAME,"
                    "GRAVE_LEVEL_YN,ID_ATTRIBUTE_NAME,L1_ATTRIBUTE_NAME,L2_ATTRIBUTE_NAME,"
                    "L3_ATTRIBUTE_NAME,L4_ATTRIBUTE_NAME,L5_ATTRIBUTE_NAME)values "

@@ -72,7 +72,8 @@ TEST_F(QvNotesModelsTest, NullReferencesAreWrittenAsNullAndReadBackAsTheSentinel
   read->SetQvCategoryId(NullInteger);
   store.ApplyUpdates();
   EXPECT_EQ(TakeStatements(),
-            Lines{"update QV_NOTES    set QV_CATEGORY_ID = null  where  QV_NOTE_ID = 1"});
+            Lines{"update QV_NOTES    set QV_CATEGORY_ID = null  where  QV_NOTE_ID = 1 "
+                  "and QV_CATEGORY_ID = 4"});
   EXPECT_EQ(Committed("select coalesce(QV_CATEGORY_ID, -1) || ' [' || CODE_UPPER_DN || ']' "
                       "from QV_NOTES"),
             Lines{"-1 []"});

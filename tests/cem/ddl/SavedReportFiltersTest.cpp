@@ -32,7 +32,7 @@ TEST_F(SavedReportFiltersTest, SavingTwiceInsertsOnceThenUpdatesTheTextAlone) {
             (Lines{"insert into SY_RPT_FILTERS     (FILTER_ID,FILTER_CONTEXT,FILTER_NAME,"
                    "FILTER_TEXT)values (1,'TQVGraveFilterForm','Sold','Status=Sold&Section=A')",
                    "update SY_RPT_FILTERS    set FILTER_TEXT = 'Status=Sold&Section=B'  where  "
-                   "FILTER_ID = 1"}));
+                   "FILTER_ID = 1 and FILTER_TEXT = 'Status=Sold&Section=A'"}));
   EXPECT_EQ(SavedReportFilters::FilterText(store, kGraveDialog, "Sold"), "Status=Sold&Section=B");
   EXPECT_EQ(SavedReportFilters::FindFilterId(store, kGraveDialog, "Sold"), 1);
 }

@@ -97,7 +97,7 @@ TEST_F(SyEvtEntriesModelsTest, KeyAbove32BitsIsReadFoundUpdatedAndDeleted) {
   TakeStatements();
   store.ApplyUpdates();
   EXPECT_EQ(TakeStatements(), Lines{"update SY_EVT_ENTRIES    set ENTRY_DESCRIPTION = 'new'  "
-                                    "where  ENTRY_ID = 5000000000"});
+                                    "where  ENTRY_ID = 5000000000 and ENTRY_DESCRIPTION = 'old'"});
 
   ASSERT_EQ(store.TSyEvtEntries_ByPK(kBigKey)->Count(), 1);
   store.SyEvtEntriesCache()->DeletePK(kBigKey);
@@ -118,7 +118,8 @@ TEST_F(SyEvtEntriesModelsTest, StampChangedBelowTheSecondIsAnUpdateOfTheStampAlo
   TakeStatements();
   store.ApplyUpdates();
   EXPECT_EQ(TakeStatements(), Lines{"update SY_EVT_ENTRIES    set ENTRY_STAMP = "
-                                    "'2024-05-01 10:00:00'  where  ENTRY_ID = 7"});
+                                    "'2024-05-01 10:00:00'  where  ENTRY_ID = 7 and "
+                                    "ENTRY_STAMP = '2024-05-01 10:00:00'"});
 }
 
 TEST(SyEvtEntriesSqlTest, PagesOrderAndCompareTheKeyAs64BitValue) {

@@ -228,7 +228,8 @@ TEST_F(SysfieldTablesStoreTest, DialogSaveRewritesTheValueListAndTheDefinitionAl
             "FIELDVALUE = 'Blue'");
   EXPECT_EQ(statements[2],
             "update SYSFIELD    set FIELDALIAS = 'Colour',FIELDENTRYRULE = 'O'  where  "
-            "TABLENAME = 'CEMPLOT' and FIELDNAME = 'UDA1'");
+            "TABLENAME = 'CEMPLOT' and FIELDNAME = 'UDA1' and FIELDALIAS = 'User Text 1' and "
+            "FIELDENTRYRULE = 'E'");
   const std::string insert_head =
       "insert into SYSFVAL     (TABLENAME,FIELDNAME,FIELDVALUE,LASTEDITDATE,LASTEDITUSER)values "
       "('CEMPLOT','UDA1',";

@@ -465,7 +465,7 @@ TEST_F(TableFindersStoreTest, GraveNullsReadAsSentinelsAndAreWrittenAsNull) {
   grave->SetLongitude("");
   EXPECT_EQ(mutator->BuildUpdateSQL(*twin, *grave),
             "update CEMPLOT    set LONGITUDE = ''  where  LEVEL1 = 'S' and LEVEL2 = '001' and "
-            "LEVEL3 = '001' and LEVEL4 = '0' and LEVEL5 = '0'");
+            "LEVEL3 = '001' and LEVEL4 = '0' and LEVEL5 = '0' and LONGITUDE is null");
 
   const std::string insert = mutator->BuildInsertSQL(*store_.CemplotCache()->Add());
   EXPECT_NE(insert.find(",null,null,null,"), std::string::npos) << insert;

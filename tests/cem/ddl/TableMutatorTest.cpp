@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "cem/ddl/ICemStoreHooks.h"
 #include "cem/ddl/QvOccupantLinksModels.h"
 #include "cem/ddl/ScopedStoreHooks.h"
+#include "cem/ddl/UpdateConflict.h"
 #include "commons/ddl/ZinIbxModels.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBErrors.h"
@@ -179,7 +181,8 @@ TEST_F(TableMutatorTest, UpdateWritesOnlyTheChangedColumnKeyedOnTheOldRow) {
   Save();
   ASSERT_EQ(statements_.size(), 1u);
   EXPECT_EQ(statements_[0],
-            "update QV_OCCUPANT_LINKS    set LINK_CAPTION = 'Smith'  where  LINK_ID = 5");
+            "update QV_OCCUPANT_LINKS    set LINK_CAPTION = 'Smith'  where  LINK_ID = 5 and "
+            "LINK_CAPTION = 'Memorial'");
   EXPECT_EQ(CaptionOf(5), "Smith");
   EXPECT_EQ(CaptionOf(6), "Obituary");
 }
@@ -192,7 +195,7 @@ TEST_F(TableMutatorTest, ChangedKeyIsWrittenByOneUpdateOnTheOldKey) {
   ASSERT_EQ(statements_.size(), 1u);
   EXPECT_EQ(statements_[0],
             "update QV_OCCUPANT_LINKS    set LINK_ID = 9,LINK_CAPTION = 'O''Brien'  where  "
-            "LINK_ID = 5");
+            "LINK_ID = 5 and LINK_CAPTION = 'Memorial'");
   EXPECT_EQ(CaptionOf(9), "O'Brien");
   EXPECT_EQ(CaptionOf(5), "");
 }
@@ -335,7 +338,7 @@ TEST_F(TableMutatorTest, NullableSentinelsAreWrittenNull) {
   const TableModel* twin = store_.pristine.FindItemID(row->DoppelGangerID());
   EXPECT_EQ(mutator.BuildUpdateSQL(*twin, *row),
             "update QV_OCCUPANT_LINKS    set LINK_CAPTION = null,OCCIDNBR = null  where  "
-            "LINK_ID = 5");
+            "LINK_ID = 5 and LINK_CAPTION = 'Memorial' and OCCIDNBR = 7");
   EXPECT_NE(mutator.BuildInsertSQL(*row).find("values (5,null,'http://a/5','A',null,2,"),
             std::string::npos);
   // A column not listed as nullable writes the sentinel as it is.
@@ -344,6 +347,109 @@ TEST_F(TableMutatorTest, NullableSentinelsAreWrittenNull) {
   // An empty text is two quotes, not null.
   row->SetLinkCaption("");
   EXPECT_NE(mutator.BuildUpdateSQL(*twin, *row).find("LINK_CAPTION = ''"), std::string::npos);
+}
+
+// Another user's committed change of rows 5 and 6, as it reaches the
+// database while this store holds them read. The store's read transaction
+// ends first, as a save starts a transaction of its own.
+class TableMutatorConflictTest : public TableMutatorTest {
+ protected:
+  void OtherUserRuns(const std::string& sql) {
+    if (store_.Transaction().InTransaction()) store_.Transaction().Commit();
+    Database().RunSql(sql);
+  }
+  // The update pass's error, on a transaction that is rolled back after it.
+  std::optional<EUpdateConflict> SaveRefused() {
+    Begin();
+    std::optional<EUpdateConflict> refused;
+    try {
+      mutator_->ApplyUpdates();
+    } catch (const EUpdateConflict& e) {
+      refused = e;
+    }
+    store_.Transaction().Rollback();
+    return refused;
+  }
+};
+
+TEST_F(TableMutatorConflictTest, EditOfARowChangedSinceItWasReadIsRefusedNamingWhoAndWhen) {
+  TCustomQvOccupantLink* row = Read(5);
+  OtherUserRuns(
+      "update QV_OCCUPANT_LINKS set LINK_CAPTION = 'Theirs', LASTEDITUSER = 'ANN', "
+      "LASTEDITDATE = '2026-12-17 10:42:31' where LINK_ID = 5;");
+  row->SetLinkCaption("Mine");
+
+  const std::optional<EUpdateConflict> refused = SaveRefused();
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->Table(), "QV_OCCUPANT_LINKS");
+  EXPECT_EQ(refused->Key(), "LINK_ID = 5");
+  EXPECT_FALSE(refused->RowDeleted());
+  EXPECT_EQ(refused->Message(),
+            "The QV_OCCUPANT_LINKS record with LINK_ID = 5 was changed by ANN at 12/17/2026 "
+            "10:42 AM after you opened it; your changes were not saved. Open the record again to "
+            "see it as it is now and make your changes there.");
+  EXPECT_EQ(CaptionOf(5), "Theirs");
+  // The statement traced names the values the row had when it was read.
+  EXPECT_EQ(statements_.back(),
+            "update QV_OCCUPANT_LINKS    set LINK_CAPTION = 'Mine'  where  LINK_ID = 5 and "
+            "LINK_CAPTION = 'Memorial'");
+}
+
+TEST_F(TableMutatorConflictTest, EditOfARowDeletedSinceItWasReadIsRefusedNamingTheKey) {
+  TCustomQvOccupantLink* row = Read(5);
+  OtherUserRuns("delete from QV_OCCUPANT_LINKS where LINK_ID = 5;");
+  row->SetLinkId(50);  // the key the user saw is the one named
+  row->SetLinkCaption("Mine");
+
+  const std::optional<EUpdateConflict> refused = SaveRefused();
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_TRUE(refused->RowDeleted());
+  EXPECT_EQ(refused->Key(), "LINK_ID = 5");
+  EXPECT_EQ(refused->Message().rfind(
+                "The QV_OCCUPANT_LINKS record with LINK_ID = 5 was deleted by another user after "
+                "you opened it; your changes were not saved.",
+                0),
+            0u);
+  EXPECT_EQ(SelectText("select count(*) from QV_OCCUPANT_LINKS"), "1");
+}
+
+TEST_F(TableMutatorConflictTest, EditsOfOtherColumnsAreKeptAndDeletingWhatIsGoneIsHarmless) {
+  TCustomQvOccupantLink* kept = Read(5);
+  TCustomQvOccupantLink* gone = Read(6);
+  OtherUserRuns(
+      "update QV_OCCUPANT_LINKS set LINK_URL = 'http://theirs' where LINK_ID = 5;"
+      "delete from QV_OCCUPANT_LINKS where LINK_ID = 6;");
+  kept->SetLinkCaption("Mine");
+  store_.working.Delete(gone->Index());
+
+  Save();
+  EXPECT_EQ(CaptionOf(5), "Mine");
+  EXPECT_EQ(SelectText("select LINK_URL from QV_OCCUPANT_LINKS where LINK_ID = 5"),
+            "http://theirs");
+  EXPECT_EQ(SelectText("select count(*) from QV_OCCUPANT_LINKS"), "1");
+}
+
+TEST_F(TableMutatorConflictTest, NullReadAsAnEmptyTextIsNoChange) {
+  // LINK_URL is not nullable in the model: a NULL in it reads as ''.
+  struct Case {
+    const char* other_user;  // what another user runs after the read, if anything
+    bool refused;
+  };
+  const Case kCases[] = {
+      {"", false},
+      {"update QV_OCCUPANT_LINKS set LINK_URL = 'http://theirs' where LINK_ID = 5;", true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.other_user);
+    OtherUserRuns("update QV_OCCUPANT_LINKS set LINK_URL = null where LINK_ID = 5;");
+    store_.working.Clear();
+    store_.pristine.Clear();
+    TCustomQvOccupantLink* row = Read(5);
+    ASSERT_EQ(row->GetLinkUrl(), "");
+    row->SetLinkUrl("http://mine");
+    if (*c.other_user != '\0') OtherUserRuns(c.other_user);
+    EXPECT_EQ(SaveRefused().has_value(), c.refused);
+  }
 }
 
 }  // namespace
@@ -408,7 +514,7 @@ TEST_F(TableMutatorOccupantTest, ChangedLastNameIsTheOnlyAssignment) {
   ASSERT_EQ(statements_.size(), 1u);
   EXPECT_EQ(statements_[0],
             "update CEMOCC    set OCCLNAME = 'Smith'  where  OCCCEMCODE = 'A' and OCCIDNBR = 7 "
-            "and OCCLEVEL = 2");
+            "and OCCLEVEL = 2 and OCCLNAME = 'Jones'");
   EXPECT_EQ(OccupantColumn("OCCLNAME"), "Smith");
 }
 
@@ -428,7 +534,7 @@ TEST_F(TableMutatorOccupantTest, IntermentToAndFromTheNullSentinel) {
   SaveOccupants();
   EXPECT_EQ(statements_.at(0),
             "update CEMOCC    set INTERMENT = '12'  where  OCCCEMCODE = 'A' and OCCIDNBR = 7 and "
-            "OCCLEVEL = 2");
+            "OCCLEVEL = 2 and INTERMENT is null");
   EXPECT_EQ(OccupantColumn("INTERMENT"), "12");
 
   // The row as now stored becomes the twin again.
@@ -438,7 +544,7 @@ TEST_F(TableMutatorOccupantTest, IntermentToAndFromTheNullSentinel) {
   SaveOccupants();
   EXPECT_EQ(statements_.at(0),
             "update CEMOCC    set INTERMENT = null  where  OCCCEMCODE = 'A' and OCCIDNBR = 7 and "
-            "OCCLEVEL = 2");
+            "OCCLEVEL = 2 and INTERMENT = '12'");
   EXPECT_EQ(SelectText("select count(*) from CEMOCC where INTERMENT is null"), "1");
 }
 
