@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "cem/ddl/CemplotModels.h"
-#include "cem/rules/RulesTestSupport.h"
 #include "cem/rules/QVUserFieldDefs.h"
+#include "cem/rules/RulesTestSupport.h"
 #include "cem/ui/CEMGraveBrowseFrm.h"
 #include "cem/ui/QVUserFieldDefsFrme.h"
 #include "commons/ddl/ZinBusinessRules.h"
