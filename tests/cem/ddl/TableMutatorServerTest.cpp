@@ -2,22 +2,13 @@
 // program (user BOB) holds the occupant read while a second process, the
 // program run again with only the child test below, saves its own change
 // as user ANN.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
@@ -27,10 +18,9 @@
 #include "commons/ibx/IBSQL.h"
 #include "commons/ibx/IBTransaction.h"
 #include "rtl/FormatSettings.h"
+#include "support/ChildProcess.h"
 #include "support/TestDatabase.h"
 #include "support/TestServer.h"
-
-extern char** environ;
 
 namespace cem {
 namespace {
@@ -124,45 +114,14 @@ class TableMutatorServerTest : public ::testing::Test {
   // Runs the second process to its end; false (with its output) when it
   // failed or had to be stopped.
   ::testing::AssertionResult SecondUserSaves(const std::string& action) {
-    const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string output = database_.Folder() + "/child-" + action + ".out";
-    std::vector<std::string> args = {program, "--gtest_filter=TableMutatorServerChild.*"};
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-    env.push_back(std::string(kChildAction) + "=" + action);
-    env.push_back(std::string(kChildDatabase) + "=" + name_);
-    std::vector<char*> argv, envp;
-    for (auto& a : args) argv.push_back(a.data());
-    for (auto& e : env) envp.push_back(e.data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = -1;
-    const int error =
-        posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) return ::testing::AssertionFailure() << "cannot start " << program;
-
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + kChildTimeout;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        return ::testing::AssertionFailure() << "the second process hung and was stopped";
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return ::testing::AssertionSuccess();
-    std::ostringstream text;
-    text << std::ifstream(output).rdbuf();
-    return ::testing::AssertionFailure() << "the second process failed:\n" << text.str();
+    testsupport::ChildProcess child(
+        {testsupport::ChildProcess::Self(), "--gtest_filter=TableMutatorServerChild.*"},
+        {std::string(kChildAction) + "=" + action, std::string(kChildDatabase) + "=" + name_},
+        database_.Folder() + "/child-" + action + ".out");
+    const std::optional<int> status = child.WaitOrKill(kChildTimeout);
+    if (!status) return ::testing::AssertionFailure() << "the second process hung and was stopped";
+    if (testsupport::ChildProcess::Succeeded(*status)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the second process failed:\n" << child.Output();
   }
 
   // BOB's save, and the conflict it was refused with, if any.

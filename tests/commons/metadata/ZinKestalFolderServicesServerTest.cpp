@@ -3,19 +3,12 @@
 // second process, this test program started again for that one test) and
 // the server are killed the moment the live database file is replaced. The
 // live database must then open and be the old one or the archive's, whole.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -26,10 +19,9 @@
 #include "commons/metadata/ZinKestalFolderServices.h"
 #include "commons/metadata/ZinMetadataSettings.h"
 #include "commons/utils/PlatformSandbox.h"
+#include "support/ChildProcess.h"
 #include "support/TestDatabase.h"
 #include "support/TestServer.h"
-
-extern char** environ;
 
 namespace meta {
 namespace {
@@ -99,36 +91,6 @@ std::vector<int> RowsOf(const std::string& path) {
   return rows;
 }
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Starts this test program again for the one test that runs the restore.
-pid_t StartRestoreProcess(const std::string& server, const std::string& output) {
-  const std::string program = std::filesystem::read_symlink("/proc/self/exe");
-  std::vector<std::string> argv_text{
-      program, "--gtest_filter=ZinKestalFolderServicesServerTest.RestoreOfTheSecondProcess"};
-  std::vector<std::string> env_text{std::string(kRestoreServerVariable) + "=" + server};
-  for (char** e = environ; *e != nullptr; ++e) env_text.emplace_back(*e);
-  std::vector<char*> argv, env;
-  for (auto& a : argv_text) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  for (auto& e : env_text) env.push_back(e.data());
-  env.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = -1;
-  const int started =
-      posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), env.data());
-  posix_spawn_file_actions_destroy(&actions);
-  return started == 0 ? pid : -1;
-}
-
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size;
 }
@@ -160,13 +122,14 @@ TEST_F(ZinKestalFolderServicesServerTest,
   struct stat before {};
   ASSERT_EQ(stat(live.c_str(), &before), 0);
   const std::string output = sandbox_.Root() / "restore.out";
-  const pid_t restore = StartRestoreProcess(server.Server(), output);
-  ASSERT_GT(restore, 0);
+  // This test program again, for the one test that runs the restore.
+  testsupport::ChildProcess restore(
+      {testsupport::ChildProcess::Self(),
+       "--gtest_filter=ZinKestalFolderServicesServerTest.RestoreOfTheSecondProcess"},
+      {std::string(kRestoreServerVariable) + "=" + server.Server()}, output);
   // Watched from here, not told by the restore: whatever replaces the file,
   // in whichever process, is caught as it happens.
   bool replaced = false;
-  bool ended = false;
-  int status = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
   while (std::chrono::steady_clock::now() < deadline) {
     struct stat now {};
@@ -174,19 +137,13 @@ TEST_F(ZinKestalFolderServicesServerTest,
       replaced = true;
       break;
     }
-    if (waitpid(restore, &status, WNOHANG) == restore) {
-      ended = true;
-      break;
-    }
+    if (restore.Poll()) break;
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   server.Kill();
-  if (!ended) {
-    kill(restore, SIGKILL);
-    waitpid(restore, &status, 0);
-  }
+  restore.Kill();
   ASSERT_TRUE(replaced) << "the restore ended without replacing the live file:\n"
-                        << ReadText(output);
+                        << restore.Output();
 
   try {
     const std::vector<int> rows = RowsOf(live);
