@@ -148,18 +148,6 @@ void TZINBusinessRollupForm::FormCreate() {
   TZINCustomForm::FormCreate();
 }
 
-TMode TZINBusinessRollupForm::Mode() const {
-  return FMainForm != nullptr ? FMainForm->GetMode() : FOwnMode;
-}
-
-void TZINBusinessRollupForm::SetMainFormMode(TMode mode) {
-  if (FMainForm != nullptr) {
-    FMainForm->SetMode(mode);
-  } else {
-    FOwnMode = mode;
-  }
-}
-
 void TZINBusinessRollupForm::SetViewService(std::unique_ptr<IZinBrowseViewService> service) {
   FViewService = std::move(service);
 }
@@ -332,7 +320,7 @@ void TZINBusinessRollupForm::SelectRow(int index) {
 
 void TZINBusinessRollupForm::SaveListPosition() {
   FOldListIndex = FZINListView->ListViewAssigned() ? FZINListView->SelectedItemIndex() : -1;
-  if (FOldListIndex >= 0 && !FInsertedRecord) {
+  if (FOldListIndex >= 0 && !FEditState.InsertedRecord()) {
     if (TCustomModel* data = FZINListView->SelectedData(-1)) FViewService->Find(*data);
   }
 }

@@ -7,10 +7,11 @@
 // reaches its list through `TZinBusinessRollupListView`. Pages come from the
 // view service (`IZinBrowseViewService`, owned, made by the descendant), read
 // with one row more than shown: the extra row tells whether the end was
-// reached and is dropped. The application's mode (viewing, editing, adding)
-// is held by the main window (`IZINBusinessRollupFormContext`), which hands
-// itself to the form it hosts (`SetMainForm`); without one the form keeps the
-// mode itself. Descendants write and drop
+// reached and is dropped. Paging is `BrowsePager`'s; the application's mode
+// (viewing, editing, adding), the inserted record and the actions they allow
+// are `BrowseEditState`'s, which reads the mode from the main window
+// (`IZINBusinessRollupFormContext`, handed over by `SetMainForm`) or, without
+// one, keeps it itself. Descendants write and drop
 // records in `InternalApplyUpdates` and `InternalCancelUpdates` and reload the
 // list in `ReloadFromFilter`. UI thread only.
 #pragma once
@@ -27,6 +28,7 @@
 #include "commons/ui/ZINBusinessRollupInterface.h"
 #include "commons/ui/ZINCustomFrm.h"
 #include "commons/ui/ZINRollout.h"
+#include "commons/ui/ZinBrowseEditState.h"
 #include "commons/ui/ZinBrowsePager.h"
 #include "commons/ui/ZinBrowseServices.h"
 #include "commons/ui/ZinBusinessRollupListViewExecUnit.h"
@@ -46,13 +48,6 @@ void RegisterListFormClass(const std::string& class_name, TListFormFactory facto
 
 // The page size for a screen width: 80 above 1280 pixels, 60 above 1024, else 40.
 int RecordsPerPageForWidth(int screen_width);
-
-inline constexpr const char* kEditingLeaveMessage =
-    "Cannot open a new task when editing a record.  Please save or cancel your changes before "
-    "closing the form";
-inline constexpr const char* kAddingLeaveMessage =
-    "Cannot open a new task when adding a record.  Please save or cancel your changes before "
-    "closing the form";
 
 class TZINBusinessRollupForm : public TZINCustomForm, public IZinCloseWarning {
   Q_OBJECT
@@ -75,12 +70,12 @@ class TZINBusinessRollupForm : public TZINCustomForm, public IZinCloseWarning {
   // The area between the list and the detail, shown in both states.
   QWidget* HeaderArea() const { return pnlHeader; }
   IZinBrowseViewService* ViewService() const { return FViewService.get(); }
-  IZINBusinessRollupFormContext* MainForm() const { return FMainForm; }
+  IZINBusinessRollupFormContext* MainForm() const { return FEditState.MainForm(); }
   // The main window that hosts the form (borrowed; it outlives the form), or
   // nullptr: from then on the form reads and sets the main window's mode.
-  void SetMainForm(IZINBusinessRollupFormContext* main_form) { FMainForm = main_form; }
-  TMode Mode() const;
-  void SetMainFormMode(TMode mode);
+  void SetMainForm(IZINBusinessRollupFormContext* main_form) { FEditState.SetMainForm(main_form); }
+  TMode Mode() const { return FEditState.Mode(); }
+  void SetMainFormMode(TMode mode) { FEditState.SetMode(mode); }
 
   const std::string& Filter() const { return FFilter; }
   bool BOF() const { return FPager.BOF(); }
@@ -90,7 +85,7 @@ class TZINBusinessRollupForm : public TZINCustomForm, public IZinCloseWarning {
   bool AllowDescendingOnListView() const { return FAllowDescendingOnListView; }
   void SetAllowDescendingOnListView(bool value) { FAllowDescendingOnListView = value; }
   bool DisplayedAsSecondaryForm() const { return FDisplayedAsSecondaryForm; }
-  bool InsertedRecord() const { return FInsertedRecord; }
+  bool InsertedRecord() const { return FEditState.InsertedRecord(); }
   const std::string& OrderByFieldName() const { return FOrderByFieldName; }
   const std::string& OrderByPropertyName() const { return FOrderByPropertyName; }
   int OldListIndex() const { return FOldListIndex; }
@@ -238,7 +233,7 @@ class TZINBusinessRollupForm : public TZINCustomForm, public IZinCloseWarning {
   void ExpandList();
   void CollapseList();
   bool HasListRows() const { return FZINListView->ItemCount() > 0; }
-  void SetInsertedRecord(bool value) { FInsertedRecord = value; }
+  void SetInsertedRecord(bool value) { FEditState.SetInsertedRecord(value); }
 
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -250,6 +245,8 @@ class TZINBusinessRollupForm : public TZINCustomForm, public IZinCloseWarning {
   int FOldListIndex = -1;
   // The page shown, BOF and EOF, and the page to come back to after a save.
   BrowsePager FPager;
+  // The mode, the inserted record and which actions they allow.
+  BrowseEditState FEditState;
   int FDefaultOrderByColumn = 0;
   bool FRolloutCollapseAllowed = true;
   bool FAdjustListViewEvenly = false;
@@ -289,11 +286,8 @@ class TZINBusinessRollupForm : public TZINCustomForm, public IZinCloseWarning {
   int FRolloutCollapseHeight = 22;
   int FRolloutExpandHeight = 446;
   bool FIsCached = false;
-  IZINBusinessRollupFormContext* FMainForm = nullptr;
-  TMode FOwnMode = TMode::mViewMode;
   bool FInitialFocusPending = true;
   bool FAllowDescendingOnListView = false;
-  bool FInsertedRecord = false;
   bool FFirstShow = true;
   bool FDisplayedAsSecondaryForm = false;
 };

@@ -10,48 +10,34 @@
 
 namespace zin {
 
-namespace {
-
-// Sets a flag for its lifetime and puts the old value back.
-class FlagOverride {
- public:
-  FlagOverride(bool& flag, bool value) : flag_(flag), old_(flag) { flag_ = value; }
-  ~FlagOverride() { flag_ = old_; }
-  FlagOverride(const FlagOverride&) = delete;
-  FlagOverride& operator=(const FlagOverride&) = delete;
-
- private:
-  bool& flag_;
-  bool old_;
-};
-
-}  // namespace
-
 void TZINBusinessRollupForm::SetControlsEditMode(bool edit_mode) {
   TZinSetControlEditMode().SetControls(Workspace(), edit_mode, false);
 }
 
 void TZINBusinessRollupForm::SetEditMode(bool value) {
-  bool has_row = FViewService != nullptr && !FViewService->Eof();
-  if (FInsertedRecord) has_row = has_row && PageCount() != 1;
+  const bool service_has_row = FViewService != nullptr && !FViewService->Eof();
+  const BrowseEditActions allowed =
+      FEditState.Actions(value, service_has_row, PageCount(), FDisplayedAsSecondaryForm);
   SetControlsEditMode(value);
-  if (!value) FRollout->setEnabled(has_row && !FDisplayedAsSecondaryForm);
-  actCancel->setEnabled(value || FDisplayedAsSecondaryForm);
-  actSave->setEnabled(value);
-  actNew->setEnabled(!value);
-  actEdit->setEnabled(has_row && !value);
-  actDelete->setEnabled(has_row && !value);
-  QAction* navigation[] = {actPriorRecord, actNextRecord, actNextPage,   actPriorPage,
-                           actFirstPage,   actLastPage,   actLastRecord, actFirstRecord};
-  if (has_row && !value) {
-    UpdateNavigationActions(false);
-  } else {
-    for (QAction* action : navigation) action->setEnabled(false);
+  if (allowed.rollout) FRollout->setEnabled(*allowed.rollout);
+  actCancel->setEnabled(allowed.cancel);
+  actSave->setEnabled(allowed.save);
+  actNew->setEnabled(allowed.new_record);
+  // Edit goes before the navigation, which follows the list only while Edit
+  // is enabled.
+  actEdit->setEnabled(allowed.edit);
+  actDelete->setEnabled(allowed.delete_record);
+  if (allowed.navigation == BrowseNavigation::kOff) {
+    for (QAction* action : {actPriorRecord, actNextRecord, actNextPage, actPriorPage, actFirstPage,
+                            actLastPage, actLastRecord, actFirstRecord}) {
+      action->setEnabled(false);
+    }
+    return;
   }
-  if (FDisplayedAsSecondaryForm) {
-    actCancel->setEnabled(true);
-    for (QAction* action : {actNew, actDelete, actPriorRecord, actNextRecord, actPriorPage,
-                            actNextPage, actLastRecord, actFirstRecord}) {
+  UpdateNavigationActions(false);
+  if (allowed.navigation == BrowseNavigation::kFirstAndLastPageOnly) {
+    for (QAction* action : {actPriorRecord, actNextRecord, actPriorPage, actNextPage, actLastRecord,
+                            actFirstRecord}) {
       action->setEnabled(false);
     }
   }
@@ -62,27 +48,15 @@ void TZINBusinessRollupForm::InitialDisplay() {
   SetMainFormMode(TMode::mViewMode);
 }
 
-bool TZINBusinessRollupForm::CanLeaveForm(std::string& msg) {
-  switch (Mode()) {
-    case TMode::mEditMode:
-      msg = kEditingLeaveMessage;
-      return false;
-    case TMode::mAddMode:
-      msg = kAddingLeaveMessage;
-      return false;
-    case TMode::mViewMode:
-      break;
-  }
-  return true;
-}
+bool TZINBusinessRollupForm::CanLeaveForm(std::string& msg) { return FEditState.CanLeave(msg); }
 
 void TZINBusinessRollupForm::ValidateBusinessRules() { FViewService->Validate(); }
 
 void TZINBusinessRollupForm::actNewExecute() {
-  if (!FInsertedRecord) {
+  if (!FEditState.InsertedRecord()) {
     FViewService->Insert();
     SyncBoundViewService();
-    FInsertedRecord = true;
+    FEditState.SetInsertedRecord(true);
   }
   if (HasListRows()) {
     ClearSavedPage();
@@ -128,7 +102,7 @@ void TZINBusinessRollupForm::BeforeSave() {
   }
   ValidateBusinessRules();
   {
-    FlagOverride hide_adding(FInsertedRecord, false);
+    BrowseEditState::InsertedRecordHidden hide_adding(FEditState);
     SetEditMode(false);
   }
   FRollout->SetCaption(FRolloutCollapseCaption);
@@ -136,7 +110,7 @@ void TZINBusinessRollupForm::BeforeSave() {
 
 void TZINBusinessRollupForm::actSaveExecute() {
   if (FDisplayedAsSecondaryForm) {
-    if (FMainForm != nullptr) FMainForm->ApplyUpdatesForTaskForms();
+    if (MainForm() != nullptr) MainForm()->ApplyUpdatesForTaskForms();
     return;
   }
   BeforeSave();
@@ -145,7 +119,7 @@ void TZINBusinessRollupForm::actSaveExecute() {
     BeforeApplyUpdates();
     InternalApplyUpdates();
     AfterApplyUpdates();
-    FInsertedRecord = false;
+    FEditState.SetInsertedRecord(false);
   } catch (...) {
     if (FSkipReloadOnSaveException) {
       // A failed write keeps the person in the record with their changes and
@@ -198,7 +172,7 @@ void TZINBusinessRollupForm::actCancelExecute() {
       request.default_button = TMsgDlgBtn::mbNo;
       if (InstalledDialogService().MessageDialog(request) == mrNo) return;
     }
-    if (FMainForm != nullptr) FMainForm->CancelUpdatesForTaskForms();
+    if (MainForm() != nullptr) MainForm()->CancelUpdatesForTaskForms();
     return;
   }
   if (Mode() != TMode::mAddMode) {
@@ -208,7 +182,7 @@ void TZINBusinessRollupForm::actCancelExecute() {
   SetEditMode(false);
   FRollout->SetCaption(FRolloutCollapseCaption);
   auto reload = [this] {
-    FInsertedRecord = false;
+    FEditState.SetInsertedRecord(false);
     SetMainFormMode(TMode::mViewMode);
     if (!FIsCached) ReloadListAtSavedPosition();
   };
