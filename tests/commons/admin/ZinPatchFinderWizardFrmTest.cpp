@@ -13,6 +13,7 @@
 #include "commons/metadata/MetadataTestSupport.h"
 #include "commons/metadata/ZinKestalFolderServices.h"
 #include "commons/metadata/ZinPatchFinder.h"
+#include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/utils/ZinSysUtils.h"
 #include "rtl/SysUtils.h"
@@ -20,6 +21,8 @@
 
 namespace zin {
 namespace {
+
+using uitest::Child;
 
 // The wizard with the right to download given or not, as the test says.
 class Wizard : public TZinPatchFinderWizardForm {
@@ -64,7 +67,7 @@ TEST_F(ZinPatchFinderWizardFrmTest, ChecksTakesTheUpgradePasswordDownloadsAndSho
   Wizard wizard(true);
   wizard.FormActivate();
   ASSERT_EQ(wizard.ActivePage(), wizard.tbsInformation);
-  EXPECT_FALSE(wizard.btnBack->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(wizard, "btnBack").isEnabled());
   wizard.actNextExecute();
   ASSERT_TRUE(WaitWhileBusy(wizard));
   ASSERT_EQ(wizard.ActivePage(), wizard.tbsPassword) << wizard.lblCheckStatus->text().toStdString();
@@ -102,8 +105,8 @@ TEST_F(ZinPatchFinderWizardFrmTest, ChecksTakesTheUpgradePasswordDownloadsAndSho
   EXPECT_EQ(bytes.str(), patch_);
   EXPECT_NE(wizard.lblDownloadStatus->text().toStdString().find(saved), std::string::npos)
       << "the page says where the patch was saved";
-  EXPECT_TRUE(wizard.btnFinish->isEnabled());
-  EXPECT_FALSE(wizard.btnCancel->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(wizard, "btnFinish").isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(wizard, "btnCancel").isEnabled());
 }
 
 TEST_F(ZinPatchFinderWizardFrmTest, WhoMayNotDownloadIsToldWhyOnTheNoUpdatePage) {
@@ -113,8 +116,8 @@ TEST_F(ZinPatchFinderWizardFrmTest, WhoMayNotDownloadIsToldWhyOnTheNoUpdatePage)
   EXPECT_EQ(
       wizard.lblNoUpdate->text().toStdString(),
       "There is an update available, please log in as UPGRADE to download and install the update.");
-  EXPECT_FALSE(wizard.btnCancel->isEnabled());
-  EXPECT_TRUE(wizard.btnFinish->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(wizard, "btnCancel").isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(wizard, "btnFinish").isEnabled());
 
   server_.Set("/srv/" + LowerExeBaseName() + "revs.ini",
               testsupport::Route{200, "OK", "[REVISIONS]\nLatestRevision=1.0.0.0\n0.9.0.0=old\n"});
