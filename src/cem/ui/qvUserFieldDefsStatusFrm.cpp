@@ -1,52 +1,36 @@
 #include "cem/ui/qvUserFieldDefsStatusFrm.h"
 
 #include <QApplication>
-#include <QFormLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QProgressBar>
-#include <QVBoxLayout>
+
+#include "ui_qvUserFieldDefsStatusFrm.h"
 
 namespace cem {
 
+// The progress bar's range of 0 to 0 in the .ui file makes it a busy bar that
+// moves while the window is shown.
 TqvUserFieldDefsStatusForm::TqvUserFieldDefsStatusForm(QWidget* parent)
     : zin::TQVSecondaryForm(parent, Qt::Dialog),
-      edtReplacing(new QLineEdit(this)),
-      edtWith(new QLineEdit(this)),
-      pbAnimation(new QProgressBar(this)) {
-  setWindowTitle("Updating User Defined Fields");
-  auto* layout = new QVBoxLayout(this);
-  auto* text = new QLabel("Replacing values in database, please wait...", this);
-  text->setObjectName("lblWait");
-  layout->addWidget(text);
-  auto* values = new QFormLayout;
-  edtReplacing->setObjectName("edtReplacing");
-  edtWith->setObjectName("edtWith");
-  edtReplacing->setReadOnly(true);
-  edtWith->setReadOnly(true);
-  values->addRow("Replacing", edtReplacing);
-  values->addRow("With", edtWith);
-  layout->addLayout(values);
-  pbAnimation->setObjectName("pbAnimation");
-  pbAnimation->setRange(0, 0);  // a busy bar moves while the window is shown
-  pbAnimation->setTextVisible(false);
-  layout->addWidget(pbAnimation);
-  resize(320, 140);
+      FUi(std::make_unique<Ui::qvUserFieldDefsStatusForm>()) {
+  FUi->setupUi(this);
   FormCreate();
 }
 
+TqvUserFieldDefsStatusForm::~TqvUserFieldDefsStatusForm() = default;
+
 void TqvUserFieldDefsStatusForm::setStatusMessage(const std::string& old_value,
                                                   const std::string& new_value) {
-  edtReplacing->setText(QString::fromStdString(old_value));
-  edtWith->setText(QString::fromStdString(new_value));
+  FUi->edtReplacing->setText(QString::fromStdString(old_value));
+  FUi->edtWith->setText(QString::fromStdString(new_value));
   raise();
   repaint();
   QApplication::processEvents();
 }
 
 std::string TqvUserFieldDefsStatusForm::OldValue() const {
-  return edtReplacing->text().toStdString();
+  return FUi->edtReplacing->text().toStdString();
 }
-std::string TqvUserFieldDefsStatusForm::NewValue() const { return edtWith->text().toStdString(); }
+std::string TqvUserFieldDefsStatusForm::NewValue() const {
+  return FUi->edtWith->text().toStdString();
+}
 
 }  // namespace cem

@@ -2,12 +2,14 @@
 // replaced by which, with a busy bar while it is shown.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "commons/ui/ZinSecondaryForm.h"
 
-class QLineEdit;
-class QProgressBar;
+namespace Ui {
+class qvUserFieldDefsStatusForm;
+}  // namespace Ui
 
 namespace cem {
 
@@ -16,6 +18,7 @@ class TqvUserFieldDefsStatusForm : public zin::TQVSecondaryForm {
 
  public:
   explicit TqvUserFieldDefsStatusForm(QWidget* parent = nullptr);
+  ~TqvUserFieldDefsStatusForm() override;
 
   // Shows the two values, brings the window forward and lets it paint.
   void setStatusMessage(const std::string& old_value, const std::string& new_value);
@@ -23,9 +26,7 @@ class TqvUserFieldDefsStatusForm : public zin::TQVSecondaryForm {
   std::string NewValue() const;
 
  private:
-  QLineEdit* edtReplacing;
-  QLineEdit* edtWith;
-  QProgressBar* pbAnimation;
+  std::unique_ptr<Ui::qvUserFieldDefsStatusForm> FUi;
 };
 
 }  // namespace cem

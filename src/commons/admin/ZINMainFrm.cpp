@@ -9,7 +9,6 @@
 #include <QMap>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
@@ -54,7 +53,7 @@ namespace {
 class TNewDatabaseWizardDialog : public INewDatabaseDialog {
  public:
   explicit TNewDatabaseWizardDialog(QWidget* owner) : FForm(owner) {}
-  void SetCreateNew(bool value) override { FForm.rbCreateNew->setChecked(value); }
+  void SetCreateNew(bool value) override { FForm.SetCreateNew(value); }
   bool Execute() override { return RunNewDatabaseWizard(FForm); }
   bool OpenData(rtl::TStringList& params) override { return FForm.OpenData(params) == 1; }
   void SaveUsers() override {
@@ -707,10 +706,10 @@ void TZINMainForm::HelpWelcomeActionExecute() {
   if (AppIniString("General", "WelcomeFormClass", "") != "TZinWelcome3Form") return;
   TZinWelcome3Form form(this);
   if (form.exec() == QDialog::Accepted) {
-    if (form.CreateNewRadioButton->isChecked()) {
+    if (form.CreateNewChosen()) {
       FDoCreateNew = true;
       Execute(FileNewAction);
-    } else if (form.OpenExistingRadioButton->isChecked()) {
+    } else if (form.OpenExistingChosen()) {
       FDoCreateNew = false;
       Execute(FileOpenAction);
     }

@@ -52,7 +52,6 @@ TZINNewDatabaseForm::TZINNewDatabaseForm(QWidget* parent, const std::string& pro
   SetDesignCaption("Create a New Database");
   SetFormCaption = TSetFormCap::fcNone;
   FUi->setupUi(pgcWizard);
-  rbCreateNew = FUi->rbCreateNew;
   connect(FUi->edtDataBaseName, &QLineEdit::textChanged, this,
           [this] { FormUpdateUIActionExecute(); });
   connect(FUi->ServersComboBox, &QComboBox::activated, this,

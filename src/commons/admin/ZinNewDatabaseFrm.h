@@ -15,8 +15,6 @@
 #include "commons/admin/ZinNewDatabaseDM.h"
 #include "commons/ui/ZinWizardFrm.h"
 
-class QRadioButton;
-
 namespace Ui {
 class ZINNewDatabaseForm;
 }  // namespace Ui
@@ -48,10 +46,6 @@ class TZINNewDatabaseForm : public TZinNoGraphicWizardForm {
   virtual bool CanLeavePage();
   // Users of the list that still need a password, comma-separated.
   std::string UsersWithoutPassword() const;
-
-  // The main window still sets this choice through the control; it goes once
-  // the main window calls SetCreateNew. Borrowed from the form's own controls.
-  QRadioButton* rbCreateNew = nullptr;
 
  protected:
   void PageChanging(QWidget* current_page, QWidget* new_page, bool& cancel) override;

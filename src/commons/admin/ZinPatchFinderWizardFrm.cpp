@@ -1,14 +1,12 @@
 #include "commons/admin/ZinPatchFinderWizardFrm.h"
 
 #include <QApplication>
-#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 #include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/metadata/ZinMetadataSettings.h"
@@ -19,27 +17,11 @@
 #include "commons/utils/ZinDebug.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
+#include "ui_ZinPatchFinderWizardFrm.h"
 
 namespace zin {
 
 namespace {
-
-QLabel* Text(QWidget* parent, const QString& text, const char* name = nullptr) {
-  auto* label = new QLabel(text, parent);
-  label->setWordWrap(true);
-  if (name) label->setObjectName(name);
-  return label;
-}
-
-QProgressBar* Animation(QWidget* parent, const char* name) {
-  auto* bar = new QProgressBar(parent);
-  bar->setObjectName(name);
-  bar->setRange(0, 1);
-  bar->setValue(0);
-  bar->setTextVisible(false);
-  bar->setMaximumHeight(12);
-  return bar;
-}
 
 void Animate(QProgressBar* bar, bool on) {
   bar->setRange(0, on ? 0 : 1);
@@ -51,10 +33,12 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 TZinPatchFinderWizardForm::TZinPatchFinderWizardForm(QWidget* parent)
-    : TZinNoGraphicWizardForm(parent), FModule(meta::CreatePatchFinderDataModule()) {
+    : TZinNoGraphicWizardForm(parent),
+      FUi(std::make_unique<Ui::ZinPatchFinderWizardForm>()),
+      FModule(meta::CreatePatchFinderDataModule()) {
   setObjectName("TZinPatchFinderWizardForm");
   SetDesignCaption("Check for Upgrade");
-  BuildPages();
+  FUi->setupUi(pgcWizard);
   // Progress comes from the download's thread; it is shown on this one.
   FModule->SetOnDownloadProgress([this](int pct, std::int64_t bytes, std::int64_t total) {
     QMetaObject::invokeMethod(
@@ -65,75 +49,6 @@ TZinPatchFinderWizardForm::TZinPatchFinderWizardForm(QWidget* parent)
 }
 
 TZinPatchFinderWizardForm::~TZinPatchFinderWizardForm() = default;
-
-void TZinPatchFinderWizardForm::BuildPages() {
-  tbsInformation = AddPage("tbsInformation", "Information");
-  {
-    auto* layout = new QVBoxLayout(tbsInformation);
-    for (const char* text :
-         {"The check for updates wizard will check if your program needs any updates.",
-          "All Kestal applications should be closed before proceeding with the update.",
-          "You should always backup your data before performing an update.",
-          "If you currently have a database opened, it will be closed.",
-          "This process may take a while.",
-          "After completing this wizard you will be required to install the upgrade and also use "
-          "the database "
-          "optimization wizard. This may take more than an hour for a large database. Only "
-          "download this update "
-          "if you will have time to install the update and run the database optimization wizard."})
-      layout->addWidget(Text(tbsInformation, text));
-    layout->addStretch(1);
-  }
-  tbsCheck = AddPage("tbsCheck", "Check for Updates");
-  {
-    auto* layout = new QVBoxLayout(tbsCheck);
-    lblCheckStatus = Text(tbsCheck, "Initializing", "lblCheckStatus");
-    layout->addWidget(lblCheckStatus);
-    aniCheck = Animation(tbsCheck, "aniCheck");
-    layout->addWidget(aniCheck);
-    layout->addStretch(1);
-  }
-  tbsPassword = AddPage("tbsPassword", "Enter Password");
-  {
-    auto* layout = new QVBoxLayout(tbsPassword);
-    layout->addWidget(Text(tbsPassword, "Your program can be updated from:"));
-    lblVersions = Text(tbsPassword, {}, "lblVersions");
-    layout->addWidget(lblVersions);
-    lblPasswordPrompt = Text(tbsPassword, {}, "lblPasswordPrompt");
-    layout->addWidget(lblPasswordPrompt);
-    edtPassword = new QLineEdit(tbsPassword);
-    edtPassword->setObjectName("edtPassword");
-    edtPassword->setEchoMode(QLineEdit::Password);
-    auto* form = new QFormLayout;
-    form->addRow("Password: ", edtPassword);
-    layout->addLayout(form);
-    layout->addStretch(1);
-  }
-  tbsDownload = AddPage("tbsDownload", "Download");
-  {
-    auto* layout = new QVBoxLayout(tbsDownload);
-    lblDownloadStatus = Text(tbsDownload, "Initializing", "lblDownloadStatus");
-    lblDownloadStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(lblDownloadStatus);
-    lblPercentDone = Text(tbsDownload, {}, "lblPercentDone");
-    layout->addWidget(lblPercentDone);
-    aniDownload = Animation(tbsDownload, "aniDownload");
-    layout->addWidget(aniDownload);
-    pbDownload = new QProgressBar(tbsDownload);
-    pbDownload->setObjectName("pbDownload");
-    pbDownload->setRange(0, 100);
-    pbDownload->setValue(0);
-    layout->addWidget(pbDownload);
-    layout->addStretch(1);
-  }
-  tbsNoUpdate = AddPage("tbsNoUpdate", "No Update Needed");
-  {
-    auto* layout = new QVBoxLayout(tbsNoUpdate);
-    lblNoUpdate = Text(tbsNoUpdate, {}, "lblNoUpdate");
-    layout->addWidget(lblNoUpdate);
-    layout->addStretch(1);
-  }
-}
 
 bool TZinPatchFinderWizardForm::CanDownloadUpdate() const {
   TZinIbxDataModule* connection = ZinIbxDataModule();
@@ -155,28 +70,27 @@ void TZinPatchFinderWizardForm::FormActivate() {
 
 void TZinPatchFinderWizardForm::FormUpdateUIActionExecute() {
   TZinNoGraphicWizardForm::FormUpdateUIActionExecute();
-  if (!tbsNoUpdate) return;
   QWidget* page = ActivePage();
   btnBack->setEnabled(false);
-  btnNext->setEnabled(!FBusy && (page == tbsInformation || page == tbsPassword));
-  const bool saved = page == tbsDownload && !FSavedPatchFile.empty();
-  btnFinish->setEnabled(!FBusy && (page == tbsNoUpdate || saved));
+  btnNext->setEnabled(!FBusy && (page == FUi->tbsInformation || page == FUi->tbsPassword));
+  const bool saved = page == FUi->tbsDownload && !FSavedPatchFile.empty();
+  btnFinish->setEnabled(!FBusy && (page == FUi->tbsNoUpdate || saved));
   btnFinish->setDefault(btnFinish->isEnabled());
-  btnCancel->setEnabled(page != tbsNoUpdate && !saved);
+  btnCancel->setEnabled(page != FUi->tbsNoUpdate && !saved);
 }
 
 void TZinPatchFinderWizardForm::BeforePageChange(QWidget* current_page, QWidget* new_page) {
-  if (current_page != tbsPassword || new_page != tbsDownload) return;
-  const std::string password = rtl::Trim(edtPassword->text().toStdString());
+  if (current_page != FUi->tbsPassword || new_page != FUi->tbsDownload) return;
+  const std::string password = rtl::Trim(FUi->edtPassword->text().toStdString());
   if (password.empty()) {
-    edtPassword->setFocus();
+    FUi->edtPassword->setFocus();
     FAllowDownload = false;
     throw meta::EZinUpdatePasswordException("You must enter the password before continuing.");
   }
   FAllowDownload = true;
-  if (!FModule->CheckUpgradeLogin("upgrade", edtPassword->text().toStdString(), true)) {
-    edtPassword->clear();
-    edtPassword->setFocus();
+  if (!FModule->CheckUpgradeLogin("upgrade", FUi->edtPassword->text().toStdString(), true)) {
+    FUi->edtPassword->clear();
+    FUi->edtPassword->setFocus();
     FAllowDownload = false;
     throw meta::EZinUpdatePasswordException(
         "You have entered an invalid password.  Please try again.");
@@ -185,13 +99,14 @@ void TZinPatchFinderWizardForm::BeforePageChange(QWidget* current_page, QWidget*
 
 void TZinPatchFinderWizardForm::AfterPageChange(QWidget* old_page, QWidget* new_page) {
   if (ActivePage() != new_page) return;  // the change was refused
-  if (old_page == tbsInformation && new_page == tbsCheck) StartCheck();
-  if (old_page == tbsPassword && new_page == tbsDownload && FAllowDownload) StartDownload();
+  if (old_page == FUi->tbsInformation && new_page == FUi->tbsCheck) StartCheck();
+  if (old_page == FUi->tbsPassword && new_page == FUi->tbsDownload && FAllowDownload)
+    StartDownload();
 }
 
 void TZinPatchFinderWizardForm::StartCheck() {
-  Animate(aniCheck, true);
-  lblCheckStatus->setText(
+  Animate(FUi->aniCheck, true);
+  FUi->lblCheckStatus->setText(
       "Checking " + Q(rtl::ExtractFilePath(meta::TZINPatchFinderDataModule::ServerAddress())));
   FBusy = true;
   FormUpdateUIActionExecute();
@@ -205,22 +120,22 @@ void TZinPatchFinderWizardForm::StartCheck() {
 
 void TZinPatchFinderWizardForm::CheckDone(std::exception_ptr error) {
   FBusy = false;
-  Animate(aniCheck, false);
+  Animate(FUi->aniCheck, false);
   if (error) {
-    ShowFailure(lblCheckStatus, "", error);
+    ShowFailure(FUi->lblCheckStatus, "", error);
     return;
   }
   if (!FUpdateFound) {
     ShowNoUpdatePage();
     return;
   }
-  lblVersions->setText(Q(FCurrentVersion + " to " + FNewVersion));
-  lblPasswordPrompt->setText(Q("Please enter the password provided for " +
-                               rtl::UpperCase(FModule->ProductID) + " Build " + FNewVersion +
-                               " and click next to download the update."));
-  SetActivePage(tbsPassword);
+  FUi->lblVersions->setText(Q(FCurrentVersion + " to " + FNewVersion));
+  FUi->lblPasswordPrompt->setText(Q("Please enter the password provided for " +
+                                    rtl::UpperCase(FModule->ProductID) + " Build " + FNewVersion +
+                                    " and click next to download the update."));
+  SetActivePage(FUi->tbsPassword);
   FormUpdateUIActionExecute();
-  edtPassword->setFocus();
+  FUi->edtPassword->setFocus();
 }
 
 void TZinPatchFinderWizardForm::ShowFailure(QLabel* status, const std::string& prefix,
@@ -237,10 +152,10 @@ void TZinPatchFinderWizardForm::ShowFailure(QLabel* status, const std::string& p
 }
 
 void TZinPatchFinderWizardForm::StartDownload() {
-  Animate(aniDownload, true);
-  pbDownload->setValue(0);
-  lblDownloadStatus->setText("Initializing");
-  lblPercentDone->clear();
+  Animate(FUi->aniDownload, true);
+  FUi->pbDownload->setValue(0);
+  FUi->lblDownloadStatus->setText("Initializing");
+  FUi->lblPercentDone->clear();
   FBusy = true;
   FModule->SetCancel(false);
   FModule->DownloadFilePath = rtl::ExtractFilePath(FPatchFileName);
@@ -254,7 +169,7 @@ void TZinPatchFinderWizardForm::StartDownload() {
 
 void TZinPatchFinderWizardForm::DownloadDone(std::exception_ptr error) {
   FBusy = false;
-  Animate(aniDownload, false);
+  Animate(FUi->aniDownload, false);
   if (!error) {
     try {
       FSavedPatchFile = FModule->SavePatchFile(FPatchFileName);
@@ -267,11 +182,11 @@ void TZinPatchFinderWizardForm::DownloadDone(std::exception_ptr error) {
     return;
   }
   if (error) {
-    ShowFailure(lblDownloadStatus, "The update was not downloaded: ", error);
+    ShowFailure(FUi->lblDownloadStatus, "The update was not downloaded: ", error);
     return;
   }
-  pbDownload->setValue(100);
-  lblDownloadStatus->setText(
+  FUi->pbDownload->setValue(100);
+  FUi->lblDownloadStatus->setText(
       Q("The update has been saved as:\n" + FSavedPatchFile +
         "\n\nIt is not started from here. Close every Kestal application, then run it to "
         "install the update."));
@@ -279,17 +194,17 @@ void TZinPatchFinderWizardForm::DownloadDone(std::exception_ptr error) {
 }
 
 void TZinPatchFinderWizardForm::ShowProgress(int pct_done, std::int64_t bytes, std::int64_t total) {
-  pbDownload->setValue(pct_done);
+  FUi->pbDownload->setValue(pct_done);
   if (total < 0) return;
-  lblDownloadStatus->setText(
+  FUi->lblDownloadStatus->setText(
       Q("Downloading patch... " + rtl::FormatFloat("#,##0", static_cast<double>(bytes)) + " of " +
         rtl::FormatFloat("#,##0", static_cast<double>(total)) + " bytes downloaded."));
-  lblPercentDone->setText(Q(std::to_string(pct_done) + " Percent done."));
+  FUi->lblPercentDone->setText(Q(std::to_string(pct_done) + " Percent done."));
 }
 
 void TZinPatchFinderWizardForm::ShowNoUpdatePage() {
-  lblNoUpdate->setText("Your program does not need any upgrades.");
-  SetActivePage(tbsNoUpdate);
+  FUi->lblNoUpdate->setText("Your program does not need any upgrades.");
+  SetActivePage(FUi->tbsNoUpdate);
   FormUpdateUIActionExecute();
   SetFormCaption = TSetFormCap::fcNone;
   // A second look tells a person who may not download why no update is offered.
@@ -303,11 +218,11 @@ void TZinPatchFinderWizardForm::ShowNoUpdatePage() {
   }
   if (update) {
     if (!meta::FirebirdServerExists())
-      lblNoUpdate->setText(
+      FUi->lblNoUpdate->setText(
           "You can only check for updates on a stand-alone install, or on the server of a network "
           "install.");
     else if (!CanDownloadUpdate())
-      lblNoUpdate->setText(
+      FUi->lblNoUpdate->setText(
           "There is an update available, please log in as UPGRADE to download and install the "
           "update.");
   }

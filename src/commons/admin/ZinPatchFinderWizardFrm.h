@@ -15,12 +15,14 @@
 #include "commons/ui/ZinWizardFrm.h"
 
 class QLabel;
-class QLineEdit;
-class QProgressBar;
 
 namespace meta {
 class TZINPatchFinderDataModule;
 }
+
+namespace Ui {
+class ZinPatchFinderWizardForm;
+}  // namespace Ui
 
 namespace zin {
 
@@ -42,22 +44,6 @@ class TZinPatchFinderWizardForm : public TZinNoGraphicWizardForm {
   void ShowNoUpdatePage();
   void FormUpdateUIActionExecute() override;
 
-  QWidget* tbsInformation = nullptr;
-  QWidget* tbsCheck = nullptr;
-  QWidget* tbsPassword = nullptr;
-  QWidget* tbsDownload = nullptr;
-  QWidget* tbsNoUpdate = nullptr;
-  QLabel* lblCheckStatus = nullptr;
-  QProgressBar* aniCheck = nullptr;
-  QLabel* lblVersions = nullptr;
-  QLabel* lblPasswordPrompt = nullptr;
-  QLineEdit* edtPassword = nullptr;
-  QLabel* lblDownloadStatus = nullptr;
-  QLabel* lblPercentDone = nullptr;
-  QProgressBar* aniDownload = nullptr;
-  QProgressBar* pbDownload = nullptr;
-  QLabel* lblNoUpdate = nullptr;
-
  protected:
   // True only while a database is open as "upgrade" or "sysdba".
   virtual bool CanDownloadUpdate() const;
@@ -67,7 +53,6 @@ class TZinPatchFinderWizardForm : public TZinNoGraphicWizardForm {
   void reject() override;
 
  private:
-  void BuildPages();
   void StartCheck();
   void CheckDone(std::exception_ptr error);
   void StartDownload();
@@ -75,6 +60,7 @@ class TZinPatchFinderWizardForm : public TZinNoGraphicWizardForm {
   void ShowProgress(int pct_done, std::int64_t bytes, std::int64_t total);
   void ShowFailure(QLabel* status, const std::string& prefix, std::exception_ptr error);
 
+  std::unique_ptr<Ui::ZinPatchFinderWizardForm> FUi;
   std::unique_ptr<meta::TZINPatchFinderDataModule> FModule;
   std::string FPatchFileName;
   std::string FCurrentVersion;

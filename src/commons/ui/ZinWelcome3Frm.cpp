@@ -29,8 +29,6 @@ bool TZinWelcome3Form::ShowAtStartup() {
 TZinWelcome3Form::TZinWelcome3Form(QWidget* parent)
     : QDialog(parent), FUi(std::make_unique<Ui::ZinWelcome3Form>()) {
   FUi->setupUi(this);
-  CreateNewRadioButton = FUi->CreateNewRadioButton;
-  OpenExistingRadioButton = FUi->OpenExistingRadioButton;
   const QString title = QApplication::applicationDisplayName();
   const QString name = QString::fromStdString(DialogTitleText());
   setWindowTitle("Welcome to " + title);

@@ -7,8 +7,6 @@
 #include <QDialog>
 #include <memory>
 
-class QRadioButton;
-
 namespace Ui {
 class ZinWelcome3Form;
 }  // namespace Ui
@@ -33,12 +31,6 @@ class TZinWelcome3Form : public QDialog {
 
  private:
   std::unique_ptr<Ui::ZinWelcome3Form> FUi;
-
- public:
-  // The main window still reads the choice from the buttons; it moves to
-  // CreateNewChosen() and OpenExistingChosen(), and these two go then.
-  QRadioButton* CreateNewRadioButton;
-  QRadioButton* OpenExistingRadioButton;
 };
 
 }  // namespace zin

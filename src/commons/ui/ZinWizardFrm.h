@@ -48,6 +48,9 @@ class TZinNoGraphicWizardForm : public QDialog {
   // The row of buttons under the pages (descendants add their own buttons).
   QHBoxLayout* ButtonLayout() const { return FButtons; }
 
+ protected:
+  // Descendants put their pages in the stack and enable the buttons for
+  // their own pages; callers reach the controls by their object names.
   QStackedWidget* pgcWizard;
   QFrame* bvlBottom;
   QPushButton* btnBack;
@@ -55,7 +58,6 @@ class TZinNoGraphicWizardForm : public QDialog {
   QPushButton* btnFinish;
   QPushButton* btnCancel;
 
- protected:
   virtual void BeforePageChange(QWidget* current_page, QWidget* new_page);
   virtual void PageChanging(QWidget* current_page, QWidget* new_page, bool& cancel);
   virtual void AfterPageChange(QWidget* old_page, QWidget* new_page);

@@ -280,16 +280,18 @@ int main(int argc, char** argv) {
     struct UpgradeWizard : TZinPatchFinderWizardForm {
       bool CanDownloadUpdate() const override { return true; }
     } upgrade;
-    upgrade.lblCheckStatus->setText("Checking https://updates.kestal.invalid/updates/qvdesktop/");
-    upgrade.lblVersions->setText("1.4.2.310 to 1.5.0.12");
-    upgrade.lblPasswordPrompt->setText(
-        "Please enter the password provided for QVDESKTOP Build 1.5.0.12 and click next to "
-        "download the update.");
-    upgrade.lblDownloadStatus->setText(
-        "Downloading patch... 3,276,800 of 8,912,896 bytes downloaded.");
-    upgrade.lblPercentDone->setText("36 Percent done.");
-    upgrade.pbDownload->setValue(36);
-    upgrade.lblNoUpdate->setText("Your program does not need any upgrades.");
+    Control<QLabel>(upgrade, "lblCheckStatus")
+        .setText("Checking https://updates.kestal.invalid/updates/qvdesktop/");
+    Control<QLabel>(upgrade, "lblVersions").setText("1.4.2.310 to 1.5.0.12");
+    Control<QLabel>(upgrade, "lblPasswordPrompt")
+        .setText(
+            "Please enter the password provided for QVDESKTOP Build 1.5.0.12 and click next to "
+            "download the update.");
+    Control<QLabel>(upgrade, "lblDownloadStatus")
+        .setText("Downloading patch... 3,276,800 of 8,912,896 bytes downloaded.");
+    Control<QLabel>(upgrade, "lblPercentDone").setText("36 Percent done.");
+    Control<QProgressBar>(upgrade, "pbDownload").setValue(36);
+    Control<QLabel>(upgrade, "lblNoUpdate").setText("Your program does not need any upgrades.");
     const char* names[] = {"upgrade-1-information", "upgrade-2-check", "upgrade-3-password",
                            "upgrade-4-download", "upgrade-5-no-update"};
     ok &= SaveEachPage(upgrade, folder, names);

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTableView>
 #include <QTest>
 
@@ -11,6 +12,7 @@
 #include "cem/rules/QVUserFieldsUnit.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "cem/ui/QVNewEditUDFFrm.h"
+#include "cem/ui/qvUserFieldDefsStatusFrm.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/utils/ZinSysUtils.h"
@@ -136,6 +138,25 @@ TEST_F(QVUserFieldDefsFrmeTest, TheRuleDecidesWhatMayBeEntered) {
   EXPECT_EQ(text.GetValues()->Row(0)->GetInserted(), "Y");
   EXPECT_EQ(text.GetValues()->Row(1)->GetValue(), "");
   frame.SetRules(nullptr);
+}
+
+// The rename's progress window shows the two values where the person cannot
+// change them, over a busy bar.
+TEST(qvUserFieldDefsStatusFormTest, ShowsTheValuesBeingReplacedReadOnly) {
+  zin::uitest::ScopedOptions scoped;
+  TqvUserFieldDefsStatusForm status;
+  status.setStatusMessage("Red", "Crimson");
+  EXPECT_EQ(status.OldValue(), "Red");
+  EXPECT_EQ(status.NewValue(), "Crimson");
+  auto& replacing = zin::uitest::Child<QLineEdit>(status, "edtReplacing");
+  auto& with = zin::uitest::Child<QLineEdit>(status, "edtWith");
+  EXPECT_EQ(replacing.text(), "Red");
+  EXPECT_EQ(with.text(), "Crimson");
+  EXPECT_TRUE(replacing.isReadOnly());
+  EXPECT_TRUE(with.isReadOnly());
+  auto& bar = zin::uitest::Child<QProgressBar>(status, "pbAnimation");
+  EXPECT_EQ(bar.minimum(), 0);
+  EXPECT_EQ(bar.maximum(), 0);
 }
 
 }  // namespace

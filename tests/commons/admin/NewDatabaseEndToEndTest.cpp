@@ -129,8 +129,8 @@ class NewDatabaseEndToEndTest : public ::testing::Test {
     Child<QLineEdit>(wizard, "edtOperatorPassword").setText("Operator-1");
     Child<QLineEdit>(wizard, "edtOperatorConfirm").setText("Operator-1");
     wizard.FormUpdateUIActionExecute();
-    EXPECT_TRUE(wizard.btnFinish->isEnabled());
-    wizard.btnFinish->click();
+    EXPECT_TRUE(Child<QPushButton>(wizard, "btnFinish").isEnabled());
+    Child<QPushButton>(wizard, "btnFinish").click();
     return wizard.result() == QDialog::Accepted;
   }
 

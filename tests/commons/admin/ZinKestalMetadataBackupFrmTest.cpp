@@ -127,9 +127,9 @@ TEST_F(ZinKestalMetadataBackupFrmTest, TheOptimiseWizardBacksUpAndRestoresOverTh
   options.BackupAlias = "Parish";
   options.FromMenu = true;
   TZinIbxBackupRestoreWizardForm wizard(options);
-  EXPECT_FALSE(wizard.btnBack->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(wizard, "btnBack").isEnabled());
   wizard.actNextExecute();
-  EXPECT_FALSE(wizard.btnNext->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(wizard, "btnNext").isEnabled());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard.Working(); }, 30000));
   ASSERT_EQ(wizard.ActivePage(), &Child<QWidget>(wizard, "tbsRestore"));
   metatest::ExecOn(live_, "update T set N = 2");
@@ -138,8 +138,8 @@ TEST_F(ZinKestalMetadataBackupFrmTest, TheOptimiseWizardBacksUpAndRestoresOverTh
   ASSERT_EQ(wizard.ActivePage(), &Child<QWidget>(wizard, "tbsFinished"));
   EXPECT_EQ(Child<QPlainTextEdit>(wizard, "memFinished").toPlainText(),
             "The database has been optimized.");
-  EXPECT_TRUE(wizard.btnFinish->isEnabled());
-  EXPECT_FALSE(wizard.btnCancel->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(wizard, "btnFinish").isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(wizard, "btnCancel").isEnabled());
   EXPECT_FALSE(wizard.BackupRestoreFailed());
   EXPECT_EQ(testsupport::ScalarOn(live_, "select N from T"), 1);
 }

@@ -76,9 +76,9 @@ class ZinNewDatabaseWizardTest : public metatest::MetadataTest {
 };
 
 TEST_F(ZinNewDatabaseWizardTest, NextNeedsANameAndRefusesAForbiddenOne) {
-  EXPECT_FALSE(Form().btnNext->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(Form(), "btnNext").isEnabled());
   Child<QLineEdit>(Form(), "edtDataBaseName").setText("my-db");
-  EXPECT_TRUE(Form().btnNext->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(Form(), "btnNext").isEnabled());
   Form().actNextExecute();
   EXPECT_EQ(Form().ActivePage(), &Child<QWidget>(Form(), "tbsDatabase"));
   EXPECT_EQ(dialogs_->LastText(),
@@ -98,13 +98,14 @@ TEST_F(ZinNewDatabaseWizardTest,
   EXPECT_EQ(Child<TZinIbxUserFrame>(Form(), "frameUsers").AllGroupsSH.CommaText(),
             "QVDESK_ADMINS=N,QVDESK_PUBLIC=N,QVDESK_STAFF=N,VKR_ADMINS=N");
   EXPECT_TRUE(tables.passwords.Values("KESTAL").empty()) << "no password is built in";
-  EXPECT_FALSE(Form().btnFinish->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(Form(), "btnFinish").isEnabled());
   EXPECT_NE(Child<QLabel>(Form(), "lblPasswordsNeeded").text().toStdString().find("KESTAL"),
             std::string::npos);
 
   tables.passwords.SetValues("KESTAL", "Typed-1");
   Form().FormUpdateUIActionExecute();
-  EXPECT_TRUE(Form().btnFinish->isEnabled()) << "the operator account is on the server already";
+  EXPECT_TRUE(Child<QPushButton>(Form(), "btnFinish").isEnabled())
+      << "the operator account is on the server already";
   EXPECT_TRUE(Child<QLabel>(Form(), "lblPasswordsNeeded").text().isEmpty());
 }
 
@@ -117,19 +118,19 @@ TEST_F(ZinNewDatabaseWizardTest, ServerUsersNeedNoPasswordButANewOperatorAccount
   EXPECT_EQ(tables.users[0].LastName, "ANN") << "a missing name becomes the user code";
   tables.memberships.emplace_back("ANN", "QVDESK_STAFF");
   Form().FormUpdateUIActionExecute();
-  EXPECT_FALSE(Form().btnFinish->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(Form(), "btnFinish").isEnabled());
 
   Child<QLineEdit>(Form(), "edtOperatorPassword").setText("Op-1");
   Child<QLineEdit>(Form(), "edtOperatorConfirm").setText("Op-2");
-  EXPECT_TRUE(Form().btnFinish->isEnabled());
-  Form().btnFinish->click();
+  EXPECT_TRUE(Child<QPushButton>(Form(), "btnFinish").isEnabled());
+  Child<QPushButton>(Form(), "btnFinish").click();
   EXPECT_EQ(dialogs_->LastText(), "Password and Confirm passwords do not match. Please try again");
   EXPECT_EQ(Form().result(), QDialog::Rejected);
   EXPECT_TRUE(Child<QLineEdit>(Form(), "edtOperatorPassword").text().isEmpty());
 
   Child<QLineEdit>(Form(), "edtOperatorPassword").setText("Op-1");
   Child<QLineEdit>(Form(), "edtOperatorConfirm").setText("Op-1");
-  Form().btnFinish->click();
+  Child<QPushButton>(Form(), "btnFinish").click();
   EXPECT_EQ(Form().result(), QDialog::Accepted);
   EXPECT_EQ(Form().Data().OperatorPassword, "Op-1");
 }
@@ -158,7 +159,7 @@ TEST_F(ZinNewDatabaseWizardTest, OpenDataCreatesTheDatabaseAndGivesItsParameters
   EXPECT_EQ(params.Values("USERNAME"), "sysdba");
   EXPECT_EQ(params.Values("ALIASNAME"), "Oak");
   EXPECT_EQ(params.Values("ALIASHOSTNAME"), "<local>:Oak");
-  EXPECT_FALSE(Form().btnCancel->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(Form(), "btnCancel").isEnabled());
 }
 
 }  // namespace

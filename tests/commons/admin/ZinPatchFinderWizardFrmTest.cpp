@@ -13,6 +13,7 @@
 #include "commons/metadata/MetadataTestSupport.h"
 #include "commons/metadata/ZinKestalFolderServices.h"
 #include "commons/metadata/ZinPatchFinder.h"
+#include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/utils/ZinSysUtils.h"
 #include "rtl/SysUtils.h"
@@ -20,6 +21,8 @@
 
 namespace zin {
 namespace {
+
+using uitest::Child;
 
 // The wizard with the right to download given or not, as the test says.
 class Wizard : public TZinPatchFinderWizardForm {
@@ -63,13 +66,14 @@ class ZinPatchFinderWizardFrmTest : public metatest::MetadataTest {
 TEST_F(ZinPatchFinderWizardFrmTest, ChecksTakesTheUpgradePasswordDownloadsAndShowsWhereThePatchIs) {
   Wizard wizard(true);
   wizard.FormActivate();
-  ASSERT_EQ(wizard.ActivePage(), wizard.tbsInformation);
-  EXPECT_FALSE(wizard.btnBack->isEnabled());
+  ASSERT_EQ(wizard.ActivePage(), &Child<QWidget>(wizard, "tbsInformation"));
+  EXPECT_FALSE(Child<QPushButton>(wizard, "btnBack").isEnabled());
   wizard.actNextExecute();
   ASSERT_TRUE(WaitWhileBusy(wizard));
-  ASSERT_EQ(wizard.ActivePage(), wizard.tbsPassword) << wizard.lblCheckStatus->text().toStdString();
-  EXPECT_EQ(wizard.lblVersions->text().toStdString(), "1.0.0.0 to 2.0.0.1");
-  EXPECT_EQ(wizard.lblPasswordPrompt->text().toStdString(),
+  ASSERT_EQ(wizard.ActivePage(), &Child<QWidget>(wizard, "tbsPassword"))
+      << Child<QLabel>(wizard, "lblCheckStatus").text().toStdString();
+  EXPECT_EQ(Child<QLabel>(wizard, "lblVersions").text().toStdString(), "1.0.0.0 to 2.0.0.1");
+  EXPECT_EQ(Child<QLabel>(wizard, "lblPasswordPrompt").text().toStdString(),
             "Please enter the password provided for " + rtl::UpperCase(LowerExeBaseName()) +
                 " Build 2.0.0.1 and click next to download the update.");
 
@@ -79,20 +83,21 @@ TEST_F(ZinPatchFinderWizardFrmTest, ChecksTakesTheUpgradePasswordDownloadsAndSho
   } refused[] = {{"  ", "You must enter the password before continuing."},
                  {"wrong", "You have entered an invalid password.  Please try again."}};
   for (const auto& r : refused) {
-    wizard.edtPassword->setText(r.password);
+    Child<QLineEdit>(wizard, "edtPassword").setText(r.password);
     try {
       wizard.actNextExecute();
       ADD_FAILURE() << "the password \"" << r.password << "\" was taken";
     } catch (const meta::EZinUpdatePasswordException& e) {
       EXPECT_EQ(e.Message(), r.refusal);
     }
-    EXPECT_EQ(wizard.ActivePage(), wizard.tbsPassword);
+    EXPECT_EQ(wizard.ActivePage(), &Child<QWidget>(wizard, "tbsPassword"));
   }
-  EXPECT_TRUE(wizard.edtPassword->text().isEmpty()) << "a wrong password is cleared";
+  EXPECT_TRUE(Child<QLineEdit>(wizard, "edtPassword").text().isEmpty())
+      << "a wrong password is cleared";
 
-  wizard.edtPassword->setText("right");
+  Child<QLineEdit>(wizard, "edtPassword").setText("right");
   wizard.actNextExecute();
-  ASSERT_EQ(wizard.ActivePage(), wizard.tbsDownload);
+  ASSERT_EQ(wizard.ActivePage(), &Child<QWidget>(wizard, "tbsDownload"));
   ASSERT_TRUE(WaitWhileBusy(wizard));
   const std::string saved =
       Root("common/kestal/updates/" + rtl::UpperCase(LowerExeBaseName()) + "-2.0.0.1.EXE");
@@ -100,27 +105,29 @@ TEST_F(ZinPatchFinderWizardFrmTest, ChecksTakesTheUpgradePasswordDownloadsAndSho
   std::stringstream bytes;
   bytes << std::ifstream(saved).rdbuf();
   EXPECT_EQ(bytes.str(), patch_);
-  EXPECT_NE(wizard.lblDownloadStatus->text().toStdString().find(saved), std::string::npos)
+  EXPECT_NE(Child<QLabel>(wizard, "lblDownloadStatus").text().toStdString().find(saved),
+            std::string::npos)
       << "the page says where the patch was saved";
-  EXPECT_TRUE(wizard.btnFinish->isEnabled());
-  EXPECT_FALSE(wizard.btnCancel->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(wizard, "btnFinish").isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(wizard, "btnCancel").isEnabled());
 }
 
 TEST_F(ZinPatchFinderWizardFrmTest, WhoMayNotDownloadIsToldWhyOnTheNoUpdatePage) {
   Wizard wizard(false);
   wizard.FormActivate();
-  ASSERT_EQ(wizard.ActivePage(), wizard.tbsNoUpdate);
+  ASSERT_EQ(wizard.ActivePage(), &Child<QWidget>(wizard, "tbsNoUpdate"));
   EXPECT_EQ(
-      wizard.lblNoUpdate->text().toStdString(),
+      Child<QLabel>(wizard, "lblNoUpdate").text().toStdString(),
       "There is an update available, please log in as UPGRADE to download and install the update.");
-  EXPECT_FALSE(wizard.btnCancel->isEnabled());
-  EXPECT_TRUE(wizard.btnFinish->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(wizard, "btnCancel").isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(wizard, "btnFinish").isEnabled());
 
   server_.Set("/srv/" + LowerExeBaseName() + "revs.ini",
               testsupport::Route{200, "OK", "[REVISIONS]\nLatestRevision=1.0.0.0\n0.9.0.0=old\n"});
   Wizard current(false);
   current.FormActivate();
-  EXPECT_EQ(current.lblNoUpdate->text().toStdString(), "Your program does not need any upgrades.");
+  EXPECT_EQ(Child<QLabel>(current, "lblNoUpdate").text().toStdString(),
+            "Your program does not need any upgrades.");
 }
 
 }  // namespace

@@ -174,8 +174,8 @@ TEST_F(ZinRunSQLScriptExecTest, WizardCancelStopsAnEndlessScriptAndRollsItBack) 
   wizard.actNextExecute();
   ASSERT_EQ(wizard.ActivePage(), &Child<QWidget>(wizard, "tbsRunning"));
   QTest::qWait(100);
-  ASSERT_TRUE(wizard.btnCancel->isEnabled());
-  QTest::mouseClick(wizard.btnCancel, Qt::LeftButton);
+  ASSERT_TRUE(Child<QPushButton>(wizard, "btnCancel").isEnabled());
+  QTest::mouseClick(&Child<QPushButton>(wizard, "btnCancel"), Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 20000));
   EXPECT_TRUE(wizard.Engine().RunRecorded());
   EXPECT_EQ(Scalar("select count(*) from sy_sql_scripts where SQL_SUCCESSFUL_YN = 'n'"), 1);

@@ -5,8 +5,12 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "commons/ui/UITestSupport.h"
+
 namespace zin {
 namespace {
+
+using uitest::Child;
 
 TEST(ZinPictureWizardFrmTest, ThePictureStandsBesideThePagesWhoseCaptionTheWizardTakes) {
   TZinWizardForm wizard;
@@ -14,12 +18,12 @@ TEST(ZinPictureWizardFrmTest, ThePictureStandsBesideThePagesWhoseCaptionTheWizar
   wizard.AddPage("tbsLast", "Done");
   EXPECT_FALSE(wizard.WizardImage->pixmap().isNull());
   EXPECT_EQ(wizard.windowTitle().toStdString(), "Choose");
-  EXPECT_FALSE(wizard.btnBack->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(wizard, "BackButton").isEnabled());
   wizard.actNextExecute();
   EXPECT_EQ(wizard.windowTitle().toStdString(), "Done");
-  EXPECT_TRUE(wizard.btnFinish->isEnabled());
-  EXPECT_FALSE(wizard.btnNext->isEnabled());
-  EXPECT_EQ(wizard.btnFinish->objectName().toStdString(), "FinishButton");
+  EXPECT_TRUE(Child<QPushButton>(wizard, "FinishButton").isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(wizard, "NextButton").isEnabled());
+  EXPECT_EQ(Child<QPushButton>(wizard, "FinishButton").objectName().toStdString(), "FinishButton");
 }
 
 }  // namespace

@@ -6,8 +6,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "commons/ui/UITestSupport.h"
+
 namespace zin {
 namespace {
+
+using uitest::Child;
 
 class Wizard : public TZinNoGraphicWizardForm {
  public:
@@ -26,10 +30,10 @@ class Wizard : public TZinNoGraphicWizardForm {
 TEST(ZinWizardFrmTest, OnePageOffersOnlyFinish) {
   Wizard wizard;
   wizard.AddPage("tbsMain", "Only");
-  EXPECT_FALSE(wizard.btnBack->isEnabled());
-  EXPECT_FALSE(wizard.btnNext->isEnabled());
-  EXPECT_TRUE(wizard.btnFinish->isEnabled());
-  EXPECT_TRUE(wizard.btnFinish->isDefault());
+  EXPECT_FALSE(Child<QPushButton>(wizard, "btnBack").isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(wizard, "btnNext").isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(wizard, "btnFinish").isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(wizard, "btnFinish").isDefault());
   EXPECT_EQ(wizard.windowTitle(), "Only");
 }
 
@@ -40,8 +44,8 @@ TEST(ZinWizardFrmTest, PagesMoveAndHooksDecide) {
   QWidget* first = wizard.AddPage("first", "One");
   QWidget* second = wizard.AddPage("second", "Two");
   wizard.FormUpdateUIActionExecute();
-  EXPECT_TRUE(wizard.btnNext->isDefault());
-  EXPECT_FALSE(wizard.btnFinish->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(wizard, "btnNext").isDefault());
+  EXPECT_FALSE(Child<QPushButton>(wizard, "btnFinish").isEnabled());
 
   wizard.refuse = true;
   wizard.actNextExecute();
@@ -58,12 +62,12 @@ TEST(ZinWizardFrmTest, PagesMoveAndHooksDecide) {
   wizard.actNextExecute();
   EXPECT_EQ(wizard.ActivePage(), second);
   EXPECT_EQ(wizard.windowTitle(), "Wizard - Two");
-  EXPECT_TRUE(wizard.btnFinish->isDefault());
+  EXPECT_TRUE(Child<QPushButton>(wizard, "btnFinish").isDefault());
   wizard.actNextExecute();
   EXPECT_EQ(wizard.ActivePage(), second);
   wizard.actBackExecute();
   EXPECT_EQ(wizard.ActivePage(), first);
-  EXPECT_FALSE(wizard.btnBack->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(wizard, "btnBack").isEnabled());
 }
 
 }  // namespace
