@@ -56,4 +56,4 @@ select
   left join CEMDEED d on d.DEEDCEMCODE = p.CODE and d.DEEDNBR = p.DEEDNBR
   left join CEMSTAT s on s.STATUSCODE = p.STATUSCODE
   left join CEMSTYPE t on t.SITETYPECODE = p.SITETYPECODE
-  left join CEMMAP m on m.MAPCODE = p.MAPCODE;
+  left join CEMMAP m on m.MAPCEMCODE = p.CODE and m.MAPCODE = p.MAPCODE;

@@ -80,6 +80,21 @@ class ViewFindersTest : public StoreDatabaseTest {
   }
 };
 
+// Map numbers count within a cemetery: two cemeteries' maps 1 give each
+// grave its own cemetery's map, and the grave one row.
+TEST_F(ViewFindersTest, AGraveIsListedOnceWithItsOwnCemeterysMap) {
+  Database().RunSql(
+      std::string("insert into CEMMAP (MAPCEMCODE, MAPCODE, MAPTITLE) values ('C1', 1, 'North');"
+                  "insert into CEMMAP (MAPCEMCODE, MAPCODE, MAPTITLE) values ('C2', 1, 'South');"
+                  "insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, MAPCODE, "
+                  "PLOT_ID) values ('C2', 'B', '0001', '") +
+      kZeroLevel + "', '" + kZeroLevel + "', '" + kZeroLevel + "', 1, 1);");
+  EXPECT_EQ(testsupport::ScalarOn(DatabasePath(), "select count(*) from QV_LIST_CEMPLOT"), 1);
+  EXPECT_EQ(testsupport::ScalarOn(DatabasePath(),
+                                  "select count(*) from QV_LIST_CEMPLOT where MAPTITLE = 'South'"),
+            1);
+}
+
 TEST_F(ViewFindersTest, NextPageOfContactsSendsExactlyItsFiveLines) {
   LoadGravesAndContacts();
   OpenStore();
