@@ -80,10 +80,8 @@ TCollectionItem* TCollection::Items(int index) const {
 }
 
 TCollectionItem* TCollection::FindItemID(int id) const {
-  for (const auto& item : items_) {
-    if (item->id_ == id) return item.get();
-  }
-  return nullptr;
+  const auto found = by_id_.find(id);
+  return found == by_id_.end() ? nullptr : found->second;
 }
 
 int TCollection::IndexOf(const TCollectionItem* item) const {
@@ -122,9 +120,18 @@ TCollectionItem* TCollection::AddItem(std::unique_ptr<TCollectionItem> item, int
 
 TCollectionItem* TCollection::InsertItem(std::unique_ptr<TCollectionItem> item, int index) {
   TCollectionItem* result = item.get();
-  items_.insert(items_.begin() + index, std::move(item));
+  const int id = next_id_;
+  // Indexed first, so that a failed insert leaves both lists as they were.
+  by_id_.emplace(id, result);
+  try {
+    items_.insert(items_.begin() + index, std::move(item));
+  } catch (...) {
+    by_id_.erase(id);
+    throw;
+  }
+  ++next_id_;
   result->collection_ = this;
-  result->id_ = next_id_++;
+  result->id_ = id;
   Notify(result, TCollectionNotification::cnAdded);
   Changed();
   return result;
@@ -140,6 +147,7 @@ void TCollection::Delete(int index) {
   if (at < 0) return;
   std::unique_ptr<TCollectionItem> owned = std::move(items_[static_cast<std::size_t>(at)]);
   items_.erase(items_.begin() + at);
+  by_id_.erase(owned->id_);
   owned->collection_ = nullptr;
   owned.reset();
   Changed();
@@ -155,6 +163,7 @@ std::unique_ptr<TCollectionItem> TCollection::Extract(TCollectionItem* item) {
   const int at = IndexOf(item);
   std::unique_ptr<TCollectionItem> owned = std::move(items_[static_cast<std::size_t>(at)]);
   items_.erase(items_.begin() + at);
+  by_id_.erase(owned->id_);
   owned->collection_ = nullptr;
   owned->id_ = -1;
   Changed();
@@ -170,11 +179,13 @@ void TCollection::Clear() {
       Notify(item, TCollectionNotification::cnExtracting);
       // Usually the item is still last; only a handler that rearranged the
       // collection makes a search necessary (keeps a clear linear).
-      const int at = !items_.empty() && items_.back().get() == item ? static_cast<int>(items_.size()) - 1
-                                                                   : IndexOf(item);
+      const int at = !items_.empty() && items_.back().get() == item
+                         ? static_cast<int>(items_.size()) - 1
+                         : IndexOf(item);
       if (at < 0) continue;
       std::unique_ptr<TCollectionItem> owned = std::move(items_[static_cast<std::size_t>(at)]);
       items_.erase(items_.begin() + at);
+      by_id_.erase(owned->id_);
       owned->collection_ = nullptr;
     }
   } catch (...) {

@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "rtl/ClassInfo.h"
@@ -79,7 +80,8 @@ class TCollection : public TPersistent {
   int Count() const { return static_cast<int>(items_.size()); }
   // The item at `index`; raises EListError "List index out of bounds (i)".
   TCollectionItem* Items(int index) const;
-  // The item with that ID, or nullptr.
+  // The item with that ID, or nullptr. Constant time: a save looks up the
+  // twin of every cached row by ID.
   TCollectionItem* FindItemID(int id) const;
   // The position of the item, or -1.
   int IndexOf(const TCollectionItem* item) const;
@@ -132,6 +134,8 @@ class TCollection : public TPersistent {
 
   const ClassInfo* item_class_;
   std::vector<std::unique_ptr<TCollectionItem>> items_;
+  // The items by ID, kept beside items_ by every join and leave.
+  std::unordered_map<int, TCollectionItem*> by_id_;
   int next_id_ = 0;
   int update_count_ = 0;
 };

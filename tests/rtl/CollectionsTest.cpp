@@ -64,7 +64,9 @@ TEST(CollectionsTest, IdsAreNeverReusedAndIndexesFollowPositions) {
   EXPECT_EQ(list.FindItemID(1), nullptr);
   EXPECT_EQ(list.FindItemID(2)->Index(), 1);
   list.Clear();
+  EXPECT_EQ(list.FindItemID(2), nullptr);
   EXPECT_EQ(list.AddNamed("e")->ID(), 4);
+  EXPECT_EQ(list.FindItemID(4)->Index(), 0);
 
   auto* first = static_cast<TNamedItem*>(list.Insert(0));
   EXPECT_EQ(first->Index(), 0);
@@ -135,9 +137,15 @@ TEST(CollectionsTest, ItemsMoveBetweenCollectionsWithNewIds) {
   EXPECT_EQ(from.Names(), (std::vector<std::string>{"b"}));
   EXPECT_EQ(from.log.front(), "extracting:0");
   EXPECT_EQ(to.log.front(), "added:2");
+  EXPECT_EQ(from.FindItemID(0), nullptr);
+  EXPECT_EQ(to.FindItemID(2), moving);
 
   moving->SetIndex(0);
   EXPECT_EQ(to.Names(), (std::vector<std::string>{"a", "x", "y"}));
+  EXPECT_EQ(to.FindItemID(2), moving);
+
+  std::unique_ptr<rtl::TCollectionItem> extracted = to.Extract(moving);
+  EXPECT_EQ(to.FindItemID(2), nullptr);
 }
 
 TEST(CollectionsTest, RefusedItemsStayWhereTheyWere) {
