@@ -1,4 +1,5 @@
-// The benchmarks' filler: a large organisation made through the access layer.
+// What the benchmarks share: the filler, a large organisation made through
+// the access layer, and running a helper program.
 //
 // `Fill` connects to an empty cemetery database (made by scripts/make-database)
 // and fills it through prepared INSERTs in one transaction: `graves` graves
@@ -13,9 +14,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace bench {
 
 void Fill(const std::string& path, int graves, int occupants = -1);
+
+// Runs argv without a shell and returns its standard output; throws when it
+// cannot start or ends with a non-zero status (the message carries what it
+// printed).
+std::string Run(const std::vector<std::string>& argv);
 
 }  // namespace bench

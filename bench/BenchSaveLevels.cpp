@@ -48,25 +48,6 @@ double Since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Runs argv without a shell; throws when it cannot start or fails.
-void Run(const std::vector<std::string>& argv) {
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    std::fprintf(stderr, "cannot start %s: %s\n", args[0], std::strerror(errno));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    throw std::runtime_error(fmt::format("{} failed (status {})", argv[0], status));
-  }
-}
-
 void Measure(const std::string& database, int occupants, int new_occupants) {
   cem::TStorage& store = *cem::CemStorage();
   store.SetEntryClass(cem::kQvOptionsTable, cem::TCEMOption::StaticClassInfo());
@@ -156,7 +137,7 @@ int main(int argc, char** argv) {
       const fs::path folder = pattern;
       const std::string database = (folder / "cemetery.fdb").string();
       try {
-        Run({BENCH_MAKE_DATABASE, database, BENCH_BUILD_DIR});
+        bench::Run({BENCH_MAKE_DATABASE, database, BENCH_BUILD_DIR});
         bench::Fill(database, (2 * occupants + 2) / 3, occupants);
         Measure(database, occupants, new_occupants);
       } catch (...) {

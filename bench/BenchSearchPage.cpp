@@ -38,6 +38,7 @@
 
 #include <fmt/format.h>
 
+#include "BenchFill.h"
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/QvListCemplotModels.h"
 #include "cem/search/CEMListSearch.h"
@@ -56,23 +57,6 @@ constexpr int kShown = 40;
 constexpr const char* kOrder = "qv_list_cemplot.occnames_upper";
 constexpr const char* kProperty = "OccnamesUpper";
 constexpr const char* kFilter = "qv_list_cemplot.statuscode = 1";
-
-// Runs argv without a shell and waits; throws when it fails.
-void Run(const std::vector<std::string>& argv) {
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    std::fprintf(stderr, "cannot start %s: %s\n", args[0], std::strerror(errno));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argv[0] + " failed");
-}
 
 void Connect(ibx::TIBDatabase& database, const std::string& path) {
   database.SetDatabaseName(path);
@@ -207,7 +191,7 @@ int Bench(int graves, int repeats) {
   std::printf("%10s %12s %12s %8s\n", "graves", "page ms", "bare ms", "ratio");
   for (const int size : {graves / 4, graves / 2, graves}) {
     const std::string path = (folder / fmt::format("graves-{}.fdb", size)).string();
-    Run({BENCH_MAKE_DATABASE, path, BENCH_BUILD_DIR});
+    bench::Run({BENCH_MAKE_DATABASE, path, BENCH_BUILD_DIR});
     Fill(path, size);
     const Figures figures = Measure(path, repeats);
     std::printf("%10d %12.2f %12.2f %8.2f   (%d rows a page)\n", size, figures.page * 1000,

@@ -102,38 +102,6 @@ void PinTo(int cpu) {
   }
 }
 
-// Runs argv without a shell and returns its standard output; throws when it
-// cannot start or ends with a non-zero status.
-std::string Run(const std::vector<std::string>& argv) {
-  int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    dup2(pipe_fds[1], STDOUT_FILENO);
-    close(pipe_fds[0]);
-    close(pipe_fds[1]);
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    std::fprintf(stderr, "cannot start %s: %s\n", args[0], std::strerror(errno));
-    _exit(127);
-  }
-  close(pipe_fds[1]);
-  std::string output;
-  char buffer[4096];
-  ssize_t got;
-  while ((got = read(pipe_fds[0], buffer, sizeof buffer)) > 0) output.append(buffer, got);
-  close(pipe_fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    throw std::runtime_error(fmt::format("{} failed (status {}):\n{}", argv[0], status, output));
-  }
-  return output;
-}
-
 struct Figures {
   long rows = 0;
   double seconds = 0;
@@ -149,18 +117,19 @@ long BareRead(const std::string& path, std::uint64_t& bytes, long& connected_kb,
   using namespace Firebird;
   IMaster* master = fb_get_master_interface();
   ThrowStatusWrapper status(master->getStatus());
-  IXpbBuilder* dpb = master->getUtilInterface()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
+  IXpbBuilder* dpb =
+      master->getUtilInterface()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
   dpb->insertString(&status, isc_dpb_user_name, "SYSDBA");
   dpb->insertString(&status, isc_dpb_lc_ctype, "ISO8859_1");
   dpb->insertString(&status, isc_dpb_config, "Providers=Engine12");
   IProvider* provider = master->getDispatcher();
-  IAttachment* attachment = provider->attachDatabase(&status, path.c_str(), dpb->getBufferLength(&status),
-                                                     dpb->getBuffer(&status));
+  IAttachment* attachment = provider->attachDatabase(
+      &status, path.c_str(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
   ITransaction* transaction = attachment->startTransaction(&status, 0, nullptr);
   connected_kb = PeakKb();
   start = Clock::now();
-  IStatement* statement =
-      attachment->prepare(&status, transaction, 0, kSelect, 3, IStatement::PREPARE_PREFETCH_METADATA);
+  IStatement* statement = attachment->prepare(&status, transaction, 0, kSelect, 3,
+                                              IStatement::PREPARE_PREFETCH_METADATA);
   IMessageMetadata* meta = statement->getOutputMetadata(&status);
   const unsigned count = meta->getCount(&status);
   struct Column {
@@ -341,7 +310,7 @@ T Median(std::vector<T> values) {
 }
 
 void MakeFilled(const std::string& database, int rows) {
-  Run({BENCH_MAKE_DATABASE, database, BENCH_BUILD_DIR});
+  bench::Run({BENCH_MAKE_DATABASE, database, BENCH_BUILD_DIR});
   const Clock::time_point fill_start = Clock::now();
   // 1.5 occupants per grave, as the organisation has them.
   bench::Fill(database, (2 * rows + 2) / 3, rows);
@@ -373,11 +342,11 @@ void BenchRows(int rows, int repeats, const std::string& self) {
   // The filling runs in a child too: a process that still has the embedded
   // engine loaded keeps the database file in use, and every later reader
   // would then pay for the locking between processes.
-  std::fputs(Run({self, "--fill", database, std::to_string(rows)}).c_str(), stdout);
+  std::fputs(bench::Run({self, "--fill", database, std::to_string(rows)}).c_str(), stdout);
   std::vector<Figures> runs[kPathCount];
   for (int round = 0; round < repeats; ++round) {
     for (int p = 0; p < kPathCount; ++p) {
-      Figures figures = Parse(Run({self, "--measure", kPaths[p], database}));
+      Figures figures = Parse(bench::Run({self, "--measure", kPaths[p], database}));
       if (figures.rows != rows) {
         throw std::runtime_error(
             fmt::format("{} read {} rows of {}", kPaths[p], figures.rows, rows));
@@ -457,8 +426,8 @@ int main(int argc, char** argv) {
       }
     }
     if (row_counts.empty()) row_counts = {100000, 200000};
-    if (repeats <= 0 || std::any_of(row_counts.begin(), row_counts.end(),
-                                    [](int rows) { return rows <= 0; })) {
+    if (repeats <= 0 ||
+        std::any_of(row_counts.begin(), row_counts.end(), [](int rows) { return rows <= 0; })) {
       std::fprintf(stderr, "usage: bench_store_read [--repeats N] [rows ...]\n");
       return 2;
     }
@@ -466,7 +435,7 @@ int main(int argc, char** argv) {
   } catch (const Firebird::FbException& error) {
     char text[1024];
     Firebird::fb_get_master_interface()->getUtilInterface()->formatStatus(text, sizeof text,
-                                                                error.getStatus());
+                                                                          error.getStatus());
     std::fprintf(stderr, "%s\n", text);
   } catch (const rtl::Exception& error) {
     std::fprintf(stderr, "%s\n", error.Describe().c_str());
