@@ -13,7 +13,6 @@
 // that each new occupant went one above its grave's highest stored level,
 // undoes the step, and times the whole save (ApplyUpdates: numbers, levels,
 // inserts, commit). The folder is removed at the end.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>

@@ -34,7 +34,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
 
 #include <fmt/format.h>
 

@@ -39,7 +39,6 @@
 //   bench_store_read --measure <path> <database>   one read, as the children do
 #include <sched.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <firebird/Interface.h>
