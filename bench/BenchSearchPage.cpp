@@ -34,7 +34,6 @@
 #include <string>
 #include <vector>
 
-
 #include <fmt/format.h>
 
 #include "BenchFill.h"
