@@ -14,6 +14,7 @@
 #include "commons/utils/IniFiles.h"
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinLoggers.h"
+#include "commons/utils/ZinStrings.h"
 
 namespace cem {
 
@@ -51,14 +52,7 @@ void GlobalInit() {
 }
 
 // A text from the peer goes into messages cut to a readable length.
-std::string CutPeerText(const std::string& text) {
-  constexpr size_t kMaxPeerText = 300;
-  if (text.size() <= kMaxPeerText) return text;
-  size_t end = kMaxPeerText;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-    --end;  // keep UTF-8 whole
-  return text.substr(0, end) + "...";
-}
+std::string CutPeerText(const std::string& text) { return zin::CutForMessage(text, 300); }
 
 // Collects a reply up to a limit. The write callback never lets an
 // exception unwind through libcurl: it keeps it and stops the transfer.

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "commons/utils/ZinFiles.h"
+#include "commons/utils/ZinStrings.h"
 #include "rtl/SysUtils.h"
 
 namespace meta {
@@ -31,14 +32,7 @@ void GlobalInit() {
 }
 
 // A text from the peer goes into messages cut to a readable length.
-std::string CutPeerText(const std::string& text) {
-  constexpr size_t kMaxPeerText = 200;
-  if (text.size() <= kMaxPeerText) return text;
-  size_t end = kMaxPeerText;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-    --end;  // keep UTF-8 whole
-  return text.substr(0, end) + "...";
-}
+std::string CutPeerText(const std::string& text) { return zin::CutForMessage(text, 200); }
 
 }  // namespace
 

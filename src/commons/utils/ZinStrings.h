@@ -130,5 +130,9 @@ std::string ZeroPad(std::string_view text, int count);
 std::string StripLeadingZeros(std::string_view text);
 // StripLeadingZeros, then NAToEmpty.
 std::string StripLeadingZerosNA(std::string_view text);
+// A text from outside (a server's reply) cut to at most `max_bytes` for a
+// message a person reads, with "..." where it was cut; a UTF-8 character is
+// never split.
+std::string CutForMessage(std::string_view text, std::size_t max_bytes);
 
 }  // namespace zin

@@ -553,4 +553,20 @@ TEST(ZinStringsTest, UnscrambleRefusesTextsItDidNotWrite) {
 }
 
 }  // namespace
+TEST(ZinStringsTest, CutForMessageKeepsUtf8Whole) {
+  struct Case {
+    std::string text;
+    std::size_t max;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"short", 10, "short"},
+      {"abcdef", 3, "abc..."},
+      // "é" is two bytes: a cut inside it moves before it.
+      {"ab\xc3\xa9z", 3, "ab..."},
+      {"ab\xc3\xa9z", 4, "ab\xc3\xa9..."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(zin::CutForMessage(c.text, c.max), c.expected) << c.text;
+}
+
 }  // namespace zin
