@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     // the connection down under the open window.
     QuitSignalNotifier quit_signals([&form](int) { form.ExitOnSignal(); });
     form.show();
-    QTimer::singleShot(0, &form, [&form] { form.FileOpenAction->trigger(); });
+    QTimer::singleShot(0, &form, [&form] { form.TriggerFileOpen(); });
     result = app.exec();
   }
   SetApplicationExceptionHandler(nullptr);

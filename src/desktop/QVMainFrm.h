@@ -29,8 +29,6 @@ class TQVMainForm : public TZINMainForm {
   TQVMainForm(const TQVMainForm&) = delete;
   TQVMainForm& operator=(const TQVMainForm&) = delete;
 
-  // Opens the grave browse form; enabled while a database is open.
-  QAction* actTaskGraves;
   // The task form shown in the window, or nullptr.
   QWidget* TaskForm() const;
 
@@ -46,6 +44,9 @@ class TQVMainForm : public TZINMainForm {
   // Releases the task form and closes the store (the log-out's cemetery half).
   void CloseCemeteryData();
 
+  // Opens the grave browse form (Tasks > Graves); enabled while a database is
+  // open. The Tasks menu is the cemetery's own, added beside the framework's.
+  QAction* actTaskGraves;
   std::unique_ptr<cem::TCEMDataModule> FCEMDataModule;
   QPointer<cem::TCEMGraveBrowseForm> FTaskForm;
 };

@@ -127,7 +127,7 @@ TEST_F(QVMainFrmTest, TheGravesTaskBrowsesTheGravesOfTheOpenDatabaseUntilTheLogO
 TEST_F(QVMainFrmTest, TerminationSignalEndsTheProgramInsteadOfOnlyShuttingTheConnection) {
   LogIn();
   ASSERT_TRUE(form_->IsDatabaseConnected());
-  form_->actTaskGraves->trigger();
+  form_->findChild<QAction*>("actTaskGraves")->trigger();
   form_->show();
   EXPECT_TRUE(EventLoopEndsOnSignal(*form_, SIGTERM));
   EXPECT_FALSE(form_->isVisible());

@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <map>
 
+#include "ui_ZINMainFrm.h"
+
 #include "commons/admin/ZinEventEntriesReport.h"
 #include "commons/admin/ZinIbxBackupRestoreWizardFrm.h"
 #include "commons/admin/ZinIbxConnectFrm.h"
@@ -93,22 +95,25 @@ void RegisterFileNewForm(const std::string& class_name, NewDatabaseDialogFactory
   FileNewForms()[class_name] = std::move(factory);
 }
 
-TZINMainForm::TZINMainForm(QWidget* parent) : QMainWindow(parent) {
-  setObjectName("TZINMainForm");
-  CreateActions();
-  CreateMenus();
-  FZoomLabel = new QLabel(this);
-  FZoomLabel->setObjectName("ZoomLabel");
-  statusBar()->addPermanentWidget(FZoomLabel);
+TZINMainForm::TZINMainForm(QWidget* parent)
+    : QMainWindow(parent), FUi(std::make_unique<Ui::ZINMainForm>()) {
+  FUi->setupUi(this);
+  // The captions name the program the framework runs in.
+  const QString product = QApplication::applicationDisplayName();
+  for (QAction* action : findChildren<QAction*>(Qt::FindDirectChildrenOnly)) {
+    action->setText(action->text().replace("<productname>", product));
+    action->setStatusTip(action->statusTip().replace("<productname>", product));
+  }
+  ConnectActions();
+  statusBar()->addPermanentWidget(FUi->ZoomLabel);
   if (AppIniOpen() && AppIni().ReadBool("Internet", "DisableUpdates", false))
-    HelpCheckForUpdatesAction->setVisible(false);
+    FUi->HelpCheckForUpdatesAction->setVisible(false);
   QString title = QApplication::applicationDisplayName();
   setWindowTitle(title);
   connect(this, &TZINMainForm::ReopenLogin, this, &TZINMainForm::OnReopenLogin,
           Qt::QueuedConnection);
   FormUpdateUIActionExecute();
   FOriginalApplicationTitle = windowTitle().toStdString();
-  setMinimumSize(900, 700);
   FormScaler().InitializeMainForm(this);
   DisplayZoom(FormScaler().ZoomCaption().toStdString());
 }
@@ -135,14 +140,8 @@ void TZINMainForm::CustomModelAskQuestion(rtl::TObject*, const std::string& ques
                              TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo});
 }
 
-void TZINMainForm::CreateActions() {
-  const QString product = QApplication::applicationDisplayName();
-  auto make = [this, &product](const char* name, const char* category, const QString& caption,
-                               const QString& hint, std::function<void()> handler) {
-    auto* action = new QAction(QString(caption).replace("<productname>", product), this);
-    action->setObjectName(name);
-    action->setProperty("category", category);
-    action->setStatusTip(QString(hint).replace("<productname>", product));
+void TZINMainForm::ConnectActions() {
+  auto on = [this](QAction* action, std::function<void()> handler) {
     connect(action, &QAction::triggered, this, [handler = std::move(handler)] {
       try {
         handler();
@@ -150,120 +149,50 @@ void TZINMainForm::CreateActions() {
         HandleApplicationException(e);
       }
     });
-    return action;
   };
-  FileNewAction = make("FileNewAction", "File", "Create a &New <productname>...",
-                       "Create a new <productname> Database", [this] { FileNewActionExecute(); });
-  FileOpenAction = make("FileOpenAction", "File", "&Open an Existing <productname>...",
-                        "Open an existing <productname>", [this] { FileOpenActionExecute(); });
-  FileCloseAction =
-      make("FileCloseAction", "File", "C&lose the Currently Open <productname>",
-           "Close the currently open <productname> database", [this] { FileCloseActionExecute(); });
-  FileExitAction =
-      make("FileExitAction", "File", "E&xit", "Exit <productname>", [this] { close(); });
-  FileAdminEventLogAction =
-      make("FileAdminEventLogAction", "Administration", "Error Log", "View the Error Log", [this] {
-        {
-          HourglassCursor hourglass;
-          ShowLogViewer();
-        }
-        FormUpdateUIActionExecute();
-      });
-  FileAdminSystemEventEntriesAction =
-      make("FileAdminSystemEventEntriesAction", "Administration", "System Event Entries...",
-           "Print the System Event entries", [this] { ShowSystemEventEntries(); });
-  FileMaintBackupAction =
-      make("FileMaintBackupAction", "Maintenance", "Backup your <productname> Data...", "",
-           [this] { MaintenanceBackup(); });
-  FileMaintRestoreAction =
-      make("FileMaintRestoreAction", "Maintenance", "Restore your <productname> Data...", "",
-           [this] { MaintenanceRestore(); });
-  FileMaintRunSQLScriptAction = make("FileMaintRunSQLScriptAction", "Maintenance", "Run SQL Script",
-                                     "", [this] { FileMaintRunSQLScriptActionExecute(); });
-  actFileMaintDataOptimize =
-      make("actFileMaintDataOptimize", "Maintenance", "Database Optimization Wizard", "",
-           [this] { MaintenanceOptimize(); });
+  on(FUi->FileNewAction, [this] { FileNewActionExecute(); });
+  on(FUi->FileOpenAction, [this] { FileOpenActionExecute(); });
+  on(FUi->FileCloseAction, [this] { FileCloseActionExecute(); });
+  on(FUi->FileExitAction, [this] { close(); });
+  on(FUi->FileAdminEventLogAction, [this] {
+    {
+      HourglassCursor hourglass;
+      ShowLogViewer();
+    }
+    FormUpdateUIActionExecute();
+  });
+  on(FUi->FileAdminSystemEventEntriesAction, [this] { ShowSystemEventEntries(); });
+  on(FUi->FileMaintBackupAction, [this] { MaintenanceBackup(); });
+  on(FUi->FileMaintRestoreAction, [this] { MaintenanceRestore(); });
+  on(FUi->FileMaintRunSQLScriptAction, [this] { FileMaintRunSQLScriptActionExecute(); });
+  on(FUi->actFileMaintDataOptimize, [this] { MaintenanceOptimize(); });
   // The edit actions act on the focused control, as the standard edit actions do.
   auto on_focus = [](const char* method) {
     return [method] {
       if (QWidget* w = QApplication::focusWidget()) QMetaObject::invokeMethod(w, method);
     };
   };
-  EditCutAction = make("EditCutAction", "Edit", "&Cut Selected Text",
-                       "Cut selected text to the clipboard", on_focus("cut"));
-  EditUndoAction = make("EditUndoAction", "Edit", "&Undo Last Action", "", on_focus("undo"));
-  EditCopyAction = make("EditCopyAction", "Edit", "C&opy Selected Text",
-                        "Copy selected text to the clipboard", on_focus("copy"));
-  EditPasteAction =
-      make("EditPasteAction", "Edit", "&Paste From Clipboard",
-           "Paste the contents of the clipboard to the current control", on_focus("paste"));
-  EditDeleteAction =
-      make("EditDeleteAction", "Edit", "C&lear Current Selection", "", on_focus("del"));
-  EditSelectAllAction =
-      make("EditSelectAllAction", "Edit", "&Select all Available Text",
-           "Select the entire contents of the current control", on_focus("selectAll"));
-  EditPreferencesAction = make("EditPreferencesAction", "Edit", "Adjust Preferences...",
-                               "Change Preferences and Settings", [] {});
-  actEditZoomIn = make("actEditZoomIn", "Edit", "Zoom In", "",
-                       [this] { Zoom([] { FormScaler().IncreaseZoom(TZinFormScaler::kStep); }); });
-  actEditZoomOut = make("actEditZoomOut", "Edit", "Zoom Out", "",
-                        [this] { Zoom([] { FormScaler().DecreaseZoom(TZinFormScaler::kStep); }); });
-  actEditReset =
-      make("actEditReset", "Edit", "Reset", "", [this] { Zoom([] { FormScaler().ResetZoom(); }); });
-  HelpWelcomeAction = make("HelpWelcomeAction", "Help", "Welcome to <productname>",
-                           "Show the Welcome Dialog", [this] { HelpWelcomeActionExecute(); });
-  HelpAboutAction = make("HelpAboutAction", "Help", "About <productname>",
-                         "Information about the <productname> application", [this] {
-                           {
-                             HourglassCursor hourglass;
-                             ShowAboutBox();
-                           }
-                           FormUpdateUIActionExecute();
-                         });
-  HelpCheckForUpdatesAction = make("HelpCheckForUpdatesAction", "Help", "Check for Upgrade...",
-                                   "Check for the latest upgrades to <productname> on the internet",
-                                   [this] { HelpCheckForUpdatesActionExecute(); });
-  HelpTopicsAction = make("HelpTopicsAction", "Help", "Topic Search...",
-                          "Display Help for <productname>", [this] { HelpTopicsActionExecute(); });
-  actEditZoomIn->setShortcut(
-      QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)));
-  actEditZoomOut->setShortcut(
-      QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus)));
-}
-
-void TZINMainForm::CreateMenus() {
-  QMenu* file = menuBar()->addMenu("&File");
-  file->setObjectName("FileMenu");
-  file->addAction(FileNewAction);
-  file->addAction(FileOpenAction);
-  file->addAction(FileCloseAction);
-  file->addSeparator();
-  QMenu* maintenance = file->addMenu("&Maintenance");
-  for (QAction* a : {FileMaintBackupAction, FileMaintRestoreAction, FileMaintRunSQLScriptAction,
-                     actFileMaintDataOptimize})
-    maintenance->addAction(a);
-  QMenu* admin = file->addMenu("&Administration");
-  admin->addAction(FileAdminEventLogAction);
-  admin->addAction(FileAdminSystemEventEntriesAction);
-  file->addSeparator();
-  file->addAction(FileExitAction);
-  QMenu* edit = menuBar()->addMenu("&Edit");
-  edit->setObjectName("EditMenu");
-  for (QAction* a : {EditUndoAction, EditCutAction, EditCopyAction, EditPasteAction,
-                     EditDeleteAction, EditSelectAllAction})
-    edit->addAction(a);
-  edit->addSeparator();
-  edit->addAction(actEditZoomIn);
-  edit->addAction(actEditZoomOut);
-  edit->addAction(actEditReset);
-  edit->addSeparator();
-  edit->addAction(EditPreferencesAction);
-  QMenu* help = menuBar()->addMenu("&Help");
-  help->setObjectName("HelpMenu");
-  for (QAction* a : {HelpTopicsAction, HelpWelcomeAction, HelpCheckForUpdatesAction})
-    help->addAction(a);
-  help->addSeparator();
-  help->addAction(HelpAboutAction);
+  on(FUi->EditCutAction, on_focus("cut"));
+  on(FUi->EditUndoAction, on_focus("undo"));
+  on(FUi->EditCopyAction, on_focus("copy"));
+  on(FUi->EditPasteAction, on_focus("paste"));
+  on(FUi->EditDeleteAction, on_focus("del"));
+  on(FUi->EditSelectAllAction, on_focus("selectAll"));
+  on(FUi->actEditZoomIn,
+     [this] { Zoom([] { FormScaler().IncreaseZoom(TZinFormScaler::kStep); }); });
+  on(FUi->actEditZoomOut,
+     [this] { Zoom([] { FormScaler().DecreaseZoom(TZinFormScaler::kStep); }); });
+  on(FUi->actEditReset, [this] { Zoom([] { FormScaler().ResetZoom(); }); });
+  on(FUi->HelpWelcomeAction, [this] { HelpWelcomeActionExecute(); });
+  on(FUi->HelpAboutAction, [this] {
+    {
+      HourglassCursor hourglass;
+      ShowAboutBox();
+    }
+    FormUpdateUIActionExecute();
+  });
+  on(FUi->HelpCheckForUpdatesAction, [this] { HelpCheckForUpdatesActionExecute(); });
+  on(FUi->HelpTopicsAction, [this] { HelpTopicsActionExecute(); });
 }
 
 bool TZINMainForm::IsDatabaseConnected() const {
@@ -272,18 +201,20 @@ bool TZINMainForm::IsDatabaseConnected() const {
 
 void TZINMainForm::FormUpdateUIActionExecute() {
   const bool connected = IsDatabaseConnected();
-  FileCloseAction->setEnabled(connected);
-  FileNewAction->setEnabled(
+  FUi->FileCloseAction->setEnabled(connected);
+  FUi->FileNewAction->setEnabled(
       FileNewForms().count(AppIniString("General", "FileNewFormClass", "TZINNewDatabaseForm")) > 0);
-  FileMaintBackupAction->setEnabled(connected && MaintenanceAvailable(FileMaintBackupAction));
-  FileMaintRestoreAction->setEnabled(MaintenanceAvailable(FileMaintRestoreAction));
-  actFileMaintDataOptimize->setEnabled(connected && MaintenanceAvailable(actFileMaintDataOptimize));
-  FileMaintRunSQLScriptAction->setEnabled(connected);
-  FileAdminSystemEventEntriesAction->setEnabled(connected);
-  HelpWelcomeAction->setEnabled(!AppIniString("General", "WelcomeFormClass", "").empty());
-  HelpTopicsAction->setEnabled(std::filesystem::exists(HelpFileName()));
+  FUi->FileMaintBackupAction->setEnabled(connected &&
+                                         MaintenanceAvailable(FUi->FileMaintBackupAction));
+  FUi->FileMaintRestoreAction->setEnabled(MaintenanceAvailable(FUi->FileMaintRestoreAction));
+  FUi->actFileMaintDataOptimize->setEnabled(connected &&
+                                            MaintenanceAvailable(FUi->actFileMaintDataOptimize));
+  FUi->FileMaintRunSQLScriptAction->setEnabled(connected);
+  FUi->FileAdminSystemEventEntriesAction->setEnabled(connected);
+  FUi->HelpWelcomeAction->setEnabled(!AppIniString("General", "WelcomeFormClass", "").empty());
+  FUi->HelpTopicsAction->setEnabled(std::filesystem::exists(HelpFileName()));
   // No preferences dialog ships with the program yet.
-  EditPreferencesAction->setEnabled(false);
+  FUi->EditPreferencesAction->setEnabled(false);
 }
 
 LoginAnswer TZINMainForm::ShowLoginDialog(bool login_for_updates) {
@@ -313,7 +244,7 @@ bool TZINMainForm::SkipSchemaManagerKeysHeld() const {
 }
 
 void TZINMainForm::FileOpenActionExecute() {
-  Execute(FileCloseAction);
+  Execute(FUi->FileCloseAction);
   FFileOpenAction = true;
   FParamsList.Clear();
   for (;;) {
@@ -450,9 +381,11 @@ void TZINMainForm::AllowApplySchemaUpdates(TZinIbxDataModule* sender, bool& allo
                             TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) == mrYes;
 }
 
+void TZINMainForm::TriggerFileOpen() { FUi->FileOpenAction->trigger(); }
+
 void TZINMainForm::OnReopenLogin(bool leave_update_mode) {
   FLoginForUpdates = !leave_update_mode;
-  FileOpenAction->trigger();
+  FUi->FileOpenAction->trigger();
 }
 
 void TZINMainForm::SchemaBeforeExecute() {
@@ -554,7 +487,7 @@ void TZINMainForm::FileCloseActionExecute() {
 }
 
 void TZINMainForm::FileNewActionExecute() {
-  Execute(FileCloseAction);
+  Execute(FUi->FileCloseAction);
   auto found =
       FileNewForms().find(AppIniString("General", "FileNewFormClass", "TZINNewDatabaseForm"));
   if (found != FileNewForms().end()) {
@@ -620,7 +553,7 @@ bool TZINMainForm::RunBackupRestoreWizard(const std::string& alias, bool& failed
 }
 
 void TZINMainForm::DisplayZoom(const std::string& caption) {
-  FZoomLabel->setText(QString::fromStdString(caption));
+  FUi->ZoomLabel->setText(QString::fromStdString(caption));
 }
 
 void TZINMainForm::Zoom(const std::function<void()>& command) {
@@ -642,11 +575,11 @@ void TZINMainForm::FileMaintRunSQLScriptActionExecute() {
     if (ExecuteRunSQLScriptWizard(*FDataModule, restore_after, check_for_updates)) {
       if (restore_after) {
         FileCloseActionExecute();
-        Execute(FileMaintRestoreAction);
+        Execute(FUi->FileMaintRestoreAction);
       }
       if (check_for_updates) {
         FileCloseActionExecute();
-        Execute(HelpCheckForUpdatesAction);
+        Execute(FUi->HelpCheckForUpdatesAction);
       }
       FormUpdateUIActionExecute();
     }
@@ -661,8 +594,8 @@ void TZINMainForm::FileMaintRunSQLScriptActionExecute() {
 
 bool TZINMainForm::MaintenanceAvailable(QAction* action) const {
   // A restore replaces a database file: only while no database is open here.
-  if (action == FileMaintRestoreAction) return CanPerformRestore();
-  return action == FileMaintBackupAction || action == actFileMaintDataOptimize;
+  if (action == FUi->FileMaintRestoreAction) return CanPerformRestore();
+  return action == FUi->FileMaintBackupAction || action == FUi->actFileMaintDataOptimize;
 }
 
 void TZINMainForm::MaintenanceBackup() {
@@ -708,10 +641,10 @@ void TZINMainForm::HelpWelcomeActionExecute() {
   if (form.exec() == QDialog::Accepted) {
     if (form.CreateNewChosen()) {
       FDoCreateNew = true;
-      Execute(FileNewAction);
+      Execute(FUi->FileNewAction);
     } else if (form.OpenExistingChosen()) {
       FDoCreateNew = false;
-      Execute(FileOpenAction);
+      Execute(FUi->FileOpenAction);
     }
   }
   FormUpdateUIActionExecute();

@@ -4,6 +4,8 @@
 // to date), the rights check, closing, creating a new database; and it hosts
 // the actions every application of the framework shares (file, maintenance,
 // administration, edit, zoom, help). The cemetery main window derives from it.
+// Its actions, menus and status bar come from ZINMainFrm.ui and stay
+// private; tests find an action by its object name.
 //
 // The window holds the application's mode for the task forms; the derived
 // window hands itself to each form it hosts as the form's context
@@ -25,8 +27,11 @@
 #include "rtl/StringList.h"
 
 class QAction;
-class QLabel;
 class QShowEvent;
+
+namespace Ui {
+class ZINMainForm;
+}  // namespace Ui
 
 namespace zin {
 
@@ -66,32 +71,8 @@ class TZINMainForm : public QMainWindow, public IZINBusinessRollupFormContext {
  public:
   explicit TZINMainForm(QWidget* parent = nullptr);
   ~TZINMainForm() override;
-
-  // Actions (named as the objectName of each).
-  QAction* FileNewAction;
-  QAction* FileOpenAction;
-  QAction* FileCloseAction;
-  QAction* FileExitAction;
-  QAction* FileAdminEventLogAction;
-  QAction* FileAdminSystemEventEntriesAction;
-  QAction* FileMaintBackupAction;
-  QAction* FileMaintRestoreAction;
-  QAction* FileMaintRunSQLScriptAction;
-  QAction* actFileMaintDataOptimize;
-  QAction* EditCutAction;
-  QAction* EditUndoAction;
-  QAction* EditCopyAction;
-  QAction* EditPasteAction;
-  QAction* EditDeleteAction;
-  QAction* EditSelectAllAction;
-  QAction* EditPreferencesAction;
-  QAction* actEditZoomIn;
-  QAction* actEditZoomOut;
-  QAction* actEditReset;
-  QAction* HelpWelcomeAction;
-  QAction* HelpAboutAction;
-  QAction* HelpCheckForUpdatesAction;
-  QAction* HelpTopicsAction;
+  TZINMainForm(const TZINMainForm&) = delete;
+  TZINMainForm& operator=(const TZINMainForm&) = delete;
 
   const rtl::TStringList& ParamsList() const { return FParamsList; }
   TMode Mode() const { return GetMode(); }
@@ -133,6 +114,9 @@ class TZINMainForm : public QMainWindow, public IZINBusinessRollupFormContext {
   void FileCloseActionExecute();
   void FileNewActionExecute();
   void FormUpdateUIActionExecute();
+  // Runs File > Open as a click does: errors reach the application's
+  // exception handler.
+  void TriggerFileOpen();
   // A termination or interrupt signal: leaves the way File > Exit does and
   // ends the program's event loops, even those of a dialog left open.
   void ExitOnSignal();
@@ -190,8 +174,7 @@ class TZINMainForm : public QMainWindow, public IZINBusinessRollupFormContext {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void CreateActions();
-  void CreateMenus();
+  void ConnectActions();
   void CloseDataModules();
   void OnReopenLogin(bool leave_update_mode);
   void SchemaBeforeExecute();
@@ -211,7 +194,7 @@ class TZINMainForm : public QMainWindow, public IZINBusinessRollupFormContext {
   bool FLoginForUpdates = false;
   bool FloginAsSysDba = false;
   bool FShowCategoryForEventEntries = false;
-  QLabel* FZoomLabel;
+  std::unique_ptr<Ui::ZINMainForm> FUi;
 };
 
 }  // namespace zin

@@ -5,12 +5,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <deque>
 #include <fstream>
+#include <vector>
 
 #include "commons/admin/MainFormTestSupport.h"
 #include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/metadata/ZinMetadataSettings.h"
+#include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZINBusinessRollupInterface.h"
 #include "commons/ui/ZinFormScaler.h"
 #include "commons/ui/ZinForms.h"
@@ -18,10 +22,13 @@
 #include "commons/utils/IniFiles.h"
 #include "commons/utils/PlatformSandbox.h"
 #include "commons/utils/ZinDebug.h"
+#include "commons/utils/ZinOptions.h"
 #include "support/TestDatabase.h"
 
 namespace zin {
 namespace {
+
+using uitest::Action;
 
 TEST(ZINMainFrmTest, SchemaUpdateTexts) {
   struct Case {
@@ -90,7 +97,7 @@ TEST_F(ZINMainFrmLoginTest, CancellingTheLoginOpensNothing) {
   EXPECT_FALSE(form_->IsDatabaseConnected());
   EXPECT_EQ(form_->logins_for_updates.size(), 1u);
   EXPECT_EQ(CursorStackDepth(), 0);
-  EXPECT_FALSE(form_->FileCloseAction->isEnabled());
+  EXPECT_FALSE(Action(*form_, "FileCloseAction").isEnabled());
 }
 
 TEST_F(ZINMainFrmLoginTest, ADatabaseErrorShowsTheErrorAndAsksAgain) {
@@ -103,10 +110,10 @@ TEST_F(ZINMainFrmLoginTest, ADatabaseErrorShowsTheErrorAndAsksAgain) {
   ASSERT_TRUE(form_->IsDatabaseConnected());
   EXPECT_EQ(form_->windowTitle().toStdString(),
             "localhost:oak - " + form_->OriginalApplicationTitle());
-  EXPECT_TRUE(form_->FileCloseAction->isEnabled());
+  EXPECT_TRUE(Action(*form_, "FileCloseAction").isEnabled());
   // A restore would replace a database under the open connection.
   EXPECT_FALSE(form_->CanPerformRestore());
-  EXPECT_FALSE(form_->FileMaintRestoreAction->isEnabled());
+  EXPECT_FALSE(Action(*form_, "FileMaintRestoreAction").isEnabled());
 
   form_->FileCloseActionExecute();
   EXPECT_FALSE(form_->IsDatabaseConnected());
@@ -158,11 +165,11 @@ namespace {
 TEST(ZINMainFrmHelpTest, TopicSearchIsOfferedWhenTheProgramShipsItsHelpFile) {
   testing::PlatformSandbox sandbox;
   TZINMainForm form;
-  EXPECT_FALSE(form.HelpTopicsAction->isEnabled());
+  EXPECT_FALSE(Action(form, "HelpTopicsAction").isEnabled());
   EXPECT_EQ(TZINMainForm::HelpFileName(), sandbox.ProgramPath() + ".hlp");
   std::ofstream(sandbox.ProgramPath() + ".chm") << "help";
   form.FormUpdateUIActionExecute();
-  EXPECT_TRUE(form.HelpTopicsAction->isEnabled());
+  EXPECT_TRUE(Action(form, "HelpTopicsAction").isEnabled());
   EXPECT_EQ(TZINMainForm::HelpFileName(), sandbox.ProgramPath() + ".chm");
 }
 
@@ -198,8 +205,8 @@ class ZINMainFrmZoomTest : public ::testing::Test {
 TEST_F(ZINMainFrmZoomTest, ZoomActionsStepTheFormsInTensDownToSeventyPercent) {
   ASSERT_EQ(FormScaler().MainForm(), form_.get());
   EXPECT_EQ(Caption(), "Zoom");
-  form_->actEditZoomIn->trigger();
-  form_->actEditZoomIn->trigger();
+  Action(*form_, "actEditZoomIn").trigger();
+  Action(*form_, "actEditZoomIn").trigger();
   EXPECT_EQ(Caption(), "Zoom 120%");
   EXPECT_EQ(form_->size(), QSize(1200, 900));
   EXPECT_EQ(form_->minimumSize(), QSize(1080, 840));
@@ -213,7 +220,7 @@ TEST_F(ZINMainFrmZoomTest, ZoomActionsStepTheFormsInTensDownToSeventyPercent) {
   const Step steps[] = {{110, {1100, 825}}, {100, {1000, 750}}, {90, {900, 675}},
                         {80, {800, 600}},   {70, {700, 525}},   {70, {700, 525}}};
   for (const Step& step : steps) {
-    form_->actEditZoomOut->trigger();
+    Action(*form_, "actEditZoomOut").trigger();
     SCOPED_TRACE(step.zoom);
     EXPECT_EQ(FormScaler().ZoomPercent(), step.zoom);
     EXPECT_EQ(form_->size(), step.size);
@@ -221,7 +228,7 @@ TEST_F(ZINMainFrmZoomTest, ZoomActionsStepTheFormsInTensDownToSeventyPercent) {
   EXPECT_EQ(Caption(), "Zoom 70%");
   EXPECT_EQ(form_->minimumSize(), QSize(630, 490));
 
-  form_->actEditReset->trigger();
+  Action(*form_, "actEditReset").trigger();
   EXPECT_EQ(Caption(), "Zoom");
   EXPECT_EQ(form_->size(), QSize(1000, 750));
   EXPECT_EQ(form_->minimumSize(), QSize(900, 700));
@@ -229,14 +236,14 @@ TEST_F(ZINMainFrmZoomTest, ZoomActionsStepTheFormsInTensDownToSeventyPercent) {
 
 TEST_F(ZINMainFrmZoomTest, ZoomTooLargeForTheDesktopIsUndone) {
   desktop_ = QRect(0, 0, 1050, 800);
-  form_->actEditZoomIn->trigger();
+  Action(*form_, "actEditZoomIn").trigger();
   EXPECT_EQ(FormScaler().ZoomPercent(), 100);
   EXPECT_EQ(Caption(), "Zoom");
   EXPECT_EQ(form_->size(), QSize(1000, 750));
 }
 
 TEST_F(ZINMainFrmZoomTest, AWindowMadeLaterOpensAtTheCurrentZoom) {
-  form_->actEditZoomIn->trigger();
+  Action(*form_, "actEditZoomIn").trigger();
   form_.reset();
   form_ = std::make_unique<TZINMainForm>();
   EXPECT_EQ(FormScaler().MainForm(), form_.get());
@@ -276,16 +283,90 @@ TEST(ZINMainFrmContextTest, RuleAndModelQuestionsAreConfirmations) {
   EXPECT_EQ(model.buttons, (TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}));
 }
 
+// The actions come from the form's .ui: the program's name goes into their
+// texts, and the menus hold them in the order the window always showed.
+TEST(ZINMainFrmActionsTest, ActionsNameTheProgramAndSitInTheirMenus) {
+  testing::PlatformSandbox sandbox;
+  const QString display_name = QApplication::applicationDisplayName();
+  QApplication::setApplicationDisplayName("Cemetery Records");
+  TZINMainForm form;
+  QApplication::setApplicationDisplayName(display_name);
+
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* status_tip;
+    const char* category;
+  };
+  const Case cases[] = {
+      {"FileNewAction", "Create a &New Cemetery Records...",
+       "Create a new Cemetery Records Database", "File"},
+      {"FileCloseAction", "C&lose the Currently Open Cemetery Records",
+       "Close the currently open Cemetery Records database", "File"},
+      {"FileMaintBackupAction", "Backup your Cemetery Records Data...", "", "Maintenance"},
+      {"FileAdminEventLogAction", "Error Log", "View the Error Log", "Administration"},
+      {"EditPasteAction", "&Paste From Clipboard",
+       "Paste the contents of the clipboard to the current control", "Edit"},
+      {"HelpCheckForUpdatesAction", "Check for Upgrade...",
+       "Check for the latest upgrades to Cemetery Records on the internet", "Help"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QAction& action = Action(form, c.name);
+    EXPECT_EQ(action.text().toStdString(), c.text);
+    EXPECT_EQ(action.statusTip().toStdString(), c.status_tip);
+    EXPECT_EQ(action.property("category").toString().toStdString(), c.category);
+  }
+  EXPECT_EQ(Action(form, "actEditZoomIn").shortcut(),
+            QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)));
+  EXPECT_EQ(Action(form, "actEditZoomOut").shortcut(),
+            QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus)));
+
+  auto texts = [](const QMenu& menu) {
+    std::vector<std::string> names;
+    for (const QAction* action : menu.actions())
+      names.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+    return names;
+  };
+  EXPECT_EQ(texts(uitest::Child<QMenu>(form, "FileMenu")),
+            (std::vector<std::string>{"Create a &New Cemetery Records...",
+                                      "&Open an Existing Cemetery Records...",
+                                      "C&lose the Currently Open Cemetery Records", "-",
+                                      "&Maintenance", "&Administration", "-", "E&xit"}));
+  EXPECT_EQ(texts(uitest::Child<QMenu>(form, "HelpMenu")),
+            (std::vector<std::string>{"Topic Search...", "Welcome to Cemetery Records",
+                                      "Check for Upgrade...", "-", "About Cemetery Records"}));
+  std::vector<std::string> bar;
+  for (const QAction* menu : form.menuBar()->actions()) bar.push_back(menu->text().toStdString());
+  EXPECT_EQ(bar, (std::vector<std::string>{"&File", "&Edit", "&Help"}));
+}
+
+TEST(ZINMainFrmActionsTest, DisableUpdatesHidesTheCheckForUpgrade) {
+  testing::PlatformSandbox sandbox;
+  InitializeOptionFiles();
+  AppIni().WriteBool("Internet", "DisableUpdates", true);
+  {
+    TZINMainForm form;
+    EXPECT_FALSE(Action(form, "HelpCheckForUpdatesAction").isVisible());
+  }
+  AppIni().WriteBool("Internet", "DisableUpdates", false);
+  {
+    TZINMainForm form;
+    EXPECT_TRUE(Action(form, "HelpCheckForUpdatesAction").isVisible());
+  }
+  FinalizeOptionFiles();
+}
+
 TEST(ZINMainFrmContextTest, RestoreNeedsADatabaseServerOnThisMachine) {
   testing::PlatformSandbox sandbox;
   auto previous = meta::SetFirebirdServerExists([] { return false; });
   TZINMainForm form;
   EXPECT_FALSE(form.CanPerformRestore());
-  EXPECT_FALSE(form.FileMaintRestoreAction->isEnabled());
+  EXPECT_FALSE(Action(form, "FileMaintRestoreAction").isEnabled());
   meta::SetFirebirdServerExists([] { return true; });
   form.FormUpdateUIActionExecute();
   EXPECT_TRUE(form.CanPerformRestore());
-  EXPECT_TRUE(form.FileMaintRestoreAction->isEnabled());
+  EXPECT_TRUE(Action(form, "FileMaintRestoreAction").isEnabled());
   meta::SetFirebirdServerExists(previous);
 }
 

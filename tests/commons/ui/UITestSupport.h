@@ -51,6 +51,7 @@ class ScopedOptions {
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QObject>
 #include <QTest>
 #include <QWidget>
@@ -73,6 +74,10 @@ T& Child(QObject& parent, const char* name) {
   ADD_FAILURE() << message;
   throw std::logic_error(message);
 }
+
+// The action named `name` under `parent` (a form's actions come from its .ui
+// and are private), as `Child` finds a control.
+inline QAction& Action(QObject& parent, const char* name) { return Child<QAction>(parent, name); }
 
 // Shows the window and makes it the active one, so that focus changes happen
 // as they would for a person.
