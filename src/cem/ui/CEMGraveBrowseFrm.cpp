@@ -1,11 +1,12 @@
 #include "cem/ui/CEMGraveBrowseFrm.h"
 
 #include <QFormLayout>
-#include <QTableView>
-#include <QVBoxLayout>
+#include <QLayout>
+#include <memory>
 #include <string>
 
 #include "ui_CEMGraveBrowseFrm.h"
+#include "ui_CEMGraveListViewFrm.h"
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemplotModels.h"
@@ -31,17 +32,20 @@ const TCustomQvListCemplot& GraveRow(const zin::TCustomModel& row) {
   return dynamic_cast<const TCustomQvListCemplot&>(row);
 }
 
-// The list form: one list of graves.
-QWidget* MakeListForm(QWidget* owner) {
-  auto* form = new QWidget(owner);
-  form->setObjectName("GraveListViewForm");
-  auto* layout = new QVBoxLayout(form);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* list = new QTableView(form);
-  list->setObjectName("lvDisplay");
-  layout->addWidget(list);
-  return form;
-}
+// The list form: one list of graves, from CEMGraveListViewFrm.ui. The
+// browse form makes it by its registered class name.
+class GraveListViewForm : public QWidget {
+ public:
+  explicit GraveListViewForm(QWidget* owner)
+      : QWidget(owner), FUi(std::make_unique<Ui::CEMGraveListViewForm>()) {
+    FUi->setupUi(this);
+  }
+
+ private:
+  std::unique_ptr<Ui::CEMGraveListViewForm> FUi;
+};
+
+QWidget* MakeListForm(QWidget* owner) { return new GraveListViewForm(owner); }
 
 // The rules of the grave opened for the detail: the model checks each value
 // as it is set, so the record as a whole has nothing more to validate.
@@ -123,17 +127,11 @@ TCEMGraveBrowseForm::TCEMGraveBrowseForm(QWidget* parent, TStorage* store)
   required_colors_.SetViewIndexOverride(kGraveObjectId);
   setObjectName("GraveBrowseForm");
   setWindowTitle("Graves");
-  auto* header = new QVBoxLayout(HeaderArea());
-  header->setContentsMargins(0, 0, 0, 0);
   quick_search_ = new GraveQuickSearch(HeaderArea(), edtQuickMaker_);
   quick_search_->setObjectName("QuickSearch");
   quick_search_->SetRelatedForm(this);
-  header->addWidget(quick_search_);
-  auto* workspace = new QVBoxLayout(Workspace());
-  workspace->setContentsMargins(0, 0, 0, 0);
-  auto* controls = new QWidget(Workspace());
-  FUi->setupUi(controls);
-  workspace->addWidget(controls);
+  HeaderArea()->layout()->addWidget(quick_search_);
+  FUi->setupUi(Workspace());
   // A caption is coloured by the rule of the property its name carries.
   detail_ = FUi->GraveDetailFrame;
   ZINListView().Model().SetColumns({
@@ -242,9 +240,9 @@ void TCEMGraveBrowseForm::DisplayDetail() {
   const zin::TZINBusinessRules* rules = BindToViewService()->BusinessRules();
   if (rules == nullptr) return;
   // Editing began before the grave was opened (Edit from the list).
-  if (actSave->isEnabled()) MakeGraveWritable();
+  if (CanSave()) MakeGraveWritable();
   // The binder set up the controls afresh: the form's mode decides again.
-  SetControlsEditMode(actSave->isEnabled());
+  SetControlsEditMode(CanSave());
   const auto* grave = static_cast<const TCustomCemplot*>(rules->Data());
   FUi->edt_Location->setText(QString::fromStdString(
       cemeteries_.UnPackedLocation(grave->GetLevel1(), grave->GetLevel2(), grave->GetLevel3(),

@@ -13,8 +13,10 @@
 namespace zin {
 
 TZINQuickSearchForm::TZINQuickSearchForm(QWidget* parent)
-    : QWidget(parent), btnSearch(new QPushButton("&Search", this)),
-      btnAdvanced(new QPushButton("Ad&vanced", this)), pnlSearch(new QWidget(this)) {
+    : QWidget(parent),
+      btnSearch(new QPushButton("&Search", this)),
+      btnAdvanced(new QPushButton("Ad&vanced", this)),
+      pnlSearch(new QWidget(this)) {
   btnSearch->setObjectName("btnSearch");
   btnAdvanced->setObjectName("btnAdvanced");
   pnlSearch->setObjectName("pnlSearch");
@@ -61,16 +63,8 @@ void TZINQuickSearchForm::Clear() {
 }
 
 void TZINQuickSearchForm::ClearRelatedFormListView() {
-  auto* form = qobject_cast<TZINBusinessRollupForm*>(FRelatedForm);
-  if (form == nullptr || !form->ZINListView().ListViewAssigned() || form->Rollout()->Collapsed()) {
-    return;
-  }
-  form->Rollout()->setEnabled(false);
-  for (QAction* action : {form->actFirstPage, form->actLastPage, form->actPriorPage,
-                          form->actNextPage, form->actPriorRecord, form->actNextRecord}) {
-    action->setEnabled(false);
-  }
-  form->ZINListView().Clear();
+  if (auto* form = qobject_cast<TZINBusinessRollupForm*>(FRelatedForm))
+    form->ClearListForNewSearch();
 }
 
 }  // namespace zin

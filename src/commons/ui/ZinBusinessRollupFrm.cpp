@@ -1,5 +1,6 @@
 #include "commons/ui/ZinBusinessRollupFrm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QHeaderView>
 #include <QScreen>
@@ -8,6 +9,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <map>
+
+#include "ui_ZinBusinessRollupFrm.h"
 
 #include "commons/ddl/ZinCustomModels.h"
 #include "commons/ui/ZinDialogs.h"
@@ -60,9 +63,16 @@ class TZINBusinessRollupForm::ListDrawDelegate : public QStyledItemDelegate {
 
 TZINBusinessRollupForm::TZINBusinessRollupForm(QWidget* parent, bool as_secondary_form)
     : TZINCustomForm(parent, parent == nullptr ? Qt::Window : Qt::Widget),
+      FUi(std::make_unique<Ui::ZinBusinessRollupForm>()),
       FZINListView(std::make_unique<TZinBusinessRollupListView>()),
       FDisplayedAsSecondaryForm(as_secondary_form) {
-  BuildLayout();
+  FUi->setupUi(this);
+  ConnectActions();
+  FUi->Rollout->SetCaption("&List (Left-Click this header or press Alt-L to expand the list)");
+  FUi->Rollout->OnExpand = [this] { RolloutExpand(); };
+  FUi->Rollout->OnCollapse = [this] { RolloutCollapse(); };
+  // Shown once a list form is set.
+  FUi->Rollout->hide();
 }
 
 TZINBusinessRollupForm::~TZINBusinessRollupForm() {
@@ -71,18 +81,8 @@ TZINBusinessRollupForm::~TZINBusinessRollupForm() {
   FreeBusinessObjects();
 }
 
-void TZINBusinessRollupForm::BuildLayout() {
-  setWindowTitle("\\");
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(4, 4, 4, 4);
-  layout->setSpacing(4);
-  FToolBar = new QToolBar(this);
-  FToolBar->setObjectName("tbActions");
-  auto make = [this](QAction*& action, const char* name, const char* caption, const char* hint,
-                     void (TZINBusinessRollupForm::*handler)()) {
-    action = new QAction(QString::fromUtf8(caption), this);
-    action->setObjectName(name);
-    if (hint != nullptr) action->setToolTip(QString::fromUtf8(hint + 1));
+void TZINBusinessRollupForm::ConnectActions() {
+  auto on = [this](QAction* action, void (TZINBusinessRollupForm::*handler)()) {
     connect(action, &QAction::triggered, this, [this, handler] {
       try {
         (this->*handler)();
@@ -92,45 +92,29 @@ void TZINBusinessRollupForm::BuildLayout() {
         ShowMessageDialog(e.what(), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, 0);
       }
     });
-    FToolBar->addAction(action);
   };
-  make(actFirstPage, "actFirstPage", "|<<", "|Click for first page",
-       &TZINBusinessRollupForm::actFirstPageExecute);
-  make(actPriorPage, "actPriorPage", "<<", "|Click for prior page",
-       &TZINBusinessRollupForm::actPriorPageExecute);
-  make(actFirstRecord, "actFirstRecord", "|<", "|Click for first record",
-       &TZINBusinessRollupForm::actFirstRecordExecute);
-  make(actPriorRecord, "actPriorRecord", "<", "|Click or Up Arrow for prior record",
-       &TZINBusinessRollupForm::actPriorRecordExecute);
-  make(actNextRecord, "actNextRecord", ">", "|Click or Down Arrow for next record",
-       &TZINBusinessRollupForm::actNextRecordExecute);
-  make(actLastRecord, "actLastRecord", ">|", "|Click for last record",
-       &TZINBusinessRollupForm::actLastRecordExecute);
-  make(actNextPage, "actNextPage", ">>", "|Click for next page",
-       &TZINBusinessRollupForm::actNextPageExecute);
-  make(actLastPage, "actLastPage", ">>|", "|Click for last page",
-       &TZINBusinessRollupForm::actLastPageExecute);
-  FToolBar->addSeparator();
-  make(actNew, "actNew", "New", nullptr, &TZINBusinessRollupForm::actNewExecute);
-  make(actEdit, "actEdit", "Edit", nullptr, &TZINBusinessRollupForm::actEditExecute);
-  make(actDelete, "actDelete", "Delete", nullptr, &TZINBusinessRollupForm::actDeleteExecute);
-  make(actSave, "actSave", "Save", nullptr, &TZINBusinessRollupForm::actSaveExecute);
-  make(actCancel, "actCancel", "Cancel", nullptr, &TZINBusinessRollupForm::actCancelExecute);
-  layout->addWidget(FToolBar);
-
-  FRollout = new TZINRollout(this);
-  FRollout->SetCaption("&List (Left-Click this header or press Alt-L to expand the list)");
-  FRollout->OnExpand = [this] { RolloutExpand(); };
-  FRollout->OnCollapse = [this] { RolloutCollapse(); };
-  FRollout->hide();
-  layout->addWidget(FRollout, 1);
-  pnlHeader = new QWidget(this);
-  pnlHeader->setObjectName("pnlHeader");
-  layout->addWidget(pnlHeader);
-  pnlWorkspace = new QWidget(this);
-  pnlWorkspace->setObjectName("pnlWorkspace");
-  layout->addWidget(pnlWorkspace, 1);
+  on(FUi->actFirstPage, &TZINBusinessRollupForm::actFirstPageExecute);
+  on(FUi->actPriorPage, &TZINBusinessRollupForm::actPriorPageExecute);
+  on(FUi->actFirstRecord, &TZINBusinessRollupForm::actFirstRecordExecute);
+  on(FUi->actPriorRecord, &TZINBusinessRollupForm::actPriorRecordExecute);
+  on(FUi->actNextRecord, &TZINBusinessRollupForm::actNextRecordExecute);
+  on(FUi->actLastRecord, &TZINBusinessRollupForm::actLastRecordExecute);
+  on(FUi->actNextPage, &TZINBusinessRollupForm::actNextPageExecute);
+  on(FUi->actLastPage, &TZINBusinessRollupForm::actLastPageExecute);
+  on(FUi->actNew, &TZINBusinessRollupForm::actNewExecute);
+  on(FUi->actEdit, &TZINBusinessRollupForm::actEditExecute);
+  on(FUi->actDelete, &TZINBusinessRollupForm::actDeleteExecute);
+  on(FUi->actSave, &TZINBusinessRollupForm::actSaveExecute);
+  on(FUi->actCancel, &TZINBusinessRollupForm::actCancelExecute);
 }
+
+TZINRollout* TZINBusinessRollupForm::Rollout() const { return FUi->Rollout; }
+
+QWidget* TZINBusinessRollupForm::Workspace() const { return FUi->pnlWorkspace; }
+
+QWidget* TZINBusinessRollupForm::HeaderArea() const { return FUi->pnlHeader; }
+
+bool TZINBusinessRollupForm::CanSave() const { return FUi->actSave->isEnabled(); }
 
 void TZINBusinessRollupForm::FormCreate() {
   FRolloutCollapseCaption =
@@ -164,13 +148,13 @@ void TZINBusinessRollupForm::SetListFormClassName(const std::string& name) {
     FListForm = nullptr;
   }
   if (name.empty()) return;
-  FRollout->show();
+  FUi->Rollout->show();
   const auto found = ListFormClasses().find(name);
   if (found == ListFormClasses().end()) {
     throw rtl::EAssertionFailed("TZINBusinessRollupForm: no list form class named " + name);
   }
   FListForm = found->second(this);
-  FRollout->SetContentWidget(FListForm);
+  FUi->Rollout->SetContentWidget(FListForm);
   FListForm->setWindowFlags(Qt::Widget);
   FListForm->show();
   AfterListFormCreated(FListForm);
@@ -307,7 +291,7 @@ void TZINBusinessRollupForm::FillList() {
     throw;
   }
   FZINListView->EndUpdates();
-  FRollout->setEnabled(HasListRows() && !FDisplayedAsSecondaryForm);
+  FUi->Rollout->setEnabled(HasListRows() && !FDisplayedAsSecondaryForm);
   if (HasListRows()) FZINListView->SetSelectedItemIndex(0);
   FZINListView->AdjustListViewColumns(FAdjustListViewEvenly, FListViewColumnToAdjust);
 }
@@ -343,7 +327,7 @@ void TZINBusinessRollupForm::DisplayCurrentItem() {
       FViewService != nullptr && (FViewService->BusinessRules() != nullptr || !FViewService->Eof());
   if (has_item && Mode() != TMode::mAddMode) {
     ShowSelectedItem();
-    if (FRollout->Collapsed()) DisplayDetail();
+    if (FUi->Rollout->Collapsed()) DisplayDetail();
   } else {
     ClearDetail();
   }
@@ -366,20 +350,20 @@ void TZINBusinessRollupForm::GoToFirstRecord() {
 
 void TZINBusinessRollupForm::UpdateNavigationActions(bool force) {
   if (!FZINListView->ListViewAssigned()) return;
-  if (!force && !actEdit->isEnabled()) return;
-  actPriorPage->setEnabled(!FPager.BOF());
-  actNextPage->setEnabled(!FPager.EOF_());
+  if (!force && !FUi->actEdit->isEnabled()) return;
+  FUi->actPriorPage->setEnabled(!FPager.BOF());
+  FUi->actNextPage->setEnabled(!FPager.EOF_());
   const int selected = FZINListView->SelectedItemIndex();
   const int count = FZINListView->ItemCount();
   const bool at_end = FPager.EOF_() && (selected == count - 1 || count < 2);
   const bool at_start = FPager.BOF() && selected <= 0;
   const bool idle = Mode() == TMode::mViewMode;
-  actNextRecord->setEnabled(idle && !at_end);
-  actLastRecord->setEnabled(idle && !at_end);
-  actPriorRecord->setEnabled(idle && !at_start);
-  actFirstRecord->setEnabled(idle && !at_start);
-  actFirstPage->setEnabled(idle && !at_start);
-  actLastPage->setEnabled(idle && !at_end);
+  FUi->actNextRecord->setEnabled(idle && !at_end);
+  FUi->actLastRecord->setEnabled(idle && !at_end);
+  FUi->actPriorRecord->setEnabled(idle && !at_start);
+  FUi->actFirstRecord->setEnabled(idle && !at_start);
+  FUi->actFirstPage->setEnabled(idle && !at_start);
+  FUi->actLastPage->setEnabled(idle && !at_end);
 }
 
 // Sorting and filtering.
@@ -427,9 +411,9 @@ void TZINBusinessRollupForm::ListColumnClick(int column) {
 
 void TZINBusinessRollupForm::EnableAfterFilter() {
   const bool has_rows = FViewService != nullptr && !FViewService->Eof();
-  FRollout->setEnabled(has_rows && !FDisplayedAsSecondaryForm);
-  actEdit->setEnabled(has_rows);
-  actDelete->setEnabled(has_rows);
+  FUi->Rollout->setEnabled(has_rows && !FDisplayedAsSecondaryForm);
+  FUi->actEdit->setEnabled(has_rows);
+  FUi->actDelete->setEnabled(has_rows);
 }
 
 void TZINBusinessRollupForm::SetFilter(const std::string& value) {
@@ -469,7 +453,7 @@ void TZINBusinessRollupForm::SetFilterAndFocusDetail(const std::string& value) {
   SetFilter(value);
   SelectRow(0);
   if (!HasListRows()) return;
-  if (FRollout->Collapsed()) {
+  if (FUi->Rollout->Collapsed()) {
     DisplayCurrentItem();
   } else if (FRolloutCollapseAllowed) {
     CollapseList();
@@ -504,10 +488,21 @@ void TZINBusinessRollupForm::GoToRecord(const rtl::Variant& search_value, bool a
   DisplayCurrentItem();
 }
 
+void TZINBusinessRollupForm::ClearListForNewSearch() {
+  if (!FZINListView->ListViewAssigned() || FUi->Rollout->Collapsed()) return;
+  FUi->Rollout->setEnabled(false);
+  for (QAction* action : {FUi->actFirstPage, FUi->actLastPage, FUi->actPriorPage, FUi->actNextPage,
+                          FUi->actPriorRecord, FUi->actNextRecord}) {
+    action->setEnabled(false);
+  }
+  FZINListView->Clear();
+}
+
 void TZINBusinessRollupForm::BlankList() {
-  FRollout->setEnabled(false);
-  for (QAction* action : {actPriorRecord, actNextRecord, actNextPage, actPriorPage, actFirstPage,
-                          actLastPage, actLastRecord, actFirstRecord}) {
+  FUi->Rollout->setEnabled(false);
+  for (QAction* action :
+       {FUi->actPriorRecord, FUi->actNextRecord, FUi->actNextPage, FUi->actPriorPage,
+        FUi->actFirstPage, FUi->actLastPage, FUi->actLastRecord, FUi->actFirstRecord}) {
     action->setEnabled(false);
   }
   if (FZINListView->ListViewAssigned()) {
@@ -518,16 +513,16 @@ void TZINBusinessRollupForm::BlankList() {
 
 // The roll-out and the focus.
 
-void TZINBusinessRollupForm::ExpandList() { FRollout->Expand(); }
-void TZINBusinessRollupForm::CollapseList() { FRollout->Collapse(); }
+void TZINBusinessRollupForm::ExpandList() { FUi->Rollout->Expand(); }
+void TZINBusinessRollupForm::CollapseList() { FUi->Rollout->Collapse(); }
 
 void TZINBusinessRollupForm::RolloutCollapse() {
-  if (FRollout->WithinClick()) RolloutCollapsing();
+  if (FUi->Rollout->WithinClick()) RolloutCollapsing();
   if (FListForm != nullptr) FListForm->hide();
-  FRollout->SetCollapseHeight(FRolloutCollapseHeight);
-  FRollout->SetCaption(FRolloutCollapseCaption);
+  FUi->Rollout->SetCollapseHeight(FRolloutCollapseHeight);
+  FUi->Rollout->SetCaption(FRolloutCollapseCaption);
   // The detail takes the room the list leaves.
-  pnlWorkspace->show();
+  FUi->pnlWorkspace->show();
   DisplayCurrentItem();
 }
 
@@ -535,7 +530,7 @@ void TZINBusinessRollupForm::RolloutExpand() {
   RolloutExpanding();
   if (FListForm != nullptr) FListForm->show();
   // The list covers the detail while it is shown.
-  pnlWorkspace->hide();
+  FUi->pnlWorkspace->hide();
   if (FZINListView->ListViewAssigned() && FViewService != nullptr) {
     const int position = FViewService->Position();
     if (position >= 0 && position < FZINListView->ItemCount()) {
@@ -549,9 +544,9 @@ void TZINBusinessRollupForm::RolloutExpand() {
       }
     }
   }
-  FRollout->SetExpandHeight(FRolloutExpandHeight);
-  FRollout->SetCaption(FRolloutExpandCaption);
-  FRollout->raise();
+  FUi->Rollout->SetExpandHeight(FRolloutExpandHeight);
+  FUi->Rollout->SetCaption(FRolloutExpandCaption);
+  FUi->Rollout->raise();
   PostFocusList();
 }
 
@@ -610,7 +605,7 @@ void TZINBusinessRollupForm::ResizeRollout() {
   // The width follows the form's layout; the list may take the form's height
   // less the room of the header and the margins.
   FRolloutExpandHeight = height() - 37;
-  if (!FRollout->Collapsed()) FRollout->SetExpandHeight(FRolloutExpandHeight);
+  if (!FUi->Rollout->Collapsed()) FUi->Rollout->SetExpandHeight(FRolloutExpandHeight);
 }
 
 void TZINBusinessRollupForm::resizeEvent(QResizeEvent* event) {
@@ -624,7 +619,7 @@ void TZINBusinessRollupForm::showEvent(QShowEvent* event) {
   if (!FFirstShow) return;
   FFirstShow = false;
   InitialDisplay();
-  if (!FRollout->Collapsed() && FRollout->isVisible()) {
+  if (!FUi->Rollout->Collapsed() && FUi->Rollout->isVisible()) {
     PostFocusList();
   } else if (FInitialFocusPending) {
     FInitialFocusPending = false;

@@ -13,14 +13,13 @@
 // (`IZINBusinessRollupFormContext`, handed over by `SetMainForm`) or, without
 // one, keeps it itself. Descendants write and drop
 // records in `InternalApplyUpdates` and `InternalCancelUpdates` and reload the
-// list in `ReloadFromFilter`. UI thread only.
+// list in `ReloadFromFilter`. The tool bar, its actions, the roll-out and the
+// header and detail areas come from ZinBusinessRollupFrm.ui and stay private;
+// tests find an action by its object name. UI thread only.
 #pragma once
 
-#include <QAction>
-#include <QLabel>
 #include <QStyleOptionViewItem>
 #include <QTimer>
-#include <QToolBar>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +32,10 @@
 #include "commons/ui/ZinBrowseServices.h"
 #include "commons/ui/ZinBusinessRollupListViewExecUnit.h"
 #include "rtl/Exceptions.h"
+
+namespace Ui {
+class ZinBusinessRollupForm;
+}  // namespace Ui
 
 namespace zin {
 
@@ -64,11 +67,13 @@ class TZINBusinessRollupForm : public TZINCustomForm, public IZinCloseWarning {
   const std::string& ListFormClassName() const { return FListFormClassName; }
   QWidget* ListForm() const { return FListForm; }
   TZinBusinessRollupListView& ZINListView() { return *FZINListView; }
-  TZINRollout* Rollout() const { return FRollout; }
-  // The detail area descendants put their controls into.
-  QWidget* Workspace() const { return pnlWorkspace; }
-  // The area between the list and the detail, shown in both states.
-  QWidget* HeaderArea() const { return pnlHeader; }
+  TZINRollout* Rollout() const;
+  // The detail area, without a layout: a descendant lays its controls onto it
+  // (its own .ui's setupUi).
+  QWidget* Workspace() const;
+  // The area between the list and the detail, shown in both states; its
+  // vertical layout takes a descendant's header forms (a quick search).
+  QWidget* HeaderArea() const;
   IZinBrowseViewService* ViewService() const { return FViewService.get(); }
   IZINBusinessRollupFormContext* MainForm() const { return FEditState.MainForm(); }
   // The main window that hosts the form (borrowed; it outlives the form), or
@@ -122,26 +127,15 @@ class TZINBusinessRollupForm : public TZINCustomForm, public IZinCloseWarning {
   void SetFilterAndFocusDetail(const std::string& value);
   void GoToRecord(const rtl::Variant& search_value, bool attempt_reload);
   void BlankList();
+  // Empties the expanded list while a new search is set up: the roll-out and
+  // the page and record steps are disabled until the search loads. Nothing
+  // happens while the list is collapsed or has no list control.
+  void ClearListForNewSearch();
   void UpdateNavigationActions(bool force);
 
   // Sorting by a list column (a click on its header); ENoSortByColumn is shown.
   void ListColumnClick(int column);
   virtual void SetFilter(const std::string& value);
-
-  // Actions.
-  QAction* actSave;
-  QAction* actCancel;
-  QAction* actNew;
-  QAction* actEdit;
-  QAction* actDelete;
-  QAction* actPriorRecord;
-  QAction* actNextRecord;
-  QAction* actNextPage;
-  QAction* actPriorPage;
-  QAction* actFirstPage;
-  QAction* actLastPage;
-  QAction* actLastRecord;
-  QAction* actFirstRecord;
 
   virtual void actNewExecute();
   virtual void actEditExecute();
@@ -233,6 +227,8 @@ class TZINBusinessRollupForm : public TZINCustomForm, public IZinCloseWarning {
   void ExpandList();
   void CollapseList();
   bool HasListRows() const { return FZINListView->ItemCount() > 0; }
+  // Whether Save is enabled: a record is being edited or added.
+  bool CanSave() const;
   void SetInsertedRecord(bool value) { FEditState.SetInsertedRecord(value); }
 
   void resizeEvent(QResizeEvent* event) override;
@@ -267,18 +263,15 @@ class TZINBusinessRollupForm : public TZINCustomForm, public IZinCloseWarning {
   void ListKeyDown(QKeyEvent* event, bool& handled);
   int PageCount() const { return BrowsePager::PageCount(FViewService.get()); }
   void EnableAfterFilter();
-  void BuildLayout();
+  void ConnectActions();
   class ListDrawDelegate;
   friend class ListDrawDelegate;
 
+  std::unique_ptr<Ui::ZinBusinessRollupForm> FUi;
   std::unique_ptr<TZinBusinessRollupListView> FZINListView;
   std::unique_ptr<IZinBrowseViewService> FViewService;
   QWidget* FListForm = nullptr;
   std::string FListFormClassName;
-  TZINRollout* FRollout = nullptr;
-  QToolBar* FToolBar = nullptr;
-  QWidget* pnlHeader = nullptr;
-  QWidget* pnlWorkspace = nullptr;
   std::string FRolloutCollapseCaption;
   std::string FRolloutCollapseDisableCaption;
   std::string FRolloutExpandCaption;

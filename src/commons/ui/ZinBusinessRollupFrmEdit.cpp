@@ -2,6 +2,8 @@
 // Cancel and the reload around tool windows.
 #include "commons/ui/ZinBusinessRollupFrm.h"
 
+#include "ui_ZinBusinessRollupFrm.h"
+
 #include "commons/ui/ZinDialogService.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinForms.h"
@@ -19,25 +21,26 @@ void TZINBusinessRollupForm::SetEditMode(bool value) {
   const BrowseEditActions allowed =
       FEditState.Actions(value, service_has_row, PageCount(), FDisplayedAsSecondaryForm);
   SetControlsEditMode(value);
-  if (allowed.rollout) FRollout->setEnabled(*allowed.rollout);
-  actCancel->setEnabled(allowed.cancel);
-  actSave->setEnabled(allowed.save);
-  actNew->setEnabled(allowed.new_record);
+  if (allowed.rollout) FUi->Rollout->setEnabled(*allowed.rollout);
+  FUi->actCancel->setEnabled(allowed.cancel);
+  FUi->actSave->setEnabled(allowed.save);
+  FUi->actNew->setEnabled(allowed.new_record);
   // Edit goes before the navigation, which follows the list only while Edit
   // is enabled.
-  actEdit->setEnabled(allowed.edit);
-  actDelete->setEnabled(allowed.delete_record);
+  FUi->actEdit->setEnabled(allowed.edit);
+  FUi->actDelete->setEnabled(allowed.delete_record);
   if (allowed.navigation == BrowseNavigation::kOff) {
-    for (QAction* action : {actPriorRecord, actNextRecord, actNextPage, actPriorPage, actFirstPage,
-                            actLastPage, actLastRecord, actFirstRecord}) {
+    for (QAction* action :
+         {FUi->actPriorRecord, FUi->actNextRecord, FUi->actNextPage, FUi->actPriorPage,
+          FUi->actFirstPage, FUi->actLastPage, FUi->actLastRecord, FUi->actFirstRecord}) {
       action->setEnabled(false);
     }
     return;
   }
   UpdateNavigationActions(false);
   if (allowed.navigation == BrowseNavigation::kFirstAndLastPageOnly) {
-    for (QAction* action : {actPriorRecord, actNextRecord, actPriorPage, actNextPage, actLastRecord,
-                            actFirstRecord}) {
+    for (QAction* action : {FUi->actPriorRecord, FUi->actNextRecord, FUi->actPriorPage,
+                            FUi->actNextPage, FUi->actLastRecord, FUi->actFirstRecord}) {
       action->setEnabled(false);
     }
   }
@@ -65,7 +68,7 @@ void TZINBusinessRollupForm::actNewExecute() {
   SetEditMode(true);
   if (FRolloutCollapseAllowed) CollapseList();
   TZinSetControlEditMode().ClearControls(Workspace());
-  if (FRolloutCollapseAllowed) FRollout->SetCaption(FRolloutCollapseDisableCaption);
+  if (FRolloutCollapseAllowed) FUi->Rollout->SetCaption(FRolloutCollapseDisableCaption);
   SetMainFormMode(TMode::mAddMode);
 }
 
@@ -77,7 +80,7 @@ void TZINBusinessRollupForm::actEditExecute() {
     SetEditMode(true);
     if (FRolloutCollapseAllowed) {
       CollapseList();
-      FRollout->SetCaption(FRolloutCollapseDisableCaption);
+      FUi->Rollout->SetCaption(FRolloutCollapseDisableCaption);
     }
   }
   SetMainFormMode(TMode::mEditMode);
@@ -105,7 +108,7 @@ void TZINBusinessRollupForm::BeforeSave() {
     BrowseEditState::InsertedRecordHidden hide_adding(FEditState);
     SetEditMode(false);
   }
-  FRollout->SetCaption(FRolloutCollapseCaption);
+  FUi->Rollout->SetCaption(FRolloutCollapseCaption);
 }
 
 void TZINBusinessRollupForm::actSaveExecute() {
@@ -125,7 +128,7 @@ void TZINBusinessRollupForm::actSaveExecute() {
       // A failed write keeps the person in the record with their changes and
       // the list where it was, so that they can correct it and save again.
       SetEditMode(true);
-      FRollout->SetCaption(FRolloutCollapseDisableCaption);
+      FUi->Rollout->SetCaption(FRolloutCollapseDisableCaption);
     } else {
       AfterSave();
     }
@@ -180,7 +183,7 @@ void TZINBusinessRollupForm::actCancelExecute() {
     SaveListPosition();
   }
   SetEditMode(false);
-  FRollout->SetCaption(FRolloutCollapseCaption);
+  FUi->Rollout->SetCaption(FRolloutCollapseCaption);
   auto reload = [this] {
     FEditState.SetInsertedRecord(false);
     SetMainFormMode(TMode::mViewMode);
@@ -214,7 +217,7 @@ void TZINBusinessRollupForm::ReloadAfterToolWindowUpdate() {
   FillList();
   if (Mode() != TMode::mAddMode) RestoreListPosition();
   if (Mode() == TMode::mViewMode) {
-    if (FViewService->BusinessRules() == nullptr && FRollout->Collapsed()) ExpandList();
+    if (FViewService->BusinessRules() == nullptr && FUi->Rollout->Collapsed()) ExpandList();
     DisplayCurrentItem();
   }
 }

@@ -4,6 +4,8 @@
 
 #include <QKeyEvent>
 
+#include "ui_ZinBusinessRollupFrm.h"
+
 namespace zin {
 
 // Navigation actions.
@@ -89,16 +91,16 @@ void TZINBusinessRollupForm::ListKeyDown(QKeyEvent* event, bool& handled) {
   };
   switch (event->key()) {
     case Qt::Key_Up:
-      run(actPriorRecord);
+      run(FUi->actPriorRecord);
       break;
     case Qt::Key_Down:
-      run(actNextRecord);
+      run(FUi->actNextRecord);
       break;
     case Qt::Key_PageUp:
-      if (selected <= 0) run(actPriorRecord);
+      if (selected <= 0) run(FUi->actPriorRecord);
       break;
     case Qt::Key_PageDown:
-      if (selected == count - 1 || count < 2) run(actNextRecord);
+      if (selected == count - 1 || count < 2) run(FUi->actNextRecord);
       break;
     case Qt::Key_Return:
     case Qt::Key_Enter:

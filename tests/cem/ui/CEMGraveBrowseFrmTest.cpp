@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -22,6 +23,8 @@
 
 namespace cem {
 namespace {
+
+using zin::uitest::Action;
 
 using Lines = std::vector<std::string>;
 
@@ -109,13 +112,13 @@ TEST_F(CEMGraveBrowseFrmTest, AFilterOfExactlyOnePageReachesTheEndAndOneMoreRowM
   EXPECT_EQ(Rows(form), size);
   EXPECT_TRUE(form.EOF_());
   EXPECT_TRUE(form.BOF());
-  EXPECT_FALSE(form.actNextPage->isEnabled());
+  EXPECT_FALSE(Action(form, "actNextPage").isEnabled());
 
   form.SetFilter("qv_list_cemplot.plot_id <= " + std::to_string(size + 1));
   EXPECT_EQ(Rows(form), size);
   EXPECT_FALSE(form.EOF_());
-  EXPECT_TRUE(form.actNextPage->isEnabled());
-  form.actNextPage->trigger();
+  EXPECT_TRUE(Action(form, "actNextPage").isEnabled());
+  Action(form, "actNextPage").trigger();
   EXPECT_EQ(Rows(form), 1);
   EXPECT_TRUE(form.EOF_());
   EXPECT_FALSE(form.BOF());
@@ -125,15 +128,15 @@ TEST_F(CEMGraveBrowseFrmTest, AFilterOfExactlyOnePageReachesTheEndAndOneMoreRowM
 TEST_F(CEMGraveBrowseFrmTest, RecordMovesCrossPageBoundariesAndStopAtTheEnds) {
   const int size = ScreenPageSize();
   TCEMGraveBrowseForm form;
-  EXPECT_FALSE(form.actPriorRecord->isEnabled());  // row 0 of the first page
-  form.actLastRecord->trigger();
+  EXPECT_FALSE(Action(form, "actPriorRecord").isEnabled());  // row 0 of the first page
+  Action(form, "actLastRecord").trigger();
   EXPECT_EQ(Selected(form), size - 1);
   const std::string last_of_first = Cell(form, size - 1, 0);
-  form.actNextRecord->trigger();
+  Action(form, "actNextRecord").trigger();
   EXPECT_EQ(Selected(form), 0);
   EXPECT_FALSE(form.BOF());
   EXPECT_NE(Cell(form, 0, 0), last_of_first);
-  form.actPriorRecord->trigger();
+  Action(form, "actPriorRecord").trigger();
   EXPECT_EQ(Selected(form), size - 1);
   EXPECT_EQ(Cell(form, size - 1, 0), last_of_first);
   EXPECT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
@@ -143,35 +146,35 @@ TEST_F(CEMGraveBrowseFrmTest, CannotLeaveWhileEditingOrAdding) {
   TCEMGraveBrowseForm form;
   std::string msg;
   EXPECT_TRUE(form.CanLeaveForm(msg));
-  form.actEdit->trigger();
+  Action(form, "actEdit").trigger();
   EXPECT_FALSE(QuickSearch(form)->btnSearch->isEnabled());
   EXPECT_FALSE(form.CanLeaveForm(msg));
   EXPECT_EQ(msg, zin::kEditingLeaveMessage);
-  form.actCancel->trigger();
-  form.actNew->trigger();
+  Action(form, "actCancel").trigger();
+  Action(form, "actNew").trigger();
   ASSERT_EQ(form.Mode(), zin::TMode::mAddMode) << dialogs_->LastText();
   EXPECT_FALSE(form.CanLeaveForm(msg));
   EXPECT_EQ(msg,
             "Cannot open a new task when adding a record.  Please save or cancel your changes "
             "before closing the form");
-  form.actCancel->trigger();
+  Action(form, "actCancel").trigger();
   EXPECT_EQ(form.Mode(), zin::TMode::mViewMode);
-  EXPECT_TRUE(form.actNew->isEnabled());
+  EXPECT_TRUE(Action(form, "actNew").isEnabled());
   EXPECT_TRUE(QuickSearch(form)->btnSearch->isEnabled());
-  EXPECT_FALSE(form.actSave->isEnabled());
+  EXPECT_FALSE(Action(form, "actSave").isEnabled());
 }
 
 TEST_F(CEMGraveBrowseFrmTest, AnEditSaveRunsTheHooksInOrderAndWritesTheRow) {
   RecordingGraveForm form;
-  form.actNextPage->trigger();  // the page is found again after the save
+  Action(form, "actNextPage").trigger();  // the page is found again after the save
   const std::string first_row = Cell(form, 0, 0);
-  form.actNextRecord->trigger();
-  form.actNextRecord->trigger();
+  Action(form, "actNextRecord").trigger();
+  Action(form, "actNextRecord").trigger();
   ASSERT_EQ(Selected(form), 2);
-  form.actEdit->trigger();
+  Action(form, "actEdit").trigger();
   Edit(form, "edtMemmanufacturer")->setText("Basalt");
   form.hooks.clear();
-  form.actSave->trigger();
+  Action(form, "actSave").trigger();
   ASSERT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
   EXPECT_EQ(form.hooks, (Lines{"PrepareSave", "ClearSavedPage", "SaveListPosition",
                                "ValidateBusinessRules", "SetEditMode(false)", "BeforeApplyUpdates",
@@ -188,21 +191,21 @@ TEST_F(CEMGraveBrowseFrmTest, AnEditSaveRunsTheHooksInOrderAndWritesTheRow) {
 
 TEST_F(CEMGraveBrowseFrmTest, AFailedSaveStaysInTheRecordWithTheChangesAndTheListPosition) {
   RecordingGraveForm form;
-  form.actNextRecord->trigger();
-  form.actEdit->trigger();
+  Action(form, "actNextRecord").trigger();
+  Action(form, "actEdit").trigger();
   Edit(form, "edtMemmanufacturer")->setText("Basalt");
   form.fail_write = true;
-  form.actSave->trigger();
+  Action(form, "actSave").trigger();
   EXPECT_EQ(dialogs_->LastText(), "the server refused the write");
   EXPECT_EQ(form.Mode(), zin::TMode::mEditMode);
-  EXPECT_TRUE(form.actSave->isEnabled());
+  EXPECT_TRUE(Action(form, "actSave").isEnabled());
   EXPECT_FALSE(Edit(form, "edtMemmanufacturer")->isReadOnly());
   EXPECT_EQ(Edit(form, "edtMemmanufacturer")->text(), "Basalt");
   EXPECT_EQ(Selected(form), 1);
   EXPECT_EQ(Committed("select MEMMANUFACTURER from CEMPLOT where PLOT_ID = 2"), Lines{"Stone"});
 
   form.fail_write = false;  // corrected, saved again
-  form.actSave->trigger();
+  Action(form, "actSave").trigger();
   EXPECT_EQ(form.Mode(), zin::TMode::mViewMode);
   EXPECT_EQ(Committed("select MEMMANUFACTURER from CEMPLOT where PLOT_ID = 2"), Lines{"Basalt"});
 }
@@ -231,10 +234,10 @@ TEST_F(CEMGraveBrowseFrmTest, ASecondClickOnTheSortedColumnReversesTheOrder) {
   form.ListColumnClick(1);
   EXPECT_EQ(Cell(form, 0, 1), "STONE");
   EXPECT_TRUE(form.BOF());
-  form.actNextPage->trigger();
-  form.actNextPage->trigger();
-  form.actNextPage->trigger();
-  form.actNextPage->trigger();
+  Action(form, "actNextPage").trigger();
+  Action(form, "actNextPage").trigger();
+  Action(form, "actNextPage").trigger();
+  Action(form, "actNextPage").trigger();
   // 143 Stone graves, then Slate.
   EXPECT_EQ(Cell(form, 0, 1), 4 * size < 143 ? "STONE" : "SLATE");
   EXPECT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
@@ -254,7 +257,7 @@ TEST_F(CEMGraveBrowseFrmTest, GoingToAValueShowsTheRowsOfThatValue) {
 
 TEST_F(CEMGraveBrowseFrmTest, AViewClickShowsTheBoundGraveAndANegativePageDoesNothing) {
   TCEMGraveBrowseForm form;
-  form.actNextRecord->trigger();
+  Action(form, "actNextRecord").trigger();
   form.ViewClick(nullptr, -1);
   EXPECT_FALSE(form.Rollout()->Collapsed());
   EXPECT_TRUE(form.AllowViewClick());
@@ -270,7 +273,7 @@ TEST_F(CEMGraveBrowseFrmTest, AViewClickShowsTheBoundGraveAndANegativePageDoesNo
 
 TEST_F(CEMGraveBrowseFrmTest, AToolWindowReloadsTheListOnlyWhenTheServicesAreToBeRenewed) {
   TCEMGraveBrowseForm form;
-  form.actNextRecord->trigger();
+  Action(form, "actNextRecord").trigger();
   form.SaveBeforeToolWindowOpen();
   Database().RunSql("update CEMPLOT set MEMMANUFACTURER = 'Onyx' where PLOT_ID = 2;");
   form.SetInvalidateViewServicesOnReloadTool(false);
@@ -331,16 +334,16 @@ TEST_F(CEMGraveBrowseFrmTest, PagesToTheEndAndBackSortsSearchesAndSavesOnRealRow
   const std::string first_row = Cell(form, 0, 0);
 
   int pages = 1;
-  while (form.actNextPage->isEnabled()) {
-    form.actNextPage->trigger();
+  while (Action(form, "actNextPage").isEnabled()) {
+    Action(form, "actNextPage").trigger();
     ++pages;
     ASSERT_LE(pages, kSeededGraves / size + 1);
   }
   EXPECT_EQ(pages, (kSeededGraves + size - 1) / size);
   EXPECT_EQ(Rows(form), kSeededGraves % size == 0 ? size : kSeededGraves % size);
   EXPECT_TRUE(form.EOF_());
-  while (form.actPriorPage->isEnabled()) {
-    form.actPriorPage->trigger();
+  while (Action(form, "actPriorPage").isEnabled()) {
+    Action(form, "actPriorPage").trigger();
     --pages;
   }
   EXPECT_EQ(pages, 1);
@@ -370,9 +373,9 @@ TEST_F(CEMGraveBrowseFrmTest, PagesToTheEndAndBackSortsSearchesAndSavesOnRealRow
   EXPECT_TRUE(form.Rollout()->Collapsed());
   const std::string location = Edit(form, "edt_Location")->text().toStdString();
   // The material is no sort column, so the grave keeps its place in the list.
-  form.actEdit->trigger();
+  Action(form, "actEdit").trigger();
   QTest::keyClicks(Edit(form, "edtMemmaterial"), "Polished");
-  form.actSave->trigger();
+  Action(form, "actSave").trigger();
   ASSERT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
   EXPECT_EQ(form.Mode(), zin::TMode::mViewMode);
   EXPECT_EQ(Committed("select count(*) from CEMPLOT where MEMMATERIAL = 'Polished'"), Lines{"1"});

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
@@ -18,6 +19,8 @@
 
 namespace cem {
 namespace {
+
+using zin::uitest::Action;
 
 using Choice = zin::IZinRequiredAlertRules::Choice;
 
@@ -62,7 +65,7 @@ class CEMRequiredAlertRulesTest : public RulesStoreTest {
   // The grave form on screen, its second grave in the detail view.
   static void ShowGrave(TCEMGraveBrowseForm& form) {
     ASSERT_TRUE(zin::uitest::ShowActive(form));
-    form.actNextRecord->trigger();
+    Action(form, "actNextRecord").trigger();
     form.ViewClick(nullptr, 0);
   }
 
@@ -78,13 +81,13 @@ TEST_F(CEMRequiredAlertRulesTest, GraveRulesColourTheirCaptionsWhileAGraveIsEdit
   EXPECT_EQ(CaptionColour(caption("lblMemmanufacturer")), NormalColour());
   EXPECT_EQ(CaptionColour(caption("lblMemmaterial")), NormalColour());
 
-  form.actEdit->trigger();
+  Action(form, "actEdit").trigger();
   ASSERT_EQ(form.Mode(), zin::TMode::mEditMode) << dialogs_->LastText();
   EXPECT_EQ(CaptionColour(caption("lblMemmanufacturer")), kRequiredColour);
   EXPECT_EQ(CaptionColour(caption("lblMemmaterial")), kAlertColour);
   EXPECT_EQ(CaptionColour(caption("lblLocation")), NormalColour());  // no rule
 
-  form.actCancel->trigger();
+  Action(form, "actCancel").trigger();
   EXPECT_EQ(CaptionColour(caption("lblMemmanufacturer")), NormalColour());
   EXPECT_EQ(CaptionColour(caption("lblMemmaterial")), NormalColour());
   EXPECT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
@@ -97,7 +100,7 @@ TEST_F(CEMRequiredAlertRulesTest, CaptionsKeepTheNormalColourWithoutARequiredOrA
        Rule(3, 1, "Memmanufacturer", "n"));
   TCEMGraveBrowseForm form;
   ShowGrave(form);
-  form.actEdit->trigger();
+  Action(form, "actEdit").trigger();
   ASSERT_EQ(form.Mode(), zin::TMode::mEditMode) << dialogs_->LastText();
   EXPECT_EQ(CaptionColour(form.findChild<QLabel*>("lblMemmanufacturer")), NormalColour());
   EXPECT_EQ(CaptionColour(form.findChild<QLabel*>("lblMemmaterial")), NormalColour());

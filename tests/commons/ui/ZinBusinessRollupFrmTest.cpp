@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
 
+#include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZINQuickSearchFrm.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/ui/ZinSetControlColors.h"
@@ -15,6 +17,9 @@
 
 namespace zin {
 namespace {
+
+using uitest::Action;
+using uitest::Child;
 
 TEST(ZinBusinessRollupFrmTest, ThePageGrowsWithTheScreenWidth) {
   struct Case {
@@ -112,15 +117,15 @@ TEST_F(ZinBusinessRollupSecondaryTest, AFailedSaveKeepsTheRecordOpenUnlessTheFor
   form.actEditExecute();
   EXPECT_THROW(form.actSaveExecute(), rtl::Exception);
   EXPECT_EQ(form.Mode(), TMode::mEditMode);
-  EXPECT_TRUE(form.actSave->isEnabled());
-  EXPECT_FALSE(form.actNew->isEnabled());
+  EXPECT_TRUE(Action(form, "actSave").isEnabled());
+  EXPECT_FALSE(Action(form, "actNew").isEnabled());
   EXPECT_EQ(form.reloads, 0);
 
   // A form whose writes drop their own changes on failure shows the list again.
   form.SetSkipReloadOnSaveException(false);
   EXPECT_THROW(form.actSaveExecute(), rtl::Exception);
   EXPECT_EQ(form.Mode(), TMode::mViewMode);
-  EXPECT_FALSE(form.actSave->isEnabled());
+  EXPECT_FALSE(Action(form, "actSave").isEnabled());
   EXPECT_EQ(form.reloads, 1);
 }
 
@@ -193,9 +198,9 @@ TEST_F(ZinBusinessRollupSecondaryTest, QuickSearchNeedsItsRelatedFormAndClearsOn
 
   SecondaryTaskForm form(main_);  // no list: nothing to clear
   search.SetRelatedForm(&form);
-  form.actNextPage->setEnabled(true);
+  Action(form, "actNextPage").setEnabled(true);
   search.ClearRelatedFormListView();
-  EXPECT_TRUE(form.actNextPage->isEnabled());
+  EXPECT_TRUE(Action(form, "actNextPage").isEnabled());
 }
 
 }  // namespace

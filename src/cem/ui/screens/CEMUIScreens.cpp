@@ -5,6 +5,7 @@
 // rendering marks the memorial maker required and the material worth an
 // alert, with a colour for each, in memory only: nothing is written to the
 // database.
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -22,6 +23,9 @@
 #include "commons/ui/gallery/ScreenshotFile.h"
 
 namespace {
+
+// The form's action of that name, as a click reaches it.
+QAction& Action(QObject& form, const char* name) { return *form.findChild<QAction*>(name); }
 
 // A grave rule in the rule cache only.
 void AddGraveRule(const char* property, const char* choice) {
@@ -72,14 +76,14 @@ int main(int argc, char** argv) {
       form.show();
       bool ok = zin::screens::SaveWidget(form, folder, "grave-browse-list",
                                          zin::screens::Showing::AsItIs);
-      form.actNextRecord->trigger();
+      Action(form, "actNextRecord").trigger();
       form.Rollout()->Collapse();
       ok &= zin::screens::SaveWidget(form, folder, "grave-browse-detail",
                                      zin::screens::Showing::AsItIs);
-      form.actEdit->trigger();
+      Action(form, "actEdit").trigger();
       ok &= zin::screens::SaveWidget(form, folder, "grave-browse-editing",
                                      zin::screens::Showing::AsItIs);
-      form.actCancel->trigger();
+      Action(form, "actCancel").trigger();
       result = ok ? 0 : 1;
     }
   }
