@@ -1,12 +1,13 @@
 #include "cem/ui/CEMGraveBrowseFrm.h"
 
-#include <QFormLayout>
 #include <QLayout>
+#include <QLineEdit>
 #include <memory>
 #include <string>
 
 #include "ui_CEMGraveBrowseFrm.h"
 #include "ui_CEMGraveListViewFrm.h"
+#include "ui_CEMGraveQuickSearchFrm.h"
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemplotModels.h"
@@ -89,19 +90,17 @@ class GraveBoundService : public CEMBoundServiceOf<TCEMListCemPlotFromListViewSe
   }
 };
 
+// The quick search by memorial maker; its field comes from
+// CEMGraveQuickSearchFrm.ui.
 class GraveQuickSearch : public zin::TQVQuickSearchForm {
  public:
-  GraveQuickSearch(QWidget* parent, QLineEdit*& maker) : TQVQuickSearchForm(parent) {
-    auto* layout = new QFormLayout(pnlSearch);
-    layout->setContentsMargins(0, 0, 0, 0);
-    maker = new QLineEdit(pnlSearch);
-    maker->setObjectName("edtQuickMaker");
-    layout->addRow("Memorial maker starts with", maker);
-    maker_ = maker;
-    connect(maker, &QLineEdit::returnPressed, this, [this] { ExecuteSearch(); });
+  explicit GraveQuickSearch(QWidget* parent)
+      : TQVQuickSearchForm(parent), FUi(std::make_unique<Ui::CEMGraveQuickSearchForm>()) {
+    FUi->setupUi(SearchPanel());
+    connect(FUi->edtQuickMaker, &QLineEdit::returnPressed, this, [this] { ExecuteSearch(); });
   }
   void GetFilterCondition(std::string& filter) override {
-    const std::string text = rtl::Trim(maker_->text().toStdString());
+    const std::string text = rtl::Trim(FUi->edtQuickMaker->text().toStdString());
     filter = text.empty() ? "1=1"
                           : "qv_list_cemplot.memmanufacturer_upper like " +
                                 zin::SqlQuote(rtl::UpperCase(text) + "%");
@@ -114,7 +113,7 @@ class GraveQuickSearch : public zin::TQVQuickSearchForm {
   }
 
  private:
-  QLineEdit* maker_;
+  std::unique_ptr<Ui::CEMGraveQuickSearchForm> FUi;
 };
 
 }  // namespace
@@ -127,7 +126,7 @@ TCEMGraveBrowseForm::TCEMGraveBrowseForm(QWidget* parent, TStorage* store)
   required_colors_.SetViewIndexOverride(kGraveObjectId);
   setObjectName("GraveBrowseForm");
   setWindowTitle("Graves");
-  quick_search_ = new GraveQuickSearch(HeaderArea(), edtQuickMaker_);
+  quick_search_ = new GraveQuickSearch(HeaderArea());
   quick_search_->setObjectName("QuickSearch");
   quick_search_->SetRelatedForm(this);
   HeaderArea()->layout()->addWidget(quick_search_);

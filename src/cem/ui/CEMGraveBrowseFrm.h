@@ -7,11 +7,12 @@
 // organisation declared required or worth an alert take the options' colours
 // (the grave rules, whatever task the main window shows). It shows the
 // framework's browse/edit form working on real rows; the gallery and the
-// screens render it. Its controls come from CEMGraveBrowseFrm.ui and are
-// found by their object names. UI thread only.
+// screens render it. Its detail controls come from CEMGraveBrowseFrm.ui, laid
+// onto the base's workspace, and its quick search field from
+// CEMGraveQuickSearchFrm.ui; all are found by their object names. UI thread
+// only.
 #pragma once
 
-#include <QLineEdit>
 #include <memory>
 
 #include "cem/rules/CemeteryLevelNames.h"
@@ -78,7 +79,6 @@ class TCEMGraveBrowseForm : public zin::TZinViewBusinessRollupForm {
   std::unique_ptr<Ui::CEMGraveBrowseForm> FUi;
   TCEMGraveDetailFrame* detail_ = nullptr;
   zin::TQVQuickSearchForm* quick_search_ = nullptr;
-  QLineEdit* edtQuickMaker_ = nullptr;
   // A copy of the first row of the page to return to after a save.
   std::unique_ptr<zin::TCustomModels> saved_page_start_;
   // The level names the shown page's locations were made with.

@@ -1,11 +1,10 @@
 #include "commons/ui/ZINQuickSearchFrm.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
+#include <QPushButton>
+
+#include "ui_ZINQuickSearchFrm.h"
 
 #include "commons/ui/ZinBusinessRollupFrm.h"
 #include "rtl/Exceptions.h"
@@ -13,32 +12,21 @@
 namespace zin {
 
 TZINQuickSearchForm::TZINQuickSearchForm(QWidget* parent)
-    : QWidget(parent),
-      btnSearch(new QPushButton("&Search", this)),
-      btnAdvanced(new QPushButton("Ad&vanced", this)),
-      pnlSearch(new QWidget(this)) {
-  btnSearch->setObjectName("btnSearch");
-  btnAdvanced->setObjectName("btnAdvanced");
-  pnlSearch->setObjectName("pnlSearch");
-  auto* title = new QLabel(QString::fromStdString(FQuickSearchCaption), this);
-  title->setObjectName("lblQuickSearch");
-  title->setStyleSheet("font-weight: bold;");
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(title);
-  layout->addWidget(pnlSearch);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnSearch);
-  buttons->addWidget(btnAdvanced);
-  layout->addLayout(buttons);
-  layout->addStretch(1);
-  connect(btnSearch, &QPushButton::clicked, this, [this] { ExecuteSearch(); });
+    : QWidget(parent), FUi(std::make_unique<Ui::ZINQuickSearchForm>()) {
+  FUi->setupUi(this);
+  connect(FUi->btnSearch, &QPushButton::clicked, this, [this] { ExecuteSearch(); });
 }
+
+TZINQuickSearchForm::~TZINQuickSearchForm() = default;
+
+QWidget* TZINQuickSearchForm::SearchPanel() const { return FUi->pnlSearch; }
+
+QPushButton* TZINQuickSearchForm::SearchButton() const { return FUi->btnSearch; }
 
 void TZINQuickSearchForm::SetDisableButtons(bool value) {
   FDisableButtons = value;
-  btnSearch->setEnabled(!value);
-  btnAdvanced->setEnabled(!value);
+  FUi->btnSearch->setEnabled(!value);
+  FUi->btnAdvanced->setEnabled(!value);
 }
 
 void TZINQuickSearchForm::ExecuteSearch() {

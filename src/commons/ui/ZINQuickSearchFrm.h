@@ -1,12 +1,19 @@
 // The small search panel a task form can show beside itself. The base runs
 // `ExecuteSearch` from its Search button; the application's variant fills
 // in the search. `ClearRelatedFormListView` empties the related browse/edit
-// form's list while a new search is being set up. UI thread only.
+// form's list while a new search is being set up. Its caption, search area
+// and buttons come from ZINQuickSearchFrm.ui and stay private; a descendant
+// lays its own search controls onto `SearchPanel`. UI thread only.
 #pragma once
 
 #include <QPushButton>
 #include <QWidget>
+#include <memory>
 #include <string>
+
+namespace Ui {
+class ZINQuickSearchForm;
+}  // namespace Ui
 
 namespace zin {
 
@@ -16,13 +23,12 @@ class TZINQuickSearchForm : public QWidget {
   Q_OBJECT
  public:
   explicit TZINQuickSearchForm(QWidget* parent = nullptr);
-
-  QPushButton* btnSearch;
-  QPushButton* btnAdvanced;
-  // The body descendants put their search controls into.
-  QWidget* pnlSearch;
+  ~TZINQuickSearchForm() override;
+  TZINQuickSearchForm(const TZINQuickSearchForm&) = delete;
+  TZINQuickSearchForm& operator=(const TZINQuickSearchForm&) = delete;
 
   bool DisableButtons() const { return FDisableButtons; }
+  // Disables the Search and Advanced buttons (a record is open), or enables them.
   void SetDisableButtons(bool value);
   const std::string& QuickSearchCaption() const { return FQuickSearchCaption; }
   QWidget* RelatedForm() const { return FRelatedForm; }
@@ -37,7 +43,14 @@ class TZINQuickSearchForm : public QWidget {
   void Clear();
   void ClearRelatedFormListView();
 
+ protected:
+  // The area between the caption and the buttons, without a layout: a
+  // descendant lays its search controls onto it (its own .ui's setupUi).
+  QWidget* SearchPanel() const;
+  QPushButton* SearchButton() const;
+
  private:
+  std::unique_ptr<Ui::ZINQuickSearchForm> FUi;
   bool FDisableButtons = false;
   std::string FQuickSearchCaption = "Quick Search";
   QWidget* FRelatedForm = nullptr;
@@ -48,7 +61,7 @@ class TQVQuickSearchForm : public TZINQuickSearchForm {
   Q_OBJECT
  public:
   explicit TQVQuickSearchForm(QWidget* parent = nullptr)
-      : TZINQuickSearchForm(parent), FSearchDefaultCtrl(btnSearch) {}
+      : TZINQuickSearchForm(parent), FSearchDefaultCtrl(SearchButton()) {}
   QWidget* SearchDefaultCtrl() const { return FSearchDefaultCtrl; }
   virtual void ReloadControls() {}
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
@@ -147,7 +148,7 @@ TEST_F(CEMGraveBrowseFrmTest, CannotLeaveWhileEditingOrAdding) {
   std::string msg;
   EXPECT_TRUE(form.CanLeaveForm(msg));
   Action(form, "actEdit").trigger();
-  EXPECT_FALSE(QuickSearch(form)->btnSearch->isEnabled());
+  EXPECT_FALSE(zin::uitest::Child<QPushButton>(*QuickSearch(form), "btnSearch").isEnabled());
   EXPECT_FALSE(form.CanLeaveForm(msg));
   EXPECT_EQ(msg, zin::kEditingLeaveMessage);
   Action(form, "actCancel").trigger();
@@ -160,7 +161,7 @@ TEST_F(CEMGraveBrowseFrmTest, CannotLeaveWhileEditingOrAdding) {
   Action(form, "actCancel").trigger();
   EXPECT_EQ(form.Mode(), zin::TMode::mViewMode);
   EXPECT_TRUE(Action(form, "actNew").isEnabled());
-  EXPECT_TRUE(QuickSearch(form)->btnSearch->isEnabled());
+  EXPECT_TRUE(zin::uitest::Child<QPushButton>(*QuickSearch(form), "btnSearch").isEnabled());
   EXPECT_FALSE(Action(form, "actSave").isEnabled());
 }
 
@@ -360,7 +361,8 @@ TEST_F(CEMGraveBrowseFrmTest, PagesToTheEndAndBackSortsSearchesAndSavesOnRealRow
 
   // Quick search: makers starting with "gr".
   QTest::keyClicks(Edit(form, "edtQuickMaker"), "gr");
-  QTest::mouseClick(QuickSearch(form)->btnSearch, Qt::LeftButton);
+  QTest::mouseClick(&zin::uitest::Child<QPushButton>(*QuickSearch(form), "btnSearch"),
+                    Qt::LeftButton);
   EXPECT_NE(form.Filter().find("like 'GR%'"), std::string::npos) << form.Filter();
   ASSERT_GT(Rows(form), 0);
   for (int row = 0; row < Rows(form); ++row) EXPECT_EQ(Cell(form, row, 1), "GRANITE");

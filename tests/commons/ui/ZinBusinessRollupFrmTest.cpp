@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include "commons/ui/UITestSupport.h"
@@ -184,17 +185,17 @@ TEST_F(ZinBusinessRollupSecondaryTest, QuickSearchNeedsItsRelatedFormAndClearsOn
   } catch (const rtl::EAssertionFailed& e) {
     EXPECT_STREQ(e.what(), "Related form for TQVQuickSearchForm not set");
   }
-  auto* text = new QLineEdit("Rock", search.pnlSearch);
-  auto* box = new QCheckBox("Active", search.pnlSearch);
-  auto* label = new QLabel("Maker", search.pnlSearch);
+  auto* text = new QLineEdit("Rock", &Child<QWidget>(search, "pnlSearch"));
+  auto* box = new QCheckBox("Active", &Child<QWidget>(search, "pnlSearch"));
+  auto* label = new QLabel("Maker", &Child<QWidget>(search, "pnlSearch"));
   box->setChecked(true);
   search.Clear();
   EXPECT_EQ(text->text(), "");
   EXPECT_FALSE(box->isChecked());
   EXPECT_EQ(label->text(), "Maker");
   search.SetDisableButtons(true);
-  EXPECT_FALSE(search.btnSearch->isEnabled());
-  EXPECT_FALSE(search.btnAdvanced->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(search, "btnSearch").isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(search, "btnAdvanced").isEnabled());
 
   SecondaryTaskForm form(main_);  // no list: nothing to clear
   search.SetRelatedForm(&form);
