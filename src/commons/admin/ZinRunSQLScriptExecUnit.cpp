@@ -62,12 +62,38 @@ void TZinRunSQLScriptExec::Validate() const {
   if (!std::filesystem::is_regular_file(SQLFileName))
     throw rtl::Exception("You must enter a valid SQL Script File name before you may continue.");
   // Found here, a statement without its separator stops the wizard before the backup.
-  CheckStatementsTerminated(SQLFileName, FIbxSqlScriptInterpreter->StatementSeparator());
+  CheckScript();
+}
+
+std::int32_t TZinRunSQLScriptExec::CheckScript() const {
+  const char separator = FIbxSqlScriptInterpreter->StatementSeparator();
+  const std::int32_t count = CheckStatementsTerminated(SQLFileName, separator);
+  // A run of nothing would be reported as a script that has been run.
+  if (count == 0) {
+    throw rtl::Exception("\"" + SQLFileName +
+                         "\" holds no statement to run: each statement must end with the "
+                         "separator \"" +
+                         std::string(1, separator) + "\".");
+  }
+  return count;
+}
+
+std::string TZinRunSQLScriptExec::RunCountsText() const {
+  if (!FRunStarted) return {};
+  const std::int32_t ran = FIbxSqlScriptInterpreter->StatementsRan();
+  const std::int32_t failed = FIbxSqlScriptInterpreter->StatementsFailed();
+  std::string text = std::to_string(FStatementCount) +
+                     (FStatementCount == 1 ? " statement: " : " statements: ") +
+                     std::to_string(ran) + " ran, " + std::to_string(failed) + " failed";
+  if (const std::int32_t left = FStatementCount - ran - failed; left > 0)
+    text += ", " + std::to_string(left) + " not run";
+  return text;
 }
 
 void TZinRunSQLScriptExec::Execute() {
   FSQLRanOk = false;
   FRunStarted = false;
+  FStatementCount = CheckScript();
   ibx::TIBTransaction& transaction = FConnection.IBTransaction();
   if (transaction.Active()) transaction.Commit();
   transaction.StartTransaction();
@@ -155,10 +181,11 @@ void TZinRunSQLScriptExec::RecordRun() {
   event.ParamByName("Source").SetAsString(
       rtl::ExtractFileName(rtl::ChangeFileExt(PlatformEnvironment::ProgramPath(), ""))
           .substr(0, 15));
+  // The counts come before the file name, whose length the column cuts.
   event.ParamByName("Description")
       .SetAsString(
-          (GetAnySQLErrors() ? "SQL Script ran with errors: " : "SQL Script has been run: ") +
-          SQLFileName);
+          (GetAnySQLErrors() ? "SQL Script ran with errors (" : "SQL Script has been run (") +
+          RunCountsText() + "): " + SQLFileName);
   transaction.StartTransaction();
   try {
     query.ExecSQL();

@@ -9,6 +9,7 @@
 // caller's thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -32,13 +33,20 @@ class TZinRunSQLScriptExec {
   std::string BackupFileLocation;
   rtl::TDateTime BackupFileArchiveStamp = 0;
 
-  // Raises rtl::Exception when the file name is blank, the file is missing or
-  // it ends inside a statement (CheckStatementsTerminated).
+  // Raises rtl::Exception when the file name is blank, the file is missing, it
+  // ends inside a statement (CheckStatementsTerminated) or it holds no
+  // statement ("... holds no statement ... separator \"#\" ...").
   void Validate() const;
   // Runs the script in the connection's default transaction and commits it.
-  // A run that aborts (an error the script cannot skip, a cancel) rolls back
-  // what it left uncommitted, lists the abort among the errors and raises it.
+  // The file is checked as Validate does first; a refused file runs nothing
+  // and leaves no run to record. A run that aborts (an error the script
+  // cannot skip, a cancel) rolls back what it left uncommitted, lists the
+  // abort among the errors and raises it.
   void Execute();
+  // What the last run did: "<n> statements: <r> ran, <f> failed", followed by
+  // ", <s> not run" when an aborted run left statements behind. Empty before
+  // a run started.
+  std::string RunCountsText() const;
   // True once a run has gone through to its commit.
   // Asks a running Execute to stop before its next statement or loop round;
   // any thread.
@@ -66,10 +74,16 @@ class TZinRunSQLScriptExec {
   bool RunRecorded() const { return FRecorded; }
 
  private:
+  // Refuses the file as Validate says (apart from the file name checks);
+  // answers its statement count.
+  std::int32_t CheckScript() const;
+
   TZinIbxDataModule& FConnection;
   std::unique_ptr<TIbxSqlScriptInterpreter> FIbxSqlScriptInterpreter;
   rtl::TStringList FSQLErrorList;
   rtl::TStringList FSQLErrorSQL;
+  // The statement count of the file the last run checked.
+  std::int32_t FStatementCount = 0;
   bool FSQLRanOk = false;
   bool FRunStarted = false;
   bool FRecorded = false;

@@ -179,14 +179,18 @@ void TZinRunSQLScriptWizardForm::ScriptDone(std::exception_ptr error) {
     }
     return;
   }
+  // Either end page tells how many statements ran, so that a run of fewer
+  // statements than the person expected shows.
+  const std::string counts = FExec->RunCountsText() + ".";
   if (FExec->GetAnySQLErrors()) {
     rtl::TStringList lines;
     FExec->LoadErrors(lines);
     FUi->memError->setPlainText(QString::fromStdString(lines.Text()));
     FUi->lblFinished->setText("SQL Script has not been run.");
+    FUi->lblRunCounts->setText(QString::fromStdString(counts));
     SetActivePage(FUi->tbsError);
   } else {
-    FUi->lblFinished->setText("SQL Script has been run.");
+    FUi->lblFinished->setText(QString::fromStdString("SQL Script has been run. " + counts));
     SetActivePage(FUi->tbsFinished);
   }
   FormUpdateUIActionExecute();

@@ -61,6 +61,7 @@ void TIbxSqlScriptInterpreter::Execute() {
   FStatement.clear();
   FLoopVar = FRecCount = FMaxId = 0;
   FLoopStatusMsg.clear();
+  if (!FInternalExecute) FStatementsRan = FStatementsFailed = 0;
   // A statement the file ends without a separator would never run; the whole
   // file is refused before its first statement can run.
   if (!FInternalExecute)
@@ -134,7 +135,16 @@ void TIbxSqlScriptInterpreter::StatementEnded() {
   if (FInternalExecute || FCurrentStatementNumber >= FStartingStatementNumber) {
     if (!FInternalExecute) CheckCancelled();
     FStatement = FParser.Text();
-    ProcessStatement();
+    // A blank statement (a separator alone) is no statement a person wrote.
+    const bool counted = !FInternalExecute && HasStatementText(FStatement);
+    FStatementFailed = false;
+    try {
+      ProcessStatement();
+    } catch (...) {
+      if (counted) ++FStatementsFailed;
+      throw;
+    }
+    if (counted) ++(FStatementFailed ? FStatementsFailed : FStatementsRan);
   }
   ClearQuerySQL();
   FParser.Clear();
@@ -216,6 +226,7 @@ bool TIbxSqlScriptInterpreter::RunLoopQuery() {
     RaiseForAction(action);
     // raRetry: the statement runs with the values it had and the loop query
     // runs again next round; raSkip ends the loop.
+    if (action == TIbxSQLScriptRecoveryAction::raSkip) FStatementFailed = true;
     return action == TIbxSQLScriptRecoveryAction::raRetry;
   }
 }
@@ -233,7 +244,10 @@ void TIbxSqlScriptInterpreter::RunStatement() {
       TIbxSQLScriptRecoveryAction action = TIbxSQLScriptRecoveryAction::raFail;
       DoExecutionError(e, action);
       RaiseForAction(action);
-      if (action == TIbxSQLScriptRecoveryAction::raSkip) return;
+      if (action == TIbxSQLScriptRecoveryAction::raSkip) {
+        FStatementFailed = true;
+        return;
+      }
       // raRetry: substitute and run the statement again.
     }
   }

@@ -94,6 +94,11 @@ class TIbxSqlScriptInterpreter : public rtl::TObject {
   // The separator now in force ('#' after construction); a SET TERM
   // statement changes it, and the change lasts into later runs.
   char StatementSeparator() const { return FParser.Separator(); }
+  // Of the last or running run: the statements holding SQL that went through
+  // (SET TERM included), and those whose error the handler skipped or that
+  // raised. Skipped statements (StartingStatementNumber) count in neither.
+  std::int32_t StatementsRan() const { return FStatementsRan; }
+  std::int32_t StatementsFailed() const { return FStatementsFailed; }
   // The most rounds one loop may run its statement
   // (kDefaultMaxLoopRounds after construction; at least 1).
   std::int32_t MaxLoopRounds() const { return FMaxLoopRounds; }
@@ -163,6 +168,10 @@ class TIbxSqlScriptInterpreter : public rtl::TObject {
   std::int32_t FRecCount = 0;
   std::int32_t FMaxId = 0;
   std::int32_t FMaxLoopRounds = kDefaultMaxLoopRounds;
+  std::int32_t FStatementsRan = 0;
+  std::int32_t FStatementsFailed = 0;
+  // Set when the handler skips the error of the statement being processed.
+  bool FStatementFailed = false;
   std::atomic<bool> FCancelRequested{false};
 };
 

@@ -100,8 +100,8 @@ bool HasStatementText(std::string_view text) {
   return false;
 }
 
-std::optional<TUnterminatedStatement> FindUnterminatedStatement(std::istream& script,
-                                                                char separator, char loop_prefix) {
+TScriptStatements ScanScriptStatements(std::istream& script, char separator, char loop_prefix) {
+  TScriptStatements result;
   SqlScriptParser parser;
   parser.SetSeparator(separator);
   parser.SetLoopPrefix(loop_prefix);
@@ -122,6 +122,7 @@ std::optional<TUnterminatedStatement> FindUnterminatedStatement(std::istream& sc
       continue;
     }
     loop_start = 0;
+    if (statement_line != 0) ++result.count;
     if (IsSetTermStatement(parser.Text())) {
       if (const std::optional<char> next = SetTermSeparator(parser.Text()))
         parser.SetSeparator(*next);
@@ -129,18 +130,22 @@ std::optional<TUnterminatedStatement> FindUnterminatedStatement(std::istream& sc
     parser.Clear();
     statement_line = 0;
   }
-  if (statement_line != 0) return TUnterminatedStatement{statement_line, parser.Separator()};
-  if (loop_start != 0) return TUnterminatedStatement{loop_start, parser.Separator()};
-  return std::nullopt;
+  if (statement_line != 0) {
+    result.unterminated = TUnterminatedStatement{statement_line, parser.Separator()};
+  } else if (loop_start != 0) {
+    result.unterminated = TUnterminatedStatement{loop_start, parser.Separator()};
+  }
+  return result;
 }
 
-void CheckStatementsTerminated(const std::string& file_name, char separator, char loop_prefix) {
+std::int32_t CheckStatementsTerminated(const std::string& file_name, char separator,
+                                       char loop_prefix) {
   std::ifstream file(file_name, std::ios::binary);
   if (!file) throw rtl::EFOpenError("Cannot open file \"" + file_name + "\"");
-  const std::optional<TUnterminatedStatement> found =
-      FindUnterminatedStatement(file, separator, loop_prefix);
+  const TScriptStatements scanned = ScanScriptStatements(file, separator, loop_prefix);
   if (file.bad()) throw rtl::EInOutError("Error reading \"" + file_name + "\"");
-  if (!found) return;
+  const std::optional<TUnterminatedStatement>& found = scanned.unterminated;
+  if (!found) return scanned.count;
   throw rtl::Exception("The statement starting at line " + std::to_string(found->line) + " of \"" +
                        file_name + "\" does not end with the separator \"" +
                        std::string(1, found->separator) + "\"");

@@ -62,19 +62,28 @@ struct TUnterminatedStatement {
   char separator;     // the one in force there
 };
 
-// Where the script's last statement starts when the script ends before the
-// separator ends it, or where its last loop query starts when the statement
-// that loop repeats is missing; nullopt when every statement ends. Text made only of comments, such
-// as the tag line, is no statement. SET TERM statements change the separator as in a run, which
-// begins with `separator`; a UTF-8 byte-order mark is skipped.
-std::optional<TUnterminatedStatement> FindUnterminatedStatement(std::istream& script,
-                                                                char separator,
-                                                                char loop_prefix = '?');
-// Refuses a script that FindUnterminatedStatement finds fault with: raises
+struct TScriptStatements {
+  // The statements that end and hold SQL (a loop query and the statement it
+  // repeats count as one; SET TERM statements count).
+  std::int32_t count = 0;
+  // Where the script's last statement starts when the script ends before the
+  // separator ends it, or where its last loop query starts when the statement
+  // that loop repeats is missing; nullopt when every statement ends.
+  std::optional<TUnterminatedStatement> unterminated;
+};
+
+// Reads the whole script as a run would, running nothing. Text made only of
+// comments, such as the tag line, is no statement. SET TERM statements change
+// the separator as in a run, which begins with `separator`; a UTF-8 byte-order
+// mark is skipped.
+TScriptStatements ScanScriptStatements(std::istream& script, char separator,
+                                       char loop_prefix = '?');
+// Refuses a script that ends inside a statement (ScanScriptStatements): raises
 // rtl::Exception "The statement starting at line <n> of \"<file>\" does not end
 // with the separator \"<c>\"". Raises rtl::EFOpenError when it cannot be read.
-void CheckStatementsTerminated(const std::string& file_name, char separator,
-                               char loop_prefix = '?');
+// Returns the number of statements (ScanScriptStatements), which may be 0.
+std::int32_t CheckStatementsTerminated(const std::string& file_name, char separator,
+                                       char loop_prefix = '?');
 
 // True when the first two whitespace-separated words of the statement are
 // "SET" and "TERM" (any case).

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QEvent>
 #include <QFile>
 #include <QFontDatabase>
@@ -16,6 +17,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -58,6 +60,11 @@ std::string VersionValue(const std::string& name) {
 TZinLogForm::Printer& PrinterHook() {
   static TZinLogForm::Printer printer;
   return printer;
+}
+
+TZinLogForm::DraftOpener& DraftOpenerHook() {
+  static TZinLogForm::DraftOpener opener;
+  return opener;
 }
 
 void PrintWithDialog(const std::string& text, const std::string& title) {
@@ -166,6 +173,8 @@ void ShowAboutBox() {
 
 void TZinLogForm::SetPrinter(Printer printer) { PrinterHook() = std::move(printer); }
 
+void TZinLogForm::SetDraftOpener(DraftOpener opener) { DraftOpenerHook() = std::move(opener); }
+
 TZinLogForm::TZinLogForm(QWidget* parent)
     : QDialog(parent), FUi(std::make_unique<Ui::ZinLogForm>()) {
   FUi->setupUi(this);
@@ -263,19 +272,15 @@ void TZinLogForm::IncludeFileinEmail1Click() {
 }
 
 void TZinLogForm::AttachFiletoEmail1Click() {
-  const std::string file = SourceFileName();
-  std::string subject;
-  std::error_code error;
-  const auto size = std::filesystem::file_size(file, error);
-  if (!error)
-    subject = "SUPPORT: Client Data Packet (" +
-              rtl::FormatFloat("#,##0", static_cast<double>(size)) + " Bytes)";
-  rtl::TStringList values;
-  values.Add("to=");
-  values.Add("subject=" + subject);
-  values.Add("body=Attached (" + file + ") to this message.");
-  values.Add("attachment0=" + file);
-  if (!SendMapiMail(nullptr, values, true)) MailSupportPacket("", file);
+  HourglassCursor hourglass;
+  const std::string draft = WriteSupportPacketDraft("", SourceFileName());
+  const bool opened =
+      DraftOpenerHook()
+          ? DraftOpenerHook()(draft)
+          : QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(draft)));
+  if (!opened)
+    throw rtl::Exception("No mail program could open the message \"" + draft +
+                         "\". Open it from your mail program to send it.");
 }
 
 void ShowLogViewer() {

@@ -73,7 +73,15 @@ class TZinLogForm : public QDialog {
   Source CurrentSource() const { return FSource; }
   std::string SourceFileName() const;
   void IncludeFileinEmail1Click();
+  // Writes a mail draft with the source file attached (WriteSupportPacketDraft)
+  // and hands it to the desktop's mail program. Raises rtl::Exception when no
+  // program takes it, and what writing the draft raises.
   void AttachFiletoEmail1Click();
+
+  // Opens a written draft; false when nothing could open it. Tests replace it.
+  // The default hands the file to the desktop (QDesktopServices).
+  using DraftOpener = std::function<bool(const std::string& draft_path)>;
+  static void SetDraftOpener(DraftOpener opener);
 
   // Prints a text under a job title; tests replace it. The default asks for
   // a printer with the print dialog.

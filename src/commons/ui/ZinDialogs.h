@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "commons/ui/ZinDialogService.h"
 
@@ -16,6 +17,16 @@ namespace zin {
 // The user-options section that remembers which optional messages are off.
 inline constexpr const char* kShowOptionalMessagesSection = "SHOW_OPTIONAL_MESSAGES";
 
+// The text a person is shown for a message that may come from an error:
+// class and service names before a ": " at the start of a line or of a
+// part of it ("TZinDbArchiveService: ", "EIBInterBaseError: ") are dropped,
+// a line that repeats an earlier line is left out, and a part after a ": "
+// that repeats the line's earlier part or an earlier line ("A: A") is left
+// out. A text with none of these comes back unchanged.
+std::string PersonMessage(std::string_view message);
+
+// Message boxes show PersonMessage of the text; when that differs, the full
+// text goes to the error log, which keeps the names a person is spared.
 int ShowMessageDialog(const std::string& msg, TMsgDlgType dlg_type, const TMsgDlgButtons& buttons,
                       int help_ctx = 0);
 // x >= 0 sets the left edge, y >= 0 the top; both below 0 centre the box on its owner.

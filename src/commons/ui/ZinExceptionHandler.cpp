@@ -95,7 +95,13 @@ bool TZINExceptionHandler::Prepare(const std::exception& e, ExceptionDialogInput
   if (!input.friendly_text.empty()) LogMessage(input.friendly_text);
   TranslateDatabaseException(input.show_detail, input.show_multiple, e,
                              input.first_error_message_only, input.friendly_text);
+  // The details keep the full text; the person is shown it without class
+  // names and repeats. Without a user text, the dialog shows the details'
+  // text itself, so a cleaned one becomes the user text.
   input.system_error = message;
+  const std::string shown =
+      PersonMessage(input.friendly_text.empty() ? message : input.friendly_text);
+  if (!input.friendly_text.empty() || shown != message) input.friendly_text = shown;
   return true;
 }
 

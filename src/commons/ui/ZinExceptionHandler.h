@@ -1,7 +1,8 @@
 // The application's last stop for an exception: `TZINExceptionHandler` turns
 // it into a text a person can act on (a constraint's stored message, a full
-// disk, the short and long forms of detailed and validation errors), logs it
-// and shows the exception dialog (ZinExceptionDlg.h). Descendants supply the
+// disk, the short and long forms of detailed and validation errors; no class
+// names and no repeats, PersonMessage in ZinDialogs.h), logs it and shows the
+// exception dialog (ZinExceptionDlg.h), whose details keep the full text. Descendants supply the
 // constraint messages and the translation of database user exceptions.
 // UI thread only.
 #pragma once

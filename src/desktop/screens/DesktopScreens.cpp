@@ -178,7 +178,9 @@ int main(int argc, char** argv) {
         .setPlainText(
             "update CEMOCC set VETERAN_BRANCH = 'Navy' where VETERAN = 'Y'\n"
             "Error:Column unknown VETERAN_BRANCH");
-    Control<QLabel>(wizard, "lblFinished").setText("SQL Script has been run.");
+    Control<QLabel>(wizard, "lblRunCounts").setText("2 statements: 1 ran, 1 failed.");
+    Control<QLabel>(wizard, "lblFinished")
+        .setText("SQL Script has been run. 2 statements: 2 ran, 0 failed.");
     const char* names[] = {"sql-1-file",    "sql-2-backup", "sql-3-backing-up",
                            "sql-4-running", "sql-5-errors", "sql-6-finished"};
     ok &= SaveEachPage(wizard, folder, names);

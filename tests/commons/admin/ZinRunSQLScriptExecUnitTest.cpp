@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "commons/admin/AdminTestSupport.h"
 #include "commons/admin/ZinRunSQLScriptWizardFrm.h"
@@ -44,10 +46,11 @@ TEST_F(ZinRunSQLScriptExecTest, ARunWithoutFailuresIsRecordedAsSuccessful) {
   EXPECT_EQ(Scalar("select count(*) from sy_sql_scripts where SQL_SUCCESSFUL_YN = 'y'"), 1);
   EXPECT_EQ(Text("select SQL_FILENAME from sy_sql_scripts"), exec.SQLFileName);
   EXPECT_EQ(Text("select SQL_STATEMENT from sy_sql_scripts"), text);
-  EXPECT_EQ(Text("select ENTRY_TYPE || ' ' || ENTRY_CATEGORY || ': ' || ENTRY_DESCRIPTION from "
-                 "SY_EVT_ENTRIES "
-                 "where ENTRY_CATEGORY = 'SQL Script'"),
-            "I SQL Script: SQL Script has been run: " + exec.SQLFileName);
+  EXPECT_EQ(
+      Text("select ENTRY_TYPE || ' ' || ENTRY_CATEGORY || ': ' || ENTRY_DESCRIPTION from "
+           "SY_EVT_ENTRIES "
+           "where ENTRY_CATEGORY = 'SQL Script'"),
+      "I SQL Script: SQL Script has been run (1 statement: 1 ran, 0 failed): " + exec.SQLFileName);
 }
 
 TEST_F(ZinRunSQLScriptExecTest, FailingStatementsAreSkippedListedAndRecorded) {
@@ -60,6 +63,7 @@ TEST_F(ZinRunSQLScriptExecTest, FailingStatementsAreSkippedListedAndRecorded) {
                             "ENTRY_DESCRIPTION) values ('I', 'patch', 'two', 'x')#\n");
   exec.Execute();
   ASSERT_TRUE(exec.GetAnySQLErrors());
+  EXPECT_EQ(exec.RunCountsText(), "3 statements: 2 ran, 1 failed");
   rtl::TStringList lines;
   exec.LoadErrors(lines);
   ASSERT_EQ(lines.Count(), 2);
@@ -71,6 +75,46 @@ TEST_F(ZinRunSQLScriptExecTest, FailingStatementsAreSkippedListedAndRecorded) {
   EXPECT_EQ(Scalar("select count(*) from sy_sql_scripts where SQL_SUCCESSFUL_YN = 'n'"), 1);
   EXPECT_EQ(Text("select ENTRY_TYPE from SY_EVT_ENTRIES where ENTRY_CATEGORY = 'SQL Script'"), "W")
       << "a run with failures is a warning";
+  EXPECT_EQ(
+      Text("select ENTRY_DESCRIPTION from SY_EVT_ENTRIES where ENTRY_CATEGORY = 'SQL Script'"),
+      "SQL Script ran with errors (3 statements: 2 ran, 1 failed): " + exec.SQLFileName);
+}
+
+TEST_F(ZinRunSQLScriptExecTest, ScriptsThatWouldRunNothingAreRefusedBeforeAnythingRuns) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::vector<std::string> message_parts;
+  };
+  const Case cases[] = {
+      {"ended by semicolons", "create table T (A integer);\n", {"line 1", "separator \"#\""}},
+      {"second statement open",
+       "create table T (A integer)#\n\ninsert into T values (1);\n",
+       {"line 3", "separator \"#\""}},
+      {"empty", "", {"holds no statement", "separator \"#\""}},
+      {"comments only",
+       "-- create table T (A integer)#\n/* nothing */\n#\n",
+       {"holds no statement", "separator \"#\""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TZinRunSQLScriptExec exec(*module_);
+    exec.SQLFileName = Script("refused.sqlpatch", c.text);
+    for (const auto& step : {std::function<void()>([&] { exec.Validate(); }),
+                             std::function<void()>([&] { exec.Execute(); })}) {
+      try {
+        step();
+        ADD_FAILURE() << "not refused";
+      } catch (const rtl::Exception& e) {
+        for (const std::string& part : c.message_parts)
+          EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
+      }
+    }
+    EXPECT_EQ(exec.RunCountsText(), "");
+    exec.RecordRun();
+    EXPECT_EQ(Scalar("select count(*) from rdb$relations where rdb$relation_name = 'T'"), 0);
+    EXPECT_EQ(Scalar("select count(*) from sy_sql_scripts"), 0);
+  }
 }
 
 TEST_F(ZinRunSQLScriptExecTest, RecordedScriptAndErrorsKeepNoUserPassword) {
@@ -101,6 +145,7 @@ TEST_F(ZinRunSQLScriptExecTest, AbortedRunIsRolledBackAndRecordedAsFailed) {
                               insert + "first', 'x')#\nSET TERM #\n" + insert + "never', 'x')#\n");
     EXPECT_THROW(exec.Execute(), rtl::Exception);
     EXPECT_FALSE(exec.SQLRanOk());
+    EXPECT_EQ(exec.RunCountsText(), "3 statements: 1 ran, 1 failed, 1 not run");
     EXPECT_FALSE(module_->IBTransaction().Active()) << "nothing is left pending";
     exec.RecordRun();
     EXPECT_EQ(Scalar("select count(*) from sy_sql_scripts where SQL_SUCCESSFUL_YN = 'n'"), 1);
@@ -152,9 +197,34 @@ TEST_F(ZinRunSQLScriptExecTest, WizardWithoutBackupRunsTheScriptOffTheGuiThreadA
   wizard.actNextExecute();
   ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.RunFinished(); }, 20000));
   EXPECT_EQ(wizard.ActivePage(), &Child<QWidget>(wizard, "tbsFinished"));
-  EXPECT_EQ(Child<QLabel>(wizard, "lblFinished").text(), "SQL Script has been run.");
+  EXPECT_EQ(Child<QLabel>(wizard, "lblFinished").text(),
+            "SQL Script has been run. 1 statement: 1 ran, 0 failed.");
   EXPECT_TRUE(wizard.Engine().RunRecorded());
   EXPECT_EQ(Scalar("select count(*) from sy_sql_scripts where SQL_SUCCESSFUL_YN = 'y'"), 1);
+  EXPECT_EQ(dialogs->Count(), 0);
+}
+
+TEST_F(ZinRunSQLScriptExecTest, WizardErrorPageCountsWhatRanAndWhatFailed) {
+  ScopedRecordingDialogs dialogs;
+  TZinRunSQLScriptWizardForm wizard(*module_);
+  const std::string insert =
+      "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, ENTRY_DESCRIPTION) "
+      "values ('I', 'patch', 'x', 'x')#\n";
+  wizard.SetSQLFile(
+      Script("second fails.sqlpatch", insert + "insert into NO_SUCH_TABLE values (1)#\n" + insert));
+  wizard.actNextExecute();
+  Child<QCheckBox>(wizard, "ckbBackupData").setChecked(false);
+  wizard.actNextExecute();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.RunFinished(); }, 20000));
+  ASSERT_EQ(wizard.ActivePage(), &Child<QWidget>(wizard, "tbsError"));
+  EXPECT_EQ(Child<QLabel>(wizard, "lblErrors").text(),
+            "The following error(s) occured while running the sql script:");
+  EXPECT_EQ(Child<QLabel>(wizard, "lblRunCounts").text().toStdString(),
+            "3 statements: 2 ran, 1 failed.");
+  EXPECT_EQ(Scalar("select count(*) from SY_EVT_ENTRIES where ENTRY_SOURCE = 'patch'"), 2);
+  EXPECT_NE(Text("select ENTRY_DESCRIPTION from SY_EVT_ENTRIES where ENTRY_CATEGORY = 'SQL Script'")
+                .find("(3 statements: 2 ran, 1 failed)"),
+            std::string::npos);
   EXPECT_EQ(dialogs->Count(), 0);
 }
 

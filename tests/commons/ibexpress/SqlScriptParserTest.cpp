@@ -120,28 +120,35 @@ TEST(SqlScriptParserTest, RecognisesSetTermStatements) {
   }
 }
 
-TEST(SqlScriptParserTest, FindsWhereAnUnterminatedLastStatementStarts) {
+TEST(SqlScriptParserTest, CountsStatementsAndFindsWhereAnUnterminatedLastStatementStarts) {
   struct Case {
     const char* name;
     std::string script;
-    int line;  // 0: every statement ends
+    int line;   // 0: every statement ends
+    int count;  // statements that end and hold SQL
     char separator = '#';
   };
   const Case cases[] = {
-      {"all ended", "delete from a#\r\ndelete from b#\r\n", 0},
-      {"last statement open", "delete from a#\r\n\r\n-- why\r\ndelete\r\n from b\r\n", 4},
-      {"without a final line break", "delete from a#\r\ndelete from b", 2},
+      {"all ended", "delete from a#\r\ndelete from b#\r\n", 0, 2},
+      {"last statement open", "delete from a#\r\n\r\n-- why\r\ndelete\r\n from b\r\n", 4, 1},
+      {"without a final line break", "delete from a#\r\ndelete from b", 2, 1},
+      {"ended by semicolons", "create table T (A integer);\r\ninsert into T values (1);\r\n", 1, 0},
       {"trailing comments and tag line",
-       "delete from a#\r\n-- done\r\n/* x\r\n*/\r\n" + FormatTagLine(1) + "\r\n", 0},
-      {"loop query without its statement", "delete from a#\r\n?select 1\r\n from b#\r\n", 2},
-      {"loop body open", "?select 1 from b#\r\nupdate c set d = 1\r\n", 2},
+       "delete from a#\r\n-- done\r\n/* x\r\n*/\r\n" + FormatTagLine(1) + "\r\n", 0, 1},
+      {"empty", "", 0, 0},
+      {"comments and bare separators only", "-- nothing here#\r\n/* or here */\r\n#\r\n", 0, 0},
+      {"loop query without its statement", "delete from a#\r\n?select 1\r\n from b#\r\n", 2, 1},
+      {"loop query with its statement", "?select 1 from b#\r\nupdate c set d = 1#\r\n", 0, 1},
+      {"loop body open", "?select 1 from b#\r\nupdate c set d = 1\r\n", 2, 0},
       {"after SET TERM",
-       "SET TERM ^ #\r\ncreate procedure p as begin exit; end^\r\ndelete from a#\r\n", 3, '^'},
+       "SET TERM ^ #\r\ncreate procedure p as begin exit; end^\r\ndelete from a#\r\n", 3, 2, '^'},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::istringstream script(c.script);
-    const auto found = FindUnterminatedStatement(script, '#');
+    const TScriptStatements scanned = ScanScriptStatements(script, '#');
+    EXPECT_EQ(scanned.count, c.count);
+    const auto& found = scanned.unterminated;
     if (c.line == 0) {
       EXPECT_FALSE(found.has_value());
     } else {

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"
@@ -75,6 +76,7 @@ class ZinLogFormTest : public ::testing::Test {
   void TearDown() override {
     SetLogFileName("");
     TZinLogForm::SetPrinter({});
+    TZinLogForm::SetDraftOpener({});
   }
   testing::ScratchFolder scratch_;
   std::string log_;
@@ -110,6 +112,31 @@ TEST_F(ZinLogFormTest, EmptyRemovesTheLogFile) {
   EXPECT_FALSE(std::filesystem::exists(log_));
   TZinLogForm again;
   EXPECT_TRUE(Child<QPlainTextEdit>(again, "LogMemo").toPlainText().isEmpty());
+}
+
+TEST_F(ZinLogFormTest, AttachWritesADraftWithTheLogAndHandsItToTheDesktop) {
+  testing::PlatformSandbox sandbox;
+  TZinLogForm form;
+  std::vector<std::string> opened;
+  TZinLogForm::SetDraftOpener([&](const std::string& draft) {
+    opened.push_back(draft);
+    return true;
+  });
+  form.AttachFiletoEmail1Click();
+  ASSERT_EQ(opened.size(), 1u);
+  const std::string draft = testing::ReadFile(opened[0]);
+  EXPECT_NE(draft.find("Subject: SUPPORT: Client Data Packet (57 Bytes)\r\n"), std::string::npos)
+      << draft;
+  EXPECT_NE(draft.find("filename=\"program.log\""), std::string::npos) << draft;
+  EXPECT_TRUE(sandbox.Started().empty());
+
+  TZinLogForm::SetDraftOpener([](const std::string&) { return false; });
+  try {
+    form.AttachFiletoEmail1Click();
+    FAIL() << "no error";
+  } catch (const rtl::Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("No mail program could open"), std::string::npos);
+  }
 }
 
 }  // namespace

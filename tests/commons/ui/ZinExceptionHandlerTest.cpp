@@ -5,12 +5,17 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZINTypes.h"
 #include "commons/ui/ZinExceptionDlg.h"
 #include "commons/ui/ZinFormScaler.h"
 #include "commons/ui/ZinRecordingDialogService.h"
+#include "commons/utils/PlatformSandbox.h"
+#include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinSysUtils.h"
 
 namespace zin {
@@ -105,6 +110,82 @@ TEST(ZinExceptionHandlerTest, TextsOfTheKindsOfError) {
   EXPECT_TRUE(input.show_detail);
   EXPECT_EQ(input.friendly_text, "One or more fields are not filled out correctly.");
   EXPECT_EQ(input.first_error_message_only, "Name=The name is required.");
+}
+
+TEST(ZinExceptionHandlerTest, PersonSeesNoClassNamesAndNoRepeatsWhileDetailsKeepThem) {
+  const std::string io_error =
+      "I/O error during \"open\" operation for file \"/var/lib/kestal/kestal_metadata.fdb\"\n"
+      "-Error while trying to open file\n"
+      "-No such file or directory";
+  struct Case {
+    const char* name;
+    std::string raised;
+    std::string shown;  // empty: the dialog shows the details' text as it is
+  };
+  const Case cases[] = {
+      {"service name", "TZinDbArchiveService: the suite \"\" has no folders on <local>",
+       "the suite \"\" has no folders on <local>"},
+      {"class names after a part and with namespaces",
+       "Backup failed: meta::TZinDbArchiveService::BackupAlias: EIBInterBaseError: lost",
+       "Backup failed: lost"},
+      {"a message repeated on the next lines", io_error + "\n" + io_error, io_error},
+      {"a message wrapping itself", "connection lost: connection lost", "connection lost"},
+      {"a detailed error made of one text twice", "lost\r\n\r\nlost", "lost"},
+      {"class name and repeat together", "TZinMetadataService: " + io_error + "\r\n\r\n" + io_error,
+       io_error},
+      {"plain text", "connection lost", ""},
+      {"capitals and ordinary words are no class names",
+       "EMERCONTACT_EXISTS: TCP: Error: Total: 3 rows", ""},
+      {"lines that only share their tail", "Line 1: value missing\nLine 2: value missing", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingHandler handler;
+    ExceptionDialogInput input;
+    ASSERT_TRUE(handler.Prepare(rtl::Exception(c.raised), input));
+    EXPECT_EQ(input.friendly_text, c.shown);
+    EXPECT_EQ(input.system_error, c.raised);
+  }
+
+  // A user text from elsewhere is cleaned the same way.
+  RecordingHandler handler;
+  ExceptionDialogInput input;
+  ASSERT_TRUE(handler.Prepare(
+      EZinDetailedException("TZinDbAliasService: not connected", "statement 12 failed"), input));
+  EXPECT_EQ(input.friendly_text, "not connected");
+  EXPECT_EQ(input.system_error, "statement 12 failed");
+}
+
+TEST(ZinExceptionHandlerTest, ShownTextIsCleanedWhileTheDetailsAndTheLogKeepTheFullText) {
+  uitest::ScopedOptions options;
+  testing::ScratchFolder folder;
+  const std::string log = folder / "program.log";
+  SetLogFileName(log);
+  struct RestoreLog {
+    ~RestoreLog() { SetLogFileName(""); }
+  } restore_log;
+  const std::string raised = "TZinDbArchiveService: the suite \"\" has no folders on <local>";
+  RecordingHandler handler;
+  ExceptionDialogInput input;
+  ASSERT_TRUE(handler.Prepare(rtl::Exception(raised), input));
+  {
+    TZINExceptionDialogForm form;
+    form.Fill(input);
+    form.show();
+    EXPECT_EQ(Child<QPlainTextEdit>(form, "memUserError").toPlainText().toStdString(),
+              "the suite \"\" has no folders on <local>");
+    Child<QPushButton>(form, "btnShowDetails").click();
+    EXPECT_EQ(Child<QPlainTextEdit>(form, "memSystemError").toPlainText().toStdString(), raised);
+  }
+
+  // Without a handler the message box shows the cleaned text; the log has the full one.
+  ScopedRecordingDialogs dialogs;
+  HandleApplicationException(rtl::Exception(raised));
+  ASSERT_EQ(dialogs->Count(), 1);
+  EXPECT_EQ(dialogs->LastText(), "the suite \"\" has no folders on <local>");
+  std::ifstream in(log);
+  const std::string logged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(logged.find(raised), std::string::npos) << logged;
 }
 
 TEST(ZinExceptionHandlerTest, DialogWithoutUserTextShowsTheTechnicalTextAndNoDetails) {
