@@ -33,8 +33,6 @@
 namespace cem {
 namespace {
 
-using Lines = std::vector<std::string>;
-
 // The trace category of the statements the table mutators send.
 constexpr int kStatementTraceCategory = 8;
 

@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/StoreDatabaseTest.h"
 #include "cem/ddl/TableModel.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/utils/ZinDebug.h"
-#include "rtl/StringList.h"
 
 namespace cem {
 
@@ -63,24 +63,6 @@ class TracingStoreTest : public StoreDatabaseTest {
     for (std::string line; std::getline(in, line);) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       lines.push_back(line);
-    }
-    return lines;
-  }
-
-  // The lines of a row's Validate, in order.
-  static Lines ValidateLines(TableModel& row) {
-    rtl::TStringList results;
-    row.Validate(&results);
-    Lines lines;
-    for (int i = 0; i < results.Count(); ++i) lines.push_back(results[i]);
-    return lines;
-  }
-
-  // The not-blank message of each property, in order.
-  static Lines BlankLines(const Lines& properties) {
-    Lines lines;
-    for (const std::string& p : properties) {
-      lines.push_back(p + " may not be blank. Please enter a " + p + ".");
     }
     return lines;
   }

@@ -19,11 +19,12 @@
 #include "commons/ibx/IBMonitor.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"
+#include "support/TestRows.h"
 
 namespace cem {
 namespace {
 
-using Lines = std::vector<std::string>;
+using testsupport::Lines;
 
 int ScreenPageSize() {
   return zin::RecordsPerPageForWidth(QApplication::primaryScreen()->geometry().width());
