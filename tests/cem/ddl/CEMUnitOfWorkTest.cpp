@@ -31,7 +31,6 @@
 #include "commons/ibx/IBErrors.h"
 #include "commons/ibx/IBSQL.h"
 #include "commons/ibx/IBTransaction.h"
-#include "commons/utils/ZinDebug.h"
 #include "rtl/Exceptions.h"
 
 namespace cem {
@@ -67,24 +66,9 @@ Lines StatementKinds(const Lines& statements) {
   return kinds;
 }
 
-// The unit of work of the real store on a fresh database. Besides the SELECTs
-// and statements of TracingStoreTest, the test records the unit of work's own
-// trace lines (category 6) and the errors it traces (category 0).
+// The unit of work of the real store on a fresh database, its traces recorded.
 class UnitOfWorkStoreTest : public TracingStoreTest {
  protected:
-  void SetUp() override {
-    TracingStoreTest::SetUp();
-    statement_sink_ = zin::SetTraceSink([this](int category, std::string_view text) {
-      if (category == UnitOfWork::kTraceCategory) traces_.emplace_back(text);
-      if (category == 0) failures_.emplace_back(text);
-      statement_sink_(category, text);
-    });
-  }
-  void TearDown() override {
-    zin::SetTraceSink(std::move(statement_sink_));
-    TracingStoreTest::TearDown();
-  }
-
   // Runs one statement on the store's default transaction, as a mutator does.
   void Exec(const std::string& sql) {
     auto statement = store_->GetNewIBSQL();
@@ -139,12 +123,6 @@ class UnitOfWorkStoreTest : public TracingStoreTest {
   TableModels& Pristine(const TableDescriptor& table) { return *store_->Pristine(table); }
   UnitOfWork& Unit() { return store_->Updates(); }
   ibx::TIBTransaction& Transaction() { return store_->Transaction(); }
-
-  Lines traces_;
-  Lines failures_;
-
- private:
-  zin::TraceSink statement_sink_;
 };
 
 class CEMUnitOfWorkTest : public UnitOfWorkStoreTest {
@@ -168,7 +146,7 @@ TEST_F(CEMUnitOfWorkTest, ApplyWithoutChangesTracesStartAndCommitAndEmptiesCache
 
   Unit().ApplyUpdates();
 
-  EXPECT_EQ(traces_, kStartAndCommitTraces);
+  EXPECT_EQ(unit_traces_, kStartAndCommitTraces);
   EXPECT_EQ(after_apply, 1);
   EXPECT_TRUE(TakeStatements().empty());
   EXPECT_EQ(Cached(kCembrltpTable), 0);
@@ -257,8 +235,8 @@ TEST_F(CEMUnitOfWorkTest, FailingUpdateRollsBackTheWholeApplyAndKeepsPendingChan
                                  "ApplyUpdates Transaction Started.",
                                  "*** Rolling Back *** ApplyUpdates Transaction.",
                                  "ApplyUpdates Transaction *** Rolled Back ***."};
-  EXPECT_EQ(traces_, expected_traces);
-  EXPECT_EQ(failures_.size(), 1u);  // the error itself, category 0
+  EXPECT_EQ(unit_traces_, expected_traces);
+  EXPECT_EQ(general_traces_.size(), 1u);  // the error itself, category 0
   EXPECT_FALSE(Transaction().InTransaction());
   EXPECT_EQ(Transaction().AutoStopAction(), ibx::TAutoStopAction::saRollback);
 
@@ -286,7 +264,7 @@ TEST_F(CEMUnitOfWorkTest, ForeignExceptionInAPassRollsBackWhatWasWritten) {
 
   EXPECT_THROW(Unit().ApplyUpdates(), std::bad_alloc);
   EXPECT_EQ(StatementKinds(TakeStatements()), Lines{"delete SY_RPT_FILTERS"});
-  EXPECT_EQ(traces_, started);
+  EXPECT_EQ(unit_traces_, started);
   EXPECT_FALSE(Transaction().InTransaction());
   EXPECT_EQ(Transaction().AutoStopAction(), ibx::TAutoStopAction::saRollback);
 
@@ -304,7 +282,7 @@ TEST_F(CEMUnitOfWorkTest, BeforeApplyErrorPassesThroughWithoutPassesOrRollback) 
 
   EXPECT_TRUE(TakeStatements().empty());
   EXPECT_EQ(burial_type->GetColumn(0), ColumnValue(std::int32_t{-1})) << "no key pass ran";
-  EXPECT_EQ(traces_,
+  EXPECT_EQ(unit_traces_,
             (Lines{"Starting ApplyUpdates Transaction.", "ApplyUpdates Transaction Started."}));
   EXPECT_EQ(Transaction().AutoStopAction(), ibx::TAutoStopAction::saRollback);
 }
@@ -317,7 +295,7 @@ TEST_F(CEMUnitOfWorkTest, UpdateGroupCommitsProcedureWorkWithTheApply) {
   Exec("insert into QV_OCCUPANT_LINKS (LINK_ID) values (7)");  // a procedure's work
   Unit().ApplyUpdates();
 
-  EXPECT_EQ(traces_, kStartAndCommitTraces);  // one start, by StartUpdates
+  EXPECT_EQ(unit_traces_, kStartAndCommitTraces);  // one start, by StartUpdates
   EXPECT_EQ(CommittedLinkIds(), (std::vector<int>{7, 8}));
   EXPECT_FALSE(Unit().ApplyUpdatesUseTransaction());
 }
@@ -373,7 +351,7 @@ TEST_F(CEMUnitOfWorkTest, ApplyAfterCancelledGroupRollsTheLeftoverBackFirst) {
   Unit().StartProcedures();
   Exec("insert into QV_OCCUPANT_LINKS (LINK_ID) values (5)");
   Unit().CancelProcedures(false);
-  traces_.clear();
+  unit_traces_.clear();
 
   Unit().ApplyUpdates();
 
@@ -383,7 +361,7 @@ TEST_F(CEMUnitOfWorkTest, ApplyAfterCancelledGroupRollsTheLeftoverBackFirst) {
                           "ApplyUpdates Transaction Started.",
                           "Committing ApplyUpdates Transaction.",
                           "ApplyUpdates Transaction Committed."};
-  EXPECT_EQ(traces_, expected);
+  EXPECT_EQ(unit_traces_, expected);
   EXPECT_TRUE(CommittedLinkIds().empty());
 }
 
@@ -391,13 +369,13 @@ TEST_F(CEMUnitOfWorkTest, ProcedureGroupCommitsOrFailsWithRollback) {
   Unit().StartProcedures();
   Exec("insert into QV_OCCUPANT_LINKS (LINK_ID) values (4)");
   Unit().ApplyProcedures(false);
-  EXPECT_EQ(traces_, kStartAndCommitTraces);
+  EXPECT_EQ(unit_traces_, kStartAndCommitTraces);
   EXPECT_EQ(CommittedLinkIds(), (std::vector<int>{4}));
 
   // A commit with nothing to commit fails; the group still ends.
-  traces_.clear();
+  unit_traces_.clear();
   EXPECT_THROW(Unit().ApplyProcedures(false), rtl::EDatabaseError);
-  EXPECT_EQ(traces_, (Lines{"Committing ApplyUpdates Transaction."}));
+  EXPECT_EQ(unit_traces_, (Lines{"Committing ApplyUpdates Transaction."}));
   EXPECT_EQ(Transaction().AutoStopAction(), ibx::TAutoStopAction::saRollback);
 }
 
@@ -409,7 +387,7 @@ TEST_F(CEMUnitOfWorkTest, CancelUpdatesOutsideGroupOnlyEmptiesCaches) {
 
   EXPECT_EQ(Cached(kQvOccupantLinksTable), 0);
   EXPECT_TRUE(Transaction().InTransaction());
-  EXPECT_TRUE(traces_.empty());
+  EXPECT_TRUE(unit_traces_.empty());
   Transaction().Rollback();
 }
 
@@ -463,7 +441,7 @@ TEST_F(CEMUnitOfWorkTest, PartialApplyRunsItsPassesThenEmptiesUnkeptCaches) {
   EXPECT_EQ(Cached(kCememplyTable), 0);
   EXPECT_EQ(Working(kQvEmployeePositionsTable).Count(), 2);  // kept
   EXPECT_EQ(Working(kCemoccTable).Count(), 2);               // not its table
-  EXPECT_TRUE(traces_.empty());
+  EXPECT_TRUE(unit_traces_.empty());
 }
 
 TEST_F(CEMUnitOfWorkTest, PartialApplyRefusesRowsWithTemporaryKeys) {
@@ -566,7 +544,7 @@ TEST_F(CEMUnitOfWorkStoreTest, ApplyWithoutChangesTracesStartAndCommitAndEmpties
 
   store_->ApplyUpdates();
 
-  EXPECT_EQ(traces_, kStartAndCommitTraces);
+  EXPECT_EQ(unit_traces_, kStartAndCommitTraces);
   EXPECT_EQ(Working(kQvOccupantLinksTable).Count(), 0);
   EXPECT_EQ(Pristine(kQvOccupantLinksTable).Count(), 0);
   EXPECT_TRUE(CommittedNumbers("select LINK_ID from QV_OCCUPANT_LINKS").empty());
@@ -596,7 +574,7 @@ TEST_F(CEMUnitOfWorkStoreTest, FailureAfterDeletesAndInsertsRollsThemAllBack) {
 
   EXPECT_EQ(CommittedNumbers("select OCCIDNBR from CEMOCC"), (std::vector<int>{1}));
   EXPECT_EQ(CommittedNumbers("select LINK_ID from QV_OCCUPANT_LINKS"), (std::vector<int>{50}));
-  EXPECT_EQ(traces_.back(), "ApplyUpdates Transaction *** Rolled Back ***.");
+  EXPECT_EQ(unit_traces_.back(), "ApplyUpdates Transaction *** Rolled Back ***.");
   // Everything stays pending; the new link keeps the final key it was given.
   EXPECT_EQ(Working(kCemoccTable).Count(), 1);
   EXPECT_EQ(Pristine(kCemoccTable).Count(), 1);
