@@ -20,11 +20,10 @@
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvOccupantLinksModels.h"
 #include "cem/ddl/QvOptionsModels.h"
-#include "cem/ddl/StoreDatabaseTest.h"
+#include "cem/ddl/TracingStoreTest.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
-#include "commons/utils/ZinDebug.h"
 #include "rtl/Currency.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
@@ -33,43 +32,11 @@
 namespace cem {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-// The trace category of the statements the table mutators send.
-constexpr int kStatementTraceCategory = 8;
-
-class CEMStoreEndToEndTest : public StoreDatabaseTest {
+// The store on a fresh database with its traces recorded (TracingStoreTest).
+class CEMStoreEndToEndTest : public TracingStoreTest {
  protected:
-  void TearDown() override {
-    if (capturing_) zin::SetTraceSink(std::move(previous_sink_));
-    StoreDatabaseTest::TearDown();
-  }
-
-  // From now on keeps the statement (category 8) and unit-of-work (category
-  // 6) trace lines.
-  void CaptureTraces() {
-    capturing_ = true;
-    previous_sink_ = zin::SetTraceSink([this](int category, std::string_view text) {
-      if (category == kStatementTraceCategory) statements_.emplace_back(text);
-      if (category == UnitOfWork::kTraceCategory) unit_traces_.emplace_back(text);
-    });
-  }
-  // Both caches of every table are empty.
-  void ExpectCachesEmpty() {
-    for (int i = 0; i < store_->TableCount(); ++i) {
-      const TableDescriptor& table = store_->TableAt(i);
-      SCOPED_TRACE(table.name);
-      EXPECT_EQ(store_->Working(table)->Count(), 0);
-      EXPECT_EQ(store_->Pristine(table)->Count(), 0);
-    }
-  }
-
-  Lines statements_;
-  Lines unit_traces_;
-
- private:
-  bool capturing_ = false;
-  zin::TraceSink previous_sink_;
+  // From now on keeps only what the step under test traces.
+  void CaptureTraces() { ClearTraces(); }
 };
 
 TEST_F(CEMStoreEndToEndTest, GraveDeletedAndReadAgainStaysDeletedAndIsDeletedBySave) {

@@ -11,14 +11,13 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/CemcfModels.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
 
 namespace cem {
 namespace {
-
-using Lines = std::vector<std::string>;
 
 using CemcfModelsTest = TracingStoreTest;
 
@@ -78,14 +77,11 @@ TEST_F(CemcfModelsTest, NewRowFailsValidateOnEachBlankTextInColumnOrderAndOnLowe
   OpenStore();
   TCemcf list(nullptr);
   TCustomCemcf* cemetery = list.Add();
-  Lines expected;
-  for (const char* p :
-       {"Code",    "Name",       "Address1",       "Address2",   "City",       "Stateprov",
-        "Zipcode", "County",     "Localunit",      "Maptitle",   "Imagefile",  "Legaldescription",
-        "Notes",   "Level2name", "Level3name",     "Level4name", "Level5name", "Phonenbr",
-        "Faxnbr",  "Website",    "Phoneextension", "Level1name", "NameUpper"}) {
-    expected.push_back(std::string(p) + " may not be blank. Please enter a " + p + ".");
-  }
+  const Lines expected = BlankLines(
+      {"Code",    "Name",       "Address1",       "Address2",   "City",       "Stateprov",
+       "Zipcode", "County",     "Localunit",      "Maptitle",   "Imagefile",  "Legaldescription",
+       "Notes",   "Level2name", "Level3name",     "Level4name", "Level5name", "Phonenbr",
+       "Faxnbr",  "Website",    "Phoneextension", "Level1name", "NameUpper"});
   EXPECT_EQ(ValidateLines(*cemetery), expected);
 
   cemetery->SetIsprimarycemetery("y");

@@ -11,6 +11,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemcntrlModels.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBErrors.h"
@@ -18,8 +19,6 @@
 
 namespace cem {
 namespace {
-
-using Lines = std::vector<std::string>;
 
 class CemcntrlModelsTest : public TracingStoreTest {
  protected:

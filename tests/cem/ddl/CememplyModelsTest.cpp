@@ -9,13 +9,12 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemcfModels.h"
 #include "cem/ddl/CememplyModels.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "rtl/DateTime.h"
 
 namespace cem {
 namespace {
-
-using Lines = std::vector<std::string>;
 
 using CememplyModelsTest = TracingStoreTest;
 

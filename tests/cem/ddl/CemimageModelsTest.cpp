@@ -10,13 +10,13 @@
 #include "cem/ddl/CemimageModels.h"
 #include "cem/ddl/CemimgspModels.h"
 #include "cem/ddl/CemqvimgModels.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "rtl/DateTime.h"
 
 namespace cem {
 namespace {
 
-using Lines = std::vector<std::string>;
 using CemimageModelsTest = TracingStoreTest;
 
 // Fills the columns that both image link tables share.

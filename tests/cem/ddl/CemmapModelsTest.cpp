@@ -9,13 +9,13 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemmapModels.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "rtl/DateTime.h"
 
 namespace cem {
 namespace {
 
-using Lines = std::vector<std::string>;
 using CemmapModelsTest = TracingStoreTest;
 
 TEST_F(CemmapModelsTest, NewMapIsInsertedWithEveryColumnAsALiteral) {

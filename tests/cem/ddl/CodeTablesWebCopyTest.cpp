@@ -10,14 +10,13 @@
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/CemethbgModels.h"
 #include "cem/ddl/CemstatModels.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "rtl/DateTime.h"
 #include "rtl/FormatSettings.h"
 
 namespace cem {
 namespace {
-
-using Lines = std::vector<std::string>;
 
 using CodeTablesWebCopyTest = TracingStoreTest;
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvCaretakersModels.h"
 #include "cem/ddl/QvContactRolesModels.h"
 #include "cem/ddl/QvContactServiceItemsModels.h"
@@ -31,8 +32,6 @@
 
 namespace cem::contact_finders_test {
 namespace {
-
-using Lines = std::vector<std::string>;
 
 using ContactFindersTest = TracingStoreTest;
 

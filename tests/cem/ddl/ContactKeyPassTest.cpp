@@ -10,6 +10,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvCaretakersModels.h"
 #include "cem/ddl/QvContactRolesModels.h"
 #include "cem/ddl/QvContactServiceItemsModels.h"
@@ -25,8 +26,6 @@
 
 namespace cem {
 namespace {
-
-using Lines = std::vector<std::string>;
 
 using ContactKeyPassTest = TracingStoreTest;
 

@@ -11,6 +11,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvCaretakersModels.h"
 #include "cem/ddl/QvContactServiceItemsModels.h"
 #include "cem/ddl/QvContactsDeedsModels.h"
@@ -24,8 +25,6 @@
 
 namespace cem {
 namespace {
-
-using Lines = std::vector<std::string>;
 
 using ContactWebCopyTest = TracingStoreTest;
 

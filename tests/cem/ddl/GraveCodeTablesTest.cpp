@@ -1,8 +1,9 @@
 // The grave code tables (statuses, memorial companies and types, site types,
 // sales agents, perpetual care and purchase plans) on a fresh database: a
-// new row's defaults and Validate lines, the seeded code-0 rows, and the key
-// pass that gives a new code row its generated code and carries it into the
-// grave or deed rows that named its temporary code.
+// status's own flags, the seeded code-0 rows, and the key pass that gives a
+// new code row its generated code and carries it into the grave or deed rows
+// that named its temporary code. A new row's defaults are in
+// NewRowDefaultsTest.cpp.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -33,14 +34,11 @@
 namespace cem {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-// One grave code table: its descriptor, the properties a new row fails
-// Validate on, and the child table and column its key pass rewrites.
+// One grave code table: its descriptor and the child table and column its
+// key pass rewrites.
 struct CodeTableCase {
   std::string_view name;
   const TableDescriptor* table;
-  Lines blank_properties;
   const TableDescriptor* child;
   std::string_view child_column;
 };
@@ -48,42 +46,13 @@ struct CodeTableCase {
 void PrintTo(const CodeTableCase& c, std::ostream* os) { *os << c.name; }
 
 const CodeTableCase kCodeTables[] = {
-    {"CEMSTAT",
-     &kCemstatTable,
-     {"Statusname", "Statusdesc", "StatusnameUpper"},
-     &kCemplotTable,
-     "STATUSCODE"},
-    {"CEMMEMCO",
-     &kCemmemcoTable,
-     {"Name", "Address1", "Address2", "City", "Stateprov", "Zipcode", "Contactname", "Position1",
-      "Phonenbr", "Extension", "Faxnbr", "Comments", "NameUpper"},
-     &kCemplotTable,
-     "MEMCOMPANYCODE"},
-    {"CEMMTYPE",
-     &kCemmtypeTable,
-     {"Memtypename", "Memtypedesc", "MemtypenameUpper"},
-     &kCemplotTable,
-     "MEMTYPECODE"},
-    {"CEMSTYPE",
-     &kCemstypeTable,
-     {"Sitetypename", "Sitetypedesc", "SitetypenameUpper"},
-     &kCemplotTable,
-     "SITETYPECODE"},
-    {"CEMSALES",
-     &kCemsalesTable,
-     {"Salesagentname", "Salesagentnotes", "SalesagentnameUpper"},
-     &kCemdeedTable,
-     "SALESAGENTCODE"},
-    {"CEMPCARE",
-     &kCempcareTable,
-     {"Perpetualcarename", "Perpetualcaredescription", "PerpetualcarenameUpper"},
-     &kCemplotTable,
-     "PERPETUALCARECODE"},
-    {"CEMPPLAN",
-     &kCempplanTable,
-     {"Purchaseplanname", "Purchaseplandescription", "PurchaseplannameUpper"},
-     &kCemplotTable,
-     "PURCHASEPLANCODE"},
+    {"CEMSTAT", &kCemstatTable, &kCemplotTable, "STATUSCODE"},
+    {"CEMMEMCO", &kCemmemcoTable, &kCemplotTable, "MEMCOMPANYCODE"},
+    {"CEMMTYPE", &kCemmtypeTable, &kCemplotTable, "MEMTYPECODE"},
+    {"CEMSTYPE", &kCemstypeTable, &kCemplotTable, "SITETYPECODE"},
+    {"CEMSALES", &kCemsalesTable, &kCemdeedTable, "SALESAGENTCODE"},
+    {"CEMPCARE", &kCempcareTable, &kCemplotTable, "PERPETUALCARECODE"},
+    {"CEMPPLAN", &kCempplanTable, &kCemplotTable, "PURCHASEPLANCODE"},
 };
 
 int ColumnIndex(const TableDescriptor& table, std::string_view name) {
@@ -94,45 +63,10 @@ int ColumnIndex(const TableDescriptor& table, std::string_view name) {
   return -1;
 }
 
-Lines BlankLines(const Lines& properties) {
-  Lines lines;
-  for (const std::string& p : properties) {
-    lines.push_back(p + " may not be blank. Please enter a " + p + ".");
-  }
-  return lines;
-}
-
 using GraveCodeTablesTest = StoreDatabaseTest;
 
 class GraveCodeTableCasesTest : public GraveCodeTablesTest,
                                 public ::testing::WithParamInterface<CodeTableCase> {};
-
-TEST_P(GraveCodeTableCasesTest, NewRowTakesTemporaryKeyDefaultsAndFailsValidateOnItsBlankTexts) {
-  const CodeTableCase& c = GetParam();
-  TStorage& store = OpenStore();
-  const rtl::TDateTime before = rtl::Now();
-  TableModel* row = store.Working(*c.table)->Add();
-
-  const auto& columns = c.table->columns;
-  EXPECT_EQ(std::get<std::int32_t>(row->GetColumn(0)), -1) << "the first temporary key";
-  const int stamp = ColumnIndex(*c.table, "LASTEDITDATE");
-  EXPECT_GE(std::get<double>(row->GetColumn(stamp)), before);
-  EXPECT_EQ(std::get<std::string>(row->GetColumn(ColumnIndex(*c.table, "LASTEDITUSER"))), "SYSDBA");
-  // Every text column but the user starts empty, every amount at 0.
-  for (std::size_t i = 1; i < columns.size(); ++i) {
-    SCOPED_TRACE(columns[i].name);
-    const ColumnValue value = row->GetColumn(static_cast<int>(i));
-    if (columns[i].name == "LASTEDITUSER" || columns[i].name == "LASTEDITDATE") continue;
-    if (c.table == &kCemstatTable && i >= 6) continue;  // the status's own columns, below
-    if (const auto* text = std::get_if<std::string>(&value)) {
-      EXPECT_EQ(*text, "");
-    }
-    if (const auto* amount = std::get_if<rtl::Currency>(&value)) {
-      EXPECT_EQ(*amount, rtl::Currency{});
-    }
-  }
-  EXPECT_EQ(ValidateLines(*row), BlankLines(c.blank_properties));
-}
 
 TEST_P(GraveCodeTableCasesTest, KeyPassGivesNewCodeAndChildTheGeneratedValue) {
   const CodeTableCase& c = GetParam();

@@ -1,7 +1,7 @@
 // The occupant code tables in a fresh database through the data store: the
-// defaults and Validate messages of a new row, the key pass that gives new
-// codes their generated values and carries them into the occupants naming
-// them, the text-keyed tables' writes, and the code-0 rows the DDL seeds.
+// key pass that gives new codes their generated values and carries them into
+// the occupants naming them, the text-keyed tables' writes, and the code-0
+// rows the DDL seeds. A new row's defaults are in NewRowDefaultsTest.cpp.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,9 +19,11 @@
 #include "cem/ddl/CemfnrlModels.h"
 #include "cem/ddl/CemoccModels.h"
 #include "cem/ddl/CemsbrchModels.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvCauseOfDeathCodesModels.h"
 #include "cem/ddl/QvServiceErasModels.h"
 #include "cem/ddl/QvSextonsModels.h"
+#include "cem/ddl/StoreDatabaseTest.h"
 #include "cem/ddl/TableFinders.h"
 #include "cem/ddl/TableModel.h"
 #include "cem/ddl/TableModels.h"
@@ -31,13 +33,10 @@
 #include "commons/ibx/IBTransaction.h"
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
-#include "cem/ddl/StoreDatabaseTest.h"
 #include "support/TestDatabase.h"
 
 namespace cem {
 namespace {
-
-using Lines = std::vector<std::string>;
 
 class OccupantCodeTablesTest : public StoreDatabaseTest {
  protected:
@@ -46,87 +45,7 @@ class OccupantCodeTablesTest : public StoreDatabaseTest {
     const ColumnValue keys[] = {key};
     return TableFinders(*store_, *store_, table, store_->EntryClass(table)).CachedPK(keys);
   }
-
 };
-
-// ---------------------------------------------------------------------------
-// New rows
-
-struct NewRowCase {
-  const TableDescriptor* table;
-  bool generated_key;
-  // The properties Validate names, in column order, while every text but the
-  // ones the row fills itself is empty.
-  std::vector<std::string_view> blank_properties;
-};
-
-void PrintTo(const NewRowCase& c, std::ostream* os) { *os << c.table->name; }
-
-class OccupantCodeNewRowTest : public OccupantCodeTablesTest,
-                               public ::testing::WithParamInterface<NewRowCase> {};
-
-TEST_P(OccupantCodeNewRowTest, NewRowHoldsTheDefaultsAndFailsValidateOnEveryEmptyText) {
-  const NewRowCase& c = GetParam();
-  TStorage& store = OpenStore();
-  const rtl::TDateTime before = rtl::Now();
-  TableModel* row = store.Working(*c.table)->Add();
-  const rtl::TDateTime after = rtl::Now();
-
-  for (int i = 0; i < c.table->ColumnCount(); ++i) {
-    const TableColumn& column = c.table->columns[static_cast<size_t>(i)];
-    SCOPED_TRACE(column.property);
-    const ColumnValue value = row->GetColumn(i);
-    if (column.key_order == 1) {
-      if (c.generated_key)
-        EXPECT_EQ(value, ColumnValue(std::int32_t{-1}));  // the table's first temporary key
-      else
-        EXPECT_EQ(value, ColumnValue(std::string()));  // the caller gives the key
-    } else if (column.property == "Lasteditdate") {
-      EXPECT_GE(std::get<double>(value), before);
-      EXPECT_LE(std::get<double>(value), after);
-    } else if (column.property == "Lastedituser") {
-      EXPECT_EQ(value, ColumnValue(std::string("SYSDBA")));
-    } else if (column.property == "Dateestablishedest") {
-      EXPECT_EQ(value, ColumnValue(std::string("N")));
-    } else if (column.property == "Dateestablished") {
-      EXPECT_EQ(value, ColumnValue(zin::GlobalBlankDate().BlankDateAsDouble()));
-    } else {
-      EXPECT_EQ(value, ColumnValue(std::string()));
-    }
-  }
-
-  rtl::TStringList results;
-  EXPECT_FALSE(row->Validate(&results));
-  Lines expected;
-  for (std::string_view property : c.blank_properties)
-    expected.push_back(std::string(property) + " may not be blank. Please enter a " +
-                       std::string(property) + ".");
-  Lines actual;
-  for (int i = 0; i < results.Count(); ++i) actual.push_back(results[i]);
-  EXPECT_EQ(actual, expected);
-}
-
-const NewRowCase kNewRowCases[] = {
-    {&kCembrltpTable, true, {"Burialtypename", "Burialtypedescription", "BurialtypenameUpper"}},
-    {&kCemcvtpTable, true, {"Cvtypename", "Cvtypedesc", "CvtypenameUpper"}},
-    {&kCemethbgTable, true, {"Ethnicbgname", "Ethnicbgdescription", "EthnicbgnameUpper"}},
-    {&kCemsbrchTable,
-     true,
-     {"Servicebranchname", "Servicebranchdescription", "ServicebranchnameUpper"}},
-    {&kCemfaithTable,
-     true,
-     {"Name", "Address1", "Address2", "City", "Stateprov", "Zipcode", "Faith", "Contactname",
-      "Position1", "Phonenbr", "Extension", "Faxnbr", "Comments", "NameUpper"}},
-    {&kCemfnrlTable,
-     true,
-     {"Name", "Address1", "Address2", "City", "Stateprov", "Zipcode", "Contactname", "Position1",
-      "Phonenbr", "Extension", "Faxnbr", "Comments", "NameUpper"}},
-    {&kQvCauseOfDeathCodesTable, false, {"CauseOfDeath", "CauseOfDeathUpper"}},
-    {&kQvServiceErasTable, false, {"ServiceEraCode", "Description", "ServiceEraCodeUpper"}},
-    {&kQvSextonsTable, false, {"SextonCode", "SextonCodeUpper"}},
-};
-
-INSTANTIATE_TEST_SUITE_P(Tables, OccupantCodeNewRowTest, ::testing::ValuesIn(kNewRowCases));
 
 TEST_F(OccupantCodeTablesTest, FaithEstablishmentKeepsWholeDaysAndTheEstimateFlagIsCaseSensitive) {
   OpenStore();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvEmployeePositionsModels.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "commons/utils/ZinStringsSql.h"
@@ -14,8 +15,6 @@
 
 namespace cem {
 namespace {
-
-using Lines = std::vector<std::string>;
 
 using QvEmployeePositionsModelsTest = TracingStoreTest;
 

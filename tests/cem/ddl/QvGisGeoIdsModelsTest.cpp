@@ -8,6 +8,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvGisGeoIdsModels.h"
 #include "cem/ddl/QvMapPlotGeoidsModels.h"
 #include "cem/ddl/TracingStoreTest.h"
@@ -15,10 +16,7 @@
 namespace cem {
 namespace {
 
-using Lines = std::vector<std::string>;
 using QvGisGeoIdsModelsTest = TracingStoreTest;
-
-const std::string kZero = "0000000000000";
 
 TEST_F(QvGisGeoIdsModelsTest, LinkWhoseGraveIsDetachedIsUpdatedToNullAndReadsTheSentinel) {
   Database().RunSql(
@@ -80,9 +78,12 @@ TEST_F(QvGisGeoIdsModelsTest, FilterByLevelQuotesEachLevelAndInsertsItUnchanged)
   TStorage& store = OpenStore();
   ClearTraces();
 
-  TQvGisGeoIds* plain = store.TQvGisGeoIds_FilterByLevel("A", "1", kZero, kZero, kZero);
-  TQvGisGeoIds* marked = store.TQvGisGeoIds_FilterByLevel("O'K", "%3", kZero, kZero, kZero);
-  TQvGisGeoIds* none = store.TQvGisGeoIds_FilterByLevel("A", "2", kZero, kZero, kZero);
+  TQvGisGeoIds* plain =
+      store.TQvGisGeoIds_FilterByLevel("A", "1", kZeroLevel, kZeroLevel, kZeroLevel);
+  TQvGisGeoIds* marked =
+      store.TQvGisGeoIds_FilterByLevel("O'K", "%3", kZeroLevel, kZeroLevel, kZeroLevel);
+  TQvGisGeoIds* none =
+      store.TQvGisGeoIds_FilterByLevel("A", "2", kZeroLevel, kZeroLevel, kZeroLevel);
 
   ASSERT_EQ(plain->Count(), 1);
   EXPECT_EQ(plain->GetItem(0)->GetGisGeoId(), 11);

@@ -18,8 +18,6 @@
 namespace cem {
 namespace {
 
-using Lines = std::vector<std::string>;
-
 using QvImportMappingModelsTest = TracingStoreTest;
 
 TEST_F(QvImportMappingModelsTest, NewRowsTakeTheirKeysAndFailValidateOnTheirBlankTexts) {

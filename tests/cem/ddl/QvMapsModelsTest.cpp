@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvEsriShapeFilesModels.h"
 #include "cem/ddl/QvMapCemeteryLayersModels.h"
 #include "cem/ddl/QvMapCemeteryModels.h"
@@ -20,7 +21,6 @@
 namespace cem {
 namespace {
 
-using Lines = std::vector<std::string>;
 using QvMapsModelsTest = TracingStoreTest;
 
 TCustomQvMapLayer* AddLayer(TStorage& store, std::int32_t map_id, const std::string& name) {

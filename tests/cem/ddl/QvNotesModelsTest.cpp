@@ -11,6 +11,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvNoteCategoriesModels.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "rtl/DateTime.h"
@@ -18,8 +19,6 @@
 
 namespace cem {
 namespace {
-
-using Lines = std::vector<std::string>;
 
 using QvNotesModelsTest = TracingStoreTest;
 

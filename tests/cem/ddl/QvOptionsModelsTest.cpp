@@ -9,6 +9,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvOptionsModels.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "commons/ibx/IBErrors.h"
@@ -17,8 +18,6 @@
 
 namespace cem {
 namespace {
-
-using Lines = std::vector<std::string>;
 
 class QvOptionsModelsTest : public TracingStoreTest {
  protected:

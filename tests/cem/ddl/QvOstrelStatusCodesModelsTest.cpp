@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvOstrelStatusCodesModels.h"
 #include "cem/ddl/TracingStoreTest.h"
 
 namespace cem {
 namespace {
-
-using Lines = std::vector<std::string>;
 
 using QvOstrelStatusCodesModelsTest = TracingStoreTest;
 

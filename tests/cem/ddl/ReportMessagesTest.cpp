@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/SyRptMsgDetailsModels.h"
 #include "cem/ddl/SyRptMsgReportsModels.h"
 #include "cem/ddl/TableSql.h"
@@ -17,8 +18,6 @@
 
 namespace cem {
 namespace {
-
-using Lines = std::vector<std::string>;
 
 class ReportMessagesTest : public TracingStoreTest {
  protected:

@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/SyRptFiltersModels.h"
 #include "cem/ddl/TracingStoreTest.h"
 
 namespace cem {
 namespace {
-
-using Lines = std::vector<std::string>;
 
 using SavedReportFiltersTest = TracingStoreTest;
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
@@ -21,8 +22,6 @@ namespace cem {
 
 class StoreDatabaseTest : public testsupport::DatabaseTest {
  protected:
-  using Lines = std::vector<std::string>;
-
   void TearDown() override {
     store_.reset();
     DatabaseTest::TearDown();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/TableSql.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "rtl/DateTime.h"
@@ -17,8 +18,6 @@
 
 namespace cem {
 namespace {
-
-using Lines = std::vector<std::string>;
 
 using SyEvtEntriesModelsTest = TracingStoreTest;
 
@@ -45,13 +44,12 @@ TEST_F(SyEvtEntriesModelsTest, NewRowCarriesTimeUserAndZeroProcessAndFailsValida
 
   rtl::TStringList results;
   EXPECT_FALSE(row->Validate(&results));
-  Lines lines;
-  for (int i = 0; i < results.Count(); ++i) lines.push_back(results[i]);
-  EXPECT_EQ(lines, (Lines{"'' is not in the list of allowed EntryType values.",
-                          "EntrySource may not be blank. Please enter a EntrySource.",
-                          "EntryCategory may not be blank. Please enter a EntryCategory.",
-                          "EntrySubcategory may not be blank. Please enter a EntrySubcategory.",
-                          "EntryDescription may not be blank. Please enter a EntryDescription."}));
+  EXPECT_EQ(results.ToVector(),
+            (Lines{"'' is not in the list of allowed EntryType values.",
+                   "EntrySource may not be blank. Please enter a EntrySource.",
+                   "EntryCategory may not be blank. Please enter a EntryCategory.",
+                   "EntrySubcategory may not be blank. Please enter a EntrySubcategory.",
+                   "EntryDescription may not be blank. Please enter a EntryDescription."}));
   // The allowed types compare exactly.
   FillEvent(*row, "ok");
   row->SetEntryType("i");

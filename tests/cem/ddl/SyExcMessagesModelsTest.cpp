@@ -11,13 +11,12 @@
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "commons/utils/ZinStringsSql.h"
 
 namespace cem {
 namespace {
-
-using Lines = std::vector<std::string>;
 
 class SyExcMessagesModelsTest : public TracingStoreTest {
  protected:

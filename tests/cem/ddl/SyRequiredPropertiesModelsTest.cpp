@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/SyRequiredObjectNamesModels.h"
 #include "cem/ddl/TableSql.h"
 #include "cem/ddl/TracingStoreTest.h"
@@ -17,8 +18,6 @@
 
 namespace cem {
 namespace {
-
-using Lines = std::vector<std::string>;
 
 using SyRequiredPropertiesModelsTest = TracingStoreTest;
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/KeysetPage.h"
 #include "cem/ddl/SysfieldModels.h"
 #include "cem/ddl/SysfvalModels.h"
@@ -21,8 +22,6 @@
 
 namespace cem {
 namespace {
-
-using Lines = std::vector<std::string>;
 
 ColumnValue Text(const char* text) { return ColumnValue(std::in_place_type<std::string>, text); }
 

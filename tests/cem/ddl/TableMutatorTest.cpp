@@ -10,49 +10,22 @@
 #include <utility>
 #include <vector>
 
+#include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/CemoccModels.h"
 #include "cem/ddl/ICemStoreHooks.h"
 #include "cem/ddl/QvOccupantLinksModels.h"
-#include "cem/ddl/ScopedStoreHooks.h"
+#include "cem/ddl/TracingStoreTest.h"
 #include "cem/ddl/UpdateConflict.h"
-#include "commons/ddl/ZinIbxModels.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBErrors.h"
 #include "commons/ibx/IBSQL.h"
 #include "commons/ibx/IBTransaction.h"
-#include "commons/utils/ZinDebug.h"
 #include "rtl/Exceptions.h"
 #include "support/TestDatabase.h"
 
 namespace cem {
 namespace {
-
-// A stand-in for the cemetery store: a database store with the two caches of
-// QV_OCCUPANT_LINKS, installed as the models' store hooks.
-class MutatorStandInStore : public zin::TZinIbxModelsStorage, public ICemStoreHooks {
- public:
-  std::string CurrentUser() override { return zin::TZinIbxModelsStorage::CurrentUser(); }
-  std::int32_t NextTemporaryKey(const TableDescriptor& table) override {
-    return keys_.NextTemporaryKey(table);
-  }
-  TableModels* WorkingCache(const TableDescriptor& table) override {
-    if (&table == &kCemoccTable) return &occupants_working;
-    return &table == &kQvOccupantLinksTable ? &working : nullptr;
-  }
-  TableModels* PristineCache(const TableDescriptor& table) override {
-    if (&table == &kCemoccTable) return &occupants_pristine;
-    return &table == &kQvOccupantLinksTable ? &pristine : nullptr;
-  }
-
-  TQvOccupantLinks pristine{nullptr, TDefaultQvOccupantLink::StaticClassInfo()};
-  TQvOccupantLinks working{nullptr, TDefaultQvOccupantLink::StaticClassInfo()};
-  TCemocc occupants_pristine{nullptr, TDefaultCemocc::StaticClassInfo()};
-  TCemocc occupants_working{nullptr, TDefaultCemocc::StaticClassInfo()};
-
- private:
-  NoStoreHooks keys_;
-};
 
 // Records what a cascade is handed: the twin's and the row's collection IDs.
 class RecordingCascade : public ICemKeyCascade {
@@ -68,39 +41,36 @@ class RecordingCascade : public ICemKeyCascade {
 
 constexpr std::string_view kLinksGenerator = "qv_occupant_link_ids";
 
-class TableMutatorTest : public testsupport::DatabaseTest {
+// The engine's mutator of QV_OCCUPANT_LINKS over the real store's caches of
+// that table, on a fresh database holding links 5 and 6.
+class TableMutatorTest : public TracingStoreTest {
  protected:
   void SetUp() override {
-    DatabaseTest::SetUp();
+    TracingStoreTest::SetUp();
     Database().RunSql(
         "insert into QV_OCCUPANT_LINKS (LINK_ID, LINK_CAPTION, LINK_URL, OCCCEMCODE, OCCIDNBR, "
         "OCCLEVEL, LASTEDITUSER) values (5, 'Memorial', 'http://a/5', 'A', 7, 2, 'SYSDBA');"
         "insert into QV_OCCUPANT_LINKS (LINK_ID, LINK_CAPTION, LINK_URL, OCCCEMCODE, OCCIDNBR, "
         "OCCLEVEL, LASTEDITUSER) values (6, 'Obituary', 'http://a/6', 'A', 7, 2, 'SYSDBA');");
-    store_.Database().SetDatabaseName(DatabasePath());
-    store_.Database().Params().Add("user_name=SYSDBA");
-    store_.Open();
-    previous_sink_ = zin::SetTraceSink([this](int category, std::string_view text) {
-      if (category == 8) statements_.emplace_back(text);
-    });
-    mutator_ = std::make_unique<TableMutator>(&store_, kQvOccupantLinksTable, &store_.pristine,
-                                              &store_.working);
+    OpenStore();
+    pristine_ = store_->QvOccupantLinksOldCache();
+    working_ = store_->QvOccupantLinksCache();
+    mutator_ =
+        std::make_unique<TableMutator>(store_.get(), kQvOccupantLinksTable, pristine_, working_);
   }
   void TearDown() override {
-    zin::SetTraceSink(previous_sink_);
     mutator_.reset();
-    store_.Close();
-    DatabaseTest::TearDown();
+    TracingStoreTest::TearDown();
   }
 
   // Reads row `link_id` the way a finder does: a working row and its
   // pristine twin with the same values, linked both ways.
   TCustomQvOccupantLink* Read(std::int32_t link_id) {
-    auto query = store_.GetNewIBSQL();
+    auto query = store_->GetNewIBSQL();
     query->SetSQLText("select * from QV_OCCUPANT_LINKS where LINK_ID = " + std::to_string(link_id));
     query->ExecQuery();
     EXPECT_FALSE(query->Eof()) << "no link " << link_id;
-    TCustomQvOccupantLink* row = store_.working.Add();
+    TCustomQvOccupantLink* row = working_->Add();
     row->SetLinkId(query->FieldByName("LINK_ID").AsInteger());
     row->SetLinkCaption(query->FieldByName("LINK_CAPTION").AsString());
     row->SetLinkUrl(query->FieldByName("LINK_URL").AsString());
@@ -110,7 +80,7 @@ class TableMutatorTest : public testsupport::DatabaseTest {
     row->SetLasteditdate(query->FieldByName("LASTEDITDATE").AsDateTime());
     row->SetLastedituser(query->FieldByName("LASTEDITUSER").AsString());
     query->Close();
-    TCustomQvOccupantLink* twin = store_.pristine.Add();
+    TCustomQvOccupantLink* twin = pristine_->Add();
     twin->Clone(row);
     twin->SetSyncKeyId(row->SyncKeyId());
     twin->SetDoppelGangerID(row->ID());
@@ -120,7 +90,7 @@ class TableMutatorTest : public testsupport::DatabaseTest {
 
   // A new working row without a twin, as a caller's Add makes it.
   TCustomQvOccupantLink* AddNew(std::string caption) {
-    TCustomQvOccupantLink* row = store_.working.Add();
+    TCustomQvOccupantLink* row = working_->Add();
     row->SetLinkCaption(std::move(caption));
     row->SetOcccemcode("A");
     row->SetOccidnbr(7);
@@ -135,16 +105,16 @@ class TableMutatorTest : public testsupport::DatabaseTest {
     mutator_->ResolveKeys();
     mutator_->ApplyDeletes();
     mutator_->ApplyUpdates();
-    store_.Transaction().Commit();
+    store_->Transaction().Commit();
   }
 
   void Begin() {
-    if (!store_.Transaction().InTransaction()) store_.Transaction().StartTransaction();
+    if (!store_->Transaction().InTransaction()) store_->Transaction().StartTransaction();
   }
 
   // The single text column of the query's first row; empty when no row.
   std::string SelectText(const std::string& sql) {
-    auto query = store_.GetNewIBSQL();
+    auto query = store_->GetNewIBSQL();
     query->SetSQLText(sql);
     query->ExecQuery();
     std::string text = query->Eof() ? std::string() : query->Fields(0).AsString();
@@ -155,13 +125,11 @@ class TableMutatorTest : public testsupport::DatabaseTest {
     return SelectText("select LINK_CAPTION from QV_OCCUPANT_LINKS where LINK_ID = " +
                       std::to_string(link_id));
   }
-  int GeneratorValue() { return store_.GenID(kLinksGenerator, 0); }
+  int GeneratorValue() { return store_->GenID(kLinksGenerator, 0); }
 
-  MutatorStandInStore store_;
-  ScopedStoreHooks installed_{&store_};
+  TQvOccupantLinks* pristine_ = nullptr;
+  TQvOccupantLinks* working_ = nullptr;
   std::unique_ptr<TableMutator> mutator_;
-  std::vector<std::string> statements_;
-  zin::TraceSink previous_sink_;
 };
 
 TEST_F(TableMutatorTest, UnchangedRowWritesNothing) {
@@ -203,7 +171,7 @@ TEST_F(TableMutatorTest, ChangedKeyIsWrittenByOneUpdateOnTheOldKey) {
 TEST_F(TableMutatorTest, DeleteUsesThePristineKeyEvenAfterTheKeyChanged) {
   TCustomQvOccupantLink* row = Read(6);
   row->SetLinkId(60);
-  store_.working.Delete(row->Index());
+  working_->Delete(row->Index());
   Save();
   ASSERT_EQ(statements_.size(), 1u);
   EXPECT_EQ(statements_[0], "delete   from QV_OCCUPANT_LINKS  where  LINK_ID = 6");
@@ -249,12 +217,12 @@ TEST_F(TableMutatorTest, ReadRowWithANegativeKeyGetsTheSameFinalKeyAsItsTwin) {
   const int before = GeneratorValue();
   mutator_->ResolveKeys();
   EXPECT_EQ(row->GetLinkId(), before + 1);
-  EXPECT_EQ(store_.pristine.FindItemID(row->DoppelGangerID())->GetLinkId(), before + 1);
+  EXPECT_EQ(pristine_->FindItemID(row->DoppelGangerID())->GetLinkId(), before + 1);
 }
 
 TEST_F(TableMutatorTest, RowDeletedAndReadAgainIsDeletedAndInsertedAgain) {
   TCustomQvOccupantLink* row = Read(5);
-  store_.working.Delete(row->Index());
+  working_->Delete(row->Index());
   TCustomQvOccupantLink* again = AddNew("again");
   again->SetLinkId(5);
   Save();
@@ -268,10 +236,10 @@ TEST_F(TableMutatorTest, FailingStatementRaisesAndLeavesTheStatementObjectUsable
   AddNew("duplicate")->SetLinkId(6);  // the key of a row already stored
   Begin();
   EXPECT_THROW(mutator_->ApplyUpdates(), ibx::EIBInterBaseError);
-  store_.Transaction().Rollback();
-  EXPECT_EQ(store_.working.Count(), 1);  // the change stays pending
+  store_->Transaction().Rollback();
+  EXPECT_EQ(working_->Count(), 1);  // the change stays pending
 
-  store_.working.GetItem(0)->SetColumn(0, ColumnValue(std::in_place_type<std::int32_t>, 61));
+  working_->GetItem(0)->SetColumn(0, ColumnValue(std::in_place_type<std::int32_t>, 61));
   Save();
   EXPECT_EQ(CaptionOf(61), "duplicate");
 }
@@ -280,7 +248,7 @@ TEST_F(TableMutatorTest, CascadeTableHandsEveryWorkingRowWithItsTwinToTheCascade
   TableDescriptor parent = kQvOccupantLinksTable;
   parent.key_pass = KeyPass::kCascade;
   RecordingCascade cascade;
-  TableMutator mutator(&store_, parent, &store_.pristine, &store_.working, &cascade);
+  TableMutator mutator(store_.get(), parent, pristine_, working_, &cascade);
   const TCustomQvOccupantLink* read = Read(5);
   const TCustomQvOccupantLink* added = AddNew("new");
   const int before = GeneratorValue();
@@ -291,14 +259,14 @@ TEST_F(TableMutatorTest, CascadeTableHandsEveryWorkingRowWithItsTwinToTheCascade
   EXPECT_EQ(cascade.tables[0], "QV_OCCUPANT_LINKS");
   EXPECT_EQ(GeneratorValue(), before);  // the cascade, not the mutator, draws
 
-  TableMutator without_cascade(&store_, parent, &store_.pristine, &store_.working);
+  TableMutator without_cascade(store_.get(), parent, pristine_, working_);
   EXPECT_THROW(without_cascade.ResolveKeys(), rtl::EAssertionFailed);
 }
 
 TEST_F(TableMutatorTest, NaturalKeyPassChangesNothing) {
   TableDescriptor natural = kQvOccupantLinksTable;
   natural.key_pass = KeyPass::kNone;
-  TableMutator mutator(&store_, natural, &store_.pristine, &store_.working);
+  TableMutator mutator(store_.get(), natural, pristine_, working_);
   const TCustomQvOccupantLink* added = AddNew("new");
   mutator.ResolveKeys();
   EXPECT_EQ(added->GetLinkId(), -1);
@@ -307,15 +275,15 @@ TEST_F(TableMutatorTest, NaturalKeyPassChangesNothing) {
 TEST_F(TableMutatorTest, TableWithoutKeyUpdatesAndDeletesWithoutWherePart) {
   TableDescriptor keyless = kQvOccupantLinksTable;
   keyless.key = {};
-  TableMutator mutator(&store_, keyless, &store_.pristine, &store_.working);
+  TableMutator mutator(store_.get(), keyless, pristine_, working_);
   TCustomQvOccupantLink* row = Read(5);
   row->SetLinkCaption("All");
   Begin();
   mutator.ApplyUpdates();
   EXPECT_EQ(CaptionOf(6), "All");  // every row of the table
-  store_.working.Delete(row->Index());
+  working_->Delete(row->Index());
   mutator.ApplyDeletes();
-  store_.Transaction().Commit();
+  store_->Transaction().Commit();
   ASSERT_EQ(statements_.size(), 2u);
   EXPECT_EQ(statements_[0], "update QV_OCCUPANT_LINKS    set LINK_CAPTION = 'All' ");
   EXPECT_EQ(statements_[1], "delete   from QV_OCCUPANT_LINKS ");
@@ -330,12 +298,12 @@ TEST_F(TableMutatorTest, NullableSentinelsAreWrittenNull) {
   columns[4].nullable = true;  // OCCIDNBR
   TableDescriptor nullable = kQvOccupantLinksTable;
   nullable.columns = columns;
-  TableMutator mutator(&store_, nullable, &store_.pristine, &store_.working);
+  TableMutator mutator(store_.get(), nullable, pristine_, working_);
 
   TCustomQvOccupantLink* row = Read(5);
   row->SetLinkCaption(NullString);
   row->SetOccidnbr(NullInteger);
-  const TableModel* twin = store_.pristine.FindItemID(row->DoppelGangerID());
+  const TableModel* twin = pristine_->FindItemID(row->DoppelGangerID());
   EXPECT_EQ(mutator.BuildUpdateSQL(*twin, *row),
             "update QV_OCCUPANT_LINKS    set LINK_CAPTION = null,OCCIDNBR = null  where  "
             "LINK_ID = 5 and LINK_CAPTION = 'Memorial' and OCCIDNBR = 7");
@@ -355,7 +323,7 @@ TEST_F(TableMutatorTest, NullableSentinelsAreWrittenNull) {
 class TableMutatorConflictTest : public TableMutatorTest {
  protected:
   void OtherUserRuns(const std::string& sql) {
-    if (store_.Transaction().InTransaction()) store_.Transaction().Commit();
+    if (store_->Transaction().InTransaction()) store_->Transaction().Commit();
     Database().RunSql(sql);
   }
   // The update pass's error, on a transaction that is rolled back after it.
@@ -367,7 +335,7 @@ class TableMutatorConflictTest : public TableMutatorTest {
     } catch (const EUpdateConflict& e) {
       refused = e;
     }
-    store_.Transaction().Rollback();
+    store_->Transaction().Rollback();
     return refused;
   }
 };
@@ -420,7 +388,7 @@ TEST_F(TableMutatorConflictTest, EditsOfOtherColumnsAreKeptAndDeletingWhatIsGone
       "update QV_OCCUPANT_LINKS set LINK_URL = 'http://theirs' where LINK_ID = 5;"
       "delete from QV_OCCUPANT_LINKS where LINK_ID = 6;");
   kept->SetLinkCaption("Mine");
-  store_.working.Delete(gone->Index());
+  working_->Delete(gone->Index());
 
   Save();
   EXPECT_EQ(CaptionOf(5), "Mine");
@@ -442,8 +410,8 @@ TEST_F(TableMutatorConflictTest, NullReadAsAnEmptyTextIsNoChange) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.other_user);
     OtherUserRuns("update QV_OCCUPANT_LINKS set LINK_URL = null where LINK_ID = 5;");
-    store_.working.Clear();
-    store_.pristine.Clear();
+    working_->Clear();
+    pristine_->Clear();
     TCustomQvOccupantLink* row = Read(5);
     ASSERT_EQ(row->GetLinkUrl(), "");
     row->SetLinkUrl("http://mine");
@@ -463,8 +431,8 @@ class TableMutatorOccupantTest : public TableMutatorTest {
  protected:
   void SetUp() override {
     TableMutatorTest::SetUp();
-    occupants_ = std::make_unique<TableMutator>(&store_, kCemoccTable, &store_.occupants_pristine,
-                                                &store_.occupants_working);
+    occupants_ = std::make_unique<TableMutator>(store_.get(), kCemoccTable,
+                                                store_->CemoccOldCache(), store_->CemoccCache());
   }
   void TearDown() override {
     occupants_.reset();
@@ -472,7 +440,7 @@ class TableMutatorOccupantTest : public TableMutatorTest {
   }
 
   TCustomCemocc* NewOccupant(const std::string& code, std::int32_t number, std::int32_t level) {
-    TCustomCemocc* row = ItemAs<TCustomCemocc>(store_.occupants_working.Add());
+    TCustomCemocc* row = ItemAs<TCustomCemocc>(store_->CemoccCache()->Add());
     row->SetOcccemcode(code);
     row->SetOccidnbr(number);
     row->SetOcclevel(level);
@@ -484,7 +452,7 @@ class TableMutatorOccupantTest : public TableMutatorTest {
   TCustomCemocc* ReadOccupant() {
     TCustomCemocc* row = NewOccupant("A", 7, 2);
     SaveOccupants();
-    TableModel* twin = store_.occupants_pristine.Add();
+    TableModel* twin = store_->CemoccOldCache()->Add();
     twin->Clone(row);
     twin->SetSyncKeyId(row->SyncKeyId());
     twin->SetDoppelGangerID(row->ID());
@@ -497,7 +465,7 @@ class TableMutatorOccupantTest : public TableMutatorTest {
     occupants_->ResolveKeys();
     occupants_->ApplyDeletes();
     occupants_->ApplyUpdates();
-    store_.Transaction().Commit();
+    store_->Transaction().Commit();
   }
   std::string OccupantColumn(std::string_view column) {
     return SelectText("select " + std::string(column) +
@@ -520,7 +488,7 @@ TEST_F(TableMutatorOccupantTest, ChangedLastNameIsTheOnlyAssignment) {
 
 TEST_F(TableMutatorOccupantTest, DeletedOccupantIsDeletedByItsKey) {
   TCustomCemocc* row = ReadOccupant();
-  store_.occupants_working.Delete(row->Index());
+  store_->CemoccCache()->Delete(row->Index());
   SaveOccupants();
   ASSERT_EQ(statements_.size(), 1u);
   EXPECT_EQ(statements_[0],
@@ -538,7 +506,7 @@ TEST_F(TableMutatorOccupantTest, IntermentToAndFromTheNullSentinel) {
   EXPECT_EQ(OccupantColumn("INTERMENT"), "12");
 
   // The row as now stored becomes the twin again.
-  store_.occupants_pristine.GetItem(0)->Clone(row);
+  store_->CemoccOldCache()->GetItem(0)->Clone(row);
   statements_.clear();
   row->SetInterment(NullString);
   SaveOccupants();
@@ -575,7 +543,7 @@ TEST_F(TableMutatorOccupantTest, LongRelativesMemoIsWrittenThroughAParameter) {
   EXPECT_TRUE(OccupantColumn("RELATIVES") == memo);
 
   // An update of the memo alone binds it too.
-  TableModel* twin = store_.occupants_pristine.Add();
+  TableModel* twin = store_->CemoccOldCache()->Add();
   twin->Clone(row);
   twin->SetDoppelGangerID(row->ID());
   row->SetDoppelGangerID(twin->ID());

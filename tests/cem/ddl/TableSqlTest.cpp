@@ -7,13 +7,12 @@
 
 #include "cem/ddl/CemoccModels.h"
 #include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvOptionsModels.h"
 #include "rtl/Exceptions.h"
 
 namespace cem {
 namespace {
-
-using Lines = std::vector<std::string>;
 
 const ColumnValue kEdge[] = {ColumnValue(std::string("A")), ColumnValue(std::int32_t{7}),
                              ColumnValue(std::int32_t{2})};
@@ -123,7 +122,8 @@ TEST(TableSqlTest, SqlPagesUseTheCallersTextAndQualifiedNames) {
 }
 
 TEST(TableSqlTest, TableWithoutKeyHasNoKeyLinesNoPredicateAndNoKeyOrder) {
-  EXPECT_EQ(TableSql::PK(kQvOptionsTable, {}), (Lines{"       select *", "         from QV_OPTIONS"}));
+  EXPECT_EQ(TableSql::PK(kQvOptionsTable, {}),
+            (Lines{"       select *", "         from QV_OPTIONS"}));
   struct Case {
     const char* name;
     PageKind kind;

@@ -1,8 +1,10 @@
 // A store on a fresh database whose SQL can be watched. From SetUp to
 // TearDown the test records what the store sends to the trace: the SELECT
 // texts of the enumerators (category 7, one text per statement, each line
-// ended by CR LF) in `selects_` and the statements of the mutators (category
-// 8) in `statements_`. `ClearTraces` forgets what was recorded so far, so that
+// ended by CR LF) in `selects_`, the statements of the mutators (category 8)
+// in `statements_`, the unit of work's transaction steps (category 6) in
+// `unit_traces_` and the general lines (category 0: errors, cache dumps) in
+// `general_traces_`. `ClearTraces` forgets what was recorded so far, so that
 // the record holds only what the step under test sends; `TakeSelects` and
 // `TakeStatements` hand over the record and forget it in one call. The record
 // is written on the thread that traces, which in these tests is the test's own.
@@ -14,11 +16,12 @@
 #include <utility>
 #include <vector>
 
+#include "cem/ddl/CEMUnitOfWork.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/StoreDatabaseTest.h"
 #include "cem/ddl/TableModel.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/utils/ZinDebug.h"
-#include "rtl/StringList.h"
 
 namespace cem {
 
@@ -32,6 +35,8 @@ class TracingStoreTest : public StoreDatabaseTest {
     previous_sink_ = zin::SetTraceSink([this](int category, std::string_view text) {
       if (category == kSelectTraceCategory) selects_.emplace_back(text);
       if (category == kStatementTraceCategory) statements_.emplace_back(text);
+      if (category == UnitOfWork::kTraceCategory) unit_traces_.emplace_back(text);
+      if (category == 0) general_traces_.emplace_back(text);
     });
   }
   void TearDown() override {
@@ -39,10 +44,12 @@ class TracingStoreTest : public StoreDatabaseTest {
     StoreDatabaseTest::TearDown();
   }
 
-  // Forgets the SELECTs and statements recorded so far.
+  // Forgets everything recorded so far.
   void ClearTraces() {
     selects_.clear();
     statements_.clear();
+    unit_traces_.clear();
+    general_traces_.clear();
   }
   // The SELECT texts sent since the last take or clear, in order; forgets them.
   Lines TakeSelects() { return std::exchange(selects_, {}); }
@@ -67,24 +74,6 @@ class TracingStoreTest : public StoreDatabaseTest {
     return lines;
   }
 
-  // The lines of a row's Validate, in order.
-  static Lines ValidateLines(TableModel& row) {
-    rtl::TStringList results;
-    row.Validate(&results);
-    Lines lines;
-    for (int i = 0; i < results.Count(); ++i) lines.push_back(results[i]);
-    return lines;
-  }
-
-  // The not-blank message of each property, in order.
-  static Lines BlankLines(const Lines& properties) {
-    Lines lines;
-    for (const std::string& p : properties) {
-      lines.push_back(p + " may not be blank. Please enter a " + p + ".");
-    }
-    return lines;
-  }
-
   // Both caches of every table of the store are empty.
   void ExpectCachesEmpty() {
     for (int i = 0; i < store_->TableCount(); ++i) {
@@ -102,6 +91,8 @@ class TracingStoreTest : public StoreDatabaseTest {
 
   Lines selects_;
   Lines statements_;
+  Lines unit_traces_;
+  Lines general_traces_;
 
  private:
   zin::TraceSink previous_sink_;

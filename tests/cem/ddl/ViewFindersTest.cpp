@@ -18,8 +18,6 @@
 namespace cem {
 namespace {
 
-using Lines = std::vector<std::string>;
-
 // A business class of grave list rows, to install as the view's item class.
 class TMarkedGraveRow : public TDefaultQvListCemplot {
   RTL_DECLARE_CLASS(TMarkedGraveRow)

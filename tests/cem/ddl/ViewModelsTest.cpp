@@ -24,8 +24,6 @@
 namespace cem {
 namespace {
 
-using Lines = std::vector<std::string>;
-
 // A business class of contact list rows, as the desktop installs one.
 class TContactRow : public TDefaultQvListQvContact {
   RTL_DECLARE_CLASS(TContactRow)

@@ -8,6 +8,7 @@
 #include "cem/ddl/CemcfWithGisMapModels.h"
 #include "cem/ddl/CemoccWithAlertsModels.h"
 #include "cem/ddl/CemplotWithGeoidModels.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvListCemoccModels.h"
 #include "cem/ddl/QvListCemplotModels.h"
 #include "cem/ddl/QvListQvContactPlotsModels.h"
@@ -18,8 +19,6 @@
 
 namespace cem {
 namespace {
-
-using Lines = std::vector<std::string>;
 
 std::vector<ColumnValue> Levels(const char* l1, const char* l2, const char* l3, const char* l4,
                                 const char* l5) {

@@ -13,11 +13,12 @@
 #include "commons/utils/ZinSysUtils.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
+#include "support/TestRows.h"
 
 namespace cem {
 namespace {
 
-using Lines = std::vector<std::string>;
+using testsupport::Lines;
 
 // OAK names levels 2 and 3 only. Grave 1 (Oakwood/a/blank) has a deed with
 // certificate 42 dated 12/31/1999, occupancy 5 with an occupant buried

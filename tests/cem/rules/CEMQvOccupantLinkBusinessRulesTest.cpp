@@ -31,9 +31,7 @@ TEST(CEMQvOccupantLinkBusinessRulesTest, CaptionAndUrlAreRequiredInThatOrder) {
     link->SetLinkUrl(c.url);
     rtl::TStringList results{"stale"};
     EXPECT_EQ(link->Validate(&results), c.messages.empty());
-    std::vector<std::string> got;
-    for (int i = 0; i < results.Count(); ++i) got.push_back(results[i]);
-    EXPECT_EQ(got, c.messages) << "'" << c.caption << "' '" << c.url << "'";
+    EXPECT_EQ(results.ToVector(), c.messages) << "'" << c.caption << "' '" << c.url << "'";
   }
 }
 

@@ -11,6 +11,7 @@
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"
 #include "cem/rules/RulesTestSupport.h"
+#include "support/TestRows.h"
 
 namespace cem {
 namespace {
@@ -37,7 +38,7 @@ TEST(QVUtilsTest, NumbersPackToTheirDomainWidths) {
 
 class QVUtilsStoreTest : public RulesStoreTest {
  protected:
-  using Lines = std::vector<std::string>;
+  using Lines = testsupport::Lines;
 
   // Options: interment format and use, and the global counter.
   void SetOptions(const std::string& format, const std::string& use, int next) {

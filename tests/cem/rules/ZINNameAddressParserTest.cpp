@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/TestDatabase.h"
+#include "support/TestRows.h"
 
 namespace cem {
 namespace {
@@ -82,7 +83,7 @@ class ZINNameAddressParserTest : public ::testing::Test {
   TAddressParser addresses_;
 };
 
-using Lines = std::vector<std::string>;
+using testsupport::Lines;
 
 TEST_F(ZINNameAddressParserTest, FullNamesSplitIntoTheirParts) {
   struct Case {

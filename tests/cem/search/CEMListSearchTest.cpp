@@ -10,11 +10,12 @@
 #include "SearchTestSupport.h"
 #include "cem/ddl/QvListCemplotModels.h"
 #include "commons/ddl/ZinBlankDate.h"
+#include "support/TestRows.h"
 
 namespace cem {
 namespace {
 
-using Lines = std::vector<std::string>;
+using testsupport::Lines;
 
 constexpr const char* kMakerOrder = "qv_list_cemplot.memmanufacturer_upper";
 constexpr const char* kMakerProperty = "MemmanufacturerUpper";

@@ -9,11 +9,12 @@
 #include "GraveSeed.h"
 #include "SearchTestSupport.h"
 #include "cem/ddl/CemplotModels.h"
+#include "support/TestRows.h"
 
 namespace cem {
 namespace {
 
-using Lines = std::vector<std::string>;
+using testsupport::Lines;
 
 std::string PlotId(const TCEMplotSearch& search, int index) {
   return std::to_string(

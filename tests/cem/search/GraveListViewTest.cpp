@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "SearchTestSupport.h"
+#include "support/TestRows.h"
 
 namespace cem {
 namespace {
 
-using Lines = std::vector<std::string>;
+using testsupport::Lines;
 
 class GraveListViewTest : public SearchDatabaseTest {
  protected:
@@ -36,8 +37,8 @@ insert into QV_PLOT_RESERVED_CONTACTS (QV_PLOT_RESERVED_ID, LEVEL1, LEVEL2, LEVE
   Lines Stored() {
     Lines row;
     for (const char* column : {"OWNERNAMES_UPPER", "OCCNAMES_UPPER", "RESERVED_NAMES_UPPER_DN"}) {
-      row.push_back(Selected(std::string("select ") + column +
-                             " from QV_LIST_CEMPLOT where PLOT_ID = 1")[0]);
+      row.push_back(
+          Selected(std::string("select ") + column + " from QV_LIST_CEMPLOT where PLOT_ID = 1")[0]);
     }
     return row;
   }
@@ -45,7 +46,8 @@ insert into QV_PLOT_RESERVED_CONTACTS (QV_PLOT_RESERVED_ID, LEVEL1, LEVEL2, LEVE
   // Graves whose stored copies differ from the upper-cased names the view shows.
   Lines Stale() {
     return Selected(
-        "select PLOT_ID from QV_LIST_CEMPLOT where OWNERNAMES_UPPER <> upper(coalesce(OWNERNAMES, ''))"
+        "select PLOT_ID from QV_LIST_CEMPLOT where OWNERNAMES_UPPER <> upper(coalesce(OWNERNAMES, "
+        "''))"
         " or OCCNAMES_UPPER <> upper(coalesce(OCCNAMES, ''))"
         " or RESERVED_NAMES_UPPER_DN <> upper(coalesce(RESERVED_NAMES_DN, ''))");
   }

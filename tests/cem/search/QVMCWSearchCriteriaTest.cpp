@@ -9,11 +9,12 @@
 #include "SearchSeed.h"
 #include "SearchTestSupport.h"
 #include "rtl/DateTime.h"
+#include "support/TestRows.h"
 
 namespace cem {
 namespace {
 
-using Lines = std::vector<std::string>;
+using testsupport::Lines;
 using zin::TQVYesNoAll;
 
 TEST(QVMCWSearchCriteriaTest, TextsOfClearedCriteriaRangesAndExplicitIds) {
@@ -81,7 +82,8 @@ TEST_F(QVMCWSearchCriteriaDatabaseTest, EachCriterionSelectsItsContactsAndNoOthe
       {"roles", [](auto& c) { c.RoleIDs = "5"; }, {"2"}},
       {"deed", [](auto& c) { c.DeedNbr = "123"; }, {"1"}},
       {"deeds from", [](auto& c) { c.BeginDeedNbr = "400"; }, {"2", "3"}},
-      {"bought until", [](auto& c) { c.EndPurchaseDate = rtl::EncodeDate(2020, 12, 31); },
+      {"bought until",
+       [](auto& c) { c.EndPurchaseDate = rtl::EncodeDate(2020, 12, 31); },
        {"1", "3"}},
       {"sales agent", [](auto& c) { c.SalesAgentList = "7"; }, {"1"}},
       {"sales agent in a cemetery",
@@ -96,25 +98,34 @@ TEST_F(QVMCWSearchCriteriaDatabaseTest, EachCriterionSelectsItsContactsAndNoOthe
       {"deceased", [](auto& c) { c.ContactStatus = TQVContactStatus::csDeceased; }, {"2"}},
       {"living", [](auto& c) { c.ContactStatus = TQVContactStatus::csLiving; }, {"1", "3"}},
       {"former name", [](auto& c) { c.FormerName = "unn"; }, {"1"}},
-      {"owners in a range", range(TQVGraveLocationType::gltOwner, "cd.DeedCemCode = 'STM'"), {"3"}, false},
+      {"owners in a range",
+       range(TQVGraveLocationType::gltOwner, "cd.DeedCemCode = 'STM'"),
+       {"3"},
+       false},
       {"reserved in a range",
        range(TQVGraveLocationType::gltReserved,
              "cd.DeedCemCode = 'OAK' and (Level3 = '0000000000002')"),
-       {"2"}, false},
-      {"caretakers in a range", range(TQVGraveLocationType::gltIntParty, "cd.DeedCemCode = 'OAK'"),
-       {"2"}, false},
-      {"range without a type", range(TQVGraveLocationType::gltNone, "cd.DeedCemCode = 'STM'"),
+       {"2"},
+       false},
+      {"caretakers in a range",
+       range(TQVGraveLocationType::gltIntParty, "cd.DeedCemCode = 'OAK'"),
+       {"2"},
+       false},
+      {"range without a type",
+       range(TQVGraveLocationType::gltNone, "cd.DeedCemCode = 'STM'"),
        {"1", "2", "3"}},
       {"service items", [](auto& c) { c.ServiceItemsList = "6"; }, {"2"}},
       {"unpaid", [](auto& c) { c.Paid = TQVYesNoAll::qvNo; }, {"1"}},
-      {"service plan range", [](auto& c) { c.ServPlanCemRangeSQL = "LEVEL1 = 'OAKHILL'"; },
+      {"service plan range",
+       [](auto& c) { c.ServPlanCemRangeSQL = "LEVEL1 = 'OAKHILL'"; },
        {"1", "2"}},
       {"notes",
        [](auto& c) {
          c.NoteSearchCriteria()->DoContactJoin = true;
          c.NoteSearchCriteria()->NoteText1 = "mail";
        },
-       {"2"}, false},
+       {"2"},
+       false},
       {"udf", [](auto& c) { c.UDFSQL = "Is_Resident = 'N'"; }, {"2", "3"}},
       {"explicit contact beside the filter",
        [](auto& c) {

@@ -9,14 +9,16 @@
 #include "SearchSeed.h"
 #include "SearchTestSupport.h"
 #include "rtl/DateTime.h"
+#include "support/TestRows.h"
 
 namespace cem {
 namespace {
 
-using Lines = std::vector<std::string>;
+using testsupport::kZeroLevel;
+using testsupport::Lines;
 using zin::TQVYesNoAll;
 
-const std::string kBlank = std::string("'") + kBlankLevel + "'";
+const std::string kBlank = "'" + kZeroLevel + "'";
 
 TEST(QVMGWSearchCriteriaTest, ClearedCriteriaSelectEveryGraveButTheCemeteryRows) {
   ScopedDomainWidths widths;
@@ -26,8 +28,8 @@ TEST(QVMGWSearchCriteriaTest, ClearedCriteriaSelectEveryGraveButTheCemeteryRows)
   std::string join;
   criteria.GetWhereAndJoin("cemplot", where, join, false);
   EXPECT_EQ(where, "((cemplot.Level2 <> " + kBlank + ") or (cemplot.Level3 <> " + kBlank +
-                       ") or (cemplot.Level4 <> " + kBlank + ") or (cemplot.Level5 <> " +
-                       kBlank + "))");
+                       ") or (cemplot.Level4 <> " + kBlank + ") or (cemplot.Level5 <> " + kBlank +
+                       "))");
   EXPECT_EQ(join, "");
 }
 
@@ -135,8 +137,8 @@ class QVMGWSearchCriteriaDatabaseTest : public SearchDatabaseTest {
     std::string join;
     criteria.GetWhereAndJoin(alias, where, join, false);
     const std::string source = alias.empty() ? "qv_list_cemplot" : alias;
-    return Selected("select distinct " + source + ".PLOT_ID from qv_list_cemplot " + alias +
-                    join + " where " + where + " order by 1");
+    return Selected("select distinct " + source + ".PLOT_ID from qv_list_cemplot " + alias + join +
+                    " where " + where + " order by 1");
   }
 
   bool can_see_ = false;
@@ -160,7 +162,8 @@ TEST_F(QVMGWSearchCriteriaDatabaseTest, EachCriterionSelectsItsGravesAndNoOthers
       {"status list", [](auto& c) { c.StatusList = "1,3"; }, {"1", "3", "4"}},
       {"status from", [&](auto& c) { c.BeginStatusDate = date(2021, 1, 1); }, {"2"}},
       {"status until", [&](auto& c) { c.EndStatusDate = date(2020, 12, 31); }, {"1", "3", "4"}},
-      {"status on its last day", [&](auto& c) { c.EndStatusDate = date(2021, 1, 10); },
+      {"status on its last day",
+       [&](auto& c) { c.EndStatusDate = date(2021, 1, 10); },
        {"1", "2", "3", "4"}},
       {"site types", [](auto& c) { c.SiteTypeList = "2"; }, {"3"}},
       {"occupant last names",
@@ -224,8 +227,8 @@ TEST_F(QVMGWSearchCriteriaDatabaseTest, EachCriterionSelectsItsGravesAndNoOthers
        [](auto& c) {
          c.CemeteryCode = "STM";
          c.Status = "3";
-         c.AddGraveToWhereClause("OAKHILL", "0000000000001", "0000000000002", kBlankLevel,
-                                 kBlankLevel);
+         c.AddGraveToWhereClause("OAKHILL", "0000000000001", "0000000000002", kZeroLevel,
+                                 kZeroLevel);
        },
        {"2", "4"}},
   };
@@ -260,7 +263,8 @@ TEST_F(QVMGWSearchCriteriaDatabaseTest, SecuredNotesNeedTheRight) {
   EXPECT_EQ(criteria.NoteSearchCriteria()->Secured, TQVYesNoAll::qvNo);
 }
 
-TEST_F(QVMGWSearchCriteriaDatabaseTest, DefaultFilterStartsWithThePrimaryCemeteryWhenTheOptionsSaySo) {
+TEST_F(QVMGWSearchCriteriaDatabaseTest,
+       DefaultFilterStartsWithThePrimaryCemeteryWhenTheOptionsSaySo) {
   Database().RunSql("update QV_OPTIONS set DEFAULTTOPRIMARY = 'y';");
   OpenSearchStore();
   TQVMGWSearchCriteria criteria;

@@ -9,11 +9,12 @@
 #include "SearchSeed.h"
 #include "SearchTestSupport.h"
 #include "rtl/DateTime.h"
+#include "support/TestRows.h"
 
 namespace cem {
 namespace {
 
-using Lines = std::vector<std::string>;
+using testsupport::Lines;
 
 TEST(QVMOWSearchCriteriaTest, ClearedCriteriaAndTheTextsOfSingleCriteria) {
   ScopedDomainWidths widths;

@@ -7,11 +7,12 @@
 
 #include "SearchSeed.h"
 #include "SearchTestSupport.h"
+#include "support/TestRows.h"
 
 namespace cem {
 namespace {
 
-using Lines = std::vector<std::string>;
+using testsupport::Lines;
 using zin::TQVYesNoAll;
 
 class RightScope {

@@ -19,8 +19,6 @@
 
 namespace cem {
 
-inline constexpr const char* kBlankLevel = "0000000000000";
-
 inline constexpr const char* kSearchSeed = R"SQL(
 insert into CEMCF (CODE, NAME, LEVEL1NAME, ISPRIMARYCEMETERY, ISACTIVE)
   values ('OAK', 'Oak Hill Cemetery', 'OAKHILL', 'Y', 'Y');

@@ -20,6 +20,7 @@
 
 #include "cem/rules/RulesTestSupport.h"
 #include "commons/ddl/ZinDaoDomains.h"
+#include "support/TestRows.h"
 
 namespace cem {
 
@@ -34,7 +35,7 @@ class ScopedDomainWidths : public ScopedDomainSizes {
 
 class SearchDatabaseTest : public RulesStoreTest {
  protected:
-  using Lines = std::vector<std::string>;
+  using Lines = testsupport::Lines;
 
   TStorage& OpenSearchStore() { return OpenStore(); }
   Lines Selected(const std::string& sql) { return Committed(sql); }
@@ -65,8 +66,8 @@ class SearchDatabaseTest : public RulesStoreTest {
         std::string join;
         criteria.GetWhereAndJoin(use, where, join);
         const std::string source = use.empty() ? view : use;
-        EXPECT_EQ(Selected("select distinct " + source + "." + key + " from " + view + " " +
-                           use + join + " where " + where + " order by 1"),
+        EXPECT_EQ(Selected("select distinct " + source + "." + key + " from " + view + " " + use +
+                           join + " where " + where + " order by 1"),
                   c.keys);
       }
     }

@@ -21,13 +21,13 @@
 #include "commons/ibx/IBMonitor.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"
+#include "support/TestRows.h"
 
 namespace cem {
 namespace {
 
+using testsupport::Lines;
 using zin::uitest::Action;
-
-using Lines = std::vector<std::string>;
 
 int ScreenPageSize() {
   return zin::RecordsPerPageForWidth(QApplication::primaryScreen()->geometry().width());

@@ -24,12 +24,13 @@
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FormatSettings.h"
+#include "support/TestRows.h"
 
 namespace cem {
 namespace {
 
 namespace fs = std::filesystem;
-using Lines = std::vector<std::string>;
+using testsupport::Lines;
 
 // Rows every export test starts from: two graves of status 1 sharing deed
 // D1, a grave of status 0 on deed D2, an occupant whose names need both

@@ -18,8 +18,6 @@
 namespace zin {
 namespace {
 
-std::vector<std::string> Lines(const rtl::TStringList& list) { return list.ToVector(); }
-
 // The settings of a locale that writes "," as decimal separator and orders
 // dates day first, to show which writers ignore the process settings.
 rtl::TFormatSettings CommaLocale() {
@@ -370,13 +368,13 @@ TEST(ZinStringsTest, SetListValueReplacesOrAdds) {
   rtl::TStringList list{"Name=old", "Other=1"};
   SetListValue(list, "name", "new");
   SetListValue(list, "Added", "");
-  EXPECT_EQ(Lines(list), (std::vector<std::string>{"name=new", "Other=1", "Added="}));
+  EXPECT_EQ(list.ToVector(), (std::vector<std::string>{"name=new", "Other=1", "Added="}));
 
   rtl::TStringList colons;
   colons.SetNameValueSeparator(':');
   colons.Add("Key:1");
   SetListValue(colons, "Key", "2");
-  EXPECT_EQ(Lines(colons), std::vector<std::string>{"Key:2"});
+  EXPECT_EQ(colons.ToVector(), std::vector<std::string>{"Key:2"});
 
   rtl::TStringList sorted;
   sorted.SetSorted(true);
@@ -384,7 +382,7 @@ TEST(ZinStringsTest, SetListValueReplacesOrAdds) {
   sorted.Add("c=1");
   SetListValue(sorted, "c", "0");
   SetListValue(sorted, "a", "9");
-  EXPECT_EQ(Lines(sorted), (std::vector<std::string>{"a=9", "b=1", "c=0"}));
+  EXPECT_EQ(sorted.ToVector(), (std::vector<std::string>{"a=9", "b=1", "c=0"}));
 }
 
 TEST(ZinStringsTest, ValuesToLinesKeepsNonBlankValues) {
@@ -410,7 +408,7 @@ TEST(ZinStringsTest, SplitQuotedReadsOptionValues) {
     SCOPED_TRACE(c.text);
     rtl::TStringList list{"stale"};
     SplitQuoted(c.text, c.separators, list);
-    EXPECT_EQ(Lines(list), c.items);
+    EXPECT_EQ(list.ToVector(), c.items);
   }
 }
 
@@ -427,24 +425,24 @@ TEST(ZinStringsTest, SplitCsvTrimmedKeepsQuotes) {
     SCOPED_TRACE(c.text);
     rtl::TStringList list{"stale"};
     SplitCsvTrimmed(c.text, list);
-    EXPECT_EQ(Lines(list), c.items);
+    EXPECT_EQ(list.ToVector(), c.items);
   }
 }
 
 TEST(ZinStringsTest, LineFunctionsChangeEveryLine) {
   rtl::TStringList list{"a", "a", "b", "b", "", "a", ""};
   RemoveAdjacentDuplicates(list);
-  EXPECT_EQ(Lines(list), (std::vector<std::string>{"a", "b", "", "a"}));
+  EXPECT_EQ(list.ToVector(), (std::vector<std::string>{"a", "b", "", "a"}));
 
   rtl::TStringList mixed{" Ab\xc3\x89 ", "\tX"};
   LowerCaseLines(mixed);
-  EXPECT_EQ(Lines(mixed), (std::vector<std::string>{" ab\xc3\x89 ", "\tx"}));
+  EXPECT_EQ(mixed.ToVector(), (std::vector<std::string>{" ab\xc3\x89 ", "\tx"}));
   TrimLines(mixed);
-  EXPECT_EQ(Lines(mixed), (std::vector<std::string>{"ab\xc3\x89", "x"}));
+  EXPECT_EQ(mixed.ToVector(), (std::vector<std::string>{"ab\xc3\x89", "x"}));
 
   rtl::TStringList replaced{"abb", "xabbx"};
   StrReplaceAllLines(&replaced, "ab", "a");
-  EXPECT_EQ(Lines(replaced), (std::vector<std::string>{"a", "xax"}));
+  EXPECT_EQ(replaced.ToVector(), (std::vector<std::string>{"a", "xax"}));
   StrReplaceAllLines(nullptr, "a", "b");
 }
 
@@ -482,7 +480,7 @@ TEST(ZinStringsTest, UrlListsJoinAndSplitAtAmpersand) {
   EXPECT_EQ(UrlEncodeList(rtl::TStringList{"name=a b", "x=1&2"}), "name%3da+b&x%3d1%262");
   rtl::TStringList list;
   UrlDecodeList("name%3da+b&x%3d1%262", list);
-  EXPECT_EQ(Lines(list), (std::vector<std::string>{"name=a b", "x=1&2"}));
+  EXPECT_EQ(list.ToVector(), (std::vector<std::string>{"name=a b", "x=1&2"}));
 }
 
 TEST(ZinStringsTest, ColoursConvertBetweenRgbTextAndValue) {
