@@ -110,8 +110,6 @@ TZINMainForm::TZINMainForm(QWidget* parent)
     FUi->HelpCheckForUpdatesAction->setVisible(false);
   QString title = QApplication::applicationDisplayName();
   setWindowTitle(title);
-  connect(this, &TZINMainForm::ReopenLogin, this, &TZINMainForm::OnReopenLogin,
-          Qt::QueuedConnection);
   FormUpdateUIActionExecute();
   FOriginalApplicationTitle = windowTitle().toStdString();
   FormScaler().InitializeMainForm(this);
@@ -246,30 +244,43 @@ bool TZINMainForm::SkipSchemaManagerKeysHeld() const {
 void TZINMainForm::FileOpenActionExecute() {
   Execute(FUi->FileCloseAction);
   FFileOpenAction = true;
-  FParamsList.Clear();
+  // Every refusal (a wrong password, no security group, a right the database
+  // withholds, a schema this user may not bring up to date) asks again, so
+  // the person never faces an empty window; only Cancel ends the loop.
   for (;;) {
+    FParamsList.Clear();
+    LoginAnswer answer = ShowLoginDialog(FLoginForUpdates);
+    FParamsList.Assign(answer.params);
+    if (FParamsList.Count() == 0) break;
     try {
-      LoginAnswer answer = ShowLoginDialog(FLoginForUpdates);
-      FParamsList.Assign(answer.params);
-      if (FParamsList.Count() == 0) break;
       HourglassCursor hourglass;
       BeforeOpenDatabase();
       const bool use_schema_manager = !SkipSchemaManagerKeysHeld();
       FloginAsSysDba = answer.login_as_sysdba;
       FLoginForUpdates = answer.login_for_updates;
       OpenDatabase(use_schema_manager);
-      if (IsDatabaseConnected()) AfterFileOpen();
-      break;
-    } catch (const ibx::EIBInterBaseError& e) {
-      // A wrong password or an unreachable database: say so and ask again.
-      HandleApplicationException(e);
-    } catch (const meta::EZinUpdatePasswordException& e) {
+      if (IsDatabaseConnected()) {
+        AfterFileOpen();
+        break;
+      }
+    } catch (const rtl::EAbort&) {
+      // The refusal was told where it was decided (the schema question).
+    } catch (const std::exception& e) {
       HandleApplicationException(e);
     } catch (...) {
       FormUpdateUIActionExecute();
       throw;
     }
+    // Whatever half opened goes before the next log-in, keeping its mode.
+    if (IsDatabaseConnected()) {
+      const bool for_updates = FLoginForUpdates;
+      FileCloseActionExecute();
+      FLoginForUpdates = for_updates;
+    }
   }
+  // Cancelled: closed, as after File > Close.
+  FParamsList.Clear();
+  FLoginForUpdates = false;
   FormUpdateUIActionExecute();
 }
 
@@ -371,8 +382,8 @@ void TZINMainForm::AllowApplySchemaUpdates(TZinIbxDataModule* sender, bool& allo
   if (!administrator) {
     allow = false;
     FLoginForUpdates = true;
+    // The log-in loop asks again, now for the upgrade account.
     ShowMessageDialog(text, TMsgDlgType::mtConfirmation, TMsgDlgButtons{TMsgDlgBtn::mbOK});
-    emit ReopenLogin(false);
     return;
   }
   // A database made a moment ago is brought up to date without asking.
@@ -382,11 +393,6 @@ void TZINMainForm::AllowApplySchemaUpdates(TZinIbxDataModule* sender, bool& allo
 }
 
 void TZINMainForm::TriggerFileOpen() { FUi->FileOpenAction->trigger(); }
-
-void TZINMainForm::OnReopenLogin(bool leave_update_mode) {
-  FLoginForUpdates = !leave_update_mode;
-  FUi->FileOpenAction->trigger();
-}
 
 void TZINMainForm::SchemaBeforeExecute() {
   delete FProgressForm;

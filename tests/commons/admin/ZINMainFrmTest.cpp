@@ -88,6 +88,18 @@ class ZINMainFrmLoginTest : public testsupport::DatabaseTest {
   // another test process's embedded engine may hold.
   testsupport::SecurityDatabaseLock security_lock_;
   std::string folder_;
+  // Closed as after File > Close: nothing open, the window's own title,
+  // File > Open offered and the next log-in an ordinary one.
+  void ExpectClosed() const {
+    EXPECT_FALSE(form_->IsDatabaseConnected());
+    EXPECT_EQ(form_->windowTitle().toStdString(), form_->OriginalApplicationTitle());
+    EXPECT_TRUE(Action(*form_, "FileOpenAction").isEnabled());
+    EXPECT_FALSE(Action(*form_, "FileCloseAction").isEnabled());
+    EXPECT_FALSE(form_->LoginForUpdates());
+    EXPECT_TRUE(form_->ParamsList().Count() == 0);
+    EXPECT_EQ(CursorStackDepth(), 0);
+  }
+
   std::unique_ptr<TestMainForm> form_;
   ScopedRecordingDialogs dialogs_;
 };
@@ -120,17 +132,29 @@ TEST_F(ZINMainFrmLoginTest, ADatabaseErrorShowsTheErrorAndAsksAgain) {
   EXPECT_EQ(form_->windowTitle().toStdString(), form_->OriginalApplicationTitle());
 }
 
-TEST_F(ZINMainFrmLoginTest, AUserOutsideEveryGroupIsTurnedAway) {
+TEST_F(ZINMainFrmLoginTest, AUserOutsideEveryGroupIsRefusedAndAskedAgain) {
   form_->skip_schema_manager = true;
   form_->answers.push_back(Login("nobody", DatabasePath()));
+  form_->answers.push_back(Login("sysdba", DatabasePath()));
   form_->FileOpenActionExecute();
-  EXPECT_FALSE(form_->IsDatabaseConnected());
+  EXPECT_EQ(form_->logins_for_updates.size(), 2u);
+  ASSERT_EQ(dialogs_->Count(), 1);
   EXPECT_EQ(dialogs_->LastText(),
             "Your user name has not been assigned to a Security Group.\nPlease contact your System "
             "Administrator.");
+  EXPECT_TRUE(form_->IsDatabaseConnected());
+  form_->FileCloseActionExecute();
 }
 
-TEST_F(ZINMainFrmLoginTest, ANonAdministratorOnAnOldSchemaIsSentToTheUpgradeLogin) {
+TEST_F(ZINMainFrmLoginTest, CancelAfterARefusalLeavesTheWindowClosedWithOpenOffered) {
+  form_->skip_schema_manager = true;
+  form_->answers.push_back(Login("nobody", DatabasePath()));
+  form_->FileOpenActionExecute();
+  EXPECT_EQ(form_->logins_for_updates.size(), 2u);
+  ExpectClosed();
+}
+
+TEST_F(ZINMainFrmLoginTest, ANonAdministratorOnAnOldSchemaIsAskedForTheUpgradeLogin) {
   form_->AppSchemaID = "T";
   form_->CheckAuthentication = false;
   SchemaScript(3);
@@ -142,18 +166,18 @@ TEST_F(ZINMainFrmLoginTest, ANonAdministratorOnAnOldSchemaIsSentToTheUpgradeLogi
 
   SchemaScript(5);
   dialogs_->Clear();
+  form_->logins_for_updates.clear();
   form_->answers.push_back(Login("bob", DatabasePath()));
-  EXPECT_THROW(form_->FileOpenActionExecute(), rtl::EAbort);
-  EXPECT_FALSE(form_->IsDatabaseConnected());
-  EXPECT_TRUE(form_->LoginForUpdates());
+  form_->FileOpenActionExecute();
   EXPECT_EQ(
       dialogs_->LastText(),
       "Your data must be updated from revision 3 to revision 5 before it can be used within this "
       "application.\n\nPlease login as UPGRADE to update your data.");
-  // The log-in comes back by itself, in update mode.
+  // The log-in came back at once, in update mode; it was cancelled.
+  EXPECT_EQ(form_->logins_for_updates, (std::vector<bool>{false, true}));
+  ExpectClosed();
   QApplication::processEvents();
-  ASSERT_EQ(form_->logins_for_updates.size(), 3u);
-  EXPECT_TRUE(form_->logins_for_updates.back());
+  EXPECT_EQ(form_->logins_for_updates.size(), 2u) << "no second log-in queued behind the first";
 }
 
 }  // namespace
