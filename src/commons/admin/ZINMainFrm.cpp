@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -105,6 +106,7 @@ TZINMainForm::TZINMainForm(QWidget* parent)
     action->setStatusTip(action->statusTip().replace("<productname>", product));
   }
   ConnectActions();
+  AssignStandardKeys();
   statusBar()->addPermanentWidget(FUi->ZoomLabel);
   if (AppIniOpen() && AppIni().ReadBool("Internet", "DisableUpdates", false))
     FUi->HelpCheckForUpdatesAction->setVisible(false);
@@ -191,6 +193,43 @@ void TZINMainForm::ConnectActions() {
   });
   on(FUi->HelpCheckForUpdatesAction, [this] { HelpCheckForUpdatesActionExecute(); });
   on(FUi->HelpTopicsAction, [this] { HelpTopicsActionExecute(); });
+}
+
+void TZINMainForm::AssignStandardKeys() {
+  // The .ui cannot name a platform's standard key, so they are given here;
+  // an action keeps the keys its .ui declares (the keypad zoom keys) and
+  // gains the listed extras, which a platform's bindings may lack: "=" is the
+  // "+" key without Shift on most layouts, and a platform on the Windows key
+  // scheme (the offscreen one among them) names no quit key, where every
+  // Linux desktop's scheme has Ctrl+Q.
+  struct Keys {
+    QAction* action;
+    QKeySequence::StandardKey standard;
+    std::vector<QKeySequence> extras;
+  };
+  const Keys table[] = {
+      {FUi->FileOpenAction, QKeySequence::Open, {}},
+      {FUi->FileCloseAction, QKeySequence::Close, {}},
+      {FUi->FileExitAction, QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}},
+      {FUi->EditUndoAction, QKeySequence::Undo, {}},
+      {FUi->EditCutAction, QKeySequence::Cut, {}},
+      {FUi->EditCopyAction, QKeySequence::Copy, {}},
+      {FUi->EditPasteAction, QKeySequence::Paste, {}},
+      {FUi->EditSelectAllAction, QKeySequence::SelectAll, {}},
+      {FUi->actEditZoomIn,
+       QKeySequence::ZoomIn,
+       {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)}},
+      {FUi->actEditZoomOut, QKeySequence::ZoomOut, {QKeySequence(Qt::CTRL | Qt::Key_Minus)}},
+      {FUi->HelpTopicsAction, QKeySequence::HelpContents, {}},
+  };
+  for (const Keys& keys : table) {
+    QList<QKeySequence> sequences = keys.action->shortcuts();
+    QList<QKeySequence> added = QKeySequence::keyBindings(keys.standard);
+    added.append(QList<QKeySequence>(keys.extras.begin(), keys.extras.end()));
+    for (const QKeySequence& sequence : added)
+      if (!sequence.isEmpty() && !sequences.contains(sequence)) sequences.append(sequence);
+    keys.action->setShortcuts(sequences);
+  }
 }
 
 bool TZINMainForm::IsDatabaseConnected() const {

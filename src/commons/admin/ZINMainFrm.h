@@ -173,6 +173,8 @@ class TZINMainForm : public QMainWindow, public IZINBusinessRollupFormContext {
 
  private:
   void ConnectActions();
+  // Gives the actions the platform's standard keys (see the .cpp's table).
+  void AssignStandardKeys();
   void CloseDataModules();
   void SchemaBeforeExecute();
   void SchemaAfterExecute();

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <deque>
 #include <fstream>
 #include <vector>
@@ -273,6 +274,38 @@ TEST_F(ZINMainFrmZoomTest, AWindowMadeLaterOpensAtTheCurrentZoom) {
   EXPECT_EQ(FormScaler().MainForm(), form_.get());
   EXPECT_EQ(Caption(), "Zoom 110%");
   EXPECT_EQ(form_->minimumSize(), QSize(990, 770));
+}
+
+// The keys a person presses, sent to the shown window as the keyboard sends
+// them: the main keyboard's "=" and "+" and the keypad's, which carry the
+// keypad modifier.
+TEST_F(ZINMainFrmZoomTest, ZoomKeysOfTheMainKeyboardAndTheKeypadStepTheZoom) {
+  ASSERT_TRUE(uitest::ShowActive(*form_));
+  struct Press {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int zoom;
+  };
+  const Press presses[] = {
+      {Qt::Key_Equal, Qt::ControlModifier, 110},
+      {Qt::Key_Plus, Qt::ControlModifier, 120},
+      {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, 130},
+      {Qt::Key_Minus, Qt::ControlModifier, 120},
+      {Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, 110},
+  };
+  for (const Press& press : presses) {
+    SCOPED_TRACE(
+        QKeySequence(QKeyCombination(press.modifiers, press.key)).toString().toStdString());
+    QTest::keyClick(form_.get(), press.key, press.modifiers);
+    EXPECT_EQ(FormScaler().ZoomPercent(), press.zoom);
+  }
+  EXPECT_EQ(Caption(), "Zoom 110%");
+}
+
+TEST_F(ZINMainFrmZoomTest, TheQuitKeyClosesTheWindow) {
+  ASSERT_TRUE(uitest::ShowActive(*form_));
+  QTest::keyClick(form_.get(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_FALSE(form_->isVisible());
 }
 
 TEST(ZINMainFrmContextTest, TheWindowHoldsTheModeOfTheTaskFormsItHosts) {
