@@ -42,6 +42,7 @@
 #include "commons/ui/ZinLockWindow.h"
 #include "commons/ui/ZinProgressFrm.h"
 #include "commons/ui/ZinWelcome3Frm.h"
+#include "commons/ui/ZinWindowGeometry.h"
 #include "commons/utils/PlatformEnvironment.h"
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinOptions.h"
@@ -116,6 +117,7 @@ TZINMainForm::TZINMainForm(QWidget* parent)
   FOriginalApplicationTitle = windowTitle().toStdString();
   FormScaler().InitializeMainForm(this);
   DisplayZoom(FormScaler().ZoomCaption().toStdString());
+  new TZinWindowGeometryKeeper(this);
 }
 
 TZINMainForm::~TZINMainForm() {

@@ -24,6 +24,7 @@
 
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinForms.h"
+#include "commons/ui/ZinWindowGeometry.h"
 #include "commons/utils/PlatformEnvironment.h"
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinFiles.h"
@@ -169,6 +170,7 @@ void TZinLogForm::SetPrinter(Printer printer) { PrinterHook() = std::move(printe
 TZinLogForm::TZinLogForm(QWidget* parent)
     : QDialog(parent), FUi(std::make_unique<Ui::ZinLogForm>()) {
   FUi->setupUi(this);
+  new TZinWindowGeometryKeeper(this);
   QPlainTextEdit* memo = FUi->LogMemo;
   memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   connect(memo, &QWidget::customContextMenuRequested, this, [this, memo](const QPoint& at) {

@@ -4,9 +4,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <deque>
 #include <fstream>
@@ -306,6 +308,23 @@ TEST_F(ZINMainFrmZoomTest, TheQuitKeyClosesTheWindow) {
   ASSERT_TRUE(uitest::ShowActive(*form_));
   QTest::keyClick(form_.get(), Qt::Key_Q, Qt::ControlModifier);
   EXPECT_FALSE(form_->isVisible());
+}
+
+TEST_F(ZINMainFrmZoomTest, TheWindowReopensAtTheSizeAndPlaceItWasClosedAt) {
+  InitializeOptionFiles();
+  // Zoomed out, the window's least size fits the test screen.
+  for (int i = 0; i < 3; ++i) Action(*form_, "actEditZoomOut").trigger();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect left_at(area.topLeft() + QPoint(30, 20), QSize(700, 520));
+  form_->show();
+  form_->setGeometry(left_at);
+  form_->close();
+  form_.reset();
+  form_ = std::make_unique<TZINMainForm>();
+  form_->show();
+  EXPECT_EQ(form_->geometry(), left_at);
+  form_->close();
+  FinalizeOptionFiles();
 }
 
 TEST(ZINMainFrmContextTest, TheWindowHoldsTheModeOfTheTaskFormsItHosts) {
