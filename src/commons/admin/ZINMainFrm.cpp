@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -41,6 +42,7 @@
 #include "commons/ui/ZinLockWindow.h"
 #include "commons/ui/ZinProgressFrm.h"
 #include "commons/ui/ZinWelcome3Frm.h"
+#include "commons/ui/ZinWindowGeometry.h"
 #include "commons/utils/PlatformEnvironment.h"
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinOptions.h"
@@ -105,17 +107,17 @@ TZINMainForm::TZINMainForm(QWidget* parent)
     action->setStatusTip(action->statusTip().replace("<productname>", product));
   }
   ConnectActions();
+  AssignStandardKeys();
   statusBar()->addPermanentWidget(FUi->ZoomLabel);
   if (AppIniOpen() && AppIni().ReadBool("Internet", "DisableUpdates", false))
     FUi->HelpCheckForUpdatesAction->setVisible(false);
   QString title = QApplication::applicationDisplayName();
   setWindowTitle(title);
-  connect(this, &TZINMainForm::ReopenLogin, this, &TZINMainForm::OnReopenLogin,
-          Qt::QueuedConnection);
   FormUpdateUIActionExecute();
   FOriginalApplicationTitle = windowTitle().toStdString();
   FormScaler().InitializeMainForm(this);
   DisplayZoom(FormScaler().ZoomCaption().toStdString());
+  new TZinWindowGeometryKeeper(this);
 }
 
 TZINMainForm::~TZINMainForm() {
@@ -195,6 +197,43 @@ void TZINMainForm::ConnectActions() {
   on(FUi->HelpTopicsAction, [this] { HelpTopicsActionExecute(); });
 }
 
+void TZINMainForm::AssignStandardKeys() {
+  // The .ui cannot name a platform's standard key, so they are given here;
+  // an action keeps the keys its .ui declares (the keypad zoom keys) and
+  // gains the listed extras, which a platform's bindings may lack: "=" is the
+  // "+" key without Shift on most layouts, and a platform on the Windows key
+  // scheme (the offscreen one among them) names no quit key, where every
+  // Linux desktop's scheme has Ctrl+Q.
+  struct Keys {
+    QAction* action;
+    QKeySequence::StandardKey standard;
+    std::vector<QKeySequence> extras;
+  };
+  const Keys table[] = {
+      {FUi->FileOpenAction, QKeySequence::Open, {}},
+      {FUi->FileCloseAction, QKeySequence::Close, {}},
+      {FUi->FileExitAction, QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}},
+      {FUi->EditUndoAction, QKeySequence::Undo, {}},
+      {FUi->EditCutAction, QKeySequence::Cut, {}},
+      {FUi->EditCopyAction, QKeySequence::Copy, {}},
+      {FUi->EditPasteAction, QKeySequence::Paste, {}},
+      {FUi->EditSelectAllAction, QKeySequence::SelectAll, {}},
+      {FUi->actEditZoomIn,
+       QKeySequence::ZoomIn,
+       {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)}},
+      {FUi->actEditZoomOut, QKeySequence::ZoomOut, {QKeySequence(Qt::CTRL | Qt::Key_Minus)}},
+      {FUi->HelpTopicsAction, QKeySequence::HelpContents, {}},
+  };
+  for (const Keys& keys : table) {
+    QList<QKeySequence> sequences = keys.action->shortcuts();
+    QList<QKeySequence> added = QKeySequence::keyBindings(keys.standard);
+    added.append(QList<QKeySequence>(keys.extras.begin(), keys.extras.end()));
+    for (const QKeySequence& sequence : added)
+      if (!sequence.isEmpty() && !sequences.contains(sequence)) sequences.append(sequence);
+    keys.action->setShortcuts(sequences);
+  }
+}
+
 bool TZINMainForm::IsDatabaseConnected() const {
   return FDataModule && FDataModule->IBDatabase().Connected();
 }
@@ -246,30 +285,43 @@ bool TZINMainForm::SkipSchemaManagerKeysHeld() const {
 void TZINMainForm::FileOpenActionExecute() {
   Execute(FUi->FileCloseAction);
   FFileOpenAction = true;
-  FParamsList.Clear();
+  // Every refusal (a wrong password, no security group, a right the database
+  // withholds, a schema this user may not bring up to date) asks again, so
+  // the person never faces an empty window; only Cancel ends the loop.
   for (;;) {
+    FParamsList.Clear();
+    LoginAnswer answer = ShowLoginDialog(FLoginForUpdates);
+    FParamsList.Assign(answer.params);
+    if (FParamsList.Count() == 0) break;
     try {
-      LoginAnswer answer = ShowLoginDialog(FLoginForUpdates);
-      FParamsList.Assign(answer.params);
-      if (FParamsList.Count() == 0) break;
       HourglassCursor hourglass;
       BeforeOpenDatabase();
       const bool use_schema_manager = !SkipSchemaManagerKeysHeld();
       FloginAsSysDba = answer.login_as_sysdba;
       FLoginForUpdates = answer.login_for_updates;
       OpenDatabase(use_schema_manager);
-      if (IsDatabaseConnected()) AfterFileOpen();
-      break;
-    } catch (const ibx::EIBInterBaseError& e) {
-      // A wrong password or an unreachable database: say so and ask again.
-      HandleApplicationException(e);
-    } catch (const meta::EZinUpdatePasswordException& e) {
+      if (IsDatabaseConnected()) {
+        AfterFileOpen();
+        break;
+      }
+    } catch (const rtl::EAbort&) {
+      // The refusal was told where it was decided (the schema question).
+    } catch (const std::exception& e) {
       HandleApplicationException(e);
     } catch (...) {
       FormUpdateUIActionExecute();
       throw;
     }
+    // Whatever half opened goes before the next log-in, keeping its mode.
+    if (IsDatabaseConnected()) {
+      const bool for_updates = FLoginForUpdates;
+      FileCloseActionExecute();
+      FLoginForUpdates = for_updates;
+    }
   }
+  // Cancelled: closed, as after File > Close.
+  FParamsList.Clear();
+  FLoginForUpdates = false;
   FormUpdateUIActionExecute();
 }
 
@@ -371,8 +423,8 @@ void TZINMainForm::AllowApplySchemaUpdates(TZinIbxDataModule* sender, bool& allo
   if (!administrator) {
     allow = false;
     FLoginForUpdates = true;
+    // The log-in loop asks again, now for the upgrade account.
     ShowMessageDialog(text, TMsgDlgType::mtConfirmation, TMsgDlgButtons{TMsgDlgBtn::mbOK});
-    emit ReopenLogin(false);
     return;
   }
   // A database made a moment ago is brought up to date without asking.
@@ -382,11 +434,6 @@ void TZINMainForm::AllowApplySchemaUpdates(TZinIbxDataModule* sender, bool& allo
 }
 
 void TZINMainForm::TriggerFileOpen() { FUi->FileOpenAction->trigger(); }
-
-void TZINMainForm::OnReopenLogin(bool leave_update_mode) {
-  FLoginForUpdates = !leave_update_mode;
-  FUi->FileOpenAction->trigger();
-}
 
 void TZINMainForm::SchemaBeforeExecute() {
   delete FProgressForm;

@@ -110,6 +110,8 @@ class TZINMainForm : public QMainWindow, public IZINBusinessRollupFormContext {
   void SetStartupDatabase(std::string path) { FStartupDatabase = std::move(path); }
 
   // Action handlers (also run from code; a disabled action does nothing).
+  // File > Open shows the log-in until a database opens or the person
+  // cancels; each refusal is shown and the log-in comes back.
   void FileOpenActionExecute();
   void FileCloseActionExecute();
   void FileNewActionExecute();
@@ -129,10 +131,6 @@ class TZINMainForm : public QMainWindow, public IZINBusinessRollupFormContext {
   virtual bool IsDatabaseConnected() const;
   // The program's help file: its path with ".chm" when that exists, else ".hlp".
   static std::string HelpFileName();
-
- signals:
-  // Reopens the log-in dialog, in update mode unless `leave_update_mode`.
-  void ReopenLogin(bool leave_update_mode);
 
  protected:
   virtual void PerformBackupAndRestore(TZinIbxDataModule* sender, bool& allow);
@@ -175,8 +173,9 @@ class TZINMainForm : public QMainWindow, public IZINBusinessRollupFormContext {
 
  private:
   void ConnectActions();
+  // Gives the actions the platform's standard keys (see the .cpp's table).
+  void AssignStandardKeys();
   void CloseDataModules();
-  void OnReopenLogin(bool leave_update_mode);
   void SchemaBeforeExecute();
   void SchemaAfterExecute();
   // Runs a zoom command of the scaler and shows its caption.

@@ -173,28 +173,52 @@ void TZINNewDatabaseForm::accept() {
     return;
   }
   FData->OperatorPassword = FUi->edtOperatorPassword->text().toStdString();
+  try {
+    CreateDatabase();
+  } catch (const std::exception& e) {
+    // The wizard stays on its page with everything typed, so the person can
+    // mend what the error names and finish again.
+    HandleApplicationException(e);
+    return;
+  }
   QDialog::accept();
 }
 
-int TZINNewDatabaseForm::OpenData(rtl::TStringList& params) {
+void TZINNewDatabaseForm::CreateDatabase() {
+  if (FCreated) return;
   HourglassCursor hourglass;
-  FUi->edtDataBaseName->setEnabled(false);
-  btnFinish->setEnabled(false);
-  btnCancel->setEnabled(false);
+  const auto set_enabled = [this](bool enabled) {
+    FUi->edtDataBaseName->setEnabled(enabled);
+    btnFinish->setEnabled(enabled);
+    btnCancel->setEnabled(enabled);
+  };
+  set_enabled(false);
   const std::string name = rtl::Trim(FUi->edtDataBaseName->text().toStdString());
-  auto& aliases = meta::DbAliasService();
-  aliases.SetServerName(FUi->ServersComboBox->currentText().toStdString());
-  aliases.CreateDatabase(name);
-  auto& os = meta::OsOptionsService();
-  os.SetServerName(aliases.ServerName());
-  params.Clear();
-  params.Add("DATABASENAME=" +
-             meta::ServerDatabaseName(aliases.StoredServerName(), aliases.AliasPath(name)));
-  params.Add("USERNAME=" + std::string(meta::TZinOsOptionsService::FirebirdSysdba));
-  params.Add("PASSWORD=" + os.FirebirdSysdbaPassword);
-  params.Add("ALIASNAME=" + name);
-  params.Add("ALIASHOST=" + aliases.ServerName());
-  params.Add("ALIASHOSTNAME=" + aliases.ServerName() + ":" + name);
+  try {
+    auto& aliases = meta::DbAliasService();
+    aliases.SetServerName(FUi->ServersComboBox->currentText().toStdString());
+    aliases.CreateDatabase(name);
+    auto& os = meta::OsOptionsService();
+    os.SetServerName(aliases.ServerName());
+    FCreatedParams.Clear();
+    FCreatedParams.Add("DATABASENAME=" + meta::ServerDatabaseName(aliases.StoredServerName(),
+                                                                  aliases.AliasPath(name)));
+    FCreatedParams.Add("USERNAME=" + std::string(meta::TZinOsOptionsService::FirebirdSysdba));
+    FCreatedParams.Add("PASSWORD=" + os.FirebirdSysdbaPassword);
+    FCreatedParams.Add("ALIASNAME=" + name);
+    FCreatedParams.Add("ALIASHOST=" + aliases.ServerName());
+    FCreatedParams.Add("ALIASHOSTNAME=" + aliases.ServerName() + ":" + name);
+  } catch (...) {
+    set_enabled(true);
+    FormUpdateUIActionExecute();
+    throw;
+  }
+  FCreated = true;
+}
+
+int TZINNewDatabaseForm::OpenData(rtl::TStringList& params) {
+  CreateDatabase();
+  params.Assign(FCreatedParams);
   return 1;
 }
 

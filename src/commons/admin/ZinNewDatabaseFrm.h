@@ -1,8 +1,9 @@
 // The "Create a New Database" wizard: the first page names the server, the
 // database and the organisation; the second sets up the application users
-// and their groups (the users frame). When it closes with OK the main window
-// calls OpenData (creates the database and its alias and gives the
-// parameters to open it with), opens the database, then SaveUsers. Every user
+// and their groups (the users frame). Finish creates the database and its
+// alias; when that fails the wizard stays open with everything typed. When
+// it closes with OK the main window calls OpenData (the parameters to open
+// the new database with), opens the database, then SaveUsers. Every user
 // new to the server needs a password typed here, and so does the operator
 // account when the server has none yet: the wizard finishes only then.
 // UI thread only.
@@ -33,8 +34,9 @@ class TZINNewDatabaseForm : public TZinNoGraphicWizardForm {
   bool ImportDOSData() const;
   // Chooses between creating a database and importing one.
   void SetCreateNew(bool create_new);
-  // Creates the database on the chosen server; `params` then holds
-  // DATABASENAME, USERNAME, PASSWORD and the alias lines. Returns 1. Errors propagate.
+  // The parameters of the database the wizard created (creating it first
+  // when Finish has not): DATABASENAME, USERNAME, PASSWORD and the alias
+  // lines. Returns 1. Errors propagate.
   int OpenData(rtl::TStringList& params);
   // Writes the users and groups into the database `connection` has open.
   void SaveUsers(TZinIbxDataModule& connection);
@@ -49,16 +51,23 @@ class TZINNewDatabaseForm : public TZinNoGraphicWizardForm {
 
  protected:
   void PageChanging(QWidget* current_page, QWidget* new_page, bool& cancel) override;
+  // Finish: checks the operator's passwords, then creates the database; a
+  // failure is shown and the wizard stays open with everything typed.
   void accept() override;
   virtual void AfterSaveUsers() {}
   virtual void SaveOrganizationName(const std::string& /*organization*/) {}
 
  private:
   void BrowseForServer();
+  // Creates the database on the chosen server once and keeps its
+  // parameters; the controls it locks come back when it fails. Errors propagate.
+  void CreateDatabase();
 
   std::unique_ptr<Ui::ZINNewDatabaseForm> FUi;
   std::unique_ptr<TZinNewDatabaseDataModule> FData;
   std::string FLoadedServer;
+  rtl::TStringList FCreatedParams;
+  bool FCreated = false;
 };
 
 // How the wizard is shown (modally by default); tests fill it instead.

@@ -26,6 +26,7 @@
 
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinForms.h"
+#include "commons/ui/ZinWindowGeometry.h"
 #include "commons/utils/PlatformEnvironment.h"
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinFiles.h"
@@ -178,6 +179,7 @@ void TZinLogForm::SetDraftOpener(DraftOpener opener) { DraftOpenerHook() = std::
 TZinLogForm::TZinLogForm(QWidget* parent)
     : QDialog(parent), FUi(std::make_unique<Ui::ZinLogForm>()) {
   FUi->setupUi(this);
+  new TZinWindowGeometryKeeper(this);
   QPlainTextEdit* memo = FUi->LogMemo;
   memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   connect(memo, &QWidget::customContextMenuRequested, this, [this, memo](const QPoint& at) {

@@ -1,6 +1,7 @@
 #include "commons/ui/ZinGridMemoEditFrm.h"
 
 #include "commons/ui/ZINGridDateFrm.h"
+#include "commons/ui/ZinWindowGeometry.h"
 #include "rtl/SysUtils.h"
 #include "ui_ZinGridMemoEditFrm.h"
 
@@ -11,6 +12,7 @@ TZinGridMemoEditForm::TZinGridMemoEditForm(QWidget* parent)
                           Qt::WindowCloseButtonHint),
       FUi(std::make_unique<Ui::ZinGridMemoEditForm>()) {
   FUi->setupUi(this);
+  new TZinWindowGeometryKeeper(this);
   connect(FUi->btnOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(FUi->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

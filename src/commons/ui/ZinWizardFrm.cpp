@@ -7,10 +7,14 @@
 #include <QVBoxLayout>
 
 #include "commons/ui/ZinExceptionHandler.h"
+#include "commons/ui/ZinWindowGeometry.h"
 
 namespace zin {
 
 TZinNoGraphicWizardForm::TZinNoGraphicWizardForm(QWidget* parent) : QDialog(parent) {
+  // The wizards' pages are laid out to grow: each opens at the size and
+  // place the person last gave it.
+  new TZinWindowGeometryKeeper(this);
   pgcWizard = new QStackedWidget(this);
   pgcWizard->setObjectName("pgcWizard");
   bvlBottom = new QFrame(this);
@@ -49,7 +53,8 @@ void TZinNoGraphicWizardForm::SetDesignCaption(const std::string& caption) {
   setWindowTitle(QString::fromStdString(caption));
 }
 
-QWidget* TZinNoGraphicWizardForm::AddPage(const std::string& object_name, const std::string& caption) {
+QWidget* TZinNoGraphicWizardForm::AddPage(const std::string& object_name,
+                                          const std::string& caption) {
   auto* page = new QWidget(pgcWizard);
   page->setObjectName(QString::fromStdString(object_name));
   page->setWindowTitle(QString::fromStdString(caption));

@@ -4,9 +4,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QTest>
 #include <deque>
 #include <fstream>
 #include <vector>
@@ -88,6 +91,18 @@ class ZINMainFrmLoginTest : public testsupport::DatabaseTest {
   // another test process's embedded engine may hold.
   testsupport::SecurityDatabaseLock security_lock_;
   std::string folder_;
+  // Closed as after File > Close: nothing open, the window's own title,
+  // File > Open offered and the next log-in an ordinary one.
+  void ExpectClosed() const {
+    EXPECT_FALSE(form_->IsDatabaseConnected());
+    EXPECT_EQ(form_->windowTitle().toStdString(), form_->OriginalApplicationTitle());
+    EXPECT_TRUE(Action(*form_, "FileOpenAction").isEnabled());
+    EXPECT_FALSE(Action(*form_, "FileCloseAction").isEnabled());
+    EXPECT_FALSE(form_->LoginForUpdates());
+    EXPECT_TRUE(form_->ParamsList().Count() == 0);
+    EXPECT_EQ(CursorStackDepth(), 0);
+  }
+
   std::unique_ptr<TestMainForm> form_;
   ScopedRecordingDialogs dialogs_;
 };
@@ -120,17 +135,29 @@ TEST_F(ZINMainFrmLoginTest, ADatabaseErrorShowsTheErrorAndAsksAgain) {
   EXPECT_EQ(form_->windowTitle().toStdString(), form_->OriginalApplicationTitle());
 }
 
-TEST_F(ZINMainFrmLoginTest, AUserOutsideEveryGroupIsTurnedAway) {
+TEST_F(ZINMainFrmLoginTest, AUserOutsideEveryGroupIsRefusedAndAskedAgain) {
   form_->skip_schema_manager = true;
   form_->answers.push_back(Login("nobody", DatabasePath()));
+  form_->answers.push_back(Login("sysdba", DatabasePath()));
   form_->FileOpenActionExecute();
-  EXPECT_FALSE(form_->IsDatabaseConnected());
+  EXPECT_EQ(form_->logins_for_updates.size(), 2u);
+  ASSERT_EQ(dialogs_->Count(), 1);
   EXPECT_EQ(dialogs_->LastText(),
             "Your user name has not been assigned to a Security Group.\nPlease contact your System "
             "Administrator.");
+  EXPECT_TRUE(form_->IsDatabaseConnected());
+  form_->FileCloseActionExecute();
 }
 
-TEST_F(ZINMainFrmLoginTest, ANonAdministratorOnAnOldSchemaIsSentToTheUpgradeLogin) {
+TEST_F(ZINMainFrmLoginTest, CancelAfterARefusalLeavesTheWindowClosedWithOpenOffered) {
+  form_->skip_schema_manager = true;
+  form_->answers.push_back(Login("nobody", DatabasePath()));
+  form_->FileOpenActionExecute();
+  EXPECT_EQ(form_->logins_for_updates.size(), 2u);
+  ExpectClosed();
+}
+
+TEST_F(ZINMainFrmLoginTest, ANonAdministratorOnAnOldSchemaIsAskedForTheUpgradeLogin) {
   form_->AppSchemaID = "T";
   form_->CheckAuthentication = false;
   SchemaScript(3);
@@ -142,18 +169,18 @@ TEST_F(ZINMainFrmLoginTest, ANonAdministratorOnAnOldSchemaIsSentToTheUpgradeLogi
 
   SchemaScript(5);
   dialogs_->Clear();
+  form_->logins_for_updates.clear();
   form_->answers.push_back(Login("bob", DatabasePath()));
-  EXPECT_THROW(form_->FileOpenActionExecute(), rtl::EAbort);
-  EXPECT_FALSE(form_->IsDatabaseConnected());
-  EXPECT_TRUE(form_->LoginForUpdates());
+  form_->FileOpenActionExecute();
   EXPECT_EQ(
       dialogs_->LastText(),
       "Your data must be updated from revision 3 to revision 5 before it can be used within this "
       "application.\n\nPlease login as UPGRADE to update your data.");
-  // The log-in comes back by itself, in update mode.
+  // The log-in came back at once, in update mode; it was cancelled.
+  EXPECT_EQ(form_->logins_for_updates, (std::vector<bool>{false, true}));
+  ExpectClosed();
   QApplication::processEvents();
-  ASSERT_EQ(form_->logins_for_updates.size(), 3u);
-  EXPECT_TRUE(form_->logins_for_updates.back());
+  EXPECT_EQ(form_->logins_for_updates.size(), 2u) << "no second log-in queued behind the first";
 }
 
 }  // namespace
@@ -249,6 +276,55 @@ TEST_F(ZINMainFrmZoomTest, AWindowMadeLaterOpensAtTheCurrentZoom) {
   EXPECT_EQ(FormScaler().MainForm(), form_.get());
   EXPECT_EQ(Caption(), "Zoom 110%");
   EXPECT_EQ(form_->minimumSize(), QSize(990, 770));
+}
+
+// The keys a person presses, sent to the shown window as the keyboard sends
+// them: the main keyboard's "=" and "+" and the keypad's, which carry the
+// keypad modifier.
+TEST_F(ZINMainFrmZoomTest, ZoomKeysOfTheMainKeyboardAndTheKeypadStepTheZoom) {
+  ASSERT_TRUE(uitest::ShowActive(*form_));
+  struct Press {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int zoom;
+  };
+  const Press presses[] = {
+      {Qt::Key_Equal, Qt::ControlModifier, 110},
+      {Qt::Key_Plus, Qt::ControlModifier, 120},
+      {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, 130},
+      {Qt::Key_Minus, Qt::ControlModifier, 120},
+      {Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, 110},
+  };
+  for (const Press& press : presses) {
+    SCOPED_TRACE(
+        QKeySequence(QKeyCombination(press.modifiers, press.key)).toString().toStdString());
+    QTest::keyClick(form_.get(), press.key, press.modifiers);
+    EXPECT_EQ(FormScaler().ZoomPercent(), press.zoom);
+  }
+  EXPECT_EQ(Caption(), "Zoom 110%");
+}
+
+TEST_F(ZINMainFrmZoomTest, TheQuitKeyClosesTheWindow) {
+  ASSERT_TRUE(uitest::ShowActive(*form_));
+  QTest::keyClick(form_.get(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_FALSE(form_->isVisible());
+}
+
+TEST_F(ZINMainFrmZoomTest, TheWindowReopensAtTheSizeAndPlaceItWasClosedAt) {
+  InitializeOptionFiles();
+  // Zoomed out, the window's least size fits the test screen.
+  for (int i = 0; i < 3; ++i) Action(*form_, "actEditZoomOut").trigger();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect left_at(area.topLeft() + QPoint(30, 20), QSize(700, 520));
+  form_->show();
+  form_->setGeometry(left_at);
+  form_->close();
+  form_.reset();
+  form_ = std::make_unique<TZINMainForm>();
+  form_->show();
+  EXPECT_EQ(form_->geometry(), left_at);
+  form_->close();
+  FinalizeOptionFiles();
 }
 
 TEST(ZINMainFrmContextTest, TheWindowHoldsTheModeOfTheTaskFormsItHosts) {

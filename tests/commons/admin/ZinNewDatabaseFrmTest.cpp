@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <filesystem>
+#include <fstream>
 
 #include "commons/metadata/MetadataTestSupport.h"
 #include "commons/ui/UITestSupport.h"
@@ -133,6 +134,41 @@ TEST_F(ZinNewDatabaseWizardTest, ServerUsersNeedNoPasswordButANewOperatorAccount
   Child<QPushButton>(Form(), "btnFinish").click();
   EXPECT_EQ(Form().result(), QDialog::Accepted);
   EXPECT_EQ(Form().Data().OperatorPassword, "Op-1");
+}
+
+TEST_F(ZinNewDatabaseWizardTest, AFailedCreationKeepsTheWizardOnItsPageWithWhatWasTyped) {
+  // A stray file where the new database would go makes the creation fail.
+  const std::string stray = Root("common/kestal/firebird/Oak Hill.fdb");
+  std::filesystem::create_directories(std::filesystem::path(stray).parent_path());
+  std::ofstream(stray) << "not a database";
+  server_users_ = {User("SYSDBA"), User("ANN", "Ann")};
+  Child<QLineEdit>(Form(), "edtOrganization").setText("Oak Hill Cemetery");
+  ToUserPage();
+  Form().Data().Tables().memberships.emplace_back("ANN", "QVDESK_STAFF");
+  Child<QLineEdit>(Form(), "edtOperatorPassword").setText("Op-1");
+  Child<QLineEdit>(Form(), "edtOperatorConfirm").setText("Op-1");
+  Child<QPushButton>(Form(), "btnFinish").click();
+
+  EXPECT_EQ(Form().result(), QDialog::Rejected);
+  EXPECT_EQ(dialogs_->Count(), 1) << "the error is shown";
+  EXPECT_EQ(Form().ActivePage(), &Child<QWidget>(Form(), "UserTabSheet"));
+  EXPECT_EQ(Child<QLineEdit>(Form(), "edtDataBaseName").text(), "Oak Hill");
+  EXPECT_EQ(Child<QLineEdit>(Form(), "edtOrganization").text(), "Oak Hill Cemetery");
+  EXPECT_EQ(Child<QLineEdit>(Form(), "edtOperatorPassword").text(), "Op-1");
+  EXPECT_EQ(Form().Data().Tables().memberships.size(), 1u);
+  for (const char* control : {"edtDataBaseName", "btnFinish", "btnCancel"}) {
+    SCOPED_TRACE(control);
+    EXPECT_TRUE(Child<QWidget>(Form(), control).isEnabled());
+  }
+
+  // Mended, the same Finish creates the database the main window then opens.
+  std::filesystem::remove(stray);
+  Child<QPushButton>(Form(), "btnFinish").click();
+  EXPECT_EQ(Form().result(), QDialog::Accepted);
+  rtl::TStringList params;
+  EXPECT_EQ(Form().OpenData(params), 1);
+  EXPECT_EQ(params.Values("DATABASENAME"), stray);
+  EXPECT_EQ(testsupport::ScalarOn(stray, "select MON$PAGE_SIZE from MON$DATABASE"), 8192);
 }
 
 TEST_F(ZinNewDatabaseWizardTest, UsersGoneFromTheServerLeaveTheListWithTheirGroups) {
