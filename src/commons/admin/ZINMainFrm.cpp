@@ -30,6 +30,7 @@
 #include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/ibx/IBErrors.h"
 #include "commons/metadata/ZinKestalMetadataServices.h"
+#include "commons/metadata/ZinMetadataDatabaseMaker.h"
 #include "commons/metadata/ZinMetadataINIFiles.h"
 #include "commons/metadata/ZinMetadataSettings.h"
 #include "commons/metadata/ZinPatchFinder.h"
@@ -487,6 +488,8 @@ void TZINMainForm::FileCloseActionExecute() {
 }
 
 void TZINMainForm::FileNewActionExecute() {
+  // The wizard registers the new database on the metadata database.
+  meta::EnsureLocalMetadataDatabase();
   Execute(FUi->FileCloseAction);
   auto found =
       FileNewForms().find(AppIniString("General", "FileNewFormClass", "TZINNewDatabaseForm"));
@@ -598,15 +601,36 @@ bool TZINMainForm::MaintenanceAvailable(QAction* action) const {
   return action == FUi->FileMaintBackupAction || action == FUi->actFileMaintDataOptimize;
 }
 
+std::string TZINMainForm::MaintenanceAlias() {
+  if (!FDataModule) return {};
+  meta::EnsureLocalMetadataDatabase();
+  std::string alias = FParamsList.Values("ALIASNAME");
+  const std::string host = FParamsList.Values("ALIASHOST");
+  const std::string path = FParamsList.Values("DATABASENAME");
+  const bool local = host == meta::kLocalServerDisplay || meta::IsLocalServer(host);
+  if (!local || !std::filesystem::path(path).is_absolute()) return alias;
+  // The archive services know databases by alias only.
+  const std::string registered =
+      meta::RegisterLocalDatabase(meta::DbAliasService().Suite(), alias, path);
+  if (registered != alias) {
+    FParamsList.SetValues("ALIASNAME", registered);
+    FParamsList.SetValues("ALIASHOSTNAME", host + ":" + registered);
+  }
+  meta::DbAliasService().SetServerName(meta::kLocalServer);
+  meta::DbAliasService().ReloadAliases();
+  return registered;
+}
+
 void TZINMainForm::MaintenanceBackup() {
   TZinKestalMetadataBackupForm form(this);
-  form.AliasName = FParamsList.Values("ALIASNAME");
+  form.AliasName = MaintenanceAlias();
   form.ServerName = FParamsList.Values("ALIASHOST");
   form.UserName = FParamsList.Values("USERNAME");
   form.exec();
 }
 
 void TZINMainForm::MaintenanceRestore() {
+  meta::EnsureLocalMetadataDatabase();
   const auto folder = std::filesystem::current_path();
   bool ok = false;
   try {
@@ -622,8 +646,9 @@ void TZINMainForm::MaintenanceRestore() {
 
 void TZINMainForm::MaintenanceOptimize() {
   if (!FDataModule) return;
+  const std::string alias = MaintenanceAlias();
   TFormOptions options;
-  options.BackupAlias = FDataModule->CurrentOpenedAliasName();
+  options.BackupAlias = alias;
   options.FromMenu = true;
   FileCloseActionExecute();
   try {

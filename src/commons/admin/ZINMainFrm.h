@@ -165,6 +165,11 @@ class TZINMainForm : public QMainWindow, public IZINBusinessRollupFormContext {
   virtual void MaintenanceBackup();
   virtual void MaintenanceRestore();
   virtual void MaintenanceOptimize();
+  // The alias the maintenance actions work on for the open database. Makes
+  // the local metadata database when it is missing, and registers a local
+  // database opened by its file path as an alias of the local server (the
+  // parameters then name that alias). Empty when no database is open.
+  std::string MaintenanceAlias();
   virtual void HelpWelcomeActionExecute();
   virtual void HelpCheckForUpdatesActionExecute();
   virtual void HelpTopicsActionExecute();
