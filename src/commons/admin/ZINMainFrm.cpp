@@ -22,6 +22,7 @@
 #include "commons/admin/ZinIbxBackupRestoreWizardFrm.h"
 #include "commons/admin/ZinIbxConnectFrm.h"
 #include "commons/admin/ZinKestalMetadataBackupFrm.h"
+#include "commons/admin/ZinMaintenanceQuestions.h"
 #include "commons/admin/ZinNewDatabaseFrm.h"
 #include "commons/admin/ZinPatchFinderWizardFrm.h"
 #include "commons/admin/ZinRunSQLScriptWizardFrm.h"
@@ -127,9 +128,7 @@ TZINMainForm::~TZINMainForm() {
   }
 }
 
-bool TZINMainForm::CanPerformRestore() const {
-  return meta::FirebirdServerExists() && !IsDatabaseConnected();
-}
+bool TZINMainForm::CanPerformRestore() const { return meta::FirebirdServerExists(); }
 
 void TZINMainForm::BRAskQuestion(rtl::TObject*, const std::string& question,
                                  const TMsgDlgButtons& buttons, int& result) {
@@ -488,6 +487,9 @@ void TZINMainForm::FileCloseActionExecute() {
 }
 
 void TZINMainForm::FileNewActionExecute() {
+  if (IsDatabaseConnected() &&
+      !AskCloseDatabase(FParamsList.Values("ALIASNAME"), "create a new database"))
+    return;
   // The wizard registers the new database on the metadata database.
   meta::EnsureLocalMetadataDatabase();
   Execute(FUi->FileCloseAction);
@@ -596,7 +598,6 @@ void TZINMainForm::FileMaintRunSQLScriptActionExecute() {
 }
 
 bool TZINMainForm::MaintenanceAvailable(QAction* action) const {
-  // A restore replaces a database file: only while no database is open here.
   if (action == FUi->FileMaintRestoreAction) return CanPerformRestore();
   return action == FUi->FileMaintBackupAction || action == FUi->actFileMaintDataOptimize;
 }
@@ -631,22 +632,45 @@ void TZINMainForm::MaintenanceBackup() {
 
 void TZINMainForm::MaintenanceRestore() {
   meta::EnsureLocalMetadataDatabase();
+  const std::string open_alias = MaintenanceAlias();
+  const std::string open_host = FParamsList.Values("ALIASHOST");
+  const auto same_server = [](const std::string& a, const std::string& b) {
+    const auto stored = [](const std::string& name) {
+      return name == meta::kLocalServerDisplay || meta::IsLocalServer(name) ? std::string() : name;
+    };
+    return stored(a) == stored(b);
+  };
+  // The open database is closed only once the person agreed to replace it.
+  bool closed = false;
+  const auto close_open = [&](const std::string& server, const std::string& alias) {
+    if (!open_alias.empty() && alias == open_alias && same_server(server, open_host) &&
+        IsDatabaseConnected()) {
+      FileCloseActionExecute();
+      closed = true;
+    }
+  };
   const auto folder = std::filesystem::current_path();
   bool ok = false;
   try {
-    ok = ShowModalAndRelease(
-        [this] { return std::make_unique<TZinKestalMetadataRestoreForm>(this); });
+    ok = ShowModalAndRelease([this, &close_open] {
+      auto form = std::make_unique<TZinKestalMetadataRestoreForm>(this);
+      form->SetBeforeRestore(close_open);
+      return form;
+    });
   } catch (...) {
     std::filesystem::current_path(folder);
+    if (closed) FileOpenActionExecute();
     throw;
   }
   std::filesystem::current_path(folder);
+  if (closed) FileOpenActionExecute();
   if (ok) FormUpdateUIActionExecute();
 }
 
 void TZINMainForm::MaintenanceOptimize() {
   if (!FDataModule) return;
   const std::string alias = MaintenanceAlias();
+  if (!AskCloseDatabase(alias, "optimise it")) return;
   TFormOptions options;
   options.BackupAlias = alias;
   options.FromMenu = true;

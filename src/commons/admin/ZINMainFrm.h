@@ -88,7 +88,8 @@ class TZINMainForm : public QMainWindow, public IZINBusinessRollupFormContext {
   bool SecondaryFormsLoaded() const { return GetSecondaryFormsLoaded(); }
   // Whether "Check for Upgrade" may run: always in the base.
   virtual bool CanCheckforUpdates() const { return true; }
-  // A restore needs a database server on this machine and no open database.
+  // A restore needs a database server on this machine; with a database open
+  // it asks first and closes it only when the person agrees.
   bool CanPerformRestore() const;
   // Stored for the derived window; the base does not read it.
   std::string MinimumSecurityRight;
