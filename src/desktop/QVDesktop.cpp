@@ -1,11 +1,13 @@
 // The desktop program: QVDesktop [database file]. It opens the option files,
 // installs the cemetery exception handler, shows the main window and starts
 // the log-in. A database file given on the command line is opened when the
-// log-in names no registered database.
+// log-in names no registered database. On a machine with no metadata
+// database it makes one first.
 #include <QApplication>
 #include <QTimer>
 #include <filesystem>
 
+#include "commons/metadata/ZinMetadataDatabaseMaker.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinExceptionHandler.h"
 #include "commons/utils/ZinOptions.h"
@@ -46,6 +48,13 @@ int main(int argc, char** argv) {
   InitializeOptionFiles();
   TCEMExceptionHandler handler;
   SetApplicationExceptionHandler(&handler);
+  // The first run on a machine: the metadata database holds the aliases,
+  // folders and archives that backup, restore and new databases need.
+  try {
+    meta::EnsureLocalMetadataDatabase();
+  } catch (const std::exception& e) {
+    HandleApplicationException(e);
+  }
   int result = 0;
   {
     TQVMainForm form;

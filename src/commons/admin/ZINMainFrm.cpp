@@ -23,6 +23,7 @@
 #include "commons/admin/ZinIbxBackupRestoreWizardFrm.h"
 #include "commons/admin/ZinIbxConnectFrm.h"
 #include "commons/admin/ZinKestalMetadataBackupFrm.h"
+#include "commons/admin/ZinMaintenanceQuestions.h"
 #include "commons/admin/ZinNewDatabaseFrm.h"
 #include "commons/admin/ZinPatchFinderWizardFrm.h"
 #include "commons/admin/ZinRunSQLScriptWizardFrm.h"
@@ -31,6 +32,7 @@
 #include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/ibx/IBErrors.h"
 #include "commons/metadata/ZinKestalMetadataServices.h"
+#include "commons/metadata/ZinMetadataDatabaseMaker.h"
 #include "commons/metadata/ZinMetadataINIFiles.h"
 #include "commons/metadata/ZinMetadataSettings.h"
 #include "commons/metadata/ZinPatchFinder.h"
@@ -128,9 +130,7 @@ TZINMainForm::~TZINMainForm() {
   }
 }
 
-bool TZINMainForm::CanPerformRestore() const {
-  return meta::FirebirdServerExists() && !IsDatabaseConnected();
-}
+bool TZINMainForm::CanPerformRestore() const { return meta::FirebirdServerExists(); }
 
 void TZINMainForm::BRAskQuestion(rtl::TObject*, const std::string& question,
                                  const TMsgDlgButtons& buttons, int& result) {
@@ -534,6 +534,11 @@ void TZINMainForm::FileCloseActionExecute() {
 }
 
 void TZINMainForm::FileNewActionExecute() {
+  if (IsDatabaseConnected() &&
+      !AskCloseDatabase(FParamsList.Values("ALIASNAME"), "create a new database"))
+    return;
+  // The wizard registers the new database on the metadata database.
+  meta::EnsureLocalMetadataDatabase();
   Execute(FUi->FileCloseAction);
   auto found =
       FileNewForms().find(AppIniString("General", "FileNewFormClass", "TZINNewDatabaseForm"));
@@ -640,37 +645,81 @@ void TZINMainForm::FileMaintRunSQLScriptActionExecute() {
 }
 
 bool TZINMainForm::MaintenanceAvailable(QAction* action) const {
-  // A restore replaces a database file: only while no database is open here.
   if (action == FUi->FileMaintRestoreAction) return CanPerformRestore();
   return action == FUi->FileMaintBackupAction || action == FUi->actFileMaintDataOptimize;
 }
 
+std::string TZINMainForm::MaintenanceAlias() {
+  if (!FDataModule) return {};
+  meta::EnsureLocalMetadataDatabase();
+  std::string alias = FParamsList.Values("ALIASNAME");
+  const std::string host = FParamsList.Values("ALIASHOST");
+  const std::string path = FParamsList.Values("DATABASENAME");
+  const bool local = host == meta::kLocalServerDisplay || meta::IsLocalServer(host);
+  if (!local || !std::filesystem::path(path).is_absolute()) return alias;
+  // The archive services know databases by alias only.
+  const std::string registered =
+      meta::RegisterLocalDatabase(meta::DbAliasService().Suite(), alias, path);
+  if (registered != alias) {
+    FParamsList.SetValues("ALIASNAME", registered);
+    FParamsList.SetValues("ALIASHOSTNAME", host + ":" + registered);
+  }
+  meta::DbAliasService().SetServerName(meta::kLocalServer);
+  meta::DbAliasService().ReloadAliases();
+  return registered;
+}
+
 void TZINMainForm::MaintenanceBackup() {
   TZinKestalMetadataBackupForm form(this);
-  form.AliasName = FParamsList.Values("ALIASNAME");
+  form.AliasName = MaintenanceAlias();
   form.ServerName = FParamsList.Values("ALIASHOST");
   form.UserName = FParamsList.Values("USERNAME");
   form.exec();
 }
 
 void TZINMainForm::MaintenanceRestore() {
+  meta::EnsureLocalMetadataDatabase();
+  const std::string open_alias = MaintenanceAlias();
+  const std::string open_host = FParamsList.Values("ALIASHOST");
+  const auto same_server = [](const std::string& a, const std::string& b) {
+    const auto stored = [](const std::string& name) {
+      return name == meta::kLocalServerDisplay || meta::IsLocalServer(name) ? std::string() : name;
+    };
+    return stored(a) == stored(b);
+  };
+  // The open database is closed only once the person agreed to replace it.
+  bool closed = false;
+  const auto close_open = [&](const std::string& server, const std::string& alias) {
+    if (!open_alias.empty() && alias == open_alias && same_server(server, open_host) &&
+        IsDatabaseConnected()) {
+      FileCloseActionExecute();
+      closed = true;
+    }
+  };
   const auto folder = std::filesystem::current_path();
   bool ok = false;
   try {
-    ok = ShowModalAndRelease(
-        [this] { return std::make_unique<TZinKestalMetadataRestoreForm>(this); });
+    ok = ShowModalAndRelease([this, &close_open] {
+      auto form = std::make_unique<TZinKestalMetadataRestoreForm>(this);
+      form->SetBeforeRestore(close_open);
+      return form;
+    });
   } catch (...) {
     std::filesystem::current_path(folder);
+    if (closed) FileOpenActionExecute();
     throw;
   }
   std::filesystem::current_path(folder);
+  if (closed) FileOpenActionExecute();
   if (ok) FormUpdateUIActionExecute();
 }
 
 void TZINMainForm::MaintenanceOptimize() {
   if (!FDataModule) return;
+  const std::string alias = MaintenanceAlias();
+  if (!AskCloseDatabase(alias, "optimise it")) return;
   TFormOptions options;
-  options.BackupAlias = FDataModule->CurrentOpenedAliasName();
+  options.BackupAlias = alias;
   options.FromMenu = true;
   FileCloseActionExecute();
   try {

@@ -88,7 +88,8 @@ class TZINMainForm : public QMainWindow, public IZINBusinessRollupFormContext {
   bool SecondaryFormsLoaded() const { return GetSecondaryFormsLoaded(); }
   // Whether "Check for Upgrade" may run: always in the base.
   virtual bool CanCheckforUpdates() const { return true; }
-  // A restore needs a database server on this machine and no open database.
+  // A restore needs a database server on this machine; with a database open
+  // it asks first and closes it only when the person agrees.
   bool CanPerformRestore() const;
   // Stored for the derived window; the base does not read it.
   std::string MinimumSecurityRight;
@@ -163,6 +164,11 @@ class TZINMainForm : public QMainWindow, public IZINBusinessRollupFormContext {
   virtual void MaintenanceBackup();
   virtual void MaintenanceRestore();
   virtual void MaintenanceOptimize();
+  // The alias the maintenance actions work on for the open database. Makes
+  // the local metadata database when it is missing, and registers a local
+  // database opened by its file path as an alias of the local server (the
+  // parameters then name that alias). Empty when no database is open.
+  std::string MaintenanceAlias();
   virtual void HelpWelcomeActionExecute();
   virtual void HelpCheckForUpdatesActionExecute();
   virtual void HelpTopicsActionExecute();

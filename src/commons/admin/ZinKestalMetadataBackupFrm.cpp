@@ -6,7 +6,10 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <filesystem>
+#include <optional>
 
+#include "commons/admin/ZinMaintenanceQuestions.h"
 #include "commons/metadata/ZinKestalFolderServices.h"
 #include "commons/metadata/ZinKestalMetadataServices.h"
 #include "commons/ui/ZinBackgroundWork.h"
@@ -94,7 +97,14 @@ void TZinKestalMetadataBackupForm::BackupDone(std::exception_ptr error) {
   const bool recorded =
       !error && FindRecordedArchive(AliasName, FUi->BackupLocationEdit->text().toStdString());
   if (recorded) {
-    FResult = "The backup for the selected database has been finished.";
+    const std::string file = FUi->BackupLocationEdit->text().toStdString();
+    std::optional<std::uintmax_t> size;
+    std::error_code size_error;
+    if (meta::IsLocalServer(meta::DbArchiveService().StoredServerName()))
+      if (const auto bytes = std::filesystem::file_size(file, size_error); !size_error)
+        size = bytes;
+    FResult = "The backup for the selected database has been finished.\n\n" +
+              BackupWrittenText(file, size);
     ShowMessageDialog(FResult, TMsgDlgType::mtInformation, TMsgDlgButtons{TMsgDlgBtn::mbOK});
   } else {
     FResult =
@@ -218,6 +228,12 @@ void TZinKestalMetadataRestoreForm::OKButtonClick() {
   aliases.SaveServerList(servers, FUi->ServersComboBox->currentIndex());
   meta::DbArchiveService().SetServerName(FUi->ServersComboBox->currentText().toStdString());
   const std::string alias = SelectedAlias();
+  const rtl::TDateTime stamp = SelectedStamp();
+  const meta::TZinDbArchive* archive =
+      meta::DbArchiveService().Archives().FindAliasNameArchiveStamp(alias, stamp);
+  if (!AskReplaceDatabase(alias, rtl::DateTimeToStr(stamp), archive ? archive->ArchivePath : ""))
+    return;
+  if (FBeforeRestore) FBeforeRestore(aliases.StoredServerName(), alias);
   const int attached = aliases.NoOfAttachments(alias);
   if (attached > 0) {
     // Nobody is shut out: the people attached are told to leave first.
@@ -234,7 +250,6 @@ void TZinKestalMetadataRestoreForm::OKButtonClick() {
                                        FUi->IbGdbListBox, FUi->IbArchivesListBox})
     w->setEnabled(false);
   FUi->ProgressGradient->show();
-  const rtl::TDateTime stamp = SelectedStamp();
   RunInBackground(
       this, [alias, stamp] { meta::DbArchiveService().RestoreBackup(alias, stamp); },
       [this](std::exception_ptr error) { RestoreDone(error); });

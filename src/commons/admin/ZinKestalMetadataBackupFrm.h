@@ -2,12 +2,15 @@
 // (the archive service's BackupAlias or RestoreBackup) on a worker thread
 // while the dialog is disabled and shows a running bar, and closes itself
 // when the work ends. A backup counts as finished only when the server
-// reported success and its archive is recorded; a restore refuses while other
-// users are attached and says how many. UI thread only.
+// reported success and its archive is recorded, and says where it wrote and
+// how much; a restore asks before it replaces the database (No changes
+// nothing) and refuses while other users are attached, saying how many.
+// UI thread only.
 #pragma once
 
 #include <QDialog>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -77,6 +80,12 @@ class TZinKestalMetadataRestoreForm : public QDialog {
   rtl::TDateTime SelectedStamp() const;
   bool Running() const { return FRunning; }
   const std::string& ResultMessage() const { return FResult; }
+  // Runs once the person agreed to replace the database (stored server name,
+  // alias), before the attachments are counted: the main window closes its
+  // own connection to that database there.
+  void SetBeforeRestore(std::function<void(const std::string&, const std::string&)> handler) {
+    FBeforeRestore = std::move(handler);
+  }
 
  protected:
   void reject() override;
@@ -89,6 +98,7 @@ class TZinKestalMetadataRestoreForm : public QDialog {
   std::string SelectedAlias() const;
 
   std::unique_ptr<Ui::ZinKestalMetadataRestoreForm> FUi;
+  std::function<void(const std::string&, const std::string&)> FBeforeRestore;
   bool FRunning = false;
   std::string FResult;
 };

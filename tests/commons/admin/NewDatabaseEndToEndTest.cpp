@@ -168,7 +168,12 @@ TEST_F(NewDatabaseEndToEndTest, CreateLogInBackUpRestoreAndRunAScript) {
   backup.FormStartup();
   backup.OKButtonClick();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !backup.Running(); }, 60000));
-  EXPECT_EQ(backup.ResultMessage(), "The backup for the selected database has been finished.");
+  EXPECT_EQ(backup.ResultMessage().rfind(
+                "The backup for the selected database has been finished.\n\nThe backup was "
+                "written to ",
+                0),
+            0u)
+      << backup.ResultMessage();
 
   // A trial restore over the database once nobody is attached, then back in as ANN.
   form.FileCloseActionExecute();
@@ -180,6 +185,7 @@ TEST_F(NewDatabaseEndToEndTest, CreateLogInBackUpRestoreAndRunAScript) {
   Child<QListWidget>(restore, "IbGdbListBox").setCurrentItem(found.first());
   restore.IbGdbListBoxClick();
   ASSERT_EQ(Child<QListWidget>(restore, "IbArchivesListBox").count(), 1);
+  dialogs_->Answer(mrYes);
   restore.OKButtonClick();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !restore.Running(); }, 60000));
   EXPECT_EQ(restore.ResultMessage(), "Your restore for the selected database has been finished.");

@@ -126,9 +126,9 @@ TEST_F(ZINMainFrmLoginTest, ADatabaseErrorShowsTheErrorAndAsksAgain) {
   EXPECT_EQ(form_->windowTitle().toStdString(),
             "localhost:oak - " + form_->OriginalApplicationTitle());
   EXPECT_TRUE(Action(*form_, "FileCloseAction").isEnabled());
-  // A restore would replace a database under the open connection.
-  EXPECT_FALSE(form_->CanPerformRestore());
-  EXPECT_FALSE(Action(*form_, "FileMaintRestoreAction").isEnabled());
+  // A restore of the open database asks first (FirstRunEndToEndTest).
+  EXPECT_TRUE(form_->CanPerformRestore());
+  EXPECT_TRUE(Action(*form_, "FileMaintRestoreAction").isEnabled());
 
   form_->FileCloseActionExecute();
   EXPECT_FALSE(form_->IsDatabaseConnected());

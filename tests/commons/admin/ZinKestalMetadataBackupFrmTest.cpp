@@ -54,7 +54,13 @@ class ZinKestalMetadataBackupFrmTest : public metatest::MetadataTest {
     form.OKButtonClick();
     EXPECT_FALSE(Child<QPushButton>(form, "OKButton").isEnabled());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form.Running(); }, 30000));
-    EXPECT_EQ(form.ResultMessage(), "The backup for the selected database has been finished.");
+    EXPECT_EQ(form.ResultMessage().rfind(
+                  "The backup for the selected database has been finished.\n\nThe backup was "
+                  "written to " +
+                      Root("arch") + "/Parish-",
+                  0),
+              0u)
+        << form.ResultMessage();
     return form.ResultMessage();
   }
 
@@ -77,6 +83,7 @@ TEST_F(ZinKestalMetadataBackupFrmTest, BackupAndRestoreRunOffTheGuiThread) {
   restore.IbGdbListBoxClick();
   ASSERT_EQ(Child<QListWidget>(restore, "IbArchivesListBox").count(), 1);
   EXPECT_TRUE(Child<QPushButton>(restore, "OKButton").isEnabled());
+  dialogs_->Answer(mrYes);
   restore.OKButtonClick();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !restore.Running(); }, 30000));
   EXPECT_EQ(restore.ResultMessage(), "Your restore for the selected database has been finished.");
@@ -107,6 +114,7 @@ TEST_F(ZinKestalMetadataBackupFrmTest, ARestoreRefusesWhileOthersAreAttachedAndS
                           .findItems("Parish", Qt::MatchExactly)
                           .first());
   restore.IbGdbListBoxClick();
+  dialogs_->Answer(mrYes);
   restore.OKButtonClick();
   EXPECT_FALSE(restore.Running());
   EXPECT_EQ(dialogs_->LastText(),
