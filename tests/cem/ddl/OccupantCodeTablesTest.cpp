@@ -18,10 +18,12 @@
 #include "cem/ddl/CemfaithModels.h"
 #include "cem/ddl/CemfnrlModels.h"
 #include "cem/ddl/CemoccModels.h"
+#include "cem/ddl/CemoccStore.h"
 #include "cem/ddl/CemsbrchModels.h"
 #include "cem/ddl/QvCauseOfDeathCodesModels.h"
 #include "cem/ddl/QvServiceErasModels.h"
 #include "cem/ddl/QvSextonsModels.h"
+#include "cem/ddl/StoreDatabaseTest.h"
 #include "cem/ddl/TableFinders.h"
 #include "cem/ddl/TableModel.h"
 #include "cem/ddl/TableModels.h"
@@ -31,7 +33,6 @@
 #include "commons/ibx/IBTransaction.h"
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
-#include "cem/ddl/StoreDatabaseTest.h"
 #include "support/TestDatabase.h"
 
 namespace cem {
@@ -46,7 +47,6 @@ class OccupantCodeTablesTest : public StoreDatabaseTest {
     const ColumnValue keys[] = {key};
     return TableFinders(*store_, *store_, table, store_->EntryClass(table)).CachedPK(keys);
   }
-
 };
 
 // ---------------------------------------------------------------------------
@@ -170,7 +170,7 @@ TEST_P(OccupantGeneratedCodeTest, NewCodesAndTheOccupantsNamingThemCarryTheDrawn
   const int child_index = kCemoccTable.IndexOf(c.occupant_column);
   ASSERT_GE(child_index, 0);
   for (int number : {1, 2}) {
-    TCustomCemocc* occupant = store.CemoccCache()->Add();
+    TCustomCemocc* occupant = CemoccCache(store)->Add();
     occupant->SetOcccemcode("A");
     occupant->SetOccidnbr(number);
     occupant->SetOcclevel(0);

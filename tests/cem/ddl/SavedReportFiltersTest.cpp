@@ -10,6 +10,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/SyRptFiltersModels.h"
+#include "cem/ddl/SyRptFiltersStore.h"
 #include "cem/ddl/TracingStoreTest.h"
 
 namespace cem {
@@ -82,7 +83,7 @@ TEST_F(SavedReportFiltersTest, NoFilterIsNeverSavedAndAMissingNameDeletesNothing
 
 TEST_F(SavedReportFiltersTest, UnsetKeyOfANewRowIsWrittenAsZero) {
   TStorage& store = OpenStore();
-  TCustomSyRptFilter* row = store.SyRptFiltersCache()->Add();
+  TCustomSyRptFilter* row = SyRptFiltersCache(store)->Add();
   EXPECT_EQ(row->GetFilterId(), 0);
   row->SetFilterContext(kGraveDialog);
   row->SetFilterName("Plain");
