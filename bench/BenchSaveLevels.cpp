@@ -31,6 +31,7 @@
 #include "BenchFill.h"
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemoccModels.h"
+#include "cem/ddl/CemoccStore.h"
 #include "cem/rules/CEMDataModule.h"
 #include "cem/rules/CEMOptionBusinessRules.h"
 #include "cem/rules/CEMoccBusinessRules.h"
@@ -61,7 +62,7 @@ void Measure(const std::string& database, int occupants, int new_occupants) {
   zin::LoadDomainCatalogue(store.Database());
 
   Clock::time_point start = Clock::now();
-  const cem::TCemoccFinders finders(store, store, store.CemoccEntryClass());
+  const cem::TCemoccFinders finders(store, store, CemoccEntryClass(store));
   cem::TCemocc& cache = *finders.TCemocc_All();
   const int cached = cache.Count();
   const double read_seconds = Since(start);

@@ -60,6 +60,7 @@
 #include "BenchFill.h"
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemoccModels.h"
+#include "cem/ddl/CemoccStore.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
@@ -268,7 +269,7 @@ int Measure(const std::string& mode, const std::string& path) {
     store.Database().Params().Add("user_name=SYSDBA");
     store.Open();
     figures.connected_kb = PeakKb();
-    const cem::TCemoccFinders finders(store, store, store.CemoccEntryClass());
+    const cem::TCemoccFinders finders(store, store, CemoccEntryClass(store));
     start = Clock::now();
     cem::TCemocc* all = finders.TCemocc_All();
     figures.seconds = std::chrono::duration<double>(Clock::now() - start).count();

@@ -5,7 +5,7 @@ The schema folder holds:
   domains.def        one column domain per line (see the file's head)
   generators.def     one generator name per line
   store-order.def    the data store's tables, views and unit-of-work order
-                     (read with --store; see storegen.py)
+                     (read with --store and --list-store; see storegen.py)
   tables/*.table     one table per file (format below)
   sql/*.sql          hand-written SQL (views, procedures, triggers), appended
                      verbatim in file-name order; optional
@@ -125,8 +125,10 @@ Triggers written for every cached table (no per-table SQL):
   --list-cpp
           prints the names of the files --cpp writes, one per line (the build
           reads them when it is configured)
-  --store writes the data store's table registry into DIR, in the orders of
-          store-order.def (see storegen.py)
+  --store writes the data store's table registry and per-table operations into
+          DIR, in the orders of store-order.def (see storegen.py)
+  --list-store
+          prints the names of the files --store writes, one per line
   --web   writes the web model classes into DIR (see webgen.py)
 Exits 1 with "file:line: message" lines on any error in the schema.
 """
@@ -1157,6 +1159,8 @@ def main(argv: list[str]) -> int:
     parser.add_argument("--list-cpp", action="store_true",
                         help="print the names of the files --cpp writes")
     parser.add_argument("--store", type=Path, help="the folder of the store's table registry")
+    parser.add_argument("--list-store", action="store_true",
+                        help="print the names of the files --store writes")
     parser.add_argument("--web", type=Path, help="the folder of the web model classes")
     args = parser.parse_args(argv)
     try:
@@ -1172,7 +1176,7 @@ def main(argv: list[str]) -> int:
         print(f"schemagen: {error}", file=sys.stderr)
         return 1
     store_files = {}
-    if args.store:
+    if args.store or args.list_store:
         try:
             store_files = storegen.emit_store(schema, GENERATED_BY)
         except (storegen.StoreOrderError, OSError) as error:
@@ -1185,13 +1189,16 @@ def main(argv: list[str]) -> int:
     if args.cpp:
         for name, text in cppgen.emit_cpp(schema, GENERATED_BY).items():
             write_if_changed(args.cpp / name, text)
-    for name, text in store_files.items():
-        write_if_changed(args.store / name, text)
+    if args.store:
+        for name, text in store_files.items():
+            write_if_changed(args.store / name, text)
     if args.web:
         for name, text in webgen.emit(schema, GENERATED_BY).items():
             write_if_changed(args.web / name, text)
     if args.list_cpp:
         print("\n".join(cppgen.output_names(schema)))
+    if args.list_store:
+        print("\n".join(store_files))
     return 0
 
 

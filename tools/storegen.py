@@ -17,20 +17,20 @@ These files are written:
                         default entry class when defined), and the
                         unit-of-work order; included by cem/ddl/CEMDaoTables.cpp
                         inside namespace cem
-  CemStoreForward.h     forward declarations of the generated classes the
-                        typed operations name; included by cem/ddl/CEMDao.h
-  CemStoreAccessors.inc the declarations of the store's typed operations per
-                        table (<X>Cache, <X>OldCache, Cache<X>, the entry-class
-                        property, Gen_<X>_ID, NextValueFor_<generator>,
-                        Cascade_<X>_ID, and the table's finders, each
-                        forwarding to the table's generated T<Stem>Finders
-                        class) and per view (its entry-class property and its
-                        finders); included by cem/ddl/CEMDao.h inside the class
-                        body of TStorage
+  <Stem>Store.h         one per table and per view, beside its <Stem>Models.h:
+                        the store's typed operations on it, declared as
+                        functions of namespace cem taking the store first. For
+                        a table: <X>Cache, <X>OldCache, Cache<X>, SetCache<X>,
+                        the entry-class property and its setter, Gen_<X>_ID,
+                        NextValueFor_<generator>, Cascade_<X>_ID and the
+                        table's finders, each forwarding to the table's
+                        generated T<Stem>Finders class; for a view its
+                        entry-class property and its finders. Included only by
+                        the units that use the table, so that TStorage
+                        (cem/ddl/CEMDao.h) names no table
   CemStoreAccessors<N>.cpp
                         their definitions, in a few sources compiled into
-                        cem_ddl, so that the store's header needs no table
-                        header
+                        cem_ddl
 """
 
 from __future__ import annotations
@@ -44,15 +44,10 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import cppgen  # noqa: E402  (beside this file)
 
 ORDER_FILE = "store-order.def"
-FILES = ["CemStoreTables.h", "CemStoreTables.inc", "CemStoreForward.h", "CemStoreAccessors.inc"]
 
 
 class StoreOrderError(Exception):
     """An error in the order file or between it and the tables; names file and line."""
-
-
-def output_names() -> list[str]:
-    return list(FILES) + accessor_source_names()
 
 
 def read_order(root: Path) -> tuple[list[tuple[str, str, str]], list[tuple[str, str, str]], list[tuple[str, str]]]:
@@ -135,13 +130,14 @@ def emit_store(schema, generated_by: str) -> dict[str, str]:
                                       f"{view.file}, not {prop}")
         view_list.append((name, prop, view))
     apply_tables = [defined[name] for name, _ in apply if name in defined]
+    entries = store_entries(registered, view_list)
     files = {
         "CemStoreTables.h": emit_header(registered, view_list),
         "CemStoreTables.inc": emit_registry(registered, view_list, apply_tables),
-        "CemStoreForward.h": emit_forward(registered, view_list),
-        "CemStoreAccessors.inc": emit_accessors(registered, view_list),
     }
-    files.update(emit_accessor_sources(registered, view_list))
+    for stem, name, table, accessors, is_view in entries:
+        files[store_header_name(stem)] = emit_store_header(stem, name, table, accessors, is_view)
+    files.update(emit_accessor_sources(entries))
     return files
 
 
@@ -188,19 +184,25 @@ def emit_registry(tables, views, apply_tables) -> str:
 
 
 class Accessor:
-    """One typed operation of the store: declared in the class body, defined in
-    the generated source."""
+    """One typed operation of the store on one table: a function of namespace cem
+    whose first parameter is the store, declared in the table's <Stem>Store.h and
+    defined in a generated source."""
 
-    def __init__(self, result: str, name: str, params: list[str], body: str, const: bool = False):
+    def __init__(self, result: str, name: str, params: list[str], body: str, const: bool = False,
+                 note: str = ""):
         self.result, self.name, self.params, self.body, self.const = result, name, params, body, const
+        # A comment that opens a group of operations in the header.
+        self.note = note
+
+    def parameters(self) -> list[str]:
+        return [f"{'const ' if self.const else ''}TStorage& store"] + self.params
 
     def declaration(self) -> str:
-        return f"  {self.result} {self.name}({', '.join(self.params)}){' const' if self.const else ''};"
+        return f"{self.result} {self.name}({', '.join(self.parameters())});"
 
     def definition(self) -> list[str]:
-        params = ", ".join(p.split(" = ")[0] for p in self.params)
-        return [f"{self.result} TStorage::{self.name}({params}){' const' if self.const else ''} {{",
-                f"  {self.body}", "}"]
+        params = ", ".join(p.split(" = ")[0] for p in self.parameters())
+        return [f"{self.result} {self.name}({params}) {{", f"  {self.body}", "}"]
 
 
 def table_accessors(t) -> list[Accessor]:
@@ -210,80 +212,100 @@ def table_accessors(t) -> list[Accessor]:
     prop = names["entryClassProperty"]
     out = [
         Accessor(f"{lst}*", f"{t.stem}Cache", [],
-                 f"return static_cast<{lst}*>(Working({desc}));", const=True),
+                 f"return static_cast<{lst}*>(store.Working({desc}));", const=True,
+                 note="The working and the pristine cache; nullptr while the store is closed."),
         Accessor(f"{lst}*", f"{t.stem}OldCache", [],
-                 f"return static_cast<{lst}*>(Pristine({desc}));", const=True),
-        Accessor("bool", f"Cache{t.stem}", [], f"return KeepCache({desc});", const=True),
-        Accessor("void", f"SetCache{t.stem}", ["bool value"], f"SetKeepCache({desc}, value);"),
-        Accessor("const rtl::ClassInfo&", prop, [], f"return EntryClass({desc});", const=True),
-        Accessor("void", f"Set{prop}", ["const rtl::ClassInfo& value"], f"SetEntryClass({desc}, value);"),
+                 f"return static_cast<{lst}*>(store.Pristine({desc}));", const=True),
+        Accessor("bool", f"Cache{t.stem}", [], f"return store.KeepCache({desc});", const=True,
+                 note="Whether ClearModels keeps the caches (TStorage::KeepCache)."),
+        Accessor("void", f"SetCache{t.stem}", ["bool value"], f"store.SetKeepCache({desc}, value);"),
+        Accessor("const rtl::ClassInfo&", prop, [], f"return store.EntryClass({desc});", const=True,
+                 note="The row class of the table's lists (TStorage::EntryClass)."),
+        Accessor("void", f"Set{prop}", ["const rtl::ClassInfo& value"],
+                 f"store.SetEntryClass({desc}, value);"),
     ]
     if t.generator:
         out += [
-            Accessor("std::int32_t", names["counter"], [], f"return NextTemporaryKey({desc});"),
-            Accessor("int", names["nextValue"], [], f"return GenID(\"{t.generator}\", 1);"),
+            Accessor("std::int32_t", names["counter"], [], f"return store.NextTemporaryKey({desc});",
+                     note="The next temporary key (-1, -2, ...) and the generator's next value."),
+            Accessor("int", names["nextValue"], [], f"return store.GenID(\"{t.generator}\", 1);"),
         ]
     if names["cascade"]:
         out.append(Accessor("void", names["cascade"], ["TableModel* old_item", "TableModel* new_item"],
-                            f"CascadeKey({desc}, old_item, new_item);"))
+                            f"store.CascadeKey({desc}, old_item, new_item);",
+                            note="Gives a temporary key its generator value (TStorage::CascadeKey)."))
     return out + finder_accessors(t)
 
 
 def view_accessors(name, prop, view) -> list[Accessor]:
     out = [
-        Accessor("const rtl::ClassInfo*", prop, [], f"return ViewEntryClass(\"{prop}\");", const=True),
+        Accessor("const rtl::ClassInfo*", prop, [], f"return store.ViewEntryClass(\"{prop}\");",
+                 const=True, note="The row class of the view's lists (TStorage::ViewEntryClass)."),
         Accessor("void", f"Set{prop}", ["const rtl::ClassInfo* value"],
-                 f"SetViewEntryClass(\"{prop}\", value);"),
+                 f"store.SetViewEntryClass(\"{prop}\", value);"),
     ]
     return out + (finder_accessors(view) if view is not None else [])
 
 
-def forward_classes(tables, views) -> list[str]:
-    """The generated classes that the accessors' signatures name."""
-    names = []
-    for t in list(tables) + [v for _, _, v in views if v is not None]:
-        class_names = t.class_names()
-        names += [class_names["list"], class_names["customModel"]]
-    return sorted(set(names))
+def store_stem(name: str, table) -> str:
+    """The stem of a table's store header: the table's own, or for a view that
+    the order file lists but schema/tables does not define yet, one made from
+    its name."""
+    return table.stem if table is not None else schema_stem(name)
 
 
-def emit_forward(tables, views) -> str:
+def schema_stem(name: str) -> str:
+    return "".join(part.capitalize() for part in name.split("_"))
+
+
+def store_header_name(stem: str) -> str:
+    return f"{stem}Store.h"
+
+
+def store_entries(tables, views) -> list[tuple]:
+    """(stem, database name, table or None, accessors, is_view) of every table and view."""
+    entries = [(t.stem, t.name, t, table_accessors(t), False) for t in tables]
+    entries += [(store_stem(name, v), name, v, view_accessors(name, prop, v), True)
+                for name, prop, v in views]
+    return entries
+
+
+def emit_store_header(stem: str, name: str, table, accessors: list[Accessor], is_view: bool) -> str:
+    source = f"schema/{ORDER_FILE}" if table is None else f"{table.file} and schema/{ORDER_FILE}"
+    what = "read-only view" if is_view else "table"
     out = [
-        header_line(),
+        f"// Generated from {source} by tools/schemagen.py; do not edit.",
         "//",
-        "// The classes the store's typed operations name, declared only: a caller that",
-        "// uses a table's list or rows includes that table's <Stem>Models.h.",
+        f"// The cemetery data store's operations on {what} {name}: functions of",
+        "// namespace cem whose first argument is the store (cem/ddl/CEMDao.h), each",
+        "// forwarding to the store's table API or, for a finder, to the table's",
+        "// finders class over the store (results in the store's current result scope,",
+        "// rows in its caches). Include this header where the table is used; the",
+        "// generated CemStoreAccessors<N>.cpp define the functions. One thread uses",
+        "// a store.",
         "#pragma once",
         "",
-        "namespace cem {",
+        "#include <cstdint>",
+        "#include <memory>",
+        "#include <string>",
         "",
+        '#include "cem/ddl/CEMDao.h"',
     ]
-    out += [f"class {name};" for name in forward_classes(tables, views)]
+    if table is not None:
+        out.append(f'#include "cem/ddl/{table.stem}Models.h"')
+    out += ["", "namespace cem {", ""]
+    for a in accessors:
+        if a.note:
+            if out[-1] != "":
+                out.append("")
+            out.append(f"// {a.note}")
+        out.append(a.declaration())
     out += ["", "}  // namespace cem", ""]
     return "\n".join(out)
 
 
-def emit_accessors(tables, views) -> str:
-    out = [
-        header_line(),
-        "//",
-        "// The typed operations of the cemetery data store, per table and per view,",
-        "// declared. Included by cem/ddl/CEMDao.h inside the class body of TStorage",
-        "// (public); the generated CemStoreAccessors<N>.cpp define them.",
-        "",
-    ]
-    for t in tables:
-        out.append(f"  // {t.name}")
-        out += [a.declaration() for a in table_accessors(t)]
-    for name, prop, view in views:
-        out.append(f"  // {name}")
-        out += [a.declaration() for a in view_accessors(name, prop, view)]
-    out.append("")
-    return "\n".join(out)
-
-
 # The accessors' definitions are spread over this many sources, so that they
-# compile in parallel and each includes only the model headers of its tables.
+# compile in parallel and each includes only the store headers of its tables.
 ACCESSOR_SOURCES = 4
 
 
@@ -291,11 +313,9 @@ def accessor_source_names() -> list[str]:
     return [f"CemStoreAccessors{i}.cpp" for i in range(ACCESSOR_SOURCES)]
 
 
-def emit_accessor_sources(tables, views) -> dict[str, str]:
-    entries = [(t, t.name, table_accessors(t)) for t in tables]
-    entries += [(v, name, view_accessors(name, prop, v)) for name, prop, v in views]
+def emit_accessor_sources(entries) -> dict[str, str]:
     # Fill the sources in order, each about an equal share of the operations.
-    total = sum(len(a) for _, _, a in entries)
+    total = sum(len(e[3]) for e in entries)
     share = -(-total // ACCESSOR_SOURCES)
     chunks: list[list] = [[] for _ in range(ACCESSOR_SOURCES)]
     index, count = 0, 0
@@ -303,23 +323,21 @@ def emit_accessor_sources(tables, views) -> dict[str, str]:
         if count >= share and index < ACCESSOR_SOURCES - 1:
             index, count = index + 1, 0
         chunks[index].append(entry)
-        count += len(entry[2])
+        count += len(entry[3])
     files = {}
     for name, chunk in zip(accessor_source_names(), chunks):
-        includes = sorted({f'#include "cem/ddl/{t.stem}Models.h"' for t, _, _ in chunk if t is not None})
+        includes = sorted(f'#include "cem/ddl/{store_header_name(stem)}"' for stem, *_ in chunk)
         out = [
             header_line(),
             "//",
             "// The typed operations of the cemetery data store, per table and per view",
-            "// (one share of them; see CemStoreAccessors.inc).",
-            '#include "cem/ddl/CEMDao.h"',
-            "",
+            "// (one share of them; each table's <Stem>Store.h declares its own).",
             *includes,
             "",
             "namespace cem {",
             "",
         ]
-        for _, title, accessors in chunk:
+        for _, title, _, accessors, _ in chunk:
             out.append(f"// {title}")
             for a in accessors:
                 out += a.definition()
@@ -340,7 +358,7 @@ def parameter_name(declaration: str) -> str:
 
 
 def finder_accessors(table) -> list[Accessor]:
-    """The store's finders of one table: each forwards to T<Stem>Finders over this
+    """The store's finders of one table: each forwards to T<Stem>Finders over the
     store's connection, result scope and caches and the table's current entry class.
     The signatures are taken from the finders class as cppgen writes it, so the
     two cannot drift apart; every operation cppgen lists must be found."""
@@ -365,8 +383,9 @@ def finder_accessors(table) -> list[Accessor]:
         result = match["result"]
         body = "" if result == "void" else "return "
         # A view's finders need no caches, and its entry-class property is a pointer.
-        store_args = (f"*this, *this, {names['entryClassProperty']}()"
-                      if table.kind == "cached" else f"*this, *{names['entryClassProperty']}()")
+        store_args = (f"store, store, {names['entryClassProperty']}(store)"
+                      if table.kind == "cached" else f"store, *{names['entryClassProperty']}(store)")
         out.append(Accessor(result, operation, params,
-                            f"{body}{finders}({store_args}).{operation}({arguments});"))
+                            f"{body}{finders}({store_args}).{operation}({arguments});",
+                            note="" if out else f"The finders (see {finders})."))
     return out

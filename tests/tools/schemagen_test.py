@@ -3,8 +3,10 @@
 
   golden     the DDL and the parsed model of the fixture schema under
              tests/tools/schema, and the C++ classes of its table
-             CEMTEST_PLOTS, equal the files under tests/tools/expected; every
-             C++ file names its source, and --list-cpp names what --cpp writes
+             CEMTEST_PLOTS, and the store's per-table headers and operations
+             equal the files under tests/tools/expected; every C++ file names
+             its source, and --list-cpp and --list-store name what --cpp and
+             --store write
   runs       the fixture's DDL runs on a new embedded database (needs isql-fb),
              and its defaults and triggers act
   errors     each broken schema is refused with exit 1 and a "file:line:" message
@@ -44,6 +46,10 @@ GOLDEN_CPP = ["CemtestPlotsModels.h", "CemtestPlotsModels.cpp", "CemstatModels.c
 # The generated web files compared with expected/web, and the table whose
 # web property list is compared with expected/cpp.
 GOLDEN_WEB = ["WebModels.h", "WebModels.cpp", "WebExportPasses.cpp"]
+# The store files compared with expected/store: a table's store header (with a
+# generator, a cascade and finders), a view's, a view not defined yet, and the
+# definitions of the first table's operations.
+GOLDEN_STORE = ["CemstatStore.h", "QvListTestStore.h", "QvListLaterStore.h", "CemStoreAccessors0.cpp"]
 
 
 def generate(schema: Path, out: Path, *extra: str) -> subprocess.CompletedProcess:
@@ -68,7 +74,8 @@ def compare(actual: str, expected_path: Path, name: str, update: bool) -> None:
 
 def test_golden(work: Path, update: bool) -> None:
     out = work / "golden"
-    run = generate(FIXTURE, out, "--cpp", str(out / "cpp"), "--web", str(out / "web"))
+    run = generate(FIXTURE, out, "--cpp", str(out / "cpp"), "--web", str(out / "web"),
+                   "--store", str(out / "store"))
     check(run.returncode == 0, f"golden: the generator failed:\n{run.stderr}")
     if run.returncode != 0:
         return
@@ -80,6 +87,14 @@ def test_golden(work: Path, update: bool) -> None:
     for name in GOLDEN_WEB:
         compare((out / "web" / name).read_text(encoding="utf-8"), EXPECTED / "web" / name,
                 f"web/{name}", update)
+    for name in GOLDEN_STORE:
+        compare((out / "store" / name).read_text(encoding="utf-8"), EXPECTED / "store" / name,
+                f"store/{name}", update)
+    stored = sorted(p.name for p in (out / "store").iterdir())
+    listed = subprocess.run([sys.executable, str(GENERATOR), "--schema", str(FIXTURE), "--list-store"],
+                            capture_output=True, text=True)
+    check(sorted(listed.stdout.split()) == stored,
+          f"golden: --list-store gives {listed.stdout.split()}, --store wrote {stored}")
     written = sorted(p.name for p in (out / "cpp").iterdir())
     listed = subprocess.run([sys.executable, str(GENERATOR), "--schema", str(FIXTURE), "--list-cpp"],
                             capture_output=True, text=True)

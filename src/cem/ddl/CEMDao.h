@@ -32,6 +32,12 @@
 // process has one global store, made closed at start-up and freed at the end
 // (`CemStorage`).
 //
+// The typed operations on one table or view (its caches, entry class, keys
+// and finders) are not members: each table's generated <Stem>Store.h declares
+// them as functions taking the store first, e.g. `CemoccCache(store)` or
+// `TCustomCemocc_ByPK(store, code, id, level)`; a unit includes the headers
+// of the tables it uses.
+//
 // One thread uses a store, its caches and its scopes; nothing is locked.
 #pragma once
 
@@ -47,7 +53,6 @@
 #include "cem/ddl/CEMDaoTables.h"
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/CEMProcedureResults.h"
-#include "cem/ddl/CemStoreForward.h"
 #include "cem/ddl/ICemStoreHooks.h"
 #include "cem/ddl/TableDescriptor.h"
 #include "cem/ddl/TableEnumerator.h"
@@ -201,16 +206,6 @@ class TStorage : public zin::TZinIbxModelsStorage, public ICemStoreHooks, public
   TableModels* WorkingCache(const TableDescriptor& table) override { return Working(table); }
   TableModels* PristineCache(const TableDescriptor& table) override { return Pristine(table); }
   TStorage* Storage() override { return this; }
-
-  // The typed operations per table and view, generated from the schema and
-  // declared only (the generated CemStoreAccessors<N>.cpp define them; a
-  // caller that uses a table's list or rows includes its <Stem>Models.h):
-  // <X>Cache(), <X>OldCache(), Cache<X>() / SetCache<X>(), the entry-class
-  // property and its setter, Gen_<X>_ID(), NextValueFor_<generator>(),
-  // Cascade_<X>_ID(OldItem, NewItem), and the table's finders, enumerators,
-  // <X>CacheReset and HasChanged, which forward to its T<X>Finders class
-  // (results in this store's scope, rows in this store's caches).
-#include "cem/ddl/CemStoreAccessors.inc"
 
 #include "cem/ddl/CEMDaoProcedures.inc"
 

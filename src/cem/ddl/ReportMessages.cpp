@@ -6,7 +6,9 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/SyRptMsgDetailsModels.h"
+#include "cem/ddl/SyRptMsgDetailsStore.h"
 #include "cem/ddl/SyRptMsgReportsModels.h"
+#include "cem/ddl/SyRptMsgReportsStore.h"
 #include "commons/utils/ZinStringsSql.h"
 #include "rtl/SysUtils.h"
 
@@ -22,12 +24,12 @@ constexpr std::int32_t kAllRows = std::numeric_limits<std::int32_t>::max();
 TCustomSyRptMsgReport* ReportMessages::FindByReportName(TStorage& store,
                                                         std::string_view file_name) {
   const std::string upper = rtl::AnsiUpperCase(file_name);
-  TSyRptMsgReports* cache = store.SyRptMsgReportsCache();
+  TSyRptMsgReports* cache = SyRptMsgReportsCache(store);
   for (int i = 0; i < cache->Count(); ++i) {
     if (cache->GetItem(i)->GetReportFilenameUpper() == upper) return cache->GetItem(i);
   }
-  TSyRptMsgReports* rows = store.TSyRptMsgReports_ByCreateFirstPage(
-      kAllRows, "Report_FileNAme_Upper = " + zin::SqlQuote(upper), "");
+  TSyRptMsgReports* rows = TSyRptMsgReports_ByCreateFirstPage(
+      store, kAllRows, "Report_FileNAme_Upper = " + zin::SqlQuote(upper), "");
   // Two rows under one name are ambiguous: neither is taken.
   return rows->Count() == 1 ? rows->GetItem(0) : nullptr;
 }
@@ -35,8 +37,8 @@ TCustomSyRptMsgReport* ReportMessages::FindByReportName(TStorage& store,
 TSyRptMsgDetails* ReportMessages::GetSyRptMsgDetails(TStorage& store,
                                                      const TCustomSyRptMsgReport& report) {
   const std::int32_t report_id = report.GetReportId();
-  TSyRptMsgDetails* messages = store.TSyRptMsgDetails_ByCreateFirstPage(
-      kAllRows, "Report_id = " + zin::SqlInt(report_id), "Message_Type");
+  TSyRptMsgDetails* messages = TSyRptMsgDetails_ByCreateFirstPage(
+      store, kAllRows, "Report_id = " + zin::SqlInt(report_id), "Message_Type");
   messages->SetSyncCache(true);
   messages->SetOnNewItem([report_id](zin::TCustomModels*, zin::TCustomModel* item) {
     static_cast<TCustomSyRptMsgDetail*>(item)->SetReportId(report_id);
@@ -52,17 +54,17 @@ std::int32_t ReportMessages::CloneReport(TStorage& store, const TCustomSyRptMsgR
   std::vector<const TCustomSyRptMsgDetail*> to_copy;
   for (int i = 0; i < messages->Count(); ++i) to_copy.push_back(messages->GetItem(i));
 
-  TCustomSyRptMsgReport* copy = store.SyRptMsgReportsCache()->Add();
+  TCustomSyRptMsgReport* copy = SyRptMsgReportsCache(store)->Add();
   copy->Clone(&source);
   copy->SetReportFilename(std::string(new_file_name));
   // The copy is found by its own name: it must not carry its source's upper case.
   copy->SetReportFilenameUpper(rtl::AnsiUpperCase(new_file_name));
-  const std::int32_t copy_id = store.NextValueFor_sy_rpt_msg_reports_ids();
+  const std::int32_t copy_id = NextValueFor_sy_rpt_msg_reports_ids(store);
   copy->SetReportId(copy_id);
   for (const TCustomSyRptMsgDetail* message : to_copy) {
-    TCustomSyRptMsgDetail* row = store.SyRptMsgDetailsCache()->Add();
+    TCustomSyRptMsgDetail* row = SyRptMsgDetailsCache(store)->Add();
     row->Clone(message);
-    row->SetMessageId(store.NextValueFor_sy_rpt_msg_details_ids());
+    row->SetMessageId(NextValueFor_sy_rpt_msg_details_ids(store));
     row->SetReportId(copy_id);
   }
   store.ApplyUpdates();
@@ -70,7 +72,7 @@ std::int32_t ReportMessages::CloneReport(TStorage& store, const TCustomSyRptMsgR
 }
 
 void ReportMessages::DeleteReport(TStorage& store, const TCustomSyRptMsgReport& report) {
-  store.SyRptMsgReportsCache()->DeletePK(report.GetReportId());
+  SyRptMsgReportsCache(store)->DeletePK(report.GetReportId());
   store.ApplyUpdates();
 }
 

@@ -4,6 +4,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/SyRptFiltersModels.h"
+#include "cem/ddl/SyRptFiltersStore.h"
 #include "commons/utils/ZinStringsSql.h"
 #include "rtl/SysUtils.h"
 
@@ -42,7 +43,7 @@ TCustomSyRptFilter* FirstRow(TSyRptFilters* rows) {
 int SavedReportFilters::FindFilterId(TStorage& store, std::string_view context,
                                      std::string_view name) {
   const TCustomSyRptFilter* row =
-      FirstRow(store.TSyRptFilters_ByCreateSQL(ByNameAndContext(context, name)));
+      FirstRow(TSyRptFilters_ByCreateSQL(store, ByNameAndContext(context, name)));
   return row != nullptr ? row->GetFilterId() : -1;
 }
 
@@ -53,7 +54,7 @@ std::vector<std::string> SavedReportFilters::FilterNames(TStorage& store,
   // quote, but the text must not be able to end the literal early.
   if (!rtl::Trim(context).empty()) sql += " WHERE Filter_Context = " + zin::SqlQuote(context);
   sql += " Order By Filter_Name";
-  TSyRptFilters* rows = store.TSyRptFilters_ByCreateSQL(sql);
+  TSyRptFilters* rows = TSyRptFilters_ByCreateSQL(store, sql);
   std::vector<std::string> names;
   for (int i = 0; i < rows->Count(); ++i) names.push_back(rows->GetItem(i)->GetFilterName());
   return names;
@@ -62,7 +63,7 @@ std::vector<std::string> SavedReportFilters::FilterNames(TStorage& store,
 std::string SavedReportFilters::FilterText(TStorage& store, std::string_view context,
                                            std::string_view name) {
   const TCustomSyRptFilter* row =
-      FirstRow(store.TSyRptFilters_ByCreateSQL(ByNameAndContext(context, name)));
+      FirstRow(TSyRptFilters_ByCreateSQL(store, ByNameAndContext(context, name)));
   return row != nullptr ? row->GetFilterText() : std::string(kNoFilter);
 }
 
@@ -71,8 +72,8 @@ void SavedReportFilters::SaveFilter(TStorage& store, std::string_view context,
   if (rtl::SameText(name, kNoFilter)) return;
   int key = FindFilterId(store, context, name);
   if (key == -1) key = store.GenID(kFilterIdGenerator, 1);
-  TCustomSyRptFilter* row = store.TCustomSyRptFilter_ByPK(key);
-  if (row == nullptr) row = store.SyRptFiltersCache()->Add();
+  TCustomSyRptFilter* row = TCustomSyRptFilter_ByPK(store, key);
+  if (row == nullptr) row = SyRptFiltersCache(store)->Add();
   row->SetFilterId(key);
   row->SetFilterContext(std::string(context));
   row->SetFilterName(std::string(name));
@@ -84,7 +85,7 @@ void SavedReportFilters::DeleteFilter(TStorage& store, std::string_view context,
                                       std::string_view name) {
   NestedResultScope scope(store);
   const int key = FindFilterId(store, context, name);
-  store.SyRptFiltersCache()->DeletePK(key);
+  SyRptFiltersCache(store)->DeletePK(key);
   store.ApplySavedFilters();
 }
 

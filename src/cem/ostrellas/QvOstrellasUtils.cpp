@@ -8,6 +8,9 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/CemoccStore.h"
+#include "cem/ddl/CemplotStore.h"
+#include "cem/ddl/QvOptionsStore.h"
 #include "cem/ostrellas/OstrellasGrave.h"
 #include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "cem/rules/CEMRuleSupport.h"
@@ -240,10 +243,10 @@ int TQvOstrellasUtils::SetReconnectDelayMs(int delay_ms) {
 std::string TQvOstrellasUtils::CustomerId() {
   TStorage& store = Store();
   TCustomQvOption* options = nullptr;
-  if (TQvOptions* cache = store.QvOptionsCache(); cache != nullptr && cache->Count() > 0)
+  if (TQvOptions* cache = QvOptionsCache(store); cache != nullptr && cache->Count() > 0)
     options = cache->GetItem(0);
   else
-    options = store.TCustomQvOption_ByPK();
+    options = TCustomQvOption_ByPK(store);
   if (options == nullptr) return {};
   const std::string id = options->GetOstrellaCustomerId();
   return id == NullString ? std::string() : id;
@@ -562,8 +565,8 @@ void TQvOstrellasUtils::SendWithRetries(const std::function<void()>& send,
 }
 
 void TQvOstrellasUtils::SyncGraves(const TCEMSetup& Cemetery, std::vector<std::string>& Errors) {
-  auto graves = Store().TCemplotEnumerator_ByCreateFirstPage(
-      kAllRows, Fill(kGraveFilter, Cemetery.GetCode()), kGraveOrder);
+  auto graves = TCemplotEnumerator_ByCreateFirstPage(
+      Store(), kAllRows, Fill(kGraveFilter, Cemetery.GetCode()), kGraveOrder);
   const bool only20 = TestingOnly20Records();
   while (graves->MoveNext()) {
     auto* grave = static_cast<TCustomCemplot*>(graves->GetCurrent());
@@ -578,12 +581,13 @@ void TQvOstrellasUtils::SyncOccupants(const TCEMSetup& Cemetery, std::vector<std
   const bool only20 = TestingOnly20Records();
   std::unique_ptr<TableEnumerator> occupants;
   if (FGetMissingMemorialPagesOnly)
-    occupants = Store().TCemoccEnumerator_ByCreateFirstPageSQL(
+    occupants = TCemoccEnumerator_ByCreateFirstPageSQL(
+        Store(),
         Fill(std::string(kMissingPagesSource) + "cemocc.occidnbr <> 0 ", Cemetery.GetCode()),
         kAllRows, kOccupantOrder);
   else
-    occupants = Store().TCemoccEnumerator_ByCreateFirstPage(
-        only20 ? 20 : kAllRows, Fill(kOccupantFilter, Cemetery.GetCode()), kOccupantOrder);
+    occupants = TCemoccEnumerator_ByCreateFirstPage(
+        Store(), only20 ? 20 : kAllRows, Fill(kOccupantFilter, Cemetery.GetCode()), kOccupantOrder);
   while (occupants->MoveNext()) {
     auto* row = static_cast<TCustomCemocc*>(occupants->GetCurrent());
     ++FRecNo;

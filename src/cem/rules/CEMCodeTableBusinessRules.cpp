@@ -1,6 +1,13 @@
 #include "cem/rules/CEMCodeTableBusinessRules.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CemmtypeStore.h"
+#include "cem/ddl/CempcareStore.h"
+#include "cem/ddl/CempplanStore.h"
+#include "cem/ddl/CemsbrchStore.h"
+#include "cem/ddl/QvNoteCategoriesStore.h"
+#include "cem/ddl/QvServiceErasStore.h"
+#include "cem/ddl/SysfieldStore.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"
 #include "cem/rules/QVNameAddrParserExecUnit.h"
@@ -138,56 +145,56 @@ CEM_IMPLEMENT_RULE_CLASS(TSysFld, TCustomSysfield, SysFldProps())
 TCEMSBrh* TCEMSBrh::FindByCode(std::int32_t service_branch_code) {
   TStorage& store = RulesStore();
   return FindCachedOrRead<TCEMSBrh>(
-      store.CemsbrchCache(), [&](std::int32_t key) { return store.TCustomCemsbrch_ByPK(key); },
+      CemsbrchCache(store), [&](std::int32_t key) { return TCustomCemsbrch_ByPK(store, key); },
       service_branch_code);
 }
 
 TCEMPlan* TCEMPlan::FindByPK(std::int32_t id) {
   TStorage& store = RulesStore();
   return FindCachedOrRead<TCEMPlan>(
-      store.CempplanCache(), [&](std::int32_t key) { return store.TCustomCempplan_ByPK(key); }, id);
+      CempplanCache(store), [&](std::int32_t key) { return TCustomCempplan_ByPK(store, key); }, id);
 }
 
 TCEMcare* TCEMcare::FindByPK(std::int32_t id) {
   TStorage& store = RulesStore();
   return FindCachedOrRead<TCEMcare>(
-      store.CempcareCache(), [&](std::int32_t key) { return store.TCustomCempcare_ByPK(key); }, id);
+      CempcareCache(store), [&](std::int32_t key) { return TCustomCempcare_ByPK(store, key); }, id);
 }
 
 TCEMmtyp* TCEMmtyp::FindByPK(std::int32_t id) {
   TStorage& store = RulesStore();
   return FindCachedOrRead<TCEMmtyp>(
-      store.CemmtypeCache(), [&](std::int32_t key) { return store.TCustomCemmtype_ByPK(key); }, id);
+      CemmtypeCache(store), [&](std::int32_t key) { return TCustomCemmtype_ByPK(store, key); }, id);
 }
 
 TCEMServiceEra* TCEMServiceEra::FindByCode(const std::string& service_era_code) {
   TStorage& store = RulesStore();
   return FindCachedOrRead<TCEMServiceEra>(
-      store.QvServiceErasCache(),
-      [&](const std::string& key) { return store.TCustomQvServiceEra_ByPK(key); },
+      QvServiceErasCache(store),
+      [&](const std::string& key) { return TCustomQvServiceEra_ByPK(store, key); },
       service_era_code);
 }
 
 TQvNoteCategory* TQvNoteCategory::FindByPK(std::int32_t category_id) {
   TStorage& store = RulesStore();
   return FindCachedOrRead<TQvNoteCategory>(
-      store.QvNoteCategoriesCache(),
-      [&](std::int32_t key) { return store.TCustomQvNoteCategory_ByPK(key); }, category_id);
+      QvNoteCategoriesCache(store),
+      [&](std::int32_t key) { return TCustomQvNoteCategory_ByPK(store, key); }, category_id);
 }
 
 TQvNoteCategory* TQvNoteCategory::FindByName(const std::string& code) {
   if (rtl::Trim(code).empty()) return nullptr;
   TStorage& store = RulesStore();
   const std::string wanted = rtl::Trim(rtl::UpperCase(code));
-  if (TQvNoteCategories* cache = store.QvNoteCategoriesCache()) {
+  if (TQvNoteCategories* cache = QvNoteCategoriesCache(store)) {
     for (int i = 0; i < cache->Count(); ++i) {
       if (rtl::Trim(cache->GetItem(i)->GetCodeUpper()) == wanted) {
         return RuleRow<TQvNoteCategory>(cache->GetItem(i));
       }
     }
   }
-  TQvNoteCategories* rows = store.TQvNoteCategories_ByCreateFirstPage(
-      kAllRows, "Code_Upper = " + zin::SqlQuote(rtl::UpperCase(code)), "");
+  TQvNoteCategories* rows = TQvNoteCategories_ByCreateFirstPage(
+      store, kAllRows, "Code_Upper = " + zin::SqlQuote(rtl::UpperCase(code)), "");
   return rows != nullptr && rows->Count() > 0 ? RuleRow<TQvNoteCategory>(rows->GetItem(0))
                                               : nullptr;
 }
@@ -195,7 +202,7 @@ TQvNoteCategory* TQvNoteCategory::FindByName(const std::string& code) {
 std::int32_t TQvNoteCategory::DefaultCategoryID() {
   TStorage& store = RulesStore();
   std::int32_t id = -1;
-  if (TQvNoteCategories* cache = store.QvNoteCategoriesCache()) {
+  if (TQvNoteCategories* cache = QvNoteCategoriesCache(store)) {
     for (int i = 0; i < cache->Count(); ++i) {
       if (zin::YNToBool(cache->GetItem(i)->GetDefaultNoteCategoryYn())) {
         id = cache->GetItem(i)->GetQvCategoryId();
@@ -204,8 +211,8 @@ std::int32_t TQvNoteCategory::DefaultCategoryID() {
     }
   }
   if (id == -1) {
-    TQvNoteCategories* rows = store.TQvNoteCategories_ByCreateFirstPage(
-        kAllRows, "Default_Note_Category_Yn = " + zin::SqlQuote("y"), "");
+    TQvNoteCategories* rows = TQvNoteCategories_ByCreateFirstPage(
+        store, kAllRows, "Default_Note_Category_Yn = " + zin::SqlQuote("y"), "");
     if (rows != nullptr && rows->Count() > 0) id = rows->GetItem(0)->GetQvCategoryId();
   }
   return id;
@@ -219,7 +226,7 @@ std::string TQvNoteCategory::DefaultCategoryCode() {
 TSysFld* TSysFld::FindByTableandField(const std::string& table_name,
                                       const std::string& field_name) {
   TStorage& store = RulesStore();
-  if (TSysfield* cache = store.SysfieldCache()) {
+  if (TSysfield* cache = SysfieldCache(store)) {
     for (int i = 0; i < cache->Count(); ++i) {
       const TCustomSysfield* row = cache->GetItem(i);
       if (row->GetTablename() == table_name && rtl::SameText(row->GetFieldname(), field_name)) {
@@ -227,8 +234,8 @@ TSysFld* TSysFld::FindByTableandField(const std::string& table_name,
       }
     }
   }
-  TSysfield* rows = store.TSysfield_ByCreateFirstPage(
-      kAllRows,
+  TSysfield* rows = TSysfield_ByCreateFirstPage(
+      store, kAllRows,
       "TableName = " + zin::SqlQuote(table_name) + "and FieldName = " + zin::SqlQuote(field_name),
       "");
   return rows != nullptr && rows->Count() == 1 ? RuleRow<TSysFld>(rows->GetItem(0)) : nullptr;

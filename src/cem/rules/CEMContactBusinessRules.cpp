@@ -3,14 +3,24 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/NullableFields.h"
 #include "cem/ddl/QvContactCaretakersModels.h"
+#include "cem/ddl/QvContactCaretakersStore.h"
 #include "cem/ddl/QvContactRolesModels.h"
+#include "cem/ddl/QvContactRolesStore.h"
 #include "cem/ddl/QvContactServiceItemsModels.h"
+#include "cem/ddl/QvContactServiceItemsStore.h"
 #include "cem/ddl/QvContactsContactsModels.h"
+#include "cem/ddl/QvContactsContactsStore.h"
 #include "cem/ddl/QvContactsDeedsModels.h"
+#include "cem/ddl/QvContactsDeedsStore.h"
 #include "cem/ddl/QvContactsOccupantsModels.h"
+#include "cem/ddl/QvContactsOccupantsStore.h"
+#include "cem/ddl/QvContactsStore.h"
 #include "cem/ddl/QvNotesModels.h"
+#include "cem/ddl/QvNotesStore.h"
 #include "cem/ddl/QvPlotReservedContactsModels.h"
+#include "cem/ddl/QvPlotReservedContactsStore.h"
 #include "cem/ddl/QvRolesModels.h"
+#include "cem/ddl/QvRolesStore.h"
 #include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMGraveUtils.h"
@@ -60,20 +70,57 @@ rtl::PropInfo StrProp(std::string_view name, std::string (Row::*getter)() const,
 std::vector<rtl::PropInfo> ContactProps() {
   const rtl::ClassInfo& columns = TDefaultQvContact::StaticClassInfo();
   RulePropTable t;
-  t.Columns(columns,
-            {"ContactId",      "LastName",          "FirstName",     "IsResident",
-             "Deceased",       "BirthDate",         "BirthDateEst",  "Uda1",
-             "Uda2",           "Uda3",              "Uda4",          "Udn1",
-             "Udn2",           "Udn3",              "Udn4",          "Udd1",
-             "Udd2",           "Udd3",              "Udd4",          "Udd1Est",
-             "Udd2Est",        "Udd3Est",           "Udd4Est",       "Address1",
-             "Suffix",         "Address2",          "City",          "State",
-             "Zipcode",        "Phone",             "Extension",     "Fax",
-             "MobilePhone",    "Email",             "Ssn",           "FormerName",
-             "FormerNameUpper", "Title",            "TitleUpper",    "RolesDescr",
-             "MothersMaidenName", "Mothersmother",  "MothersFather", "FathersName",
-             "FathersMother",  "FathersFather",     "Spouse",        "Children",
-             "Siblings",       "Relatives",         "GenealogyNotes"})
+  t.Columns(columns, {"ContactId",
+                      "LastName",
+                      "FirstName",
+                      "IsResident",
+                      "Deceased",
+                      "BirthDate",
+                      "BirthDateEst",
+                      "Uda1",
+                      "Uda2",
+                      "Uda3",
+                      "Uda4",
+                      "Udn1",
+                      "Udn2",
+                      "Udn3",
+                      "Udn4",
+                      "Udd1",
+                      "Udd2",
+                      "Udd3",
+                      "Udd4",
+                      "Udd1Est",
+                      "Udd2Est",
+                      "Udd3Est",
+                      "Udd4Est",
+                      "Address1",
+                      "Suffix",
+                      "Address2",
+                      "City",
+                      "State",
+                      "Zipcode",
+                      "Phone",
+                      "Extension",
+                      "Fax",
+                      "MobilePhone",
+                      "Email",
+                      "Ssn",
+                      "FormerName",
+                      "FormerNameUpper",
+                      "Title",
+                      "TitleUpper",
+                      "RolesDescr",
+                      "MothersMaidenName",
+                      "Mothersmother",
+                      "MothersFather",
+                      "FathersName",
+                      "FathersMother",
+                      "FathersFather",
+                      "Spouse",
+                      "Children",
+                      "Siblings",
+                      "Relatives",
+                      "GenealogyNotes"})
       .Add(rtl::ReadOnlyProp("PhoneWithExt", &Contact::GetPhoneWithExt))
       .Add(rtl::ReadOnlyProp("MailingName", &Contact::GetMailingName))
       .Add(rtl::ReadOnlyProp("SortName", &Contact::GetSortName))
@@ -133,7 +180,7 @@ TCEMContact* FirstOf(TQvContacts* rows) {
 
 template <class Match>
 TCEMContact* FirstCached(Match match) {
-  TQvContacts* cache = RulesStore().QvContactsCache();
+  TQvContacts* cache = QvContactsCache(RulesStore());
   if (cache == nullptr) return nullptr;
   for (int i = 0; i < cache->Count(); ++i) {
     if (match(*RuleRow<TCEMContact>(cache->GetItem(i)))) {
@@ -151,10 +198,10 @@ CEM_IMPLEMENT_RULE_CLASS(TCEMContact, TCustomQvContact, ContactProps())
 
 TCEMContact* TCEMContact::FindByPK(std::int32_t contact_id) {
   TStorage& store = RulesStore();
-  if (TQvContacts* cache = store.QvContactsCache()) {
+  if (TQvContacts* cache = QvContactsCache(store)) {
     if (TCustomQvContact* row = cache->FindItemPK(contact_id)) return RuleRow<TCEMContact>(row);
   }
-  return RuleRow<TCEMContact>(store.TCustomQvContact_ByPK(contact_id));
+  return RuleRow<TCEMContact>(TCustomQvContact_ByPK(store, contact_id));
 }
 
 TCEMContact* TCEMContact::FindBySortName(const std::string& sort_name) {
@@ -168,8 +215,8 @@ TCEMContact* TCEMContact::FindBySortName(const std::string& sort_name) {
   NameAdrsParsers().FullNameParser().SplitFullName(sort_name, names);
   const std::string first =
       rtl::TrimRight(names.Values("FIRSTNAME") + " " + names.Values("MIDDLENAME"));
-  return FirstOf(RulesStore().TQvContacts_ByCreateFirstPage(
-      kAllRows,
+  return FirstOf(TQvContacts_ByCreateFirstPage(
+      RulesStore(), kAllRows,
       "LAST_NAME_UPPER = " + zin::SqlQuote(rtl::UpperCase(names.Values("LASTNAME"))) +
           " and FIRST_NAME_UPPER = " + zin::SqlQuote(rtl::UpperCase(first)) +
           " and SUFFIX_UPPER = " + zin::SqlQuote(rtl::UpperCase(names.Values("SUFFIX"))),
@@ -195,8 +242,8 @@ TCEMContact* TCEMContact::FindByNameAndAddress(const std::string& first_name,
     return contact;
   }
   auto upper = [](const std::string& text) { return zin::SqlQuote(rtl::UpperCase(text)); };
-  return FirstOf(RulesStore().TQvContacts_ByCreateFirstPage(
-      kAllRows,
+  return FirstOf(TQvContacts_ByCreateFirstPage(
+      RulesStore(), kAllRows,
       "LAST_NAME_UPPER = " + upper(last_name) + " and FIRST_NAME_UPPER = " + upper(first_name) +
           " and SUFFIX_UPPER = " + upper(suffix) + " and ADDRESS1_UPPER = " + upper(addr1) +
           " and ADDRESS2_UPPER = " + upper(addr2) + " and CITY_UPPER = " + upper(city) +
@@ -294,7 +341,7 @@ bool TCEMContact::GetIsAnInformant() const {
 bool TCEMContact::IsAlreadyAnOccupant() const {
   if (GetContactId() < 1) return false;
   const TQvContactsOccupants* links =
-      RulesStore().TQvContactsOccupants_ByContactIdFK(GetContactId());
+      TQvContactsOccupants_ByContactIdFK(RulesStore(), GetContactId());
   return links != nullptr && links->Count() > 0;
 }
 
@@ -318,8 +365,8 @@ std::string TCEMContact::GetReservedGraveUnP() const {
 TCEMGrave* TCEMContact::GetReservedGraveObj() const {
   if (FReservedGraveObj == nullptr) {
     if (const TCustomQvPlotReservedContact* row = FirstReserved()) {
-      FReservedGraveObj = TCEMGrave::FindByPK(row->GetLevel1(), row->GetLevel2(),
-                                              row->GetLevel3(), row->GetLevel4(), row->GetLevel5());
+      FReservedGraveObj = TCEMGrave::FindByPK(row->GetLevel1(), row->GetLevel2(), row->GetLevel3(),
+                                              row->GetLevel4(), row->GetLevel5());
     }
   }
   return FReservedGraveObj;
@@ -329,12 +376,18 @@ std::string TCEMContact::ReservedGraveLevels(int level) const {
   const TCustomQvPlotReservedContact* row = FirstReserved();
   if (row == nullptr) return {};
   switch (level) {
-    case 1: return TCEMGraveUtils::UnPackCemLevel(row->GetLevel1());
-    case 2: return TCEMGraveUtils::UnPackCemLevel(row->GetLevel2());
-    case 3: return TCEMGraveUtils::UnPackCemLevel(row->GetLevel3());
-    case 4: return TCEMGraveUtils::UnPackCemLevel(row->GetLevel4());
-    case 5: return TCEMGraveUtils::UnPackCemLevel(row->GetLevel5());
-    default: return {};
+    case 1:
+      return TCEMGraveUtils::UnPackCemLevel(row->GetLevel1());
+    case 2:
+      return TCEMGraveUtils::UnPackCemLevel(row->GetLevel2());
+    case 3:
+      return TCEMGraveUtils::UnPackCemLevel(row->GetLevel3());
+    case 4:
+      return TCEMGraveUtils::UnPackCemLevel(row->GetLevel4());
+    case 5:
+      return TCEMGraveUtils::UnPackCemLevel(row->GetLevel5());
+    default:
+      return {};
   }
 }
 
@@ -349,12 +402,12 @@ void TCEMContact::Drop(List*& list) {
 }
 
 TQvContactsDeeds* TCEMContact::GetContactDeeds() const {
-  return RulesStore().TQvContactsDeeds_ByContactIdFK(GetContactId());
+  return TQvContactsDeeds_ByContactIdFK(RulesStore(), GetContactId());
 }
 
 TQvContactsContacts* TCEMContact::GetInformants() const {
   if (FInformants == nullptr) {
-    FInformants = RulesStore().TQvContactsContacts_ByParentContactIdFK(GetContactId());
+    FInformants = TQvContactsContacts_ByParentContactIdFK(RulesStore(), GetContactId());
     BindChildList(FInformants, *this, false);
   }
   return FInformants;
@@ -362,7 +415,7 @@ TQvContactsContacts* TCEMContact::GetInformants() const {
 
 TQvContactsContacts* TCEMContact::GetInformantsFor() const {
   if (FInformantsFor == nullptr) {
-    FInformantsFor = RulesStore().TQvContactsContacts_ByChildContactIdFK(GetContactId());
+    FInformantsFor = TQvContactsContacts_ByChildContactIdFK(RulesStore(), GetContactId());
     if (FInformantsFor != nullptr) FInformantsFor->SetSyncCache(true);
   }
   return FInformantsFor;
@@ -370,15 +423,16 @@ TQvContactsContacts* TCEMContact::GetInformantsFor() const {
 
 TQvContactCaretakers* TCEMContact::GetCareTakerSites() const {
   if (FCareTakerSites == nullptr) {
-    FCareTakerSites = RulesStore().TQvContactCaretakers_ByCreateFirstPage(
-        kAllRows, "contact_id = " + IdText(), "Level1, Level2, Level3, Level4, Level5");
+    FCareTakerSites =
+        TQvContactCaretakers_ByCreateFirstPage(RulesStore(), kAllRows, "contact_id = " + IdText(),
+                                               "Level1, Level2, Level3, Level4, Level5");
   }
   return FCareTakerSites;
 }
 
 TQvContactServiceItems* TCEMContact::ReadServiceItems() const {
-  TQvContactServiceItems* items = RulesStore().TQvContactServiceItems_ByCreateFirstPage(
-      kAllRows, "contact_id = " + IdText(), "Level1, Level2, Level3, Level4, Level5");
+  TQvContactServiceItems* items = TQvContactServiceItems_ByCreateFirstPage(
+      RulesStore(), kAllRows, "contact_id = " + IdText(), "Level1, Level2, Level3, Level4, Level5");
   return BindChildList(items, *this, true);
 }
 
@@ -390,7 +444,7 @@ TQvContactServiceItems* TCEMContact::GetQvContactServiceItem() const {
 TQvNotes* TCEMContact::ReadNotes() const {
   std::string where = "Contact_ID = " + IdText();
   if (!zin::CanViewSecuredNotes()) where += " and Secure_Yn = " + zin::SqlQuote("n");
-  return BindChildList(RulesStore().TQvNotes_ByCreateFirstPage(kAllRows, where, FNoteOrderBy),
+  return BindChildList(TQvNotes_ByCreateFirstPage(RulesStore(), kAllRows, where, FNoteOrderBy),
                        *this, true);
 }
 
@@ -401,16 +455,17 @@ TQvNotes* TCEMContact::GetContactNotes() const {
 
 TQvPlotReservedContacts* TCEMContact::GetPlotReservedContacts() const {
   if (FPlotReservedContacts == nullptr) {
-    FPlotReservedContacts = RulesStore().TQvPlotReservedContacts_ByCreateFirstPage(
-        kAllRows, " contact_id = " + IdText(), "Level1, Level2, Level3, Level4, Level5");
+    FPlotReservedContacts = TQvPlotReservedContacts_ByCreateFirstPage(
+        RulesStore(), kAllRows, " contact_id = " + IdText(),
+        "Level1, Level2, Level3, Level4, Level5");
   }
   return FPlotReservedContacts;
 }
 
 TQvContactRoles* TCEMContact::GetRolesAssigned() const {
   if (FRolesAssigned == nullptr) {
-    FRolesAssigned = RulesStore().TQvContactRoles_ByCreateFirstPage(
-        kAllRows, " contact_id = " + IdText(), "role_id");
+    FRolesAssigned = TQvContactRoles_ByCreateFirstPage(RulesStore(), kAllRows,
+                                                       " contact_id = " + IdText(), "role_id");
     if (FRolesAssigned != nullptr) FRolesAssigned->SetSyncCache(true);
   }
   return FRolesAssigned;
@@ -418,8 +473,8 @@ TQvContactRoles* TCEMContact::GetRolesAssigned() const {
 
 TQvRoles* TCEMContact::GetRolesNotAssigned() const {
   if (FRolesNotAssigned == nullptr) {
-    FRolesNotAssigned = RulesStore().TQvRoles_ByCreateFirstPage(
-        kAllRows,
+    FRolesNotAssigned = TQvRoles_ByCreateFirstPage(
+        RulesStore(), kAllRows,
         "role_id not in (select role_id from qv_contact_roles where contact_id = " + IdText() +
             ") and System_Yn = " + zin::SqlQuote("n") + " and Active_Yn = " + zin::SqlQuote("y") +
             " and Workspace_Type = " + zin::SqlQuote("a"),
@@ -464,7 +519,7 @@ void TCEMContact::AddRole(std::int32_t role_id) {
   if (role_id < 0) return;
   TStorage& store = RulesStore();
   TCustomQvContactRole* role = GetRolesAssigned()->Add();
-  role->SetContactRoleId(store.Gen_QvContactRoles_ID());
+  role->SetContactRoleId(Gen_QvContactRoles_ID(store));
   role->SetContactId(GetContactId());
   role->SetRoleId(role_id);
   GetRolesNotAssigned()->DeletePK(role_id);
@@ -480,7 +535,7 @@ void TCEMContact::RemoveRole(std::int32_t role_id, const std::string& role_name)
   for (int i = 0; i < assigned->Count(); ++i) {
     if (assigned->GetItem(i)->GetRoleId() != role_id) continue;
     const std::int32_t contact_role_id = assigned->GetItem(i)->GetContactRoleId();
-    NeedCache(RulesStore().QvContactRolesCache()).DeletePK(contact_role_id);
+    NeedCache(QvContactRolesCache(RulesStore())).DeletePK(contact_role_id);
     assigned->DeletePK(contact_role_id);
     break;
   }

@@ -1,6 +1,7 @@
 #include "cem/rules/CEMContactOccupantBusinessRules.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/QvContactsOccupantsStore.h"
 #include "cem/rules/CEMContactRows.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMRuleSupport.h"
@@ -24,10 +25,10 @@ bool TCEMContactOccupant::DoesOccExistForID(std::int32_t contact_id, TCEMGrave*&
   grave = nullptr;
   TStorage& store = RulesStore();
   const auto* row = FindRowOfContact(
-      store.QvContactsOccupantsCache(),
+      QvContactsOccupantsCache(store),
       [&] {
-        return store.TQvContactsOccupants_ByCreateFirstPage(
-            kAllRows, "Contact_ID = " + std::to_string(contact_id), "");
+        return TQvContactsOccupants_ByCreateFirstPage(
+            store, kAllRows, "Contact_ID = " + std::to_string(contact_id), "");
       },
       contact_id);
   if (row == nullptr) return false;

@@ -6,12 +6,19 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemdeedModels.h"
+#include "cem/ddl/CemdeedStore.h"
 #include "cem/ddl/CemoccModels.h"
+#include "cem/ddl/CemoccStore.h"
 #include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/CemplotStore.h"
 #include "cem/ddl/QvCaretakersModels.h"
+#include "cem/ddl/QvCaretakersStore.h"
 #include "cem/ddl/QvContactsDeedsModels.h"
+#include "cem/ddl/QvContactsDeedsStore.h"
 #include "cem/ddl/QvContactsOccupantsModels.h"
+#include "cem/ddl/QvContactsOccupantsStore.h"
 #include "cem/ddl/QvOccupantLinksModels.h"
+#include "cem/ddl/QvOccupantLinksStore.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMTableEvents.h"
 #include "cem/rules/CEMoccBusinessRules.h"
@@ -188,7 +195,7 @@ void TCEMDataModule::Undo() noexcept {
 // Step 1: deed numbers.
 void TCEMDataModule::AssignNewDeedNbrs() {
   TStorage& store = RulesStore();
-  TCemdeed& deeds = NeedCache(store.CemdeedCache());
+  TCemdeed& deeds = NeedCache(CemdeedCache(store));
   shCemDeedNbrsNeeded.Clear();
   shCemDeedNbrMaps.Clear();
   int temporary = 0;
@@ -225,9 +232,9 @@ void TCEMDataModule::AssignNewDeedNbrs() {
         (row->*set_nbr)(PackDeedNbr(std::to_string(mapped)));
       }
     };
-    rewrite(store.CemplotCache(), &TCustomCemplot::GetCode, &TCustomCemplot::GetDeednbr,
+    rewrite(CemplotCache(store), &TCustomCemplot::GetCode, &TCustomCemplot::GetDeednbr,
             &TCustomCemplot::SetDeednbr);
-    rewrite(store.QvContactsDeedsCache(), &TCustomQvContactsDeed::GetDeedcemcode,
+    rewrite(QvContactsDeedsCache(store), &TCustomQvContactsDeed::GetDeedcemcode,
             &TCustomQvContactsDeed::GetDeednbr, &TCustomQvContactsDeed::SetDeednbr);
   }
 }
@@ -235,7 +242,7 @@ void TCEMDataModule::AssignNewDeedNbrs() {
 // Step 2: occupancy numbers.
 void TCEMDataModule::AssignNewOccIDNbrs() {
   TStorage& store = RulesStore();
-  TCemplot& graves = NeedCache(store.CemplotCache());
+  TCemplot& graves = NeedCache(CemplotCache(store));
   shCemOccNbrsNeeded.Clear();
   shCemCodeOccIDNbrMaps.Clear();
   for (int i = 0; i < graves.Count(); ++i) {
@@ -272,18 +279,18 @@ void TCEMDataModule::AssignNewOccIDNbrs() {
         row->SetOccidnbr(mapped);
       }
     };
-    rewrite(store.CemoccCache());
-    rewrite(store.QvContactsOccupantsCache());
-    rewrite(store.QvOccupantLinksCache());
-    rewrite(store.QvCaretakersCache());
+    rewrite(CemoccCache(store));
+    rewrite(QvContactsOccupantsCache(store));
+    rewrite(QvOccupantLinksCache(store));
+    rewrite(QvCaretakersCache(store));
   }
 }
 
 std::int32_t TCEMDataModule::MaxLevel(const std::string& code, std::int32_t occ_id_nbr) {
   TStorage& store = RulesStore();
-  store.TCemocc_FilterBy_CodeOccIDNbr(code, occ_id_nbr);
+  TCemocc_FilterBy_CodeOccIDNbr(store, code, occ_id_nbr);
   std::int32_t level = 0;
-  TCemocc& occupants = NeedCache(store.CemoccCache());
+  TCemocc& occupants = NeedCache(CemoccCache(store));
   for (int i = 0; i < occupants.Count(); ++i) {
     const TCustomCemocc* row = occupants.GetItem(i);
     if (row->GetOcccemcode() == code && row->GetOccidnbr() == occ_id_nbr &&
@@ -308,7 +315,7 @@ std::int32_t TCEMDataModule::MaxLevel(const std::string& code, std::int32_t occ_
 // transaction's idle time.
 void TCEMDataModule::AssignNewOccLevels() {
   TStorage& store = RulesStore();
-  TCemocc& occupants = NeedCache(store.CemoccCache());
+  TCemocc& occupants = NeedCache(CemoccCache(store));
   shCemCodes.Clear();
   shOccIDNbrs.Clear();
   shOccLevelMaps.Clear();
@@ -359,7 +366,7 @@ void TCEMDataModule::AssignNewOccLevels() {
   // The stored occupants of the graves that get new ones; the reads may add
   // rows to the cache, of those graves only.
   for (const std::size_t g : order) {
-    if (graves[g].has_new) store.TCemocc_FilterBy_CodeOccIDNbr(graves[g].code, graves[g].number);
+    if (graves[g].has_new) TCemocc_FilterBy_CodeOccIDNbr(store, graves[g].code, graves[g].number);
   }
   for (int i = 0; i < occupants.Count(); ++i) {
     TCustomCemocc* row = occupants.GetItem(i);
@@ -377,9 +384,9 @@ void TCEMDataModule::AssignNewOccLevels() {
       }
     }
   };
-  collect(store.QvContactsOccupantsCache(), &Grave::contacts);
-  collect(store.QvOccupantLinksCache(), &Grave::links);
-  collect(store.QvCaretakersCache(), &Grave::caretakers);
+  collect(QvContactsOccupantsCache(store), &Grave::contacts);
+  collect(QvOccupantLinksCache(store), &Grave::links);
+  collect(QvCaretakersCache(store), &Grave::caretakers);
 
   const bool auto_level_descr = RulesOption().GetAutoAssignOccupantLevel();
   std::map<std::string, int> map_entries;  // shOccLevelMaps' names and their lines

@@ -1,6 +1,14 @@
 #include "cem/rules/CEMDesktopEntryClasses.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CemcfStore.h"
+#include "cem/ddl/CemdeedStore.h"
+#include "cem/ddl/CememplyStore.h"
+#include "cem/ddl/CemmapStore.h"
+#include "cem/ddl/CemoccStore.h"
+#include "cem/ddl/CemplotStore.h"
+#include "cem/ddl/QvContactCaretakersStore.h"
+#include "cem/ddl/QvListQvContactsStore.h"
 #include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "cem/rules/CEMContactBusinessRules.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
@@ -30,25 +38,25 @@ namespace cem {
 
 void SetDesktopEntryClasses() {
   TStorage& store = RulesStore();
-  store.SetCemdeedEntryClass(TCEMded::StaticClassInfo());
+  SetCemdeedEntryClass(store, TCEMded::StaticClassInfo());
   store.SetEntryClass(kQvContactsDeedsTable, TCEMContactDeed::StaticClassInfo());
   store.SetEntryClass(kCemimageTable, TCEMimg::StaticClassInfo());
-  store.SetCemmapEntryClass(TCEMmap::StaticClassInfo());
-  store.SetCemcfEntryClass(TCEMSetup::StaticClassInfo());
+  SetCemmapEntryClass(store, TCEMmap::StaticClassInfo());
+  SetCemcfEntryClass(store, TCEMSetup::StaticClassInfo());
   store.SetEntryClass(kQvOptionsTable, TCEMOption::StaticClassInfo());
-  store.SetCemplotEntryClass(TCEMGrave::StaticClassInfo());
+  SetCemplotEntryClass(store, TCEMGrave::StaticClassInfo());
   store.SetEntryClass(kQvContactsTable, TCEMContact::StaticClassInfo());
   store.SetEntryClass(kQvContactsContactsTable, TQVContactContact::StaticClassInfo());
-  store.SetCememplyEntryClass(TCEMempl::StaticClassInfo());
-  store.SetCemoccEntryClass(TCEMoc::StaticClassInfo());
+  SetCememplyEntryClass(store, TCEMempl::StaticClassInfo());
+  SetCemoccEntryClass(store, TCEMoc::StaticClassInfo());
   store.SetEntryClass(kQvRolesTable, TQvRole::StaticClassInfo());
   store.SetEntryClass(kQvCaretakersTable, TQvCareTaker::StaticClassInfo());
   store.SetEntryClass(kQvPlotReservedContactsTable, TQVPlotReservedContact::StaticClassInfo());
   store.SetEntryClass(kQvContactServiceItemsTable, TQvContactServiceItem::StaticClassInfo());
   store.SetEntryClass(kQvServiceItemsTable, TQvServiceItem::StaticClassInfo());
-  store.SetQvListQvContactClass(&TQvListQvContact::StaticClassInfo());
+  SetQvListQvContactClass(store, &TQvListQvContact::StaticClassInfo());
   store.SetEntryClass(kQvContactRolesTable, TQvContactRole::StaticClassInfo());
-  store.SetQvContactCaretakerClass(&TQvContactCaretaker::StaticClassInfo());
+  SetQvContactCaretakerClass(store, &TQvContactCaretaker::StaticClassInfo());
   store.SetEntryClass(kQvOccupantLinksTable, TQVOccupantLink::StaticClassInfo());
   store.SetEntryClass(kSyRequiredPropertiesTable, TSyRequiredProperty::StaticClassInfo());
   store.SetEntryClass(kQvCemplotLevelDescrsTable, TQvCemplotLevelDescr::StaticClassInfo());

@@ -1,10 +1,14 @@
 #include "cem/rules/CEMGraveBusinessRules.h"
 
 #include "cem/ddl/CEMDao.h"
-#include "cem/ddl/QvContactsDeedsModels.h"
-#include "cem/ddl/QvPlotReservedContactsModels.h"
-#include "cem/ddl/QvGisGeoIdsModels.h"
 #include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/CemplotStore.h"
+#include "cem/ddl/QvContactsDeedsModels.h"
+#include "cem/ddl/QvContactsDeedsStore.h"
+#include "cem/ddl/QvGisGeoIdsModels.h"
+#include "cem/ddl/QvGisGeoIdsStore.h"
+#include "cem/ddl/QvPlotReservedContactsModels.h"
+#include "cem/ddl/QvPlotReservedContactsStore.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/CEMcfBusinessRules.h"
@@ -53,13 +57,13 @@ TCEMGraveBusinessRules::~TCEMGraveBusinessRules() {
 }
 
 std::unique_ptr<TCEMGraveBusinessRules> TCEMGraveBusinessRules::CreateEmpty() {
-  TCEMGrave* grave = RuleRow<TCEMGrave>(NeedCache(RulesStore().CemplotCache()).Add());
+  TCEMGrave* grave = RuleRow<TCEMGrave>(NeedCache(CemplotCache(RulesStore())).Add());
   grave->DataInitialized();
   return std::make_unique<TCEMGraveBusinessRules>(grave);
 }
 
 std::unique_ptr<TCEMGraveBusinessRules> TCEMGraveBusinessRules::Clone() const {
-  TCEMGrave* grave = RuleRow<TCEMGrave>(NeedCache(RulesStore().CemplotCache()).Add());
+  TCEMGrave* grave = RuleRow<TCEMGrave>(NeedCache(CemplotCache(RulesStore())).Add());
   grave->Clone(FCEMGrave);
   grave->DataInitialized();
   return std::make_unique<TCEMGraveBusinessRules>(grave);
@@ -71,8 +75,8 @@ void TCEMGraveBusinessRules::SetMode(TMode mode) {
 }
 
 int TCEMGraveBusinessRules::Ask(const std::string& question) {
-  return DoAskQuestion(question, {zin::TMsgDlgBtn::mbYes, zin::TMsgDlgBtn::mbNo,
-                                  zin::TMsgDlgBtn::mbCancel});
+  return DoAskQuestion(question,
+                       {zin::TMsgDlgBtn::mbYes, zin::TMsgDlgBtn::mbNo, zin::TMsgDlgBtn::mbCancel});
 }
 
 TPlotContacts& TCEMGraveBusinessRules::PlotOwners() {
@@ -105,9 +109,8 @@ void TCEMGraveBusinessRules::Validate() {
           .empty()) {
     errors.Add(kNoAddressMsg);
   }
-  TCemplot* stored = RulesStore().TCemplot_ByPK(grave.GetLevel1(), grave.GetLevel2(),
-                                                grave.GetLevel3(), grave.GetLevel4(),
-                                                grave.GetLevel5());
+  TCemplot* stored = TCemplot_ByPK(RulesStore(), grave.GetLevel1(), grave.GetLevel2(),
+                                   grave.GetLevel3(), grave.GetLevel4(), grave.GetLevel5());
   const int found = stored == nullptr ? 0 : stored->Count();
   if (found > (may_find_itself ? 1 : 0)) errors.Add(kGraveExistsMsg);
 
@@ -167,8 +170,8 @@ void TCEMGraveBusinessRules::Save() {
 bool TCEMGraveBusinessRules::ValidateForGis(const std::string& l1, const std::string& l2,
                                             const std::string& l3, const std::string& l4,
                                             const std::string& l5) {
-  TQvGisGeoIds* rows = RulesStore().TQvGisGeoIds_FilterByLevel(
-      l1, TCEMGraveUtils::PackCemLevel(l2), TCEMGraveUtils::PackCemLevel(l3),
+  TQvGisGeoIds* rows = TQvGisGeoIds_FilterByLevel(
+      RulesStore(), l1, TCEMGraveUtils::PackCemLevel(l2), TCEMGraveUtils::PackCemLevel(l3),
       TCEMGraveUtils::PackCemLevel(l4), TCEMGraveUtils::PackCemLevel(l5));
   return rows != nullptr && rows->Count() > 0;
 }
@@ -183,8 +186,9 @@ void TCEMGraveBusinessRules::DeleteOwners(const rtl::TStringList& old_owners) {
     const std::string deed_nbr = PackDeedNbr(parts[1]);
     int contact_id = 0;
     if (!rtl::TryStrToInt(rtl::Trim(parts[2]), contact_id)) contact_id = 0;
-    if (TCustomQvContactsDeed* link = store.TCustomQvContactsDeed_ByPK(contact_id, code, deed_nbr)) {
-      NeedCache(store.QvContactsDeedsCache()).DeletePK(link);
+    if (TCustomQvContactsDeed* link =
+            TCustomQvContactsDeed_ByPK(store, contact_id, code, deed_nbr)) {
+      NeedCache(QvContactsDeedsCache(store)).DeletePK(link);
     }
     store.StartProcedures();
     try {
@@ -202,8 +206,8 @@ void TCEMGraveBusinessRules::DeleteReserved(const rtl::TStringList& values) {
   for (int i = 0; i < values.Count(); ++i) {
     int id = 0;
     if (!rtl::TryStrToInt(rtl::Trim(values[i]), id)) id = 0;
-    if (TCustomQvPlotReservedContact* row = store.TCustomQvPlotReservedContact_ByPK(id)) {
-      NeedCache(store.QvPlotReservedContactsCache()).DeletePK(row);
+    if (TCustomQvPlotReservedContact* row = TCustomQvPlotReservedContact_ByPK(store, id)) {
+      NeedCache(QvPlotReservedContactsCache(store)).DeletePK(row);
     }
   }
 }

@@ -4,7 +4,9 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemimageModels.h"
+#include "cem/ddl/CemimageStore.h"
 #include "cem/ddl/QvNotesModels.h"
+#include "cem/ddl/QvNotesStore.h"
 #include "commons/ddl/ZinUIPublisher.h"
 #include "commons/ibexpress/QVAuthenticationRights.h"
 #include "commons/utils/ZinStringsSql.h"
@@ -43,15 +45,16 @@ TCemimage* TCEMGrave::GetCemImage() const {
     std::string where = "ImgCemCode = " + zin::SqlQuote(GetCode()) +
                         " and ImgCode = " + zin::SqlInt(GetImgcode()) + " and ImgSeq > -1";
     if (!zin::CanViewSecuredImages()) where += " and SECUREDIMGSEARCHPATHNBR = 0";
-    FCemImage = RulesStore().TCemimage_ByCreateFirstPage(kAllRows, where, "ImgCode, ImgSeq");
+    FCemImage = TCemimage_ByCreateFirstPage(RulesStore(), kAllRows, where, "ImgCode, ImgSeq");
   }
   return FCemImage;
 }
 
 TQvNotes* TCEMGrave::ReadGraveNotes() const {
   return BindChildList(
-      RulesStore().TQvNotes_ByCreateFirstPage(
-          kAllRows, "Plot_ID = " + zin::SqlInt(GetPlotId()) + SecuredNotesCondition(), FNoteOrderBy),
+      TQvNotes_ByCreateFirstPage(RulesStore(), kAllRows,
+                                 "Plot_ID = " + zin::SqlInt(GetPlotId()) + SecuredNotesCondition(),
+                                 FNoteOrderBy),
       *this, true);
 }
 
@@ -75,7 +78,8 @@ TQvNotes* TCEMGrave::GetAddnlNotes() const {
     if (FAddnlNoteKind == TQVAddnlNotesKind::ankNone) {
       FAddnlNoteKind = TQVAddnlNotesKind::ankOwners;
     }
-    FAddnlNotes = RulesStore().TQvNotes_ByCreateFirstPageSQL(
+    FAddnlNotes = TQvNotes_ByCreateFirstPageSQL(
+        RulesStore(),
         std::string(NotesFrom(FAddnlNoteKind)) + " WHERE p.Plot_ID = " + zin::SqlInt(GetPlotId()) +
             SecuredNotesCondition(),
         kAllRows, FAddNoteOrderBy);
@@ -109,7 +113,8 @@ void TCEMGrave::SetAddNoteOrderBy(const std::string& order) {
 
 bool TCEMGrave::AnyAlerts(TQVAddnlNotesKind kind, std::int32_t& count) const {
   if (count == -1) {
-    const TQvNotes* alerts = RulesStore().TQvNotes_ByCreateFirstPageSQL(
+    const TQvNotes* alerts = TQvNotes_ByCreateFirstPageSQL(
+        RulesStore(),
         std::string(NotesFrom(kind)) + " WHERE p.Plot_ID = " + zin::SqlInt(GetPlotId()) +
             " and qv_notes.Alert_Yn = " + zin::SqlQuote("y") + SecuredNotesCondition(),
         kAllRows, "");

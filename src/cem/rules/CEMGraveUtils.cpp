@@ -4,7 +4,9 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemcfModels.h"
+#include "cem/ddl/CemcfStore.h"
 #include "cem/ddl/CemoccModels.h"
+#include "cem/ddl/CemoccStore.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"
 #include "commons/ddl/ZinDaoDomains.h"
@@ -108,7 +110,7 @@ TCemLevels TCEMGraveUtils::GetCemLevels(const std::string& location) {
   if (rtl::Trim(location).empty()) return levels;
 
   std::size_t name_length = 0;
-  if (TCemcf* setups = RulesStore().TCemcf_All()) {
+  if (TCemcf* setups = TCemcf_All(RulesStore())) {
     const std::string lower_location = rtl::LowerCase(location);
     for (int i = 0; i < setups->Count(); ++i) {
       const std::string name = setups->GetItem(i)->GetLevel1name();
@@ -169,7 +171,7 @@ void TCEMGraveUtils::OccLevelsForGrave(const std::string& l1, const std::string&
                             " and CEMOccLevel3_Dn = " + zin::SqlQuote(PackCemLevel(l3)) +
                             " and CEMOccLevel4_Dn = " + zin::SqlQuote(PackCemLevel(l4)) +
                             " and CEMOccLevel5_Dn = " + zin::SqlQuote(PackCemLevel(l5));
-  TCemocc* rows = RulesStore().TCemocc_ByCreateFirstPage(kAllRows, where, "");
+  TCemocc* rows = TCemocc_ByCreateFirstPage(RulesStore(), kAllRows, where, "");
   if (rows == nullptr) return;
   for (int i = 0; i < rows->Count(); ++i) {
     const std::string level = rtl::IntToStr(rows->GetItem(i)->GetOcclevel());

@@ -4,7 +4,10 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/CemplotStore.h"
+#include "cem/ddl/QvListCemoccStore.h"
 #include "cem/ddl/QvOccupantLinksModels.h"
+#include "cem/ddl/QvOccupantLinksStore.h"
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"
@@ -26,21 +29,76 @@ std::vector<rtl::PropInfo> RowProps() {
   const rtl::ClassInfo& columns = TDefaultQvListCemocc::StaticClassInfo();
   RulePropTable table;
   table
-      .Columns(columns,
-               {"Occcemcode", "Occidnbr", "Occlevel", "Occlname", "Occfname", "Suffix",
-                "Cemocclevel1Dn", "Cemocclevel2Dn", "Cemocclevel3Dn", "Cemocclevel4Dn",
-                "Cemocclevel5Dn", "Occdob", "Occdateofburial", "Occdod", "Sex",
-                "Occrelationtoowner", "Servicebranchcode", "Ethnicbgcode", "Occera",
-                "Occindegent", "Occresident", "Occveteran", "OccformernameUpper", "Faithestcode",
-                "Funeralhomecode", "Burialtypecode", "Occsexton", "Cvtypecode", "OcclnameUpper",
-                "OccfnameUpper", "SuffixUpper", "OccLevelDescription",
-                "OccLevelDescriptionUpper", "Occdeathcertnbr", "Occburialpermitnbr",
-                "Occtranspermitnbr", "Uda1", "Uda2", "Uda3", "Uda4", "Uda5", "Uda6", "Uda7",
-                "Uda8", "Udn1", "Udn2", "Udn3", "Udn4", "Udn5", "Udn6", "Udn7", "Udn8", "Udd1",
-                "Udd2", "Udd3", "Udd4", "Udd5", "Udd6", "Udd7", "Udd8", "Occtitle",
-                "OcctitleUpper", "Interment", "OccupantID", "FnrlhomenameDn",
-                "FnrlhomenameUpperDn", "CvtypenameDn", "CvtypenameUpperDn", "BurialtypenameDn",
-                "BurialtypenameUpperDn"})
+      .Columns(columns, {"Occcemcode",
+                         "Occidnbr",
+                         "Occlevel",
+                         "Occlname",
+                         "Occfname",
+                         "Suffix",
+                         "Cemocclevel1Dn",
+                         "Cemocclevel2Dn",
+                         "Cemocclevel3Dn",
+                         "Cemocclevel4Dn",
+                         "Cemocclevel5Dn",
+                         "Occdob",
+                         "Occdateofburial",
+                         "Occdod",
+                         "Sex",
+                         "Occrelationtoowner",
+                         "Servicebranchcode",
+                         "Ethnicbgcode",
+                         "Occera",
+                         "Occindegent",
+                         "Occresident",
+                         "Occveteran",
+                         "OccformernameUpper",
+                         "Faithestcode",
+                         "Funeralhomecode",
+                         "Burialtypecode",
+                         "Occsexton",
+                         "Cvtypecode",
+                         "OcclnameUpper",
+                         "OccfnameUpper",
+                         "SuffixUpper",
+                         "OccLevelDescription",
+                         "OccLevelDescriptionUpper",
+                         "Occdeathcertnbr",
+                         "Occburialpermitnbr",
+                         "Occtranspermitnbr",
+                         "Uda1",
+                         "Uda2",
+                         "Uda3",
+                         "Uda4",
+                         "Uda5",
+                         "Uda6",
+                         "Uda7",
+                         "Uda8",
+                         "Udn1",
+                         "Udn2",
+                         "Udn3",
+                         "Udn4",
+                         "Udn5",
+                         "Udn6",
+                         "Udn7",
+                         "Udn8",
+                         "Udd1",
+                         "Udd2",
+                         "Udd3",
+                         "Udd4",
+                         "Udd5",
+                         "Udd6",
+                         "Udd7",
+                         "Udd8",
+                         "Occtitle",
+                         "OcctitleUpper",
+                         "Interment",
+                         "OccupantID",
+                         "FnrlhomenameDn",
+                         "FnrlhomenameUpperDn",
+                         "CvtypenameDn",
+                         "CvtypenameUpperDn",
+                         "BurialtypenameDn",
+                         "BurialtypenameUpperDn"})
       .Add(rtl::ReadOnlyProp("SortName", &Row::GetSortName))
       .Add(rtl::ReadOnlyProp("SortNameUpper", &Row::GetSortNameUpper))
       .Add(rtl::ReadOnlyProp("MailName", &Row::GetMailName))
@@ -76,8 +134,8 @@ std::string StripLeadingZerosOfNumber(const std::string& text) {
 }
 
 TCEMListCemocc* TCEMListCemocc::FindByID(std::int32_t occupant_id) {
-  TQvListCemocc* rows = RulesStore().TQvListCemocc_ByCreateFirstPage(
-      kAllRows, "Occupant_ID = " + std::to_string(occupant_id), "");
+  TQvListCemocc* rows = TQvListCemocc_ByCreateFirstPage(
+      RulesStore(), kAllRows, "Occupant_ID = " + std::to_string(occupant_id), "");
   return rows != nullptr && rows->Count() > 0 ? RuleRow<TCEMListCemocc>(rows->Items(0)) : nullptr;
 }
 
@@ -130,7 +188,7 @@ std::string TCEMListCemocc::GetIntermentNumberStr() const {
 
 TCemplot* TCEMListCemocc::GetCemPlot() const {
   if (FCemPlot == nullptr) {
-    FCemPlot = RulesStore().TCemplot_FilterByCodeOccIDNbr(GetOcccemcode(), GetOccidnbr());
+    FCemPlot = TCemplot_FilterByCodeOccIDNbr(RulesStore(), GetOcccemcode(), GetOccidnbr());
   }
   return FCemPlot;
 }
@@ -141,12 +199,12 @@ TCEMoc* TCEMListCemocc::GetCemOc() const {
 
 TQvOccupantLinks* TCEMListCemocc::GetQvOccupantLinks() const {
   if (FQvOccupantLinks == nullptr) {
-    FQvOccupantLinks = RulesStore().TQvOccupantLinks_ByCreateFirstPage(
-        kAllRows,
-        "OccCemCode = " + zin::SqlQuote(GetOcccemcode()) +
-            " and OccIDNbr = " + std::to_string(GetOccidnbr()) +
-            " and OccLevel = " + std::to_string(GetOcclevel()),
-        "Link_ID");
+    FQvOccupantLinks =
+        TQvOccupantLinks_ByCreateFirstPage(RulesStore(), kAllRows,
+                                           "OccCemCode = " + zin::SqlQuote(GetOcccemcode()) +
+                                               " and OccIDNbr = " + std::to_string(GetOccidnbr()) +
+                                               " and OccLevel = " + std::to_string(GetOcclevel()),
+                                           "Link_ID");
   }
   return FQvOccupantLinks;
 }

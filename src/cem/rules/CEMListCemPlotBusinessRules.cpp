@@ -2,8 +2,12 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemoccModels.h"
+#include "cem/ddl/CemoccStore.h"
 #include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/CemplotStore.h"
+#include "cem/ddl/QvListCemplotStore.h"
 #include "cem/ddl/QvMapPlotGeoidsModels.h"
+#include "cem/ddl/QvMapPlotGeoidsStore.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/CEMPltBusinessRules.h"
@@ -138,8 +142,8 @@ TCEMSetup* SetupOf(const std::string& code) {
 CEM_IMPLEMENT_RULE_CLASS(TQVListQvPlot, TCustomQvListCemplot, RowProps())
 
 TQVListQvPlot* TQVListQvPlot::FindByPlotID(std::int32_t id) {
-  TQvListCemplot* rows = RulesStore().TQvListCemplot_ByCreateFirstPage(
-      kAllRows, "Plot_ID = " + std::to_string(id), "");
+  TQvListCemplot* rows = TQvListCemplot_ByCreateFirstPage(RulesStore(), kAllRows,
+                                                          "Plot_ID = " + std::to_string(id), "");
   return rows != nullptr && rows->Count() > 0 ? RuleRow<TQVListQvPlot>(rows->Items(0)) : nullptr;
 }
 
@@ -271,17 +275,17 @@ void TQVListQvPlotBusinessRules::Delete() {
   const TQVListQvPlot& row = *Row();
   if (row.GetOccidnbr() != 0) {
     TCemocc* occupants =
-        store.TCemocc_ByCreateFirstPage(kAllRows,
-                                        " occcemcode = " + zin::SqlQuote(row.GetCode()) +
-                                            " and OccIDNbr = " + std::to_string(row.GetOccidnbr()),
-                                        "");
+        TCemocc_ByCreateFirstPage(store, kAllRows,
+                                  " occcemcode = " + zin::SqlQuote(row.GetCode()) +
+                                      " and OccIDNbr = " + std::to_string(row.GetOccidnbr()),
+                                  "");
     if (occupants != nullptr && occupants->Count() > 0) throw rtl::Exception(kReassignOccupantsMsg);
   }
   std::string question = kDeleteMsg;
   TCEMGrave* grave = row.GetCurrentCemGrave();
   TCustomQvMapPlotGeoid* map_link = nullptr;
   if (grave != nullptr) {
-    TQvMapPlotGeoids* links = store.TQvMapPlotGeoids_ByCemplotPlotidFK(grave->GetPlotId());
+    TQvMapPlotGeoids* links = TQvMapPlotGeoids_ByCemplotPlotidFK(store, grave->GetPlotId());
     if (links != nullptr && links->Count() > 0) {
       question = kDeleteMappedMsg;
       map_link = links->Items(0);
@@ -289,10 +293,10 @@ void TQVListQvPlotBusinessRules::Delete() {
   }
   FDeleteResult = DoAskQuestion(question, {zin::TMsgDlgBtn::mbYes, zin::TMsgDlgBtn::mbNo});
   if (FDeleteResult != zin::mrYes) return;
-  NeedCache(store.CemplotCache())
+  NeedCache(CemplotCache(store))
       .DeletePK(row.GetLevel1(), row.GetLevel2(), row.GetLevel3(), row.GetLevel4(),
                 row.GetLevel5());
-  if (map_link != nullptr) NeedCache(store.QvMapPlotGeoidsCache()).DeletePK(map_link);
+  if (map_link != nullptr) NeedCache(QvMapPlotGeoidsCache(store)).DeletePK(map_link);
 }
 
 }  // namespace cem

@@ -1,6 +1,7 @@
 #include "cem/rules/CEMListQvContactBusinessRules.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/QvListQvContactsStore.h"
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/QVNameAddrParserExecUnit.h"
 #include "commons/utils/ZinSysUtils.h"
@@ -15,19 +16,54 @@ using ListRow = TQvListQvContact;
 
 std::vector<rtl::PropInfo> ListRowProps() {
   RulePropTable t;
-  t.Columns(TDefaultQvListQvContact::StaticClassInfo(),
-            {"ContactId",      "LastName",       "FirstName",      "Suffix",
-             "Address1",       "Address2",       "City",           "State",
-             "Zipcode",        "Phone",          "Extension",      "Fax",
-             "MobilePhone",    "BirthDate",      "BirthDateEst",   "Ssn",
-             "Certificatenbrs", "CertificatenbrsUpper", "LastNameUpper", "FirstNameUpper",
-             "SuffixUpper",    "Address1Upper",  "Address2Upper",  "Email",
-             "IsResident",     "Deceased",       "Uda1",           "Uda2",
-             "Uda3",           "Uda4",           "Udn1",           "Udn2",
-             "Udn3",           "Udn4",           "Udd1",           "Udd2",
-             "Udd3",           "Udd4",           "Formername",     "FormernameUpper",
-             "Title",          "TitleUpper",     "RolesDescr",     "EmailUpper",
-             "CityUpper",      "StateUpper",     "ZipCodeUpper",   "CitySTZipUpper"})
+  t.Columns(TDefaultQvListQvContact::StaticClassInfo(), {"ContactId",
+                                                         "LastName",
+                                                         "FirstName",
+                                                         "Suffix",
+                                                         "Address1",
+                                                         "Address2",
+                                                         "City",
+                                                         "State",
+                                                         "Zipcode",
+                                                         "Phone",
+                                                         "Extension",
+                                                         "Fax",
+                                                         "MobilePhone",
+                                                         "BirthDate",
+                                                         "BirthDateEst",
+                                                         "Ssn",
+                                                         "Certificatenbrs",
+                                                         "CertificatenbrsUpper",
+                                                         "LastNameUpper",
+                                                         "FirstNameUpper",
+                                                         "SuffixUpper",
+                                                         "Address1Upper",
+                                                         "Address2Upper",
+                                                         "Email",
+                                                         "IsResident",
+                                                         "Deceased",
+                                                         "Uda1",
+                                                         "Uda2",
+                                                         "Uda3",
+                                                         "Uda4",
+                                                         "Udn1",
+                                                         "Udn2",
+                                                         "Udn3",
+                                                         "Udn4",
+                                                         "Udd1",
+                                                         "Udd2",
+                                                         "Udd3",
+                                                         "Udd4",
+                                                         "Formername",
+                                                         "FormernameUpper",
+                                                         "Title",
+                                                         "TitleUpper",
+                                                         "RolesDescr",
+                                                         "EmailUpper",
+                                                         "CityUpper",
+                                                         "StateUpper",
+                                                         "ZipCodeUpper",
+                                                         "CitySTZipUpper"})
       .Add(rtl::ReadOnlyProp("SortName", &ListRow::GetSortName))
       .Add(rtl::ReadOnlyProp("CitySTZip", &ListRow::GetCitySTZip))
       .Add(rtl::ReadOnlyProp("PhoneAndExt", &ListRow::GetPhoneAndExt))
@@ -53,8 +89,8 @@ std::string PhoneWithoutEmptyMask(const std::string& phone) {
 namespace {
 
 TCustomQvListQvContact* ListRowOf(std::int32_t contact_id) {
-  TQvListQvContacts* rows = RulesStore().TQvListQvContacts_ByCreateFirstPage(
-      kAllRows, "Contact_ID = " + rtl::IntToStr(contact_id), "");
+  TQvListQvContacts* rows = TQvListQvContacts_ByCreateFirstPage(
+      RulesStore(), kAllRows, "Contact_ID = " + rtl::IntToStr(contact_id), "");
   return rows != nullptr && rows->Count() > 0 ? rows->GetItem(0) : nullptr;
 }
 

@@ -7,6 +7,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/QvOptionsStore.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "commons/ddl/ZinUIPublisher.h"
 #include "commons/ibx/IBTransactionGuard.h"
@@ -79,19 +80,19 @@ TCEMOption* AsOption(TableModel* row) {
 
 TCustomQvOption* CurrentOption() {
   TStorage& store = NeedStore();
-  TQvOptions* cache = store.QvOptionsCache();
+  TQvOptions* cache = QvOptionsCache(store);
   if (cache != nullptr && cache->Count() > 0) return cache->GetItem(0);
-  TCustomQvOption* row = store.TCustomQvOption_ByPK();
+  TCustomQvOption* row = TCustomQvOption_ByPK(store);
   ZIN_ASSERT(row != nullptr, "The database holds no options row");
   return row;
 }
 
 TCEMOption* TCEMOption::find() {
   TStorage& store = NeedStore();
-  TQvOptions* cache = store.QvOptionsCache();
+  TQvOptions* cache = QvOptionsCache(store);
   ZIN_ASSERT(cache != nullptr, "The cemetery data store is not open");
   if (cache->Count() == 1) return AsOption(cache->GetItem(0));
-  if (TCustomQvOption* row = store.TCustomQvOption_ByPK()) return AsOption(row);
+  if (TCustomQvOption* row = TCustomQvOption_ByPK(store)) return AsOption(row);
   return AsOption(cache->Add());
 }
 

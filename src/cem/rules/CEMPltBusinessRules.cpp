@@ -2,16 +2,27 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemdeedModels.h"
-#include "cem/ddl/QvContactsDeedsModels.h"
-#include "cem/ddl/QvContactsModels.h"
-#include "cem/ddl/CemoccModels.h"
+#include "cem/ddl/CemdeedStore.h"
 #include "cem/ddl/CemimageModels.h"
-#include "cem/ddl/CemmemcoModels.h"
-#include "cem/ddl/CempplanModels.h"
-#include "cem/ddl/CempcareModels.h"
+#include "cem/ddl/CemimageStore.h"
 #include "cem/ddl/CemmapModels.h"
-#include "cem/ddl/QvGisGeoIdsModels.h"
+#include "cem/ddl/CemmapStore.h"
+#include "cem/ddl/CemmemcoModels.h"
+#include "cem/ddl/CemmemcoStore.h"
+#include "cem/ddl/CemoccModels.h"
+#include "cem/ddl/CemoccStore.h"
+#include "cem/ddl/CempcareModels.h"
+#include "cem/ddl/CempcareStore.h"
 #include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/CemplotStore.h"
+#include "cem/ddl/CempplanModels.h"
+#include "cem/ddl/CempplanStore.h"
+#include "cem/ddl/QvContactsDeedsModels.h"
+#include "cem/ddl/QvContactsDeedsStore.h"
+#include "cem/ddl/QvContactsModels.h"
+#include "cem/ddl/QvContactsStore.h"
+#include "cem/ddl/QvGisGeoIdsModels.h"
+#include "cem/ddl/QvGisGeoIdsStore.h"
 #include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/CEMcfBusinessRules.h"
@@ -57,7 +68,9 @@ int UddIndex(int n) {
 rtl::PropInfo LevelStrProp(int n) {
   return rtl::PropInfo(
       "Level" + std::to_string(n) + "Str", rtl::prop_detail::DefaultType<std::string>({}),
-      [n](const rtl::TObject& o) { return rtl::PropValue(static_cast<const Plt&>(o).GetLevelStr(n)); },
+      [n](const rtl::TObject& o) {
+        return rtl::PropValue(static_cast<const Plt&>(o).GetLevelStr(n));
+      },
       [n](rtl::TObject& o, const rtl::PropValue& v) {
         static_cast<Plt&>(o).SetLevelStr(n, rtl::prop_detail::ValueTraits<std::string>::Unwrap(v));
       });
@@ -65,13 +78,17 @@ rtl::PropInfo LevelStrProp(int n) {
 rtl::PropInfo LevelZPProp(int n) {
   return rtl::PropInfo(
       "Level" + std::to_string(n) + "StrZP", rtl::prop_detail::DefaultType<std::string>({}),
-      [n](const rtl::TObject& o) { return rtl::PropValue(static_cast<const Plt&>(o).GetLevelStrZP(n)); },
+      [n](const rtl::TObject& o) {
+        return rtl::PropValue(static_cast<const Plt&>(o).GetLevelStrZP(n));
+      },
       rtl::PropInfo::Setter());
 }
 rtl::PropInfo UDFDateEstProp(int n) {
   return rtl::PropInfo(
       "UDFDate" + std::to_string(n) + "est", rtl::prop_detail::DefaultType<bool>({}),
-      [n](const rtl::TObject& o) { return rtl::PropValue(static_cast<const Plt&>(o).GetUDFDateEst(n)); },
+      [n](const rtl::TObject& o) {
+        return rtl::PropValue(static_cast<const Plt&>(o).GetUDFDateEst(n));
+      },
       [n](rtl::TObject& o, const rtl::PropValue& v) {
         static_cast<Plt&>(o).SetUDFDateEst(n, rtl::prop_detail::ValueTraits<bool>::Unwrap(v));
       });
@@ -80,13 +97,43 @@ rtl::PropInfo UDFDateEstProp(int n) {
 std::vector<rtl::PropInfo> PltProps() {
   const rtl::ClassInfo& columns = TDefaultCemplot::StaticClassInfo();
   RulePropTable t;
-  t.Columns(columns, {"Code", "Mapcode", "Xcoordinate", "Ycoordinate", "Sitetypecode",
-                      "Occidnbr", "Deednbr", "Imgcode", "Statuscode", "Dateofstatus",
-                      "Dateofstatusest", "Recordincomplete", "Memdateplaced", "Memdateplacedest",
-                      "Memcompanycode", "Memtypecode", "Uda1", "Uda2", "Uda3", "Uda4", "Udn1",
-                      "Udn2", "Udn3", "Udn4", "Udd1", "Udd2", "Udd3", "Udd4", "PurchasePlanCode",
-                      "PurchasePrice", "PerpetualCareCode", "AnnualMaintFee", "Udd1est",
-                      "Udd2est", "Udd3est", "Udd4est", "PlotID"})
+  t.Columns(columns, {"Code",
+                      "Mapcode",
+                      "Xcoordinate",
+                      "Ycoordinate",
+                      "Sitetypecode",
+                      "Occidnbr",
+                      "Deednbr",
+                      "Imgcode",
+                      "Statuscode",
+                      "Dateofstatus",
+                      "Dateofstatusest",
+                      "Recordincomplete",
+                      "Memdateplaced",
+                      "Memdateplacedest",
+                      "Memcompanycode",
+                      "Memtypecode",
+                      "Uda1",
+                      "Uda2",
+                      "Uda3",
+                      "Uda4",
+                      "Udn1",
+                      "Udn2",
+                      "Udn3",
+                      "Udn4",
+                      "Udd1",
+                      "Udd2",
+                      "Udd3",
+                      "Udd4",
+                      "PurchasePlanCode",
+                      "PurchasePrice",
+                      "PerpetualCareCode",
+                      "AnnualMaintFee",
+                      "Udd1est",
+                      "Udd2est",
+                      "Udd3est",
+                      "Udd4est",
+                      "PlotID"})
       .Add(rtl::ReadOnlyProp("Level1Str", &Plt::GetLevel1Str));
   for (int n = 2; n <= 5; ++n) t.Add(LevelStrProp(n));
   for (int n = 2; n <= 5; ++n) t.Add(LevelZPProp(n));
@@ -124,8 +171,8 @@ std::vector<rtl::PropInfo> PltProps() {
       .Add(rtl::Prop("DateofStatusStr", &Plt::GetDateofStatusStr, &Plt::SetDateofStatusStr));
   for (int n = 1; n <= 4; ++n) t.Add(UDFDateEstProp(n));
   t.Add(rtl::Prop("MemPlacedByStr", &Plt::GetMemPlacedByStr, &Plt::SetMemPlacedByStr))
-      .Add(rtl::Prop("MemManufacturerStr", &Plt::GetMemManufacturerStr,
-                     &Plt::SetMemManufacturerStr))
+      .Add(
+          rtl::Prop("MemManufacturerStr", &Plt::GetMemManufacturerStr, &Plt::SetMemManufacturerStr))
       .Add(rtl::Prop("MemMaterialStr", &Plt::GetMemMaterialStr, &Plt::SetMemMaterialStr))
       .Add(rtl::Prop("MemInscriptionStr", &Plt::GetMemInscriptionStr, &Plt::SetMemInscriptionStr))
       .Add(rtl::Prop("RecordincompleteBool", &Plt::GetRecordincompleteBool,
@@ -144,15 +191,15 @@ std::string MoneyText(rtl::Currency value) {
 TCustomCempplan* PurchasePlan(std::int32_t code) {
   TStorage& store = RulesStore();
   TCustomCempplan* row = nullptr;
-  if (TCempplan* cache = store.CempplanCache()) row = cache->FindItemPK(code);
-  return row != nullptr ? row : store.TCustomCempplan_ByPK(code);
+  if (TCempplan* cache = CempplanCache(store)) row = cache->FindItemPK(code);
+  return row != nullptr ? row : TCustomCempplan_ByPK(store, code);
 }
 
 TCustomCempcare* CarePlan(std::int32_t code) {
   TStorage& store = RulesStore();
   TCustomCempcare* row = nullptr;
-  if (TCempcare* cache = store.CempcareCache()) row = cache->FindItemPK(code);
-  return row != nullptr ? row : store.TCustomCempcare_ByPK(code);
+  if (TCempcare* cache = CempcareCache(store)) row = cache->FindItemPK(code);
+  return row != nullptr ? row : TCustomCempcare_ByPK(store, code);
 }
 
 }  // namespace
@@ -223,16 +270,17 @@ std::string PlotLocationWithSpaces(const TCustomCemplot& row) {
 }
 
 std::string PlotMapTitle(const TCustomCemplot& row) {
-  const TCustomCemmap* map = RulesStore().TCustomCemmap_ByPK(row.GetCode(), row.GetMapcode());
+  const TCustomCemmap* map = TCustomCemmap_ByPK(RulesStore(), row.GetCode(), row.GetMapcode());
   return map == nullptr ? std::string() : map->GetMaptitle();
 }
 
 std::string PlotGeoIDs(const TCustomCemplot& row) {
-  TQvGisGeoIds* rows = RulesStore().TQvGisGeoIds_ByCreateSQL(
-      " from qv_gis_geo_ids where Level1 = " + zin::SqlQuote(row.GetLevel1()) +
-      " and Level2 = " + zin::SqlQuote(row.GetLevel2()) + " and Level3 = " +
-      zin::SqlQuote(row.GetLevel3()) + " and Level4 = " + zin::SqlQuote(row.GetLevel4()) +
-      " and Level5 = " + zin::SqlQuote(row.GetLevel5()));
+  TQvGisGeoIds* rows = TQvGisGeoIds_ByCreateSQL(
+      RulesStore(), " from qv_gis_geo_ids where Level1 = " + zin::SqlQuote(row.GetLevel1()) +
+                        " and Level2 = " + zin::SqlQuote(row.GetLevel2()) +
+                        " and Level3 = " + zin::SqlQuote(row.GetLevel3()) +
+                        " and Level4 = " + zin::SqlQuote(row.GetLevel4()) +
+                        " and Level5 = " + zin::SqlQuote(row.GetLevel5()));
   std::string ids;
   for (int i = 0; rows != nullptr && i < rows->Count(); ++i) {
     if (!ids.empty()) ids += ",";
@@ -242,26 +290,28 @@ std::string PlotGeoIDs(const TCustomCemplot& row) {
 }
 
 TCemocc* PlotOccupants(const TCustomCemplot& row) {
-  return RulesStore().TCemocc_ByCreateSQL(
-      "from CemOcc WHERE OccCemCode = " + zin::SqlQuote(row.GetCode()) + " and OccIDNbr = " +
-      zin::SqlInt(row.GetOccidnbr()) + " order by occcemcode, occidnbr, occlevel");
+  return TCemocc_ByCreateSQL(RulesStore(),
+                             "from CemOcc WHERE OccCemCode = " + zin::SqlQuote(row.GetCode()) +
+                                 " and OccIDNbr = " + zin::SqlInt(row.GetOccidnbr()) +
+                                 " order by occcemcode, occidnbr, occlevel");
 }
 
 // --- TCEMPlt -----------------------------------------------------------------------
 
 TCEMPlt* TCEMPlt::FindByPK(const std::string& l1, const std::string& l2, const std::string& l3,
                            const std::string& l4, const std::string& l5) {
-  TCemplot* rows = RulesStore().TCemplot_ByCreateFirstPage(kAllRows, PlotLevelsWhere(l1, l2, l3, l4, l5), "");
+  TCemplot* rows =
+      TCemplot_ByCreateFirstPage(RulesStore(), kAllRows, PlotLevelsWhere(l1, l2, l3, l4, l5), "");
   return rows != nullptr && rows->Count() > 0 ? RuleRow<TCEMPlt>(rows->GetItem(0)) : nullptr;
 }
 
 std::string PlotLevelsWhere(const std::string& l1, const std::string& l2, const std::string& l3,
                             const std::string& l4, const std::string& l5) {
-  return "Lower(Level1) = " + zin::SqlQuote(rtl::LowerCase(l1)) + " and Lower(Level2) = " +
-         zin::SqlQuote(rtl::LowerCase(l2)) + " and Lower(Level3) = " +
-         zin::SqlQuote(rtl::LowerCase(l3)) + " and Lower(Level4) = " +
-         zin::SqlQuote(rtl::LowerCase(l4)) + " and Lower(Level5) = " +
-         zin::SqlQuote(rtl::LowerCase(l5));
+  return "Lower(Level1) = " + zin::SqlQuote(rtl::LowerCase(l1)) +
+         " and Lower(Level2) = " + zin::SqlQuote(rtl::LowerCase(l2)) +
+         " and Lower(Level3) = " + zin::SqlQuote(rtl::LowerCase(l3)) +
+         " and Lower(Level4) = " + zin::SqlQuote(rtl::LowerCase(l4)) +
+         " and Lower(Level5) = " + zin::SqlQuote(rtl::LowerCase(l5));
 }
 
 std::string TCEMPlt::GetLevel1Str() const { return PlotLevel1Str(*this); }
@@ -288,39 +338,39 @@ TCEMSetup* TCEMPlt::GetCemCf() const {
 
 TCustomCemdeed* TCEMPlt::GetCemDeed() const {
   TStorage& store = RulesStore();
-  if (TCemdeed* cache = store.CemdeedCache()) {
+  if (TCemdeed* cache = CemdeedCache(store)) {
     if (TCustomCemdeed* row = cache->FindItemPK(GetCode(), GetDeednbr())) return row;
   }
-  return store.TCustomCemdeed_ByPK(GetCode(), GetDeednbr());
+  return TCustomCemdeed_ByPK(store, GetCode(), GetDeednbr());
 }
 
 TQvContactsDeeds* TCEMPlt::GetContactDeeds() const {
   const TCustomCemdeed* deed = GetCemDeed();
   if (deed == nullptr) return nullptr;
-  return RulesStore().TQvContactsDeeds_ByDeedcemcodeDeednbrFK(deed->GetDeedcemcode(),
-                                                              deed->GetDeednbr());
+  return TQvContactsDeeds_ByDeedcemcodeDeednbrFK(RulesStore(), deed->GetDeedcemcode(),
+                                                 deed->GetDeednbr());
 }
 
 TCustomQvContact* TCEMPlt::GetCemContact() const {
   TQvContactsDeeds* links = GetContactDeeds();
   if (links == nullptr || links->Count() == 0) return nullptr;
-  return RulesStore().TCustomQvContact_ByPK(links->GetItem(0)->GetContactId());
+  return TCustomQvContact_ByPK(RulesStore(), links->GetItem(0)->GetContactId());
 }
 
 TCemocc* TCEMPlt::GetCemOcc() const { return PlotOccupants(*this); }
 
 TCemimage* TCEMPlt::GetCemImage() const {
-  return RulesStore().TCemimage_ByCreateFilter("IMGCEMCODE = " + zin::SqlQuote(GetCode()) +
-                                               " and IMGCODE = " + zin::SqlInt(GetImgcode()) +
-                                               " and IMGSEQ > -1");
+  return TCemimage_ByCreateFilter(RulesStore(), "IMGCEMCODE = " + zin::SqlQuote(GetCode()) +
+                                                    " and IMGCODE = " + zin::SqlInt(GetImgcode()) +
+                                                    " and IMGSEQ > -1");
 }
 
 TCustomCemmemco* TCEMPlt::GetCemMemCo() const {
   TStorage& store = RulesStore();
-  if (TCemmemco* cache = store.CemmemcoCache()) {
+  if (TCemmemco* cache = CemmemcoCache(store)) {
     if (TCustomCemmemco* row = cache->FindItemPK(GetMemcompanycode())) return row;
   }
-  return store.TCustomCemmemco_ByPK(GetMemcompanycode());
+  return TCustomCemmemco_ByPK(store, GetMemcompanycode());
 }
 
 std::string TCEMPlt::GetSiteTypeName() const {
@@ -391,9 +441,7 @@ void TCEMPlt::SetMemManufacturerStr(const std::string& value) {
   SetMemmanufacturer(zin::EmptyToNA(value));
 }
 std::string TCEMPlt::GetMemMaterialStr() const { return zin::NAToEmpty(GetMemmaterial()); }
-void TCEMPlt::SetMemMaterialStr(const std::string& value) {
-  SetMemmaterial(zin::EmptyToNA(value));
-}
+void TCEMPlt::SetMemMaterialStr(const std::string& value) { SetMemmaterial(zin::EmptyToNA(value)); }
 void TCEMPlt::SetMemInscriptionStr(const std::string& value) {
   SetMeminscription(zin::EmptyToNA(value));
 }

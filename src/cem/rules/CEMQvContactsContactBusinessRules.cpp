@@ -1,6 +1,7 @@
 #include "cem/rules/CEMQvContactsContactBusinessRules.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/QvContactsStore.h"
 #include "cem/rules/CEMContactBusinessRules.h"
 #include "commons/utils/ZinStrings.h"
 
@@ -39,11 +40,11 @@ std::vector<rtl::PropInfo> LinkProps() {
 CEM_IMPLEMENT_RULE_CLASS(TQVContactContact, TCustomQvContactsContact, LinkProps())
 
 TCEMContact* TQVContactContact::GetChildContact() const {
-  return RuleRow<TCEMContact>(RulesStore().TCustomQvContact_ByPK(GetChildContactId()));
+  return RuleRow<TCEMContact>(TCustomQvContact_ByPK(RulesStore(), GetChildContactId()));
 }
 
 TCEMContact* TQVContactContact::GetParentContact() const {
-  return RuleRow<TCEMContact>(RulesStore().TCustomQvContact_ByPK(GetParentContactId()));
+  return RuleRow<TCEMContact>(TCustomQvContact_ByPK(RulesStore(), GetParentContactId()));
 }
 
 void TQVContactContact::SetIsInformantBool(bool value) { SetIsinformant(zin::BoolToYN(value)); }

@@ -2,6 +2,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/NullableFields.h"
+#include "cem/ddl/QvNotesStore.h"
 #include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "cem/rules/CEMContactBusinessRules.h"
 #include "cem/rules/CEMoccBusinessRules.h"
@@ -43,7 +44,7 @@ TQvNote* LatestNote(std::int32_t (TCustomQvNote::*owner)() const, const char* co
                     std::int32_t id) {
   TStorage& store = RulesStore();
   TCustomQvNote* latest = nullptr;
-  if (TQvNotes* cache = store.QvNotesCache()) {
+  if (TQvNotes* cache = QvNotesCache(store)) {
     for (int i = 0; i < cache->Count(); ++i) {
       TCustomQvNote* note = cache->GetItem(i);
       if ((note->*owner)() != id || note->GetNoteDate() <= BlankDate()) continue;
@@ -51,8 +52,8 @@ TQvNote* LatestNote(std::int32_t (TCustomQvNote::*owner)() const, const char* co
     }
   }
   if (latest == nullptr) {
-    TQvNotes* notes = store.TQvNotes_ByCreateFirstPage(
-        kAllRows, std::string(column) + " = " + rtl::IntToStr(id), "note_date desc");
+    TQvNotes* notes = TQvNotes_ByCreateFirstPage(
+        store, kAllRows, std::string(column) + " = " + rtl::IntToStr(id), "note_date desc");
     if (notes != nullptr && notes->Count() > 0) latest = notes->GetItem(0);
   }
   return RuleRow<TQvNote>(latest);
@@ -77,9 +78,7 @@ void TQvNote::SetSecureYnBool(bool value) { SetSecureYn(zin::BoolToYNLower(value
 bool TQvNote::GetAlertYnBool() const { return zin::YNToBool(GetAlertYn()); }
 void TQvNote::SetAlertYnBool(bool value) { SetAlertYn(zin::BoolToYNLower(value)); }
 bool TQvNote::GetSystemCreatedYnBool() const { return zin::YNToBool(GetSystemCreatedYn()); }
-void TQvNote::SetSystemCreatedYnBool(bool value) {
-  SetSystemCreatedYn(zin::BoolToYNLower(value));
-}
+void TQvNote::SetSystemCreatedYnBool(bool value) { SetSystemCreatedYn(zin::BoolToYNLower(value)); }
 
 std::string TQvNote::GetCategoryCode() const {
   const TQvNoteCategory* category = TQvNoteCategory::FindByPK(GetQvCategoryId());

@@ -1,6 +1,7 @@
 #include "cem/rules/CEMQvPlotReservedContactBusinessRules.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/QvPlotReservedContactsStore.h"
 #include "cem/rules/CEMContactRows.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMGraveUtils.h"
@@ -54,10 +55,10 @@ bool TQvPlotReservedContact::DoesContactHaveAReservedSpace(std::int32_t contact_
   grave = nullptr;
   TStorage& store = RulesStore();
   const auto* row = FindRowOfContact(
-      store.QvPlotReservedContactsCache(),
+      QvPlotReservedContactsCache(store),
       [&] {
-        return store.TQvPlotReservedContacts_ByCreateFirstPage(
-            kAllRows, "Contact_ID = " + std::to_string(contact_id), "");
+        return TQvPlotReservedContacts_ByCreateFirstPage(
+            store, kAllRows, "Contact_ID = " + std::to_string(contact_id), "");
       },
       contact_id);
   if (row == nullptr) return false;

@@ -3,6 +3,8 @@
 #include <span>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/QvContactRolesStore.h"
+#include "cem/ddl/QvRolesStore.h"
 #include "commons/utils/ZinStrings.h"
 #include "commons/utils/ZinStringsSql.h"
 #include "rtl/SysUtils.h"
@@ -32,9 +34,9 @@ std::vector<rtl::PropInfo> RoleProps() {
 
 std::vector<rtl::PropInfo> HeldProps() {
   RulePropTable t;
-  t.Columns(TDefaultQvContactRole::StaticClassInfo(),
-            {"ContactRoleId", "ContactId", "RoleId", "Lasteditdate", "Lastedituser",
-             "AutoAssignedYn"})
+  t.Columns(
+       TDefaultQvContactRole::StaticClassInfo(),
+       {"ContactRoleId", "ContactId", "RoleId", "Lasteditdate", "Lastedituser", "AutoAssignedYn"})
       .Add(rtl::ReadOnlyProp("AutoAssignedYnBool", &Held::GetAutoAssignedYnBool))
       .Add(rtl::EnumProp<Held, zin::TQVWorkspaceType>(
           "WorkspaceTypeEnum", "TQVWorkspaceType",
@@ -55,25 +57,25 @@ CEM_IMPLEMENT_RULE_CLASS(TQvContactRole, TCustomQvContactRole, HeldProps())
 
 TQvRole* TQvRole::FindByPK(std::int32_t role_id) {
   TStorage& store = RulesStore();
-  if (TQvRoles* cache = store.QvRolesCache()) {
+  if (TQvRoles* cache = QvRolesCache(store)) {
     if (TCustomQvRole* row = cache->FindItemPK(role_id)) return RuleRow<TQvRole>(row);
   }
-  return RuleRow<TQvRole>(store.TCustomQvRole_ByPK(role_id));
+  return RuleRow<TQvRole>(TCustomQvRole_ByPK(store, role_id));
 }
 
 TQvRole* TQvRole::FindByName(const std::string& role_name) {
   const std::string wanted = rtl::UpperCase(rtl::Trim(role_name));
   if (wanted.empty()) return nullptr;
   TStorage& store = RulesStore();
-  if (TQvRoles* cache = store.QvRolesCache()) {
+  if (TQvRoles* cache = QvRolesCache(store)) {
     for (int i = 0; i < cache->Count(); ++i) {
       if (rtl::Trim(cache->GetItem(i)->GetRoleNameUpper()) == wanted) {
         return RuleRow<TQvRole>(cache->GetItem(i));
       }
     }
   }
-  TQvRoles* rows = store.TQvRoles_ByCreateFirstPage(
-      kAllRows, "Role_Name_Upper = " + zin::SqlQuote(rtl::UpperCase(role_name)), "");
+  TQvRoles* rows = TQvRoles_ByCreateFirstPage(
+      store, kAllRows, "Role_Name_Upper = " + zin::SqlQuote(rtl::UpperCase(role_name)), "");
   return rows != nullptr && rows->Count() > 0 ? RuleRow<TQvRole>(rows->GetItem(0)) : nullptr;
 }
 
@@ -108,12 +110,12 @@ void TQvRole::SetWorkspaceTypeEnum(zin::TQVWorkspaceType value) {
 
 TQvContactRole* TQvContactRole::FindByPK(std::int32_t contact_role_id) {
   TStorage& store = RulesStore();
-  if (TQvContactRoles* cache = store.QvContactRolesCache()) {
+  if (TQvContactRoles* cache = QvContactRolesCache(store)) {
     if (TCustomQvContactRole* row = cache->FindItemPK(contact_role_id)) {
       return RuleRow<TQvContactRole>(row);
     }
   }
-  return RuleRow<TQvContactRole>(store.TCustomQvContactRole_ByPK(contact_role_id));
+  return RuleRow<TQvContactRole>(TCustomQvContactRole_ByPK(store, contact_role_id));
 }
 
 bool TQvContactRole::GetAutoAssignedYnBool() const { return zin::YNToBool(GetAutoAssignedYn()); }

@@ -2,6 +2,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/NullableFields.h"
+#include "cem/ddl/QvServiceItemsStore.h"
 #include "cem/rules/CEMGraveUtils.h"
 #include "commons/utils/ZinStrings.h"
 #include "commons/utils/ZinStringsSql.h"
@@ -51,11 +52,36 @@ const UddColumns& Udd(int n) {
 
 std::vector<rtl::PropInfo> SoldProps() {
   RulePropTable t;
-  t.Columns(TDefaultQvContactServiceItem::StaticClassInfo(),
-            {"QvContactServiceId", "QvServiceItemId", "ContactId", "Level1", "Level2", "Level3",
-             "Level4", "Level5", "Comment", "Amount", "Uda1", "Uda2", "Uda3", "Uda4", "Udn1",
-             "Udn2", "Udn3", "Udn4", "Udd1", "Udd2", "Udd3", "Udd4", "Udd1est", "Udd2est",
-             "Udd3est", "Udd4est", "ActiveYn", "Lasteditdate", "Lastedituser", "PaidYn"})
+  t.Columns(TDefaultQvContactServiceItem::StaticClassInfo(), {"QvContactServiceId",
+                                                              "QvServiceItemId",
+                                                              "ContactId",
+                                                              "Level1",
+                                                              "Level2",
+                                                              "Level3",
+                                                              "Level4",
+                                                              "Level5",
+                                                              "Comment",
+                                                              "Amount",
+                                                              "Uda1",
+                                                              "Uda2",
+                                                              "Uda3",
+                                                              "Uda4",
+                                                              "Udn1",
+                                                              "Udn2",
+                                                              "Udn3",
+                                                              "Udn4",
+                                                              "Udd1",
+                                                              "Udd2",
+                                                              "Udd3",
+                                                              "Udd4",
+                                                              "Udd1est",
+                                                              "Udd2est",
+                                                              "Udd3est",
+                                                              "Udd4est",
+                                                              "ActiveYn",
+                                                              "Lasteditdate",
+                                                              "Lastedituser",
+                                                              "PaidYn"})
       .Add(rtl::Prop("ActiveYnBool", &Sold::GetActiveYnBool, &Sold::SetActiveYnBool))
       .Add(rtl::Prop("PaidYnBool", &Sold::GetPaidYnBool, &Sold::SetPaidYnBool))
       .Add(rtl::Prop("GraveSpace", &Sold::GetGraveSpace, &Sold::SetGraveSpace))
@@ -73,8 +99,7 @@ std::vector<rtl::PropInfo> SoldProps() {
 }
 
 TQvServiceItem* FirstOf(TQvServiceItems* rows) {
-  return rows != nullptr && rows->Count() > 0 ? RuleRow<TQvServiceItem>(rows->GetItem(0))
-                                              : nullptr;
+  return rows != nullptr && rows->Count() > 0 ? RuleRow<TQvServiceItem>(rows->GetItem(0)) : nullptr;
 }
 
 }  // namespace
@@ -86,27 +111,27 @@ CEM_IMPLEMENT_RULE_CLASS(TQvContactServiceItem, TCustomQvContactServiceItem, Sol
 
 TQvServiceItem* TQvServiceItem::FindByPK(std::int32_t service_item_id) {
   TStorage& store = RulesStore();
-  if (TQvServiceItems* cache = store.QvServiceItemsCache()) {
+  if (TQvServiceItems* cache = QvServiceItemsCache(store)) {
     if (TCustomQvServiceItem* row = cache->FindItemPK(service_item_id)) {
       return RuleRow<TQvServiceItem>(row);
     }
   }
-  return RuleRow<TQvServiceItem>(store.TCustomQvServiceItem_ByPK(service_item_id));
+  return RuleRow<TQvServiceItem>(TCustomQvServiceItem_ByPK(store, service_item_id));
 }
 
 TQvServiceItem* TQvServiceItem::FindByName(const std::string& service_name) {
   const std::string wanted = rtl::UpperCase(rtl::Trim(service_name));
   if (wanted.empty()) return nullptr;
   TStorage& store = RulesStore();
-  if (TQvServiceItems* cache = store.QvServiceItemsCache()) {
+  if (TQvServiceItems* cache = QvServiceItemsCache(store)) {
     for (int i = 0; i < cache->Count(); ++i) {
       if (rtl::Trim(cache->GetItem(i)->GetServiceNameUpper()) == wanted) {
         return RuleRow<TQvServiceItem>(cache->GetItem(i));
       }
     }
   }
-  return FirstOf(store.TQvServiceItems_ByCreateFirstPage(
-      kAllRows, "SERVICE_NAME_UPPER = " + zin::SqlQuote(rtl::UpperCase(service_name)), ""));
+  return FirstOf(TQvServiceItems_ByCreateFirstPage(
+      store, kAllRows, "SERVICE_NAME_UPPER = " + zin::SqlQuote(rtl::UpperCase(service_name)), ""));
 }
 
 bool TQvServiceItem::GetActiveYnBool() const { return zin::YNToBool(GetActiveYn()); }
@@ -135,9 +160,7 @@ bool TQvContactServiceItem::Validate(rtl::TStringList* results) {
 }
 
 bool TQvContactServiceItem::GetActiveYnBool() const { return zin::YNToBool(GetActiveYn()); }
-void TQvContactServiceItem::SetActiveYnBool(bool value) {
-  SetActiveYn(zin::BoolToYNLower(value));
-}
+void TQvContactServiceItem::SetActiveYnBool(bool value) { SetActiveYn(zin::BoolToYNLower(value)); }
 bool TQvContactServiceItem::GetPaidYnBool() const { return zin::YNToBool(GetPaidYn()); }
 void TQvContactServiceItem::SetPaidYnBool(bool value) { SetPaidYn(zin::BoolToYNLower(value)); }
 

@@ -3,9 +3,13 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/CemcfModels.h"
+#include "cem/ddl/CemcfStore.h"
 #include "cem/ddl/CemimageModels.h"
+#include "cem/ddl/CemimageStore.h"
 #include "cem/ddl/CemimgspModels.h"
+#include "cem/ddl/CemimgspStore.h"
 #include "cem/ddl/QvMapCemeteryModels.h"
+#include "cem/ddl/QvMapCemeteryStore.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMemplyBusinessRules.h"
 #include "cem/rules/CEMimgspBusinessRules.h"
@@ -93,13 +97,13 @@ std::vector<rtl::PropInfo> SetupProps() {
 TCEMSetup* AsSetup(TCustomCemcf* row) { return RuleRow<TCEMSetup>(row); }
 
 TCEMSetup* FirstWhere(const std::string& where) {
-  TCemcf* rows = RulesStore().TCemcf_ByCreateFirstPage(kAllRows, where, "");
+  TCemcf* rows = TCemcf_ByCreateFirstPage(RulesStore(), kAllRows, where, "");
   return rows != nullptr && rows->Count() > 0 ? AsSetup(rows->GetItem(0)) : nullptr;
 }
 
 template <class Match>
 TCEMSetup* FirstCached(Match match) {
-  TCemcf* cache = RulesStore().CemcfCache();
+  TCemcf* cache = CemcfCache(RulesStore());
   if (cache == nullptr) return nullptr;
   for (int i = 0; i < cache->Count(); ++i) {
     TCEMSetup* setup = AsSetup(cache->GetItem(i));
@@ -111,7 +115,7 @@ TCEMSetup* FirstCached(Match match) {
 TCEMSetup* PrimarySetup() {
   auto is_primary = [](const TCEMSetup& setup) { return setup.GetIsAPrimaryCem(); };
   if (TCEMSetup* setup = FirstCached(is_primary)) return setup;
-  if (TCemcf* all = RulesStore().TCemcf_All()) {
+  if (TCemcf* all = TCemcf_All(RulesStore())) {
     for (int i = 0; i < all->Count(); ++i) {
       TCEMSetup* setup = AsSetup(all->GetItem(i));
       if (setup != nullptr && is_primary(*setup)) return setup;
@@ -144,21 +148,21 @@ std::string ZipForDisplay(const std::string& zip) { return ZipCodeText(zin::NATo
 
 TCEMSetup* TCEMSetup::FindByPK(const std::string& code) {
   TStorage& store = RulesStore();
-  if (TCemcf* cache = store.CemcfCache()) {
+  if (TCemcf* cache = CemcfCache(store)) {
     if (TCEMSetup* setup = AsSetup(cache->FindItemPK(code))) return setup;
   }
-  return AsSetup(store.TCustomCemcf_ByPK(code));
+  return AsSetup(TCustomCemcf_ByPK(store, code));
 }
 
 TCustomCemcf* TCEMSetup::FindRowByLevel(const std::string& level) {
   TStorage& store = RulesStore();
-  if (TCemcf* cache = store.CemcfCache()) {
+  if (TCemcf* cache = CemcfCache(store)) {
     for (int i = 0; i < cache->Count(); ++i) {
       if (cache->GetItem(i)->GetLevel1name() == level) return cache->GetItem(i);
     }
   }
   TCemcf* rows =
-      store.TCemcf_ByCreateFirstPage(kAllRows, "Level1Name = " + zin::SqlQuote(level), "");
+      TCemcf_ByCreateFirstPage(store, kAllRows, "Level1Name = " + zin::SqlQuote(level), "");
   return rows != nullptr && rows->Count() > 0 ? rows->GetItem(0) : nullptr;
 }
 
@@ -324,9 +328,8 @@ std::string TCEMSetup::GetCitySTZip() const {
   return TQVNameAddrParserExec::CitySTZipIs(GetCityStr(), GetStateprovStr(), GetZipcodeStr());
 }
 
-std::string AddressNumberingOf(const std::string& l1, const std::string& l2,
-                               const std::string& l3, const std::string& l4,
-                               const std::string& l5) {
+std::string AddressNumberingOf(const std::string& l1, const std::string& l2, const std::string& l3,
+                               const std::string& l4, const std::string& l5) {
   return JoinLevelNames({l1, l2, l3}, {l4, l5});
 }
 
@@ -341,8 +344,7 @@ std::string TCEMSetup::GetAddressNumbering() const {
 }
 
 std::string TCEMSetup::GetAddressNumberNoCode() const {
-  return AddressNumberNoCodeOf(GetLevel2name(), GetLevel3name(), GetLevel4name(),
-                               GetLevel5name());
+  return AddressNumberNoCodeOf(GetLevel2name(), GetLevel3name(), GetLevel4name(), GetLevel5name());
 }
 
 TCEMempl* TCEMSetup::GetCemContact() const { return TCEMempl::FindByPK(GetPrimarycontact()); }
@@ -353,7 +355,7 @@ TCemimage* CemeteryImages(const std::string& code, std::int32_t img_code) {
   std::string where =
       "IMGCEMCODE = " + zin::SqlQuote(code) + " and ImgCode = " + zin::SqlInt(img_code);
   if (!zin::CanViewSecuredImages()) where += " and SECUREDIMGSEARCHPATHNBR = 0";
-  return RulesStore().TCemimage_ByCreateFirstPage(kAllRows, where, "");
+  return TCemimage_ByCreateFirstPage(RulesStore(), kAllRows, where, "");
 }
 
 std::string TCEMSetup::GetImagePath() const {
@@ -378,11 +380,11 @@ void TCEMSetup::SetSearchPath(std::int32_t number, void (TCustomCemcf::*store_nu
                               const std::string& value) {
   TStorage& store = RulesStore();
   if (number == 0) {
-    number = store.NextValueFor_cemimgsp_ids();
+    number = NextValueFor_cemimgsp_ids(store);
     (this->*store_number)(number);
   }
   TCustomCemimgsp* path = TCemImageSP::FindByPK(number);
-  if (path == nullptr) path = NeedCache(store.CemimgspCache()).Add();
+  if (path == nullptr) path = NeedCache(CemimgspCache(store)).Add();
   path->SetImgsearchpathnbr(number);
   std::string folder = value;
   zin::AddTrailingBackslash(folder);
@@ -392,11 +394,11 @@ void TCEMSetup::SetSearchPath(std::int32_t number, void (TCustomCemcf::*store_nu
 TCustomQvMapCemetery* TCEMSetup::GetMapCemetery() const {
   if (FMapCemetery == nullptr) {
     TStorage& store = RulesStore();
-    TQvMapCemetery* rows = store.TQvMapCemetery_ByCemcfCodeFK(GetCode());
+    TQvMapCemetery* rows = TQvMapCemetery_ByCemcfCodeFK(store, GetCode());
     if (rows != nullptr && rows->Count() > 0) {
       FMapCemetery = rows->GetItem(0);
     } else {
-      FMapCemetery = NeedCache(store.QvMapCemeteryCache()).Add();
+      FMapCemetery = NeedCache(QvMapCemeteryCache(store)).Add();
       FMapCemetery->SetCemcfCode(GetCode());
     }
   }

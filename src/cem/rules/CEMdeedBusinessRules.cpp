@@ -1,16 +1,19 @@
 #include "cem/rules/CEMdeedBusinessRules.h"
 
 #include "cem/ddl/CEMDao.h"
-#include "cem/ddl/CemsalesModels.h"
+#include "cem/ddl/CemdeedStore.h"
 #include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/CemplotStore.h"
+#include "cem/ddl/CemsalesModels.h"
+#include "cem/ddl/CemsalesStore.h"
 #include "cem/rules/QVUserFieldsUnit.h"
 #include "cem/rules/QVUtils.h"
 #include "commons/utils/ZinStrings.h"
 #include "commons/utils/ZinSysUtils.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FormatSettings.h"
-#include "rtl/SysUtils.h"
 #include "rtl/PropDeclarations.h"
+#include "rtl/SysUtils.h"
 
 namespace cem {
 
@@ -29,11 +32,35 @@ constexpr FlagSetter kUddFlagSet[4] = {&TCustomCemdeed::SetUdd1est, &TCustomCemd
 std::vector<rtl::PropInfo> DeedProps() {
   const rtl::ClassInfo& columns = TDefaultCemdeed::StaticClassInfo();
   RulePropTable t;
-  t.Columns(columns, {"Deedcemcode", "DeedNbr", "Dateofdeed", "Dateofdeedest", "Transferdate",
-                      "Transferdateest", "Originalpurchasedate", "Originalpurchasedateest",
-                      "Salesagentcode", "Uda1", "Uda2", "Uda3", "Uda4", "Udn1", "Udn2", "Udn3",
-                      "Udn4", "Udd1", "Udd2", "Udd3", "Udd4", "Udd1Est", "Udd2Est", "Udd3Est",
-                      "Udd4Est", "PaymentDate", "PaymentDateEst", "CertificateNbr", "CemDeedID"})
+  t.Columns(columns, {"Deedcemcode",
+                      "DeedNbr",
+                      "Dateofdeed",
+                      "Dateofdeedest",
+                      "Transferdate",
+                      "Transferdateest",
+                      "Originalpurchasedate",
+                      "Originalpurchasedateest",
+                      "Salesagentcode",
+                      "Uda1",
+                      "Uda2",
+                      "Uda3",
+                      "Uda4",
+                      "Udn1",
+                      "Udn2",
+                      "Udn3",
+                      "Udn4",
+                      "Udd1",
+                      "Udd2",
+                      "Udd3",
+                      "Udd4",
+                      "Udd1Est",
+                      "Udd2Est",
+                      "Udd3Est",
+                      "Udd4Est",
+                      "PaymentDate",
+                      "PaymentDateEst",
+                      "CertificateNbr",
+                      "CemDeedID"})
       .Add(rtl::ReadOnlyProp("SalesAgentName", &Deed::GetSalesAgentName))
       .Add(rtl::ReadOnlyProp("SalesAgentNotes", &Deed::GetSalesAgentNotes))
       .Add(NumberedProp("Udd1EstBool", 1, &Deed::GetUddEstBool, &Deed::SetUddEstBool))
@@ -44,7 +71,7 @@ std::vector<rtl::PropInfo> DeedProps() {
       .Add(rtl::Prop("TransfrDateEst", &Deed::GetTransfrDateEst, &Deed::SetTransfrDateEst));
   for (rtl::PropInfo& label : UserFieldLabelProps("CEMDEED")) t.Add(std::move(label));
   t.Add(rtl::Prop("OriginalpurchasedateestBool", &Deed::GetOriginalpurchasedateestBool,
-                     &Deed::SetOriginalpurchasedateestBool))
+                  &Deed::SetOriginalpurchasedateestBool))
       .Add(rtl::ReadOnlyProp("ZeroPaddedDeedNbr", &Deed::GetZeroPaddedDeedNbr))
       .Add(rtl::Prop("DeedNbrStr", &Deed::GetDeedNbrStr, &Deed::SetDeedNbrStr))
       .Add(rtl::Prop("NotesStr", &Deed::GetNotesStr, &Deed::SetNotesStr))
@@ -54,16 +81,16 @@ std::vector<rtl::PropInfo> DeedProps() {
                      &Deed::SetPaymentDateEstBool))
       .Add(rtl::Prop("OriginalOwnerStr", &Deed::GetOriginalOwnerStr, &Deed::SetOriginalOwnerStr))
       .Add(rtl::ReadOnlyProp("NotesStrNOCR", &Deed::GetNotesStrNOCR))
-      .Add(rtl::Prop("CertificateNbrStr", &Deed::GetCertificateNbrStr,
-                     &Deed::SetCertificateNbrStr));
+      .Add(
+          rtl::Prop("CertificateNbrStr", &Deed::GetCertificateNbrStr, &Deed::SetCertificateNbrStr));
   return t.Take();
 }
 
 std::vector<rtl::PropInfo> LinkProps() {
   const rtl::ClassInfo& columns = TDefaultQvContactsDeed::StaticClassInfo();
   RulePropTable t;
-  t.Columns(columns, {"ContactId", "Deedcemcode", "Deednbr", "OriginalOwner", "IsOwner",
-                      "CheckNbr", "PaymentDate", "PaymentDateEst"})
+  t.Columns(columns, {"ContactId", "Deedcemcode", "Deednbr", "OriginalOwner", "IsOwner", "CheckNbr",
+                      "PaymentDate", "PaymentDateEst"})
       .Add(rtl::ObjectProp("CemDeed", &Link::GetCemDeed))
       .Add(rtl::Prop("OrigOwner", &Link::GetOrigOwner, &Link::SetOrigOwner))
       .Add(rtl::Prop("CheckNumber", &Link::GetCheckNumber, &Link::SetCheckNumber))
@@ -96,7 +123,7 @@ std::int32_t CheckNbrValue(const std::string& text) {
 
 TCEMded* TCEMded::FindByCodeDeedNbr(const std::string& cem_code, const std::string& deed_nbr) {
   TStorage& store = RulesStore();
-  if (TCemdeed* cache = store.CemdeedCache()) {
+  if (TCemdeed* cache = CemdeedCache(store)) {
     for (int i = 0; i < cache->Count(); ++i) {
       TCustomCemdeed* row = cache->GetItem(i);
       if (row->GetDeedcemcode() == cem_code && row->GetDeednbr() == deed_nbr) {
@@ -104,14 +131,14 @@ TCEMded* TCEMded::FindByCodeDeedNbr(const std::string& cem_code, const std::stri
       }
     }
   }
-  TCemdeed* rows = store.TCemdeed_ByPK(cem_code, deed_nbr);
+  TCemdeed* rows = TCemdeed_ByPK(store, cem_code, deed_nbr);
   return rows != nullptr && rows->Count() > 0 ? RuleRow<TCEMded>(rows->GetItem(0)) : nullptr;
 }
 
 TCEMded* TCEMded::FindByCodeCertificateNbr(const std::string& cem_code,
                                            const std::string& certificate_nbr) {
-  TCemdeed* rows =
-      RulesStore().TCemdeed_FilterByCodeCertificateNbr(cem_code, PackCertificateNbr(certificate_nbr));
+  TCemdeed* rows = TCemdeed_FilterByCodeCertificateNbr(RulesStore(), cem_code,
+                                                       PackCertificateNbr(certificate_nbr));
   return rows != nullptr && rows->Count() > 0 ? RuleRow<TCEMded>(rows->GetItem(0)) : nullptr;
 }
 
@@ -120,8 +147,8 @@ namespace {
 const TCustomCemsale* SalesAgent(std::int32_t code) {
   TStorage& store = RulesStore();
   TCustomCemsale* row = nullptr;
-  if (TCemsales* cache = store.CemsalesCache()) row = cache->FindItemPK(code);
-  return row != nullptr ? row : store.TCustomCemsale_ByPK(code);
+  if (TCemsales* cache = CemsalesCache(store)) row = cache->FindItemPK(code);
+  return row != nullptr ? row : TCustomCemsale_ByPK(store, code);
 }
 }  // namespace
 
@@ -158,7 +185,7 @@ void TCEMded::SetCertificateNbrStr(const std::string& value) {
 }
 
 TCEMded* TCEMContactDeed::GetCemDeed() const {
-  return RuleRow<TCEMded>(RulesStore().TCustomCemdeed_ByPK(GetDeedcemcode(), GetDeednbr()));
+  return RuleRow<TCEMded>(TCustomCemdeed_ByPK(RulesStore(), GetDeedcemcode(), GetDeednbr()));
 }
 std::string TCEMContactDeed::GetCheckNumber() const { return CheckNbrText(GetChecknbr()); }
 void TCEMContactDeed::SetCheckNumber(const std::string& value) {
@@ -177,7 +204,7 @@ void TCEMContactDeed::SetPaymentDateStr(const std::string& value) {
   SetPaymentDate(zin::StrToDateBlank(value));
 }
 TCemplot* TCEMContactDeed::GetCEMPlots() const {
-  return RulesStore().TCemplot_ByCodeDeednbrFK(GetDeedcemcode(), GetDeednbr());
+  return TCemplot_ByCodeDeednbrFK(RulesStore(), GetDeedcemcode(), GetDeednbr());
 }
 
 }  // namespace cem

@@ -1,6 +1,7 @@
 #include "cem/rules/CEMemplyBusinessRules.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CememplyStore.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"
 #include "commons/utils/ZinStrings.h"
@@ -62,10 +63,10 @@ CEM_IMPLEMENT_RULE_CLASS(TCEMempl, TCustomCememply, EmplProps())
 
 TCEMempl* TCEMempl::FindByPK(std::int32_t empnbr) {
   TStorage& store = RulesStore();
-  if (TCememply* cache = store.CememplyCache()) {
+  if (TCememply* cache = CememplyCache(store)) {
     if (TCustomCememply* row = cache->FindItemPK(empnbr)) return RuleRow<TCEMempl>(row);
   }
-  return RuleRow<TCEMempl>(store.TCustomCememply_ByPK(empnbr));
+  return RuleRow<TCEMempl>(TCustomCememply_ByPK(store, empnbr));
 }
 
 void TCEMempl::DateChanged(rtl::TDateTime old_date, rtl::TDateTime new_date,

@@ -1,6 +1,7 @@
 #include "cem/rules/CEMimgspBusinessRules.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CemimgspStore.h"
 #include "cem/rules/CEMRuleSupport.h"
 
 namespace cem {
@@ -21,12 +22,12 @@ CEM_IMPLEMENT_RULE_CLASS(TCemImageSP, TCustomCemimgsp, ImageSPProps())
 
 TCemImageSP* TCemImageSP::FindByPK(std::int32_t imgsearchpathnbr) {
   TStorage& store = RulesStore();
-  if (TCemimgsp* cache = store.CemimgspCache()) {
+  if (TCemimgsp* cache = CemimgspCache(store)) {
     if (TCustomCemimgsp* row = cache->FindItemPK(imgsearchpathnbr)) {
       return RuleRow<TCemImageSP>(row);
     }
   }
-  return RuleRow<TCemImageSP>(store.TCustomCemimgsp_ByPK(imgsearchpathnbr));
+  return RuleRow<TCemImageSP>(TCustomCemimgsp_ByPK(store, imgsearchpathnbr));
 }
 
 }  // namespace cem

@@ -3,10 +3,16 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/CembrltpModels.h"
+#include "cem/ddl/CembrltpStore.h"
 #include "cem/ddl/CemoccModels.h"
+#include "cem/ddl/CemoccStore.h"
 #include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/CemplotStore.h"
+#include "cem/ddl/QvCaretakersStore.h"
 #include "cem/ddl/QvNotesModels.h"
+#include "cem/ddl/QvNotesStore.h"
 #include "cem/ddl/QvOccupantLinksModels.h"
+#include "cem/ddl/QvOccupantLinksStore.h"
 #include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/CEMRuleSupport.h"
@@ -192,7 +198,7 @@ std::vector<rtl::PropInfo> OccProps() {
 
 template <class Match>
 TCEMoc* FirstCached(Match match) {
-  TCemocc* cache = RulesStore().CemoccCache();
+  TCemocc* cache = CemoccCache(RulesStore());
   if (cache == nullptr) return nullptr;
   for (int i = 0; i < cache->Count(); ++i) {
     if (match(*cache->GetItem(i))) return RuleRow<TCEMoc>(cache->GetItem(i));
@@ -218,12 +224,12 @@ std::string TCEMOccPKInfo::ToString() const {
 TCEMoc* TCEMoc::FindByPK(const std::string& occ_cem_code, std::int32_t occ_id_nbr,
                          std::int32_t occ_level) {
   TStorage& store = RulesStore();
-  if (TCemocc* cache = store.CemoccCache()) {
+  if (TCemocc* cache = CemoccCache(store)) {
     if (TCustomCemocc* row = cache->FindItemPK(occ_cem_code, occ_id_nbr, occ_level)) {
       return RuleRow<TCEMoc>(row);
     }
   }
-  return RuleRow<TCEMoc>(store.TCustomCemocc_ByPK(occ_cem_code, occ_id_nbr, occ_level));
+  return RuleRow<TCEMoc>(TCustomCemocc_ByPK(store, occ_cem_code, occ_id_nbr, occ_level));
 }
 
 TCEMoc* TCEMoc::FindByCodeandID(const std::string& occ_cem_code, std::int32_t occ_id_nbr) {
@@ -232,7 +238,7 @@ TCEMoc* TCEMoc::FindByCodeandID(const std::string& occ_cem_code, std::int32_t oc
       })) {
     return occupant;
   }
-  return FirstOf(RulesStore().TCemocc_FilterBy_CodeOccIDNbr(occ_cem_code, occ_id_nbr));
+  return FirstOf(TCemocc_FilterBy_CodeOccIDNbr(RulesStore(), occ_cem_code, occ_id_nbr));
 }
 
 TCEMoc* TCEMoc::FindByOccID(std::int32_t occupant_id) {
@@ -241,8 +247,8 @@ TCEMoc* TCEMoc::FindByOccID(std::int32_t occupant_id) {
     return occupant;
   }
   // The column is OCCUPANT_ID (a condition on "OccupantID" fails in the database).
-  return FirstOf(RulesStore().TCemocc_ByCreateFirstPage(
-      kAllRows, "Occupant_ID = " + rtl::IntToStr(occupant_id), ""));
+  return FirstOf(TCemocc_ByCreateFirstPage(RulesStore(), kAllRows,
+                                           "Occupant_ID = " + rtl::IntToStr(occupant_id), ""));
 }
 
 // --- New occupants and field values -----------------------------------------
@@ -439,8 +445,8 @@ TCEMSetup* TCEMoc::GetCemCf() const { return TCEMSetup::FindByPK(GetOcccemcode()
 std::string TCEMoc::GetBurialTypeName() const {
   TStorage& store = RulesStore();
   TCustomCembrltp* row = nullptr;
-  if (TCembrltp* cache = store.CembrltpCache()) row = cache->FindItemPK(GetBurialtypecode());
-  if (row == nullptr) row = store.TCustomCembrltp_ByPK(GetBurialtypecode());
+  if (TCembrltp* cache = CembrltpCache(store)) row = cache->FindItemPK(GetBurialtypecode());
+  if (row == nullptr) row = TCustomCembrltp_ByPK(store, GetBurialtypecode());
   return row == nullptr ? std::string() : zin::NAToEmpty(row->GetBurialtypename());
 }
 
@@ -450,9 +456,9 @@ std::string TCEMoc::GetServiceBranchName() const {
 }
 
 std::string TCEMoc::GetOwners() const {
-  const TCustomCemplot* grave = RulesStore().TCustomCemplot_ByPK(
-      GetCemocclevel1Dn(), GetCemocclevel2Dn(), GetCemocclevel3Dn(), GetCemocclevel4Dn(),
-      GetCemocclevel5Dn());
+  const TCustomCemplot* grave =
+      TCustomCemplot_ByPK(RulesStore(), GetCemocclevel1Dn(), GetCemocclevel2Dn(),
+                          GetCemocclevel3Dn(), GetCemocclevel4Dn(), GetCemocclevel5Dn());
   if (grave == nullptr) return {};
   const std::string owners = grave->GetOwnernamesDn();
   return owners == NullString ? std::string() : owners;
@@ -469,7 +475,7 @@ std::string TCEMoc::LinksWhere() const {
 TQvOccupantLinks* TCEMoc::GetQVOccupantLinks() const {
   if (FQVOccupantLinks == nullptr) {
     FQVOccupantLinks =
-        RulesStore().TQvOccupantLinks_ByCreateFirstPage(kAllRows, LinksWhere(), "Link_ID");
+        TQvOccupantLinks_ByCreateFirstPage(RulesStore(), kAllRows, LinksWhere(), "Link_ID");
     BindChildList(FQVOccupantLinks, *this, true);
   }
   return FQVOccupantLinks;
@@ -482,7 +488,7 @@ std::string TCEMoc::GetOnlineMemorialPage() const {
 
 void TCEMoc::SetOnlineMemorialPage(const std::string& value) {
   TStorage& store = RulesStore();
-  TQvOccupantLinks* links = store.TQvOccupantLinks_ByCreateFirstPage(kAllRows, LinksWhere(), "");
+  TQvOccupantLinks* links = TQvOccupantLinks_ByCreateFirstPage(store, kAllRows, LinksWhere(), "");
   if (links == nullptr) return;
   links->SetSyncCache(true);
   bool present = false;
@@ -491,12 +497,12 @@ void TCEMoc::SetOnlineMemorialPage(const std::string& value) {
     if (link->GetLinkUrl() == value) {
       present = true;
     } else {
-      NeedCache(store.QvOccupantLinksCache()).DeletePK(link->GetLinkId());
+      NeedCache(QvOccupantLinksCache(store)).DeletePK(link->GetLinkId());
     }
   }
   if (!rtl::Trim(value).empty() && !present) {
-    TCustomQvOccupantLink* link = NeedCache(store.QvOccupantLinksCache()).Add();
-    link->SetLinkId(store.NextValueFor_qv_occupant_link_ids());
+    TCustomQvOccupantLink* link = NeedCache(QvOccupantLinksCache(store)).Add();
+    link->SetLinkId(NextValueFor_qv_occupant_link_ids(store));
     link->SetLinkCaption("");
     link->SetLinkUrl(value);
     link->SetOcccemcode(GetOcccemcode());
@@ -508,7 +514,7 @@ void TCEMoc::SetOnlineMemorialPage(const std::string& value) {
 TQvNotes* TCEMoc::ReadNotes() const {
   std::string where = "Occupant_ID = " + rtl::IntToStr(GetOccupantId());
   if (!zin::CanViewSecuredNotes()) where += " and Secure_Yn = " + zin::SqlQuote("n");
-  return BindChildList(RulesStore().TQvNotes_ByCreateFirstPage(kAllRows, where, FNoteOrderBy),
+  return BindChildList(TQvNotes_ByCreateFirstPage(RulesStore(), kAllRows, where, FNoteOrderBy),
                        *this, true);
 }
 
@@ -536,8 +542,8 @@ void TCEMoc::DoNewChildItem(zin::TCustomModel* item) const {
         prop->Set(*item, rtl::PropValue(std::int64_t{next_key()}));
     }
   };
-  temporary_key("CareTakerID", [&] { return store.Gen_QvCaretakers_ID(); });
-  temporary_key("LinkID", [&] { return store.Gen_QvOccupantLinks_ID(); });
+  temporary_key("CareTakerID", [&] { return Gen_QvCaretakers_ID(store); });
+  temporary_key("LinkID", [&] { return Gen_QvOccupantLinks_ID(store); });
   SetIfPublished(*item, "OccCemCode", [&] { return rtl::PropValue(GetOcccemcode()); });
   SetIfPublished(*item, "OccIDNbr", [&] { return rtl::PropValue(std::int64_t{GetOccidnbr()}); });
   SetIfPublished(*item, "OccLevel", [&] { return rtl::PropValue(std::int64_t{GetOcclevel()}); });

@@ -2,6 +2,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/CemstatStore.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/qvComboOstrelStatusCodes.h"
 #include "commons/utils/ZinStrings.h"
@@ -48,21 +49,21 @@ CEM_IMPLEMENT_RULE_CLASS(TCEMStt, TCustomCemstat, SttProps())
 
 TCEMStt* TCEMStt::FindByPK(std::int32_t id) {
   TStorage& store = RulesStore();
-  if (TCemstat* cache = store.CemstatCache()) {
+  if (TCemstat* cache = CemstatCache(store)) {
     if (TCustomCemstat* row = cache->FindItemPK(id)) return RuleRow<TCEMStt>(row);
   }
-  return RuleRow<TCEMStt>(store.TCustomCemstat_ByPK(id));
+  return RuleRow<TCEMStt>(TCustomCemstat_ByPK(store, id));
 }
 
 TCEMStt* TCEMStt::FindByName(const std::string& name) {
   TStorage& store = RulesStore();
-  if (TCemstat* cache = store.CemstatCache()) {
+  if (TCemstat* cache = CemstatCache(store)) {
     for (int i = 0; i < cache->Count(); ++i) {
       if (cache->GetItem(i)->GetStatusname() == name) return RuleRow<TCEMStt>(cache->GetItem(i));
     }
   }
-  TCemstat* rows = store.TCemstat_ByCreateFirstPage(
-      kAllRows, "StatusName_Upper = " + zin::SqlQuote(rtl::UpperCase(name)), "");
+  TCemstat* rows = TCemstat_ByCreateFirstPage(
+      store, kAllRows, "StatusName_Upper = " + zin::SqlQuote(rtl::UpperCase(name)), "");
   return rows != nullptr && rows->Count() > 0 ? RuleRow<TCEMStt>(rows->GetItem(0)) : nullptr;
 }
 

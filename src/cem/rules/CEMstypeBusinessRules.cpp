@@ -1,9 +1,11 @@
 #include "cem/rules/CEMstypeBusinessRules.h"
 
 #include "cem/ddl/CEMDao.h"
-#include "cem/ddl/CemplotModels.h"
 #include "cem/ddl/CemimgspModels.h"
+#include "cem/ddl/CemimgspStore.h"
+#include "cem/ddl/CemplotModels.h"
 #include "cem/ddl/CemstypeModels.h"
+#include "cem/ddl/CemstypeStore.h"
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"
@@ -44,21 +46,21 @@ CEM_IMPLEMENT_RULE_CLASS(TCEMstyp, TCustomCemstype, StypProps())
 
 TCEMstyp* TCEMstyp::FindByPK(std::int32_t id) {
   TStorage& store = RulesStore();
-  if (TCemstype* cache = store.CemstypeCache()) {
+  if (TCemstype* cache = CemstypeCache(store)) {
     if (TCustomCemstype* row = cache->FindItemPK(id)) return RuleRow<TCEMstyp>(row);
   }
-  return RuleRow<TCEMstyp>(store.TCustomCemstype_ByPK(id));
+  return RuleRow<TCEMstyp>(TCustomCemstype_ByPK(store, id));
 }
 
 TCEMstyp* TCEMstyp::FindByName(const std::string& name) {
   TStorage& store = RulesStore();
-  if (TCemstype* cache = store.CemstypeCache()) {
+  if (TCemstype* cache = CemstypeCache(store)) {
     for (int i = 0; i < cache->Count(); ++i) {
       if (cache->GetItem(i)->GetSitetypename() == name) return RuleRow<TCEMstyp>(cache->GetItem(i));
     }
   }
-  TCemstype* rows = store.TCemstype_ByCreateFirstPage(
-      kAllRows, "SiteTypeName_Upper = " + zin::SqlQuote(rtl::UpperCase(name)), "");
+  TCemstype* rows = TCemstype_ByCreateFirstPage(
+      store, kAllRows, "SiteTypeName_Upper = " + zin::SqlQuote(rtl::UpperCase(name)), "");
   return rows != nullptr && rows->Count() > 0 ? RuleRow<TCEMstyp>(rows->GetItem(0)) : nullptr;
 }
 
@@ -95,7 +97,7 @@ std::string TQvCemeteryImageRelativeFilePathGenerator::Execute() {
 
 std::string TCemDefaultImagePath::GetDefaultImagePathForCemCode(const std::string& cem_code) {
   const TCEMSetup& setup = NeedSetup(cem_code);
-  TCemimgsp* paths = RulesStore().TCemimgsp_ByPK(setup.GetDefaultimgsearchpathnbr());
+  TCemimgsp* paths = TCemimgsp_ByPK(RulesStore(), setup.GetDefaultimgsearchpathnbr());
   if (paths == nullptr || paths->Count() == 0) {
     throw EDefaultImagePathNotFoundException(
         "Default image path has not been set for cemetery " + setup.GetName() +

@@ -2,13 +2,14 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemcfModels.h"
+#include "cem/ddl/CemcfStore.h"
 #include "cem/rules/CEMGraveUtils.h"
 
 namespace cem {
 
 CemeteryLevelNames CemeteryLevelNames::Read(TStorage& store) {
   CemeteryLevelNames result;
-  if (TCemcf* setups = store.TCemcf_All()) {
+  if (TCemcf* setups = TCemcf_All(store)) {
     for (int i = 0; i < setups->Count(); ++i) {
       const TCustomCemcf* setup = setups->GetItem(i);
       // The first cemetery of a Level1name wins, as a look-up by that name finds it.

@@ -2,6 +2,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemdeedModels.h"
+#include "cem/ddl/CemdeedStore.h"
 #include "cem/rules/CEMDataModule.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMRuleSupport.h"
@@ -91,7 +92,7 @@ void TQVDeed::WriteFields(TCEMded& deed) const {
 
 void TQVDeed::LoadDataFromGrave(const TCEMGrave& grave) {
   Clear();
-  TCustomCemdeed* row = RulesStore().TCustomCemdeed_ByPK(grave.GetCode(), grave.GetDeednbr());
+  TCustomCemdeed* row = TCustomCemdeed_ByPK(RulesStore(), grave.GetCode(), grave.GetDeednbr());
   if (row == nullptr) return;
   OrigDeedNbr = grave.GetDeednbr();
   DeedNbr = grave.GetDeednbr();
@@ -152,7 +153,7 @@ void TQVDeed::UpdateDeedFromGrave(TCEMGrave& grave, TPlotContacts& plot_contacts
   TCEMded* target = nullptr;
   const std::string orig = rtl::Trim(OrigDeedNbr);
   if (!orig.empty() && orig != "n/a") {
-    target = RuleRow<TCEMded>(store.TCustomCemdeed_ByPK(grave.GetCode(), grave.GetDeednbr()));
+    target = RuleRow<TCEMded>(TCustomCemdeed_ByPK(store, grave.GetCode(), grave.GetDeednbr()));
     if (target == nullptr) {
       // The grave's deed number changed outside the certificate dialogue and
       // names no deed: writing the view nowhere would lose it silently.
@@ -161,7 +162,7 @@ void TQVDeed::UpdateDeedFromGrave(TCEMGrave& grave, TPlotContacts& plot_contacts
                            ", which does not exist");
     }
   } else {
-    target = RuleRow<TCEMded>(NeedCache(store.CemdeedCache()).Add());
+    target = RuleRow<TCEMded>(NeedCache(CemdeedCache(store)).Add());
     target->SetDeedcemcode(grave.GetCode());
     target->SetDeedNbrStr(NextTemporaryDeedNbr());
     target->SetCemdeedId(static_cast<std::int32_t>(store.GenID("CEMDEED_CEMDEED_IDS", 1)));

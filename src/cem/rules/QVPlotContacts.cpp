@@ -2,9 +2,12 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemdeedModels.h"
-#include "cem/ddl/QvContactsDeedsModels.h"
+#include "cem/ddl/CemdeedStore.h"
 #include "cem/ddl/QvContactsContactsModels.h"
+#include "cem/ddl/QvContactsDeedsModels.h"
+#include "cem/ddl/QvContactsDeedsStore.h"
 #include "cem/ddl/QvContactsModels.h"
+#include "cem/ddl/QvContactsStore.h"
 #include "cem/rules/CEMContactBusinessRules.h"
 #include "cem/rules/CEMListQvContactBusinessRules.h"
 #include "cem/rules/CEMQvContactsContactBusinessRules.h"
@@ -12,20 +15,22 @@
 #include "cem/rules/QVUtils.h"
 #include "commons/utils/ZinStrings.h"
 #include "commons/utils/ZinStringsUrl.h"
-#include "rtl/StringList.h"
 #include "rtl/FormatSettings.h"
+#include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
 
 namespace cem {
 
 TPlotContact::TPlotContact(const TCEMContact& contact, const TCustomQvContactsDeed& contact_deed,
                            bool is_owner, bool is_informant)
-    : TPlotContact(contact, contact_deed.GetDeedcemcode(),
-                   UnpackDeedNbr(contact_deed.GetDeednbr()), is_owner, is_informant) {}
+    : TPlotContact(contact, contact_deed.GetDeedcemcode(), UnpackDeedNbr(contact_deed.GetDeednbr()),
+                   is_owner, is_informant) {}
 
 TPlotContact::TPlotContact(const TCEMContact& contact, const std::string& deed_cem_code,
                            const std::string& deed_nbr, bool is_owner, bool is_informant)
-    : FIsOwner(is_owner), FIsInformant(is_informant), FDeedNbr(deed_nbr),
+    : FIsOwner(is_owner),
+      FIsInformant(is_informant),
+      FDeedNbr(deed_nbr),
       FDeedCemCode(deed_cem_code) {
   SetContactTexts(contact);
   SetDeedCertificate();
@@ -43,8 +48,7 @@ TPlotContact::TPlotContact(std::int32_t contact_id, const std::string& deed_cem_
   SetDeedCertificate();
 }
 
-TPlotContact::TPlotContact(const std::string& /*name*/, const TQVContactContact& inf,
-                           bool inf_for)
+TPlotContact::TPlotContact(const std::string& /*name*/, const TQVContactContact& inf, bool inf_for)
     : FIsInformant(true),
       FRelationship(inf.GetRelationshipCodeStr()),
       FPrimaryContact(inf.GetIsPrimaryInformantStr()) {
@@ -75,7 +79,7 @@ void TPlotContact::SetContactTexts(const TCEMContact& contact) {
 
 void TPlotContact::SetDeedCertificate() {
   if (const TCustomCemdeed* deed =
-          RulesStore().TCustomCemdeed_ByPK(FDeedCemCode, PackDeedNbr(FDeedNbr))) {
+          TCustomCemdeed_ByPK(RulesStore(), FDeedCemCode, PackDeedNbr(FDeedNbr))) {
     FCertificateNbr = zin::NAToEmpty(UnpackCertificateNbr(deed->GetCertificatenbr()));
   }
 }
@@ -112,19 +116,19 @@ void TPlotContacts::DisplayData(const std::string& deed_cem_code, const std::str
   FItems.clear();
   if (deed_nbr.empty()) return;
   TQvContactsDeeds* links =
-      RulesStore().TQvContactsDeeds_ByDeedcemcodeDeednbrFK(deed_cem_code, deed_nbr);
+      TQvContactsDeeds_ByDeedcemcodeDeednbrFK(RulesStore(), deed_cem_code, deed_nbr);
   if (links == nullptr || !is_owner || is_informant) return;
   for (int i = 0; i < links->Count(); ++i) {
     const TCustomQvContactsDeed* link = links->GetItem(i);
     if (link->GetIsowner() != "Y") continue;
-    if (const TCEMContact* contact = RuleRow<TCEMContact>(
-            RulesStore().TCustomQvContact_ByPK(link->GetContactId()))) {
+    if (const TCEMContact* contact =
+            RuleRow<TCEMContact>(TCustomQvContact_ByPK(RulesStore(), link->GetContactId()))) {
       FItems.push_back(std::make_unique<TPlotContact>(*contact, *link, true, false));
     } else {
       // The link points to a contact that is gone; the entry keeps its id.
-      FItems.push_back(std::make_unique<TPlotContact>(
-          link->GetContactId(), link->GetDeedcemcode(), UnpackDeedNbr(link->GetDeednbr()), true,
-          false));
+      FItems.push_back(std::make_unique<TPlotContact>(link->GetContactId(), link->GetDeedcemcode(),
+                                                      UnpackDeedNbr(link->GetDeednbr()), true,
+                                                      false));
     }
   }
 }
@@ -136,10 +140,9 @@ void TPlotContacts::DisplayData(const std::string& contact_id_list, bool infs_fo
   for (int i = 0; i < ids.Count(); ++i) {
     std::int32_t id = 0;
     if (!rtl::TryStrToInt(ids[i], id)) id = 0;
-    TCEMContact* contact = RuleRow<TCEMContact>(RulesStore().TCustomQvContact_ByPK(id));
+    TCEMContact* contact = RuleRow<TCEMContact>(TCustomQvContact_ByPK(RulesStore(), id));
     if (contact == nullptr) continue;
-    TQvContactsContacts* links =
-        infs_for ? contact->GetInformantsFor() : contact->GetInformants();
+    TQvContactsContacts* links = infs_for ? contact->GetInformantsFor() : contact->GetInformants();
     for (int j = 0; links != nullptr && j < links->Count(); ++j) {
       const TQVContactContact* link = RuleRow<TQVContactContact>(links->GetItem(j));
       auto entry = std::make_unique<TPlotContact>(contact->GetSortName(), *link, infs_for);
@@ -161,9 +164,9 @@ void TPlotContacts::UpdateData(const std::string& deed_nbr) {
     if (rtl::Trim(number).empty()) continue;
     const std::string packed = PackDeedNbr(number);
     TCustomQvContactsDeed* row =
-        store.TCustomQvContactsDeed_ByPK(item->OldContactID(), item->DeedCemCode(), packed);
+        TCustomQvContactsDeed_ByPK(store, item->OldContactID(), item->DeedCemCode(), packed);
     if (row == nullptr) {
-      row = NeedCache(store.QvContactsDeedsCache()).Add();
+      row = NeedCache(QvContactsDeedsCache(store)).Add();
       row->SetIsowner("N");
     }
     row->SetContactId(item->NewContactID());

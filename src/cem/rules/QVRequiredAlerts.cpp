@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/SyRequiredPropertiesStore.h"
 #include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/QVWorkspaceViews.h"
@@ -47,10 +48,14 @@ bool IsEmptyValue(const rtl::PropInfo& prop, const rtl::PropValue& value,
     }
     case rtl::PropKind::kFloat: {
       double number = 0;
-      if (const auto* d = std::get_if<double>(&value)) number = *d;
-      else if (const auto* date = std::get_if<rtl::VarDate>(&value)) number = date->value;
-      else if (const auto* c = std::get_if<rtl::Currency>(&value)) number = c->ToDouble();
-      else return false;
+      if (const auto* d = std::get_if<double>(&value))
+        number = *d;
+      else if (const auto* date = std::get_if<rtl::VarDate>(&value))
+        number = date->value;
+      else if (const auto* c = std::get_if<rtl::Currency>(&value))
+        number = c->ToDouble();
+      else
+        return false;
       const double reference =
           rtl::LowerCase(alias).find("date") != std::string::npos ? BlankDate() : 0.0;
       return std::round(number * 10000.0) == std::round(reference * 10000.0);
@@ -82,7 +87,7 @@ TSyRequiredProperty* TSyRequiredProperty::FindByIDandName(std::int32_t object_id
                                                           const std::string& prop_name) {
   TStorage& store = RulesStore();
   const std::string upper = rtl::UpperCase(prop_name);
-  if (TSyRequiredProperties* cache = store.SyRequiredPropertiesCache()) {
+  if (TSyRequiredProperties* cache = SyRequiredPropertiesCache(store)) {
     for (int i = 0; i < cache->Count(); ++i) {
       TCustomSyRequiredProperty* row = cache->GetItem(i);
       if (row->GetObjectId() == object_id && row->GetPropertyNameUpper() == upper) {
@@ -90,10 +95,10 @@ TSyRequiredProperty* TSyRequiredProperty::FindByIDandName(std::int32_t object_id
       }
     }
   }
-  TSyRequiredProperties* rows = store.TSyRequiredProperties_ByCreateFirstPage(
-      kAllRows,
-      "Object_ID = " + std::to_string(object_id) + " and Property_Name_Upper = " +
-          zin::SqlQuote(upper),
+  TSyRequiredProperties* rows = TSyRequiredProperties_ByCreateFirstPage(
+      store, kAllRows,
+      "Object_ID = " + std::to_string(object_id) +
+          " and Property_Name_Upper = " + zin::SqlQuote(upper),
       "");
   return rows != nullptr && rows->Count() == 1 ? RuleRow<TSyRequiredProperty>(rows->GetItem(0))
                                                : nullptr;
@@ -128,8 +133,8 @@ void TQVReqAlerts::LoadData() {
   FItems.clear();
   TStorage* store = CemStorage();
   if (store == nullptr || !store->GetActive()) return;
-  TSyRequiredProperties* rows =
-      store->TSyRequiredProperties_ByCreateFirstPage(kAllRows, "", "Object_ID, Property_Name_Upper");
+  TSyRequiredProperties* rows = TSyRequiredProperties_ByCreateFirstPage(
+      *store, kAllRows, "", "Object_ID, Property_Name_Upper");
   for (int i = 0; rows != nullptr && i < rows->Count(); ++i) {
     const TCustomSyRequiredProperty* row = rows->GetItem(i);
     TQVReqAlert alert;

@@ -2,8 +2,11 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemdeedModels.h"
+#include "cem/ddl/CemdeedStore.h"
 #include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/CemplotStore.h"
 #include "cem/ddl/QvContactsDeedsModels.h"
+#include "cem/ddl/QvContactsDeedsStore.h"
 #include "cem/rules/CEMDataModule.h"
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/CEMRuleSupport.h"
@@ -16,7 +19,7 @@ namespace {
 
 // The deeds of the cemetery with that certificate number (packed).
 TCemdeed* DeedsWithCertificate(const std::string& cem_code, const std::string& cert_nbr) {
-  return RulesStore().TCemdeed_FilterByCodeCertificateNbr(cem_code, cert_nbr);
+  return TCemdeed_FilterByCodeCertificateNbr(RulesStore(), cem_code, cert_nbr);
 }
 
 std::string DeedKey(const TCustomCemdeed& deed) {
@@ -24,13 +27,13 @@ std::string DeedKey(const TCustomCemdeed& deed) {
 }
 
 int GraveCount(const TCustomCemdeed& deed) {
-  TCemplot* graves = RulesStore().TCemplot_ByCodeDeednbrFK(deed.GetDeedcemcode(), DeedKey(deed));
+  TCemplot* graves = TCemplot_ByCodeDeednbrFK(RulesStore(), deed.GetDeedcemcode(), DeedKey(deed));
   return graves == nullptr ? 0 : graves->Count();
 }
 
 int LinkCount(const TCustomCemdeed& deed) {
-  TQvContactsDeeds* links = RulesStore().TQvContactsDeeds_ByDeedcemcodeDeednbrFK(
-      deed.GetDeedcemcode(), DeedKey(deed));
+  TQvContactsDeeds* links =
+      TQvContactsDeeds_ByDeedcemcodeDeednbrFK(RulesStore(), deed.GetDeedcemcode(), DeedKey(deed));
   return links == nullptr ? 0 : links->Count();
 }
 
@@ -40,13 +43,13 @@ void TQVSplitExecute::execute(TCEMded* /*deed*/, const std::string& new_cert_nbr
                               const std::string& cem_plot_code, const std::string& old_deed_nbr) {
   TStorage& store = RulesStore();
   TCemdeed* old_rows =
-      store.TCemdeed_ByPK(cem_plot_code, TCEMGraveUtils::PackDeedOrCertNbr(old_deed_nbr));
+      TCemdeed_ByPK(store, cem_plot_code, TCEMGraveUtils::PackDeedOrCertNbr(old_deed_nbr));
   if (old_rows == nullptr || old_rows->Count() == 0) {
-    throw ESplitRenameException("The deed " + old_deed_nbr +
-                                " of cemetery " + cem_plot_code + " to split was not found");
+    throw ESplitRenameException("The deed " + old_deed_nbr + " of cemetery " + cem_plot_code +
+                                " to split was not found");
   }
   const std::string old_code = old_rows->GetItem(0)->GetDeedcemcode();
-  TCEMded* added = RuleRow<TCEMded>(NeedCache(store.CemdeedCache()).Add());
+  TCEMded* added = RuleRow<TCEMded>(NeedCache(CemdeedCache(store)).Add());
   FDeed = added;
   added->SetDeedcemcode(old_code);
   added->SetDeedNbrStr(NextTemporaryDeedNbr());
@@ -90,8 +93,7 @@ void TQVSplitRenameDeed::Execute() {
   Execute(FNewCertNbr, FCemPlotCode, FOldDeedNbr);
 }
 
-void TQVSplitRenameDeed::Execute(const std::string& new_cert_nbr,
-                                 const std::string& cem_plot_code,
+void TQVSplitRenameDeed::Execute(const std::string& new_cert_nbr, const std::string& cem_plot_code,
                                  const std::string& old_deed_nbr) {
   if (!FQVSplitRenameExecute) {
     throw ESplitRenameException("Must set Option property before calling execute");

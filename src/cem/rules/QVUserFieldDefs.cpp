@@ -2,7 +2,9 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/SysfieldModels.h"
+#include "cem/ddl/SysfieldStore.h"
 #include "cem/ddl/SysfvalModels.h"
+#include "cem/ddl/SysfvalStore.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CemCascadeUDFValues.h"
 #include "cem/rules/QVUserFieldsUnit.h"
@@ -66,7 +68,7 @@ bool UserFieldDefsRules::Load(const std::string& tbl_name, const std::string& fl
   UserFieldDefinition& def = Definition();
   def.tbl_name_ = tbl_name;
   def.fld_name_ = fld_name;
-  const TCustomSysfield* field = RulesStore().TCustomSysfield_ByPK(tbl_name, fld_name);
+  const TCustomSysfield* field = TCustomSysfield_ByPK(RulesStore(), tbl_name, fld_name);
   if (field == nullptr) return false;
   def.entry_rule_ = field->GetFieldentryrule();
   def.field_alias_ = field->GetFieldalias();
@@ -82,8 +84,8 @@ void UserFieldDefsRules::LoadValuesForField(const std::string& tbl_name,
   UserFieldValueRows& grid = *Definition().GetValues();
   grid.Clear();
   if (rtl::Trim(tbl_name).empty()) return;
-  TSysfval* rows = RulesStore().TSysfval_ByCreateFirstPage(
-      kAllRows,
+  TSysfval* rows = TSysfval_ByCreateFirstPage(
+      RulesStore(), kAllRows,
       "TABLENAME = " + zin::SqlQuote(tbl_name) + " and FIELDNAME = " + zin::SqlQuote(fld_name),
       "FIELDVALUE");
   if (rows == nullptr) return;
@@ -159,8 +161,8 @@ void UserFieldDefsRules::SaveData(const std::string& tbl_name, const std::string
 
   // Read the field's stored values into the working cache, so that deleting
   // them there deletes them in the database on the next write.
-  store.TSysfval_ByTablenameFieldnameFK(tbl_name, fld_name);
-  TSysfval& cache = NeedCache(store.SysfvalCache());
+  TSysfval_ByTablenameFieldnameFK(store, tbl_name, fld_name);
+  TSysfval& cache = NeedCache(SysfvalCache(store));
   for (int i = cache.Count() - 1; i >= 0; --i) {
     const TCustomSysfval& row = *cache.GetItem(i);
     if (row.GetTablename() == tbl_name && row.GetFieldname() == fld_name) cache.Delete(i);
@@ -191,7 +193,7 @@ void UserFieldDefsRules::SaveData(TUDFOptions& options) {
 
 void UserFieldDefsRules::Save(TUDFOptions& options) {
   TStorage& store = RulesStore();
-  TCustomSysfield* field = store.TCustomSysfield_ByPK(options.FTblName, options.FFldName);
+  TCustomSysfield* field = TCustomSysfield_ByPK(store, options.FTblName, options.FFldName);
   if (field == nullptr) return;
   rtl::TStringList errors;
   if (!ValidData(errors)) throw zin::EZinSimpleOrDetailException("", errors);

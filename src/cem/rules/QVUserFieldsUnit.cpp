@@ -2,7 +2,9 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/SysfieldModels.h"
+#include "cem/ddl/SysfieldStore.h"
 #include "cem/ddl/SysfvalModels.h"
+#include "cem/ddl/SysfvalStore.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "commons/ibexpress/QVAuthenticationRights.h"
 #include "rtl/PropDeclarations.h"
@@ -37,7 +39,7 @@ TUserFieldBinding TQVUserFields::BindingOf(const TCustomSysfield& field,
 
 void TQVUserFields::Execute(const std::string& tbl_name) {
   FTblName = tbl_name;
-  TSysfield* fields = RulesStore().TSysfield_ByTablenameFK(tbl_name);
+  TSysfield* fields = TSysfield_ByTablenameFK(RulesStore(), tbl_name);
   if (fields == nullptr) return;
   // Copy the rows' bindings first: an event handler may read the catalogue
   // again, which may free this result list.
@@ -59,7 +61,7 @@ void TQVUserFields::Execute(const std::string& tbl_name) {
 
 std::string TQVUserFields::AssignLabelCaption(const std::string& tbl_name,
                                               const std::string& fld_name) const {
-  const TCustomSysfield* field = RulesStore().TCustomSysfield_ByPK(tbl_name, fld_name);
+  const TCustomSysfield* field = TCustomSysfield_ByPK(RulesStore(), tbl_name, fld_name);
   return field == nullptr ? std::string() : field->GetFieldalias();
 }
 
@@ -87,7 +89,7 @@ std::vector<rtl::PropInfo> UserFieldLabelProps(const char* tbl_name) {
 void TQVUserFields::GetLabelCaptions(const std::string& tbl_name,
                                      rtl::TStringList& captions) const {
   captions.Clear();
-  TSysfield* fields = RulesStore().TSysfield_ByTablenameFK(tbl_name);
+  TSysfield* fields = TSysfield_ByTablenameFK(RulesStore(), tbl_name);
   if (fields == nullptr) return;
   for (int i = 0; i < fields->Count(); ++i) {
     const TCustomSysfield& field = *fields->GetItem(i);
@@ -98,7 +100,7 @@ void TQVUserFields::GetLabelCaptions(const std::string& tbl_name,
 std::vector<std::string> TQVUserFields::UserFieldValues(const std::string& tbl_name,
                                                         const std::string& fld_name) const {
   std::vector<std::string> values;
-  TSysfval* rows = RulesStore().TSysfval_ByTablenameFieldnameFK(tbl_name, fld_name);
+  TSysfval* rows = TSysfval_ByTablenameFieldnameFK(RulesStore(), tbl_name, fld_name);
   if (rows == nullptr) return values;
   values.reserve(rows->Count());
   for (int i = 0; i < rows->Count(); ++i) values.push_back(rows->GetItem(i)->GetFieldvalue());
@@ -107,7 +109,7 @@ std::vector<std::string> TQVUserFields::UserFieldValues(const std::string& tbl_n
 
 std::optional<TUserFieldBinding> TQVUserFields::UserFieldType(const std::string& tbl_name,
                                                               const std::string& fld_name) const {
-  const TCustomSysfield* field = RulesStore().TCustomSysfield_ByPK(tbl_name, fld_name);
+  const TCustomSysfield* field = TCustomSysfield_ByPK(RulesStore(), tbl_name, fld_name);
   if (field == nullptr) return std::nullopt;
   std::vector<std::string> values;
   if (IsLookupRule(field->GetFieldentryrule())) values = UserFieldValues(tbl_name, fld_name);

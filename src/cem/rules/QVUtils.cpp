@@ -11,10 +11,15 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/CemcfModels.h"
+#include "cem/ddl/CemcfStore.h"
 #include "cem/ddl/CemcfWithGisMapModels.h"
+#include "cem/ddl/CemcfWithGisMapStore.h"
 #include "cem/ddl/CemdeedModels.h"
+#include "cem/ddl/CemdeedStore.h"
 #include "cem/ddl/CemoccModels.h"
+#include "cem/ddl/CemoccStore.h"
 #include "cem/ddl/CemstatModels.h"
+#include "cem/ddl/CemstatStore.h"
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"
@@ -55,7 +60,7 @@ std::vector<StatusEntry>& NeedStatusCache() {
 }  // namespace
 
 bool HasCemeterySetup() {
-  TCemcf* all = RulesStore().TCemcf_All();
+  TCemcf* all = TCemcf_All(RulesStore());
   return all != nullptr && all->Count() > 0;
 }
 
@@ -209,11 +214,11 @@ bool IsIntermentNumberUnique(const std::string& cem_code, std::int32_t occ_id_nb
   TStorage& store = RulesStore();
   bool unique = true;
   if (!rtl::Trim(where).empty()) {
-    TCemocc* rows = store.TCemocc_ByCreateFirstPage(kAllRows, where, "");
+    TCemocc* rows = TCemocc_ByCreateFirstPage(store, kAllRows, where, "");
     unique = rows == nullptr || rows->Count() == 0;
   }
   if (is_new && (globally || to_cemetery)) {
-    if (TCemocc* cache = store.CemoccCache()) {
+    if (TCemocc* cache = CemoccCache(store)) {
       for (int i = 0; unique && i < cache->Count(); ++i) {
         const TCustomCemocc* row = cache->GetItem(i);
         if (row->GetOcccemcode() == cem_code && row->GetOccidnbr() == occ_id_nbr &&
@@ -232,8 +237,8 @@ bool IsIntermentNumberUnique(const std::string& cem_code, std::int32_t occ_id_nb
 
 std::string DeedNbrForCertificateNbr(const std::string& cem_code,
                                      const std::string& certificate_nbr) {
-  TCemdeed* deeds = RulesStore().TCemdeed_FilterByCodeCertificateNbr(
-      cem_code, PackCertificateNbr(certificate_nbr));
+  TCemdeed* deeds = TCemdeed_FilterByCodeCertificateNbr(RulesStore(), cem_code,
+                                                        PackCertificateNbr(certificate_nbr));
   if (deeds == nullptr || deeds->Count() == 0) return {};
   // The stored number: unpacked for display, then zero-filled again.
   return PackDeedNbr(UnpackDeedNbr(deeds->GetItem(0)->GetDeednbr()));
@@ -278,7 +283,7 @@ void GetCemeteryNameLists(rtl::TStringList* names, rtl::TStringList* level1_name
   if (level1_names != nullptr) level1_names->Clear();
   TStorage& store = RulesStore();
   if (!store.GetActive()) return;
-  TCemcfWithGisMap* rows = store.TCemcfWithGisMap_ByCreateFirstPage(kAllRows, "", "Name");
+  TCemcfWithGisMap* rows = TCemcfWithGisMap_ByCreateFirstPage(store, kAllRows, "", "Name");
   if (rows == nullptr) return;
   for (int i = 0; i < rows->Count(); ++i) {
     if (names != nullptr) names->Add(rows->GetItem(i)->GetName());
@@ -291,7 +296,7 @@ void LoadStatusCache() {
   TStorage& store = RulesStore();
   if (store.GetActive()) {
     if (TCemstat* rows =
-            store.TCemstat_ByCreateFirstPage(kAllRows, "StatusCode > 0", "StatusName")) {
+            TCemstat_ByCreateFirstPage(store, kAllRows, "StatusCode > 0", "StatusName")) {
       for (int i = 0; i < rows->Count(); ++i) {
         const TCustomCemstat* row = rows->GetItem(i);
         cache->push_back({row->GetStatusname(), row->GetStatusdesc(), row->GetStatuscode()});

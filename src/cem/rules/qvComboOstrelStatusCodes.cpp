@@ -3,6 +3,7 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/QvOstrelStatusCodesModels.h"
+#include "cem/ddl/QvOstrelStatusCodesStore.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "commons/utils/ZinStringsSql.h"
 #include "rtl/FormatSettings.h"
@@ -15,7 +16,7 @@ void TQvComboOstrelStatusCodes::FillLists(rtl::TStringList* items, rtl::TStringL
   if (items != nullptr) items->Clear();
   if (key_values != nullptr) key_values->Clear();
   TQvOstrelStatusCodes* rows =
-      RulesStore().TQvOstrelStatusCodes_ByCreateFirstPage(kAllRows, "", "status_code");
+      TQvOstrelStatusCodes_ByCreateFirstPage(RulesStore(), kAllRows, "", "status_code");
   if (rows == nullptr) return;
   for (int i = 0; i < rows->Count(); ++i) {
     if (items != nullptr) items->Add(rows->GetItem(i)->GetStatusCode());
@@ -27,7 +28,7 @@ void TQvComboOstrelStatusCodes::FillLists(rtl::TStringList* items, rtl::TStringL
 
 std::int32_t TQvComboOstrelStatusCodes::FindOstrelIdByStatusCode(const std::string& value) {
   TStorage& store = RulesStore();
-  if (TQvOstrelStatusCodes* cache = store.QvOstrelStatusCodesCache()) {
+  if (TQvOstrelStatusCodes* cache = QvOstrelStatusCodesCache(store)) {
     for (int i = 0; i < cache->Count(); ++i) {
       if (cache->GetItem(i)->GetStatusCode() == value) {
         return cache->GetItem(i)->GetQvOstrelStatusCodesId();
@@ -35,18 +36,18 @@ std::int32_t TQvComboOstrelStatusCodes::FindOstrelIdByStatusCode(const std::stri
     }
   }
   TQvOstrelStatusCodes* rows =
-      store.TQvOstrelStatusCodes_ByCreateFirstPage(1, "status_code = " + zin::SqlQuote(value), "");
+      TQvOstrelStatusCodes_ByCreateFirstPage(store, 1, "status_code = " + zin::SqlQuote(value), "");
   return rows != nullptr && rows->Count() == 1 ? rows->GetItem(0)->GetQvOstrelStatusCodesId()
                                                : NullInteger;
 }
 
 std::string TQvComboOstrelStatusCodes::FindOstrelStatusCodeById(std::int32_t value) {
   TStorage& store = RulesStore();
-  if (TQvOstrelStatusCodes* cache = store.QvOstrelStatusCodesCache()) {
+  if (TQvOstrelStatusCodes* cache = QvOstrelStatusCodesCache(store)) {
     if (TCustomQvOstrelStatusCode* row = cache->FindItemPK(value)) return row->GetStatusCode();
   }
-  TQvOstrelStatusCodes* rows = store.TQvOstrelStatusCodes_ByCreateFirstPage(
-      1, "qv_ostrel_status_codes_id = " + zin::SqlInt(value), "");
+  TQvOstrelStatusCodes* rows = TQvOstrelStatusCodes_ByCreateFirstPage(
+      store, 1, "qv_ostrel_status_codes_id = " + zin::SqlInt(value), "");
   return rows != nullptr && rows->Count() == 1 ? rows->GetItem(0)->GetStatusCode() : NullString;
 }
 

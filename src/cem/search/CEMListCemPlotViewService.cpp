@@ -4,6 +4,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/CemplotStore.h"
 #include "cem/ddl/QvListCemplotModels.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMGraveBusinessRules.h"
@@ -74,7 +75,7 @@ std::unique_ptr<zin::TZINBusinessRules> TCEMListCemPlotFromListViewService::Crea
   TStorage* store = store_ != nullptr ? store_ : CemStorage();
   if (store == nullptr) throw rtl::EAssertionFailed("CEMListCemPlotViewService: no data store");
   const GraveLevels levels = LevelsOf(*row);
-  TCemplot* graves = store->TCemplot_ByPK(levels.l1, levels.l2, levels.l3, levels.l4, levels.l5);
+  TCemplot* graves = TCemplot_ByPK(*store, levels.l1, levels.l2, levels.l3, levels.l4, levels.l5);
   const std::string location =
       search_rules::GetUnPackedLocation(levels.l1, levels.l2, levels.l3, levels.l4, levels.l5);
   if (graves == nullptr || graves->Count() == 0) {

@@ -9,7 +9,9 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemcfModels.h"
+#include "cem/ddl/CemcfStore.h"
 #include "cem/ddl/QvListCemplotModels.h"
+#include "cem/ddl/QvListCemplotStore.h"
 #include "cem/search/SearchRules.h"
 #include "commons/ddl/ZinBlankDate.h"
 #include "commons/ddl/ZinCustomModels.h"
@@ -274,8 +276,8 @@ void TCEMListCemPlotSearch::Filter(std::string_view filter_condition,
                                    std::string_view order_by_field_name) {
   TCEMListSearch::Filter(filter_condition, order_by_field_name);
   ClearTheModels();
-  SetItem(Store().TQvListCemplot_ByCreateFirstPage(NumRecordsOnPage(), FilterCondition(),
-                                                   std::string(order_by_field_name)));
+  SetItem(TQvListCemplot_ByCreateFirstPage(Store(), NumRecordsOnPage(), FilterCondition(),
+                                           std::string(order_by_field_name)));
 }
 
 void TCEMListCemPlotSearch::FilterWithJoin(std::string_view filter, std::string_view join,
@@ -287,11 +289,11 @@ void TCEMListCemPlotSearch::FilterWithJoin(std::string_view filter, std::string_
     // A blank filter writes no where word: "Where " alone is refused by the server.
     std::string sql = "From qv_list_cemplot " + std::string(join);
     if (!blank) sql += " Where " + std::string(filter);
-    SetItem(Store().TQvListCemplot_ByCreateFirstPageSQL(sql, kAllRows,
-                                                        std::string(order_by_field_name)));
+    SetItem(TQvListCemplot_ByCreateFirstPageSQL(Store(), sql, kAllRows,
+                                                std::string(order_by_field_name)));
   } else {
-    SetItem(Store().TQvListCemplot_ByCreateFirstPage(NumRecordsOnPage(), FilterCondition(),
-                                                     std::string(order_by_field_name)));
+    SetItem(TQvListCemplot_ByCreateFirstPage(Store(), NumRecordsOnPage(), FilterCondition(),
+                                             std::string(order_by_field_name)));
   }
 }
 
@@ -301,12 +303,12 @@ void TCEMListCemPlotSearch::FirstPage(std::string_view order_by_field_name) {
   if (!rtl::Trim(FJoinSQL).empty()) {
     std::string sql = "From qv_list_cemplot " + FJoinSQL;
     if (!rtl::Trim(FilterCondition()).empty()) sql += " Where " + FilterCondition();
-    SetItem(Store().TQvListCemplot_ByCreateFirstPageSQL(sql, kAllRows,
-                                                        std::string(order_by_field_name)));
+    SetItem(TQvListCemplot_ByCreateFirstPageSQL(Store(), sql, kAllRows,
+                                                std::string(order_by_field_name)));
     SetNumRecordsOnPage(kAllRows);
   } else {
-    SetItem(Store().TQvListCemplot_ByCreateFirstPage(NumRecordsOnPage(), FilterCondition(),
-                                                     std::string(order_by_field_name)));
+    SetItem(TQvListCemplot_ByCreateFirstPage(Store(), NumRecordsOnPage(), FilterCondition(),
+                                             std::string(order_by_field_name)));
   }
 }
 
@@ -314,7 +316,8 @@ void TCEMListCemPlotSearch::LastPage(std::string_view order_by_field_name) {
   TCEMListSearch::LastPage(order_by_field_name);
   const std::string reversed = ReverseSortOrder(order_by_field_name);
   ClearTheModels();
-  SetItem(Store().TQvListCemplot_ByCreateLastPage(NumRecordsOnPage(), FilterCondition(), reversed));
+  SetItem(
+      TQvListCemplot_ByCreateLastPage(Store(), NumRecordsOnPage(), FilterCondition(), reversed));
 }
 
 GraveLevels TCEMListCemPlotSearch::PackedLevels(const zin::TCustomModel& row) const {
@@ -354,12 +357,13 @@ bool TCEMListCemPlotSearch::StoredSortValueIsNull(const GraveLevels& levels,
   AdjustSortField(field);
   SplitFilter();
   const std::string source = FromClause().empty() ? "From qv_list_cemplot " : FromClause();
-  const TQvListCemplot* rows = Store().TQvListCemplot_ByCreateSQL(
-      source + " Where qv_list_cemplot.Level1 = " + zin::SqlQuote(levels.l1) +
-      " and qv_list_cemplot.Level2 = " + zin::SqlQuote(levels.l2) +
-      " and qv_list_cemplot.Level3 = " + zin::SqlQuote(levels.l3) +
-      " and qv_list_cemplot.Level4 = " + zin::SqlQuote(levels.l4) +
-      " and qv_list_cemplot.Level5 = " + zin::SqlQuote(levels.l5) + " and " + field + " is null");
+  const TQvListCemplot* rows = TQvListCemplot_ByCreateSQL(
+      Store(), source + " Where qv_list_cemplot.Level1 = " + zin::SqlQuote(levels.l1) +
+                   " and qv_list_cemplot.Level2 = " + zin::SqlQuote(levels.l2) +
+                   " and qv_list_cemplot.Level3 = " + zin::SqlQuote(levels.l3) +
+                   " and qv_list_cemplot.Level4 = " + zin::SqlQuote(levels.l4) +
+                   " and qv_list_cemplot.Level5 = " + zin::SqlQuote(levels.l5) + " and " + field +
+                   " is null");
   return rows != nullptr && rows->Count() > 0;
 }
 
@@ -392,9 +396,9 @@ GraveLevels TCEMListCemPlotSearch::BuildRowPageWhere(bool prior, const zin::TCus
 void TCEMListCemPlotSearch::LoadNextPage(const GraveLevels& levels,
                                          std::string_view order_by_field_name) {
   ClearTheModels();
-  SetItem(Store().TQvListCemplot_ByCreateNextPage(levels.l1, levels.l2, levels.l3, levels.l4,
-                                                  levels.l5, NumRecordsOnPage(), SQLClause(),
-                                                  std::string(order_by_field_name)));
+  SetItem(TQvListCemplot_ByCreateNextPage(Store(), levels.l1, levels.l2, levels.l3, levels.l4,
+                                          levels.l5, NumRecordsOnPage(), SQLClause(),
+                                          std::string(order_by_field_name)));
 }
 
 void TCEMListCemPlotSearch::LoadPageBeside(bool prior, const zin::TCustomModel& row,
@@ -409,9 +413,8 @@ void TCEMListCemPlotSearch::LoadPageBeside(bool prior, const zin::TCustomModel& 
   // The prior finder reads in the reversed order and gives the rows back ascending.
   const std::string reversed = ReverseSortOrder(order_by_field_name);
   ClearTheModels();
-  SetItem(Store().TQvListCemplot_ByCreatePriorPage(levels.l1, levels.l2, levels.l3, levels.l4,
-                                                   levels.l5, NumRecordsOnPage(), SQLClause(),
-                                                   reversed));
+  SetItem(TQvListCemplot_ByCreatePriorPage(Store(), levels.l1, levels.l2, levels.l3, levels.l4,
+                                           levels.l5, NumRecordsOnPage(), SQLClause(), reversed));
   AfterPriorPage(reversed);
 }
 
@@ -421,8 +424,8 @@ bool TCEMListCemPlotSearch::PriorExists(const zin::TCustomModel& first_item_on_p
   const GraveLevels levels =
       BuildRowPageWhere(true, first_item_on_page, order_by_property_name, order_by_field_name);
   // One row tells; the caller still holds the page in Item, so nothing is released.
-  const TQvListCemplot* before = Store().TQvListCemplot_ByCreatePriorPage(
-      levels.l1, levels.l2, levels.l3, levels.l4, levels.l5, 1, SQLClause(),
+  const TQvListCemplot* before = TQvListCemplot_ByCreatePriorPage(
+      Store(), levels.l1, levels.l2, levels.l3, levels.l4, levels.l5, 1, SQLClause(),
       ReverseSortOrder(order_by_field_name));
   return before != nullptr && before->Count() > 0;
 }
@@ -509,7 +512,7 @@ std::string TCEMListCemPlotSearch::DefaultSearch() const {
 
 std::string TCEMListCemPlotSearch::DefaultSearchWithPrimaryCem() const {
   std::string result = DefaultSearch();
-  TCemcf* primary = Store().TCemcf_ByCreateFilter("IsPrimaryCemetery = " + zin::SqlQuote("Y"));
+  TCemcf* primary = TCemcf_ByCreateFilter(Store(), "IsPrimaryCemetery = " + zin::SqlQuote("Y"));
   if (primary != nullptr && primary->Count() > 0) {
     result += " and Level1 = " + zin::SqlQuote(primary->Items(0)->GetLevel1name());
   }

@@ -4,7 +4,9 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemcfModels.h"
+#include "cem/ddl/CemcfStore.h"
 #include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/CemplotStore.h"
 #include "cem/search/SearchRules.h"
 #include "commons/ddl/ZinCustomModels.h"
 #include "commons/utils/ZinStrings.h"
@@ -59,13 +61,13 @@ void TCEMplotSearch::Filter(std::string_view filter_condition,
                             std::string_view order_by_field_name) {
   TCEMSearch::Filter(filter_condition, order_by_field_name);
   ClearTheModels();
-  SetItem(Store().TCemplot_ByCreateFirstPage(NumRecordsOnPage(), FilterCondition(),
-                                             std::string(order_by_field_name)));
+  SetItem(TCemplot_ByCreateFirstPage(Store(), NumRecordsOnPage(), FilterCondition(),
+                                     std::string(order_by_field_name)));
 }
 
 void TCEMplotSearch::FilterSQL(std::string_view sql_text) {
   ClearTheModels();
-  SetItem(Store().TCemplot_ByCreateSQL(std::string(sql_text)));
+  SetItem(TCemplot_ByCreateSQL(Store(), std::string(sql_text)));
 }
 
 void TCEMplotSearch::FilterWithJoin(std::string_view filter, std::string_view join,
@@ -77,25 +79,26 @@ void TCEMplotSearch::FilterWithJoin(std::string_view filter, std::string_view jo
     // A blank filter writes no where word: "Where " alone is refused by the server.
     std::string sql = "From CEMPLOT " + std::string(join);
     if (!blank) sql += "Where " + std::string(filter);
-    SetItem(Store().TCemplot_ByCreateFirstPageSQL(sql, kAllRows, std::string(order_by_field_name)));
+    SetItem(
+        TCemplot_ByCreateFirstPageSQL(Store(), sql, kAllRows, std::string(order_by_field_name)));
   } else {
-    SetItem(Store().TCemplot_ByCreateFirstPage(NumRecordsOnPage(), FilterCondition(),
-                                               std::string(order_by_field_name)));
+    SetItem(TCemplot_ByCreateFirstPage(Store(), NumRecordsOnPage(), FilterCondition(),
+                                       std::string(order_by_field_name)));
   }
 }
 
 void TCEMplotSearch::FirstPage(std::string_view order_by_field_name) {
   TCEMSearch::FirstPage(order_by_field_name);
   ClearTheModels();
-  SetItem(Store().TCemplot_ByCreateFirstPage(NumRecordsOnPage(), FilterCondition(),
-                                             std::string(order_by_field_name)));
+  SetItem(TCemplot_ByCreateFirstPage(Store(), NumRecordsOnPage(), FilterCondition(),
+                                     std::string(order_by_field_name)));
 }
 
 void TCEMplotSearch::LastPage(std::string_view order_by_field_name) {
   TCEMSearch::LastPage(order_by_field_name);
   const std::string reversed = ReverseSortOrder(order_by_field_name);
   ClearTheModels();
-  SetItem(Store().TCemplot_ByCreateLastPage(NumRecordsOnPage(), SQLClause(), reversed));
+  SetItem(TCemplot_ByCreateLastPage(Store(), NumRecordsOnPage(), SQLClause(), reversed));
 }
 
 void TCEMplotSearch::LoadNextPage(const GraveLevels& levels, std::string_view order_by_field_name,
@@ -104,9 +107,9 @@ void TCEMplotSearch::LoadNextPage(const GraveLevels& levels, std::string_view or
   BuildGraveKeysetWhere(false, levels, order_by_field_name, inclusive, where);
   SetSQLClause(where);
   ClearTheModels();
-  SetItem(Store().TCemplot_ByCreateNextPage(levels.l1, levels.l2, levels.l3, levels.l4, levels.l5,
-                                            NumRecordsOnPage(), SQLClause(),
-                                            std::string(order_by_field_name)));
+  SetItem(TCemplot_ByCreateNextPage(Store(), levels.l1, levels.l2, levels.l3, levels.l4, levels.l5,
+                                    NumRecordsOnPage(), SQLClause(),
+                                    std::string(order_by_field_name)));
 }
 
 void TCEMplotSearch::NextPage(const zin::TCustomModel& last_item_on_page, std::string_view,
@@ -136,9 +139,8 @@ void TCEMplotSearch::PriorPage(const zin::TCustomModel& first_item_on_page, std:
   const GraveLevels levels = LevelsOf(first_item_on_page);
   const std::string reversed = BuildPriorPageWhere(levels, order_by_field_name);
   ClearTheModels();
-  SetItem(Store().TCemplot_ByCreatePriorPage(levels.l1, levels.l2, levels.l3, levels.l4,
-                                             levels.l5, NumRecordsOnPage(), SQLClause(),
-                                             reversed));
+  SetItem(TCemplot_ByCreatePriorPage(Store(), levels.l1, levels.l2, levels.l3, levels.l4, levels.l5,
+                                     NumRecordsOnPage(), SQLClause(), reversed));
 }
 
 void TCEMplotSearch::KeyedPage(const zin::TCustomModel& first_item_on_page, std::string_view,
@@ -151,16 +153,15 @@ bool TCEMplotSearch::PriorExists(const zin::TCustomModel& first_item_on_page, st
   const GraveLevels levels = LevelsOf(first_item_on_page);
   const std::string reversed = BuildPriorPageWhere(levels, order_by_field_name);
   // One row tells; the caller still holds the page in Item, so nothing is released.
-  const TCemplot* before = Store().TCemplot_ByCreatePriorPage(
-      levels.l1, levels.l2, levels.l3, levels.l4, levels.l5, 1, SQLClause(), reversed);
+  const TCemplot* before = TCemplot_ByCreatePriorPage(
+      Store(), levels.l1, levels.l2, levels.l3, levels.l4, levels.l5, 1, SQLClause(), reversed);
   return before != nullptr && before->Count() > 0;
 }
 
 void TCEMplotSearch::RepositionToSavedPage(std::string_view, std::string_view l1,
                                            std::string_view l2, std::string_view l3,
                                            std::string_view l4, std::string_view l5,
-                                           std::string_view,
-                                           std::string_view order_by_field_name) {
+                                           std::string_view, std::string_view order_by_field_name) {
   LoadNextPage({std::string(l1), search_rules::PackCemLevel(l2), search_rules::PackCemLevel(l3),
                 search_rules::PackCemLevel(l4), search_rules::PackCemLevel(l5)},
                order_by_field_name, true);
@@ -187,15 +188,15 @@ void TCEMplotSearch::BuildGraveKeysetWhere(bool prior, const GraveLevels& levels
   const std::string l1 = EscapeSqlText(levels.l1);
   where = "( ((Level1 = '" + l1 + "' and level2='" + EscapeSqlText(levels.l2) + "' and level3='" +
           EscapeSqlText(levels.l3) + "' and level4 = '" + EscapeSqlText(levels.l4) +
-          "' and level5" + op5 + "'" + EscapeSqlText(levels.l5) + "') or (%s)) or (" + field +
-          " " + op + " '" + l1 + "' )) and (" + filter + " and (" + field + " " + op_eq + " '" +
-          l1 + "'))" + DoublePercent(AddedToWhereClause());
+          "' and level5" + op5 + "'" + EscapeSqlText(levels.l5) + "') or (%s)) or (" + field + " " +
+          op + " '" + l1 + "' )) and (" + filter + " and (" + field + " " + op_eq + " '" + l1 +
+          "'))" + DoublePercent(AddedToWhereClause());
 }
 
 std::string TCEMplotSearch::DefaultSearch() const {
   const std::string b = "'" + search_rules::BlankCemLevel() + "'";
-  return "((Level2 <> " + b + ") or (Level3 <> " + b + ") or (Level4 <> " + b +
-         ") or (Level5 <> " + b + "))";
+  return "((Level2 <> " + b + ") or (Level3 <> " + b + ") or (Level4 <> " + b + ") or (Level5 <> " +
+         b + "))";
 }
 
 std::string TCEMplotSearch::ExcludeBlankPlotSQL() const {
@@ -206,7 +207,7 @@ std::string TCEMplotSearch::ExcludeBlankPlotSQL() const {
 
 std::string TCEMplotSearch::DefaultSearchWithPrimaryCem() const {
   std::string result = DefaultSearch();
-  TCemcf* primary = Store().TCemcf_ByCreateFilter("IsPrimaryCemetery = 'Y'");
+  TCemcf* primary = TCemcf_ByCreateFilter(Store(), "IsPrimaryCemetery = 'Y'");
   if (primary != nullptr && primary->Count() > 0) {
     result += " and Level1 = " + zin::SqlQuote(primary->Items(0)->GetLevel1name());
   }

@@ -9,6 +9,7 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/CemoccModels.h"
+#include "cem/ddl/CemplotWithMapjoinsStore.h"
 #include "cem/ddl/ICemStoreHooks.h"
 #include "cem/ddl/TableEnumerator.h"
 #include "cem/ddl/TableFinders.h"
@@ -444,7 +445,7 @@ void TQVWebExport::OutputInserts(const InsertPass& pass) {
 }
 
 void TQVWebExport::OutputPlotsWithMapjoins() {
-  const rtl::ClassInfo* row_class = FStorage.CemplotWithMapjoinClass();
+  const rtl::ClassInfo* row_class = CemplotWithMapjoinClass(FStorage);
   ZIN_ASSERT(row_class != nullptr, "the grave view has no entry class");
   const std::string_view text =
       IsFullExport()

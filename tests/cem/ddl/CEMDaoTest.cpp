@@ -17,9 +17,12 @@
 
 #include "cem/ddl/CEMValidators.h"
 #include "cem/ddl/CemoccModels.h"
+#include "cem/ddl/CemoccStore.h"
 #include "cem/ddl/ICemStoreHooks.h"
 #include "cem/ddl/QvListCemoccModels.h"
+#include "cem/ddl/QvListCemoccStore.h"
 #include "cem/ddl/QvOccupantLinksModels.h"
+#include "cem/ddl/QvOccupantLinksStore.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/utils/ZinDebug.h"
@@ -210,19 +213,19 @@ TEST_F(CEMDaoTest, OpenMakesEmptyCachesOfEveryTableAndCloseFreesThem) {
     EXPECT_EQ(&store.Working(table)->Table(), &table);
   }
   EXPECT_EQ(store.ResultCount(), 0);
-  EXPECT_EQ(store.QvOccupantLinksCache(), store.Working(kQvOccupantLinksTable));
-  EXPECT_EQ(store.QvOccupantLinksOldCache(), store.Pristine(kQvOccupantLinksTable));
+  EXPECT_EQ(QvOccupantLinksCache(store), store.Working(kQvOccupantLinksTable));
+  EXPECT_EQ(QvOccupantLinksOldCache(store), store.Pristine(kQvOccupantLinksTable));
 
-  store.QvOccupantLinksCache()->Add();
+  QvOccupantLinksCache(store)->Add();
   store.AddResult(std::make_unique<TQvOccupantLinks>(nullptr));
   store.Close();
   EXPECT_FALSE(store.Active());
   EXPECT_EQ(store.ResultCount(), 0);
-  EXPECT_EQ(store.QvOccupantLinksCache(), nullptr);
+  EXPECT_EQ(QvOccupantLinksCache(store), nullptr);
   store.Close();  // a closed store: nothing to do
 
   Open(store);
-  EXPECT_EQ(store.QvOccupantLinksCache()->Count(), 0) << "Open again makes new, empty caches";
+  EXPECT_EQ(QvOccupantLinksCache(store)->Count(), 0) << "Open again makes new, empty caches";
 }
 
 TEST_F(CEMDaoTest, TablesFollowTheStoreOrderAndTheUnitOfWorkOrder) {
@@ -258,33 +261,33 @@ TEST_F(CEMDaoTest, ClearModelsEmptiesEveryCacheButThoseKeptAndFreesTheResults) {
   TStorage store;
   store.ClearModels();  // harmless while closed
   Open(store);
-  store.SetCacheQvOccupantLinks(true);
-  EXPECT_TRUE(store.CacheQvOccupantLinks());
-  store.QvOccupantLinksCache()->Add();
-  store.QvOccupantLinksOldCache()->Add();
-  store.CemoccCache()->Add();
-  store.CemoccOldCache()->Add();
+  SetCacheQvOccupantLinks(store, true);
+  EXPECT_TRUE(CacheQvOccupantLinks(store));
+  QvOccupantLinksCache(store)->Add();
+  QvOccupantLinksOldCache(store)->Add();
+  CemoccCache(store)->Add();
+  CemoccOldCache(store)->Add();
   store.AddResult(std::make_unique<TCemocc>(nullptr));
 
   store.ClearModels();
   store.ClearModels();  // twice in a row is harmless
   EXPECT_EQ(store.ResultCount(), 0);
-  EXPECT_EQ(store.CemoccCache()->Count(), 0);
-  EXPECT_EQ(store.CemoccOldCache()->Count(), 0);
-  EXPECT_EQ(store.QvOccupantLinksCache()->Count(), 1) << "the kept table keeps its rows";
-  EXPECT_EQ(store.QvOccupantLinksOldCache()->Count(), 1);
+  EXPECT_EQ(CemoccCache(store)->Count(), 0);
+  EXPECT_EQ(CemoccOldCache(store)->Count(), 0);
+  EXPECT_EQ(QvOccupantLinksCache(store)->Count(), 1) << "the kept table keeps its rows";
+  EXPECT_EQ(QvOccupantLinksOldCache(store)->Count(), 1);
 
   // The flag outlives Close, the rows do not.
   store.Close();
   Open(store);
-  EXPECT_TRUE(store.CacheQvOccupantLinks());
-  EXPECT_EQ(store.QvOccupantLinksCache()->Count(), 0);
+  EXPECT_TRUE(CacheQvOccupantLinks(store));
+  EXPECT_EQ(QvOccupantLinksCache(store)->Count(), 0);
 }
 
 TEST_F(CEMDaoTest, OpenThatCannotConnectLeavesTheStoreClosedWithoutCaches) {
   TStorage store;
   Open(store);
-  store.QvOccupantLinksCache()->Add();
+  QvOccupantLinksCache(store)->Add();
   store.AddResult(std::make_unique<TQvOccupantLinks>(nullptr));
   // The connection is lost without the store's Close; the next Open frees
   // what the store still holds before it fails to connect.
@@ -292,7 +295,7 @@ TEST_F(CEMDaoTest, OpenThatCannotConnectLeavesTheStoreClosedWithoutCaches) {
   store.Database().SetDatabaseName(Database().Folder() + "/missing.fdb");
   EXPECT_THROW(store.Open(), rtl::Exception);
   EXPECT_FALSE(store.Active());
-  EXPECT_EQ(store.QvOccupantLinksCache(), nullptr);
+  EXPECT_EQ(QvOccupantLinksCache(store), nullptr);
   EXPECT_EQ(store.ResultCount(), 0);
 }
 
@@ -332,29 +335,29 @@ TEST_F(CEMDaoTest, PopModelsWithoutPushFailsNamingTheStoreAndKeepsTheScope) {
 
 TEST_F(CEMDaoTest, ItemClassSetBeforeOpenMakesTheCachesAndLaterOnlyAtTheNextOpen) {
   TStorage store;
-  EXPECT_EQ(&store.QvOccupantLinkClass(), &TDefaultQvOccupantLink::StaticClassInfo());
-  store.SetQvOccupantLinkClass(TMarkedOccupantLink::StaticClassInfo());
+  EXPECT_EQ(&QvOccupantLinkClass(store), &TDefaultQvOccupantLink::StaticClassInfo());
+  SetQvOccupantLinkClass(store, TMarkedOccupantLink::StaticClassInfo());
   Open(store);
-  EXPECT_EQ(store.QvOccupantLinksCache()->Add()->ClassName(), "TMarkedOccupantLink");
-  EXPECT_EQ(store.QvOccupantLinksOldCache()->Add()->ClassName(), "TMarkedOccupantLink");
+  EXPECT_EQ(QvOccupantLinksCache(store)->Add()->ClassName(), "TMarkedOccupantLink");
+  EXPECT_EQ(QvOccupantLinksOldCache(store)->Add()->ClassName(), "TMarkedOccupantLink");
 
-  store.SetQvOccupantLinkClass(TDefaultQvOccupantLink::StaticClassInfo());
-  EXPECT_EQ(store.QvOccupantLinksCache()->Add()->ClassName(), "TMarkedOccupantLink")
+  SetQvOccupantLinkClass(store, TDefaultQvOccupantLink::StaticClassInfo());
+  EXPECT_EQ(QvOccupantLinksCache(store)->Add()->ClassName(), "TMarkedOccupantLink")
       << "the open caches keep the class they were made with";
   store.Close();
   Open(store);
-  EXPECT_EQ(store.QvOccupantLinksCache()->Add()->ClassName(), "TDefaultQvOccupantLink");
+  EXPECT_EQ(QvOccupantLinksCache(store)->Add()->ClassName(), "TDefaultQvOccupantLink");
 
-  EXPECT_THROW(store.SetQvOccupantLinkClass(TDefaultCemocc::StaticClassInfo()),
+  EXPECT_THROW(SetQvOccupantLinkClass(store, TDefaultCemocc::StaticClassInfo()),
                rtl::EAssertionFailed)
       << "a row class of another table";
 }
 
 TEST_F(CEMDaoTest, ViewItemClassesAreHeldByTheirPropertyNames) {
   TStorage store;
-  EXPECT_EQ(store.QvListCemoccEntryClass(), &TDefaultQvListCemocc::StaticClassInfo())
+  EXPECT_EQ(QvListCemoccEntryClass(store), &TDefaultQvListCemocc::StaticClassInfo())
       << "a new store holds the view's default class";
-  store.SetQvListCemoccEntryClass(&TDefaultCemocc::StaticClassInfo());
+  SetQvListCemoccEntryClass(store, &TDefaultCemocc::StaticClassInfo());
   EXPECT_EQ(store.ViewEntryClass("QvListCemoccEntryClass"), &TDefaultCemocc::StaticClassInfo());
   EXPECT_EQ(FailureOf([&] { store.ViewEntryClass("NoSuchClass"); }),
             "Exception: The data store has no view with the entry-class property NoSuchClass");
@@ -369,8 +372,8 @@ TEST_F(CEMDaoTest, TraceCacheSendsTheRowsOfTheCachesAndThenTheResults) {
   store.TraceCache();
   EXPECT_TRUE(traces_.empty()) << "nothing cached, no result: no message";
 
-  TQvOccupantLinks& old_cache = *store.QvOccupantLinksOldCache();
-  TQvOccupantLinks& new_cache = *store.QvOccupantLinksCache();
+  TQvOccupantLinks& old_cache = *QvOccupantLinksOldCache(store);
+  TQvOccupantLinks& new_cache = *QvOccupantLinksCache(store);
   old_cache.Add()->SetDoppelGangerID(7);
   old_cache.Add()->SetDoppelGangerID(-1);
   new_cache.Add()->SetDoppelGangerID(123456789);
@@ -436,14 +439,14 @@ TEST_F(CEMDaoTest, TemporaryKeysGoBackOnlyOnAStoreWithoutCaches) {
 
 TEST_F(CEMDaoTest, GeneratedCounterAndNextValueOperationsOfATable) {
   TStorage store;
-  EXPECT_EQ(store.Gen_QvOccupantLinks_ID(), -1);
-  EXPECT_EQ(store.Gen_QvOccupantLinks_ID(), -2);
+  EXPECT_EQ(Gen_QvOccupantLinks_ID(store), -1);
+  EXPECT_EQ(Gen_QvOccupantLinks_ID(store), -2);
   TQvOccupantLinks list(nullptr);
   EXPECT_EQ(list.Add()->GetLinkId(), -3) << "any list of the table counts on the store";
 
   Open(store);
-  const int first = store.NextValueFor_qv_occupant_link_ids();
-  EXPECT_EQ(store.NextValueFor_qv_occupant_link_ids(), first + 1);
+  const int first = NextValueFor_qv_occupant_link_ids(store);
+  EXPECT_EQ(NextValueFor_qv_occupant_link_ids(store), first + 1);
 }
 
 // --- Key cascades -----------------------------------------------------------------
@@ -543,9 +546,9 @@ TEST_F(CEMDaoTest, ModelsReachTheNewestLiveStoreThroughTheHooks) {
 
     Open(store);
     EXPECT_EQ(StoreHooks().CurrentUser(), "SYSDBA");
-    EXPECT_EQ(StoreHooks().WorkingCache(kQvOccupantLinksTable), store.QvOccupantLinksCache());
-    EXPECT_EQ(StoreHooks().PristineCache(kQvOccupantLinksTable), store.QvOccupantLinksOldCache());
-    EXPECT_EQ(store.QvOccupantLinksCache()->Add()->GetLastedituser(), "SYSDBA");
+    EXPECT_EQ(StoreHooks().WorkingCache(kQvOccupantLinksTable), QvOccupantLinksCache(store));
+    EXPECT_EQ(StoreHooks().PristineCache(kQvOccupantLinksTable), QvOccupantLinksOldCache(store));
+    EXPECT_EQ(QvOccupantLinksCache(store)->Add()->GetLastedituser(), "SYSDBA");
     EXPECT_EQ(StoreHooks().WorkingCache(kParentTable), nullptr) << "a table the store lacks";
     {
       TStorage second(kTestSchema, false);
@@ -600,12 +603,12 @@ TEST_F(CEMDaoTest, WithoutAFactoryTheStoreWritesItsCachesThroughTheEngineMutator
     EXPECT_EQ(&mutator->Table(), &store.TableAt(i));
   }
 
-  TCustomQvOccupantLink* link = store.QvOccupantLinksCache()->Add();
+  TCustomQvOccupantLink* link = QvOccupantLinksCache(store)->Add();
   ASSERT_LT(link->GetLinkId(), 0);
   link->SetLinkCaption("Memorial");
   link->SetOcccemcode("A");
   store.ApplyUpdates();
-  EXPECT_EQ(store.QvOccupantLinksCache()->Count(), 0) << "a save empties the caches";
+  EXPECT_EQ(QvOccupantLinksCache(store)->Count(), 0) << "a save empties the caches";
 
   std::unique_ptr<ibx::TIBQuery> query = store.GetNewQuery();
   query->SQL().Add("select LINK_ID, LINK_CAPTION from QV_OCCUPANT_LINKS");

@@ -15,11 +15,16 @@
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/CEMUnitOfWork.h"
 #include "cem/ddl/CemdeedModels.h"
+#include "cem/ddl/CemdeedStore.h"
 #include "cem/ddl/CemoccModels.h"
+#include "cem/ddl/CemoccStore.h"
 #include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/CemplotStore.h"
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvOccupantLinksModels.h"
+#include "cem/ddl/QvOccupantLinksStore.h"
 #include "cem/ddl/QvOptionsModels.h"
+#include "cem/ddl/QvOptionsStore.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBQuery.h"
@@ -46,18 +51,18 @@ TEST_F(CEMStoreEndToEndTest, GraveDeletedAndReadAgainStaysDeletedAndIsDeletedByS
   TStorage& store = OpenStore();
   const std::string level2 = "0000000000001", zero(kZeroLevel);
 
-  TCemplot* found = store.TCemplot_ByPK("R1", level2, zero, zero, zero);
+  TCemplot* found = TCemplot_ByPK(store, "R1", level2, zero, zero, zero);
   ASSERT_EQ(found->Count(), 1);
   EXPECT_EQ(found->GetItem(0)->GetCode(), "A");
-  ASSERT_EQ(store.CemplotCache()->Count(), 1);
-  store.CemplotCache()->Delete(0);
+  ASSERT_EQ(CemplotCache(store)->Count(), 1);
+  CemplotCache(store)->Delete(0);
 
   // Read again, the pending delete is not brought back.
-  EXPECT_EQ(store.TCemplot_ByPK("R1", level2, zero, zero, zero)->Count(), 0);
-  EXPECT_EQ(store.TCustomCemplot_ByPK("R1", level2, zero, zero, zero), nullptr);
-  EXPECT_EQ(store.TCemplot_ByCreateFirstPage(20, "", "")->Count(), 0);
-  EXPECT_EQ(store.CemplotCache()->Count(), 0);
-  EXPECT_EQ(store.CemplotOldCache()->Count(), 1);
+  EXPECT_EQ(TCemplot_ByPK(store, "R1", level2, zero, zero, zero)->Count(), 0);
+  EXPECT_EQ(TCustomCemplot_ByPK(store, "R1", level2, zero, zero, zero), nullptr);
+  EXPECT_EQ(TCemplot_ByCreateFirstPage(store, 20, "", "")->Count(), 0);
+  EXPECT_EQ(CemplotCache(store)->Count(), 0);
+  EXPECT_EQ(CemplotOldCache(store)->Count(), 1);
 
   store.ApplyUpdates();
   EXPECT_TRUE(Committed("select LEVEL1 from CEMPLOT").empty());
@@ -69,14 +74,14 @@ TEST_F(CEMStoreEndToEndTest, ReadOccupantWithANewLastNameIsSavedByOneUpdateOfTha
       "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCFNAME) "
       "values ('A', 7, 2, 'Jones', 'Mary');");
   TStorage& store = OpenStore();
-  TCustomCemocc* occupant = store.TCustomCemocc_ByPK("A", 7, 2);
+  TCustomCemocc* occupant = TCustomCemocc_ByPK(store, "A", 7, 2);
   ASSERT_NE(occupant, nullptr);
   EXPECT_EQ(occupant->GetOcclname(), "Jones");
-  EXPECT_FALSE(store.HasChanged(occupant));
+  EXPECT_FALSE(HasChanged(store, occupant));
   CaptureTraces();
 
   occupant->SetOcclname("Smith");
-  EXPECT_TRUE(store.HasChanged(occupant));
+  EXPECT_TRUE(HasChanged(store, occupant));
   store.ApplyUpdates();
 
   EXPECT_EQ(statements_, Lines{"update CEMOCC    set OCCLNAME = 'Smith'  where  OCCCEMCODE = 'A' "
@@ -93,8 +98,8 @@ TEST_F(CEMStoreEndToEndTest, RowsReadAndLeftAloneSaveNothingAndTheSaveEmptiesThe
       "insert into QV_OCCUPANT_LINKS (LINK_ID, LINK_CAPTION, OCCCEMCODE, OCCIDNBR, OCCLEVEL) "
       "values (5, 'Obituary', 'A', 7, 2);");
   TStorage& store = OpenStore();
-  EXPECT_EQ(store.TCemocc_ByCreateFirstPage(20, "", "")->Count(), 2);
-  EXPECT_EQ(store.TQvOccupantLinks_ByOcccemcodeOccidnbrOcclevelFK("A", 7, 2)->Count(), 1);
+  EXPECT_EQ(TCemocc_ByCreateFirstPage(store, 20, "", "")->Count(), 2);
+  EXPECT_EQ(TQvOccupantLinks_ByOcccemcodeOccidnbrOcclevelFK(store, "A", 7, 2)->Count(), 1);
   CaptureTraces();
 
   store.ApplyUpdates();
@@ -111,12 +116,12 @@ TEST_F(CEMStoreEndToEndTest, FailingOccupantUpdateRollsBackTheWholeSaveAndKeepsI
       "values ('A', 'R1', '0000000000000', '0000000000000', '0000000000000', '0000000000000');");
   TStorage& store = OpenStore();
   const std::string zero(kZeroLevel);
-  ASSERT_NE(store.TCustomCemplot_ByPK("R1", zero, zero, zero, zero), nullptr);
-  store.CemplotCache()->Delete(0);                     // deleted before the occupants are written
-  TCustomCemdeed* deed = store.CemdeedCache()->Add();  // inserted before them
+  ASSERT_NE(TCustomCemplot_ByPK(store, "R1", zero, zero, zero, zero), nullptr);
+  CemplotCache(store)->Delete(0);                     // deleted before the occupants are written
+  TCustomCemdeed* deed = CemdeedCache(store)->Add();  // inserted before them
   deed->SetDeedcemcode("A");
   deed->SetDeednbr("D-1");
-  TCustomCemocc* occupant = store.TCustomCemocc_ByPK("A", 7, 2);
+  TCustomCemocc* occupant = TCustomCemocc_ByPK(store, "A", 7, 2);
   ASSERT_NE(occupant, nullptr);
   // A last name longer than its column is refused by the database.
   occupant->SetOcclname(std::string(200, 'x'));
@@ -126,10 +131,10 @@ TEST_F(CEMStoreEndToEndTest, FailingOccupantUpdateRollsBackTheWholeSaveAndKeepsI
   EXPECT_EQ(Committed("select LEVEL1 from CEMPLOT"), Lines{"R1"});
   EXPECT_TRUE(Committed("select DEEDNBR from CEMDEED").empty());
   EXPECT_EQ(Committed("select OCCLNAME from CEMOCC"), Lines{"Jones"});
-  EXPECT_EQ(store.CemplotCache()->Count(), 0);
-  EXPECT_EQ(store.CemplotOldCache()->Count(), 1);
-  EXPECT_EQ(store.CemdeedCache()->Count(), 1);
-  EXPECT_EQ(store.CemoccCache()->Count(), 1);
+  EXPECT_EQ(CemplotCache(store)->Count(), 0);
+  EXPECT_EQ(CemplotOldCache(store)->Count(), 1);
+  EXPECT_EQ(CemdeedCache(store)->Count(), 1);
+  EXPECT_EQ(CemoccCache(store)->Count(), 1);
 
   // Corrected, the same pending changes save.
   occupant->SetOcclname("Smith");
@@ -144,14 +149,14 @@ TEST_F(CEMStoreEndToEndTest, LongRelativesTextIsSavedAndReadBackWhole) {
   std::string relatives;
   while (relatives.size() < 100000) relatives += "Mary Ann O'Brien (sister); ";
   relatives.resize(100000);
-  TCustomCemocc* occupant = store.CemoccCache()->Add();
+  TCustomCemocc* occupant = CemoccCache(store)->Add();
   occupant->SetOcccemcode("A");
   occupant->SetOccidnbr(1);
   occupant->SetOcclevel(0);
   occupant->SetRelatives(relatives);
   store.ApplyUpdates();
 
-  TCustomCemocc* read = store.TCustomCemocc_ByPK("A", 1, 0);
+  TCustomCemocc* read = TCustomCemocc_ByPK(store, "A", 1, 0);
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->GetRelatives().size(), relatives.size());
   EXPECT_TRUE(read->GetRelatives() == relatives);
@@ -159,7 +164,7 @@ TEST_F(CEMStoreEndToEndTest, LongRelativesTextIsSavedAndReadBackWhole) {
   // A changed memo of that length is saved by an update.
   read->SetRelatives(relatives + "!");
   store.ApplyUpdates();
-  EXPECT_TRUE(store.TCustomCemocc_ByPK("A", 1, 0)->GetRelatives() == relatives + "!");
+  EXPECT_TRUE(TCustomCemocc_ByPK(store, "A", 1, 0)->GetRelatives() == relatives + "!");
 }
 
 TEST_F(CEMStoreEndToEndTest, LatinLettersRoundTripAndATextTheDatabaseCannotHoldIsRefused) {
@@ -167,7 +172,7 @@ TEST_F(CEMStoreEndToEndTest, LatinLettersRoundTripAndATextTheDatabaseCannotHoldI
   EXPECT_EQ(store.Database().CharacterSet(), "ISO8859_1");
   const std::string name = "Núñez-Weiß é";
   const std::string relatives = "Señora Müller (née Åkesson); ";
-  TCustomCemocc* occupant = store.CemoccCache()->Add();
+  TCustomCemocc* occupant = CemoccCache(store)->Add();
   occupant->SetOcccemcode("A");
   occupant->SetOccidnbr(1);
   occupant->SetOcclevel(0);
@@ -176,7 +181,7 @@ TEST_F(CEMStoreEndToEndTest, LatinLettersRoundTripAndATextTheDatabaseCannotHoldI
   store.ApplyUpdates();
   EXPECT_EQ(Committed("select octet_length(OCCLNAME) from CEMOCC"), Lines{"12"});
 
-  TCustomCemocc* read = store.TCustomCemocc_ByPK("A", 1, 0);
+  TCustomCemocc* read = TCustomCemocc_ByPK(store, "A", 1, 0);
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->GetOcclname(), name);
   EXPECT_EQ(read->GetRelatives(), relatives);
@@ -196,8 +201,8 @@ TEST_F(CEMStoreEndToEndTest, LatinLettersRoundTripAndATextTheDatabaseCannotHoldI
 
 TEST_F(CEMStoreEndToEndTest, NewLinksWithTemporaryKeysAreInsertedWithGeneratorValues) {
   TStorage& store = OpenStore();
-  TCustomQvOccupantLink* first = store.QvOccupantLinksCache()->Add();
-  TCustomQvOccupantLink* second = store.QvOccupantLinksCache()->Add();
+  TCustomQvOccupantLink* first = QvOccupantLinksCache(store)->Add();
+  TCustomQvOccupantLink* second = QvOccupantLinksCache(store)->Add();
   EXPECT_EQ(first->GetLinkId(), -1);
   EXPECT_EQ(second->GetLinkId(), -2);
   first->SetLinkCaption("Obituary");
@@ -224,49 +229,49 @@ TEST_F(CEMStoreEndToEndTest, TwoStoresAliveAtOnceFillOnlyTheirOwnCaches) {
   second.Database().Params().Add("user_name=SYSDBA");
   second.Open();
 
-  TCemocc* found = second.TCemocc_ByCreateFirstPage(20, "", "");
+  TCemocc* found = TCemocc_ByCreateFirstPage(second, 20, "", "");
   ASSERT_EQ(found->Count(), 1);
   EXPECT_EQ(found->GetItem(0)->GetOcclname(), "Jones");
-  EXPECT_EQ(second.CemoccCache()->Count(), 1);
-  EXPECT_EQ(second.CemoccOldCache()->Count(), 1);
-  EXPECT_EQ(installed.CemoccCache()->Count(), 0) << "the installed store read nothing";
+  EXPECT_EQ(CemoccCache(second)->Count(), 1);
+  EXPECT_EQ(CemoccOldCache(second)->Count(), 1);
+  EXPECT_EQ(CemoccCache(installed)->Count(), 0) << "the installed store read nothing";
 
-  installed.TCemocc_ByCreateFirstPage(20, "", "");
-  EXPECT_EQ(installed.CemoccCache()->Count(), 1);
-  EXPECT_EQ(second.CemoccCache()->Count(), 1);
+  TCemocc_ByCreateFirstPage(installed, 20, "", "");
+  EXPECT_EQ(CemoccCache(installed)->Count(), 1);
+  EXPECT_EQ(CemoccCache(second)->Count(), 1);
 
   // A row a result list of the second store adds takes that store's
   // temporary keys and gets its working twin there; the installed store's
   // counter is untouched.
-  TQvOccupantLinks* links = second.TQvOccupantLinks_ByCreateSQL("from QV_OCCUPANT_LINKS");
+  TQvOccupantLinks* links = TQvOccupantLinks_ByCreateSQL(second, "from QV_OCCUPANT_LINKS");
   links->SetSyncCache(true);
   EXPECT_LT(links->Add()->GetLinkId(), 0);
-  EXPECT_EQ(second.QvOccupantLinksCache()->Count(), 1);
-  EXPECT_EQ(installed.QvOccupantLinksCache()->Count(), 0);
-  EXPECT_EQ(installed.QvOccupantLinksCache()->Add()->GetLinkId(), -1);
+  EXPECT_EQ(QvOccupantLinksCache(second)->Count(), 1);
+  EXPECT_EQ(QvOccupantLinksCache(installed)->Count(), 0);
+  EXPECT_EQ(QvOccupantLinksCache(installed)->Add()->GetLinkId(), -1);
 }
 
 // QV_OPTIONS has no key: its one row is read by the key finder without key
 // values, and the save updates and deletes it without a where part.
 TEST_F(CEMStoreEndToEndTest, RowOfATableWithoutKeyIsReadOnceAndWrittenWithoutWherePart) {
   TStorage& store = OpenStore();
-  TCustomQvOption* options = store.TCustomQvOption_ByPK();
+  TCustomQvOption* options = TCustomQvOption_ByPK(store);
   ASSERT_NE(options, nullptr);
   EXPECT_EQ(options->GetWebexportpath(), "n/a");
-  EXPECT_EQ(store.QvOptionsOldCache()->Count(), 1) << "the row has its pristine twin";
-  EXPECT_EQ(store.QvOptionsOldCache()->GetItem(0)->DoppelGangerID(), options->ID());
+  EXPECT_EQ(QvOptionsOldCache(store)->Count(), 1) << "the row has its pristine twin";
+  EXPECT_EQ(QvOptionsOldCache(store)->GetItem(0)->DoppelGangerID(), options->ID());
 
   // Read again, the cached row is handed out with its pending change.
   options->SetWebexportpath("/srv/web");
-  EXPECT_EQ(store.TCustomQvOption_ByPK(), options);
-  TQvOptions* list = store.TQvOptions_ByPK();
+  EXPECT_EQ(TCustomQvOption_ByPK(store), options);
+  TQvOptions* list = TQvOptions_ByPK(store);
   ASSERT_EQ(list->Count(), 1);
   EXPECT_EQ(list->GetItem(0)->GetWebexportpath(), "/srv/web");
   EXPECT_EQ(list->GetItem(0)->SyncKeyId(), options->SyncKeyId());
-  EXPECT_EQ(store.TQvOptions_All()->Count(), 1);
-  EXPECT_EQ(store.QvOptionsCache()->FindItemPK(), options);
+  EXPECT_EQ(TQvOptions_All(store)->Count(), 1);
+  EXPECT_EQ(QvOptionsCache(store)->FindItemPK(), options);
   options->SetWebexportpath("n/a");
-  EXPECT_FALSE(store.HasChanged(options));
+  EXPECT_FALSE(HasChanged(store, options));
 
   CaptureTraces();
   options->SetExportsincedate(rtl::EncodeDate(2024, 5, 1));
@@ -275,17 +280,17 @@ TEST_F(CEMStoreEndToEndTest, RowOfATableWithoutKeyIsReadOnceAndWrittenWithoutWhe
   EXPECT_EQ(Committed("select EXPORTSINCEDATE from QV_OPTIONS"), Lines{"5/1/2024"});
 
   statements_.clear();
-  ASSERT_NE(store.TCustomQvOption_ByPK(), nullptr);
-  store.QvOptionsCache()->DeletePK();
-  EXPECT_EQ(store.TCustomQvOption_ByPK(), nullptr) << "a pending delete is not read again";
+  ASSERT_NE(TCustomQvOption_ByPK(store), nullptr);
+  QvOptionsCache(store)->DeletePK();
+  EXPECT_EQ(TCustomQvOption_ByPK(store), nullptr) << "a pending delete is not read again";
   store.ApplyUpdates();
   EXPECT_EQ(statements_, Lines{"delete   from QV_OPTIONS "});
   EXPECT_TRUE(Committed("select ORGANIZATION_NAME from QV_OPTIONS").empty());
 
   // An empty table: nothing is read, even while the working cache holds a row.
-  store.QvOptionsCache()->Add();
-  EXPECT_EQ(store.TCustomQvOption_ByPK(), nullptr);
-  EXPECT_EQ(store.TQvOptions_ByCreateFirstPage(10, "", "")->Count(), 0);
+  QvOptionsCache(store)->Add();
+  EXPECT_EQ(TCustomQvOption_ByPK(store), nullptr);
+  EXPECT_EQ(TQvOptions_ByCreateFirstPage(store, 10, "", "")->Count(), 0);
 }
 
 // A save compares the values it read with what the database holds now; a
@@ -300,7 +305,7 @@ TEST_F(CEMStoreEndToEndTest, ReadValuesOfEveryKindCompareEqualWhenTheOccupantIsS
       long_memo.substr(0, 14000) + "' || '" + long_memo.substr(14000, 14000) + "' || '" +
       long_memo.substr(28000) + "', null, '2026-12-17 10:42:31.1234');");
   TStorage& store = OpenStore();
-  TCustomCemocc* occupant = store.TCustomCemocc_ByPK("A", 7, 2);
+  TCustomCemocc* occupant = TCustomCemocc_ByPK(store, "A", 7, 2);
   ASSERT_NE(occupant, nullptr);
   ASSERT_EQ(occupant->GetRelatives().size(), long_memo.size());
   occupant->SetOccfname("Mary");
@@ -315,7 +320,7 @@ TEST_F(CEMStoreEndToEndTest, ReadValuesOfEveryKindCompareEqualWhenTheOccupantIsS
             Lines{"Mary 1932-03-04 12.3456 Brown 12 2026-12-18 09:00:00.0000"});
 
   // And back: a nullable column read with a value, saved as NULL.
-  occupant = store.TCustomCemocc_ByPK("A", 7, 2);
+  occupant = TCustomCemocc_ByPK(store, "A", 7, 2);
   ASSERT_NE(occupant, nullptr);
   occupant->SetInterment(NullString);
   occupant->SetRelatives(long_memo);

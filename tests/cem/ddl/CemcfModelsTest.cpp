@@ -11,6 +11,7 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/CemcfModels.h"
+#include "cem/ddl/CemcfStore.h"
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "rtl/DateTime.h"
@@ -32,7 +33,7 @@ constexpr const char* kColumnList =
 
 TEST_F(CemcfModelsTest, NewCemeteryInsertsAllColumnsInOrderWithTheirDefaults) {
   TStorage& store = OpenStore();
-  TCustomCemcf* cemetery = store.CemcfCache()->Add();
+  TCustomCemcf* cemetery = CemcfCache(store)->Add();
   cemetery->SetCode("A");
   cemetery->SetLasteditdate(rtl::EncodeDateTime(2024, 5, 1, 10, 20, 30));
   ClearTraces();
@@ -51,7 +52,7 @@ TEST_F(CemcfModelsTest, NewCemeteryInsertsAllColumnsInOrderWithTheirDefaults) {
 TEST_F(CemcfModelsTest, ReadCemeteryUpdatesOnlyItsChangedColumnAndNothingWhenSetBack) {
   Database().RunSql("insert into CEMCF (CODE, NAME) values ('A', 'Oak Hill');");
   TStorage& store = OpenStore();
-  TCustomCemcf* cemetery = store.TCustomCemcf_ByPK("A");
+  TCustomCemcf* cemetery = TCustomCemcf_ByPK(store, "A");
   ASSERT_NE(cemetery, nullptr);
   EXPECT_EQ(cemetery->GetOstrellaid(), NullInteger)
       << "the NULL-able column reads NULL as sentinel";
@@ -60,11 +61,11 @@ TEST_F(CemcfModelsTest, ReadCemeteryUpdatesOnlyItsChangedColumnAndNothingWhenSet
 
   cemetery->SetName("X");
   cemetery->SetName("Oak Hill");
-  EXPECT_FALSE(store.HasChanged(cemetery));
+  EXPECT_FALSE(HasChanged(store, cemetery));
   store.ApplyUpdates();
   EXPECT_EQ(statements_, Lines{});
 
-  cemetery = store.TCustomCemcf_ByPK("A");
+  cemetery = TCustomCemcf_ByPK(store, "A");
   ASSERT_NE(cemetery, nullptr);
   cemetery->SetName("X");
   store.ApplyUpdates();
@@ -103,7 +104,7 @@ TEST_F(CemcfModelsTest, LastEditFilterReadsCemeteriesEditedFromTheStartOfTheDay)
   TStorage& store = OpenStore();
   ClearTraces();
   TCemcf* edited =
-      store.TCemcf_CemCfFilterByLastEditDate(rtl::EncodeDateTime(2024, 5, 1, 15, 0, 0));
+      TCemcf_CemCfFilterByLastEditDate(store, rtl::EncodeDateTime(2024, 5, 1, 15, 0, 0));
   ASSERT_EQ(selects_.size(), 1u);
   EXPECT_EQ(LinesOf(selects_[0]),
             Lines{" select cemcf.*    from cemcf   where cemcf.lasteditdate >= '5/1/2024' "});

@@ -11,6 +11,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemcntrlModels.h"
+#include "cem/ddl/CemcntrlStore.h"
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "commons/ibx/IBDatabase.h"
@@ -36,7 +37,7 @@ TEST_F(CemcntrlModelsTest, NextPageAfterATwoColumnKeyComparesCodeThenType) {
       "insert into CEMCNTRL values ('B', 1, 10);");
   TStorage& store = OpenStore();
   ClearTraces();
-  TCemcntrl* page = store.TCemcntrl_ByCreateNextPage("A", 3, 10, "", "");
+  TCemcntrl* page = TCemcntrl_ByCreateNextPage(store, "A", 3, 10, "", "");
 
   ASSERT_EQ(selects_.size(), 1u);
   EXPECT_EQ(LinesOf(selects_[0]),
@@ -55,9 +56,9 @@ TEST_F(CemcntrlModelsTest, RaisedHighNumberUpdatesThatColumnKeyedOnCodeAndType) 
       "insert into CEMCNTRL values ('A', 3, 10);"
       "insert into CEMCNTRL values ('a', 3, 20);");
   TStorage& store = OpenStore();
-  TCemcntrl* rows = store.TCemcntrl_ByCtrlcemcodeFK("A");
+  TCemcntrl* rows = TCemcntrl_ByCtrlcemcodeFK(store, "A");
   ASSERT_EQ(rows->Count(), 1) << "codes compare exactly";
-  EXPECT_EQ(store.CemcntrlCache()->FindItemPK("a", 3), nullptr);
+  EXPECT_EQ(CemcntrlCache(store)->FindItemPK("a", 3), nullptr);
   ClearTraces();
   rows->GetItem(0)->SetCtrlhighnbr(11);
   store.ApplyUpdates();

@@ -8,7 +8,9 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemcfModels.h"
+#include "cem/ddl/CemcfStore.h"
 #include "cem/ddl/CememplyModels.h"
+#include "cem/ddl/CememplyStore.h"
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "rtl/DateTime.h"
@@ -20,7 +22,7 @@ using CememplyModelsTest = TracingStoreTest;
 
 TEST_F(CememplyModelsTest, NewEmployeeIsInsertedWithItsGeneratedNumberAndDefaults) {
   TStorage& store = OpenStore();
-  TCustomCememply* employee = store.CememplyCache()->Add();
+  TCustomCememply* employee = CememplyCache(store)->Add();
   EXPECT_EQ(employee->GetEmpnbr(), -1) << "the first temporary number";
   employee->SetLasteditdate(rtl::EncodeDateTime(2024, 5, 1, 10, 20, 30));
   employee->SetEmphiredate(rtl::EncodeDateTime(2024, 5, 1, 15, 30, 0));
@@ -42,13 +44,13 @@ TEST_F(CememplyModelsTest, NewEmployeeIsInsertedWithItsGeneratedNumberAndDefault
 TEST_F(CememplyModelsTest, KeyPassCarriesTheNewNumberIntoTheCemeteriesThatNameIt) {
   Database().RunSql("insert into CEMCF (CODE, NAME, PRIMARYCONTACT) values ('A', 'Oak Hill', 0);");
   TStorage& store = OpenStore();
-  TCustomCemcf* read = store.TCustomCemcf_ByPK("A");
+  TCustomCemcf* read = TCustomCemcf_ByPK(store, "A");
   ASSERT_NE(read, nullptr);
-  TCustomCemcf* added = store.CemcfCache()->Add();
+  TCustomCemcf* added = CemcfCache(store)->Add();
   added->SetCode("B");
 
-  store.CememplyCache()->Add();                             // -1
-  TCustomCememply* contact = store.CememplyCache()->Add();  // -2
+  CememplyCache(store)->Add();                             // -1
+  TCustomCememply* contact = CememplyCache(store)->Add();  // -2
   ASSERT_EQ(contact->GetEmpnbr(), -2);
   read->SetPrimarycontact(-2);
   added->SetPrimarycontact(-2);
@@ -69,7 +71,7 @@ TEST_F(CememplyModelsTest, PickListPageOrdersByNameThenNumber) {
       "insert into CEMEMPLY (EMPNBR, EMPLNAME) values (6, 'Adams');");
   TStorage& store = OpenStore();
   ClearTraces();
-  TCememply* page = store.TCememply_ByCreateFirstPage(2147483647, "EMPNBR > 0", "Emplname");
+  TCememply* page = TCememply_ByCreateFirstPage(store, 2147483647, "EMPNBR > 0", "Emplname");
   ASSERT_EQ(selects_.size(), 1u);
   EXPECT_EQ(LinesOf(selects_[0]),
             (Lines{"       select first 2147483647 *", "         from CEMEMPLY",

@@ -8,8 +8,11 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemimageModels.h"
+#include "cem/ddl/CemimageStore.h"
 #include "cem/ddl/CemimgspModels.h"
+#include "cem/ddl/CemimgspStore.h"
 #include "cem/ddl/CemqvimgModels.h"
+#include "cem/ddl/CemqvimgStore.h"
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "rtl/DateTime.h"
@@ -36,8 +39,8 @@ void FillLink(Link* link, int sequence) {
 
 TEST_F(CemimageModelsTest, NewLinksAreInsertedWithTheirTablesColumns) {
   TStorage& store = OpenStore();
-  FillLink(store.CemqvimgCache()->Add(), 1);
-  TCustomCemimage* image = store.CemimageCache()->Add();
+  FillLink(CemqvimgCache(store)->Add(), 1);
+  TCustomCemimage* image = CemimageCache(store)->Add();
   FillLink(image, 2);
   image->SetSecuredimgsearchpathnbr(3);
   image->SetWebPublishingyn("y");
@@ -74,13 +77,13 @@ TEST_F(CemimageModelsTest, ForeignKeyFindersAndRenumberingOfALoadedImage) {
   TStorage& store = OpenStore();
 
   // Secured path 0: every image under no secured search path.
-  TCemimage* open = store.TCemimage_BySecuredimgsearchpathnbrFK(0);
+  TCemimage* open = TCemimage_BySecuredimgsearchpathnbrFK(store, 0);
   ASSERT_EQ(open->Count(), 2);
   EXPECT_NE(open->GetItem(0)->GetImgtitle(), "secured");
   EXPECT_NE(open->GetItem(1)->GetImgtitle(), "secured");
-  EXPECT_EQ(store.TCemimage_ByImgcemcodeFK("A")->Count(), 2);
+  EXPECT_EQ(TCemimage_ByImgcemcodeFK(store, "A")->Count(), 2);
 
-  TCustomCemimage* secured = store.TCustomCemimage_ByPK("A", 4, 2);
+  TCustomCemimage* secured = TCustomCemimage_ByPK(store, "A", 4, 2);
   ASSERT_NE(secured, nullptr);
   secured->SetImgseq(5);
   ClearTraces();
@@ -93,15 +96,15 @@ TEST_F(CemimageModelsTest, ForeignKeyFindersAndRenumberingOfALoadedImage) {
 
 TEST_F(CemimageModelsTest, NewSearchPathsDrawTheirNumbersInListOrderAndRewriteNoLink) {
   TStorage& store = OpenStore();
-  TCustomCemimgsp* first = store.CemimgspCache()->Add();
+  TCustomCemimgsp* first = CemimgspCache(store)->Add();
   first->SetImgsearchpath("/images/first");
-  TCustomCemimgsp* second = store.CemimgspCache()->Add();
+  TCustomCemimgsp* second = CemimgspCache(store)->Add();
   second->SetImgsearchpath("/images/second");
   EXPECT_EQ(first->GetImgsearchpathnbr(), -1);
   EXPECT_EQ(second->GetImgsearchpathnbr(), -2);
   // A number drawn directly is used up: the new paths get the next ones.
-  EXPECT_EQ(store.NextValueFor_cemimgsp_ids(), 1);
-  TCustomCemimage* link = store.CemimageCache()->Add();
+  EXPECT_EQ(NextValueFor_cemimgsp_ids(store), 1);
+  TCustomCemimage* link = CemimageCache(store)->Add();
   link->SetImgcemcode("A");
   link->SetImgsearchpathnbr(-1);
 

@@ -9,6 +9,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemmapModels.h"
+#include "cem/ddl/CemmapStore.h"
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "rtl/DateTime.h"
@@ -20,7 +21,7 @@ using CemmapModelsTest = TracingStoreTest;
 
 TEST_F(CemmapModelsTest, NewMapIsInsertedWithEveryColumnAsALiteral) {
   TStorage& store = OpenStore();
-  TCustomCemmap* map = store.CemmapCache()->Add();
+  TCustomCemmap* map = CemmapCache(store)->Add();
   map->SetMapcemcode("A");
   map->SetMapcode(3);
   map->SetMaplistorder(1);
@@ -51,12 +52,12 @@ TEST_F(CemmapModelsTest, RenumberedAndDeletedMapsAreFoundByTheirOldKeysAndLeaveS
       "insert into CEMMAP (MAPCEMCODE, MAPCODE, MAPLISTORDER, MAPTITLE, MAPFILENAME) "
       "values ('B', 3, 1, 'Other', 'o.jpg');");
   TStorage& store = OpenStore();
-  TCemmap* maps = store.TCemmap_ByMapcemcodeFK("A");
+  TCemmap* maps = TCemmap_ByMapcemcodeFK(store, "A");
   ASSERT_EQ(maps->Count(), 2);
-  TCustomCemmap* north = store.CemmapCache()->FindItemPK("A", 3);
+  TCustomCemmap* north = CemmapCache(store)->FindItemPK("A", 3);
   ASSERT_NE(north, nullptr);
   north->SetMapcode(4);
-  store.CemmapCache()->DeletePK("A", 5);
+  CemmapCache(store)->DeletePK("A", 5);
   ClearTraces();
 
   store.ApplyUpdates();
@@ -82,8 +83,8 @@ TEST_F(CemmapModelsTest, WebExportPageHoldsEveryChangedMapInKeyOrder) {
   ClearTraces();
 
   TCemmap* changed =
-      store.TCemmap_ByCreateFirstPage(2147483647, "cemmap.lasteditdate >= '6/1/2024'", "");
-  TCemmap* all = store.TCemmap_ByCreateFirstPage(2147483647, "", "");
+      TCemmap_ByCreateFirstPage(store, 2147483647, "cemmap.lasteditdate >= '6/1/2024'", "");
+  TCemmap* all = TCemmap_ByCreateFirstPage(store, 2147483647, "", "");
 
   ASSERT_EQ(changed->Count(), 2);
   EXPECT_EQ(changed->GetItem(0)->GetMaptitle(), "First");
@@ -105,11 +106,11 @@ TEST_F(CemmapModelsTest, MapByKeyIsTheCachedRowOrNil) {
       "insert into CEMMAP (MAPCEMCODE, MAPCODE, MAPTITLE, MAPFILENAME) "
       "values ('A', 3, 'North', 'n.jpg');");
   TStorage& store = OpenStore();
-  EXPECT_EQ(store.TCustomCemmap_ByPK("A", 4), nullptr);
-  TCustomCemmap* north = store.TCustomCemmap_ByPK("A", 3);
+  EXPECT_EQ(TCustomCemmap_ByPK(store, "A", 4), nullptr);
+  TCustomCemmap* north = TCustomCemmap_ByPK(store, "A", 3);
   ASSERT_NE(north, nullptr);
   north->SetMaptitle("Changed here");
-  EXPECT_EQ(store.TCustomCemmap_ByPK("A", 3), north);
+  EXPECT_EQ(TCustomCemmap_ByPK(store, "A", 3), north);
   EXPECT_EQ(north->GetMaptitle(), "Changed here") << "a cached row is not read again";
 }
 

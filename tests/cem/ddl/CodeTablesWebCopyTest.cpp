@@ -9,7 +9,9 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/CemethbgModels.h"
+#include "cem/ddl/CemethbgStore.h"
 #include "cem/ddl/CemstatModels.h"
+#include "cem/ddl/CemstatStore.h"
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "rtl/DateTime.h"
@@ -27,8 +29,8 @@ TEST_F(CodeTablesWebCopyTest, StatusWithoutHostedCodeReadsTheNullIntegerAndWrite
       "insert into CEMSTAT (STATUSCODE, STATUSNAME, QV_OSTREL_STATUS_CODES_ID) "
       "values (8, 'Reserved', 3);");
   TStorage& store = OpenStore();
-  TCustomCemstat* sold = store.TCustomCemstat_ByPK(7);
-  TCustomCemstat* reserved = store.TCustomCemstat_ByPK(8);
+  TCustomCemstat* sold = TCustomCemstat_ByPK(store, 7);
+  TCustomCemstat* reserved = TCustomCemstat_ByPK(store, 8);
   ASSERT_NE(sold, nullptr);
   ASSERT_NE(reserved, nullptr);
   EXPECT_EQ(sold->GetQvOstrelStatusCodesId(), NullInteger);
@@ -37,7 +39,7 @@ TEST_F(CodeTablesWebCopyTest, StatusWithoutHostedCodeReadsTheNullIntegerAndWrite
   store.ApplyUpdates();
   EXPECT_EQ(statements_, Lines{}) << "rows read and left alone write nothing";
 
-  reserved = store.TCustomCemstat_ByPK(8);
+  reserved = TCustomCemstat_ByPK(store, 8);
   ASSERT_NE(reserved, nullptr);
   reserved->SetQvOstrelStatusCodesId(NullInteger);
   ClearTraces();
@@ -64,7 +66,7 @@ TEST_F(CodeTablesWebCopyTest, EthnicBackgroundsEditedSinceADayUseTheShortDateFor
   ClearTraces();
 
   TCemethbg* edited =
-      store.TCemethbg_CemEthbgFilterByLastEditDate(rtl::EncodeDateTime(2015, 1, 2, 14, 30, 0));
+      TCemethbg_CemEthbgFilterByLastEditDate(store, rtl::EncodeDateTime(2015, 1, 2, 14, 30, 0));
 
   EXPECT_EQ(selects_, Lines{" select cemEthBg.*    from cemEthBg   where cemEthBg.lasteditdate >= "
                             "'01/02/2015' \r\n"});
@@ -77,9 +79,9 @@ TEST_F(CodeTablesWebCopyTest, DeletedEthnicBackgroundLeavesOneShadowRowWithItsCo
       "insert into CEMETHBG (ETHNICBGCODE, ETHNICBGNAME) values (4, 'Irish');"
       "insert into CEMETHBG (ETHNICBGCODE, ETHNICBGNAME) values (5, 'Welsh');");
   TStorage& store = OpenStore();
-  TCustomCemethbg* row = store.TCustomCemethbg_ByPK(4);
+  TCustomCemethbg* row = TCustomCemethbg_ByPK(store, 4);
   ASSERT_NE(row, nullptr);
-  store.CemethbgCache()->DeletePK(row);
+  CemethbgCache(store)->DeletePK(row);
 
   store.ApplyUpdates();
 

@@ -15,15 +15,25 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvCaretakersModels.h"
+#include "cem/ddl/QvCaretakersStore.h"
 #include "cem/ddl/QvContactRolesModels.h"
+#include "cem/ddl/QvContactRolesStore.h"
 #include "cem/ddl/QvContactServiceItemsModels.h"
+#include "cem/ddl/QvContactServiceItemsStore.h"
 #include "cem/ddl/QvContactsContactsModels.h"
+#include "cem/ddl/QvContactsContactsStore.h"
 #include "cem/ddl/QvContactsDeedsModels.h"
+#include "cem/ddl/QvContactsDeedsStore.h"
 #include "cem/ddl/QvContactsModels.h"
 #include "cem/ddl/QvContactsOccupantsModels.h"
+#include "cem/ddl/QvContactsOccupantsStore.h"
+#include "cem/ddl/QvContactsStore.h"
 #include "cem/ddl/QvPlotReservedContactsModels.h"
+#include "cem/ddl/QvPlotReservedContactsStore.h"
 #include "cem/ddl/QvRelationshipsModels.h"
+#include "cem/ddl/QvRelationshipsStore.h"
 #include "cem/ddl/QvServiceItemsModels.h"
+#include "cem/ddl/QvServiceItemsStore.h"
 #include "cem/ddl/TableFinders.h"
 #include "cem/ddl/TableModel.h"
 #include "cem/ddl/TableModels.h"
@@ -85,8 +95,8 @@ TEST_F(ContactFindersTest, NextPageAfterAContactPutsTheKeysetPredicateIntoTheCal
   TStorage& store = OpenStore();
   ClearTraces();
 
-  TQvContacts* page = store.TQvContacts_ByCreateNextPage(
-      57, 20, "(LAST_NAME_UPPER > 'SMITH') or (LAST_NAME_UPPER = 'SMITH' and %s)",
+  TQvContacts* page = TQvContacts_ByCreateNextPage(
+      store, 57, 20, "(LAST_NAME_UPPER > 'SMITH') or (LAST_NAME_UPPER = 'SMITH' and %s)",
       "LAST_NAME_UPPER");
 
   EXPECT_EQ(selects_, Lines{SelectText({
@@ -112,8 +122,8 @@ TEST_F(ContactFindersTest, DeedLinkPagesOrderByTheirThreeKeyColumnsComparingDeed
   TStorage& store = OpenStore();
   ClearTraces();
 
-  TQvContactsDeeds* next = store.TQvContactsDeeds_ByCreateNextPage(57, "A", "12", 10, "", "");
-  TQvContactsDeeds* prior = store.TQvContactsDeeds_ByCreatePriorPage(57, "A", "12", 2, "", "");
+  TQvContactsDeeds* next = TQvContactsDeeds_ByCreateNextPage(store, 57, "A", "12", 10, "", "");
+  TQvContactsDeeds* prior = TQvContactsDeeds_ByCreatePriorPage(store, 57, "A", "12", 2, "", "");
 
   EXPECT_EQ(Keys(next), (Lines{"57/A/99", "57/B/1", "58/A/1"}));
   EXPECT_EQ(Keys(prior), (Lines{"56/Z/9", "57/A/100"})) << "'100' sorts before '12'";
@@ -144,13 +154,13 @@ TEST_F(ContactFindersTest, RelationshipPagesFromTheEndComeBackInPageOrder) {
       "insert into QV_RELATIONSHIPS (RELATIONSHIP_CODE) values ('D');");
   TStorage& store = OpenStore();
 
-  EXPECT_EQ(Keys(store.TQvRelationships_ByCreateLastPage(3, "", "")), (Lines{"C", "D", "E"}));
-  EXPECT_EQ(Keys(store.TQvRelationships_ByCreatePriorPage("C", 3, "", "")), (Lines{"A", "B"}));
-  EXPECT_EQ(Keys(store.TQvRelationships_ByCreateFirstPage(2147483647, "Relationship_Code <> ''",
-                                                          "RELATIONSHIP_CODE")),
+  EXPECT_EQ(Keys(TQvRelationships_ByCreateLastPage(store, 3, "", "")), (Lines{"C", "D", "E"}));
+  EXPECT_EQ(Keys(TQvRelationships_ByCreatePriorPage(store, "C", 3, "", "")), (Lines{"A", "B"}));
+  EXPECT_EQ(Keys(TQvRelationships_ByCreateFirstPage(store, 2147483647, "Relationship_Code <> ''",
+                                                    "RELATIONSHIP_CODE")),
             (Lines{"A", "B", "C", "D", "E"}));
-  EXPECT_EQ(store.TCustomQvRelationship_ByPK("c"), nullptr) << "keys compare exactly";
-  EXPECT_NE(store.TCustomQvRelationship_ByPK("C"), nullptr);
+  EXPECT_EQ(TCustomQvRelationship_ByPK(store, "c"), nullptr) << "keys compare exactly";
+  EXPECT_NE(TCustomQvRelationship_ByPK(store, "C"), nullptr);
 }
 
 TEST_F(ContactFindersTest, PagesOfTheGeneratedKeyTablesBreakTiesOnTheirKey) {
@@ -162,14 +172,14 @@ TEST_F(ContactFindersTest, PagesOfTheGeneratedKeyTablesBreakTiesOnTheirKey) {
   TStorage& store = OpenStore();
   ClearTraces();
 
-  store.TQvContactServiceItems_ByCreateFirstPage(2147483647, "contact_id = 5",
-                                                 "Level1, Level2, Level3, Level4, Level5");
-  EXPECT_EQ(Keys(store.TQvServiceItems_ByCreatePriorPage(10, 20, "", "")), Lines{"4"});
-  store.TQvContactRoles_ByCreateFirstPage(2147483647, "CONTACT_ID = 5", "role_id");
-  store.TQvPlotReservedContacts_ByCreateFirstPage(2147483647, "", "");
-  store.TQvCaretakers_ByCreateFirstPage(2147483647, "Contact_ID = 5", "");
-  EXPECT_EQ(Keys(store.TQvServiceItems_ByCreateSQL(
-                "from QV_SERVICE_ITEMS where SERVICE_NAME = 'Closing'")),
+  TQvContactServiceItems_ByCreateFirstPage(store, 2147483647, "contact_id = 5",
+                                           "Level1, Level2, Level3, Level4, Level5");
+  EXPECT_EQ(Keys(TQvServiceItems_ByCreatePriorPage(store, 10, 20, "", "")), Lines{"4"});
+  TQvContactRoles_ByCreateFirstPage(store, 2147483647, "CONTACT_ID = 5", "role_id");
+  TQvPlotReservedContacts_ByCreateFirstPage(store, 2147483647, "", "");
+  TQvCaretakers_ByCreateFirstPage(store, 2147483647, "Contact_ID = 5", "");
+  EXPECT_EQ(Keys(TQvServiceItems_ByCreateSQL(
+                store, "from QV_SERVICE_ITEMS where SERVICE_NAME = 'Closing'")),
             Lines{"12"});
 
   EXPECT_EQ(
@@ -218,17 +228,17 @@ TEST_F(ContactFindersTest, ForeignKeyFindersSelectTheLinksOfOneParent) {
     std::sort(keys.begin(), keys.end());
     return keys;
   };
-  EXPECT_EQ(sorted(Keys(store.TQvContactsDeeds_ByContactIdFK(57))), (Lines{"57/A/12", "57/A/13"}));
-  EXPECT_EQ(sorted(Keys(store.TQvContactsDeeds_ByDeedcemcodeDeednbrFK("A", "12"))),
+  EXPECT_EQ(sorted(Keys(TQvContactsDeeds_ByContactIdFK(store, 57))), (Lines{"57/A/12", "57/A/13"}));
+  EXPECT_EQ(sorted(Keys(TQvContactsDeeds_ByDeedcemcodeDeednbrFK(store, "A", "12"))),
             (Lines{"57/A/12", "58/A/12"}));
-  EXPECT_EQ(Keys(store.TQvContactsDeeds_ByRelationToOwnerFK("Self")), Lines{"57/A/13"});
-  EXPECT_EQ(Keys(store.TQvContactsOccupants_ByContactIdFK(58)), Lines{"58/A/7/1"});
-  EXPECT_EQ(sorted(Keys(store.TQvContactsOccupants_ByOcccemcodeOccidnbrOcclevelFK("A", 7, 0))),
+  EXPECT_EQ(Keys(TQvContactsDeeds_ByRelationToOwnerFK(store, "Self")), Lines{"57/A/13"});
+  EXPECT_EQ(Keys(TQvContactsOccupants_ByContactIdFK(store, 58)), Lines{"58/A/7/1"});
+  EXPECT_EQ(sorted(Keys(TQvContactsOccupants_ByOcccemcodeOccidnbrOcclevelFK(store, "A", 7, 0))),
             Lines{"57/A/7/0"});
-  EXPECT_EQ(Keys(store.TQvContactsContacts_ByChildContactIdFK(58)), Lines{"57/58"});
-  EXPECT_EQ(Keys(store.TQvContactsContacts_ByParentContactIdFK(58)), Lines{"58/59"});
-  EXPECT_EQ(Keys(store.TQvContactsContacts_ByRelationshipCodeFK("Father")), Lines{"58/59"});
-  EXPECT_EQ(Keys(store.TQvContactsDeeds_ByContactIdFK(99)), Lines{});
+  EXPECT_EQ(Keys(TQvContactsContacts_ByChildContactIdFK(store, 58)), Lines{"57/58"});
+  EXPECT_EQ(Keys(TQvContactsContacts_ByParentContactIdFK(store, 58)), Lines{"58/59"});
+  EXPECT_EQ(Keys(TQvContactsContacts_ByRelationshipCodeFK(store, "Father")), Lines{"58/59"});
+  EXPECT_EQ(Keys(TQvContactsDeeds_ByContactIdFK(store, 99)), Lines{});
 }
 
 // The last-edit filters of the exported contact tables.

@@ -12,15 +12,25 @@
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvCaretakersModels.h"
+#include "cem/ddl/QvCaretakersStore.h"
 #include "cem/ddl/QvContactRolesModels.h"
+#include "cem/ddl/QvContactRolesStore.h"
 #include "cem/ddl/QvContactServiceItemsModels.h"
+#include "cem/ddl/QvContactServiceItemsStore.h"
 #include "cem/ddl/QvContactsContactsModels.h"
+#include "cem/ddl/QvContactsContactsStore.h"
 #include "cem/ddl/QvContactsDeedsModels.h"
+#include "cem/ddl/QvContactsDeedsStore.h"
 #include "cem/ddl/QvContactsModels.h"
 #include "cem/ddl/QvContactsOccupantsModels.h"
+#include "cem/ddl/QvContactsOccupantsStore.h"
+#include "cem/ddl/QvContactsStore.h"
 #include "cem/ddl/QvPlotReservedContactsModels.h"
+#include "cem/ddl/QvPlotReservedContactsStore.h"
 #include "cem/ddl/QvRolesModels.h"
+#include "cem/ddl/QvRolesStore.h"
 #include "cem/ddl/QvServiceItemsModels.h"
+#include "cem/ddl/QvServiceItemsStore.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "rtl/Currency.h"
 
@@ -35,10 +45,10 @@ bool StartsWith(const std::string& text, const std::string& head) {
 
 TEST_F(ContactKeyPassTest, NewContactAndItsDeedLinkAreInsertedWithTheDrawnKeyContactFirst) {
   TStorage& store = OpenStore();
-  TCustomQvContact* contact = store.QvContactsCache()->Add();
+  TCustomQvContact* contact = QvContactsCache(store)->Add();
   ASSERT_EQ(contact->GetContactId(), -1);
   contact->SetLastName("O'Neil");
-  TCustomQvContactsDeed* link = store.QvContactsDeedsCache()->Add();
+  TCustomQvContactsDeed* link = QvContactsDeedsCache(store)->Add();
   link->SetContactId(contact->GetContactId());
   link->SetDeedcemcode("A");
   link->SetDeednbr("100");
@@ -71,32 +81,32 @@ TEST_F(ContactKeyPassTest, ContactKeyPassRewritesEveryLinkThatNamesANewContact) 
       "insert into QV_CONTACTS_OCCUPANTS (CONTACT_ID, OCCCEMCODE, OCCIDNBR, OCCLEVEL) "
       "values (5, 'A', 7, 0);");
   TStorage& store = OpenStore();
-  TCustomQvContact* parent = store.QvContactsCache()->Add();
-  TCustomQvContact* child = store.QvContactsCache()->Add();
+  TCustomQvContact* parent = QvContactsCache(store)->Add();
+  TCustomQvContact* child = QvContactsCache(store)->Add();
   ASSERT_EQ(parent->GetContactId(), -1);
   ASSERT_EQ(child->GetContactId(), -2);
 
-  TCustomQvContactsContact* relation = store.QvContactsContactsCache()->Add();
+  TCustomQvContactsContact* relation = QvContactsContactsCache(store)->Add();
   relation->SetParentContactId(-1);
   relation->SetChildContactId(-2);
-  TCustomQvContactsDeed* deed = store.QvContactsDeedsCache()->Add();
+  TCustomQvContactsDeed* deed = QvContactsDeedsCache(store)->Add();
   deed->SetContactId(-1);
   deed->SetDeedcemcode("A");
   deed->SetDeednbr("100");
-  TCustomQvContactsOccupant* occupant = store.QvContactsOccupantsCache()->Add();
+  TCustomQvContactsOccupant* occupant = QvContactsOccupantsCache(store)->Add();
   occupant->SetContactId(-2);
   occupant->SetOcccemcode("A");
   occupant->SetOccidnbr(8);
   // A stored link moved over to a new contact: an update keyed on its old contact.
-  TCustomQvContactsOccupant* moved = store.TCustomQvContactsOccupant_ByPK(5, "A", 7, 0);
+  TCustomQvContactsOccupant* moved = TCustomQvContactsOccupant_ByPK(store, 5, "A", 7, 0);
   ASSERT_NE(moved, nullptr);
   moved->SetContactId(-1);
-  store.QvContactRolesCache()->Add()->SetContactId(-1);
-  TCustomQvCaretaker* caretaker = store.QvCaretakersCache()->Add();
+  QvContactRolesCache(store)->Add()->SetContactId(-1);
+  TCustomQvCaretaker* caretaker = QvCaretakersCache(store)->Add();
   caretaker->SetContactId(-2);
   caretaker->SetOcccemcode("A");
-  store.QvPlotReservedContactsCache()->Add()->SetContactId(-1);
-  store.QvContactServiceItemsCache()->Add()->SetContactId(-2);
+  QvPlotReservedContactsCache(store)->Add()->SetContactId(-1);
+  QvContactServiceItemsCache(store)->Add()->SetContactId(-2);
   ClearTraces();
 
   store.ApplyUpdates();
@@ -128,9 +138,9 @@ TEST_F(ContactKeyPassTest, ContactAddedToASyncedListIsSavedAndTheListShowsItsFin
   TCustomQvContact* contact = mine.Add();
   contact->SetLastName("Brown");
   ASSERT_LT(contact->GetContactId(), 0);
-  ASSERT_EQ(store.QvContactsCache()->Count(), 1);
-  EXPECT_EQ(store.QvContactsCache()->GetItem(0)->GetContactId(), contact->GetContactId());
-  TCustomQvContactsDeed* link = store.QvContactsDeedsCache()->Add();
+  ASSERT_EQ(QvContactsCache(store)->Count(), 1);
+  EXPECT_EQ(QvContactsCache(store)->GetItem(0)->GetContactId(), contact->GetContactId());
+  TCustomQvContactsDeed* link = QvContactsDeedsCache(store)->Add();
   link->SetContactId(contact->GetContactId());
   link->SetDeedcemcode("A");
   link->SetDeednbr("7");
@@ -144,18 +154,18 @@ TEST_F(ContactKeyPassTest, ContactAddedToASyncedListIsSavedAndTheListShowsItsFin
 
 TEST_F(ContactKeyPassTest, NewRoleAndAssignmentShareTheDrawnRoleKeyAndDeleteChildFirst) {
   TStorage& store = OpenStore();
-  TCustomQvRole* role = store.QvRolesCache()->Add();
+  TCustomQvRole* role = QvRolesCache(store)->Add();
   ASSERT_EQ(role->GetRoleId(), -1);
   role->SetRoleName("Owner");
   role->SetRoleNameUpper("OWNER");
   role->SetWorkspaceType("a");
-  TCustomQvContactRole* assignment = store.QvContactRolesCache()->Add();
+  TCustomQvContactRole* assignment = QvContactRolesCache(store)->Add();
   ASSERT_EQ(assignment->GetContactRoleId(), -1);
   assignment->SetContactId(5);
   assignment->SetRoleId(role->GetRoleId());
   // The role key pass reaches the assignments alone: a caretaker naming the
   // temporary role keeps it.
-  TCustomQvCaretaker* caretaker = store.QvCaretakersCache()->Add();
+  TCustomQvCaretaker* caretaker = QvCaretakersCache(store)->Add();
   caretaker->SetRoleId(-1);
   caretaker->SetOcccemcode("A");
   ClearTraces();
@@ -177,12 +187,12 @@ TEST_F(ContactKeyPassTest, NewRoleAndAssignmentShareTheDrawnRoleKeyAndDeleteChil
   EXPECT_TRUE(StartsWith(statements_[2], "insert into QV_CARETAKERS ")) << statements_[2];
   EXPECT_EQ(Committed("select ROLE_ID from QV_CARETAKERS"), Lines{"-1"});
 
-  TCustomQvRole* stored_role = store.TCustomQvRole_ByPK(1);
-  TCustomQvContactRole* stored_assignment = store.TCustomQvContactRole_ByPK(1);
+  TCustomQvRole* stored_role = TCustomQvRole_ByPK(store, 1);
+  TCustomQvContactRole* stored_assignment = TCustomQvContactRole_ByPK(store, 1);
   ASSERT_NE(stored_role, nullptr);
   ASSERT_NE(stored_assignment, nullptr);
-  store.QvRolesCache()->DeletePK(stored_role);
-  store.QvContactRolesCache()->DeletePK(stored_assignment);
+  QvRolesCache(store)->DeletePK(stored_role);
+  QvContactRolesCache(store)->DeletePK(stored_assignment);
   ClearTraces();
 
   store.ApplyUpdates();
@@ -194,10 +204,10 @@ TEST_F(ContactKeyPassTest, NewRoleAndAssignmentShareTheDrawnRoleKeyAndDeleteChil
 
 TEST_F(ContactKeyPassTest, NewServiceItemCarriesItsKeyIntoTheContactServiceItem) {
   TStorage& store = OpenStore();
-  TCustomQvServiceItem* service = store.QvServiceItemsCache()->Add();
+  TCustomQvServiceItem* service = QvServiceItemsCache(store)->Add();
   service->SetServiceName("Opening");
   service->SetAmount(rtl::Currency::FromRaw(1));  // one ten-thousandth
-  TCustomQvContactServiceItem* item = store.QvContactServiceItemsCache()->Add();
+  TCustomQvContactServiceItem* item = QvContactServiceItemsCache(store)->Add();
   item->SetQvServiceItemId(service->GetQvServiceItemId());
   item->SetContactId(5);
   item->SetLevel3(NullString);
@@ -229,17 +239,17 @@ TEST_F(ContactKeyPassTest, NewServiceItemCarriesItsKeyIntoTheContactServiceItem)
 
 TEST_F(ContactKeyPassTest, LinkKeysAreDrawnInCacheOrderAndAFinalKeyIsKept) {
   TStorage& store = OpenStore();
-  TCustomQvCaretaker* first = store.QvCaretakersCache()->Add();
-  TCustomQvCaretaker* second = store.QvCaretakersCache()->Add();
+  TCustomQvCaretaker* first = QvCaretakersCache(store)->Add();
+  TCustomQvCaretaker* second = QvCaretakersCache(store)->Add();
   ASSERT_EQ(first->GetCaretakerId(), -1);
   ASSERT_EQ(second->GetCaretakerId(), -2);
   first->SetOcccemcode("A");
   second->SetOcccemcode("B");
   // A reservation whose key the caller took from the generator at once.
-  TCustomQvPlotReservedContact* kept = store.QvPlotReservedContactsCache()->Add();
-  kept->SetQvPlotReservedId(store.NextValueFor_qv_plot_reserved_contact_ids());
+  TCustomQvPlotReservedContact* kept = QvPlotReservedContactsCache(store)->Add();
+  kept->SetQvPlotReservedId(NextValueFor_qv_plot_reserved_contact_ids(store));
   ASSERT_EQ(kept->GetQvPlotReservedId(), 1);
-  TCustomQvPlotReservedContact* drawn = store.QvPlotReservedContactsCache()->Add();
+  TCustomQvPlotReservedContact* drawn = QvPlotReservedContactsCache(store)->Add();
   ASSERT_EQ(drawn->GetQvPlotReservedId(), -2);
   drawn->SetLevel1("R1");
 

@@ -13,8 +13,11 @@
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvCaretakersModels.h"
+#include "cem/ddl/QvCaretakersStore.h"
 #include "cem/ddl/QvContactServiceItemsModels.h"
+#include "cem/ddl/QvContactServiceItemsStore.h"
 #include "cem/ddl/QvContactsDeedsModels.h"
+#include "cem/ddl/QvContactsDeedsStore.h"
 #include "cem/ddl/QvContactsModels.h"
 #include "cem/ddl/QvRelationshipsModels.h"
 #include "cem/ddl/TableFinders.h"
@@ -86,7 +89,7 @@ TEST_F(ContactWebCopyTest, NewDeedNumberOfACachedLinkUpdatesItInPlaceAndLogsTheO
   Database().RunSql(
       "insert into QV_CONTACTS_DEEDS (CONTACT_ID, DEEDCEMCODE, DEEDNBR) values (5, 'A', '100');");
   TStorage& store = OpenStore();
-  TCustomQvContactsDeed* link = store.TCustomQvContactsDeed_ByPK(5, "A", "100");
+  TCustomQvContactsDeed* link = TCustomQvContactsDeed_ByPK(store, 5, "A", "100");
   ASSERT_NE(link, nullptr);
   link->SetDeednbr("101");
   ClearTraces();
@@ -104,7 +107,7 @@ TEST_F(ContactWebCopyTest, NullLevelsOfAContactServiceItemAreReadAndWrittenAsNul
       "insert into QV_CONTACT_SERVICE_ITEMS (QV_CONTACT_SERVICE_ID, CONTACT_ID, LEVEL1, LEVEL2, "
       "LEVEL3, AMOUNT) values (3, 5, null, null, '', 12.5);");
   TStorage& store = OpenStore();
-  TCustomQvContactServiceItem* item = store.TCustomQvContactServiceItem_ByPK(3);
+  TCustomQvContactServiceItem* item = TCustomQvContactServiceItem_ByPK(store, 3);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->GetLevel1(), NullString);
   EXPECT_EQ(item->GetLevel2(), NullString);
@@ -114,7 +117,7 @@ TEST_F(ContactWebCopyTest, NullLevelsOfAContactServiceItemAreReadAndWrittenAsNul
   store.ApplyUpdates();
   EXPECT_EQ(statements_, Lines{}) << "a row read and left alone writes nothing";
 
-  item = store.TCustomQvContactServiceItem_ByPK(3);
+  item = TCustomQvContactServiceItem_ByPK(store, 3);
   ASSERT_NE(item, nullptr);
   item->SetLevel1("A");
   item->SetLevel3(NullString);
@@ -136,7 +139,7 @@ TEST_F(ContactWebCopyTest, RemovingCaretakersDeletesOnlyThatContactsRowsOnTheSer
       "insert into QV_CARETAKERS (CARETAKER_ID, CONTACT_ID, OCCCEMCODE) values (2, 5, 'B');"
       "insert into QV_CARETAKERS (CARETAKER_ID, CONTACT_ID, OCCCEMCODE) values (3, 6, 'A');");
   TStorage& store = OpenStore();
-  ASSERT_NE(store.TCustomQvCaretaker_ByPK(1), nullptr);
+  ASSERT_NE(TCustomQvCaretaker_ByPK(store, 1), nullptr);
 
   store.StartProcedures();
   store.QvRemoveCaretakersExec(5);
@@ -144,7 +147,7 @@ TEST_F(ContactWebCopyTest, RemovingCaretakersDeletesOnlyThatContactsRowsOnTheSer
   store.ApplyProcedures(false);
 
   EXPECT_EQ(Committed("select CARETAKER_ID from QV_CARETAKERS"), Lines{"3"});
-  EXPECT_EQ(store.QvCaretakersCache()->Count(), 1) << "the caches are left alone";
+  EXPECT_EQ(QvCaretakersCache(store)->Count(), 1) << "the caches are left alone";
 }
 
 TEST_F(ContactWebCopyTest, UpdatingServiceItemsMakesThatContactsItemsInactiveAndKeepsThem) {

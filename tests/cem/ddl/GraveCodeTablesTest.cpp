@@ -17,10 +17,13 @@
 #include "cem/ddl/CemmemcoModels.h"
 #include "cem/ddl/CemmtypeModels.h"
 #include "cem/ddl/CempcareModels.h"
+#include "cem/ddl/CempcareStore.h"
 #include "cem/ddl/CemplotModels.h"
 #include "cem/ddl/CempplanModels.h"
+#include "cem/ddl/CempplanStore.h"
 #include "cem/ddl/CemsalesModels.h"
 #include "cem/ddl/CemstatModels.h"
+#include "cem/ddl/CemstatStore.h"
 #include "cem/ddl/CemstypeModels.h"
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/StoreDatabaseTest.h"
@@ -125,9 +128,9 @@ TEST_F(GraveCodeTablesTest, NewStatusHasItsOwnDefaultsAndChecksFlagsExactly) {
 
 TEST_F(GraveCodeTablesTest, StatusHostedCodeRoundTripsNullAndFilterSkipsCodeZero) {
   TStorage& store = OpenStore();
-  TCustomCemstat* status = store.CemstatCache()->Add();
+  TCustomCemstat* status = CemstatCache(store)->Add();
   status->SetStatusname("Sold");
-  TCustomCemstat* linked = store.CemstatCache()->Add();
+  TCustomCemstat* linked = CemstatCache(store)->Add();
   linked->SetStatusname("Reserved");
   linked->SetQvOstrelStatusCodesId(3);
   store.ApplyUpdates();
@@ -141,24 +144,24 @@ TEST_F(GraveCodeTablesTest, StatusHostedCodeRoundTripsNullAndFilterSkipsCodeZero
   store_.reset();
 
   TStorage& fresh = OpenStore();
-  TCustomCemstat* read = fresh.TCustomCemstat_ByPK(sold);
+  TCustomCemstat* read = TCustomCemstat_ByPK(fresh, sold);
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->GetQvOstrelStatusCodesId(), NullInteger);
-  TCemstat* edited = fresh.TCemstat_CemstatFilterByLastEditDate(rtl::Now() - 1.0);
+  TCemstat* edited = TCemstat_CemstatFilterByLastEditDate(fresh, rtl::Now() - 1.0);
   ASSERT_EQ(edited->Count(), 2) << "the code-0 row is left out";
   for (int i = 0; i < edited->Count(); ++i) EXPECT_GT(edited->GetItem(i)->GetStatuscode(), 0);
 }
 
 TEST_F(GraveCodeTablesTest, PlanAmountsAreSavedAndReadBackToTheHundredth) {
   TStorage& store = OpenStore();
-  store.CempcareCache()->Add()->SetPerpetualcareafee(rtl::Currency(12.5));
-  store.CempplanCache()->Add()->SetPurchaseplanprice(rtl::Currency(1234.75));
+  CempcareCache(store)->Add()->SetPerpetualcareafee(rtl::Currency(12.5));
+  CempplanCache(store)->Add()->SetPurchaseplanprice(rtl::Currency(1234.75));
   store.ApplyUpdates();
 
   EXPECT_EQ(Committed("select cast(PERPETUALCAREAFEE * 100 as integer) from CEMPCARE "
                       "where PERPETUALCARECODE > 0"),
             Lines{"1250"});
-  TCempplan* plans = store.TCempplan_ByCreateFilter("PURCHASEPLANCODE > 0");
+  TCempplan* plans = TCempplan_ByCreateFilter(store, "PURCHASEPLANCODE > 0");
   ASSERT_EQ(plans->Count(), 1);
   EXPECT_EQ(plans->GetItem(0)->GetPurchaseplanprice(), rtl::Currency(1234.75));
 }

@@ -18,6 +18,7 @@
 #include "cem/ddl/CemfaithModels.h"
 #include "cem/ddl/CemfnrlModels.h"
 #include "cem/ddl/CemoccModels.h"
+#include "cem/ddl/CemoccStore.h"
 #include "cem/ddl/CemsbrchModels.h"
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvCauseOfDeathCodesModels.h"
@@ -89,7 +90,7 @@ TEST_P(OccupantGeneratedCodeTest, NewCodesAndTheOccupantsNamingThemCarryTheDrawn
   const int child_index = kCemoccTable.IndexOf(c.occupant_column);
   ASSERT_GE(child_index, 0);
   for (int number : {1, 2}) {
-    TCustomCemocc* occupant = store.CemoccCache()->Add();
+    TCustomCemocc* occupant = CemoccCache(store)->Add();
     occupant->SetOcccemcode("A");
     occupant->SetOccidnbr(number);
     occupant->SetOcclevel(0);

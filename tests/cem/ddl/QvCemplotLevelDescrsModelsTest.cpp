@@ -9,6 +9,7 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvCemplotLevelDescrsModels.h"
+#include "cem/ddl/QvCemplotLevelDescrsStore.h"
 #include "cem/ddl/TracingStoreTest.h"
 
 namespace cem {
@@ -18,7 +19,7 @@ using QvCemplotLevelDescrsModelsTest = TracingStoreTest;
 
 TEST_F(QvCemplotLevelDescrsModelsTest, NewRowsGetConsecutiveGeneratedKeysAndKeepAFinalOne) {
   TStorage& store = OpenStore();
-  TQvCemplotLevelDescrs* cache = store.QvCemplotLevelDescrsCache();
+  TQvCemplotLevelDescrs* cache = QvCemplotLevelDescrsCache(store);
   TCustomQvCemplotLevelDescr* first = cache->Add();
   TCustomQvCemplotLevelDescr* second = cache->Add();
   EXPECT_EQ(first->GetDescrId(), -1);
@@ -26,7 +27,7 @@ TEST_F(QvCemplotLevelDescrsModelsTest, NewRowsGetConsecutiveGeneratedKeysAndKeep
   EXPECT_EQ(first->GetGraveValue(), "0000000000000");
   second->SetDescr("North");
   TCustomQvCemplotLevelDescr* given = cache->Add();
-  given->SetDescrId(store.NextValueFor_qv_cemplot_level_descr_ids());
+  given->SetDescrId(NextValueFor_qv_cemplot_level_descr_ids(store));
   const std::int32_t given_key = given->GetDescrId();
   ClearTraces();
   store.ApplyUpdates();
@@ -49,7 +50,7 @@ TEST_F(QvCemplotLevelDescrsModelsTest, FirstPageWithoutClausesOrdersByTheKeyAlon
       "insert into QV_CEMPLOT_LEVEL_DESCRS (DESCR_ID, CODE, GRAVE_LEVEL) values (1, 'A', 2);");
   TStorage& store = OpenStore();
   ClearTraces();
-  TQvCemplotLevelDescrs* page = store.TQvCemplotLevelDescrs_ByCreateFirstPage(20, "", "");
+  TQvCemplotLevelDescrs* page = TQvCemplotLevelDescrs_ByCreateFirstPage(store, 20, "", "");
   ASSERT_EQ(selects_.size(), 1u);
   EXPECT_EQ(LinesOf(selects_[0]),
             (Lines{"       select first 20 *", "         from QV_CEMPLOT_LEVEL_DESCRS",

@@ -9,6 +9,7 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvEmployeePositionsModels.h"
+#include "cem/ddl/QvEmployeePositionsStore.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "commons/utils/ZinStringsSql.h"
 #include "rtl/DateTime.h"
@@ -20,7 +21,7 @@ using QvEmployeePositionsModelsTest = TracingStoreTest;
 
 TEST_F(QvEmployeePositionsModelsTest, NewPositionIsInsertedWithTheCodeAsSet) {
   TStorage& store = OpenStore();
-  TCustomQvEmployeePosition* position = store.QvEmployeePositionsCache()->Add();
+  TCustomQvEmployeePosition* position = QvEmployeePositionsCache(store)->Add();
   EXPECT_EQ(position->GetEmployeePositionCode(), "") << "no temporary key";
   position->SetEmployeePositionCode("Sexton");
   position->SetLasteditdate(rtl::EncodeDateTime(2024, 5, 1, 10, 20, 30));
@@ -37,10 +38,10 @@ TEST_F(QvEmployeePositionsModelsTest, ChangedCodeUpdatesTheRowReadByItsOldCode) 
       "insert into QV_EMPLOYEE_POSITIONS (EMPLOYEE_POSITION_CODE, EMPLOYEE_POSITION_CODE_UPPER) "
       "values ('Clerk', 'CLERK');");
   TStorage& store = OpenStore();
-  EXPECT_EQ(store.TCustomQvEmployeePosition_ByPK("clerk"), nullptr);
-  TCustomQvEmployeePosition* position = store.TCustomQvEmployeePosition_ByPK("Clerk");
+  EXPECT_EQ(TCustomQvEmployeePosition_ByPK(store, "clerk"), nullptr);
+  TCustomQvEmployeePosition* position = TCustomQvEmployeePosition_ByPK(store, "Clerk");
   ASSERT_NE(position, nullptr);
-  EXPECT_EQ(store.QvEmployeePositionsCache()->FindItemPK("CLERK"), nullptr) << "exact compare";
+  EXPECT_EQ(QvEmployeePositionsCache(store)->FindItemPK("CLERK"), nullptr) << "exact compare";
   ClearTraces();
   position->SetEmployeePositionCode("Head clerk");
   store.ApplyUpdates();
@@ -59,8 +60,9 @@ TEST_F(QvEmployeePositionsModelsTest, PickListLeavesOutEmptyCodesAndSortsByTheUp
       "values ('Clerk', 'CLERK');");
   TStorage& store = OpenStore();
   ClearTraces();
-  TQvEmployeePositions* positions = store.TQvEmployeePositions_ByCreateFirstPage(
-      2147483647, "Employee_Position_Code <> " + zin::SqlQuote(""), "Employee_Position_Code_Upper");
+  TQvEmployeePositions* positions = TQvEmployeePositions_ByCreateFirstPage(
+      store, 2147483647, "Employee_Position_Code <> " + zin::SqlQuote(""),
+      "Employee_Position_Code_Upper");
   ASSERT_EQ(selects_.size(), 1u);
   EXPECT_EQ(LinesOf(selects_[0]).back(),
             "        , QV_EMPLOYEE_POSITIONS.EMPLOYEE_POSITION_CODE  ");

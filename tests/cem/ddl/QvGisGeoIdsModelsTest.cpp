@@ -10,7 +10,9 @@
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvGisGeoIdsModels.h"
+#include "cem/ddl/QvGisGeoIdsStore.h"
 #include "cem/ddl/QvMapPlotGeoidsModels.h"
+#include "cem/ddl/QvMapPlotGeoidsStore.h"
 #include "cem/ddl/TracingStoreTest.h"
 
 namespace cem {
@@ -23,7 +25,7 @@ TEST_F(QvGisGeoIdsModelsTest, LinkWhoseGraveIsDetachedIsUpdatedToNullAndReadsThe
       "insert into QV_MAP_PLOT_GEOIDS (QV_MAP_PLOT_GEOID_ID, QV_MAP_CEMETERY_LAYER_ID, "
       "CEMPLOT_PLOTID, GEOID) values (7, 3, 42, 1001);");
   TStorage& store = OpenStore();
-  TCustomQvMapPlotGeoid* link = store.TCustomQvMapPlotGeoid_ByPK(7);
+  TCustomQvMapPlotGeoid* link = TCustomQvMapPlotGeoid_ByPK(store, 7);
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(link->GetCemplotPlotid(), 42);
   link->SetCemplotPlotid(NullInteger);
@@ -34,7 +36,7 @@ TEST_F(QvGisGeoIdsModelsTest, LinkWhoseGraveIsDetachedIsUpdatedToNullAndReadsThe
   EXPECT_EQ(statements_, Lines{"update QV_MAP_PLOT_GEOIDS    set CEMPLOT_PLOTID = null  where  "
                                "QV_MAP_PLOT_GEOID_ID = 7 and CEMPLOT_PLOTID = 42"});
   EXPECT_EQ(Committed("select coalesce(CEMPLOT_PLOTID, -1) from QV_MAP_PLOT_GEOIDS"), Lines{"-1"});
-  TCustomQvMapPlotGeoid* read_back = store.TCustomQvMapPlotGeoid_ByPK(7);
+  TCustomQvMapPlotGeoid* read_back = TCustomQvMapPlotGeoid_ByPK(store, 7);
   ASSERT_NE(read_back, nullptr);
   EXPECT_EQ(read_back->GetCemplotPlotid(), -2147483647);
 
@@ -48,7 +50,7 @@ TEST_F(QvGisGeoIdsModelsTest, LinkWhoseGraveIsDetachedIsUpdatedToNullAndReadsThe
 
 TEST_F(QvGisGeoIdsModelsTest, NewLinkWithoutAGraveIsInsertedWithNullAndFoundByNoGrave) {
   TStorage& store = OpenStore();
-  TCustomQvMapPlotGeoid* link = store.QvMapPlotGeoidsCache()->Add();
+  TCustomQvMapPlotGeoid* link = QvMapPlotGeoidsCache(store)->Add();
   link->SetQvMapCemeteryLayerId(3);
   link->SetGeoid(1001);
   ClearTraces();
@@ -61,8 +63,8 @@ TEST_F(QvGisGeoIdsModelsTest, NewLinkWithoutAGraveIsInsertedWithNullAndFoundByNo
   EXPECT_EQ(Committed("select count(*) from QV_MAP_PLOT_GEOIDS where CEMPLOT_PLOTID is null"),
             Lines{"1"});
   // The sentinel is a number in the where clause, so it matches no null grave.
-  EXPECT_EQ(store.TQvMapPlotGeoids_ByCemplotPlotidFK(NullInteger)->Count(), 0);
-  TQvMapPlotGeoids* on_layer = store.TQvMapPlotGeoids_ByQvMapCemeteryLayerIdFK(3);
+  EXPECT_EQ(TQvMapPlotGeoids_ByCemplotPlotidFK(store, NullInteger)->Count(), 0);
+  TQvMapPlotGeoids* on_layer = TQvMapPlotGeoids_ByQvMapCemeteryLayerIdFK(store, 3);
   ASSERT_EQ(on_layer->Count(), 1);
   EXPECT_EQ(on_layer->GetItem(0)->GetCemplotPlotid(), NullInteger);
 }
@@ -79,11 +81,11 @@ TEST_F(QvGisGeoIdsModelsTest, FilterByLevelQuotesEachLevelAndInsertsItUnchanged)
   ClearTraces();
 
   TQvGisGeoIds* plain =
-      store.TQvGisGeoIds_FilterByLevel("A", "1", kZeroLevel, kZeroLevel, kZeroLevel);
+      TQvGisGeoIds_FilterByLevel(store, "A", "1", kZeroLevel, kZeroLevel, kZeroLevel);
   TQvGisGeoIds* marked =
-      store.TQvGisGeoIds_FilterByLevel("O'K", "%3", kZeroLevel, kZeroLevel, kZeroLevel);
+      TQvGisGeoIds_FilterByLevel(store, "O'K", "%3", kZeroLevel, kZeroLevel, kZeroLevel);
   TQvGisGeoIds* none =
-      store.TQvGisGeoIds_FilterByLevel("A", "2", kZeroLevel, kZeroLevel, kZeroLevel);
+      TQvGisGeoIds_FilterByLevel(store, "A", "2", kZeroLevel, kZeroLevel, kZeroLevel);
 
   ASSERT_EQ(plain->Count(), 1);
   EXPECT_EQ(plain->GetItem(0)->GetGisGeoId(), 11);
@@ -103,10 +105,10 @@ TEST_F(QvGisGeoIdsModelsTest, FilterByLevelQuotesEachLevelAndInsertsItUnchanged)
 
 TEST_F(QvGisGeoIdsModelsTest, GeoIdKeyIsTheCallersAndZeroWhenNeverSet) {
   TStorage& store = OpenStore();
-  TCustomQvGisGeoId* unset = store.QvGisGeoIdsCache()->Add();
+  TCustomQvGisGeoId* unset = QvGisGeoIdsCache(store)->Add();
   unset->SetLevel1("A");
   unset->SetGisGeoId(11);
-  TCustomQvGisGeoId* drawn = store.QvGisGeoIdsCache()->Add();
+  TCustomQvGisGeoId* drawn = QvGisGeoIdsCache(store)->Add();
   drawn->SetLevel1("B");
   drawn->SetQvGisGeoId(store.GenID("qvgisgeo_ids", 1));
   ClearTraces();
@@ -119,7 +121,7 @@ TEST_F(QvGisGeoIdsModelsTest, GeoIdKeyIsTheCallersAndZeroWhenNeverSet) {
             "'0000000000000','0000000000000','0000000000000',0)");
   EXPECT_EQ(Committed("select LEVEL1 || QV_GIS_GEO_ID from QV_GIS_GEO_IDS order by 1"),
             (Lines{"A0", "B1"}));
-  TQvGisGeoIds* page = store.TQvGisGeoIds_ByCreateLastPage(1, "", "");
+  TQvGisGeoIds* page = TQvGisGeoIds_ByCreateLastPage(store, 1, "", "");
   ASSERT_EQ(page->Count(), 1);
   EXPECT_EQ(page->GetItem(0)->GetLevel1(), "B");
 }

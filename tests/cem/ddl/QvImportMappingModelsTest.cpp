@@ -10,8 +10,11 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvImportfieldsModels.h"
+#include "cem/ddl/QvImportfieldsStore.h"
 #include "cem/ddl/QvMappingfieldsModels.h"
+#include "cem/ddl/QvMappingfieldsStore.h"
 #include "cem/ddl/QvMappingnamesModels.h"
+#include "cem/ddl/QvMappingnamesStore.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "rtl/StringList.h"
 
@@ -22,10 +25,10 @@ using QvImportMappingModelsTest = TracingStoreTest;
 
 TEST_F(QvImportMappingModelsTest, NewRowsTakeTheirKeysAndFailValidateOnTheirBlankTexts) {
   TStorage& store = OpenStore();
-  TCustomQvImportfield* field = store.QvImportfieldsCache()->Add();
-  TCustomQvImportfield* second = store.QvImportfieldsCache()->Add();
+  TCustomQvImportfield* field = QvImportfieldsCache(store)->Add();
+  TCustomQvImportfield* second = QvImportfieldsCache(store)->Add();
   EXPECT_EQ(field->GetFieldid(), 0) << "the caller's key";
-  EXPECT_EQ(store.QvImportfieldsCache()->FindItemPK(std::int32_t{0}), field)
+  EXPECT_EQ(QvImportfieldsCache(store)->FindItemPK(std::int32_t{0}), field)
       << "the first of the two";
   EXPECT_EQ(second->GetAllowmultipleclientfieldsyn(), "n");
   EXPECT_EQ(ValidateLines(*field), (Lines{Blank("Tablename"), Blank("Fieldname"),
@@ -34,10 +37,10 @@ TEST_F(QvImportMappingModelsTest, NewRowsTakeTheirKeysAndFailValidateOnTheirBlan
   EXPECT_EQ(ValidateLines(*field).at(3),
             "'Y' is not in the list of allowed Allowmultipleclientfieldsyn values.");
 
-  TCustomQvMappingname* name = store.QvMappingnamesCache()->Add();
+  TCustomQvMappingname* name = QvMappingnamesCache(store)->Add();
   EXPECT_EQ(name->GetMappingnameid(), -1);
   EXPECT_EQ(ValidateLines(*name), (Lines{Blank("Mappingname"), Blank("Mappingdescr")}));
-  TCustomQvMappingfield* entry = store.QvMappingfieldsCache()->Add();
+  TCustomQvMappingfield* entry = QvMappingfieldsCache(store)->Add();
   EXPECT_EQ(entry->GetMappingfieldid(), -1);
   EXPECT_EQ(entry->GetMappingnameid(), 0);
   EXPECT_EQ(ValidateLines(*entry), Lines{Blank("Clientfieldname")});
@@ -45,7 +48,7 @@ TEST_F(QvImportMappingModelsTest, NewRowsTakeTheirKeysAndFailValidateOnTheirBlan
 
 TEST_F(QvImportMappingModelsTest, MappingNameAndEntryDrawTheirKeysAndEntryNamesAKeyedMapping) {
   TStorage& store = OpenStore();
-  TCustomQvMappingname* name = store.QvMappingnamesCache()->Add();
+  TCustomQvMappingname* name = QvMappingnamesCache(store)->Add();
   name->SetMappingname("Old system");
   name->SetMappingdescr("Export of the old system");
   store.ApplyUpdates();
@@ -54,7 +57,7 @@ TEST_F(QvImportMappingModelsTest, MappingNameAndEntryDrawTheirKeysAndEntryNamesA
                   "(1,'Old system','Export of the old system')"});
 
   // The name has its key now; an entry names it.
-  TCustomQvMappingfield* entry = store.QvMappingfieldsCache()->Add();
+  TCustomQvMappingfield* entry = QvMappingfieldsCache(store)->Add();
   entry->SetMappingnameid(1);
   entry->SetClientfieldname("Last Name");
   entry->SetDestinationfield(7);
@@ -63,7 +66,7 @@ TEST_F(QvImportMappingModelsTest, MappingNameAndEntryDrawTheirKeysAndEntryNamesA
             Lines{"insert into QV_MAPPINGFIELDS     (MAPPINGFIELDID,MAPPINGNAMEID,CLIENTFIELDNAME,"
                   "DESTINATIONFIELD)values (1,1,'Last Name',7)"});
 
-  TCustomQvMappingfield* read = store.TCustomQvMappingfield_ByPK(1);
+  TCustomQvMappingfield* read = TCustomQvMappingfield_ByPK(store, 1);
   ASSERT_NE(read, nullptr);
   read->SetMappingnameid(2);
   store.ApplyUpdates();
@@ -74,7 +77,7 @@ TEST_F(QvImportMappingModelsTest, MappingNameAndEntryDrawTheirKeysAndEntryNamesA
 
 TEST_F(QvImportMappingModelsTest, ImportFieldIsWrittenWithTheKeyTheCallerGives) {
   TStorage& store = OpenStore();
-  TCustomQvImportfield* field = store.QvImportfieldsCache()->Add();
+  TCustomQvImportfield* field = QvImportfieldsCache(store)->Add();
   field->SetFieldid(40);
   field->SetTablename("CEMOCC");
   field->SetFieldname("OCCLNAME");
@@ -85,7 +88,7 @@ TEST_F(QvImportMappingModelsTest, ImportFieldIsWrittenWithTheKeyTheCallerGives) 
             Lines{"insert into QV_IMPORTFIELDS     (FIELDID,TABLENAME,FIELDNAME,FIELDALIAS,"
                   "ALLOWMULTIPLECLIENTFIELDSYN,FIELDDATATYPE)values (40,'CEMOCC','OCCLNAME',"
                   "'Last name','n','Text')"});
-  EXPECT_EQ(store.TQvImportfields_ByCreateFirstPage(10, "TABLENAME = 'CEMOCC'", "")->Count(), 1);
+  EXPECT_EQ(TQvImportfields_ByCreateFirstPage(store, 10, "TABLENAME = 'CEMOCC'", "")->Count(), 1);
 }
 
 }  // namespace

@@ -11,11 +11,17 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvEsriShapeFilesModels.h"
+#include "cem/ddl/QvEsriShapeFilesStore.h"
 #include "cem/ddl/QvMapCemeteryLayersModels.h"
+#include "cem/ddl/QvMapCemeteryLayersStore.h"
 #include "cem/ddl/QvMapCemeteryModels.h"
+#include "cem/ddl/QvMapCemeteryStore.h"
 #include "cem/ddl/QvMapLayersModels.h"
+#include "cem/ddl/QvMapLayersStore.h"
 #include "cem/ddl/QvMapPlotGeoidsModels.h"
+#include "cem/ddl/QvMapPlotGeoidsStore.h"
 #include "cem/ddl/QvMapsModels.h"
+#include "cem/ddl/QvMapsStore.h"
 #include "cem/ddl/TracingStoreTest.h"
 
 namespace cem {
@@ -24,7 +30,7 @@ namespace {
 using QvMapsModelsTest = TracingStoreTest;
 
 TCustomQvMapLayer* AddLayer(TStorage& store, std::int32_t map_id, const std::string& name) {
-  TCustomQvMapLayer* layer = store.QvMapLayersCache()->Add();
+  TCustomQvMapLayer* layer = QvMapLayersCache(store)->Add();
   layer->SetQvMapId(map_id);
   layer->SetLayerName(name);
   return layer;
@@ -32,7 +38,7 @@ TCustomQvMapLayer* AddLayer(TStorage& store, std::int32_t map_id, const std::str
 
 TEST_F(QvMapsModelsTest, MapKeyPassGivesTheMapAndItsLayersOneDrawnKey) {
   TStorage& store = OpenStore();
-  TCustomQvMap* map = store.QvMapsCache()->Add();
+  TCustomQvMap* map = QvMapsCache(store)->Add();
   ASSERT_EQ(map->GetQvMapId(), -1);
   TCustomQvMapLayer* first = AddLayer(store, -1, "first");
   TCustomQvMapLayer* second = AddLayer(store, -1, "second");
@@ -53,21 +59,21 @@ TEST_F(QvMapsModelsTest, MapKeyPassGivesTheMapAndItsLayersOneDrawnKey) {
 
 TEST_F(QvMapsModelsTest, NewMapLayerCemeteryLayerAndLinkAreSavedWithTheirDrawnKeys) {
   TStorage& store = OpenStore();
-  TCustomQvMap* map = store.QvMapsCache()->Add();
+  TCustomQvMap* map = QvMapsCache(store)->Add();
   map->SetMapName("Cemetery A");
   map->SetFileName("a.shp");
   map->SetMapType(1);
   TCustomQvMapLayer* layer = AddLayer(store, map->GetQvMapId(), "Graves");
   layer->SetGraveLevelYn("y");
-  TCustomQvMapCemeteryLayer* shown = store.QvMapCemeteryLayersCache()->Add();
+  TCustomQvMapCemeteryLayer* shown = QvMapCemeteryLayersCache(store)->Add();
   shown->SetQvMapLayerId(layer->GetQvMapLayerId());
   shown->SetCemcfCode("A");
   shown->SetLayerOrder(1);
-  TCustomQvMapPlotGeoid* link = store.QvMapPlotGeoidsCache()->Add();
+  TCustomQvMapPlotGeoid* link = QvMapPlotGeoidsCache(store)->Add();
   link->SetQvMapCemeteryLayerId(shown->GetQvMapCemeteryLayerId());
   link->SetCemplotPlotid(42);
   link->SetGeoid(1001);
-  TCustomQvMapCemetery* file = store.QvMapCemeteryCache()->Add();
+  TCustomQvMapCemetery* file = QvMapCemeteryCache(store)->Add();
   file->SetAuxMapfile("a.mxd");
   file->SetCemcfCode("A");
 
@@ -96,7 +102,7 @@ TEST_F(QvMapsModelsTest, StoredMapDrawsNoKeyAndKeepsItsLayers) {
       "insert into QV_MAPS (QV_MAP_ID, MAP_NAME, FILE_NAME, MAP_TYPE) "
       "values (5, 'Stored', 's.shp', 2);");
   TStorage& store = OpenStore();
-  TCustomQvMap* map = store.TCustomQvMap_ByPK(5);
+  TCustomQvMap* map = TCustomQvMap_ByPK(store, 5);
   ASSERT_NE(map, nullptr);
   map->SetMapName("Renamed");
   AddLayer(store, 5, "Added");
@@ -122,21 +128,21 @@ TEST_F(QvMapsModelsTest, MapsAndLayersAreFoundByKeyAndByMap) {
       "insert into QV_ESRI_SHAPE_FILES (QV_ESRI_SHAPE_FILES_ID, FILE_NAME, IS_GRAVE_LEVEL_YN, "
       "ACTIVE_YN, LAYER_ORDER) values (3, 'x.shp', 'y', 'n', 2);");
   TStorage& store = OpenStore();
-  EXPECT_EQ(store.TQvMaps_ByPK(6)->Count(), 0);
-  EXPECT_EQ(store.TCustomQvMap_ByPK(6), nullptr);
-  EXPECT_EQ(store.TQvMaps_ByPK(5)->Count(), 1);
-  TQvMapLayers* layers = store.TQvMapLayers_ByQvMapIdFK(5);
+  EXPECT_EQ(TQvMaps_ByPK(store, 6)->Count(), 0);
+  EXPECT_EQ(TCustomQvMap_ByPK(store, 6), nullptr);
+  EXPECT_EQ(TQvMaps_ByPK(store, 5)->Count(), 1);
+  TQvMapLayers* layers = TQvMapLayers_ByQvMapIdFK(store, 5);
   ASSERT_EQ(layers->Count(), 1);
   EXPECT_EQ(layers->GetItem(0)->GetLayerName(), "a");
-  EXPECT_EQ(store.TQvMapLayers_All()->Count(), 2);
-  EXPECT_EQ(store.TQvMaps_All()->Count(), 1);
+  EXPECT_EQ(TQvMapLayers_All(store)->Count(), 2);
+  EXPECT_EQ(TQvMaps_All(store)->Count(), 1);
 
-  TCustomQvEsriShapeFile* shape = store.TCustomQvEsriShapeFile_ByPK(3);
+  TCustomQvEsriShapeFile* shape = TCustomQvEsriShapeFile_ByPK(store, 3);
   ASSERT_NE(shape, nullptr);
   EXPECT_EQ(shape->GetIsGraveLevelYn(), "y");
   EXPECT_EQ(shape->GetActiveYn(), "n");
   EXPECT_EQ(shape->GetLayerOrder(), 2);
-  EXPECT_EQ(store.TQvEsriShapeFiles_ByCreateFirstPage(10, "ACTIVE_YN = 'y'", "")->Count(), 0);
+  EXPECT_EQ(TQvEsriShapeFiles_ByCreateFirstPage(store, 10, "ACTIVE_YN = 'y'", "")->Count(), 0);
 }
 
 TEST_F(QvMapsModelsTest, CemeteryRowsAreFoundByQuotedCodeAndLayersPageInLayerOrder) {
@@ -154,20 +160,20 @@ TEST_F(QvMapsModelsTest, CemeteryRowsAreFoundByQuotedCodeAndLayersPageInLayerOrd
   TStorage& store = OpenStore();
   ClearTraces();
 
-  TQvMapCemetery* files = store.TQvMapCemetery_ByCemcfCodeFK("O'K");
+  TQvMapCemetery* files = TQvMapCemetery_ByCemcfCodeFK(store, "O'K");
   ASSERT_EQ(files->Count(), 1);
   EXPECT_EQ(files->GetItem(0)->GetAuxMapfile(), "ok.mxd");
-  EXPECT_EQ(store.TQvMapCemetery_ByCemcfCodeFK("C")->Count(), 0);
-  EXPECT_EQ(store.TQvMapCemeteryLayers_ByQvMapLayerIdFK(7)->Count(), 3);
+  EXPECT_EQ(TQvMapCemetery_ByCemcfCodeFK(store, "C")->Count(), 0);
+  EXPECT_EQ(TQvMapCemeteryLayers_ByQvMapLayerIdFK(store, 7)->Count(), 3);
 
   TQvMapCemeteryLayers* layers =
-      store.TQvMapCemeteryLayers_ByCreateFirstPage(2147483647, "CEMCF_CODE='A'", "LAYER_ORDER");
+      TQvMapCemeteryLayers_ByCreateFirstPage(store, 2147483647, "CEMCF_CODE='A'", "LAYER_ORDER");
   ASSERT_EQ(layers->Count(), 3);
   EXPECT_EQ(layers->GetItem(0)->GetLayerOrder(), 1);
   EXPECT_EQ(layers->GetItem(2)->GetLayerOrder(), 3);
   EXPECT_EQ(layers->GetItem(0)->GetGraveLevelYn(), "y");
-  TQvMapCemeteryLayers* backwards = store.TQvMapCemeteryLayers_ByCreateFirstPage(
-      2147483647, "CEMCF_CODE='A'", "LAYER_ORDER desc");
+  TQvMapCemeteryLayers* backwards = TQvMapCemeteryLayers_ByCreateFirstPage(
+      store, 2147483647, "CEMCF_CODE='A'", "LAYER_ORDER desc");
   ASSERT_EQ(backwards->Count(), 3);
   EXPECT_EQ(backwards->GetItem(0)->GetLayerOrder(), 3);
 
@@ -185,7 +191,7 @@ TEST_F(QvMapsModelsTest, CemeteryRowsAreFoundByQuotedCodeAndLayersPageInLayerOrd
 
 TEST_F(QvMapsModelsTest, NewShapeFileTakesAGeneratedKeyAndRewritesNothing) {
   TStorage& store = OpenStore();
-  TCustomQvEsriShapeFile* shape = store.QvEsriShapeFilesCache()->Add();
+  TCustomQvEsriShapeFile* shape = QvEsriShapeFilesCache(store)->Add();
   shape->SetFileName("graves.shp");
   shape->SetLayerOrder(4);
   ClearTraces();

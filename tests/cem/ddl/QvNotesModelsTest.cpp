@@ -13,6 +13,8 @@
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvNoteCategoriesModels.h"
+#include "cem/ddl/QvNoteCategoriesStore.h"
+#include "cem/ddl/QvNotesStore.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
@@ -24,7 +26,7 @@ using QvNotesModelsTest = TracingStoreTest;
 
 TEST_F(QvNotesModelsTest, NewNoteHoldsNullReferencesAndFailsValidateOnItsUpperCopies) {
   TStorage& store = OpenStore();
-  TCustomQvNote* note = store.QvNotesCache()->Add();
+  TCustomQvNote* note = QvNotesCache(store)->Add();
   EXPECT_EQ(note->GetQvNoteId(), -1);
   for (std::int32_t reference :
        {note->GetPlotId(), note->GetOccupantId(), note->GetContactId(), note->GetQvCategoryId()}) {
@@ -46,7 +48,7 @@ TEST_F(QvNotesModelsTest, NullReferencesAreWrittenAsNullAndReadBackAsTheSentinel
   Database().RunSql(
       "insert into QV_NOTE_CATEGORIES values (4, 'Family', 'Family matters', 'FAMILY', 'n');");
   TStorage& store = OpenStore();
-  TCustomQvNote* note = store.QvNotesCache()->Add();
+  TCustomQvNote* note = QvNotesCache(store)->Add();
   note->SetNote("Plain");
   note->SetContactId(12);
   note->SetQvCategoryId(4);
@@ -61,7 +63,7 @@ TEST_F(QvNotesModelsTest, NullReferencesAreWrittenAsNullAndReadBackAsTheSentinel
             0u)
       << insert;
 
-  TCustomQvNote* read = store.TCustomQvNote_ByPK(1);
+  TCustomQvNote* read = TCustomQvNote_ByPK(store, 1);
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->GetPlotId(), NullInteger);
   EXPECT_EQ(read->GetOccupantId(), NullInteger);
@@ -85,13 +87,13 @@ TEST_F(QvNotesModelsTest, NoteDateKeepsWholeDaysAndTheSameDayAgainIsNoUpdate) {
       "CODE_UPPER_DN, SYSTEM_CREATED_YN) values (3, 'n', '2024-05-01', 'n', 'n', "
       "'2024-05-01 15:30:00', 'SYSDBA', '2024-05-01 15:30:00', 'SYSDBA', 'N', '', 'n');");
   TStorage& store = OpenStore();
-  TCustomQvNote* note = store.TCustomQvNote_ByPK(3);
+  TCustomQvNote* note = TCustomQvNote_ByPK(store, 3);
   ASSERT_NE(note, nullptr);
   const rtl::TDateTime day = note->GetNoteDate();
   EXPECT_EQ(day, static_cast<double>(static_cast<long long>(day)));
   note->SetNoteDate(day + 0.375);  // 09:00 the same day
   EXPECT_EQ(note->GetNoteDate(), day);
-  EXPECT_FALSE(store.HasChanged(note));
+  EXPECT_FALSE(HasChanged(store, note));
   TakeStatements();
   store.ApplyUpdates();
   EXPECT_EQ(TakeStatements(), Lines{});
@@ -99,12 +101,12 @@ TEST_F(QvNotesModelsTest, NoteDateKeepsWholeDaysAndTheSameDayAgainIsNoUpdate) {
 
 TEST_F(QvNotesModelsTest, NewCategoryKeyIsCarriedIntoItsNotes) {
   TStorage& store = OpenStore();
-  TCustomQvNoteCategory* category = store.QvNoteCategoriesCache()->Add();
+  TCustomQvNoteCategory* category = QvNoteCategoriesCache(store)->Add();
   category->SetCode("Family");
   category->SetDescr("Family matters");
   ASSERT_EQ(category->GetQvCategoryId(), -1);
   for (const char* text : {"one", "two"}) {
-    TCustomQvNote* note = store.QvNotesCache()->Add();
+    TCustomQvNote* note = QvNotesCache(store)->Add();
     note->SetNote(text);
     note->SetQvCategoryId(-1);
   }
@@ -117,7 +119,7 @@ TEST_F(QvNotesModelsTest, NewCategoryKeyIsCarriedIntoItsNotes) {
             (Lines{"1 1 FAMILY", "2 1 FAMILY"}));
 
   // A category's new code reaches its notes.
-  TCustomQvNoteCategory* read = store.TCustomQvNoteCategory_ByPK(1);
+  TCustomQvNoteCategory* read = TCustomQvNoteCategory_ByPK(store, 1);
   ASSERT_NE(read, nullptr);
   read->SetCode("Kin");
   store.ApplyUpdates();
@@ -126,10 +128,10 @@ TEST_F(QvNotesModelsTest, NewCategoryKeyIsCarriedIntoItsNotes) {
 
 TEST_F(QvNotesModelsTest, QuickAddedCategoryIsWrittenAloneWithItsDrawnKey) {
   TStorage& store = OpenStore();
-  TCustomQvNote* pending = store.QvNotesCache()->Add();
+  TCustomQvNote* pending = QvNotesCache(store)->Add();
   pending->SetNote("not saved by the quick-add");
-  const int key = store.NextValueFor_qv_note_category_ids();
-  TCustomQvNoteCategory* category = store.QvNoteCategoriesCache()->Add();
+  const int key = NextValueFor_qv_note_category_ids(store);
+  TCustomQvNoteCategory* category = QvNoteCategoriesCache(store)->Add();
   category->SetQvCategoryId(key);
   category->SetCode("Legal");
   category->SetDescr("Legal notes");
@@ -142,7 +144,7 @@ TEST_F(QvNotesModelsTest, QuickAddedCategoryIsWrittenAloneWithItsDrawnKey) {
             "insert into QV_NOTE_CATEGORIES     (QV_CATEGORY_ID,CODE,DESCR,CODE_UPPER,"
             "DEFAULT_NOTE_CATEGORY_YN)values (1,'Legal','Legal notes','','n')");
   EXPECT_EQ(Committed("select count(*) from QV_NOTES"), Lines{"0"});
-  EXPECT_EQ(store.QvNotesCache()->Count(), 1) << "the pending note waits for the full save";
+  EXPECT_EQ(QvNotesCache(store)->Count(), 1) << "the pending note waits for the full save";
 }
 
 TEST_F(QvNotesModelsTest, NotesPageFromAJoinedFromTextHoldsNotesRowsOnly) {
@@ -165,7 +167,8 @@ TEST_F(QvNotesModelsTest, NotesPageFromAJoinedFromTextHoldsNotesRowsOnly) {
       "values (3, 8, 4, 'c', '2024-01-03', 'n', 'n', current_timestamp, 'SYSDBA', "
       "current_timestamp, 'SYSDBA', '', '', 'n');");
   TStorage& store = OpenStore();
-  TQvNotes* alerts = store.TQvNotes_ByCreateFirstPageSQL(
+  TQvNotes* alerts = TQvNotes_ByCreateFirstPageSQL(
+      store,
       "from QV_NOTE_CATEGORIES c join QV_NOTES on QV_NOTES.QV_CATEGORY_ID = c.QV_CATEGORY_ID "
       "where QV_NOTES.CONTACT_ID = 8 and QV_NOTES.Alert_Yn = 'y'",
       2147483647, "");
@@ -174,14 +177,14 @@ TEST_F(QvNotesModelsTest, NotesPageFromAJoinedFromTextHoldsNotesRowsOnly) {
   EXPECT_EQ(alerts->GetItem(1)->GetQvNoteId(), 2);
   EXPECT_EQ(alerts->GetItem(1)->GetNote(), "b");
   // The items share the cached rows' values but are not paired with them.
-  TCustomQvNote* cached = store.QvNotesCache()->FindItemPK(2);
+  TCustomQvNote* cached = QvNotesCache(store)->FindItemPK(2);
   ASSERT_NE(cached, nullptr);
   EXPECT_NE(alerts->GetItem(1)->SyncKeyId(), cached->SyncKeyId());
   cached->SetNote("edited");
   EXPECT_EQ(alerts->GetItem(1)->GetNote(), "edited");
 
-  TQvNotes* newest = store.TQvNotes_ByCreateFirstPage(2147483647, "Contact_ID = 8",
-                                                      "alert_yn desc, note_date desc");
+  TQvNotes* newest = TQvNotes_ByCreateFirstPage(store, 2147483647, "Contact_ID = 8",
+                                                "alert_yn desc, note_date desc");
   ASSERT_EQ(newest->Count(), 3);
   EXPECT_EQ(newest->GetItem(0)->GetQvNoteId(), 2);
   EXPECT_EQ(newest->GetItem(2)->GetQvNoteId(), 3);

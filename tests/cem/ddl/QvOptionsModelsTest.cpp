@@ -11,6 +11,7 @@
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvOptionsModels.h"
+#include "cem/ddl/QvOptionsStore.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "commons/ibx/IBErrors.h"
 #include "commons/utils/ZinSysUtils.h"
@@ -22,7 +23,7 @@ namespace {
 class QvOptionsModelsTest : public TracingStoreTest {
  protected:
   // The options row as the store reads it, or nullptr for an empty table.
-  TCustomQvOption* ReadOption() { return store_->TCustomQvOption_ByPK(); }
+  TCustomQvOption* ReadOption() { return TCustomQvOption_ByPK(*store_); }
 };
 
 TEST_F(QvOptionsModelsTest, NewDatabaseHoldsOneRowForAFullExportAndRefusesASecond) {
@@ -37,9 +38,9 @@ TEST_F(QvOptionsModelsTest, NewDatabaseHoldsOneRowForAFullExportAndRefusesASecon
   EXPECT_EQ(option->GetNextIntermentNumber(), NullInteger);
   EXPECT_EQ(option->GetOstrellaCustomerId(), NullString);
 
-  store.QvOptionsCache()->Clear();  // a second row: the working cache without the read one
-  store.QvOptionsCache()->Add();
-  store.QvOptionsOldCache()->Clear();
+  QvOptionsCache(store)->Clear();  // a second row: the working cache without the read one
+  QvOptionsCache(store)->Add();
+  QvOptionsOldCache(store)->Clear();
   EXPECT_THROW(store.ApplyUpdates(), ibx::EIBInterBaseError);
   EXPECT_EQ(Committed("select count(*) from QV_OPTIONS"), Lines{"1"});
 }
@@ -83,12 +84,12 @@ TEST_F(QvOptionsModelsTest, RemovedRowIsDeletedWithoutWherePartAndANewOneInserte
   TStorage& store = OpenStore();
   ASSERT_NE(ReadOption(), nullptr);
   ClearTraces();
-  store.QvOptionsCache()->Delete(0);
+  QvOptionsCache(store)->Delete(0);
   store.ApplyUpdates();
   EXPECT_EQ(statements_, Lines{"delete   from QV_OPTIONS "});
   EXPECT_EQ(ReadOption(), nullptr);
 
-  store.QvOptionsCache()->Add();
+  QvOptionsCache(store)->Add();
   EXPECT_EQ(ReadOption(), nullptr) << "an empty table reads no row, also with a row in the cache";
   store.ApplyUpdates();
   ASSERT_EQ(statements_.size(), 2u);
@@ -105,8 +106,8 @@ TEST_F(QvOptionsModelsTest, ReadersHaveNoKeyPartAndTheCachedRowWinsOverTheDataba
   TCustomQvOption* option = ReadOption();
   ASSERT_NE(option, nullptr);
   option->SetOrganizationName("Changed");
-  TQvOptions* page = store.TQvOptions_ByCreateFirstPage(10, "", "");
-  TQvOptions* ordered = store.TQvOptions_ByCreateNextPage(10, "TITLE <> 'x' %s", "TITLE");
+  TQvOptions* page = TQvOptions_ByCreateFirstPage(store, 10, "", "");
+  TQvOptions* ordered = TQvOptions_ByCreateNextPage(store, 10, "TITLE <> 'x' %s", "TITLE");
   ASSERT_EQ(selects_.size(), 3u);
   EXPECT_EQ(LinesOf(selects_[0]), (Lines{"       select *", "         from QV_OPTIONS"}));
   EXPECT_EQ(LinesOf(selects_[1]),
@@ -116,9 +117,9 @@ TEST_F(QvOptionsModelsTest, ReadersHaveNoKeyPartAndTheCachedRowWinsOverTheDataba
                    "      where (TITLE <> 'x' )", "        order by ", "        TITLE"}));
   ASSERT_EQ(page->Count(), 1);
   EXPECT_EQ(page->GetItem(0)->GetOrganizationName(), "Changed");
-  EXPECT_EQ(store.QvOptionsCache()->Count(), 1) << "one working row";
+  EXPECT_EQ(QvOptionsCache(store)->Count(), 1) << "one working row";
   EXPECT_EQ(ordered->Count(), 1);
-  EXPECT_EQ(store.QvOptionsCache()->FindItemPK(), option);
+  EXPECT_EQ(QvOptionsCache(store)->FindItemPK(), option);
 }
 
 }  // namespace

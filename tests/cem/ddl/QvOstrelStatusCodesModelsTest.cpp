@@ -9,6 +9,7 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvOstrelStatusCodesModels.h"
+#include "cem/ddl/QvOstrelStatusCodesStore.h"
 #include "cem/ddl/TracingStoreTest.h"
 
 namespace cem {
@@ -24,7 +25,7 @@ TEST_F(QvOstrelStatusCodesModelsTest, LookupListOrdersByCodeThenKey) {
   TStorage& store = OpenStore();
   ClearTraces();
   TQvOstrelStatusCodes* codes =
-      store.TQvOstrelStatusCodes_ByCreateFirstPage(2147483647, "", "status_code");
+      TQvOstrelStatusCodes_ByCreateFirstPage(store, 2147483647, "", "status_code");
   ASSERT_EQ(selects_.size(), 1u);
   EXPECT_EQ(LinesOf(selects_[0]),
             (Lines{"       select first 2147483647 *", "         from QV_OSTREL_STATUS_CODES",
@@ -35,22 +36,22 @@ TEST_F(QvOstrelStatusCodesModelsTest, LookupListOrdersByCodeThenKey) {
   EXPECT_EQ(codes->GetItem(2)->GetOstrelId(), 20);
 
   TQvOstrelStatusCodes* sold =
-      store.TQvOstrelStatusCodes_ByCreateFirstPage(1, "status_code = 'Sold'", "");
+      TQvOstrelStatusCodes_ByCreateFirstPage(store, 1, "status_code = 'Sold'", "");
   ASSERT_EQ(sold->Count(), 1);
   EXPECT_EQ(sold->GetItem(0)->GetQvOstrelStatusCodesId(), 1) << "the lower key";
 }
 
 TEST_F(QvOstrelStatusCodesModelsTest, StoreNeverWritesTheTableAndDropsItsRowsAfterASave) {
   TStorage& store = OpenStore();
-  TCustomQvOstrelStatusCode* added = store.QvOstrelStatusCodesCache()->Add();
+  TCustomQvOstrelStatusCode* added = QvOstrelStatusCodesCache(store)->Add();
   EXPECT_EQ(added->GetQvOstrelStatusCodesId(), 0) << "no temporary key";
   added->SetQvOstrelStatusCodesId(9);
   added->SetStatusCode("Sold");
-  EXPECT_TRUE(store.HasChanged(added));
+  EXPECT_TRUE(HasChanged(store, added));
   ClearTraces();
   store.ApplyUpdates();
   EXPECT_EQ(statements_, Lines{});
-  EXPECT_EQ(store.QvOstrelStatusCodesCache()->Count(), 0);
+  EXPECT_EQ(QvOstrelStatusCodesCache(store)->Count(), 0);
   EXPECT_TRUE(Committed("select STATUS_CODE from QV_OSTREL_STATUS_CODES").empty());
 }
 

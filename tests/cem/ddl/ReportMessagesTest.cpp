@@ -12,7 +12,9 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/SyRptMsgDetailsModels.h"
+#include "cem/ddl/SyRptMsgDetailsStore.h"
 #include "cem/ddl/SyRptMsgReportsModels.h"
+#include "cem/ddl/SyRptMsgReportsStore.h"
 #include "cem/ddl/TableSql.h"
 #include "cem/ddl/TracingStoreTest.h"
 
@@ -54,13 +56,13 @@ TEST(ReportMessagesSqlTest, MessagesOfAReportAreOrderedByTypeThenByKey) {
 
 TEST_F(ReportMessagesTest, KeyPassGivesNewReportsAndTheirMessagesTheGeneratedKeys) {
   TStorage& store = OpenStore();
-  TCustomSyRptMsgReport* first = store.SyRptMsgReportsCache()->Add();
+  TCustomSyRptMsgReport* first = SyRptMsgReportsCache(store)->Add();
   first->SetReportFilename("First.rpt");
-  TCustomSyRptMsgReport* second = store.SyRptMsgReportsCache()->Add();
+  TCustomSyRptMsgReport* second = SyRptMsgReportsCache(store)->Add();
   second->SetReportFilename("Second.rpt");
   ASSERT_EQ(second->GetReportId(), -2);
   for (const char* type : {"Header", "Footer", "Note"}) {
-    TCustomSyRptMsgDetail* message = store.SyRptMsgDetailsCache()->Add();
+    TCustomSyRptMsgDetail* message = SyRptMsgDetailsCache(store)->Add();
     message->SetReportId(-2);
     message->SetMessageType(type);
     message->SetMessageDesc(std::string("text of ") + type);
@@ -83,7 +85,7 @@ TEST_F(ReportMessagesTest, ReportIsFoundByItsNameInAnyLetterCase) {
   EXPECT_EQ(report->GetReportFilenameUpper(), "GRAVES.RPT") << "kept by the database";
   // Read once, the row is in the working cache, where the next look-up finds it.
   EXPECT_EQ(ReportMessages::FindByReportName(store, "Graves.rpt"),
-            store.SyRptMsgReportsCache()->FindItemPK(1));
+            SyRptMsgReportsCache(store)->FindItemPK(1));
   EXPECT_EQ(Messages(ReportMessages::GetSyRptMsgDetails(store, *report)),
             (Lines{"Footer=Bye", "Header=Hello"}));
   EXPECT_EQ(ReportMessages::FindByReportName(store, "Deeds.rpt"), nullptr);
@@ -120,7 +122,7 @@ TEST_F(ReportMessagesTest, CopiedReportIsFoundByItsOwnNameAndBothKeepTheirMessag
 TEST_F(ReportMessagesTest, RenamedReportKeepsItsUpperCaseNameInStep) {
   SeedGravesReport();
   TStorage& store = OpenStore();
-  TCustomSyRptMsgReport* report = store.TCustomSyRptMsgReport_ByPK(1);
+  TCustomSyRptMsgReport* report = TCustomSyRptMsgReport_ByPK(store, 1);
   ASSERT_NE(report, nullptr);
   // The store writes the name alone: the database derives the upper case.
   report->SetReportFilename("Plots.rpt");

@@ -11,6 +11,7 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/SyRptFiltersModels.h"
+#include "cem/ddl/SyRptFiltersStore.h"
 #include "cem/ddl/TracingStoreTest.h"
 
 namespace cem {
@@ -81,7 +82,7 @@ TEST_F(SavedReportFiltersTest, NoFilterIsNeverSavedAndAMissingNameDeletesNothing
 
 TEST_F(SavedReportFiltersTest, UnsetKeyOfANewRowIsWrittenAsZero) {
   TStorage& store = OpenStore();
-  TCustomSyRptFilter* row = store.SyRptFiltersCache()->Add();
+  TCustomSyRptFilter* row = SyRptFiltersCache(store)->Add();
   EXPECT_EQ(row->GetFilterId(), 0);
   row->SetFilterContext(kGraveDialog);
   row->SetFilterName("Plain");

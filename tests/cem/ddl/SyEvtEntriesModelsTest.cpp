@@ -11,6 +11,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/DdlTestSupport.h"
+#include "cem/ddl/SyEvtEntriesStore.h"
 #include "cem/ddl/TableSql.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "rtl/DateTime.h"
@@ -35,7 +36,7 @@ void FillEvent(TCustomSyEvtEntry& row, const std::string& description) {
 TEST_F(SyEvtEntriesModelsTest, NewRowCarriesTimeUserAndZeroProcessAndFailsValidateOnItsTexts) {
   TStorage& store = OpenStore();
   const rtl::TDateTime before = rtl::Now();
-  TCustomSyEvtEntry* row = store.SyEvtEntriesCache()->Add();
+  TCustomSyEvtEntry* row = SyEvtEntriesCache(store)->Add();
   EXPECT_EQ(row->GetEntryId(), 0) << "no temporary key";
   EXPECT_GE(row->GetEntryStamp(), before);
   EXPECT_LE(row->GetEntryStamp(), rtl::Now());
@@ -60,10 +61,10 @@ TEST_F(SyEvtEntriesModelsTest, NewRowCarriesTimeUserAndZeroProcessAndFailsValida
 
 TEST_F(SyEvtEntriesModelsTest, RowsLeftWithKeyZeroEachGetAKeyOfTheirOwn) {
   TStorage& store = OpenStore();
-  FillEvent(*store.SyEvtEntriesCache()->Add(), "first");
-  FillEvent(*store.SyEvtEntriesCache()->Add(), "second");
-  ASSERT_EQ(store.SyEvtEntriesCache()->FindItemPK(std::int64_t{0}),
-            store.SyEvtEntriesCache()->GetItem(0));
+  FillEvent(*SyEvtEntriesCache(store)->Add(), "first");
+  FillEvent(*SyEvtEntriesCache(store)->Add(), "second");
+  ASSERT_EQ(SyEvtEntriesCache(store)->FindItemPK(std::int64_t{0}),
+            SyEvtEntriesCache(store)->GetItem(0));
   store.ApplyUpdates();
 
   const Lines statements = TakeStatements();
@@ -79,7 +80,7 @@ TEST_F(SyEvtEntriesModelsTest, RowsLeftWithKeyZeroEachGetAKeyOfTheirOwn) {
   EXPECT_EQ(Committed("select ENTRY_ID || ' ' || ENTRY_DESCRIPTION from SY_EVT_ENTRIES "
                       "order by ENTRY_ID"),
             (Lines{"1 first", "2 second"}));
-  EXPECT_EQ(store.SyEvtEntriesCache()->Count(), 0) << "written rows do not stay cached";
+  EXPECT_EQ(SyEvtEntriesCache(store)->Count(), 0) << "written rows do not stay cached";
 }
 
 TEST_F(SyEvtEntriesModelsTest, KeyAbove32BitsIsReadFoundUpdatedAndDeleted) {
@@ -87,18 +88,18 @@ TEST_F(SyEvtEntriesModelsTest, KeyAbove32BitsIsReadFoundUpdatedAndDeleted) {
       "insert into SY_EVT_ENTRIES values (5000000000, '2024-05-01 10:00:00', 'SYSDBA', "
       "'{1}', 'W', 'QVWebExp', 'Export', 'Run', 'old');");
   TStorage& store = OpenStore();
-  TCustomSyEvtEntry* row = store.TCustomSyEvtEntry_ByPK(kBigKey);
+  TCustomSyEvtEntry* row = TCustomSyEvtEntry_ByPK(store, kBigKey);
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->GetEntryId(), kBigKey);
-  EXPECT_EQ(store.SyEvtEntriesCache()->FindItemPK(kBigKey), row);
+  EXPECT_EQ(SyEvtEntriesCache(store)->FindItemPK(kBigKey), row);
   row->SetEntryDescription("new");
   TakeStatements();
   store.ApplyUpdates();
   EXPECT_EQ(TakeStatements(), Lines{"update SY_EVT_ENTRIES    set ENTRY_DESCRIPTION = 'new'  "
                                     "where  ENTRY_ID = 5000000000 and ENTRY_DESCRIPTION = 'old'"});
 
-  ASSERT_EQ(store.TSyEvtEntries_ByPK(kBigKey)->Count(), 1);
-  store.SyEvtEntriesCache()->DeletePK(kBigKey);
+  ASSERT_EQ(TSyEvtEntries_ByPK(store, kBigKey)->Count(), 1);
+  SyEvtEntriesCache(store)->DeletePK(kBigKey);
   store.ApplyUpdates();
   EXPECT_EQ(TakeStatements(), Lines{"delete   from SY_EVT_ENTRIES  where  ENTRY_ID = 5000000000"});
   EXPECT_EQ(Committed("select count(*) from SY_EVT_ENTRIES"), Lines{"0"});
@@ -109,10 +110,10 @@ TEST_F(SyEvtEntriesModelsTest, StampChangedBelowTheSecondIsAnUpdateOfTheStampAlo
       "insert into SY_EVT_ENTRIES values (7, '2024-05-01 10:00:00', 'SYSDBA', "
       "'{1}', 'E', 'QVWebExp', 'Export', 'Run', 'failed');");
   TStorage& store = OpenStore();
-  TCustomSyEvtEntry* row = store.TCustomSyEvtEntry_ByPK(7);
+  TCustomSyEvtEntry* row = TCustomSyEvtEntry_ByPK(store, 7);
   ASSERT_NE(row, nullptr);
   row->SetEntryStamp(row->GetEntryStamp() + 0.3 / 86400.0);
-  EXPECT_TRUE(store.HasChanged(row));
+  EXPECT_TRUE(HasChanged(store, row));
   TakeStatements();
   store.ApplyUpdates();
   EXPECT_EQ(TakeStatements(), Lines{"update SY_EVT_ENTRIES    set ENTRY_STAMP = "

@@ -12,6 +12,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/DdlTestSupport.h"
+#include "cem/ddl/SyExcMessagesStore.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "commons/utils/ZinStringsSql.h"
 
@@ -36,9 +37,9 @@ class SyExcMessagesModelsTest : public TracingStoreTest {
   std::string UserMessageFor(TStorage& store, const std::string& constraint,
                              const std::string& action) {
     std::string where = "Exception_Message = " + zin::SqlQuote(constraint);
-    TSyExcMessages* rows = store.TSyExcMessages_ByCreateFilter(
-        action.empty() ? where : where + " and Action_Code = " + zin::SqlQuote(action));
-    if (rows->Count() == 0) rows = store.TSyExcMessages_ByCreateFilter(where);
+    TSyExcMessages* rows = TSyExcMessages_ByCreateFilter(
+        store, action.empty() ? where : where + " and Action_Code = " + zin::SqlQuote(action));
+    if (rows->Count() == 0) rows = TSyExcMessages_ByCreateFilter(store, where);
     return rows->Count() > 0 ? rows->GetItem(0)->GetUserMessage() : "";
   }
 };
@@ -56,25 +57,25 @@ TEST_F(SyExcMessagesModelsTest, LookUpByActionCodeFallsBackToTheNameAlone) {
 
 TEST_F(SyExcMessagesModelsTest, KeyAbove32BitsIsReadAndFound) {
   TStorage& store = OpenStore();
-  const TCustomSyExcMessage* row = store.TCustomSyExcMessage_ByPK(4000000000);
+  const TCustomSyExcMessage* row = TCustomSyExcMessage_ByPK(store, 4000000000);
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->GetActionCode(), "I");
-  EXPECT_EQ(store.SyExcMessagesCache()->FindItemPK(std::int64_t{4000000000}), row);
-  EXPECT_EQ(store.TSyExcMessages_ByCreateNextPage(1, 10, "", "")->Count(), 2);
+  EXPECT_EQ(SyExcMessagesCache(store)->FindItemPK(std::int64_t{4000000000}), row);
+  EXPECT_EQ(TSyExcMessages_ByCreateNextPage(store, 1, 10, "", "")->Count(), 2);
 }
 
 TEST_F(SyExcMessagesModelsTest, StoreNeverWritesTheTable) {
   TStorage& store = OpenStore();
-  TCustomSyExcMessage* added = store.SyExcMessagesCache()->Add();
+  TCustomSyExcMessage* added = SyExcMessagesCache(store)->Add();
   added->SetSyExcMessageId(9);
   added->SetExceptionMessage("FK_NEW");
-  store.TCustomSyExcMessage_ByPK(1)->SetUserMessage("changed");
-  store.SyExcMessagesCache()->DeletePK(std::int64_t{3});
+  TCustomSyExcMessage_ByPK(store, 1)->SetUserMessage("changed");
+  SyExcMessagesCache(store)->DeletePK(std::int64_t{3});
   TakeStatements();
   store.ApplyUpdates();
 
   EXPECT_EQ(TakeStatements(), Lines{});
-  EXPECT_EQ(store.SyExcMessagesCache()->Count(), 0) << "the unwritten rows are discarded";
+  EXPECT_EQ(SyExcMessagesCache(store)->Count(), 0) << "the unwritten rows are discarded";
   EXPECT_EQ(Committed("select USER_MESSAGE from SY_EXC_MESSAGES order by SY_EXC_MESSAGE_ID"),
             (Lines{"The grave names a deed.", "That name is taken.", "The deed does not exist."}));
 }

@@ -12,6 +12,8 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/SyRequiredObjectNamesModels.h"
+#include "cem/ddl/SyRequiredObjectNamesStore.h"
+#include "cem/ddl/SyRequiredPropertiesStore.h"
 #include "cem/ddl/TableSql.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "rtl/StringList.h"
@@ -33,7 +35,7 @@ TEST(SyRequiredPropertiesSqlTest, RuleCachePageOrdersByTheCallersTextThenByKey) 
 
 TEST_F(SyRequiredPropertiesModelsTest, DatabaseComesWithTheThreeRecordKinds) {
   TStorage& store = OpenStore();
-  TSyRequiredObjectNames* kinds = store.TSyRequiredObjectNames_ByCreateFirstPage(10, "", "");
+  TSyRequiredObjectNames* kinds = TSyRequiredObjectNames_ByCreateFirstPage(store, 10, "", "");
   Lines names;
   for (int i = 0; i < kinds->Count(); ++i) {
     names.push_back(std::to_string(kinds->GetItem(i)->GetObjectId()) + " " +
@@ -44,12 +46,12 @@ TEST_F(SyRequiredPropertiesModelsTest, DatabaseComesWithTheThreeRecordKinds) {
 
 TEST_F(SyRequiredPropertiesModelsTest, NewObjectNameKeyIsCarriedIntoItsRules) {
   TStorage& store = OpenStore();
-  store.SyRequiredObjectNamesCache()->Add();  // -1, left without rules
-  TCustomSyRequiredObjectName* kind = store.SyRequiredObjectNamesCache()->Add();
+  SyRequiredObjectNamesCache(store)->Add();  // -1, left without rules
+  TCustomSyRequiredObjectName* kind = SyRequiredObjectNamesCache(store)->Add();
   kind->SetObjectName("Deed");
   kind->SetObjectAlias("Deed");
   ASSERT_EQ(kind->GetObjectId(), -2);
-  TCustomSyRequiredProperty* rule = store.SyRequiredPropertiesCache()->Add();
+  TCustomSyRequiredProperty* rule = SyRequiredPropertiesCache(store)->Add();
   rule->SetObjectId(-2);
   rule->SetPropertyName("Deednbr");
   rule->SetRequiredChoice("y");
@@ -65,7 +67,7 @@ TEST_F(SyRequiredPropertiesModelsTest, NewObjectNameKeyIsCarriedIntoItsRules) {
 
 TEST_F(SyRequiredPropertiesModelsTest, ValidateWantsTheChoicesInSmallLetters) {
   TStorage& store = OpenStore();
-  TCustomSyRequiredProperty* rule = store.SyRequiredPropertiesCache()->Add();
+  TCustomSyRequiredProperty* rule = SyRequiredPropertiesCache(store)->Add();
   EXPECT_EQ(rule->GetRequiredChoice(), "n");
   EXPECT_EQ(rule->GetUserCanChangeYn(), "n");
   EXPECT_EQ(rule->GetValForRestoreDefaults(), "n");
@@ -102,19 +104,18 @@ TEST_F(SyRequiredPropertiesModelsTest, RuleOfAKindIsFoundByItsUpperCaseNameOnlyW
       "2);");
   TStorage& store = OpenStore();
   TSyRequiredProperties* unique =
-      store.TSyRequiredProperties_ByCreateFirstPage(2147483647,
-                                                    "Object_ID = 2 and Property_Name_Upper = "
-                                                    "'LASTNAME'",
-                                                    "");
+      TSyRequiredProperties_ByCreateFirstPage(store, 2147483647,
+                                              "Object_ID = 2 and Property_Name_Upper = "
+                                              "'LASTNAME'",
+                                              "");
   ASSERT_EQ(unique->Count(), 1);
   EXPECT_EQ(unique->GetItem(0)->GetPropertyNameUpper(), "LASTNAME");
-  EXPECT_EQ(store
-                .TSyRequiredProperties_ByCreateFirstPage(
-                    2147483647, "Object_ID = 3 and Property_Name_Upper = 'CITY'", "")
+  EXPECT_EQ(TSyRequiredProperties_ByCreateFirstPage(
+                store, 2147483647, "Object_ID = 3 and Property_Name_Upper = 'CITY'", "")
                 ->Count(),
             2);
-  TSyRequiredProperties* all = store.TSyRequiredProperties_ByCreateFirstPage(
-      2147483647, "", "Object_ID, Property_Name_Upper");
+  TSyRequiredProperties* all = TSyRequiredProperties_ByCreateFirstPage(
+      store, 2147483647, "", "Object_ID, Property_Name_Upper");
   ASSERT_EQ(all->Count(), 3);
   EXPECT_EQ(all->GetItem(1)->GetPropertyId(), 2) << "ties on the upper-case name go by key";
 }

@@ -13,8 +13,11 @@
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/KeysetPage.h"
 #include "cem/ddl/SysfieldModels.h"
+#include "cem/ddl/SysfieldStore.h"
 #include "cem/ddl/SysfvalModels.h"
+#include "cem/ddl/SysfvalStore.h"
 #include "cem/ddl/SystableModels.h"
+#include "cem/ddl/SystableStore.h"
 #include "cem/ddl/TableSql.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "rtl/DateTime.h"
@@ -95,7 +98,7 @@ using SysfieldTablesStoreTest = TracingStoreTest;
 
 TEST_F(SysfieldTablesStoreTest, DatabaseDescribesTheUserDefinedColumnsOfTheFourTables) {
   TStorage& store = OpenStore();
-  TSystable* tables = store.TSystable_All();
+  TSystable* tables = TSystable_All(store);
   Lines names;
   for (int i = 0; i < tables->Count(); ++i) names.push_back(tables->GetItem(i)->GetTablename());
   std::sort(names.begin(), names.end());
@@ -108,23 +111,23 @@ TEST_F(SysfieldTablesStoreTest, DatabaseDescribesTheUserDefinedColumnsOfTheFourT
   for (const Count& c : {Count{"CEMPLOT", 12}, Count{"CEMDEED", 12}, Count{"QV_CONTACTS", 12},
                          Count{"CEMOCC", 24}, Count{"CEMIMAGE", 0}}) {
     SCOPED_TRACE(c.table);
-    EXPECT_EQ(store.TSysfield_ByTablenameFK(c.table)->Count(), c.columns);
+    EXPECT_EQ(TSysfield_ByTablenameFK(store, c.table)->Count(), c.columns);
   }
 
-  const TCustomSysfield* date = store.TCustomSysfield_ByPK("CEMOCC", "UDD8");
+  const TCustomSysfield* date = TCustomSysfield_ByPK(store, "CEMOCC", "UDD8");
   ASSERT_NE(date, nullptr);
   EXPECT_EQ(date->GetFieldalias(), "User Date 8");
   EXPECT_EQ(date->GetFieldtype(), "DATE");
   EXPECT_EQ(date->GetFieldentryrule(), "E");
   EXPECT_EQ(date->GetLastedituser(), "SYSDBA");
-  const TCustomSysfield* text = store.TCustomSysfield_ByPK("CEMPLOT", "UDA1");
+  const TCustomSysfield* text = TCustomSysfield_ByPK(store, "CEMPLOT", "UDA1");
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->GetFieldtype(), "CHARACTER");
   EXPECT_EQ(text->GetFieldlength(), 60);
   // Column names compare exactly, in the database and in the lists.
-  EXPECT_EQ(store.TCustomSysfield_ByPK("CEMPLOT", "uda1"), nullptr);
-  EXPECT_EQ(store.SysfieldCache()->FindItemPK("CEMPLOT", "uda1"), nullptr);
-  EXPECT_EQ(store.SysfieldCache()->FindItemPK("CEMPLOT", "UDA1"), text);
+  EXPECT_EQ(TCustomSysfield_ByPK(store, "CEMPLOT", "uda1"), nullptr);
+  EXPECT_EQ(SysfieldCache(store)->FindItemPK("CEMPLOT", "uda1"), nullptr);
+  EXPECT_EQ(SysfieldCache(store)->FindItemPK("CEMPLOT", "UDA1"), text);
 }
 
 TEST_F(SysfieldTablesStoreTest, PagesWalkTheCompositeKeyInOrder) {
@@ -136,20 +139,20 @@ TEST_F(SysfieldTablesStoreTest, PagesWalkTheCompositeKeyInOrder) {
     }
     return out;
   };
-  EXPECT_EQ(keys(store.TSysfield_ByCreateNextPage("CEMOCC", "UDN8", 3, "", "")),
+  EXPECT_EQ(keys(TSysfield_ByCreateNextPage(store, "CEMOCC", "UDN8", 3, "", "")),
             (Lines{"CEMPLOT.UDA1", "CEMPLOT.UDA2", "CEMPLOT.UDA3"}));
   // Read descending, handed out ascending.
-  EXPECT_EQ(keys(store.TSysfield_ByCreatePriorPage("CEMOCC", "UDA1", 2, "", "")),
+  EXPECT_EQ(keys(TSysfield_ByCreatePriorPage(store, "CEMOCC", "UDA1", 2, "", "")),
             (Lines{"CEMDEED.UDN3", "CEMDEED.UDN4"}));
-  EXPECT_EQ(keys(store.TSysfield_ByCreateNextPage("CEMOCC", "UDA7", 10,
-                                                  "TABLENAME = 'CEMOCC' and %s", "")),
+  EXPECT_EQ(keys(TSysfield_ByCreateNextPage(store, "CEMOCC", "UDA7", 10,
+                                            "TABLENAME = 'CEMOCC' and %s", "")),
             (Lines{"CEMOCC.UDA8", "CEMOCC.UDD1", "CEMOCC.UDD2", "CEMOCC.UDD3", "CEMOCC.UDD4",
                    "CEMOCC.UDD5", "CEMOCC.UDD6", "CEMOCC.UDD7", "CEMOCC.UDD8", "CEMOCC.UDN1"}));
 }
 
 TEST_F(SysfieldTablesStoreTest, NewRowsFailValidateOnEveryBlankTextAndSystableHasNoStamp) {
   TStorage& store = OpenStore();
-  TCustomSysfield* field = store.SysfieldCache()->Add();
+  TCustomSysfield* field = SysfieldCache(store)->Add();
   EXPECT_EQ(field->GetFieldlength(), 0);
   EXPECT_EQ(field->GetFieldscale(), 0);
   EXPECT_EQ(field->GetLastedituser(), "SYSDBA");
@@ -157,20 +160,20 @@ TEST_F(SysfieldTablesStoreTest, NewRowsFailValidateOnEveryBlankTextAndSystableHa
             BlankLines({"Tablename", "Fieldname", "Fieldalias", "Fieldtype", "Fieldentryrule",
                         "Selectable", "Searchable", "Sortable", "Nullable", "System"}));
 
-  TCustomSystable* table = store.SystableCache()->Add();
+  TCustomSystable* table = SystableCache(store)->Add();
   EXPECT_EQ(kSystableTable.columns.size(), 2u);
   EXPECT_EQ(ValidateLines(*table), BlankLines({"Tablename", "Tablealias"}));
 
-  TCustomSysfval* value = store.SysfvalCache()->Add();
+  TCustomSysfval* value = SysfvalCache(store)->Add();
   EXPECT_EQ(ValidateLines(*value), BlankLines({"Tablename", "Fieldname", "Fieldvalue"}));
 }
 
 TEST_F(SysfieldTablesStoreTest, InsertsListEveryColumnWithItsLiteral) {
   TStorage& store = OpenStore();
-  TCustomSystable* table = store.SystableCache()->Add();
+  TCustomSystable* table = SystableCache(store)->Add();
   table->SetTablename("CEMMAP");
   table->SetTablealias("Maps");
-  TCustomSysfield* field = store.SysfieldCache()->Add();
+  TCustomSysfield* field = SysfieldCache(store)->Add();
   field->SetTablename("CEMMAP");
   field->SetFieldname("UDN1");
   field->SetFieldalias("Sheet");
@@ -198,18 +201,18 @@ TEST_F(SysfieldTablesStoreTest, DialogSaveRewritesTheValueListAndTheDefinitionAl
       "insert into SYSFVAL (TABLENAME, FIELDNAME, FIELDVALUE) values ('CEMPLOT', 'UDA1', 'Red');"
       "insert into SYSFVAL (TABLENAME, FIELDNAME, FIELDVALUE) values ('CEMPLOT', 'UDA1', 'Blue');");
   TStorage& store = OpenStore();
-  TCustomSysfield* field = store.TCustomSysfield_ByPK("CEMPLOT", "UDA1");
+  TCustomSysfield* field = TCustomSysfield_ByPK(store, "CEMPLOT", "UDA1");
   ASSERT_NE(field, nullptr);
   field->SetFieldalias("Colour");
   field->SetFieldentryrule("O");
   // An unrelated pending change stays out of the partial save.
-  store.SystableCache()->Add()->SetTablename("CEMMAP");
+  SystableCache(store)->Add()->SetTablename("CEMMAP");
 
-  TSysfval* values = store.TSysfval_ByTablenameFieldnameFK("CEMPLOT", "UDA1");
+  TSysfval* values = TSysfval_ByTablenameFieldnameFK(store, "CEMPLOT", "UDA1");
   ASSERT_EQ(values->Count(), 2);
-  for (int i = 0; i < values->Count(); ++i) store.SysfvalCache()->DeletePK(values->GetItem(i));
+  for (int i = 0; i < values->Count(); ++i) SysfvalCache(store)->DeletePK(values->GetItem(i));
   for (const char* text : {"Red", "Green"}) {
-    TCustomSysfval* row = store.SysfvalCache()->Add();
+    TCustomSysfval* row = SysfvalCache(store)->Add();
     row->SetTablename("CEMPLOT");
     row->SetFieldname("UDA1");
     row->SetFieldvalue(text);
@@ -240,9 +243,9 @@ TEST_F(SysfieldTablesStoreTest, DialogSaveRewritesTheValueListAndTheDefinitionAl
   EXPECT_EQ(Committed("select FIELDALIAS || FIELDENTRYRULE from SYSFIELD "
                       "where TABLENAME = 'CEMPLOT' and FIELDNAME = 'UDA1'"),
             Lines{"ColourO"});
-  EXPECT_EQ(store.SysfieldCache()->Count(), 0);
-  EXPECT_EQ(store.SysfvalCache()->Count(), 0);
-  EXPECT_EQ(store.SystableCache()->Count(), 1) << "not part of the partial save";
+  EXPECT_EQ(SysfieldCache(store)->Count(), 0);
+  EXPECT_EQ(SysfvalCache(store)->Count(), 0);
+  EXPECT_EQ(SystableCache(store)->Count(), 1) << "not part of the partial save";
 }
 
 TEST_F(SysfieldTablesStoreTest, ChangedValueUpdatesTheRowFoundByItsOldText) {
@@ -250,11 +253,11 @@ TEST_F(SysfieldTablesStoreTest, ChangedValueUpdatesTheRowFoundByItsOldText) {
       "insert into SYSFVAL (TABLENAME, FIELDNAME, FIELDVALUE) values ('CEMPLOT', 'UDA1', "
       "'O''Hara');");
   TStorage& store = OpenStore();
-  TCustomSysfval* value = store.TCustomSysfval_ByPK("CEMPLOT", "UDA1", "O'Hara");
+  TCustomSysfval* value = TCustomSysfval_ByPK(store, "CEMPLOT", "UDA1", "O'Hara");
   ASSERT_NE(value, nullptr);
-  EXPECT_FALSE(store.HasChanged(value));
+  EXPECT_FALSE(HasChanged(store, value));
   value->SetFieldvalue("Crimson");
-  EXPECT_TRUE(store.HasChanged(value));
+  EXPECT_TRUE(HasChanged(store, value));
   TakeStatements();
   store.ApplyUpdates();
 

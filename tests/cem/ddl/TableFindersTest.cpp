@@ -10,8 +10,12 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/CemdeedModels.h"
+#include "cem/ddl/CemdeedStore.h"
+#include "cem/ddl/CemoccStore.h"
 #include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/CemplotStore.h"
 #include "cem/ddl/FinderTestStore.h"
+#include "cem/ddl/QvOccupantLinksStore.h"
 #include "cem/ddl/TableMutator.h"
 #include "commons/ibx/IBErrors.h"
 #include "commons/utils/ZinDebug.h"
@@ -337,10 +341,10 @@ class TableFindersStoreTest : public testsupport::DatabaseTest {
 };
 
 TEST_F(TableFindersStoreTest, FindersSendTheirTablesTexts) {
-  const TCemoccFinders occ(store_, store_, store_.CemoccEntryClass());
-  const TCemplotFinders plot(store_, store_, store_.CemplotEntryClass());
-  const TCemdeedFinders deed(store_, store_, store_.CemdeedEntryClass());
-  const TQvOccupantLinksFinders links(store_, store_, store_.QvOccupantLinkClass());
+  const TCemoccFinders occ(store_, store_, CemoccEntryClass(store_));
+  const TCemplotFinders plot(store_, store_, CemplotEntryClass(store_));
+  const TCemdeedFinders deed(store_, store_, CemdeedEntryClass(store_));
+  const TQvOccupantLinksFinders links(store_, store_, QvOccupantLinkClass(store_));
   struct Case {
     const char* name;
     std::function<void()> run;
@@ -405,8 +409,8 @@ TEST_F(TableFindersStoreTest, FindersSendTheirTablesTexts) {
 }
 
 TEST_F(TableFindersStoreTest, GraveAndDeedFindersSelectTheirRows) {
-  const TCemplotFinders plot(store_, store_, store_.CemplotEntryClass());
-  const TCemdeedFinders deed(store_, store_, store_.CemdeedEntryClass());
+  const TCemplotFinders plot(store_, store_, CemplotEntryClass(store_));
+  const TCemdeedFinders deed(store_, store_, CemdeedEntryClass(store_));
   EXPECT_EQ(plot.TCemplot_ByCodeDeednbrFK("A", "12")->Count(), 3);
   EXPECT_EQ(plot.TCemplot_FilterByCodeOccIDNbr("A", 7)->Count(), 2);
   TCemdeed* by_certificate = deed.TCemdeed_FilterByCodeCertificateNbr("A", "ab-1");
@@ -421,27 +425,27 @@ TEST_F(TableFindersStoreTest, GraveAndDeedFindersSelectTheirRows) {
 // The web export reads the deeds of graves through a join: one item per
 // joined grave, every item sharing the one cached deed row.
 TEST_F(TableFindersStoreTest, DeedsThroughTheJoinWithTheGravesShareOneRow) {
-  const TCemdeedFinders deed(store_, store_, store_.CemdeedEntryClass());
+  const TCemdeedFinders deed(store_, store_, CemdeedEntryClass(store_));
   TCemdeed* deeds = deed.TCemdeed_ByCreateSQL(
       "from cemplot INNER JOIN CEMDEED ON (CEMPLOT.CODE = CEMDEED.DEEDCEMCODE) AND "
       "(CEMPLOT.DEEDNBR = CEMDEED.DEEDNBR) where CEMPLOT.LEVEL2 = '001'");
   ASSERT_EQ(deeds->Count(), 3);
-  EXPECT_EQ(store_.CemdeedCache()->Count(), 1);
-  EXPECT_EQ(store_.CemdeedOldCache()->Count(), 1);
-  EXPECT_FALSE(deed.HasChanged(store_.CemdeedCache()->GetItem(0)));
+  EXPECT_EQ(CemdeedCache(store_)->Count(), 1);
+  EXPECT_EQ(CemdeedOldCache(store_)->Count(), 1);
+  EXPECT_FALSE(deed.HasChanged(CemdeedCache(store_)->GetItem(0)));
   deeds->GetItem(0)->SetNotes("transferred");
-  EXPECT_TRUE(deed.HasChanged(store_.CemdeedCache()->GetItem(0)));
+  EXPECT_TRUE(deed.HasChanged(CemdeedCache(store_)->GetItem(0)));
   for (int i = 0; i < deeds->Count(); ++i) {
     EXPECT_EQ(deeds->GetItem(i)->GetDeednbr(), "12");
     EXPECT_EQ(deeds->GetItem(i)->GetNotes(), "transferred");
   }
-  EXPECT_EQ(store_.CemdeedCache()->GetItem(0)->GetNotes(), "transferred");
+  EXPECT_EQ(CemdeedCache(store_)->GetItem(0)->GetNotes(), "transferred");
 }
 
 // The last-edit filters compare with midnight of the given day, whatever its time.
 TEST_F(TableFindersStoreTest, LastEditFiltersStartAtMidnightOfTheDay) {
-  const TCemdeedFinders deed(store_, store_, store_.CemdeedEntryClass());
-  const TCemplotFinders plot(store_, store_, store_.CemplotEntryClass());
+  const TCemdeedFinders deed(store_, store_, CemdeedEntryClass(store_));
+  const TCemplotFinders plot(store_, store_, CemplotEntryClass(store_));
   const rtl::TDateTime late_today = rtl::Date() + 0.999;
   EXPECT_EQ(deed.TCemdeed_CemDeedFilterByLastEditDate(late_today)->Count(), 2);
   EXPECT_EQ(plot.TCemplot_CemplotFilterByLastEditDate(late_today)->Count(), 4);
@@ -451,7 +455,7 @@ TEST_F(TableFindersStoreTest, LastEditFiltersStartAtMidnightOfTheDay) {
 // The grave's three nullable columns read as their sentinels and go back as
 // null; an empty text is a value, written as two quotes.
 TEST_F(TableFindersStoreTest, GraveNullsReadAsSentinelsAndAreWrittenAsNull) {
-  const TCemplotFinders plot(store_, store_, store_.CemplotEntryClass());
+  const TCemplotFinders plot(store_, store_, CemplotEntryClass(store_));
   TCustomCemplot* grave = plot.TCustomCemplot_ByPK("S", "001", "001", "0", "0");
   ASSERT_NE(grave, nullptr);
   EXPECT_EQ(grave->GetPlotId(), NullInteger);
@@ -459,7 +463,7 @@ TEST_F(TableFindersStoreTest, GraveNullsReadAsSentinelsAndAreWrittenAsNull) {
   EXPECT_EQ(grave->GetLatitude(), NullString);
   const auto* mutator = dynamic_cast<const TableMutator*>(store_.Mutator(kCemplotTable));
   ASSERT_NE(mutator, nullptr);
-  const TableModel* twin = store_.CemplotOldCache()->FindItemID(grave->DoppelGangerID());
+  const TableModel* twin = CemplotOldCache(store_)->FindItemID(grave->DoppelGangerID());
   ASSERT_NE(twin, nullptr);
   EXPECT_EQ(mutator->BuildUpdateSQL(*twin, *grave), "");
   grave->SetLongitude("");
@@ -467,7 +471,7 @@ TEST_F(TableFindersStoreTest, GraveNullsReadAsSentinelsAndAreWrittenAsNull) {
             "update CEMPLOT    set LONGITUDE = ''  where  LEVEL1 = 'S' and LEVEL2 = '001' and "
             "LEVEL3 = '001' and LEVEL4 = '0' and LEVEL5 = '0' and LONGITUDE is null");
 
-  const std::string insert = mutator->BuildInsertSQL(*store_.CemplotCache()->Add());
+  const std::string insert = mutator->BuildInsertSQL(*CemplotCache(store_)->Add());
   EXPECT_NE(insert.find(",null,null,null,"), std::string::npos) << insert;
 }
 

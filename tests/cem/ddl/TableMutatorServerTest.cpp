@@ -13,6 +13,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemoccModels.h"
+#include "cem/ddl/CemoccStore.h"
 #include "cem/ddl/UpdateConflict.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBSQL.h"
@@ -50,11 +51,11 @@ class ConflictChild : public ::testing::Test {
   void TestBody() override {
     const std::string action = getenv(kChildAction);
     std::unique_ptr<TStorage> store = OpenStore(getenv(kChildDatabase), "ANN");
-    TCustomCemocc* occupant = store->TCustomCemocc_ByPK("A", 7, 2);
+    TCustomCemocc* occupant = TCustomCemocc_ByPK(*store, "A", 7, 2);
     ASSERT_NE(occupant, nullptr);
     if (action == "delete") {
-      ASSERT_EQ(store->CemoccCache()->Count(), 1);
-      store->CemoccCache()->Delete(0);
+      ASSERT_EQ(CemoccCache(*store)->Count(), 1);
+      CemoccCache(*store)->Delete(0);
     } else {
       occupant->SetOcclname("Annesley");
     }
@@ -143,8 +144,8 @@ class TableMutatorServerTest : public ::testing::Test {
 
 TEST_F(TableMutatorServerTest, EditOfAnOccupantAnotherUserDeletedIsRefusedAndNothingIsSaved) {
   // The occupant saved without a conflict is written first.
-  TCustomCemocc* other = bob_->TCustomCemocc_ByPK("A", 8, 0);
-  TCustomCemocc* occupant = bob_->TCustomCemocc_ByPK("A", 7, 2);
+  TCustomCemocc* other = TCustomCemocc_ByPK(*bob_, "A", 8, 0);
+  TCustomCemocc* occupant = TCustomCemocc_ByPK(*bob_, "A", 7, 2);
   ASSERT_NE(other, nullptr);
   ASSERT_NE(occupant, nullptr);
   other->SetOcclname("Green");
@@ -160,7 +161,7 @@ TEST_F(TableMutatorServerTest, EditOfAnOccupantAnotherUserDeletedIsRefusedAndNot
 }
 
 TEST_F(TableMutatorServerTest, SecondSaveOfAnOccupantIsRefusedNamingWhoChangedItAndWhen) {
-  TCustomCemocc* occupant = bob_->TCustomCemocc_ByPK("A", 7, 2);
+  TCustomCemocc* occupant = TCustomCemocc_ByPK(*bob_, "A", 7, 2);
   ASSERT_NE(occupant, nullptr);
   occupant->SetOcclname("Smith");
   ASSERT_TRUE(SecondUserSaves("edit"));
@@ -186,7 +187,7 @@ TEST_F(TableMutatorServerTest, SecondSaveOfAnOccupantIsRefusedNamingWhoChangedIt
 
   // Opened again, BOB's edit saves.
   bob_->CancelUpdates();
-  occupant = bob_->TCustomCemocc_ByPK("A", 7, 2);
+  occupant = TCustomCemocc_ByPK(*bob_, "A", 7, 2);
   ASSERT_NE(occupant, nullptr);
   occupant->SetOcclname("Smith");
   EXPECT_FALSE(BobSaves().has_value());

@@ -13,8 +13,10 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/CemoccModels.h"
+#include "cem/ddl/CemoccStore.h"
 #include "cem/ddl/ICemStoreHooks.h"
 #include "cem/ddl/QvOccupantLinksModels.h"
+#include "cem/ddl/QvOccupantLinksStore.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "cem/ddl/UpdateConflict.h"
 #include "commons/ibx/IBDatabase.h"
@@ -53,8 +55,8 @@ class TableMutatorTest : public TracingStoreTest {
         "insert into QV_OCCUPANT_LINKS (LINK_ID, LINK_CAPTION, LINK_URL, OCCCEMCODE, OCCIDNBR, "
         "OCCLEVEL, LASTEDITUSER) values (6, 'Obituary', 'http://a/6', 'A', 7, 2, 'SYSDBA');");
     OpenStore();
-    pristine_ = store_->QvOccupantLinksOldCache();
-    working_ = store_->QvOccupantLinksCache();
+    pristine_ = QvOccupantLinksOldCache(*store_);
+    working_ = QvOccupantLinksCache(*store_);
     mutator_ =
         std::make_unique<TableMutator>(store_.get(), kQvOccupantLinksTable, pristine_, working_);
   }
@@ -431,8 +433,8 @@ class TableMutatorOccupantTest : public TableMutatorTest {
  protected:
   void SetUp() override {
     TableMutatorTest::SetUp();
-    occupants_ = std::make_unique<TableMutator>(store_.get(), kCemoccTable,
-                                                store_->CemoccOldCache(), store_->CemoccCache());
+    occupants_ = std::make_unique<TableMutator>(store_.get(), kCemoccTable, CemoccOldCache(*store_),
+                                                CemoccCache(*store_));
   }
   void TearDown() override {
     occupants_.reset();
@@ -440,7 +442,7 @@ class TableMutatorOccupantTest : public TableMutatorTest {
   }
 
   TCustomCemocc* NewOccupant(const std::string& code, std::int32_t number, std::int32_t level) {
-    TCustomCemocc* row = ItemAs<TCustomCemocc>(store_->CemoccCache()->Add());
+    TCustomCemocc* row = ItemAs<TCustomCemocc>(CemoccCache(*store_)->Add());
     row->SetOcccemcode(code);
     row->SetOccidnbr(number);
     row->SetOcclevel(level);
@@ -452,7 +454,7 @@ class TableMutatorOccupantTest : public TableMutatorTest {
   TCustomCemocc* ReadOccupant() {
     TCustomCemocc* row = NewOccupant("A", 7, 2);
     SaveOccupants();
-    TableModel* twin = store_->CemoccOldCache()->Add();
+    TableModel* twin = CemoccOldCache(*store_)->Add();
     twin->Clone(row);
     twin->SetSyncKeyId(row->SyncKeyId());
     twin->SetDoppelGangerID(row->ID());
@@ -488,7 +490,7 @@ TEST_F(TableMutatorOccupantTest, ChangedLastNameIsTheOnlyAssignment) {
 
 TEST_F(TableMutatorOccupantTest, DeletedOccupantIsDeletedByItsKey) {
   TCustomCemocc* row = ReadOccupant();
-  store_->CemoccCache()->Delete(row->Index());
+  CemoccCache(*store_)->Delete(row->Index());
   SaveOccupants();
   ASSERT_EQ(statements_.size(), 1u);
   EXPECT_EQ(statements_[0],
@@ -506,7 +508,7 @@ TEST_F(TableMutatorOccupantTest, IntermentToAndFromTheNullSentinel) {
   EXPECT_EQ(OccupantColumn("INTERMENT"), "12");
 
   // The row as now stored becomes the twin again.
-  store_->CemoccOldCache()->GetItem(0)->Clone(row);
+  CemoccOldCache(*store_)->GetItem(0)->Clone(row);
   statements_.clear();
   row->SetInterment(NullString);
   SaveOccupants();
@@ -543,7 +545,7 @@ TEST_F(TableMutatorOccupantTest, LongRelativesMemoIsWrittenThroughAParameter) {
   EXPECT_TRUE(OccupantColumn("RELATIVES") == memo);
 
   // An update of the memo alone binds it too.
-  TableModel* twin = store_->CemoccOldCache()->Add();
+  TableModel* twin = CemoccOldCache(*store_)->Add();
   twin->Clone(row);
   twin->SetDoppelGangerID(row->ID());
   row->SetDoppelGangerID(twin->ID());

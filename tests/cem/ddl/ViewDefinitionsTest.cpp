@@ -8,15 +8,24 @@
 
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/CemcfWithGisMapModels.h"
+#include "cem/ddl/CemcfWithGisMapStore.h"
 #include "cem/ddl/CemplotWithGeoidModels.h"
+#include "cem/ddl/CemplotWithGeoidStore.h"
 #include "cem/ddl/CemplotWithMapjoinsModels.h"
+#include "cem/ddl/CemplotWithMapjoinsStore.h"
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvListCemcfModels.h"
+#include "cem/ddl/QvListCemcfStore.h"
 #include "cem/ddl/QvListCemoccModels.h"
+#include "cem/ddl/QvListCemoccStore.h"
 #include "cem/ddl/QvListCemplotLevelDescrsModels.h"
+#include "cem/ddl/QvListCemplotLevelDescrsStore.h"
 #include "cem/ddl/QvListCemplotModels.h"
+#include "cem/ddl/QvListCemplotStore.h"
 #include "cem/ddl/QvListQvContactsModels.h"
+#include "cem/ddl/QvListQvContactsStore.h"
 #include "cem/ddl/QvMapCemeteryJoinLayersModels.h"
+#include "cem/ddl/QvMapCemeteryJoinLayersStore.h"
 #include "cem/ddl/StoreDatabaseTest.h"
 #include "commons/ddl/ZinDaoDomains.h"
 
@@ -44,9 +53,9 @@ constexpr const char* kGraveOnTwoLayers =
 TEST_F(ViewDefinitionsTest, PlotViewsGiveOneRowPerGraveAndReadNullDatesTheirOwnWay) {
   Database().RunSql(kGraveOnTwoLayers);
   OpenStore();
-  TCemplotWithGeoidFinders geoid(*store_, *store_->CemplotWithGeoidEntryClass());
+  TCemplotWithGeoidFinders geoid(*store_, *CemplotWithGeoidEntryClass(*store_));
 
-  TCemplotWithMapjoins* joined = store_->TCemplotWithMapjoins_ByCreateAll();
+  TCemplotWithMapjoins* joined = TCemplotWithMapjoins_ByCreateAll(*store_);
   ASSERT_EQ(joined->Count(), 1);
   const TCustomCemplotWithMapjoin* row = joined->GetItem(0);
   EXPECT_EQ(row->GetUdd1(), 0.0);
@@ -74,7 +83,7 @@ TEST_F(ViewDefinitionsTest, AGraveWithoutMapLinksHasEmptyMapColumns) {
       "('C1', 'B', '0000000000001', '0000000000000', '0000000000000', '0000000000000', "
       "'2020-05-17');");
   OpenStore();
-  TCemplotWithMapjoinsFinders mapjoins(*store_, *store_->CemplotWithMapjoinClass());
+  TCemplotWithMapjoinsFinders mapjoins(*store_, *CemplotWithMapjoinClass(*store_));
   TCemplotWithMapjoins* rows = mapjoins.TCemplotWithMapjoins_ByCreateAll();
   ASSERT_EQ(rows->Count(), 1);
   EXPECT_EQ(rows->GetItem(0)->GetGeoid(), 0);
@@ -97,7 +106,7 @@ TEST_F(ViewDefinitionsTest, GraveListTakesNamesAndCountsFromTheirTables) {
       "insert into QV_NOTES (QV_NOTE_ID, PLOT_ID, ALERT_YN) values (1, 7, 'y');"
       "insert into QV_NOTES (QV_NOTE_ID, PLOT_ID, ALERT_YN) values (2, 7, 'n');");
   OpenStore();
-  TQvListCemplotFinders graves(*store_, *store_->QvListCemplotEntryClass());
+  TQvListCemplotFinders graves(*store_, *QvListCemplotEntryClass(*store_));
   TQvListCemplot* list = graves.TQvListCemplot_ByCreateFirstPage(10, "", "");
   ASSERT_EQ(list->Count(), 1);
   const TCustomQvListCemplot* row = list->GetItem(0);
@@ -125,7 +134,7 @@ TEST_F(ViewDefinitionsTest, ContactListJoinsCertificatesRolesAndAlerts) {
       "insert into QV_CONTACT_ROLES (CONTACT_ROLE_ID, CONTACT_ID, ROLE_ID) values (1, 4, 9);"
       "insert into QV_NOTES (QV_NOTE_ID, CONTACT_ID, ALERT_YN) values (1, 4, 'y');");
   OpenStore();
-  TQvListQvContactsFinders contacts(*store_, *store_->QvListQvContactClass());
+  TQvListQvContactsFinders contacts(*store_, *QvListQvContactClass(*store_));
   TQvListQvContacts* list =
       contacts.TQvListQvContacts_ByCreateFirstPage(2147483647, "Contact_ID = 4", "");
   ASSERT_EQ(list->Count(), 1);
@@ -146,7 +155,7 @@ TEST_F(ViewDefinitionsTest, OccupantListNamesTheCodedValues) {
       "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, BURIALTYPECODE, OCCUPANT_ID) "
       "values ('C1', 5, 1, 'McKay', 4, 8);");
   OpenStore();
-  TQvListCemoccFinders occupants(*store_, *store_->QvListCemoccEntryClass());
+  TQvListCemoccFinders occupants(*store_, *QvListCemoccEntryClass(*store_));
   TQvListCemocc* list =
       occupants.TQvListCemocc_ByCreateFirstPage(2147483647, "Occupant_ID = 8", "");
   ASSERT_EQ(list->Count(), 1);
@@ -169,19 +178,19 @@ TEST_F(ViewDefinitionsTest, SetupAndMapViewsReadTheirTables) {
       "insert into QV_MAP_CEMETERY_LAYERS (QV_MAP_CEMETERY_LAYER_ID, QV_MAP_LAYER_ID, CEMCF_CODE, "
       "LAYER_ORDER) values (10, 1, 'C1', 2);");
   OpenStore();
-  TQvListCemplotLevelDescrsFinders descriptions(*store_, *store_->QvListCemplotLevelDescrClass());
+  TQvListCemplotLevelDescrsFinders descriptions(*store_, *QvListCemplotLevelDescrClass(*store_));
   TQvListCemplotLevelDescrs* descrs =
       descriptions.TQvListCemplotLevelDescrs_ByCreateFirstPage(10, "", "");
   ASSERT_EQ(descrs->Count(), 1);
   EXPECT_EQ(descrs->GetItem(0)->GetName(), "North");
   EXPECT_EQ(descrs->GetItem(0)->GetLevelDescr(), "Lot");
 
-  TCemcfWithGisMapFinders cemeteries(*store_, *store_->CemcfWithGisMapEntryClass());
+  TCemcfWithGisMapFinders cemeteries(*store_, *CemcfWithGisMapEntryClass(*store_));
   ASSERT_NE(cemeteries.TCemcfWithGisMap_ByPK("C1"), nullptr);
   EXPECT_EQ(cemeteries.TCemcfWithGisMap_ByPK("C1")->GetLevel1name(), "Section");
   EXPECT_EQ(cemeteries.TCemcfWithGisMap_ByPK("C2"), nullptr);
 
-  TQvMapCemeteryJoinLayersFinders layers(*store_, *store_->QvMapCemeteryJoinLayerClass());
+  TQvMapCemeteryJoinLayersFinders layers(*store_, *QvMapCemeteryJoinLayerClass(*store_));
   TQvMapCemeteryJoinLayers* joined =
       layers.TQvMapCemeteryJoinLayers_ByCreateFirstPage(1, "QV_MAP_CEMETERY_LAYER_ID=10", "");
   ASSERT_EQ(joined->Count(), 1);
@@ -191,7 +200,7 @@ TEST_F(ViewDefinitionsTest, SetupAndMapViewsReadTheirTables) {
                 ->Count(),
             0);
 
-  TQvListCemcfFinders list(*store_, *store_->QvListCemcfEntryClass());
+  TQvListCemcfFinders list(*store_, *QvListCemcfEntryClass(*store_));
   TQvListCemcf* rows = list.TQvListCemcf_ByCreateFirstPage(10, "", "");
   ASSERT_EQ(rows->Count(), 1);
   EXPECT_EQ(rows->GetItem(0)->GetNameUpper(), "NORTH");

@@ -8,9 +8,12 @@
 
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/CemoccWithAlertsModels.h"
+#include "cem/ddl/CemoccWithAlertsStore.h"
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/QvListCemplotModels.h"
+#include "cem/ddl/QvListCemplotStore.h"
 #include "cem/ddl/QvListQvContactsModels.h"
+#include "cem/ddl/QvListQvContactsStore.h"
 #include "cem/ddl/StoreDatabaseTest.h"
 #include "commons/utils/ZinDebug.h"
 #include "rtl/Exceptions.h"
@@ -63,10 +66,10 @@ class ViewFindersTest : public StoreDatabaseTest {
   }
 
   TQvListCemplotFinders Graves() {
-    return TQvListCemplotFinders(*store_, *store_->QvListCemplotEntryClass());
+    return TQvListCemplotFinders(*store_, *QvListCemplotEntryClass(*store_));
   }
   TQvListQvContactsFinders Contacts() {
-    return TQvListQvContactsFinders(*store_, *store_->QvListQvContactClass());
+    return TQvListQvContactsFinders(*store_, *QvListQvContactClass(*store_));
   }
 
   // Level 1 and level 2 of each row, as "A/0001".
@@ -98,7 +101,7 @@ TEST_F(ViewFindersTest, NextPageOfContactsSendsExactlyItsFiveLines) {
   OpenStore();
   TQvListQvContacts* page = nullptr;
   const Lines sent =
-      Sent([&] { page = store_->TQvListQvContacts_ByCreateNextPage(1234, 50, "", ""); });
+      Sent([&] { page = TQvListQvContacts_ByCreateNextPage(*store_, 1234, 50, "", ""); });
 
   EXPECT_EQ(sent, Lines{"       select first 50 *\r\n"
                         "         from QV_LIST_QV_CONTACTS\r\n"
@@ -172,7 +175,7 @@ TEST_F(ViewFindersTest, PagesWalkTheListInTheCallersOrder) {
 TEST_F(ViewFindersTest, ResultsAreNewListsOfTheEntryClassOwnedByTheStore) {
   LoadGravesAndContacts();
   OpenStore();
-  store_->SetQvListCemplotEntryClass(&TMarkedGraveRow::StaticClassInfo());
+  SetQvListCemplotEntryClass(*store_, &TMarkedGraveRow::StaticClassInfo());
   const int before = store_->ResultCount();
   TQvListCemplot* first = Graves().TQvListCemplot_ByCreateFirstPage(2147483647, "Plot_ID = 4", "");
   TQvListCemplot* again = Graves().TQvListCemplot_ByCreateFirstPage(2147483647, "Plot_ID = 4", "");
@@ -206,10 +209,10 @@ TEST_F(ViewFindersTest, ByPKAnswersTheFirstRowOfTheKeyOrNothing) {
       "insert into QV_NOTES (QV_NOTE_ID, OCCUPANT_ID, ALERT_YN) values (2, 31, 'y');"
       "insert into QV_NOTES (QV_NOTE_ID, OCCUPANT_ID, ALERT_YN) values (3, 31, 'n');");
   OpenStore();
-  TCemoccWithAlertsFinders occupants(*store_, *store_->CemoccWithAlertClass());
+  TCemoccWithAlertsFinders occupants(*store_, *CemoccWithAlertClass(*store_));
 
   TCustomCemoccWithAlert* found = nullptr;
-  const Lines sent = Sent([&] { found = store_->TCemoccWithAlerts_ByPK("O'K", 7, 1); });
+  const Lines sent = Sent([&] { found = TCemoccWithAlerts_ByPK(*store_, "O'K", 7, 1); });
   EXPECT_EQ(sent, Lines{"select *\r\n  from CEMOCC_WITH_ALERTS\r\n where OCCCEMCODE = 'O''K'\r\n"
                         "   and OCCIDNBR = 7\r\n   and OCCLEVEL = 1\r\n"});
   ASSERT_NE(found, nullptr);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cem/ddl/CemplotStore.h"
 #include "cem/ostrellas/FakeOstrellasService.h"
 #include "cem/ostrellas/QvOstrellasUtils.h"
 #include "cem/rules/RulesTestSupport.h"
@@ -43,7 +44,8 @@ class OstrellasStoreTest : public cem::RulesStoreTest {
  protected:
   void SetUp() override {
     RulesStoreTest::SetUp();
-    previous_arguments_ = cem::TQvOstrellasUtils::SetArgumentsForTesting(std::vector<std::string>{"program"});
+    previous_arguments_ =
+        cem::TQvOstrellasUtils::SetArgumentsForTesting(std::vector<std::string>{"program"});
     previous_delay_ = cem::TQvOstrellasUtils::SetReconnectDelayMs(1);
   }
   void TearDown() override {
@@ -61,9 +63,12 @@ class OstrellasStoreTest : public cem::RulesStoreTest {
     cem::TQvOstrellasUtils::SetArgumentsForTesting(std::move(arguments));
   }
   cem::TCustomCemplot* Grave(const std::string& level4) {
-    return Store().TCustomCemplot_ByPK("Oak Hill", "0000000000001", "0000000000002", level4, "0000000000000");
+    return TCustomCemplot_ByPK(Store(), "Oak Hill", "0000000000001", "0000000000002", level4,
+                               "0000000000000");
   }
-  cem::TCEMoc* Occupant(int id_nbr = 1, int level = 1) { return cem::TCEMoc::FindByPK("OAK", id_nbr, level); }
+  cem::TCEMoc* Occupant(int id_nbr = 1, int level = 1) {
+    return cem::TCEMoc::FindByPK("OAK", id_nbr, level);
+  }
 
   FakeOstrellasService service_;
 

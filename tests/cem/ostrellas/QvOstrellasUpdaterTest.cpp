@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cem/ddl/CemoccStore.h"
+#include "cem/ddl/CemplotStore.h"
 #include "cem/ostrellas/OstrellasTestSupport.h"
 
 namespace {
@@ -46,11 +48,11 @@ TEST_F(QvOstrellasUpdater, TheHookCallsTheHandlerItFoundAndPutsItBack) {
 TEST_F(QvOstrellasUpdater, NewOccupantsAreSentAndWrittenWithTheirIdAndPageButNewGravesAreNot) {
   cem::TStorage& store = Open();
   TQvOstrellasUpdater hook(store);
-  cem::TCustomCemplot* grave = store.CemplotCache()->Add();
+  cem::TCustomCemplot* grave = CemplotCache(store)->Add();
   grave->SetCode("OAK");
   grave->SetLevel1("Oak Hill");
   grave->SetLevel2("0000000000009");
-  cem::TCustomCemocc* occupant = store.CemoccCache()->Add();
+  cem::TCustomCemocc* occupant = CemoccCache(store)->Add();
   occupant->SetOcccemcode("OAK");
   occupant->SetOccidnbr(1);
   occupant->SetOcclevel(2);
@@ -118,7 +120,7 @@ TEST_F(QvOstrellasUpdater,
   TQvOstrellasUpdater hook(store);
   cem::TCEMoc* green = cem::TCEMoc::FindByPK("ELM", 5, 1);
   ASSERT_NE(green, nullptr);
-  store.CemoccCache()->DeletePK(green);
+  CemoccCache(store)->DeletePK(green);
   store.ApplyUpdates();
   EXPECT_TRUE(service_.Requests().empty());
   EXPECT_TRUE(Committed("select OCCLNAME from CEMOCC where OCCCEMCODE = 'ELM'").empty());
@@ -133,7 +135,7 @@ TEST_F(QvOstrellasUpdater,
 TEST_F(QvOstrellasUpdater, ADeletedOccupantOfAPublishedCemeteryIsDeletedAtTheService) {
   cem::TStorage& store = Open("update CEMOCC set OCCUPANT_ID = 55;");
   TQvOstrellasUpdater hook(store);
-  store.CemoccCache()->DeletePK(Occupant());
+  CemoccCache(store)->DeletePK(Occupant());
   store.ApplyUpdates();
   const auto requests = service_.Requests();
   ASSERT_EQ(requests.size(), 1u);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cem/ddl/CemplotStore.h"
 #include "cem/ostrellas/OstrellasTestSupport.h"
 #include "commons/utils/ZinDebug.h"
 
@@ -185,8 +186,8 @@ insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME) values ('OAK', 9, 
   });
   TQvOstrellasUtils utils(false);
   TQvOstrellasUtils::SyncGrave(
-      *Store().TCustomCemplot_ByPK("Elm Park", "0000000000001", "0000000000001", "0000000000000",
-                                   "0000000000000"),
+      *TCustomCemplot_ByPK(Store(), "Elm Park", "0000000000001", "0000000000001", "0000000000000",
+                           "0000000000000"),
       nullptr);
   utils.SyncOccupant(cem::TCEMoc::FindByPK("ELM", 5, 1), nullptr);
   utils.SyncOccupant(Occupant(9, 1), nullptr);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "cem/ddl/CemsbrchStore.h"
 #include "cem/ddl/UserOnlyStoreTest.h"
 #include "cem/rules/RulesTestSupport.h"
 
@@ -123,7 +124,7 @@ TEST_F(CEMCodeTableBusinessRulesStoreTest,
 
 TEST_F(CEMCodeTableBusinessRulesStoreTest, NewCodeRowRoundTripsThroughTheStore) {
   TStorage& store = OpenStore();
-  auto* branch = static_cast<TCEMSBrh*>(store.CemsbrchCache()->Add());
+  auto* branch = static_cast<TCEMSBrh*>(CemsbrchCache(store)->Add());
   branch->SetServicebranchcode(5);
   branch->SetServicebranchname("Navy");
   branch->SetServiceBranchDescriptionStr("");

@@ -14,6 +14,7 @@
 #include "cem/ddl/QvContactRolesModels.h"
 #include "cem/ddl/QvContactServiceItemsModels.h"
 #include "cem/ddl/QvContactsContactsModels.h"
+#include "cem/ddl/QvContactsStore.h"
 #include "cem/ddl/QvNotesModels.h"
 #include "cem/ddl/QvRolesModels.h"
 #include "cem/ddl/UserOnlyStoreTest.h"
@@ -132,7 +133,7 @@ class CEMContactBusinessRulesStoreTest : public RulesStoreTest {
     RulesStoreTest::TearDown();
   }
   TCEMContact& AddContact(std::int32_t id, const char* first, const char* last) {
-    auto* contact = static_cast<TCEMContact*>(Store().QvContactsCache()->Add());
+    auto* contact = static_cast<TCEMContact*>(QvContactsCache(Store())->Add());
     contact->SetContactId(id);
     contact->SetFirstName(first);
     contact->SetLastName(last);
@@ -160,7 +161,7 @@ TEST_F(CEMContactBusinessRulesStoreTest, FindersLookInTheWorkingCacheFirst) {
   TCEMContact* cached = TCEMContact::FindByNameAndAddress(" John A ", "Smith", "Jr", "1 Elm", "n/a",
                                                           "Salem", "OR", "97301");
   ASSERT_NE(cached, nullptr) << "now in the cache, where the parts are compared trimmed";
-  EXPECT_EQ(cached, Store().QvContactsCache()->FindItemPK(10));
+  EXPECT_EQ(cached, QvContactsCache(Store())->FindItemPK(10));
   EXPECT_EQ(TCEMContact::FindByNameAndAddress("John A", "Smith", "Jr", "2 Elm", "n/a", "Salem",
                                               "OR", "97301"),
             nullptr);
@@ -296,7 +297,7 @@ TEST_F(CEMContactBusinessRulesStoreTest, ANewContactSavesWithItsRowsUnderItsReal
       "insert into QV_SERVICE_ITEMS (QV_SERVICE_ITEM_ID, SERVICE_NAME, AMOUNT, ACTIVE_YN,"
       " GRAVE_ADDRESS_REQUIRED_YN) values (1, 'Flowers', 25, 'y', 'n');");
   OpenStore();
-  auto& contact = *static_cast<TCEMContact*>(Store().QvContactsCache()->Add());
+  auto& contact = *static_cast<TCEMContact*>(QvContactsCache(Store())->Add());
   contact.SetFirstName("Cy");
   contact.SetLastName("Young");
   FillBlankTexts(contact);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cem/ddl/QvContactsOccupantsStore.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMdeedBusinessRules.h"
 #include "cem/rules/RulesTestSupport.h"
@@ -49,7 +50,7 @@ TEST_F(CEMContactOccupantBusinessRulesTest, AStoredLinkGivesTheOccupantsGraveOrN
 }
 
 TEST_F(CEMContactOccupantBusinessRulesTest, AnUnsavedLinkIsFoundInTheWorkingCache) {
-  TCustomQvContactsOccupant* link = Store().QvContactsOccupantsCache()->Add();
+  TCustomQvContactsOccupant* link = QvContactsOccupantsCache(Store())->Add();
   link->SetContactId(9);
   link->SetOcccemcode("OAK");
   link->SetOccidnbr(1);

@@ -16,8 +16,13 @@
 #include <memory>
 
 #include "cem/ddl/CEMTableObserver.h"
+#include "cem/ddl/CemdeedStore.h"
+#include "cem/ddl/CemoccStore.h"
+#include "cem/ddl/CemplotStore.h"
 #include "cem/ddl/QvCaretakersModels.h"
+#include "cem/ddl/QvCaretakersStore.h"
 #include "cem/ddl/QvNotesModels.h"
+#include "cem/ddl/QvNotesStore.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMGraveBusinessRules.h"
 #include "cem/rules/CEMdeedBusinessRules.h"
@@ -64,7 +69,7 @@ class CEMDataModuleTest : public RulesStoreTest {
     RulesStoreTest::TearDown();
   }
   TCEMded& NewDeed(const std::string& code) {
-    auto* deed = RuleRow<TCEMded>(Store().CemdeedCache()->Add());
+    auto* deed = RuleRow<TCEMded>(CemdeedCache(Store())->Add());
     deed->SetDeedcemcode(code);
     deed->SetDeedNbrStr(module_.NextDeedNbr());
     deed->SetCemdeedId(Store().GenID("CEMDEED_CEMDEED_IDS", 1));
@@ -72,7 +77,7 @@ class CEMDataModuleTest : public RulesStoreTest {
     return *deed;
   }
   TCEMGrave& NewGrave(const std::string& code, const std::string& l2, const std::string& deed) {
-    auto* grave = RuleRow<TCEMGrave>(Store().CemplotCache()->Add());
+    auto* grave = RuleRow<TCEMGrave>(CemplotCache(Store())->Add());
     grave->SetCode(code);
     grave->SetLevelStr(2, l2);
     grave->SetLevelStr(3, "1");
@@ -85,7 +90,7 @@ class CEMDataModuleTest : public RulesStoreTest {
     return *grave;
   }
   TCEMoc& NewOccupant(const TCEMGrave& grave, std::int32_t level, const std::string& name) {
-    auto* occupant = RuleRow<TCEMoc>(Store().CemoccCache()->Add());
+    auto* occupant = RuleRow<TCEMoc>(CemoccCache(Store())->Add());
     occupant->SetNewRecordData(grave.GetCode(), grave.GetLevel1(), grave.GetLevelStr(2),
                                grave.GetLevelStr(3), "", "", "", grave.GetOccidnbr(), level);
     occupant->SetOcclname(name);
@@ -202,7 +207,7 @@ TEST_F(CEMDataModuleTest, NewOccupantLevelsFollowCacheOrderGraveByGrave) {
   std::vector<TCEMoc*> rows;
   for (const Case& c : kCases) rows.push_back(&NewOccupant(*c.grave, c.temporary, c.name));
   auto refer = [&](const TCEMGrave& grave, std::int32_t level) {
-    TCustomQvCaretaker* caretaker = store.QvCaretakersCache()->Add();
+    TCustomQvCaretaker* caretaker = QvCaretakersCache(store)->Add();
     caretaker->SetContactId(11);
     caretaker->SetOcccemcode(grave.GetCode());
     caretaker->SetOccidnbr(grave.GetOccidnbr());
@@ -286,7 +291,7 @@ TEST_F(CEMDataModuleTest, AFailedUnitOfWorkGetsItsTemporaryNumbersBack) {
   EXPECT_EQ(grave.GetOccidnbr(), -1);
   EXPECT_TRUE(Committed("select CTRLHIGHNBR from CEMCNTRL").empty()) << "nothing reserved";
 
-  store.CemoccCache()->DeletePK(&orphan);
+  CemoccCache(store)->DeletePK(&orphan);
   store.ApplyUpdates();
   EXPECT_EQ(Committed("select DEEDNBR || ':' || OCCIDNBR from CEMPLOT"),
             (std::vector<std::string>{PackDeedNbr("1") + ":1"}));
@@ -348,13 +353,13 @@ TEST_F(CEMDataModuleTest, ANewGraveSavesWithItsDeedOwnersOccupantsCaretakerAndNo
 
   TCEMoc& first = NewOccupant(grave, -1, "Ann");
   TCEMoc& second = NewOccupant(grave, -2, "Bob");
-  TCustomQvCaretaker* caretaker = store.QvCaretakersCache()->Add();
+  TCustomQvCaretaker* caretaker = QvCaretakersCache(store)->Add();
   caretaker->SetContactId(12);
   caretaker->SetOcccemcode("OAK");
   caretaker->SetOccidnbr(grave.GetOccidnbr());
   caretaker->SetOcclevel(second.GetOcclevel());
   FillBlankTexts(*caretaker);
-  TCustomQvNote* note = store.QvNotesCache()->Add();
+  TCustomQvNote* note = QvNotesCache(store)->Add();
   note->SetPlotId(grave.GetPlotId());
   note->SetNote("Flowers every spring");
   note->SetQvCategoryId(3);

@@ -7,16 +7,18 @@
 #include <memory>
 #include <string>
 
+#include "cem/ddl/CemdeedStore.h"
+#include "cem/ddl/CemplotStore.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
-#include "cem/rules/CEMPltBusinessRules.h"
 #include "cem/rules/CEMGraveUtils.h"
+#include "cem/rules/CEMPltBusinessRules.h"
 #include "cem/rules/CEMdeedBusinessRules.h"
 #include "cem/rules/QVDeed.h"
 #include "cem/rules/QVRequiredAlerts.h"
 #include "cem/rules/QVSplitRenameDeed.h"
+#include "cem/rules/QVUtils.h"
 #include "cem/rules/QVWorkspaceViews.h"
 #include "cem/rules/RulesTestSupport.h"
-#include "cem/rules/QVUtils.h"
 #include "commons/utils/ZinSysUtils.h"
 
 namespace cem {
@@ -56,7 +58,7 @@ class CEMGraveBusinessRulesTest : public RulesStoreTest {
   }
   // A new grave of OAK at A/1/<l4>/<l5> in the working cache.
   TCEMGrave& NewGrave(const std::string& l4 = "", const std::string& l5 = "3") {
-    auto* grave = RuleRow<TCEMGrave>(Store().CemplotCache()->Add());
+    auto* grave = RuleRow<TCEMGrave>(CemplotCache(Store())->Add());
     grave->SetCode("OAK");
     grave->SetLevelStr(2, "A");
     grave->SetLevelStr(3, "1");
@@ -128,8 +130,7 @@ TEST_F(CEMGraveBusinessRulesTest, ValidateNamesEveryFaultOfTheGrave) {
   grave.QvDeed().CheckNbrStr = "2147483648";
   grave.SetLevelStr(3, "");
   const std::string both = ValidationMessage(rules);
-  EXPECT_EQ(both.rfind("One or more fields are not filled out correctly.\r\n\r\n", 0), 0u)
-      << both;
+  EXPECT_EQ(both.rfind("One or more fields are not filled out correctly.\r\n\r\n", 0), 0u) << both;
   EXPECT_NE(both.find(TCEMGraveBusinessRules::kNoAddressMsg), std::string::npos);
   EXPECT_NE(both.find(TCEMGraveBusinessRules::kCheckNumberMsg), std::string::npos);
 }
@@ -263,11 +264,11 @@ TEST_F(CEMGraveBusinessRulesTest, WarningsAskTheDashAndDeedQuestionsAndHonourNo)
   TCEMGraveBusinessRules rules(&grave);
   std::vector<std::string> asked;
   int answer = zin::mrYes;
-  rules.SetOnAskQuestion([&](rtl::TObject*, const std::string& question,
-                             const zin::TMsgDlgButtons&, int& result) {
-    asked.push_back(question);
-    result = answer;
-  });
+  rules.SetOnAskQuestion(
+      [&](rtl::TObject*, const std::string& question, const zin::TMsgDlgButtons&, int& result) {
+        asked.push_back(question);
+        result = answer;
+      });
   EXPECT_TRUE(rules.ValidateWarnings(0));
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_TRUE(TCEMGrave::IsGraveDashMsg(asked[0]));
@@ -283,7 +284,7 @@ TEST_F(CEMGraveBusinessRulesTest, DeedTextsHideThePaddingAndTheBlankValues) {
       "insert into CEMDEED (DEEDCEMCODE, DEEDNBR, CERTIFICATENBR, CEMDEED_ID) values"
       " ('OAK', '0000000000000042', '0000000000000777', 1);");
   TStorage& store = Open();
-  auto* deed = RuleRow<TCEMded>(store.CemdeedCache()->Add());
+  auto* deed = RuleRow<TCEMded>(CemdeedCache(store)->Add());
   deed->SetDeedcemcode("OAK");
   deed->SetChecknbr(0);
   EXPECT_EQ(deed->GetCheckNbrStr(), "");

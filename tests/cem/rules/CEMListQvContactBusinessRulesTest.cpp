@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "cem/ddl/QvPlotReservedContactsStore.h"
 #include "cem/rules/QVPlotReservedContactBusinessRules.h"
 #include "cem/rules/RulesTestSupport.h"
 
@@ -76,7 +77,7 @@ TEST_F(CEMListQvContactBusinessRulesStoreTest, ListRowTexts) {
 }
 
 TEST_F(CEMListQvContactBusinessRulesStoreTest, ReservationShowsItsContact) {
-  auto* reserved = RuleRow<TQVPlotReservedContact>(Store().TCustomQvPlotReservedContact_ByPK(1));
+  auto* reserved = RuleRow<TQVPlotReservedContact>(TCustomQvPlotReservedContact_ByPK(Store(), 1));
   ASSERT_NE(reserved, nullptr);
   EXPECT_EQ(reserved->GetName(), "Brown, Bob");
   EXPECT_EQ(reserved->GetAddress(), "2 Oak St");
@@ -84,7 +85,7 @@ TEST_F(CEMListQvContactBusinessRulesStoreTest, ReservationShowsItsContact) {
   EXPECT_EQ(reserved->GetAssignAsOcc(), "");
   EXPECT_TRUE(reserved->GetAlert());
 
-  auto* orphan = RuleRow<TQVPlotReservedContact>(Store().TCustomQvPlotReservedContact_ByPK(2));
+  auto* orphan = RuleRow<TQVPlotReservedContact>(TCustomQvPlotReservedContact_ByPK(Store(), 2));
   ASSERT_NE(orphan, nullptr);
   EXPECT_EQ(orphan->GetCEMContact(), nullptr) << "its contact was deleted";
   EXPECT_EQ(orphan->GetName(), "");

@@ -6,6 +6,12 @@
 #include <string>
 
 #include "cem/ddl/CemimageModels.h"
+#include "cem/ddl/QvListCemcfStore.h"
+#include "cem/ddl/QvListCememplyStore.h"
+#include "cem/ddl/QvListCemplotLevelDescrsStore.h"
+#include "cem/ddl/QvListQvContactPlotsStore.h"
+#include "cem/ddl/QvListQvRolesStore.h"
+#include "cem/ddl/QvListQvServiceItemsStore.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "commons/utils/ZinSysUtils.h"
 
@@ -55,7 +61,7 @@ class CEMListViewRowsTest : public RulesStoreTest {
   }
   TQvListCemSetup& Cemetery(const std::string& code) {
     return First<TQvListCemSetup>(
-        Store().TQvListCemcf_ByCreateFirstPage(kAllRows, "CODE = '" + code + "'", ""));
+        TQvListCemcf_ByCreateFirstPage(Store(), kAllRows, "CODE = '" + code + "'", ""));
   }
 };
 
@@ -86,10 +92,10 @@ TEST_F(CEMListViewRowsTest, CemeteryRows) {
 }
 
 TEST_F(CEMListViewRowsTest, EmployeeRoleAndServiceItemRows) {
-  EXPECT_EQ(First<TCEMListCememply>(Store().TQvListCememply_ByCreateFirstPage(kAllRows, "", ""))
+  EXPECT_EQ(First<TCEMListCememply>(TQvListCememply_ByCreateFirstPage(Store(), kAllRows, "", ""))
                 .GetSortName(),
             "Young, Zoe Sr");
-  TQvListQvRoles* roles = Store().TQvListQvRoles_ByCreateFirstPage(kAllRows, "", "ROLE_ID");
+  TQvListQvRoles* roles = TQvListQvRoles_ByCreateFirstPage(Store(), kAllRows, "", "ROLE_ID");
   ASSERT_EQ(roles->Count(), 2);
   const auto& owner = *RuleRow<TQvListQvRole>(roles->GetItem(0));
   EXPECT_TRUE(owner.GetIsActive());
@@ -103,7 +109,7 @@ TEST_F(CEMListViewRowsTest, EmployeeRoleAndServiceItemRows) {
   EXPECT_TRUE(agent.GetIsSystem());
   EXPECT_EQ(agent.GetWorkspaceTypeStr(), "");
   const auto& item = First<TQvListQvServiceItem>(
-      Store().TQvListQvServiceItems_ByCreateFirstPage(kAllRows, "", ""));
+      TQvListQvServiceItems_ByCreateFirstPage(Store(), kAllRows, "", ""));
   EXPECT_TRUE(item.GetIsActive());
   EXPECT_EQ(item.GetIsActiveYn(), "Yes");
   EXPECT_EQ(item.GetAmountStr(), zin::CurrToText(rtl::Currency::FromDouble(1234.5)));
@@ -111,7 +117,7 @@ TEST_F(CEMListViewRowsTest, EmployeeRoleAndServiceItemRows) {
 
 TEST_F(CEMListViewRowsTest, ContactPlotAndLevelDescriptionRows) {
   const auto& plot = First<TQvListQvContactPlot>(
-      Store().TQvListQvContactPlots_ByCreateFirstPage(kAllRows, "", ""));
+      TQvListQvContactPlots_ByCreateFirstPage(Store(), kAllRows, "", ""));
   EXPECT_EQ(plot.GetLevelStr(1), "Oakwood");
   EXPECT_EQ(plot.GetLevelStr(2), "a");
   EXPECT_EQ(plot.GetLevelStr(4), "");
@@ -122,7 +128,7 @@ TEST_F(CEMListViewRowsTest, ContactPlotAndLevelDescriptionRows) {
   // The grave has no occupants.
   EXPECT_EQ(plot.GetOccNames(), "");
   const auto& descr = First<TQVListCemPlotLevelDescr>(
-      Store().TQvListCemplotLevelDescrs_ByCreateFirstPage(kAllRows, "", ""));
+      TQvListCemplotLevelDescrs_ByCreateFirstPage(Store(), kAllRows, "", ""));
   EXPECT_EQ(descr.GetGraveValueUnP(), "B");
 }
 

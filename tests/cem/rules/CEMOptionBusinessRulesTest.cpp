@@ -12,6 +12,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/QvOptionsStore.h"
 #include "cem/ddl/UserOnlyStoreTest.h"
 #include "commons/ddl/ZinUIPublisher.h"
 #include "commons/ibx/IBDatabase.h"
@@ -255,7 +256,7 @@ class CEMOptionBusinessRulesStoreTest : public testsupport::DatabaseTest {
   void TearDown() override {
     TStorage* store = CemStorage();
     store->Close();
-    store->SetQvOptionClass(TDefaultQvOption::StaticClassInfo());
+    SetQvOptionClass(*store, TDefaultQvOption::StaticClassInfo());
     store->Database().Params().Clear();
     store->Database().SetDatabaseName("");
     DatabaseTest::TearDown();
@@ -264,7 +265,7 @@ class CEMOptionBusinessRulesStoreTest : public testsupport::DatabaseTest {
   // must be stored before.
   TStorage& OpenGlobalStore() {
     TStorage* store = CemStorage();
-    store->SetQvOptionClass(TCEMOption::StaticClassInfo());
+    SetQvOptionClass(*store, TCEMOption::StaticClassInfo());
     store->Database().SetDatabaseName(DatabasePath());
     store->Database().Params().Add("user_name=SYSDBA");
     store->Open();
@@ -329,7 +330,7 @@ TEST_F(CEMOptionBusinessRulesStoreTest, OnAnEmptyTableFindAddsOneRowAndCurrentOp
   TCEMOption* added = TCEMOption::find();
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(TCEMOption::find(), added) << "the second find returns the same row";
-  EXPECT_EQ(store.QvOptionsCache()->Count(), 1);
+  EXPECT_EQ(QvOptionsCache(store)->Count(), 1);
   EXPECT_EQ(added->GetNextCertNumber(), 0) << "a row never loaded";
   added->SetWebExportPathStr("");
   store.ApplyUpdates();
@@ -337,7 +338,7 @@ TEST_F(CEMOptionBusinessRulesStoreTest, OnAnEmptyTableFindAddsOneRowAndCurrentOp
   TCustomQvOption* saved = CurrentOption();
   EXPECT_EQ(saved->GetWebexportpath(), "n/a");
   EXPECT_EQ(saved->GetNextIntermentNumber(), NullInteger);
-  EXPECT_EQ(store.QvOptionsCache()->Count(), 1);
+  EXPECT_EQ(QvOptionsCache(store)->Count(), 1);
 }
 
 TEST_F(CEMOptionBusinessRulesStoreTest, DuplicateContactSwitchIsWrittenOnlyByAnAdministrator) {
@@ -353,7 +354,7 @@ TEST_F(CEMOptionBusinessRulesStoreTest, DuplicateContactSwitchIsWrittenOnlyByAnA
   option->SetAllowDuplicateContacts(true);
   TCEMOption::SetAuthAdminCheck(previous);
   EXPECT_TRUE(option->GetAllowDuplicateContacts());
-  EXPECT_EQ(store.QvOptionsCache()->Count(), 1) << "the procedure bracket keeps the models";
+  EXPECT_EQ(QvOptionsCache(store)->Count(), 1) << "the procedure bracket keeps the models";
   option->RemoveDuplicateContacts();
   option->UpdateDuplicateContacts();
 }

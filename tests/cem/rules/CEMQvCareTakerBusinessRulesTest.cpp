@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cem/ddl/QvCaretakersStore.h"
 #include "cem/ddl/ScopedStoreHooks.h"
 #include "cem/rules/RulesTestSupport.h"
 
@@ -48,7 +49,7 @@ class CEMQvCareTakerBusinessRulesStoreTest : public RulesStoreTest {
     OpenStore();
   }
   TQvCareTaker& Caretaker() {
-    return *static_cast<TQvCareTaker*>(Store().TCustomQvCaretaker_ByPK(1));
+    return *static_cast<TQvCareTaker*>(TCustomQvCaretaker_ByPK(Store(), 1));
   }
 };
 

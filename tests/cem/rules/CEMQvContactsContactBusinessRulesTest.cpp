@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cem/ddl/QvContactsContactsStore.h"
+#include "cem/ddl/QvContactsStore.h"
 #include "cem/rules/RulesTestSupport.h"
 
 namespace cem {
@@ -21,7 +23,7 @@ TEST_F(CEMQvContactsContactBusinessRulesTest, LinkShowsBothContacts) {
       "insert into QV_CONTACTS_CONTACTS (PARENT_CONTACT_ID, CHILD_CONTACT_ID, ISINFORMANT,"
       " RELATIONSHIP_CODE, ISPRIMARYINFORMANT) values (10, 11, 'Y', 'n/a', 'N');");
   TStorage& store = OpenStore();
-  auto* link = RuleRow<TQVContactContact>(store.TCustomQvContactsContact_ByPK(10, 11));
+  auto* link = RuleRow<TQVContactContact>(TCustomQvContactsContact_ByPK(store, 10, 11));
   ASSERT_NE(link, nullptr);
   EXPECT_TRUE(link->GetIsInformantBool());
   EXPECT_EQ(link->GetRelationshipCodeStr(), "");
@@ -40,7 +42,7 @@ TEST_F(CEMQvContactsContactBusinessRulesTest, LinkShowsBothContacts) {
 
   link->SetChildContactSortName("Nobody, Here");
   EXPECT_EQ(link->GetChildContactId(), 11) << "an unknown name changes nothing";
-  auto* unsaved = static_cast<TCEMContact*>(store.QvContactsCache()->Add());
+  auto* unsaved = static_cast<TCEMContact*>(QvContactsCache(store)->Add());
   unsaved->SetContactId(-3);
   unsaved->SetFirstName("Cy");
   unsaved->SetLastName("Young");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cem/ddl/NullableFields.h"
+#include "cem/ddl/QvNotesStore.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "rtl/DateTime.h"
 
@@ -32,7 +33,7 @@ class CEMQvNoteBusinessRulesTest : public RulesStoreTest {
         " values (2, 500, 'stored new', date '2002-01-01', 'n', 'n');");
     OpenStore();
   }
-  TQvNote& NewNote() { return *static_cast<TQvNote*>(Store().QvNotesCache()->Add()); }
+  TQvNote& NewNote() { return *static_cast<TQvNote*>(QvNotesCache(Store())->Add()); }
 };
 
 TEST_F(CEMQvNoteBusinessRulesTest, LatestNotePrefersTheCacheAndSkipsBlankDates) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cem/ddl/QvPlotReservedContactsStore.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMdeedBusinessRules.h"
 #include "cem/rules/RulesTestSupport.h"
@@ -55,7 +56,7 @@ TEST_F(CEMQvPlotReservedContactBusinessRulesTest, FindsTheReservationAndItsGrave
 }
 
 TEST_F(CEMQvPlotReservedContactBusinessRulesTest, AnUnsavedReservationIsFoundInTheWorkingCache) {
-  TCustomQvPlotReservedContact* row = Store().QvPlotReservedContactsCache()->Add();
+  TCustomQvPlotReservedContact* row = QvPlotReservedContactsCache(Store())->Add();
   row->SetContactId(9);
   row->SetLevel1("Oakwood");
   row->SetLevel2("0000000000001");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cem/ddl/NullableFields.h"
+#include "cem/ddl/QvContactServiceItemsStore.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "rtl/DateTime.h"
 
@@ -29,7 +30,7 @@ class CEMQvServiceItemBusinessRulesTest : public RulesStoreTest {
     OpenStore();
   }
   TQvContactServiceItem& NewSold() {
-    return *static_cast<TQvContactServiceItem*>(Store().QvContactServiceItemsCache()->Add());
+    return *static_cast<TQvContactServiceItem*>(QvContactServiceItemsCache(Store())->Add());
   }
 };
 

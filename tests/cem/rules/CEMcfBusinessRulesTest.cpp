@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/CemcfStore.h"
 #include "cem/ddl/UserOnlyStoreTest.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMimgspBusinessRules.h"
@@ -139,7 +140,7 @@ TEST_F(CEMcfBusinessRulesStoreTest, FindersLookInTheWorkingCacheFirst) {
       "insert into CEMCF (CODE, NAME, NAME_UPPER, LEVEL1NAME, ISPRIMARYCEMETERY) values"
       " ('PIN', 'Pine', 'PINE', 'Pine', 'Y');");
   TStorage& store = OpenStore();
-  TCEMSetup* added = static_cast<TCEMSetup*>(store.CemcfCache()->Add());
+  TCEMSetup* added = static_cast<TCEMSetup*>(CemcfCache(store)->Add());
   added->SetCode("NEW");
   added->SetName("New Ground");
   added->SetNameUpper(" NEW GROUND ");
@@ -176,7 +177,7 @@ TEST_F(CEMcfBusinessRulesStoreTest, ImagePathTakesAGeneratorNumberAndCreatesTheP
 
 TEST_F(CEMcfBusinessRulesStoreTest, NewSetupRoundTripsThroughTheStore) {
   TStorage& store = OpenStore();
-  TCEMSetup* setup = static_cast<TCEMSetup*>(store.CemcfCache()->Add());
+  TCEMSetup* setup = static_cast<TCEMSetup*>(CemcfCache(store)->Add());
   setup->SetCode("ELM");
   setup->SetName("Elm Grove");
   setup->SetLevel1name("Elm");

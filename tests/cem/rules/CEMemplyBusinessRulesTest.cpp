@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "cem/ddl/CememplyStore.h"
 #include "cem/ddl/UserOnlyStoreTest.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/RulesTestSupport.h"
@@ -69,7 +70,7 @@ class CEMemplyBusinessRulesStoreTest : public RulesStoreTest {};
 
 TEST_F(CEMemplyBusinessRulesStoreTest, NewEmployeeRoundTripsThroughTheStore) {
   TStorage& store = OpenStore();
-  auto* employee = static_cast<TCEMempl*>(store.CememplyCache()->Add());
+  auto* employee = static_cast<TCEMempl*>(CememplyCache(store)->Add());
   employee->SetEmpnbr(12);
   employee->SetEmplname("Smith");
   employee->SetEmpfname("Ann");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cem/ddl/CemimageStore.h"
 #include "cem/rules/RulesTestSupport.h"
 
 namespace cem {
@@ -18,7 +19,7 @@ TEST_F(CEMimageBusinessRulesTest, FileNameIsResolvedAgainstTheCemeteryFolder) {
       "insert into CEMCF (CODE, NAME, LEVEL1NAME, DEFAULTIMGSEARCHPATHNBR) values"
       " ('OAK', 'Oak', 'Oak', 1);");
   TStorage& store = OpenStore();
-  auto& image = *static_cast<TCEMimg*>(store.CemimageCache()->Add());
+  auto& image = *static_cast<TCEMimg*>(CemimageCache(store)->Add());
   image.SetImgcemcode("OAK");
   EXPECT_EQ(image.GetImageFileName(), "") << "no file";
   struct Case {

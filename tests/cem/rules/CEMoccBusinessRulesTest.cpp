@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/CemoccStore.h"
 #include "cem/ddl/QvNotesModels.h"
 #include "cem/ddl/QvOccupantLinksModels.h"
 #include "cem/ddl/UserOnlyStoreTest.h"
@@ -218,7 +219,7 @@ TEST_F(CEMoccBusinessRulesStoreTest, NotesAreReadInTheirOrderAndNewNotesGetTheOc
 
 TEST_F(CEMoccBusinessRulesStoreTest, FindersSeeUnsavedOccupantsFirst) {
   TStorage& store = OpenStore();
-  auto* added = static_cast<TCEMoc*>(store.CemoccCache()->Add());
+  auto* added = static_cast<TCEMoc*>(CemoccCache(store)->Add());
   added->SetNewRecordData("OAK", "Oak", "a", "", "", "", "Lower", 9, 2);
   EXPECT_EQ(TCEMoc::FindByCodeandID("OAK", 9), added);
   EXPECT_EQ(added->GetCemocclevel2Dn(), "a");
@@ -232,7 +233,7 @@ TEST_F(CEMoccBusinessRulesStoreTest, FindersSeeUnsavedOccupantsFirst) {
 
 TEST_F(CEMoccBusinessRulesStoreTest, NewOccupantRoundTripsThroughTheStore) {
   TStorage& store = OpenStore();
-  auto* occupant = static_cast<TCEMoc*>(store.CemoccCache()->Add());
+  auto* occupant = static_cast<TCEMoc*>(CemoccCache(store)->Add());
   occupant->SetNewRecordData("OAK", "Oak", "b", "3", "", "", "1", 7, 1);
   occupant->SetOcclname("Jones");
   occupant->SetIntermentNumberStr("77");

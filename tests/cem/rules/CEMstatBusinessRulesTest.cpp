@@ -7,9 +7,10 @@
 #include <string>
 
 #include "cem/ddl/CEMDomains.h"
-#include "cem/ddl/UserOnlyStoreTest.h"
 #include "cem/ddl/CemstatModels.h"
 #include "cem/ddl/QvOstrelStatusCodesModels.h"
+#include "cem/ddl/QvOstrelStatusCodesStore.h"
+#include "cem/ddl/UserOnlyStoreTest.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "cem/rules/qvComboOstrelStatusCodes.h"
 
@@ -108,7 +109,7 @@ TEST_F(CEMstatBusinessRulesStoreTest, HostedServiceCodeTranslatesThroughItsKey) 
 
 TEST_F(CEMstatBusinessRulesStoreTest, LookupFindsACachedCodeWithoutTheDatabase) {
   TStorage& store = OpenStore();
-  TCustomQvOstrelStatusCode* cached = store.QvOstrelStatusCodesCache()->Add();
+  TCustomQvOstrelStatusCode* cached = QvOstrelStatusCodesCache(store)->Add();
   cached->SetQvOstrelStatusCodesId(-4);
   cached->SetStatusCode("Pending");
   EXPECT_EQ(TQvComboOstrelStatusCodes::FindOstrelIdByStatusCode("Pending"), -4);

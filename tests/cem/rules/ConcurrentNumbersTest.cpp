@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "cem/ddl/CemdeedStore.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMdeedBusinessRules.h"
 #include "cem/rules/QVUtils.h"
@@ -141,7 +142,7 @@ TEST_F(ConcurrentNumbersTest, DISABLED_User) {
     return;
   }
   ASSERT_EQ(args[0], "deed");
-  auto* deed = RuleRow<TCEMded>(NeedCache(Store().CemdeedCache()).Add());
+  auto* deed = RuleRow<TCEMded>(NeedCache(CemdeedCache(Store())).Add());
   deed->SetDeedcemcode("OAK");
   deed->SetDeednbr(args[2]);
   deed->SetCemdeedId(std::stoi(args[2]));

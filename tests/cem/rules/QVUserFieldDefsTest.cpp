@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cem/ddl/SysfvalModels.h"
+#include "cem/ddl/SysfvalStore.h"
 #include "cem/rules/CemCascadeUDFValues.h"
 #include "cem/rules/QVUserFieldsUnit.h"
 #include "cem/rules/RulesTestSupport.h"
@@ -184,7 +185,7 @@ TEST_F(QVUserFieldDefsTest, AFailedCatalogueWriteDropsItsCachedChanges) {
   TUDFOptions options("CEMPLOT", "UDA1");
   EXPECT_ANY_THROW(rules_.Save(options));
   EXPECT_EQ(StoredValues(), (Texts{"Blue", "Red"}));
-  EXPECT_EQ(Store().SysfvalCache()->Count(), 0);
+  EXPECT_EQ(SysfvalCache(Store())->Count(), 0);
   EXPECT_EQ(TQVUserFields().AssignLabelCaption("CEMPLOT", "UDA1"), "Colour");
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cem/ddl/CemoccStore.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"
 #include "cem/rules/RulesTestSupport.h"
@@ -124,7 +125,7 @@ TEST_F(QVUtilsStoreTest, UniquenessCountsOtherOccupantsSavedAndUnsaved) {
   EXPECT_TRUE(IsIntermentNumberUnique("OAK", 1, 1, "0000000007", false))
       << "the occupant itself does not count";
 
-  TCustomCemocc* unsaved = Store().CemoccCache()->Add();
+  TCustomCemocc* unsaved = CemoccCache(Store())->Add();
   unsaved->SetOcccemcode("OAK");
   unsaved->SetOccidnbr(20);
   unsaved->SetOcclevel(1);

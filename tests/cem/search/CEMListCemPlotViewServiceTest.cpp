@@ -7,6 +7,7 @@
 #include "GraveSeed.h"
 #include "SearchTestSupport.h"
 #include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/CemplotStore.h"
 #include "cem/ddl/QvListCemplotModels.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMGraveBusinessRules.h"
@@ -54,7 +55,7 @@ TEST_F(CEMListCemPlotViewServiceTest, ANewRecordGetsRulesOverANewRow) {
   const auto* grave_rules = dynamic_cast<TCEMGraveBusinessRules*>(rules.get());
   ASSERT_NE(grave_rules, nullptr);
   // A new grave of the working cache.
-  TCemplot& cache = *Store().CemplotCache();
+  TCemplot& cache = *CemplotCache(Store());
   EXPECT_EQ(cache.GetItem(cache.Count() - 1), grave_rules->CEMGrave());
 }
 
@@ -77,7 +78,7 @@ TEST_F(CEMListCemPlotViewServiceTest, InsertAddsOneListRowAndOpensANewGrave) {
   EXPECT_EQ(search.Item()->Count(), 11);
   const auto* grave_rules = dynamic_cast<TCEMGraveBusinessRules*>(detail.BusinessRules());
   ASSERT_NE(grave_rules, nullptr);
-  TCemplot& cache = *Store().CemplotCache();
+  TCemplot& cache = *CemplotCache(Store());
   EXPECT_EQ(cache.GetItem(cache.Count() - 1), grave_rules->CEMGrave());
 }
 

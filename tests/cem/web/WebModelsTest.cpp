@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CemcfStore.h"
+#include "cem/ddl/CemmapStore.h"
+#include "cem/ddl/CemoccStore.h"
+#include "cem/ddl/QvContactsStore.h"
 #include "cem/rules/CEMmapBusinessRules.h"
 #include "rtl/ClassInfo.h"
 
@@ -66,10 +70,10 @@ TEST(WebModelsTest, MapBusinessClassPublishesTheWebColumnsFirst) {
 TEST(WebModelsTest, SetWebEntryClassesInstallsTheWebClasses) {
   TStorage store(CemStoreSchema(), false);
   SetWebEntryClasses(store);
-  EXPECT_EQ(&store.CemoccEntryClass(), &TZivIZUOcc::StaticClassInfo());
-  EXPECT_EQ(&store.CemmapEntryClass(), &TCEMmap::StaticClassInfo());
-  EXPECT_EQ(&store.QvContactClass(), &TWebQvContact::StaticClassInfo());
-  EXPECT_EQ(&store.CemcfEntryClass(), &TZivIzuCf::StaticClassInfo());
+  EXPECT_EQ(&CemoccEntryClass(store), &TZivIZUOcc::StaticClassInfo());
+  EXPECT_EQ(&CemmapEntryClass(store), &TCEMmap::StaticClassInfo());
+  EXPECT_EQ(&QvContactClass(store), &TWebQvContact::StaticClassInfo());
+  EXPECT_EQ(&CemcfEntryClass(store), &TZivIzuCf::StaticClassInfo());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/SysfieldModels.h"
+#include "cem/ddl/SysfieldStore.h"
 #include "cem/rules/CEMDesktopEntryClasses.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/QVUserFieldDefs.h"
@@ -86,8 +87,9 @@ int RunTestWindow(const std::string& database) {
   layout->addWidget(edit);
   const auto reload = [&] {
     fields->clear();
-    TSysfield* rows = store.TSysfield_ByCreateFirstPage(
-        kAllRows, "TABLENAME = " + zin::SqlQuote(table->currentText().toStdString()), "FIELDNAME");
+    TSysfield* rows = TSysfield_ByCreateFirstPage(
+        store, kAllRows, "TABLENAME = " + zin::SqlQuote(table->currentText().toStdString()),
+        "FIELDNAME");
     for (int i = 0; rows && i < rows->Count(); ++i) {
       fields->addItem(QString::fromStdString(rows->GetItem(i)->GetFieldname() + "  " +
                                              rows->GetItem(i)->GetFieldalias()));
