@@ -60,20 +60,57 @@ rtl::PropInfo StrProp(std::string_view name, std::string (Row::*getter)() const,
 std::vector<rtl::PropInfo> ContactProps() {
   const rtl::ClassInfo& columns = TDefaultQvContact::StaticClassInfo();
   RulePropTable t;
-  t.Columns(columns,
-            {"ContactId",      "LastName",          "FirstName",     "IsResident",
-             "Deceased",       "BirthDate",         "BirthDateEst",  "Uda1",
-             "Uda2",           "Uda3",              "Uda4",          "Udn1",
-             "Udn2",           "Udn3",              "Udn4",          "Udd1",
-             "Udd2",           "Udd3",              "Udd4",          "Udd1Est",
-             "Udd2Est",        "Udd3Est",           "Udd4Est",       "Address1",
-             "Suffix",         "Address2",          "City",          "State",
-             "Zipcode",        "Phone",             "Extension",     "Fax",
-             "MobilePhone",    "Email",             "Ssn",           "FormerName",
-             "FormerNameUpper", "Title",            "TitleUpper",    "RolesDescr",
-             "MothersMaidenName", "Mothersmother",  "MothersFather", "FathersName",
-             "FathersMother",  "FathersFather",     "Spouse",        "Children",
-             "Siblings",       "Relatives",         "GenealogyNotes"})
+  t.Columns(columns, {"ContactId",
+                      "LastName",
+                      "FirstName",
+                      "IsResident",
+                      "Deceased",
+                      "BirthDate",
+                      "BirthDateEst",
+                      "Uda1",
+                      "Uda2",
+                      "Uda3",
+                      "Uda4",
+                      "Udn1",
+                      "Udn2",
+                      "Udn3",
+                      "Udn4",
+                      "Udd1",
+                      "Udd2",
+                      "Udd3",
+                      "Udd4",
+                      "Udd1Est",
+                      "Udd2Est",
+                      "Udd3Est",
+                      "Udd4Est",
+                      "Address1",
+                      "Suffix",
+                      "Address2",
+                      "City",
+                      "State",
+                      "Zipcode",
+                      "Phone",
+                      "Extension",
+                      "Fax",
+                      "MobilePhone",
+                      "Email",
+                      "Ssn",
+                      "FormerName",
+                      "FormerNameUpper",
+                      "Title",
+                      "TitleUpper",
+                      "RolesDescr",
+                      "MothersMaidenName",
+                      "Mothersmother",
+                      "MothersFather",
+                      "FathersName",
+                      "FathersMother",
+                      "FathersFather",
+                      "Spouse",
+                      "Children",
+                      "Siblings",
+                      "Relatives",
+                      "GenealogyNotes"})
       .Add(rtl::ReadOnlyProp("PhoneWithExt", &Contact::GetPhoneWithExt))
       .Add(rtl::ReadOnlyProp("MailingName", &Contact::GetMailingName))
       .Add(rtl::ReadOnlyProp("SortName", &Contact::GetSortName))
@@ -318,8 +355,8 @@ std::string TCEMContact::GetReservedGraveUnP() const {
 TCEMGrave* TCEMContact::GetReservedGraveObj() const {
   if (FReservedGraveObj == nullptr) {
     if (const TCustomQvPlotReservedContact* row = FirstReserved()) {
-      FReservedGraveObj = TCEMGrave::FindByPK(row->GetLevel1(), row->GetLevel2(),
-                                              row->GetLevel3(), row->GetLevel4(), row->GetLevel5());
+      FReservedGraveObj = TCEMGrave::FindByPK(row->GetLevel1(), row->GetLevel2(), row->GetLevel3(),
+                                              row->GetLevel4(), row->GetLevel5());
     }
   }
   return FReservedGraveObj;
@@ -329,12 +366,18 @@ std::string TCEMContact::ReservedGraveLevels(int level) const {
   const TCustomQvPlotReservedContact* row = FirstReserved();
   if (row == nullptr) return {};
   switch (level) {
-    case 1: return TCEMGraveUtils::UnPackCemLevel(row->GetLevel1());
-    case 2: return TCEMGraveUtils::UnPackCemLevel(row->GetLevel2());
-    case 3: return TCEMGraveUtils::UnPackCemLevel(row->GetLevel3());
-    case 4: return TCEMGraveUtils::UnPackCemLevel(row->GetLevel4());
-    case 5: return TCEMGraveUtils::UnPackCemLevel(row->GetLevel5());
-    default: return {};
+    case 1:
+      return TCEMGraveUtils::UnPackCemLevel(row->GetLevel1());
+    case 2:
+      return TCEMGraveUtils::UnPackCemLevel(row->GetLevel2());
+    case 3:
+      return TCEMGraveUtils::UnPackCemLevel(row->GetLevel3());
+    case 4:
+      return TCEMGraveUtils::UnPackCemLevel(row->GetLevel4());
+    case 5:
+      return TCEMGraveUtils::UnPackCemLevel(row->GetLevel5());
+    default:
+      return {};
   }
 }
 

@@ -52,10 +52,10 @@ class TCEMContact : public TCustomQvContact {
   // The contact with exactly these name and address parts (trimmed, any
   // case). nullptr when first and last name are both blank.
   static TCEMContact* FindByNameAndAddress(const std::string& first_name,
-                                           const std::string& last_name,
-                                           const std::string& suffix, const std::string& addr1,
-                                           const std::string& addr2, const std::string& city,
-                                           const std::string& state, const std::string& zip);
+                                           const std::string& last_name, const std::string& suffix,
+                                           const std::string& addr1, const std::string& addr2,
+                                           const std::string& city, const std::string& state,
+                                           const std::string& zip);
 
   bool Validate(rtl::TStringList* results) override;
 

@@ -5,15 +5,15 @@
 #include <string_view>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/CemdeedModels.h"
 #include "cem/ddl/CemimageModels.h"
-#include "cem/ddl/QvNotesModels.h"
-#include "cem/ddl/CemoccModels.h"
 #include "cem/ddl/CemmapModels.h"
+#include "cem/ddl/CemoccModels.h"
 #include "cem/ddl/QvGisGeoIdsModels.h"
-#include "cem/ddl/QvMapPlotGeoidsModels.h"
 #include "cem/ddl/QvMapCemeteryLayersModels.h"
-#include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/QvMapPlotGeoidsModels.h"
+#include "cem/ddl/QvNotesModels.h"
 #include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/CEMPltBusinessRules.h"
@@ -39,8 +39,8 @@ namespace {
 using Grave = TCEMGrave;
 using Row = TCustomCemplot;
 
-constexpr std::array<std::string_view, 4> kAddnlNotesKindNames = {
-    "ankOwners", "ankOccupants", "ankReservedContacts", "ankNone"};
+constexpr std::array<std::string_view, 4> kAddnlNotesKindNames = {"ankOwners", "ankOccupants",
+                                                                  "ankReservedContacts", "ankNone"};
 
 constexpr const char* kUddFlagProp[4] = {"Udd1estBool", "Udd2estBool", "Udd3estBool",
                                          "Udd4estBool"};
@@ -48,50 +48,67 @@ constexpr const char* kUddFlagProp[4] = {"Udd1estBool", "Udd2estBool", "Udd3estB
 // The deed view's dates and their flags, by the index of GetDeedDate.
 rtl::TDateTime& DeedDateField(TQVDeed& deed, int index) {
   switch (index) {
-    case 0: return deed.DateofDeed;
-    case 1: return deed.PaymentDate;
-    case 2: return deed.Originalpurchasedate;
-    case 3: return deed.Transferdate;
-    default: return deed.DeedUdd[index - 4];
+    case 0:
+      return deed.DateofDeed;
+    case 1:
+      return deed.PaymentDate;
+    case 2:
+      return deed.Originalpurchasedate;
+    case 3:
+      return deed.Transferdate;
+    default:
+      return deed.DeedUdd[index - 4];
   }
 }
 bool& DeedDateFlag(TQVDeed& deed, int index) {
   switch (index) {
-    case 0: return deed.DeedDateEstBool;
-    case 1: return deed.PaymentDateEstBool;
-    case 2: return deed.OriginalpurchasedateestBool;
-    case 3: return deed.TransfrDateEstBool;
-    default: return deed.DeedUddEstBool[index - 4];
+    case 0:
+      return deed.DeedDateEstBool;
+    case 1:
+      return deed.PaymentDateEstBool;
+    case 2:
+      return deed.OriginalpurchasedateestBool;
+    case 3:
+      return deed.TransfrDateEstBool;
+    default:
+      return deed.DeedUddEstBool[index - 4];
   }
 }
 constexpr const char* kDeedDateFlagProp[8] = {
-    "DeedDateEstBool", "PaymentDateEstBool", "OriginalpurchasedateestBool", "TransfrDateEstBool",
-    "DeedUdd1EstBool", "DeedUdd2EstBool",    "DeedUdd3EstBool",             "DeedUdd4EstBool"};
+    "DeedDateEstBool",    "PaymentDateEstBool", "OriginalpurchasedateestBool",
+    "TransfrDateEstBool", "DeedUdd1EstBool",    "DeedUdd2EstBool",
+    "DeedUdd3EstBool",    "DeedUdd4EstBool"};
 
 template <int N>
 rtl::PropInfo LevelStrProp() {
   static const std::string name = "Level" + std::to_string(N) + "Str";
   return rtl::PropInfo(
       name, rtl::prop_detail::DefaultType<std::string>({}),
-      [](const rtl::TObject& o) { return rtl::PropValue(static_cast<const Grave&>(o).GetLevelStr(N)); },
+      [](const rtl::TObject& o) {
+        return rtl::PropValue(static_cast<const Grave&>(o).GetLevelStr(N));
+      },
       [](rtl::TObject& o, const rtl::PropValue& v) {
-        static_cast<Grave&>(o).SetLevelStr(N, rtl::prop_detail::ValueTraits<std::string>::Unwrap(v));
+        static_cast<Grave&>(o).SetLevelStr(N,
+                                           rtl::prop_detail::ValueTraits<std::string>::Unwrap(v));
       });
 }
 template <int N>
 rtl::PropInfo CemLevelNameProp() {
   static const std::string name = "CemLevel" + std::to_string(N) + "Name";
-  return rtl::PropInfo(name, rtl::prop_detail::DefaultType<std::string>({}),
-                       [](const rtl::TObject& o) {
-                         return rtl::PropValue(static_cast<const Grave&>(o).GetCemLevelName(N));
-                       },
-                       rtl::PropInfo::Setter());
+  return rtl::PropInfo(
+      name, rtl::prop_detail::DefaultType<std::string>({}),
+      [](const rtl::TObject& o) {
+        return rtl::PropValue(static_cast<const Grave&>(o).GetCemLevelName(N));
+      },
+      rtl::PropInfo::Setter());
 }
 template <int I>
 rtl::PropInfo DeedDateProp(const char* name) {
   return rtl::PropInfo(
       name, rtl::PropType{rtl::PropKind::kFloat, "TDate"},
-      [](const rtl::TObject& o) { return rtl::PropValue(static_cast<const Grave&>(o).GetDeedDate(I)); },
+      [](const rtl::TObject& o) {
+        return rtl::PropValue(static_cast<const Grave&>(o).GetDeedDate(I));
+      },
       [](rtl::TObject& o, const rtl::PropValue& v) {
         static_cast<Grave&>(o).SetDeedDate(I, rtl::prop_detail::ValueTraits<double>::Unwrap(v));
       });
@@ -101,7 +118,9 @@ template <class T>
 rtl::PropInfo DeedField(const char* name, T TQVDeed::*field) {
   return rtl::PropInfo(
       name, rtl::prop_detail::DefaultType<T>({}),
-      [field](const rtl::TObject& o) { return rtl::PropValue(static_cast<const Grave&>(o).QvDeed().*field); },
+      [field](const rtl::TObject& o) {
+        return rtl::PropValue(static_cast<const Grave&>(o).QvDeed().*field);
+      },
       [field](rtl::TObject& o, const rtl::PropValue& v) {
         static_cast<Grave&>(o).QvDeed().*field = rtl::prop_detail::ValueTraits<T>::Unwrap(v);
       });
@@ -121,10 +140,13 @@ rtl::PropInfo DeedArrayField(const char* name, T (TQVDeed::*field)[4]) {
 std::vector<rtl::PropInfo> GraveProps() {
   const rtl::ClassInfo& columns = TDefaultCemplot::StaticClassInfo();
   RulePropTable t;
-  t.Columns(columns, {"PlotID", "Code", "Level1", "Level2", "Level3", "Level4", "Level5",
-                      "DeedNbr"})
+  t.Columns(columns,
+            {"PlotID", "Code", "Level1", "Level2", "Level3", "Level4", "Level5", "DeedNbr"})
       .Add(rtl::ReadOnlyProp("DeedNbrStr", &Grave::GetDeedNbrStr))
-      .Add(LevelStrProp<2>()).Add(LevelStrProp<3>()).Add(LevelStrProp<4>()).Add(LevelStrProp<5>())
+      .Add(LevelStrProp<2>())
+      .Add(LevelStrProp<3>())
+      .Add(LevelStrProp<4>())
+      .Add(LevelStrProp<5>())
       .Columns(columns, {"Statuscode"})
       .Add(rtl::Prop("DateofstatusStr", &Grave::GetDateofstatusStr, &Grave::SetDateofstatusStr,
                      "TDate"))
@@ -140,8 +162,9 @@ std::vector<rtl::PropInfo> GraveProps() {
                               std::pair{"MemMaterialStr", "Memmaterial"},
                               std::pair{"MemInscriptionStr", "Meminscription"}}) {
     const rtl::PropInfo* prop = columns.FindProp(column);
-    t.Add(rtl::PropInfo(name, prop->Type(), [prop](const rtl::TObject& o) { return prop->Get(o); },
-                        [prop](rtl::TObject& o, const rtl::PropValue& v) { prop->Set(o, v); }));
+    t.Add(rtl::PropInfo(
+        name, prop->Type(), [prop](const rtl::TObject& o) { return prop->Get(o); },
+        [prop](rtl::TObject& o, const rtl::PropValue& v) { prop->Set(o, v); }));
   }
   t.Columns(columns, {"Memprice"})
       .Add(rtl::Prop("MemdateplacedStr", &Grave::GetMemdateplacedStr, &Grave::SetMemdateplacedStr,
@@ -150,9 +173,10 @@ std::vector<rtl::PropInfo> GraveProps() {
                      &Grave::SetMemdateplacedestBool))
       .Columns(columns, {"Memcompanycode", "Memtypecode"});
   const rtl::PropInfo* placed_by = columns.FindProp("Memplacedby");
-  t.Add(rtl::PropInfo("MemPlacedByStr", placed_by->Type(),
-                      [placed_by](const rtl::TObject& o) { return placed_by->Get(o); },
-                      [placed_by](rtl::TObject& o, const rtl::PropValue& v) { placed_by->Set(o, v); }))
+  t.Add(rtl::PropInfo(
+            "MemPlacedByStr", placed_by->Type(),
+            [placed_by](const rtl::TObject& o) { return placed_by->Get(o); },
+            [placed_by](rtl::TObject& o, const rtl::PropValue& v) { placed_by->Set(o, v); }))
       .Columns(columns, {"Uda1", "Uda2", "Uda3", "Uda4", "Udn1", "Udn2", "Udn3", "Udn4", "Udd1",
                          "Udd2", "Udd3", "Udd4"})
       .Add(NumberedProp(kUddFlagProp[0], 1, &Grave::GetUddEstBool, &Grave::SetUddEstBool))
@@ -174,7 +198,8 @@ std::vector<rtl::PropInfo> GraveProps() {
   t.Add(rtl::PropInfo("OwnerNames", owners->Type(),
                       [owners](const rtl::TObject& o) { return owners->Get(o); }, {}))
       .Add(rtl::PropInfo("OwnerNamesUpper", owners_upper->Type(),
-                         [owners_upper](const rtl::TObject& o) { return owners_upper->Get(o); }, {}))
+                         [owners_upper](const rtl::TObject& o) { return owners_upper->Get(o); },
+                         {}))
       .Columns(columns, {"CertificatenbrUpperDn", "DateOfStatus"})
       .Add(rtl::ReadOnlyProp("SiteTypeNameUpper", &Grave::GetSiteTypeNameUpper))
       .Add(rtl::Prop("LongitudeStr", &Grave::GetLongitudeStr, &Grave::SetLongitudeStr))
@@ -212,8 +237,10 @@ std::vector<rtl::PropInfo> GraveProps() {
       .Add(DeedArrayField<bool, 1>("DeedUdd2estBool", &TQVDeed::DeedUddEstBool))
       .Add(DeedArrayField<bool, 2>("DeedUdd3estBool", &TQVDeed::DeedUddEstBool))
       .Add(DeedArrayField<bool, 3>("DeedUdd4estBool", &TQVDeed::DeedUddEstBool))
-      .Add(CemLevelNameProp<2>()).Add(CemLevelNameProp<3>())
-      .Add(CemLevelNameProp<4>()).Add(CemLevelNameProp<5>());
+      .Add(CemLevelNameProp<2>())
+      .Add(CemLevelNameProp<3>())
+      .Add(CemLevelNameProp<4>())
+      .Add(CemLevelNameProp<5>());
   return t.Take();
 }
 
@@ -230,8 +257,6 @@ TCEMGrave* FirstCachedGrave(Match match) {
   }
   return nullptr;
 }
-
-
 
 }  // namespace
 
@@ -273,7 +298,8 @@ TCEMGrave* TCEMGrave::FindById(std::int32_t plot_id) {
           FirstCachedGrave([&](const Row& row) { return row.GetPlotId() == plot_id; })) {
     return grave;
   }
-  return FirstGrave(RulesStore().TCemplot_ByCreateFirstPage(1, "Plot_Id = " + zin::SqlInt(plot_id), ""));
+  return FirstGrave(
+      RulesStore().TCemplot_ByCreateFirstPage(1, "Plot_Id = " + zin::SqlInt(plot_id), ""));
 }
 
 TCEMGrave* TCEMGrave::FindByOccupant(const std::string& occ_cem_code, std::int32_t occ_id_nbr) {
@@ -326,10 +352,14 @@ std::string TCEMGrave::GetCemLevelName(int n) const {
   const TCEMSetup* setup = TCEMSetup::FindByPK(GetCode());
   if (setup == nullptr) return "";
   switch (n) {
-    case 2: return setup->GetLevel2name();
-    case 3: return setup->GetLevel3name();
-    case 4: return setup->GetLevel4name();
-    default: return setup->GetLevel5name();
+    case 2:
+      return setup->GetLevel2name();
+    case 3:
+      return setup->GetLevel3name();
+    case 4:
+      return setup->GetLevel4name();
+    default:
+      return setup->GetLevel5name();
   }
 }
 
@@ -357,7 +387,8 @@ std::string TCEMGrave::GetStatusNameUpper() const { return rtl::UpperCase(GetSta
 std::int32_t TCEMGrave::GetOstrelStatusCode() const {
   const TCEMStt* status = TCEMStt::FindByPK(GetStatuscode());
   if (status == nullptr) return 0;
-  const std::int32_t id = TQvComboOstrelStatusCodes::FindOstrelIdByStatusCode(status->GetOstrelStatusCode());
+  const std::int32_t id =
+      TQvComboOstrelStatusCodes::FindOstrelIdByStatusCode(status->GetOstrelStatusCode());
   return id == NullInteger ? 0 : id;
 }
 
@@ -379,8 +410,8 @@ void TCEMGrave::SetCode(const TVx4Alpha10Domain& value) {
   TCustomCemplot::SetCode(value);
   if (const TCEMSetup* setup = TCEMSetup::FindByPK(value)) {
     SetLevel1(setup->GetLevel1name());
-    PublishChanges(FPublisher, {"Level1", "CemLevel2Name", "CemLevel3Name", "CemLevel4Name",
-                                "CemLevel5Name"});
+    PublishChanges(FPublisher,
+                   {"Level1", "CemLevel2Name", "CemLevel3Name", "CemLevel4Name", "CemLevel5Name"});
   }
 }
 
@@ -392,10 +423,10 @@ void TCEMGrave::SetStatuscode(std::int32_t value) {
   PublishChanges(FPublisher, {"Dateofstatus", "DateofstatusStr"});
 }
 
-#define CEM_GRAVE_UDD_SETTER(N)                                                \
-  void TCEMGrave::SetUdd##N(rtl::TDateTime value) {                            \
-    const bool changed = value != GetUdd##N() && !ModelReadonly();             \
-    TCustomCemplot::SetUdd##N(value);                                          \
+#define CEM_GRAVE_UDD_SETTER(N)                                                            \
+  void TCEMGrave::SetUdd##N(rtl::TDateTime value) {                                        \
+    const bool changed = value != GetUdd##N() && !ModelReadonly();                         \
+    TCustomCemplot::SetUdd##N(value);                                                      \
     if (changed) DateCleared(value, &TCustomCemplot::SetUdd##N##est, kUddFlagProp[N - 1]); \
   }
 CEM_GRAVE_UDD_SETTER(1)
@@ -471,14 +502,35 @@ void TCEMGrave::RefocusCertificate() {
 }
 
 void TCEMGrave::PublishDeedProps() {
-  PublishChanges(FPublisher,
-                 {"DateofDeed", "DeedDateEstBool", "SalesAgentCode", "OriginalOwnerStr",
-                  "CheckNbrStr", "PaymentDate", "PaymentDateEstBool", "Originalpurchasedate",
-                  "OriginalpurchasedateestBool", "Transferdate", "TransfrDateEstBool",
-                  "DeedNotesStr", "DeedUda1", "DeedUda2", "DeedUda3", "DeedUda4", "DeedUdn1",
-                  "DeedUdn2", "DeedUdn3", "DeedUdn4", "DeedUdd1", "DeedUdd2", "DeedUdd3",
-                  "DeedUdd4", "DeedUdd1estBool", "DeedUdd2estBool", "DeedUdd3estBool",
-                  "DeedUdd4estBool", "OwnerGrid"});
+  PublishChanges(FPublisher, {"DateofDeed",
+                              "DeedDateEstBool",
+                              "SalesAgentCode",
+                              "OriginalOwnerStr",
+                              "CheckNbrStr",
+                              "PaymentDate",
+                              "PaymentDateEstBool",
+                              "Originalpurchasedate",
+                              "OriginalpurchasedateestBool",
+                              "Transferdate",
+                              "TransfrDateEstBool",
+                              "DeedNotesStr",
+                              "DeedUda1",
+                              "DeedUda2",
+                              "DeedUda3",
+                              "DeedUda4",
+                              "DeedUdn1",
+                              "DeedUdn2",
+                              "DeedUdn3",
+                              "DeedUdn4",
+                              "DeedUdd1",
+                              "DeedUdd2",
+                              "DeedUdd3",
+                              "DeedUdd4",
+                              "DeedUdd1estBool",
+                              "DeedUdd2estBool",
+                              "DeedUdd3estBool",
+                              "DeedUdd4estBool",
+                              "OwnerGrid"});
 }
 
 void TCEMGrave::SetCertificateNbrStr(const std::string& value) {
@@ -613,8 +665,9 @@ void TCEMGrave::SavePlotGeoID() {
   if (first != nullptr) first->SetCemplotPlotid(NullInteger);
   if (FNewPlotGeoID <= 0) return;
   TStorage& store = RulesStore();
-  TQvMapPlotGeoids* found = store.TQvMapPlotGeoids_ByCreateFilter(
-      "qv_map_cemetery_layer_id = " + zin::SqlInt(layer) + " and geoid=" + zin::SqlInt(FNewPlotGeoID));
+  TQvMapPlotGeoids* found =
+      store.TQvMapPlotGeoids_ByCreateFilter("qv_map_cemetery_layer_id = " + zin::SqlInt(layer) +
+                                            " and geoid=" + zin::SqlInt(FNewPlotGeoID));
   const int count = found == nullptr ? 0 : found->Count();
   if (count > 1) {
     throw rtl::Exception("TCEMGrave: the geo id " + std::to_string(FNewPlotGeoID) +

@@ -1,10 +1,10 @@
 #include "cem/rules/CEMGraveBusinessRules.h"
 
 #include "cem/ddl/CEMDao.h"
-#include "cem/ddl/QvContactsDeedsModels.h"
-#include "cem/ddl/QvPlotReservedContactsModels.h"
-#include "cem/ddl/QvGisGeoIdsModels.h"
 #include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/QvContactsDeedsModels.h"
+#include "cem/ddl/QvGisGeoIdsModels.h"
+#include "cem/ddl/QvPlotReservedContactsModels.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/CEMcfBusinessRules.h"
@@ -71,8 +71,8 @@ void TCEMGraveBusinessRules::SetMode(TMode mode) {
 }
 
 int TCEMGraveBusinessRules::Ask(const std::string& question) {
-  return DoAskQuestion(question, {zin::TMsgDlgBtn::mbYes, zin::TMsgDlgBtn::mbNo,
-                                  zin::TMsgDlgBtn::mbCancel});
+  return DoAskQuestion(question,
+                       {zin::TMsgDlgBtn::mbYes, zin::TMsgDlgBtn::mbNo, zin::TMsgDlgBtn::mbCancel});
 }
 
 TPlotContacts& TCEMGraveBusinessRules::PlotOwners() {
@@ -105,9 +105,9 @@ void TCEMGraveBusinessRules::Validate() {
           .empty()) {
     errors.Add(kNoAddressMsg);
   }
-  TCemplot* stored = RulesStore().TCemplot_ByPK(grave.GetLevel1(), grave.GetLevel2(),
-                                                grave.GetLevel3(), grave.GetLevel4(),
-                                                grave.GetLevel5());
+  TCemplot* stored =
+      RulesStore().TCemplot_ByPK(grave.GetLevel1(), grave.GetLevel2(), grave.GetLevel3(),
+                                 grave.GetLevel4(), grave.GetLevel5());
   const int found = stored == nullptr ? 0 : stored->Count();
   if (found > (may_find_itself ? 1 : 0)) errors.Add(kGraveExistsMsg);
 
@@ -183,7 +183,8 @@ void TCEMGraveBusinessRules::DeleteOwners(const rtl::TStringList& old_owners) {
     const std::string deed_nbr = PackDeedNbr(parts[1]);
     int contact_id = 0;
     if (!rtl::TryStrToInt(rtl::Trim(parts[2]), contact_id)) contact_id = 0;
-    if (TCustomQvContactsDeed* link = store.TCustomQvContactsDeed_ByPK(contact_id, code, deed_nbr)) {
+    if (TCustomQvContactsDeed* link =
+            store.TCustomQvContactsDeed_ByPK(contact_id, code, deed_nbr)) {
       NeedCache(store.QvContactsDeedsCache()).DeletePK(link);
     }
     store.StartProcedures();

@@ -51,7 +51,8 @@ TCemimage* TCEMGrave::GetCemImage() const {
 TQvNotes* TCEMGrave::ReadGraveNotes() const {
   return BindChildList(
       RulesStore().TQvNotes_ByCreateFirstPage(
-          kAllRows, "Plot_ID = " + zin::SqlInt(GetPlotId()) + SecuredNotesCondition(), FNoteOrderBy),
+          kAllRows, "Plot_ID = " + zin::SqlInt(GetPlotId()) + SecuredNotesCondition(),
+          FNoteOrderBy),
       *this, true);
 }
 

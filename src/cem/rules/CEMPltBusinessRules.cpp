@@ -2,16 +2,16 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemdeedModels.h"
+#include "cem/ddl/CemimageModels.h"
+#include "cem/ddl/CemmapModels.h"
+#include "cem/ddl/CemmemcoModels.h"
+#include "cem/ddl/CemoccModels.h"
+#include "cem/ddl/CempcareModels.h"
+#include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/CempplanModels.h"
 #include "cem/ddl/QvContactsDeedsModels.h"
 #include "cem/ddl/QvContactsModels.h"
-#include "cem/ddl/CemoccModels.h"
-#include "cem/ddl/CemimageModels.h"
-#include "cem/ddl/CemmemcoModels.h"
-#include "cem/ddl/CempplanModels.h"
-#include "cem/ddl/CempcareModels.h"
-#include "cem/ddl/CemmapModels.h"
 #include "cem/ddl/QvGisGeoIdsModels.h"
-#include "cem/ddl/CemplotModels.h"
 #include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/CEMcfBusinessRules.h"
@@ -57,7 +57,9 @@ int UddIndex(int n) {
 rtl::PropInfo LevelStrProp(int n) {
   return rtl::PropInfo(
       "Level" + std::to_string(n) + "Str", rtl::prop_detail::DefaultType<std::string>({}),
-      [n](const rtl::TObject& o) { return rtl::PropValue(static_cast<const Plt&>(o).GetLevelStr(n)); },
+      [n](const rtl::TObject& o) {
+        return rtl::PropValue(static_cast<const Plt&>(o).GetLevelStr(n));
+      },
       [n](rtl::TObject& o, const rtl::PropValue& v) {
         static_cast<Plt&>(o).SetLevelStr(n, rtl::prop_detail::ValueTraits<std::string>::Unwrap(v));
       });
@@ -65,13 +67,17 @@ rtl::PropInfo LevelStrProp(int n) {
 rtl::PropInfo LevelZPProp(int n) {
   return rtl::PropInfo(
       "Level" + std::to_string(n) + "StrZP", rtl::prop_detail::DefaultType<std::string>({}),
-      [n](const rtl::TObject& o) { return rtl::PropValue(static_cast<const Plt&>(o).GetLevelStrZP(n)); },
+      [n](const rtl::TObject& o) {
+        return rtl::PropValue(static_cast<const Plt&>(o).GetLevelStrZP(n));
+      },
       rtl::PropInfo::Setter());
 }
 rtl::PropInfo UDFDateEstProp(int n) {
   return rtl::PropInfo(
       "UDFDate" + std::to_string(n) + "est", rtl::prop_detail::DefaultType<bool>({}),
-      [n](const rtl::TObject& o) { return rtl::PropValue(static_cast<const Plt&>(o).GetUDFDateEst(n)); },
+      [n](const rtl::TObject& o) {
+        return rtl::PropValue(static_cast<const Plt&>(o).GetUDFDateEst(n));
+      },
       [n](rtl::TObject& o, const rtl::PropValue& v) {
         static_cast<Plt&>(o).SetUDFDateEst(n, rtl::prop_detail::ValueTraits<bool>::Unwrap(v));
       });
@@ -80,13 +86,43 @@ rtl::PropInfo UDFDateEstProp(int n) {
 std::vector<rtl::PropInfo> PltProps() {
   const rtl::ClassInfo& columns = TDefaultCemplot::StaticClassInfo();
   RulePropTable t;
-  t.Columns(columns, {"Code", "Mapcode", "Xcoordinate", "Ycoordinate", "Sitetypecode",
-                      "Occidnbr", "Deednbr", "Imgcode", "Statuscode", "Dateofstatus",
-                      "Dateofstatusest", "Recordincomplete", "Memdateplaced", "Memdateplacedest",
-                      "Memcompanycode", "Memtypecode", "Uda1", "Uda2", "Uda3", "Uda4", "Udn1",
-                      "Udn2", "Udn3", "Udn4", "Udd1", "Udd2", "Udd3", "Udd4", "PurchasePlanCode",
-                      "PurchasePrice", "PerpetualCareCode", "AnnualMaintFee", "Udd1est",
-                      "Udd2est", "Udd3est", "Udd4est", "PlotID"})
+  t.Columns(columns, {"Code",
+                      "Mapcode",
+                      "Xcoordinate",
+                      "Ycoordinate",
+                      "Sitetypecode",
+                      "Occidnbr",
+                      "Deednbr",
+                      "Imgcode",
+                      "Statuscode",
+                      "Dateofstatus",
+                      "Dateofstatusest",
+                      "Recordincomplete",
+                      "Memdateplaced",
+                      "Memdateplacedest",
+                      "Memcompanycode",
+                      "Memtypecode",
+                      "Uda1",
+                      "Uda2",
+                      "Uda3",
+                      "Uda4",
+                      "Udn1",
+                      "Udn2",
+                      "Udn3",
+                      "Udn4",
+                      "Udd1",
+                      "Udd2",
+                      "Udd3",
+                      "Udd4",
+                      "PurchasePlanCode",
+                      "PurchasePrice",
+                      "PerpetualCareCode",
+                      "AnnualMaintFee",
+                      "Udd1est",
+                      "Udd2est",
+                      "Udd3est",
+                      "Udd4est",
+                      "PlotID"})
       .Add(rtl::ReadOnlyProp("Level1Str", &Plt::GetLevel1Str));
   for (int n = 2; n <= 5; ++n) t.Add(LevelStrProp(n));
   for (int n = 2; n <= 5; ++n) t.Add(LevelZPProp(n));
@@ -124,8 +160,8 @@ std::vector<rtl::PropInfo> PltProps() {
       .Add(rtl::Prop("DateofStatusStr", &Plt::GetDateofStatusStr, &Plt::SetDateofStatusStr));
   for (int n = 1; n <= 4; ++n) t.Add(UDFDateEstProp(n));
   t.Add(rtl::Prop("MemPlacedByStr", &Plt::GetMemPlacedByStr, &Plt::SetMemPlacedByStr))
-      .Add(rtl::Prop("MemManufacturerStr", &Plt::GetMemManufacturerStr,
-                     &Plt::SetMemManufacturerStr))
+      .Add(
+          rtl::Prop("MemManufacturerStr", &Plt::GetMemManufacturerStr, &Plt::SetMemManufacturerStr))
       .Add(rtl::Prop("MemMaterialStr", &Plt::GetMemMaterialStr, &Plt::SetMemMaterialStr))
       .Add(rtl::Prop("MemInscriptionStr", &Plt::GetMemInscriptionStr, &Plt::SetMemInscriptionStr))
       .Add(rtl::Prop("RecordincompleteBool", &Plt::GetRecordincompleteBool,
@@ -229,9 +265,9 @@ std::string PlotMapTitle(const TCustomCemplot& row) {
 
 std::string PlotGeoIDs(const TCustomCemplot& row) {
   TQvGisGeoIds* rows = RulesStore().TQvGisGeoIds_ByCreateSQL(
-      " from qv_gis_geo_ids where Level1 = " + zin::SqlQuote(row.GetLevel1()) +
-      " and Level2 = " + zin::SqlQuote(row.GetLevel2()) + " and Level3 = " +
-      zin::SqlQuote(row.GetLevel3()) + " and Level4 = " + zin::SqlQuote(row.GetLevel4()) +
+      " from qv_gis_geo_ids where Level1 = " + zin::SqlQuote(row.GetLevel1()) + " and Level2 = " +
+      zin::SqlQuote(row.GetLevel2()) + " and Level3 = " + zin::SqlQuote(row.GetLevel3()) +
+      " and Level4 = " + zin::SqlQuote(row.GetLevel4()) +
       " and Level5 = " + zin::SqlQuote(row.GetLevel5()));
   std::string ids;
   for (int i = 0; rows != nullptr && i < rows->Count(); ++i) {
@@ -251,17 +287,18 @@ TCemocc* PlotOccupants(const TCustomCemplot& row) {
 
 TCEMPlt* TCEMPlt::FindByPK(const std::string& l1, const std::string& l2, const std::string& l3,
                            const std::string& l4, const std::string& l5) {
-  TCemplot* rows = RulesStore().TCemplot_ByCreateFirstPage(kAllRows, PlotLevelsWhere(l1, l2, l3, l4, l5), "");
+  TCemplot* rows =
+      RulesStore().TCemplot_ByCreateFirstPage(kAllRows, PlotLevelsWhere(l1, l2, l3, l4, l5), "");
   return rows != nullptr && rows->Count() > 0 ? RuleRow<TCEMPlt>(rows->GetItem(0)) : nullptr;
 }
 
 std::string PlotLevelsWhere(const std::string& l1, const std::string& l2, const std::string& l3,
                             const std::string& l4, const std::string& l5) {
-  return "Lower(Level1) = " + zin::SqlQuote(rtl::LowerCase(l1)) + " and Lower(Level2) = " +
-         zin::SqlQuote(rtl::LowerCase(l2)) + " and Lower(Level3) = " +
-         zin::SqlQuote(rtl::LowerCase(l3)) + " and Lower(Level4) = " +
-         zin::SqlQuote(rtl::LowerCase(l4)) + " and Lower(Level5) = " +
-         zin::SqlQuote(rtl::LowerCase(l5));
+  return "Lower(Level1) = " + zin::SqlQuote(rtl::LowerCase(l1)) +
+         " and Lower(Level2) = " + zin::SqlQuote(rtl::LowerCase(l2)) +
+         " and Lower(Level3) = " + zin::SqlQuote(rtl::LowerCase(l3)) +
+         " and Lower(Level4) = " + zin::SqlQuote(rtl::LowerCase(l4)) +
+         " and Lower(Level5) = " + zin::SqlQuote(rtl::LowerCase(l5));
 }
 
 std::string TCEMPlt::GetLevel1Str() const { return PlotLevel1Str(*this); }
@@ -391,9 +428,7 @@ void TCEMPlt::SetMemManufacturerStr(const std::string& value) {
   SetMemmanufacturer(zin::EmptyToNA(value));
 }
 std::string TCEMPlt::GetMemMaterialStr() const { return zin::NAToEmpty(GetMemmaterial()); }
-void TCEMPlt::SetMemMaterialStr(const std::string& value) {
-  SetMemmaterial(zin::EmptyToNA(value));
-}
+void TCEMPlt::SetMemMaterialStr(const std::string& value) { SetMemmaterial(zin::EmptyToNA(value)); }
 void TCEMPlt::SetMemInscriptionStr(const std::string& value) {
   SetMeminscription(zin::EmptyToNA(value));
 }

@@ -77,9 +77,7 @@ void TQvNote::SetSecureYnBool(bool value) { SetSecureYn(zin::BoolToYNLower(value
 bool TQvNote::GetAlertYnBool() const { return zin::YNToBool(GetAlertYn()); }
 void TQvNote::SetAlertYnBool(bool value) { SetAlertYn(zin::BoolToYNLower(value)); }
 bool TQvNote::GetSystemCreatedYnBool() const { return zin::YNToBool(GetSystemCreatedYn()); }
-void TQvNote::SetSystemCreatedYnBool(bool value) {
-  SetSystemCreatedYn(zin::BoolToYNLower(value));
-}
+void TQvNote::SetSystemCreatedYnBool(bool value) { SetSystemCreatedYn(zin::BoolToYNLower(value)); }
 
 std::string TQvNote::GetCategoryCode() const {
   const TQvNoteCategory* category = TQvNoteCategory::FindByPK(GetQvCategoryId());

@@ -32,9 +32,9 @@ std::vector<rtl::PropInfo> RoleProps() {
 
 std::vector<rtl::PropInfo> HeldProps() {
   RulePropTable t;
-  t.Columns(TDefaultQvContactRole::StaticClassInfo(),
-            {"ContactRoleId", "ContactId", "RoleId", "Lasteditdate", "Lastedituser",
-             "AutoAssignedYn"})
+  t.Columns(
+       TDefaultQvContactRole::StaticClassInfo(),
+       {"ContactRoleId", "ContactId", "RoleId", "Lasteditdate", "Lastedituser", "AutoAssignedYn"})
       .Add(rtl::ReadOnlyProp("AutoAssignedYnBool", &Held::GetAutoAssignedYnBool))
       .Add(rtl::EnumProp<Held, zin::TQVWorkspaceType>(
           "WorkspaceTypeEnum", "TQVWorkspaceType",

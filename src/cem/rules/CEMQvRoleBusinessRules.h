@@ -21,8 +21,8 @@
 namespace cem {
 
 // The names of zin::TQVWorkspaceType in ordinal order.
-inline constexpr std::array<std::string_view, 4> kWorkspaceTypeNames = {
-    "wtOccupant", "wtAddress", "wtSystem", "wtUnknown"};
+inline constexpr std::array<std::string_view, 4> kWorkspaceTypeNames = {"wtOccupant", "wtAddress",
+                                                                        "wtSystem", "wtUnknown"};
 
 class TQvRole : public TCustomQvRole {
   RTL_DECLARE_CLASS(TQvRole)

@@ -51,11 +51,36 @@ const UddColumns& Udd(int n) {
 
 std::vector<rtl::PropInfo> SoldProps() {
   RulePropTable t;
-  t.Columns(TDefaultQvContactServiceItem::StaticClassInfo(),
-            {"QvContactServiceId", "QvServiceItemId", "ContactId", "Level1", "Level2", "Level3",
-             "Level4", "Level5", "Comment", "Amount", "Uda1", "Uda2", "Uda3", "Uda4", "Udn1",
-             "Udn2", "Udn3", "Udn4", "Udd1", "Udd2", "Udd3", "Udd4", "Udd1est", "Udd2est",
-             "Udd3est", "Udd4est", "ActiveYn", "Lasteditdate", "Lastedituser", "PaidYn"})
+  t.Columns(TDefaultQvContactServiceItem::StaticClassInfo(), {"QvContactServiceId",
+                                                              "QvServiceItemId",
+                                                              "ContactId",
+                                                              "Level1",
+                                                              "Level2",
+                                                              "Level3",
+                                                              "Level4",
+                                                              "Level5",
+                                                              "Comment",
+                                                              "Amount",
+                                                              "Uda1",
+                                                              "Uda2",
+                                                              "Uda3",
+                                                              "Uda4",
+                                                              "Udn1",
+                                                              "Udn2",
+                                                              "Udn3",
+                                                              "Udn4",
+                                                              "Udd1",
+                                                              "Udd2",
+                                                              "Udd3",
+                                                              "Udd4",
+                                                              "Udd1est",
+                                                              "Udd2est",
+                                                              "Udd3est",
+                                                              "Udd4est",
+                                                              "ActiveYn",
+                                                              "Lasteditdate",
+                                                              "Lastedituser",
+                                                              "PaidYn"})
       .Add(rtl::Prop("ActiveYnBool", &Sold::GetActiveYnBool, &Sold::SetActiveYnBool))
       .Add(rtl::Prop("PaidYnBool", &Sold::GetPaidYnBool, &Sold::SetPaidYnBool))
       .Add(rtl::Prop("GraveSpace", &Sold::GetGraveSpace, &Sold::SetGraveSpace))
@@ -73,8 +98,7 @@ std::vector<rtl::PropInfo> SoldProps() {
 }
 
 TQvServiceItem* FirstOf(TQvServiceItems* rows) {
-  return rows != nullptr && rows->Count() > 0 ? RuleRow<TQvServiceItem>(rows->GetItem(0))
-                                              : nullptr;
+  return rows != nullptr && rows->Count() > 0 ? RuleRow<TQvServiceItem>(rows->GetItem(0)) : nullptr;
 }
 
 }  // namespace
@@ -135,9 +159,7 @@ bool TQvContactServiceItem::Validate(rtl::TStringList* results) {
 }
 
 bool TQvContactServiceItem::GetActiveYnBool() const { return zin::YNToBool(GetActiveYn()); }
-void TQvContactServiceItem::SetActiveYnBool(bool value) {
-  SetActiveYn(zin::BoolToYNLower(value));
-}
+void TQvContactServiceItem::SetActiveYnBool(bool value) { SetActiveYn(zin::BoolToYNLower(value)); }
 bool TQvContactServiceItem::GetPaidYnBool() const { return zin::YNToBool(GetPaidYn()); }
 void TQvContactServiceItem::SetPaidYnBool(bool value) { SetPaidYn(zin::BoolToYNLower(value)); }
 

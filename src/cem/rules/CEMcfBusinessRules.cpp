@@ -324,9 +324,8 @@ std::string TCEMSetup::GetCitySTZip() const {
   return TQVNameAddrParserExec::CitySTZipIs(GetCityStr(), GetStateprovStr(), GetZipcodeStr());
 }
 
-std::string AddressNumberingOf(const std::string& l1, const std::string& l2,
-                               const std::string& l3, const std::string& l4,
-                               const std::string& l5) {
+std::string AddressNumberingOf(const std::string& l1, const std::string& l2, const std::string& l3,
+                               const std::string& l4, const std::string& l5) {
   return JoinLevelNames({l1, l2, l3}, {l4, l5});
 }
 
@@ -341,8 +340,7 @@ std::string TCEMSetup::GetAddressNumbering() const {
 }
 
 std::string TCEMSetup::GetAddressNumberNoCode() const {
-  return AddressNumberNoCodeOf(GetLevel2name(), GetLevel3name(), GetLevel4name(),
-                               GetLevel5name());
+  return AddressNumberNoCodeOf(GetLevel2name(), GetLevel3name(), GetLevel4name(), GetLevel5name());
 }
 
 TCEMempl* TCEMSetup::GetCemContact() const { return TCEMempl::FindByPK(GetPrimarycontact()); }

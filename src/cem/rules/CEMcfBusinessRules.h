@@ -168,9 +168,8 @@ std::string ZipForDisplay(const std::string& zip);
 // The level-name address forms: the names joined by ", " (the first three
 // always, levels 4 and 5 when named), trimmed, one trailing comma dropped;
 // with or without Level1name.
-std::string AddressNumberingOf(const std::string& l1, const std::string& l2,
-                               const std::string& l3, const std::string& l4,
-                               const std::string& l5);
+std::string AddressNumberingOf(const std::string& l1, const std::string& l2, const std::string& l3,
+                               const std::string& l4, const std::string& l5);
 std::string AddressNumberNoCodeOf(const std::string& l2, const std::string& l3,
                                   const std::string& l4, const std::string& l5);
 // A new store-owned list of the cemetery's images of that image code (the

@@ -1,16 +1,16 @@
 #include "cem/rules/CEMdeedBusinessRules.h"
 
 #include "cem/ddl/CEMDao.h"
-#include "cem/ddl/CemsalesModels.h"
 #include "cem/ddl/CemplotModels.h"
+#include "cem/ddl/CemsalesModels.h"
 #include "cem/rules/QVUserFieldsUnit.h"
 #include "cem/rules/QVUtils.h"
 #include "commons/utils/ZinStrings.h"
 #include "commons/utils/ZinSysUtils.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FormatSettings.h"
-#include "rtl/SysUtils.h"
 #include "rtl/PropDeclarations.h"
+#include "rtl/SysUtils.h"
 
 namespace cem {
 
@@ -29,11 +29,35 @@ constexpr FlagSetter kUddFlagSet[4] = {&TCustomCemdeed::SetUdd1est, &TCustomCemd
 std::vector<rtl::PropInfo> DeedProps() {
   const rtl::ClassInfo& columns = TDefaultCemdeed::StaticClassInfo();
   RulePropTable t;
-  t.Columns(columns, {"Deedcemcode", "DeedNbr", "Dateofdeed", "Dateofdeedest", "Transferdate",
-                      "Transferdateest", "Originalpurchasedate", "Originalpurchasedateest",
-                      "Salesagentcode", "Uda1", "Uda2", "Uda3", "Uda4", "Udn1", "Udn2", "Udn3",
-                      "Udn4", "Udd1", "Udd2", "Udd3", "Udd4", "Udd1Est", "Udd2Est", "Udd3Est",
-                      "Udd4Est", "PaymentDate", "PaymentDateEst", "CertificateNbr", "CemDeedID"})
+  t.Columns(columns, {"Deedcemcode",
+                      "DeedNbr",
+                      "Dateofdeed",
+                      "Dateofdeedest",
+                      "Transferdate",
+                      "Transferdateest",
+                      "Originalpurchasedate",
+                      "Originalpurchasedateest",
+                      "Salesagentcode",
+                      "Uda1",
+                      "Uda2",
+                      "Uda3",
+                      "Uda4",
+                      "Udn1",
+                      "Udn2",
+                      "Udn3",
+                      "Udn4",
+                      "Udd1",
+                      "Udd2",
+                      "Udd3",
+                      "Udd4",
+                      "Udd1Est",
+                      "Udd2Est",
+                      "Udd3Est",
+                      "Udd4Est",
+                      "PaymentDate",
+                      "PaymentDateEst",
+                      "CertificateNbr",
+                      "CemDeedID"})
       .Add(rtl::ReadOnlyProp("SalesAgentName", &Deed::GetSalesAgentName))
       .Add(rtl::ReadOnlyProp("SalesAgentNotes", &Deed::GetSalesAgentNotes))
       .Add(NumberedProp("Udd1EstBool", 1, &Deed::GetUddEstBool, &Deed::SetUddEstBool))
@@ -44,7 +68,7 @@ std::vector<rtl::PropInfo> DeedProps() {
       .Add(rtl::Prop("TransfrDateEst", &Deed::GetTransfrDateEst, &Deed::SetTransfrDateEst));
   for (rtl::PropInfo& label : UserFieldLabelProps("CEMDEED")) t.Add(std::move(label));
   t.Add(rtl::Prop("OriginalpurchasedateestBool", &Deed::GetOriginalpurchasedateestBool,
-                     &Deed::SetOriginalpurchasedateestBool))
+                  &Deed::SetOriginalpurchasedateestBool))
       .Add(rtl::ReadOnlyProp("ZeroPaddedDeedNbr", &Deed::GetZeroPaddedDeedNbr))
       .Add(rtl::Prop("DeedNbrStr", &Deed::GetDeedNbrStr, &Deed::SetDeedNbrStr))
       .Add(rtl::Prop("NotesStr", &Deed::GetNotesStr, &Deed::SetNotesStr))
@@ -54,16 +78,16 @@ std::vector<rtl::PropInfo> DeedProps() {
                      &Deed::SetPaymentDateEstBool))
       .Add(rtl::Prop("OriginalOwnerStr", &Deed::GetOriginalOwnerStr, &Deed::SetOriginalOwnerStr))
       .Add(rtl::ReadOnlyProp("NotesStrNOCR", &Deed::GetNotesStrNOCR))
-      .Add(rtl::Prop("CertificateNbrStr", &Deed::GetCertificateNbrStr,
-                     &Deed::SetCertificateNbrStr));
+      .Add(
+          rtl::Prop("CertificateNbrStr", &Deed::GetCertificateNbrStr, &Deed::SetCertificateNbrStr));
   return t.Take();
 }
 
 std::vector<rtl::PropInfo> LinkProps() {
   const rtl::ClassInfo& columns = TDefaultQvContactsDeed::StaticClassInfo();
   RulePropTable t;
-  t.Columns(columns, {"ContactId", "Deedcemcode", "Deednbr", "OriginalOwner", "IsOwner",
-                      "CheckNbr", "PaymentDate", "PaymentDateEst"})
+  t.Columns(columns, {"ContactId", "Deedcemcode", "Deednbr", "OriginalOwner", "IsOwner", "CheckNbr",
+                      "PaymentDate", "PaymentDateEst"})
       .Add(rtl::ObjectProp("CemDeed", &Link::GetCemDeed))
       .Add(rtl::Prop("OrigOwner", &Link::GetOrigOwner, &Link::SetOrigOwner))
       .Add(rtl::Prop("CheckNumber", &Link::GetCheckNumber, &Link::SetCheckNumber))
@@ -110,8 +134,8 @@ TCEMded* TCEMded::FindByCodeDeedNbr(const std::string& cem_code, const std::stri
 
 TCEMded* TCEMded::FindByCodeCertificateNbr(const std::string& cem_code,
                                            const std::string& certificate_nbr) {
-  TCemdeed* rows =
-      RulesStore().TCemdeed_FilterByCodeCertificateNbr(cem_code, PackCertificateNbr(certificate_nbr));
+  TCemdeed* rows = RulesStore().TCemdeed_FilterByCodeCertificateNbr(
+      cem_code, PackCertificateNbr(certificate_nbr));
   return rows != nullptr && rows->Count() > 0 ? RuleRow<TCEMded>(rows->GetItem(0)) : nullptr;
 }
 

@@ -43,9 +43,7 @@ class TCEMded : public TCustomCemdeed {
   bool GetTransfrDateEst() const { return GetTransferdateest() == "Y"; }
   void SetTransfrDateEst(bool value) { SetTransferdateest(value ? "Y" : "N"); }
   bool GetOriginalpurchasedateestBool() const { return GetOriginalpurchasedateest() == "Y"; }
-  void SetOriginalpurchasedateestBool(bool value) {
-    SetOriginalpurchasedateest(value ? "Y" : "N");
-  }
+  void SetOriginalpurchasedateestBool(bool value) { SetOriginalpurchasedateest(value ? "Y" : "N"); }
   std::string GetZeroPaddedDeedNbr() const { return GetDeednbr(); }
   std::string GetDeedNbrStr() const;
   void SetDeedNbrStr(const std::string& value);

@@ -1,8 +1,8 @@
 #include "cem/rules/CEMstypeBusinessRules.h"
 
 #include "cem/ddl/CEMDao.h"
-#include "cem/ddl/CemplotModels.h"
 #include "cem/ddl/CemimgspModels.h"
+#include "cem/ddl/CemplotModels.h"
 #include "cem/ddl/CemstypeModels.h"
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/CEMRuleSupport.h"

@@ -2,8 +2,8 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemdeedModels.h"
-#include "cem/ddl/QvContactsDeedsModels.h"
 #include "cem/ddl/QvContactsContactsModels.h"
+#include "cem/ddl/QvContactsDeedsModels.h"
 #include "cem/ddl/QvContactsModels.h"
 #include "cem/rules/CEMContactBusinessRules.h"
 #include "cem/rules/CEMListQvContactBusinessRules.h"
@@ -12,20 +12,22 @@
 #include "cem/rules/QVUtils.h"
 #include "commons/utils/ZinStrings.h"
 #include "commons/utils/ZinStringsUrl.h"
-#include "rtl/StringList.h"
 #include "rtl/FormatSettings.h"
+#include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
 
 namespace cem {
 
 TPlotContact::TPlotContact(const TCEMContact& contact, const TCustomQvContactsDeed& contact_deed,
                            bool is_owner, bool is_informant)
-    : TPlotContact(contact, contact_deed.GetDeedcemcode(),
-                   UnpackDeedNbr(contact_deed.GetDeednbr()), is_owner, is_informant) {}
+    : TPlotContact(contact, contact_deed.GetDeedcemcode(), UnpackDeedNbr(contact_deed.GetDeednbr()),
+                   is_owner, is_informant) {}
 
 TPlotContact::TPlotContact(const TCEMContact& contact, const std::string& deed_cem_code,
                            const std::string& deed_nbr, bool is_owner, bool is_informant)
-    : FIsOwner(is_owner), FIsInformant(is_informant), FDeedNbr(deed_nbr),
+    : FIsOwner(is_owner),
+      FIsInformant(is_informant),
+      FDeedNbr(deed_nbr),
       FDeedCemCode(deed_cem_code) {
   SetContactTexts(contact);
   SetDeedCertificate();
@@ -43,8 +45,7 @@ TPlotContact::TPlotContact(std::int32_t contact_id, const std::string& deed_cem_
   SetDeedCertificate();
 }
 
-TPlotContact::TPlotContact(const std::string& /*name*/, const TQVContactContact& inf,
-                           bool inf_for)
+TPlotContact::TPlotContact(const std::string& /*name*/, const TQVContactContact& inf, bool inf_for)
     : FIsInformant(true),
       FRelationship(inf.GetRelationshipCodeStr()),
       FPrimaryContact(inf.GetIsPrimaryInformantStr()) {
@@ -117,14 +118,14 @@ void TPlotContacts::DisplayData(const std::string& deed_cem_code, const std::str
   for (int i = 0; i < links->Count(); ++i) {
     const TCustomQvContactsDeed* link = links->GetItem(i);
     if (link->GetIsowner() != "Y") continue;
-    if (const TCEMContact* contact = RuleRow<TCEMContact>(
-            RulesStore().TCustomQvContact_ByPK(link->GetContactId()))) {
+    if (const TCEMContact* contact =
+            RuleRow<TCEMContact>(RulesStore().TCustomQvContact_ByPK(link->GetContactId()))) {
       FItems.push_back(std::make_unique<TPlotContact>(*contact, *link, true, false));
     } else {
       // The link points to a contact that is gone; the entry keeps its id.
-      FItems.push_back(std::make_unique<TPlotContact>(
-          link->GetContactId(), link->GetDeedcemcode(), UnpackDeedNbr(link->GetDeednbr()), true,
-          false));
+      FItems.push_back(std::make_unique<TPlotContact>(link->GetContactId(), link->GetDeedcemcode(),
+                                                      UnpackDeedNbr(link->GetDeednbr()), true,
+                                                      false));
     }
   }
 }
@@ -138,8 +139,7 @@ void TPlotContacts::DisplayData(const std::string& contact_id_list, bool infs_fo
     if (!rtl::TryStrToInt(ids[i], id)) id = 0;
     TCEMContact* contact = RuleRow<TCEMContact>(RulesStore().TCustomQvContact_ByPK(id));
     if (contact == nullptr) continue;
-    TQvContactsContacts* links =
-        infs_for ? contact->GetInformantsFor() : contact->GetInformants();
+    TQvContactsContacts* links = infs_for ? contact->GetInformantsFor() : contact->GetInformants();
     for (int j = 0; links != nullptr && j < links->Count(); ++j) {
       const TQVContactContact* link = RuleRow<TQVContactContact>(links->GetItem(j));
       auto entry = std::make_unique<TPlotContact>(contact->GetSortName(), *link, infs_for);

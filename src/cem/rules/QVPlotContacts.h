@@ -27,8 +27,8 @@ class TPlotContact {
   TPlotContact() = default;
   // An entry for a contact and its deed link: the link's deed (number
   // unpadded) and the certificate number of that deed.
-  TPlotContact(const TCEMContact& contact, const TCustomQvContactsDeed& contact_deed,
-               bool is_owner, bool is_informant);
+  TPlotContact(const TCEMContact& contact, const TCustomQvContactsDeed& contact_deed, bool is_owner,
+               bool is_informant);
   // An entry for a contact and a deed (unpadded number); the certificate
   // number is read from the deed row (empty without one).
   TPlotContact(const TCEMContact& contact, const std::string& deed_cem_code,

@@ -35,21 +35,29 @@ TCEMContact* TQVPlotReservedContact::GetCEMContact() const {
   return FCEMContact;
 }
 
-std::string TQVPlotReservedContact::GetName() const { return ContactText(&TCEMContact::GetSortName); }
-std::string TQVPlotReservedContact::GetAddress() const { return ContactText(&TCEMContact::GetAddress1); }
-std::string TQVPlotReservedContact::GetCityST() const { return ContactText(&TCEMContact::GetCityST); }
-std::string TQVPlotReservedContact::GetZipCode() const { return ContactText(&TCEMContact::GetZipcode); }
+std::string TQVPlotReservedContact::GetName() const {
+  return ContactText(&TCEMContact::GetSortName);
+}
+std::string TQVPlotReservedContact::GetAddress() const {
+  return ContactText(&TCEMContact::GetAddress1);
+}
+std::string TQVPlotReservedContact::GetCityST() const {
+  return ContactText(&TCEMContact::GetCityST);
+}
+std::string TQVPlotReservedContact::GetZipCode() const {
+  return ContactText(&TCEMContact::GetZipcode);
+}
 std::string TQVPlotReservedContact::GetEmail() const { return ContactText(&TCEMContact::GetEmail); }
 std::string TQVPlotReservedContact::GetPhone() const { return ContactText(&TCEMContact::GetPhone); }
-std::string TQVPlotReservedContact::GetMobile() const { return ContactText(&TCEMContact::GetMobilePhone); }
+std::string TQVPlotReservedContact::GetMobile() const {
+  return ContactText(&TCEMContact::GetMobilePhone);
+}
 
 std::string TQVPlotReservedContact::ContactText(std::string (TCEMContact::*text)() const) const {
   const TCEMContact* contact = GetCEMContact();
   return contact == nullptr ? std::string() : (contact->*text)();
 }
 
-bool TQVPlotReservedContact::GetAlert() const {
-  return ContactHasAlerts(GetContactId());
-}
+bool TQVPlotReservedContact::GetAlert() const { return ContactHasAlerts(GetContactId()); }
 
 }  // namespace cem

@@ -47,10 +47,14 @@ bool IsEmptyValue(const rtl::PropInfo& prop, const rtl::PropValue& value,
     }
     case rtl::PropKind::kFloat: {
       double number = 0;
-      if (const auto* d = std::get_if<double>(&value)) number = *d;
-      else if (const auto* date = std::get_if<rtl::VarDate>(&value)) number = date->value;
-      else if (const auto* c = std::get_if<rtl::Currency>(&value)) number = c->ToDouble();
-      else return false;
+      if (const auto* d = std::get_if<double>(&value))
+        number = *d;
+      else if (const auto* date = std::get_if<rtl::VarDate>(&value))
+        number = date->value;
+      else if (const auto* c = std::get_if<rtl::Currency>(&value))
+        number = c->ToDouble();
+      else
+        return false;
       const double reference =
           rtl::LowerCase(alias).find("date") != std::string::npos ? BlankDate() : 0.0;
       return std::round(number * 10000.0) == std::round(reference * 10000.0);
@@ -92,8 +96,8 @@ TSyRequiredProperty* TSyRequiredProperty::FindByIDandName(std::int32_t object_id
   }
   TSyRequiredProperties* rows = store.TSyRequiredProperties_ByCreateFirstPage(
       kAllRows,
-      "Object_ID = " + std::to_string(object_id) + " and Property_Name_Upper = " +
-          zin::SqlQuote(upper),
+      "Object_ID = " + std::to_string(object_id) +
+          " and Property_Name_Upper = " + zin::SqlQuote(upper),
       "");
   return rows != nullptr && rows->Count() == 1 ? RuleRow<TSyRequiredProperty>(rows->GetItem(0))
                                                : nullptr;
@@ -128,8 +132,8 @@ void TQVReqAlerts::LoadData() {
   FItems.clear();
   TStorage* store = CemStorage();
   if (store == nullptr || !store->GetActive()) return;
-  TSyRequiredProperties* rows =
-      store->TSyRequiredProperties_ByCreateFirstPage(kAllRows, "", "Object_ID, Property_Name_Upper");
+  TSyRequiredProperties* rows = store->TSyRequiredProperties_ByCreateFirstPage(
+      kAllRows, "", "Object_ID, Property_Name_Upper");
   for (int i = 0; rows != nullptr && i < rows->Count(); ++i) {
     const TCustomSyRequiredProperty* row = rows->GetItem(i);
     TQVReqAlert alert;

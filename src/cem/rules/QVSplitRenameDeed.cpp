@@ -29,8 +29,8 @@ int GraveCount(const TCustomCemdeed& deed) {
 }
 
 int LinkCount(const TCustomCemdeed& deed) {
-  TQvContactsDeeds* links = RulesStore().TQvContactsDeeds_ByDeedcemcodeDeednbrFK(
-      deed.GetDeedcemcode(), DeedKey(deed));
+  TQvContactsDeeds* links =
+      RulesStore().TQvContactsDeeds_ByDeedcemcodeDeednbrFK(deed.GetDeedcemcode(), DeedKey(deed));
   return links == nullptr ? 0 : links->Count();
 }
 
@@ -42,8 +42,8 @@ void TQVSplitExecute::execute(TCEMded* /*deed*/, const std::string& new_cert_nbr
   TCemdeed* old_rows =
       store.TCemdeed_ByPK(cem_plot_code, TCEMGraveUtils::PackDeedOrCertNbr(old_deed_nbr));
   if (old_rows == nullptr || old_rows->Count() == 0) {
-    throw ESplitRenameException("The deed " + old_deed_nbr +
-                                " of cemetery " + cem_plot_code + " to split was not found");
+    throw ESplitRenameException("The deed " + old_deed_nbr + " of cemetery " + cem_plot_code +
+                                " to split was not found");
   }
   const std::string old_code = old_rows->GetItem(0)->GetDeedcemcode();
   TCEMded* added = RuleRow<TCEMded>(NeedCache(store.CemdeedCache()).Add());
@@ -90,8 +90,7 @@ void TQVSplitRenameDeed::Execute() {
   Execute(FNewCertNbr, FCemPlotCode, FOldDeedNbr);
 }
 
-void TQVSplitRenameDeed::Execute(const std::string& new_cert_nbr,
-                                 const std::string& cem_plot_code,
+void TQVSplitRenameDeed::Execute(const std::string& new_cert_nbr, const std::string& cem_plot_code,
                                  const std::string& old_deed_nbr) {
   if (!FQVSplitRenameExecute) {
     throw ESplitRenameException("Must set Option property before calling execute");
