@@ -169,8 +169,8 @@ TCEMContact* FirstOf(TQvContacts* rows) {
 }
 
 template <class Match>
-TCEMContact* FirstCached(Match match) {
-  TQvContacts* cache = RulesStore().QvContactsCache();
+TCEMContact* FirstCached(TStorage& store, Match match) {
+  TQvContacts* cache = store.QvContactsCache();
   if (cache == nullptr) return nullptr;
   for (int i = 0; i < cache->Count(); ++i) {
     if (match(*RuleRow<TCEMContact>(cache->GetItem(i)))) {
@@ -187,7 +187,10 @@ CEM_IMPLEMENT_RULE_CLASS(TCEMContact, TCustomQvContact, ContactProps())
 // --- Finders -------------------------------------------------------------------
 
 TCEMContact* TCEMContact::FindByPK(std::int32_t contact_id) {
-  TStorage& store = RulesStore();
+  return FindByPK(DefaultStore(), contact_id);
+}
+
+TCEMContact* TCEMContact::FindByPK(TStorage& store, std::int32_t contact_id) {
   if (TQvContacts* cache = store.QvContactsCache()) {
     if (TCustomQvContact* row = cache->FindItemPK(contact_id)) return RuleRow<TCEMContact>(row);
   }
@@ -195,17 +198,21 @@ TCEMContact* TCEMContact::FindByPK(std::int32_t contact_id) {
 }
 
 TCEMContact* TCEMContact::FindBySortName(const std::string& sort_name) {
+  return FindBySortName(DefaultStore(), sort_name);
+}
+
+TCEMContact* TCEMContact::FindBySortName(TStorage& store, const std::string& sort_name) {
   const std::string wanted = UpperTrim(sort_name);
   if (wanted.empty()) return nullptr;
   if (TCEMContact* contact = FirstCached(
-          [&](const TCEMContact& row) { return UpperTrim(row.GetSortName()) == wanted; })) {
+          store, [&](const TCEMContact& row) { return UpperTrim(row.GetSortName()) == wanted; })) {
     return contact;
   }
   rtl::TStringList names;
   NameAdrsParsers().FullNameParser().SplitFullName(sort_name, names);
   const std::string first =
       rtl::TrimRight(names.Values("FIRSTNAME") + " " + names.Values("MIDDLENAME"));
-  return FirstOf(RulesStore().TQvContacts_ByCreateFirstPage(
+  return FirstOf(store.TQvContacts_ByCreateFirstPage(
       kAllRows,
       "LAST_NAME_UPPER = " + zin::SqlQuote(rtl::UpperCase(names.Values("LASTNAME"))) +
           " and FIRST_NAME_UPPER = " + zin::SqlQuote(rtl::UpperCase(first)) +
@@ -219,7 +226,8 @@ TCEMContact* TCEMContact::FindByNameAndAddress(const std::string& first_name,
                                                const std::string& addr2, const std::string& city,
                                                const std::string& state, const std::string& zip) {
   if (rtl::Trim(first_name + last_name).empty()) return nullptr;
-  if (TCEMContact* contact = FirstCached([&](const TCEMContact& row) {
+  TStorage& store = DefaultStore();
+  if (TCEMContact* contact = FirstCached(store, [&](const TCEMContact& row) {
         return UpperTrim(row.GetFirstName()) == UpperTrim(first_name) &&
                UpperTrim(row.GetLastName()) == UpperTrim(last_name) &&
                UpperTrim(row.GetSuffix()) == UpperTrim(suffix) &&
@@ -232,7 +240,7 @@ TCEMContact* TCEMContact::FindByNameAndAddress(const std::string& first_name,
     return contact;
   }
   auto upper = [](const std::string& text) { return zin::SqlQuote(rtl::UpperCase(text)); };
-  return FirstOf(RulesStore().TQvContacts_ByCreateFirstPage(
+  return FirstOf(store.TQvContacts_ByCreateFirstPage(
       kAllRows,
       "LAST_NAME_UPPER = " + upper(last_name) + " and FIRST_NAME_UPPER = " + upper(first_name) +
           " and SUFFIX_UPPER = " + upper(suffix) + " and ADDRESS1_UPPER = " + upper(addr1) +
@@ -241,8 +249,9 @@ TCEMContact* TCEMContact::FindByNameAndAddress(const std::string& first_name,
       ""));
 }
 
-std::string ContactTextOf(std::int32_t contact_id, std::string (TCEMContact::*text)() const) {
-  const TCEMContact* contact = TCEMContact::FindByPK(contact_id);
+std::string ContactTextOf(TStorage& store, std::int32_t contact_id,
+                          std::string (TCEMContact::*text)() const) {
+  const TCEMContact* contact = TCEMContact::FindByPK(store, contact_id);
   return contact == nullptr ? std::string() : (contact->*text)();
 }
 
@@ -331,7 +340,7 @@ bool TCEMContact::GetIsAnInformant() const {
 bool TCEMContact::IsAlreadyAnOccupant() const {
   if (GetContactId() < 1) return false;
   const TQvContactsOccupants* links =
-      RulesStore().TQvContactsOccupants_ByContactIdFK(GetContactId());
+      StoreOf(*this).TQvContactsOccupants_ByContactIdFK(GetContactId());
   return links != nullptr && links->Count() > 0;
 }
 
@@ -355,8 +364,8 @@ std::string TCEMContact::GetReservedGraveUnP() const {
 TCEMGrave* TCEMContact::GetReservedGraveObj() const {
   if (FReservedGraveObj == nullptr) {
     if (const TCustomQvPlotReservedContact* row = FirstReserved()) {
-      FReservedGraveObj = TCEMGrave::FindByPK(row->GetLevel1(), row->GetLevel2(), row->GetLevel3(),
-                                              row->GetLevel4(), row->GetLevel5());
+      FReservedGraveObj = TCEMGrave::FindByPK(StoreOf(*this), row->GetLevel1(), row->GetLevel2(),
+                                              row->GetLevel3(), row->GetLevel4(), row->GetLevel5());
     }
   }
   return FReservedGraveObj;
@@ -387,17 +396,17 @@ std::string TCEMContact::IdText() const { return zin::SqlInt(GetContactId()); }
 
 template <class List>
 void TCEMContact::Drop(List*& list) {
-  if (list != nullptr) RulesStore().ClearSpecificModel(list);
+  if (list != nullptr) StoreOf(*list).ClearSpecificModel(list);
   list = nullptr;
 }
 
 TQvContactsDeeds* TCEMContact::GetContactDeeds() const {
-  return RulesStore().TQvContactsDeeds_ByContactIdFK(GetContactId());
+  return StoreOf(*this).TQvContactsDeeds_ByContactIdFK(GetContactId());
 }
 
 TQvContactsContacts* TCEMContact::GetInformants() const {
   if (FInformants == nullptr) {
-    FInformants = RulesStore().TQvContactsContacts_ByParentContactIdFK(GetContactId());
+    FInformants = StoreOf(*this).TQvContactsContacts_ByParentContactIdFK(GetContactId());
     BindChildList(FInformants, *this, false);
   }
   return FInformants;
@@ -405,7 +414,7 @@ TQvContactsContacts* TCEMContact::GetInformants() const {
 
 TQvContactsContacts* TCEMContact::GetInformantsFor() const {
   if (FInformantsFor == nullptr) {
-    FInformantsFor = RulesStore().TQvContactsContacts_ByChildContactIdFK(GetContactId());
+    FInformantsFor = StoreOf(*this).TQvContactsContacts_ByChildContactIdFK(GetContactId());
     if (FInformantsFor != nullptr) FInformantsFor->SetSyncCache(true);
   }
   return FInformantsFor;
@@ -413,14 +422,14 @@ TQvContactsContacts* TCEMContact::GetInformantsFor() const {
 
 TQvContactCaretakers* TCEMContact::GetCareTakerSites() const {
   if (FCareTakerSites == nullptr) {
-    FCareTakerSites = RulesStore().TQvContactCaretakers_ByCreateFirstPage(
+    FCareTakerSites = StoreOf(*this).TQvContactCaretakers_ByCreateFirstPage(
         kAllRows, "contact_id = " + IdText(), "Level1, Level2, Level3, Level4, Level5");
   }
   return FCareTakerSites;
 }
 
 TQvContactServiceItems* TCEMContact::ReadServiceItems() const {
-  TQvContactServiceItems* items = RulesStore().TQvContactServiceItems_ByCreateFirstPage(
+  TQvContactServiceItems* items = StoreOf(*this).TQvContactServiceItems_ByCreateFirstPage(
       kAllRows, "contact_id = " + IdText(), "Level1, Level2, Level3, Level4, Level5");
   return BindChildList(items, *this, true);
 }
@@ -433,7 +442,7 @@ TQvContactServiceItems* TCEMContact::GetQvContactServiceItem() const {
 TQvNotes* TCEMContact::ReadNotes() const {
   std::string where = "Contact_ID = " + IdText();
   if (!zin::CanViewSecuredNotes()) where += " and Secure_Yn = " + zin::SqlQuote("n");
-  return BindChildList(RulesStore().TQvNotes_ByCreateFirstPage(kAllRows, where, FNoteOrderBy),
+  return BindChildList(StoreOf(*this).TQvNotes_ByCreateFirstPage(kAllRows, where, FNoteOrderBy),
                        *this, true);
 }
 
@@ -444,7 +453,7 @@ TQvNotes* TCEMContact::GetContactNotes() const {
 
 TQvPlotReservedContacts* TCEMContact::GetPlotReservedContacts() const {
   if (FPlotReservedContacts == nullptr) {
-    FPlotReservedContacts = RulesStore().TQvPlotReservedContacts_ByCreateFirstPage(
+    FPlotReservedContacts = StoreOf(*this).TQvPlotReservedContacts_ByCreateFirstPage(
         kAllRows, " contact_id = " + IdText(), "Level1, Level2, Level3, Level4, Level5");
   }
   return FPlotReservedContacts;
@@ -452,7 +461,7 @@ TQvPlotReservedContacts* TCEMContact::GetPlotReservedContacts() const {
 
 TQvContactRoles* TCEMContact::GetRolesAssigned() const {
   if (FRolesAssigned == nullptr) {
-    FRolesAssigned = RulesStore().TQvContactRoles_ByCreateFirstPage(
+    FRolesAssigned = StoreOf(*this).TQvContactRoles_ByCreateFirstPage(
         kAllRows, " contact_id = " + IdText(), "role_id");
     if (FRolesAssigned != nullptr) FRolesAssigned->SetSyncCache(true);
   }
@@ -461,7 +470,7 @@ TQvContactRoles* TCEMContact::GetRolesAssigned() const {
 
 TQvRoles* TCEMContact::GetRolesNotAssigned() const {
   if (FRolesNotAssigned == nullptr) {
-    FRolesNotAssigned = RulesStore().TQvRoles_ByCreateFirstPage(
+    FRolesNotAssigned = StoreOf(*this).TQvRoles_ByCreateFirstPage(
         kAllRows,
         "role_id not in (select role_id from qv_contact_roles where contact_id = " + IdText() +
             ") and System_Yn = " + zin::SqlQuote("n") + " and Active_Yn = " + zin::SqlQuote("y") +
@@ -505,7 +514,7 @@ void TCEMContact::DoNewChildItem(zin::TCustomModel* item) const {
 
 void TCEMContact::AddRole(std::int32_t role_id) {
   if (role_id < 0) return;
-  TStorage& store = RulesStore();
+  TStorage& store = StoreOf(*this);
   TCustomQvContactRole* role = GetRolesAssigned()->Add();
   role->SetContactRoleId(store.Gen_QvContactRoles_ID());
   role->SetContactId(GetContactId());
@@ -523,7 +532,7 @@ void TCEMContact::RemoveRole(std::int32_t role_id, const std::string& role_name)
   for (int i = 0; i < assigned->Count(); ++i) {
     if (assigned->GetItem(i)->GetRoleId() != role_id) continue;
     const std::int32_t contact_role_id = assigned->GetItem(i)->GetContactRoleId();
-    NeedCache(RulesStore().QvContactRolesCache()).DeletePK(contact_role_id);
+    NeedCache(StoreOf(*this).QvContactRolesCache()).DeletePK(contact_role_id);
     assigned->DeletePK(contact_role_id);
     break;
   }

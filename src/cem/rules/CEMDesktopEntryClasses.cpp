@@ -28,8 +28,9 @@
 
 namespace cem {
 
-void SetDesktopEntryClasses() {
-  TStorage& store = RulesStore();
+void SetDesktopEntryClasses() { SetDesktopEntryClasses(DefaultStore()); }
+
+void SetDesktopEntryClasses(TStorage& store) {
   store.SetCemdeedEntryClass(TCEMded::StaticClassInfo());
   store.SetEntryClass(kQvContactsDeedsTable, TCEMContactDeed::StaticClassInfo());
   store.SetEntryClass(kCemimageTable, TCEMimg::StaticClassInfo());

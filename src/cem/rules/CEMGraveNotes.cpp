@@ -43,14 +43,14 @@ TCemimage* TCEMGrave::GetCemImage() const {
     std::string where = "ImgCemCode = " + zin::SqlQuote(GetCode()) +
                         " and ImgCode = " + zin::SqlInt(GetImgcode()) + " and ImgSeq > -1";
     if (!zin::CanViewSecuredImages()) where += " and SECUREDIMGSEARCHPATHNBR = 0";
-    FCemImage = RulesStore().TCemimage_ByCreateFirstPage(kAllRows, where, "ImgCode, ImgSeq");
+    FCemImage = StoreOf(*this).TCemimage_ByCreateFirstPage(kAllRows, where, "ImgCode, ImgSeq");
   }
   return FCemImage;
 }
 
 TQvNotes* TCEMGrave::ReadGraveNotes() const {
   return BindChildList(
-      RulesStore().TQvNotes_ByCreateFirstPage(
+      StoreOf(*this).TQvNotes_ByCreateFirstPage(
           kAllRows, "Plot_ID = " + zin::SqlInt(GetPlotId()) + SecuredNotesCondition(),
           FNoteOrderBy),
       *this, true);
@@ -63,7 +63,7 @@ TQvNotes* TCEMGrave::GetGraveNotes() const {
 
 void TCEMGrave::SetNoteOrderBy(const std::string& order) {
   FNoteOrderBy = order;
-  if (FGraveNotes != nullptr) RulesStore().ClearSpecificModel(FGraveNotes);
+  if (FGraveNotes != nullptr) StoreOf(*this).ClearSpecificModel(FGraveNotes);
   FGraveNotes = ReadGraveNotes();
   if (FPublisher != nullptr) {
     FPublisher->NotifyPubProp("GraveNotes");
@@ -76,7 +76,7 @@ TQvNotes* TCEMGrave::GetAddnlNotes() const {
     if (FAddnlNoteKind == TQVAddnlNotesKind::ankNone) {
       FAddnlNoteKind = TQVAddnlNotesKind::ankOwners;
     }
-    FAddnlNotes = RulesStore().TQvNotes_ByCreateFirstPageSQL(
+    FAddnlNotes = StoreOf(*this).TQvNotes_ByCreateFirstPageSQL(
         std::string(NotesFrom(FAddnlNoteKind)) + " WHERE p.Plot_ID = " + zin::SqlInt(GetPlotId()) +
             SecuredNotesCondition(),
         kAllRows, FAddNoteOrderBy);
@@ -86,7 +86,7 @@ TQvNotes* TCEMGrave::GetAddnlNotes() const {
 
 void TCEMGrave::SetAddnlNoteKind(TQVAddnlNotesKind kind) {
   if (kind != FAddnlNoteKind && FAddnlNotes != nullptr) {
-    RulesStore().ClearSpecificModel(FAddnlNotes);
+    StoreOf(*this).ClearSpecificModel(FAddnlNotes);
     FAddnlNotes = nullptr;
   }
   FAddnlNoteKind = kind;
@@ -98,7 +98,7 @@ void TCEMGrave::SetAddnlNoteKind(TQVAddnlNotesKind kind) {
 
 void TCEMGrave::SetAddNoteOrderBy(const std::string& order) {
   if (order != FAddNoteOrderBy && FAddnlNotes != nullptr) {
-    RulesStore().ClearSpecificModel(FAddnlNotes);
+    StoreOf(*this).ClearSpecificModel(FAddnlNotes);
     FAddnlNotes = nullptr;
   }
   FAddNoteOrderBy = order;
@@ -110,7 +110,7 @@ void TCEMGrave::SetAddNoteOrderBy(const std::string& order) {
 
 bool TCEMGrave::AnyAlerts(TQVAddnlNotesKind kind, std::int32_t& count) const {
   if (count == -1) {
-    const TQvNotes* alerts = RulesStore().TQvNotes_ByCreateFirstPageSQL(
+    const TQvNotes* alerts = StoreOf(*this).TQvNotes_ByCreateFirstPageSQL(
         std::string(NotesFrom(kind)) + " WHERE p.Plot_ID = " + zin::SqlInt(GetPlotId()) +
             " and qv_notes.Alert_Yn = " + zin::SqlQuote("y") + SecuredNotesCondition(),
         kAllRows, "");

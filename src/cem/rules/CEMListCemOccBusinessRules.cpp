@@ -131,7 +131,7 @@ std::string StripLeadingZerosOfNumber(const std::string& text) {
 }
 
 TCEMListCemocc* TCEMListCemocc::FindByID(std::int32_t occupant_id) {
-  TQvListCemocc* rows = RulesStore().TQvListCemocc_ByCreateFirstPage(
+  TQvListCemocc* rows = DefaultStore().TQvListCemocc_ByCreateFirstPage(
       kAllRows, "Occupant_ID = " + std::to_string(occupant_id), "");
   return rows != nullptr && rows->Count() > 0 ? RuleRow<TCEMListCemocc>(rows->Items(0)) : nullptr;
 }
@@ -171,7 +171,7 @@ std::string TCEMListCemocc::GetOccLevelDescr() const {
 }
 
 std::string TCEMListCemocc::GetOccCemCfName() const {
-  const TCEMSetup* setup = TCEMSetup::FindByPK(GetOcccemcode());
+  const TCEMSetup* setup = TCEMSetup::FindByPK(StoreOf(*this), GetOcccemcode());
   return setup != nullptr ? setup->GetName() : std::string();
 }
 
@@ -185,18 +185,18 @@ std::string TCEMListCemocc::GetIntermentNumberStr() const {
 
 TCemplot* TCEMListCemocc::GetCemPlot() const {
   if (FCemPlot == nullptr) {
-    FCemPlot = RulesStore().TCemplot_FilterByCodeOccIDNbr(GetOcccemcode(), GetOccidnbr());
+    FCemPlot = StoreOf(*this).TCemplot_FilterByCodeOccIDNbr(GetOcccemcode(), GetOccidnbr());
   }
   return FCemPlot;
 }
 
 TCEMoc* TCEMListCemocc::GetCemOc() const {
-  return TCEMoc::FindByPK(GetOcccemcode(), GetOccidnbr(), GetOcclevel());
+  return TCEMoc::FindByPK(StoreOf(*this), GetOcccemcode(), GetOccidnbr(), GetOcclevel());
 }
 
 TQvOccupantLinks* TCEMListCemocc::GetQvOccupantLinks() const {
   if (FQvOccupantLinks == nullptr) {
-    FQvOccupantLinks = RulesStore().TQvOccupantLinks_ByCreateFirstPage(
+    FQvOccupantLinks = StoreOf(*this).TQvOccupantLinks_ByCreateFirstPage(
         kAllRows,
         "OccCemCode = " + zin::SqlQuote(GetOcccemcode()) + " and OccIDNbr = " +
             std::to_string(GetOccidnbr()) + " and OccLevel = " + std::to_string(GetOcclevel()),

@@ -87,8 +87,8 @@ std::string PhoneWithoutEmptyMask(const std::string& phone) {
 
 namespace {
 
-TCustomQvListQvContact* ListRowOf(std::int32_t contact_id) {
-  TQvListQvContacts* rows = RulesStore().TQvListQvContacts_ByCreateFirstPage(
+TCustomQvListQvContact* ListRowOf(TStorage& store, std::int32_t contact_id) {
+  TQvListQvContacts* rows = store.TQvListQvContacts_ByCreateFirstPage(
       kAllRows, "Contact_ID = " + rtl::IntToStr(contact_id), "");
   return rows != nullptr && rows->Count() > 0 ? rows->GetItem(0) : nullptr;
 }
@@ -96,11 +96,15 @@ TCustomQvListQvContact* ListRowOf(std::int32_t contact_id) {
 }  // namespace
 
 TQvListQvContact* TQvListQvContact::FindByPk(std::int32_t contact_id) {
-  return RuleRow<TQvListQvContact>(ListRowOf(contact_id));
+  return RuleRow<TQvListQvContact>(ListRowOf(DefaultStore(), contact_id));
 }
 
 bool ContactHasAlerts(std::int32_t contact_id) {
-  const TCustomQvListQvContact* row = ListRowOf(contact_id);
+  return ContactHasAlerts(DefaultStore(), contact_id);
+}
+
+bool ContactHasAlerts(TStorage& store, std::int32_t contact_id) {
+  const TCustomQvListQvContact* row = ListRowOf(store, contact_id);
   return row != nullptr && row->GetAlertCount() > 0;
 }
 

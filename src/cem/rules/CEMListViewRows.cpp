@@ -176,12 +176,12 @@ std::string TQvListCemSetup::GetNbrPlotsStr() const {
 }
 
 TCEMSetup* TQvListCemSetup::GetCemSetup() const {
-  if (FCemSetup == nullptr) FCemSetup = TCEMSetup::FindByPK(GetCode());
+  if (FCemSetup == nullptr) FCemSetup = TCEMSetup::FindByPK(StoreOf(*this), GetCode());
   return FCemSetup;
 }
 
 TCemimage* TQvListCemSetup::GetCemImages() const {
-  FCemImages = CemeteryImages(GetCode(), GetImgcode());
+  FCemImages = CemeteryImages(StoreOf(*this), GetCode(), GetImgcode());
   return FCemImages;
 }
 
@@ -221,12 +221,12 @@ std::string TQvListQvContactPlot::GetGraveAddress() const {
 
 std::string TQvListQvContactPlot::GetOccNames() const {
   const TCemplotOccupantsResult* names =
-      RulesStore().CemplotOccupants(GetDeedcemcode(), GetOccidnbr());
+      StoreOf(*this).CemplotOccupants(GetDeedcemcode(), GetOccidnbr());
   return names != nullptr ? names->OccNames() : std::string();
 }
 
 std::string TQvListQvContactPlot::GetReservedNames() const {
-  const TCemplotReservednamesResult* names = RulesStore().CemplotReservednames(
+  const TCemplotReservednamesResult* names = StoreOf(*this).CemplotReservednames(
       GetLevel1(), GetLevel2(), GetLevel3(), GetLevel4(), GetLevel5());
   return names != nullptr ? names->ReservedNames() : std::string();
 }

@@ -27,7 +27,7 @@ std::vector<rtl::PropInfo> CaretakerProps() {
 CEM_IMPLEMENT_RULE_CLASS(TQvContactCaretaker, TCustomQvContactCaretaker, CaretakerProps())
 
 std::string GraveOccupantNames(const std::string& cem_code, std::int32_t occ_id_nbr) {
-  const TCemplotOccupantsResult* result = RulesStore().CemplotOccupants(cem_code, occ_id_nbr);
+  const TCemplotOccupantsResult* result = DefaultStore().CemplotOccupants(cem_code, occ_id_nbr);
   if (result == nullptr) return {};
   const std::string names = result->OccNames();
   return names == NullString ? std::string() : names;

@@ -119,7 +119,11 @@ std::int32_t CheckNbrValue(const std::string& text) {
 }
 
 TCEMded* TCEMded::FindByCodeDeedNbr(const std::string& cem_code, const std::string& deed_nbr) {
-  TStorage& store = RulesStore();
+  return FindByCodeDeedNbr(DefaultStore(), cem_code, deed_nbr);
+}
+
+TCEMded* TCEMded::FindByCodeDeedNbr(TStorage& store, const std::string& cem_code,
+                                    const std::string& deed_nbr) {
   if (TCemdeed* cache = store.CemdeedCache()) {
     for (int i = 0; i < cache->Count(); ++i) {
       TCustomCemdeed* row = cache->GetItem(i);
@@ -134,15 +138,19 @@ TCEMded* TCEMded::FindByCodeDeedNbr(const std::string& cem_code, const std::stri
 
 TCEMded* TCEMded::FindByCodeCertificateNbr(const std::string& cem_code,
                                            const std::string& certificate_nbr) {
-  TCemdeed* rows = RulesStore().TCemdeed_FilterByCodeCertificateNbr(
-      cem_code, PackCertificateNbr(certificate_nbr));
+  return FindByCodeCertificateNbr(DefaultStore(), cem_code, certificate_nbr);
+}
+
+TCEMded* TCEMded::FindByCodeCertificateNbr(TStorage& store, const std::string& cem_code,
+                                           const std::string& certificate_nbr) {
+  TCemdeed* rows =
+      store.TCemdeed_FilterByCodeCertificateNbr(cem_code, PackCertificateNbr(certificate_nbr));
   return rows != nullptr && rows->Count() > 0 ? RuleRow<TCEMded>(rows->GetItem(0)) : nullptr;
 }
 
 namespace {
 // The sales agent of a deed: working list first, then the cached row.
-const TCustomCemsale* SalesAgent(std::int32_t code) {
-  TStorage& store = RulesStore();
+const TCustomCemsale* SalesAgent(TStorage& store, std::int32_t code) {
   TCustomCemsale* row = nullptr;
   if (TCemsales* cache = store.CemsalesCache()) row = cache->FindItemPK(code);
   return row != nullptr ? row : store.TCustomCemsale_ByPK(code);
@@ -150,12 +158,12 @@ const TCustomCemsale* SalesAgent(std::int32_t code) {
 }  // namespace
 
 std::string TCEMded::GetSalesAgentName() const {
-  const TCustomCemsale* row = SalesAgent(GetSalesagentcode());
+  const TCustomCemsale* row = SalesAgent(StoreOf(*this), GetSalesagentcode());
   return row == nullptr ? std::string() : row->GetSalesagentname();
 }
 
 std::string TCEMded::GetSalesAgentNotes() const {
-  const TCustomCemsale* row = SalesAgent(GetSalesagentcode());
+  const TCustomCemsale* row = SalesAgent(StoreOf(*this), GetSalesagentcode());
   return row == nullptr ? std::string() : row->GetSalesagentnotes();
 }
 
@@ -182,7 +190,7 @@ void TCEMded::SetCertificateNbrStr(const std::string& value) {
 }
 
 TCEMded* TCEMContactDeed::GetCemDeed() const {
-  return RuleRow<TCEMded>(RulesStore().TCustomCemdeed_ByPK(GetDeedcemcode(), GetDeednbr()));
+  return RuleRow<TCEMded>(StoreOf(*this).TCustomCemdeed_ByPK(GetDeedcemcode(), GetDeednbr()));
 }
 std::string TCEMContactDeed::GetCheckNumber() const { return CheckNbrText(GetChecknbr()); }
 void TCEMContactDeed::SetCheckNumber(const std::string& value) {
@@ -201,7 +209,7 @@ void TCEMContactDeed::SetPaymentDateStr(const std::string& value) {
   SetPaymentDate(zin::StrToDateBlank(value));
 }
 TCemplot* TCEMContactDeed::GetCEMPlots() const {
-  return RulesStore().TCemplot_ByCodeDeednbrFK(GetDeedcemcode(), GetDeednbr());
+  return StoreOf(*this).TCemplot_ByCodeDeednbrFK(GetDeedcemcode(), GetDeednbr());
 }
 
 }  // namespace cem

@@ -191,8 +191,8 @@ std::vector<rtl::PropInfo> OccProps() {
 }
 
 template <class Match>
-TCEMoc* FirstCached(Match match) {
-  TCemocc* cache = RulesStore().CemoccCache();
+TCEMoc* FirstCached(TStorage& store, Match match) {
+  TCemocc* cache = store.CemoccCache();
   if (cache == nullptr) return nullptr;
   for (int i = 0; i < cache->Count(); ++i) {
     if (match(*cache->GetItem(i))) return RuleRow<TCEMoc>(cache->GetItem(i));
@@ -217,7 +217,11 @@ std::string TCEMOccPKInfo::ToString() const {
 
 TCEMoc* TCEMoc::FindByPK(const std::string& occ_cem_code, std::int32_t occ_id_nbr,
                          std::int32_t occ_level) {
-  TStorage& store = RulesStore();
+  return FindByPK(DefaultStore(), occ_cem_code, occ_id_nbr, occ_level);
+}
+
+TCEMoc* TCEMoc::FindByPK(TStorage& store, const std::string& occ_cem_code, std::int32_t occ_id_nbr,
+                         std::int32_t occ_level) {
   if (TCemocc* cache = store.CemoccCache()) {
     if (TCustomCemocc* row = cache->FindItemPK(occ_cem_code, occ_id_nbr, occ_level)) {
       return RuleRow<TCEMoc>(row);
@@ -227,22 +231,31 @@ TCEMoc* TCEMoc::FindByPK(const std::string& occ_cem_code, std::int32_t occ_id_nb
 }
 
 TCEMoc* TCEMoc::FindByCodeandID(const std::string& occ_cem_code, std::int32_t occ_id_nbr) {
-  if (TCEMoc* occupant = FirstCached([&](const TCustomCemocc& row) {
+  return FindByCodeandID(DefaultStore(), occ_cem_code, occ_id_nbr);
+}
+
+TCEMoc* TCEMoc::FindByCodeandID(TStorage& store, const std::string& occ_cem_code,
+                                std::int32_t occ_id_nbr) {
+  if (TCEMoc* occupant = FirstCached(store, [&](const TCustomCemocc& row) {
         return row.GetOcccemcode() == occ_cem_code && row.GetOccidnbr() == occ_id_nbr;
       })) {
     return occupant;
   }
-  return FirstOf(RulesStore().TCemocc_FilterBy_CodeOccIDNbr(occ_cem_code, occ_id_nbr));
+  return FirstOf(store.TCemocc_FilterBy_CodeOccIDNbr(occ_cem_code, occ_id_nbr));
 }
 
 TCEMoc* TCEMoc::FindByOccID(std::int32_t occupant_id) {
+  return FindByOccID(DefaultStore(), occupant_id);
+}
+
+TCEMoc* TCEMoc::FindByOccID(TStorage& store, std::int32_t occupant_id) {
   if (TCEMoc* occupant = FirstCached(
-          [&](const TCustomCemocc& row) { return row.GetOccupantId() == occupant_id; })) {
+          store, [&](const TCustomCemocc& row) { return row.GetOccupantId() == occupant_id; })) {
     return occupant;
   }
   // The column is OCCUPANT_ID (a condition on "OccupantID" fails in the database).
-  return FirstOf(RulesStore().TCemocc_ByCreateFirstPage(
-      kAllRows, "Occupant_ID = " + rtl::IntToStr(occupant_id), ""));
+  return FirstOf(
+      store.TCemocc_ByCreateFirstPage(kAllRows, "Occupant_ID = " + rtl::IntToStr(occupant_id), ""));
 }
 
 // --- New occupants and field values -----------------------------------------
@@ -434,10 +447,10 @@ std::string TCEMoc::GetOccLocationNoUnp() const {
                                            GetCemocclevel5Dn());
 }
 
-TCEMSetup* TCEMoc::GetCemCf() const { return TCEMSetup::FindByPK(GetOcccemcode()); }
+TCEMSetup* TCEMoc::GetCemCf() const { return TCEMSetup::FindByPK(StoreOf(*this), GetOcccemcode()); }
 
 std::string TCEMoc::GetBurialTypeName() const {
-  TStorage& store = RulesStore();
+  TStorage& store = StoreOf(*this);
   TCustomCembrltp* row = nullptr;
   if (TCembrltp* cache = store.CembrltpCache()) row = cache->FindItemPK(GetBurialtypecode());
   if (row == nullptr) row = store.TCustomCembrltp_ByPK(GetBurialtypecode());
@@ -445,12 +458,12 @@ std::string TCEMoc::GetBurialTypeName() const {
 }
 
 std::string TCEMoc::GetServiceBranchName() const {
-  const TCEMSBrh* branch = TCEMSBrh::FindByCode(GetServicebranchcode());
+  const TCEMSBrh* branch = TCEMSBrh::FindByCode(StoreOf(*this), GetServicebranchcode());
   return branch == nullptr ? std::string() : zin::NAToEmpty(branch->GetServicebranchname());
 }
 
 std::string TCEMoc::GetOwners() const {
-  const TCustomCemplot* grave = RulesStore().TCustomCemplot_ByPK(
+  const TCustomCemplot* grave = StoreOf(*this).TCustomCemplot_ByPK(
       GetCemocclevel1Dn(), GetCemocclevel2Dn(), GetCemocclevel3Dn(), GetCemocclevel4Dn(),
       GetCemocclevel5Dn());
   if (grave == nullptr) return {};
@@ -469,7 +482,7 @@ std::string TCEMoc::LinksWhere() const {
 TQvOccupantLinks* TCEMoc::GetQVOccupantLinks() const {
   if (FQVOccupantLinks == nullptr) {
     FQVOccupantLinks =
-        RulesStore().TQvOccupantLinks_ByCreateFirstPage(kAllRows, LinksWhere(), "Link_ID");
+        StoreOf(*this).TQvOccupantLinks_ByCreateFirstPage(kAllRows, LinksWhere(), "Link_ID");
     BindChildList(FQVOccupantLinks, *this, true);
   }
   return FQVOccupantLinks;
@@ -481,7 +494,7 @@ std::string TCEMoc::GetOnlineMemorialPage() const {
 }
 
 void TCEMoc::SetOnlineMemorialPage(const std::string& value) {
-  TStorage& store = RulesStore();
+  TStorage& store = StoreOf(*this);
   TQvOccupantLinks* links = store.TQvOccupantLinks_ByCreateFirstPage(kAllRows, LinksWhere(), "");
   if (links == nullptr) return;
   links->SetSyncCache(true);
@@ -508,7 +521,7 @@ void TCEMoc::SetOnlineMemorialPage(const std::string& value) {
 TQvNotes* TCEMoc::ReadNotes() const {
   std::string where = "Occupant_ID = " + rtl::IntToStr(GetOccupantId());
   if (!zin::CanViewSecuredNotes()) where += " and Secure_Yn = " + zin::SqlQuote("n");
-  return BindChildList(RulesStore().TQvNotes_ByCreateFirstPage(kAllRows, where, FNoteOrderBy),
+  return BindChildList(StoreOf(*this).TQvNotes_ByCreateFirstPage(kAllRows, where, FNoteOrderBy),
                        *this, true);
 }
 
@@ -519,7 +532,7 @@ TQvNotes* TCEMoc::GetOccNotes() const {
 
 void TCEMoc::SetNoteOrderBy(const std::string& order) {
   FNoteOrderBy = order;
-  if (FOccNotes != nullptr) RulesStore().ClearSpecificModel(FOccNotes);
+  if (FOccNotes != nullptr) StoreOf(*this).ClearSpecificModel(FOccNotes);
   FOccNotes = ReadNotes();
   if (FPublisher != nullptr) {
     FPublisher->NotifyPubProp("OccNotes");
@@ -529,7 +542,7 @@ void TCEMoc::SetNoteOrderBy(const std::string& order) {
 
 void TCEMoc::DoNewChildItem(zin::TCustomModel* item) const {
   if (item == nullptr) return;
-  TStorage& store = RulesStore();
+  TStorage& store = StoreOf(*this);
   auto temporary_key = [&](std::string_view name, auto next_key) {
     if (const rtl::PropInfo* prop = item->ClassType().FindProp(name)) {
       if (prop->Get(*item).AsInt64() <= 0)

@@ -91,7 +91,7 @@ void TQVDeed::WriteFields(TCEMded& deed) const {
 
 void TQVDeed::LoadDataFromGrave(const TCEMGrave& grave) {
   Clear();
-  TCustomCemdeed* row = RulesStore().TCustomCemdeed_ByPK(grave.GetCode(), grave.GetDeednbr());
+  TCustomCemdeed* row = StoreOf(grave).TCustomCemdeed_ByPK(grave.GetCode(), grave.GetDeednbr());
   if (row == nullptr) return;
   OrigDeedNbr = grave.GetDeednbr();
   DeedNbr = grave.GetDeednbr();
@@ -144,11 +144,12 @@ void TQVDeed::UpdateDeedFromGrave(TCEMGrave& grave, TPlotContacts& plot_contacts
     }
     Deedcemcode = split.Deed()->GetDeedcemcode();
     DeedNbr = split.Deed()->GetDeednbr();
-    if (TCEMded* target = TCEMded::FindByCodeDeedNbr(Deedcemcode, DeedNbr)) WriteFields(*target);
+    if (TCEMded* target = TCEMded::FindByCodeDeedNbr(StoreOf(grave), Deedcemcode, DeedNbr))
+      WriteFields(*target);
     return;
   }
 
-  TStorage& store = RulesStore();
+  TStorage& store = StoreOf(grave);
   TCEMded* target = nullptr;
   const std::string orig = rtl::Trim(OrigDeedNbr);
   if (!orig.empty() && orig != "n/a") {

@@ -3,6 +3,7 @@
 #include "cem/rules/CEMContactBusinessRules.h"
 #include "cem/rules/CEMListQvContactBusinessRules.h"
 #include "cem/rules/CEMQvPlotReservedContactBusinessRules.h"
+#include "cem/rules/CEMRuleSupport.h"
 
 namespace cem {
 
@@ -31,7 +32,7 @@ std::vector<rtl::PropInfo> ReservedProps() {
 CEM_IMPLEMENT_RULE_CLASS(TQVPlotReservedContact, TCustomQvPlotReservedContact, ReservedProps())
 
 TCEMContact* TQVPlotReservedContact::GetCEMContact() const {
-  FCEMContact = TCEMContact::FindByPK(GetContactId());
+  FCEMContact = TCEMContact::FindByPK(StoreOf(*this), GetContactId());
   return FCEMContact;
 }
 
@@ -58,6 +59,8 @@ std::string TQVPlotReservedContact::ContactText(std::string (TCEMContact::*text)
   return contact == nullptr ? std::string() : (contact->*text)();
 }
 
-bool TQVPlotReservedContact::GetAlert() const { return ContactHasAlerts(GetContactId()); }
+bool TQVPlotReservedContact::GetAlert() const {
+  return ContactHasAlerts(StoreOf(*this), GetContactId());
+}
 
 }  // namespace cem

@@ -58,6 +58,11 @@ UserFieldValueRow* UserFieldValueRows::AddRow(const std::string& value) {
 UserFieldDefsRules::UserFieldDefsRules(UserFieldDefinition* definition)
     : zin::TZINCustomBindableBusinessRules(definition) {}
 
+UserFieldDefsRules::UserFieldDefsRules(UserFieldDefinition* definition, TStorage& store)
+    : zin::TZINCustomBindableBusinessRules(definition), store_(&store) {}
+
+TStorage& UserFieldDefsRules::Store() const { return store_ != nullptr ? *store_ : DefaultStore(); }
+
 UserFieldDefinition& UserFieldDefsRules::Definition() const {
   return *static_cast<UserFieldDefinition*>(Data());
 }
@@ -66,7 +71,7 @@ bool UserFieldDefsRules::Load(const std::string& tbl_name, const std::string& fl
   UserFieldDefinition& def = Definition();
   def.tbl_name_ = tbl_name;
   def.fld_name_ = fld_name;
-  const TCustomSysfield* field = RulesStore().TCustomSysfield_ByPK(tbl_name, fld_name);
+  const TCustomSysfield* field = Store().TCustomSysfield_ByPK(tbl_name, fld_name);
   if (field == nullptr) return false;
   def.entry_rule_ = field->GetFieldentryrule();
   def.field_alias_ = field->GetFieldalias();
@@ -82,7 +87,7 @@ void UserFieldDefsRules::LoadValuesForField(const std::string& tbl_name,
   UserFieldValueRows& grid = *Definition().GetValues();
   grid.Clear();
   if (rtl::Trim(tbl_name).empty()) return;
-  TSysfval* rows = RulesStore().TSysfval_ByCreateFirstPage(
+  TSysfval* rows = Store().TSysfval_ByCreateFirstPage(
       kAllRows,
       "TABLENAME = " + zin::SqlQuote(tbl_name) + " and FIELDNAME = " + zin::SqlQuote(fld_name),
       "FIELDVALUE");
@@ -144,7 +149,7 @@ void UserFieldDefsRules::SaveData(const std::string& tbl_name, const std::string
   } status(on_status_show_);
   if (rtl::Trim(tbl_name).empty()) return;
 
-  TStorage& store = RulesStore();
+  TStorage& store = Store();
   const UserFieldValueRows& grid = *Definition().GetValues();
   {
     TCemCascadeUDFValues cascade(store);
@@ -190,7 +195,7 @@ void UserFieldDefsRules::SaveData(TUDFOptions& options) {
 }
 
 void UserFieldDefsRules::Save(TUDFOptions& options) {
-  TStorage& store = RulesStore();
+  TStorage& store = Store();
   TCustomSysfield* field = store.TCustomSysfield_ByPK(options.FTblName, options.FFldName);
   if (field == nullptr) return;
   rtl::TStringList errors;
