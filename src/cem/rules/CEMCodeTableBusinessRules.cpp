@@ -143,32 +143,38 @@ CEM_IMPLEMENT_RULE_CLASS(TSysFld, TCustomSysfield, SysFldProps())
 // --- Finders ---------------------------------------------------------------
 
 TCEMSBrh* TCEMSBrh::FindByCode(std::int32_t service_branch_code) {
-  TStorage& store = RulesStore();
+  return FindByCode(DefaultStore(), service_branch_code);
+}
+
+TCEMSBrh* TCEMSBrh::FindByCode(TStorage& store, std::int32_t service_branch_code) {
   return FindCachedOrRead<TCEMSBrh>(
       CemsbrchCache(store), [&](std::int32_t key) { return TCustomCemsbrch_ByPK(store, key); },
       service_branch_code);
 }
 
-TCEMPlan* TCEMPlan::FindByPK(std::int32_t id) {
-  TStorage& store = RulesStore();
+TCEMPlan* TCEMPlan::FindByPK(std::int32_t id) { return FindByPK(DefaultStore(), id); }
+
+TCEMPlan* TCEMPlan::FindByPK(TStorage& store, std::int32_t id) {
   return FindCachedOrRead<TCEMPlan>(
       CempplanCache(store), [&](std::int32_t key) { return TCustomCempplan_ByPK(store, key); }, id);
 }
 
-TCEMcare* TCEMcare::FindByPK(std::int32_t id) {
-  TStorage& store = RulesStore();
+TCEMcare* TCEMcare::FindByPK(std::int32_t id) { return FindByPK(DefaultStore(), id); }
+
+TCEMcare* TCEMcare::FindByPK(TStorage& store, std::int32_t id) {
   return FindCachedOrRead<TCEMcare>(
       CempcareCache(store), [&](std::int32_t key) { return TCustomCempcare_ByPK(store, key); }, id);
 }
 
-TCEMmtyp* TCEMmtyp::FindByPK(std::int32_t id) {
-  TStorage& store = RulesStore();
+TCEMmtyp* TCEMmtyp::FindByPK(std::int32_t id) { return FindByPK(DefaultStore(), id); }
+
+TCEMmtyp* TCEMmtyp::FindByPK(TStorage& store, std::int32_t id) {
   return FindCachedOrRead<TCEMmtyp>(
       CemmtypeCache(store), [&](std::int32_t key) { return TCustomCemmtype_ByPK(store, key); }, id);
 }
 
 TCEMServiceEra* TCEMServiceEra::FindByCode(const std::string& service_era_code) {
-  TStorage& store = RulesStore();
+  TStorage& store = DefaultStore();
   return FindCachedOrRead<TCEMServiceEra>(
       QvServiceErasCache(store),
       [&](const std::string& key) { return TCustomQvServiceEra_ByPK(store, key); },
@@ -176,15 +182,21 @@ TCEMServiceEra* TCEMServiceEra::FindByCode(const std::string& service_era_code) 
 }
 
 TQvNoteCategory* TQvNoteCategory::FindByPK(std::int32_t category_id) {
-  TStorage& store = RulesStore();
+  return FindByPK(DefaultStore(), category_id);
+}
+
+TQvNoteCategory* TQvNoteCategory::FindByPK(TStorage& store, std::int32_t category_id) {
   return FindCachedOrRead<TQvNoteCategory>(
       QvNoteCategoriesCache(store),
       [&](std::int32_t key) { return TCustomQvNoteCategory_ByPK(store, key); }, category_id);
 }
 
 TQvNoteCategory* TQvNoteCategory::FindByName(const std::string& code) {
+  return FindByName(DefaultStore(), code);
+}
+
+TQvNoteCategory* TQvNoteCategory::FindByName(TStorage& store, const std::string& code) {
   if (rtl::Trim(code).empty()) return nullptr;
-  TStorage& store = RulesStore();
   const std::string wanted = rtl::Trim(rtl::UpperCase(code));
   if (TQvNoteCategories* cache = QvNoteCategoriesCache(store)) {
     for (int i = 0; i < cache->Count(); ++i) {
@@ -199,8 +211,9 @@ TQvNoteCategory* TQvNoteCategory::FindByName(const std::string& code) {
                                               : nullptr;
 }
 
-std::int32_t TQvNoteCategory::DefaultCategoryID() {
-  TStorage& store = RulesStore();
+std::int32_t TQvNoteCategory::DefaultCategoryID() { return DefaultCategoryID(DefaultStore()); }
+
+std::int32_t TQvNoteCategory::DefaultCategoryID(TStorage& store) {
   std::int32_t id = -1;
   if (TQvNoteCategories* cache = QvNoteCategoriesCache(store)) {
     for (int i = 0; i < cache->Count(); ++i) {
@@ -225,7 +238,11 @@ std::string TQvNoteCategory::DefaultCategoryCode() {
 
 TSysFld* TSysFld::FindByTableandField(const std::string& table_name,
                                       const std::string& field_name) {
-  TStorage& store = RulesStore();
+  return FindByTableandField(DefaultStore(), table_name, field_name);
+}
+
+TSysFld* TSysFld::FindByTableandField(TStorage& store, const std::string& table_name,
+                                      const std::string& field_name) {
   if (TSysfield* cache = SysfieldCache(store)) {
     for (int i = 0; i < cache->Count(); ++i) {
       const TCustomSysfield* row = cache->GetItem(i);

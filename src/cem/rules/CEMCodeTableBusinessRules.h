@@ -27,9 +27,12 @@
 
 namespace cem {
 
+class TStorage;
+
 class TCEMSBrh : public TCustomCemsbrch {
   RTL_DECLARE_CLASS(TCEMSBrh)
   static TCEMSBrh* FindByCode(std::int32_t service_branch_code);
+  static TCEMSBrh* FindByCode(TStorage& store, std::int32_t service_branch_code);
   std::string GetServiceBranchDescriptionStr() const;
   void SetServiceBranchDescriptionStr(const std::string& value);
 };
@@ -37,6 +40,7 @@ class TCEMSBrh : public TCustomCemsbrch {
 class TCEMPlan : public TCustomCempplan {
   RTL_DECLARE_CLASS(TCEMPlan)
   static TCEMPlan* FindByPK(std::int32_t id);
+  static TCEMPlan* FindByPK(TStorage& store, std::int32_t id);
   std::string GetPurchaseplandescriptionStr() const;
   void SetPurchaseplandescriptionStr(const std::string& value);
   // The price as currency text with two decimals; written through the
@@ -49,6 +53,7 @@ class TCEMPlan : public TCustomCempplan {
 class TCEMcare : public TCustomCempcare {
   RTL_DECLARE_CLASS(TCEMcare)
   static TCEMcare* FindByPK(std::int32_t id);
+  static TCEMcare* FindByPK(TStorage& store, std::int32_t id);
   std::string GetPerpetualcaredescriptionStr() const;
   void SetPerpetualcaredescriptionStr(const std::string& value);
 };
@@ -87,6 +92,7 @@ class TCEMmemc : public TCustomCemmemco {
 class TCEMmtyp : public TCustomCemmtype {
   RTL_DECLARE_CLASS(TCEMmtyp)
   static TCEMmtyp* FindByPK(std::int32_t id);
+  static TCEMmtyp* FindByPK(TStorage& store, std::int32_t id);
   std::string GetMemtypedescStr() const;
   void SetMemtypedescStr(const std::string& value);
 };
@@ -105,13 +111,16 @@ class TQvCauseOfDeathCode : public TCustomQvCauseOfDeathCode {
 class TQvNoteCategory : public TCustomQvNoteCategory {
   RTL_DECLARE_CLASS(TQvNoteCategory)
   static TQvNoteCategory* FindByPK(std::int32_t category_id);
+  static TQvNoteCategory* FindByPK(TStorage& store, std::int32_t category_id);
   // nullptr for a blank name; else the working-cache category whose trimmed
   // CodeUpper equals the name upper-cased and trimmed, else the first
   // database row whose Code_Upper equals it upper-cased (untrimmed).
   static TQvNoteCategory* FindByName(const std::string& code);
+  static TQvNoteCategory* FindByName(TStorage& store, const std::string& code);
   // The default category's id (working cache first, then the database);
   // -1 when there is none.
   static std::int32_t DefaultCategoryID();
+  static std::int32_t DefaultCategoryID(TStorage& store);
   // Code of the default category; empty when none.
   static std::string DefaultCategoryCode();
   bool GetDefaultNoteCategoryYnBool() const;
@@ -125,6 +134,8 @@ class TSysFld : public TCustomSysfield {
   // The working-cache row of that table (exact) and field (any case); else
   // the database row when the query gives exactly one; nullptr otherwise.
   static TSysFld* FindByTableandField(const std::string& table_name, const std::string& field_name);
+  static TSysFld* FindByTableandField(TStorage& store, const std::string& table_name,
+                                      const std::string& field_name);
 };
 
 // The faith's name, as the faith lookup list shows it.

@@ -179,8 +179,8 @@ TCEMContact* FirstOf(TQvContacts* rows) {
 }
 
 template <class Match>
-TCEMContact* FirstCached(Match match) {
-  TQvContacts* cache = QvContactsCache(RulesStore());
+TCEMContact* FirstCached(TStorage& store, Match match) {
+  TQvContacts* cache = QvContactsCache(store);
   if (cache == nullptr) return nullptr;
   for (int i = 0; i < cache->Count(); ++i) {
     if (match(*RuleRow<TCEMContact>(cache->GetItem(i)))) {
@@ -197,7 +197,10 @@ CEM_IMPLEMENT_RULE_CLASS(TCEMContact, TCustomQvContact, ContactProps())
 // --- Finders -------------------------------------------------------------------
 
 TCEMContact* TCEMContact::FindByPK(std::int32_t contact_id) {
-  TStorage& store = RulesStore();
+  return FindByPK(DefaultStore(), contact_id);
+}
+
+TCEMContact* TCEMContact::FindByPK(TStorage& store, std::int32_t contact_id) {
   if (TQvContacts* cache = QvContactsCache(store)) {
     if (TCustomQvContact* row = cache->FindItemPK(contact_id)) return RuleRow<TCEMContact>(row);
   }
@@ -205,10 +208,14 @@ TCEMContact* TCEMContact::FindByPK(std::int32_t contact_id) {
 }
 
 TCEMContact* TCEMContact::FindBySortName(const std::string& sort_name) {
+  return FindBySortName(DefaultStore(), sort_name);
+}
+
+TCEMContact* TCEMContact::FindBySortName(TStorage& store, const std::string& sort_name) {
   const std::string wanted = UpperTrim(sort_name);
   if (wanted.empty()) return nullptr;
   if (TCEMContact* contact = FirstCached(
-          [&](const TCEMContact& row) { return UpperTrim(row.GetSortName()) == wanted; })) {
+          store, [&](const TCEMContact& row) { return UpperTrim(row.GetSortName()) == wanted; })) {
     return contact;
   }
   rtl::TStringList names;
@@ -216,7 +223,7 @@ TCEMContact* TCEMContact::FindBySortName(const std::string& sort_name) {
   const std::string first =
       rtl::TrimRight(names.Values("FIRSTNAME") + " " + names.Values("MIDDLENAME"));
   return FirstOf(TQvContacts_ByCreateFirstPage(
-      RulesStore(), kAllRows,
+      store, kAllRows,
       "LAST_NAME_UPPER = " + zin::SqlQuote(rtl::UpperCase(names.Values("LASTNAME"))) +
           " and FIRST_NAME_UPPER = " + zin::SqlQuote(rtl::UpperCase(first)) +
           " and SUFFIX_UPPER = " + zin::SqlQuote(rtl::UpperCase(names.Values("SUFFIX"))),
@@ -229,7 +236,8 @@ TCEMContact* TCEMContact::FindByNameAndAddress(const std::string& first_name,
                                                const std::string& addr2, const std::string& city,
                                                const std::string& state, const std::string& zip) {
   if (rtl::Trim(first_name + last_name).empty()) return nullptr;
-  if (TCEMContact* contact = FirstCached([&](const TCEMContact& row) {
+  TStorage& store = DefaultStore();
+  if (TCEMContact* contact = FirstCached(store, [&](const TCEMContact& row) {
         return UpperTrim(row.GetFirstName()) == UpperTrim(first_name) &&
                UpperTrim(row.GetLastName()) == UpperTrim(last_name) &&
                UpperTrim(row.GetSuffix()) == UpperTrim(suffix) &&
@@ -243,7 +251,7 @@ TCEMContact* TCEMContact::FindByNameAndAddress(const std::string& first_name,
   }
   auto upper = [](const std::string& text) { return zin::SqlQuote(rtl::UpperCase(text)); };
   return FirstOf(TQvContacts_ByCreateFirstPage(
-      RulesStore(), kAllRows,
+      store, kAllRows,
       "LAST_NAME_UPPER = " + upper(last_name) + " and FIRST_NAME_UPPER = " + upper(first_name) +
           " and SUFFIX_UPPER = " + upper(suffix) + " and ADDRESS1_UPPER = " + upper(addr1) +
           " and ADDRESS2_UPPER = " + upper(addr2) + " and CITY_UPPER = " + upper(city) +
@@ -251,8 +259,9 @@ TCEMContact* TCEMContact::FindByNameAndAddress(const std::string& first_name,
       ""));
 }
 
-std::string ContactTextOf(std::int32_t contact_id, std::string (TCEMContact::*text)() const) {
-  const TCEMContact* contact = TCEMContact::FindByPK(contact_id);
+std::string ContactTextOf(TStorage& store, std::int32_t contact_id,
+                          std::string (TCEMContact::*text)() const) {
+  const TCEMContact* contact = TCEMContact::FindByPK(store, contact_id);
   return contact == nullptr ? std::string() : (contact->*text)();
 }
 
@@ -341,7 +350,7 @@ bool TCEMContact::GetIsAnInformant() const {
 bool TCEMContact::IsAlreadyAnOccupant() const {
   if (GetContactId() < 1) return false;
   const TQvContactsOccupants* links =
-      TQvContactsOccupants_ByContactIdFK(RulesStore(), GetContactId());
+      TQvContactsOccupants_ByContactIdFK(StoreOf(*this), GetContactId());
   return links != nullptr && links->Count() > 0;
 }
 
@@ -365,8 +374,8 @@ std::string TCEMContact::GetReservedGraveUnP() const {
 TCEMGrave* TCEMContact::GetReservedGraveObj() const {
   if (FReservedGraveObj == nullptr) {
     if (const TCustomQvPlotReservedContact* row = FirstReserved()) {
-      FReservedGraveObj = TCEMGrave::FindByPK(row->GetLevel1(), row->GetLevel2(), row->GetLevel3(),
-                                              row->GetLevel4(), row->GetLevel5());
+      FReservedGraveObj = TCEMGrave::FindByPK(StoreOf(*this), row->GetLevel1(), row->GetLevel2(),
+                                              row->GetLevel3(), row->GetLevel4(), row->GetLevel5());
     }
   }
   return FReservedGraveObj;
@@ -397,17 +406,17 @@ std::string TCEMContact::IdText() const { return zin::SqlInt(GetContactId()); }
 
 template <class List>
 void TCEMContact::Drop(List*& list) {
-  if (list != nullptr) RulesStore().ClearSpecificModel(list);
+  if (list != nullptr) StoreOf(*list).ClearSpecificModel(list);
   list = nullptr;
 }
 
 TQvContactsDeeds* TCEMContact::GetContactDeeds() const {
-  return TQvContactsDeeds_ByContactIdFK(RulesStore(), GetContactId());
+  return TQvContactsDeeds_ByContactIdFK(StoreOf(*this), GetContactId());
 }
 
 TQvContactsContacts* TCEMContact::GetInformants() const {
   if (FInformants == nullptr) {
-    FInformants = TQvContactsContacts_ByParentContactIdFK(RulesStore(), GetContactId());
+    FInformants = TQvContactsContacts_ByParentContactIdFK(StoreOf(*this), GetContactId());
     BindChildList(FInformants, *this, false);
   }
   return FInformants;
@@ -415,7 +424,7 @@ TQvContactsContacts* TCEMContact::GetInformants() const {
 
 TQvContactsContacts* TCEMContact::GetInformantsFor() const {
   if (FInformantsFor == nullptr) {
-    FInformantsFor = TQvContactsContacts_ByChildContactIdFK(RulesStore(), GetContactId());
+    FInformantsFor = TQvContactsContacts_ByChildContactIdFK(StoreOf(*this), GetContactId());
     if (FInformantsFor != nullptr) FInformantsFor->SetSyncCache(true);
   }
   return FInformantsFor;
@@ -424,15 +433,16 @@ TQvContactsContacts* TCEMContact::GetInformantsFor() const {
 TQvContactCaretakers* TCEMContact::GetCareTakerSites() const {
   if (FCareTakerSites == nullptr) {
     FCareTakerSites =
-        TQvContactCaretakers_ByCreateFirstPage(RulesStore(), kAllRows, "contact_id = " + IdText(),
+        TQvContactCaretakers_ByCreateFirstPage(StoreOf(*this), kAllRows, "contact_id = " + IdText(),
                                                "Level1, Level2, Level3, Level4, Level5");
   }
   return FCareTakerSites;
 }
 
 TQvContactServiceItems* TCEMContact::ReadServiceItems() const {
-  TQvContactServiceItems* items = TQvContactServiceItems_ByCreateFirstPage(
-      RulesStore(), kAllRows, "contact_id = " + IdText(), "Level1, Level2, Level3, Level4, Level5");
+  TQvContactServiceItems* items =
+      TQvContactServiceItems_ByCreateFirstPage(StoreOf(*this), kAllRows, "contact_id = " + IdText(),
+                                               "Level1, Level2, Level3, Level4, Level5");
   return BindChildList(items, *this, true);
 }
 
@@ -444,7 +454,7 @@ TQvContactServiceItems* TCEMContact::GetQvContactServiceItem() const {
 TQvNotes* TCEMContact::ReadNotes() const {
   std::string where = "Contact_ID = " + IdText();
   if (!zin::CanViewSecuredNotes()) where += " and Secure_Yn = " + zin::SqlQuote("n");
-  return BindChildList(TQvNotes_ByCreateFirstPage(RulesStore(), kAllRows, where, FNoteOrderBy),
+  return BindChildList(TQvNotes_ByCreateFirstPage(StoreOf(*this), kAllRows, where, FNoteOrderBy),
                        *this, true);
 }
 
@@ -456,7 +466,7 @@ TQvNotes* TCEMContact::GetContactNotes() const {
 TQvPlotReservedContacts* TCEMContact::GetPlotReservedContacts() const {
   if (FPlotReservedContacts == nullptr) {
     FPlotReservedContacts = TQvPlotReservedContacts_ByCreateFirstPage(
-        RulesStore(), kAllRows, " contact_id = " + IdText(),
+        StoreOf(*this), kAllRows, " contact_id = " + IdText(),
         "Level1, Level2, Level3, Level4, Level5");
   }
   return FPlotReservedContacts;
@@ -464,7 +474,7 @@ TQvPlotReservedContacts* TCEMContact::GetPlotReservedContacts() const {
 
 TQvContactRoles* TCEMContact::GetRolesAssigned() const {
   if (FRolesAssigned == nullptr) {
-    FRolesAssigned = TQvContactRoles_ByCreateFirstPage(RulesStore(), kAllRows,
+    FRolesAssigned = TQvContactRoles_ByCreateFirstPage(StoreOf(*this), kAllRows,
                                                        " contact_id = " + IdText(), "role_id");
     if (FRolesAssigned != nullptr) FRolesAssigned->SetSyncCache(true);
   }
@@ -474,7 +484,7 @@ TQvContactRoles* TCEMContact::GetRolesAssigned() const {
 TQvRoles* TCEMContact::GetRolesNotAssigned() const {
   if (FRolesNotAssigned == nullptr) {
     FRolesNotAssigned = TQvRoles_ByCreateFirstPage(
-        RulesStore(), kAllRows,
+        StoreOf(*this), kAllRows,
         "role_id not in (select role_id from qv_contact_roles where contact_id = " + IdText() +
             ") and System_Yn = " + zin::SqlQuote("n") + " and Active_Yn = " + zin::SqlQuote("y") +
             " and Workspace_Type = " + zin::SqlQuote("a"),
@@ -517,7 +527,7 @@ void TCEMContact::DoNewChildItem(zin::TCustomModel* item) const {
 
 void TCEMContact::AddRole(std::int32_t role_id) {
   if (role_id < 0) return;
-  TStorage& store = RulesStore();
+  TStorage& store = StoreOf(*this);
   TCustomQvContactRole* role = GetRolesAssigned()->Add();
   role->SetContactRoleId(Gen_QvContactRoles_ID(store));
   role->SetContactId(GetContactId());
@@ -535,7 +545,7 @@ void TCEMContact::RemoveRole(std::int32_t role_id, const std::string& role_name)
   for (int i = 0; i < assigned->Count(); ++i) {
     if (assigned->GetItem(i)->GetRoleId() != role_id) continue;
     const std::int32_t contact_role_id = assigned->GetItem(i)->GetContactRoleId();
-    NeedCache(QvContactRolesCache(RulesStore())).DeletePK(contact_role_id);
+    NeedCache(QvContactRolesCache(StoreOf(*this))).DeletePK(contact_role_id);
     assigned->DeletePK(contact_role_id);
     break;
   }

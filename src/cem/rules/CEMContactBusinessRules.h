@@ -38,6 +38,7 @@ class TQvContactsDeeds;
 class TQvNotes;
 class TQvPlotReservedContacts;
 class TQvRoles;
+class TStorage;
 
 class TCEMContact : public TCustomQvContact {
   RTL_DECLARE_CLASS(TCEMContact)
@@ -46,16 +47,18 @@ class TCEMContact : public TCustomQvContact {
 
   // Finders: working cache first, then the database; nullptr when none.
   static TCEMContact* FindByPK(std::int32_t contact_id);
+  static TCEMContact* FindByPK(TStorage& store, std::int32_t contact_id);
   // The contact whose sort name is `sort_name` (trimmed, any case); the
   // database is searched by the name's parts. nullptr for a blank name.
   static TCEMContact* FindBySortName(const std::string& sort_name);
+  static TCEMContact* FindBySortName(TStorage& store, const std::string& sort_name);
   // The contact with exactly these name and address parts (trimmed, any
   // case). nullptr when first and last name are both blank.
   static TCEMContact* FindByNameAndAddress(const std::string& first_name,
-                                           const std::string& last_name,
-                                           const std::string& suffix, const std::string& addr1,
-                                           const std::string& addr2, const std::string& city,
-                                           const std::string& state, const std::string& zip);
+                                           const std::string& last_name, const std::string& suffix,
+                                           const std::string& addr1, const std::string& addr2,
+                                           const std::string& city, const std::string& state,
+                                           const std::string& zip);
 
   bool Validate(rtl::TStringList* results) override;
 
@@ -162,8 +165,9 @@ class TCEMContact : public TCustomQvContact {
   std::string FNoteOrderBy = "alert_yn desc, note_date desc";
 };
 
-// A text of the contact with that id (working cache first); empty when there
-// is no such contact.
-std::string ContactTextOf(std::int32_t contact_id, std::string (TCEMContact::*text)() const);
+// A text of the contact with that id in `store` (working cache first); empty
+// when there is no such contact.
+std::string ContactTextOf(TStorage& store, std::int32_t contact_id,
+                          std::string (TCEMContact::*text)() const);
 
 }  // namespace cem

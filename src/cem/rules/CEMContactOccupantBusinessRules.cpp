@@ -23,7 +23,7 @@ CEM_IMPLEMENT_RULE_CLASS(TCEMContactOccupant, TCustomQvContactsOccupant, Contact
 
 bool TCEMContactOccupant::DoesOccExistForID(std::int32_t contact_id, TCEMGrave*& grave) {
   grave = nullptr;
-  TStorage& store = RulesStore();
+  TStorage& store = DefaultStore();
   const auto* row = FindRowOfContact(
       QvContactsOccupantsCache(store),
       [&] {
@@ -32,7 +32,7 @@ bool TCEMContactOccupant::DoesOccExistForID(std::int32_t contact_id, TCEMGrave*&
       },
       contact_id);
   if (row == nullptr) return false;
-  grave = TCEMGrave::FindByOccupant(row->GetOcccemcode(), row->GetOccidnbr());
+  grave = TCEMGrave::FindByOccupant(store, row->GetOcccemcode(), row->GetOccidnbr());
   return true;
 }
 

@@ -94,7 +94,7 @@ void TCEMDataModule::AssignConnectionString(const rtl::TStringList& params) {
   const std::string password = rtl::Trim(params.Values("PASSWORD"));
   const std::string database = rtl::Trim(params.Values("DATABASENAME"));
 
-  FStore = &RulesStore();
+  FStore = &DefaultStore();
   FStore->SetOnBeforeApplyUpdates([this](rtl::TObject*) { OnBeforeApplyUpdates(); });
   FStore->SetOnAfterApplyUpdates([this](rtl::TObject*) { OnAfterApplyUpdates(); });
   FStore->SetOnApplyUpdatesFailed([this](rtl::TObject*) { OnApplyUpdatesFailed(); });
@@ -120,7 +120,7 @@ void TCEMDataModule::AssignConnectionString(const rtl::TStringList& params) {
 }
 
 void TCEMDataModule::ConnectToData() {
-  if (FStore == nullptr) FStore = &RulesStore();
+  if (FStore == nullptr) FStore = &DefaultStore();
   FStore->Open();
   if (FPollerFactory) FUpdateQueueProcessor = FPollerFactory();
   FEvents = std::make_unique<TCEMTableEvents>();
@@ -166,19 +166,23 @@ void TCEMDataModule::OnBeforeApplyUpdates() {
     // The numbers reserved so far die with the transaction; the cache must
     // not keep them.
     Undo();
-    ibx::TIBTransaction& transaction = RulesStore().Transaction();
+    ibx::TIBTransaction& transaction = ModuleStore().Transaction();
     if (transaction.InTransaction()) transaction.Rollback();
     throw;
   }
 }
 
 void TCEMDataModule::OnAfterApplyUpdates() {
-  RulesStore().CemcfThereCanBeOnlyOne();
+  ModuleStore().CemcfThereCanBeOnlyOne();
   FGeneratedOccIDNbr = 0;
   FGeneratedDeedNbr = 0;
 }
 
 void TCEMDataModule::OnApplyUpdatesFailed() { Undo(); }
+
+TStorage& TCEMDataModule::ModuleStore() const {
+  return FStore != nullptr ? *FStore : DefaultStore();
+}
 
 void TCEMDataModule::Undo() noexcept {
   // Latest first, so that a value rewritten twice gets its first value back.
@@ -194,7 +198,7 @@ void TCEMDataModule::Undo() noexcept {
 
 // Step 1: deed numbers.
 void TCEMDataModule::AssignNewDeedNbrs() {
-  TStorage& store = RulesStore();
+  TStorage& store = ModuleStore();
   TCemdeed& deeds = NeedCache(CemdeedCache(store));
   shCemDeedNbrsNeeded.Clear();
   shCemDeedNbrMaps.Clear();
@@ -241,7 +245,7 @@ void TCEMDataModule::AssignNewDeedNbrs() {
 
 // Step 2: occupancy numbers.
 void TCEMDataModule::AssignNewOccIDNbrs() {
-  TStorage& store = RulesStore();
+  TStorage& store = ModuleStore();
   TCemplot& graves = NeedCache(CemplotCache(store));
   shCemOccNbrsNeeded.Clear();
   shCemCodeOccIDNbrMaps.Clear();
@@ -287,7 +291,7 @@ void TCEMDataModule::AssignNewOccIDNbrs() {
 }
 
 std::int32_t TCEMDataModule::MaxLevel(const std::string& code, std::int32_t occ_id_nbr) {
-  TStorage& store = RulesStore();
+  TStorage& store = ModuleStore();
   TCemocc_FilterBy_CodeOccIDNbr(store, code, occ_id_nbr);
   std::int32_t level = 0;
   TCemocc& occupants = NeedCache(CemoccCache(store));
@@ -314,7 +318,7 @@ std::int32_t TCEMDataModule::MaxLevel(const std::string& code, std::int32_t occ_
 // their square: a save with a large cache must end well inside the
 // transaction's idle time.
 void TCEMDataModule::AssignNewOccLevels() {
-  TStorage& store = RulesStore();
+  TStorage& store = ModuleStore();
   TCemocc& occupants = NeedCache(CemoccCache(store));
   shCemCodes.Clear();
   shOccIDNbrs.Clear();

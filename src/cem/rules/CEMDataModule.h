@@ -111,6 +111,9 @@ class TCEMDataModule {
   // Remembers how to put a rewritten value back.
   void Remember(std::function<void()> undo) { FUndo.push_back(std::move(undo)); }
   void Undo() noexcept;
+  // The store this module was connected to, else the default one (the
+  // replacement steps may run before a connection is assigned).
+  TStorage& ModuleStore() const;
 
   TStorage* FStore = nullptr;
   std::int32_t FGeneratedOccIDNbr = 0;

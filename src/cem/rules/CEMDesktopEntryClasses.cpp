@@ -36,8 +36,9 @@
 
 namespace cem {
 
-void SetDesktopEntryClasses() {
-  TStorage& store = RulesStore();
+void SetDesktopEntryClasses() { SetDesktopEntryClasses(DefaultStore()); }
+
+void SetDesktopEntryClasses(TStorage& store) {
   SetCemdeedEntryClass(store, TCEMded::StaticClassInfo());
   store.SetEntryClass(kQvContactsDeedsTable, TCEMContactDeed::StaticClassInfo());
   store.SetEntryClass(kCemimageTable, TCEMimg::StaticClassInfo());

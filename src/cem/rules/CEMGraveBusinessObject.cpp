@@ -253,8 +253,8 @@ TCEMGrave* FirstGrave(TCemplot* rows) {
 }
 
 template <class Match>
-TCEMGrave* FirstCachedGrave(Match match) {
-  TCemplot* cache = CemplotCache(RulesStore());
+TCEMGrave* FirstCachedGrave(TStorage& store, Match match) {
+  TCemplot* cache = CemplotCache(store);
   if (cache == nullptr) return nullptr;
   for (int i = 0; i < cache->Count(); ++i) {
     if (match(*cache->GetItem(i))) return RuleRow<TCEMGrave>(cache->GetItem(i));
@@ -298,30 +298,41 @@ const std::string& TCEMGrave::OldLevel(int n) const {
 // --- Finders -------------------------------------------------------------
 
 TCEMGrave* TCEMGrave::FindById(std::int32_t plot_id) {
-  if (TCEMGrave* grave =
-          FirstCachedGrave([&](const Row& row) { return row.GetPlotId() == plot_id; })) {
+  if (TCEMGrave* grave = FirstCachedGrave(
+          DefaultStore(), [&](const Row& row) { return row.GetPlotId() == plot_id; })) {
     return grave;
   }
   return FirstGrave(
-      TCemplot_ByCreateFirstPage(RulesStore(), 1, "Plot_Id = " + zin::SqlInt(plot_id), ""));
+      TCemplot_ByCreateFirstPage(DefaultStore(), 1, "Plot_Id = " + zin::SqlInt(plot_id), ""));
 }
 
 TCEMGrave* TCEMGrave::FindByOccupant(const std::string& occ_cem_code, std::int32_t occ_id_nbr) {
-  if (TCEMGrave* grave = FirstCachedGrave([&](const Row& row) {
+  return FindByOccupant(DefaultStore(), occ_cem_code, occ_id_nbr);
+}
+
+TCEMGrave* TCEMGrave::FindByOccupant(TStorage& store, const std::string& occ_cem_code,
+                                     std::int32_t occ_id_nbr) {
+  if (TCEMGrave* grave = FirstCachedGrave(store, [&](const Row& row) {
         return row.GetCode() == occ_cem_code && row.GetOccidnbr() == occ_id_nbr;
       })) {
     return grave;
   }
   return FirstGrave(TCemplot_ByCreateFilter(
-      RulesStore(),
+      store,
       "code = " + zin::SqlQuote(occ_cem_code) + " and OccIdNbr = " + zin::SqlInt(occ_id_nbr)));
 }
 
 TCEMGrave* TCEMGrave::FindByPK(const std::string& l1, const std::string& l2, const std::string& l3,
                                const std::string& l4, const std::string& l5) {
+  return FindByPK(DefaultStore(), l1, l2, l3, l4, l5);
+}
+
+TCEMGrave* TCEMGrave::FindByPK(TStorage& store, const std::string& l1, const std::string& l2,
+                               const std::string& l3, const std::string& l4,
+                               const std::string& l5) {
   const std::string want[5] = {rtl::LowerCase(l1), rtl::LowerCase(l2), rtl::LowerCase(l3),
                                rtl::LowerCase(l4), rtl::LowerCase(l5)};
-  if (TCEMGrave* grave = FirstCachedGrave([&](const Row& row) {
+  if (TCEMGrave* grave = FirstCachedGrave(store, [&](const Row& row) {
         return rtl::LowerCase(row.GetLevel1()) == want[0] &&
                rtl::LowerCase(row.GetLevel2()) == want[1] &&
                rtl::LowerCase(row.GetLevel3()) == want[2] &&
@@ -331,7 +342,7 @@ TCEMGrave* TCEMGrave::FindByPK(const std::string& l1, const std::string& l2, con
     return grave;
   }
   return FirstGrave(
-      TCemplot_ByCreateFirstPage(RulesStore(), kAllRows, PlotLevelsWhere(l1, l2, l3, l4, l5), ""));
+      TCemplot_ByCreateFirstPage(store, kAllRows, PlotLevelsWhere(l1, l2, l3, l4, l5), ""));
 }
 
 // --- Texts -------------------------------------------------------------------
@@ -354,7 +365,7 @@ std::string TCEMGrave::GetLocation() const {
 std::string TCEMGrave::GetLocationWithSpaces() const { return PlotLocationWithSpaces(*this); }
 
 std::string TCEMGrave::GetCemLevelName(int n) const {
-  const TCEMSetup* setup = TCEMSetup::FindByPK(GetCode());
+  const TCEMSetup* setup = TCEMSetup::FindByPK(StoreOf(*this), GetCode());
   if (setup == nullptr) return "";
   switch (n) {
     case 2:
@@ -384,16 +395,16 @@ void TCEMGrave::SetLatitudeStr(const std::string& value) {
 }
 
 std::string TCEMGrave::GetStatusDesc() const {
-  const TCEMStt* status = TCEMStt::FindByPK(GetStatuscode());
+  const TCEMStt* status = TCEMStt::FindByPK(StoreOf(*this), GetStatuscode());
   return status == nullptr ? std::string() : status->GetStatusname();
 }
 std::string TCEMGrave::GetStatusNameUpper() const { return rtl::UpperCase(GetStatusDesc()); }
 
 std::int32_t TCEMGrave::GetOstrelStatusCode() const {
-  const TCEMStt* status = TCEMStt::FindByPK(GetStatuscode());
+  const TCEMStt* status = TCEMStt::FindByPK(StoreOf(*this), GetStatuscode());
   if (status == nullptr) return 0;
-  const std::int32_t id =
-      TQvComboOstrelStatusCodes::FindOstrelIdByStatusCode(status->GetOstrelStatusCode());
+  const std::int32_t id = TQvComboOstrelStatusCodes::FindOstrelIdByStatusCode(
+      StoreOf(*this), status->GetOstrelStatusCode());
   return id == NullInteger ? 0 : id;
 }
 
@@ -413,7 +424,7 @@ void TCEMGrave::DateCleared(rtl::TDateTime value,
 void TCEMGrave::SetCode(const TVx4Alpha10Domain& value) {
   if (value != GetCode()) FMapCemeteryLayerID = 0;
   TCustomCemplot::SetCode(value);
-  if (const TCEMSetup* setup = TCEMSetup::FindByPK(value)) {
+  if (const TCEMSetup* setup = TCEMSetup::FindByPK(StoreOf(*this), value)) {
     SetLevel1(setup->GetLevel1name());
     PublishChanges(FPublisher,
                    {"Level1", "CemLevel2Name", "CemLevel3Name", "CemLevel4Name", "CemLevel5Name"});
@@ -424,7 +435,7 @@ void TCEMGrave::SetStatuscode(std::int32_t value) {
   const bool changed = value != GetStatuscode() && !ModelReadonly();
   TCustomCemplot::SetStatuscode(value);
   if (!changed || !RulesOption().GetAssignDateOnStatchangeBool()) return;
-  SetDateofstatus(RulesStore().CurrentDate());
+  SetDateofstatus(StoreOf(*this).CurrentDate());
   PublishChanges(FPublisher, {"Dateofstatus", "DateofstatusStr"});
 }
 
@@ -456,7 +467,7 @@ void TCEMGrave::SetPerpetualcarecode(std::int32_t value) {
   const bool changed = value != GetPerpetualcarecode() && !ModelReadonly();
   TCustomCemplot::SetPerpetualcarecode(value);
   if (!changed) return;
-  const TCEMcare* plan = TCEMcare::FindByPK(value);
+  const TCEMcare* plan = TCEMcare::FindByPK(StoreOf(*this), value);
   if (plan == nullptr || GetAnnualmaintfee() != rtl::Currency() || FPublisher == nullptr) return;
   SetAnnualmaintfee(plan->GetPerpetualcareafee());
   PublishChanges(FPublisher, {"AnnualMaintFee"});
@@ -466,7 +477,7 @@ void TCEMGrave::SetPurchaseplancode(std::int32_t value) {
   const bool changed = value != GetPurchaseplancode() && !ModelReadonly();
   TCustomCemplot::SetPurchaseplancode(value);
   if (!changed) return;
-  const TCEMPlan* plan = TCEMPlan::FindByPK(value);
+  const TCEMPlan* plan = TCEMPlan::FindByPK(StoreOf(*this), value);
   if (plan == nullptr || FPublisher == nullptr) return;
   if (GetPurchaseprice() != rtl::Currency() && DoAskQuestion(kOverwritePriceMsg) != 6) return;
   SetPurchaseprice(plan->GetPurchaseplanprice());
@@ -544,16 +555,17 @@ void TCEMGrave::SetCertificateNbrStr(const std::string& value) {
   std::string current = view.CertificateNbrStr;
   const std::string old_deed_nbr = view.DeedNbr;
   if (current.empty()) {
-    TCemdeed* rows = TCemdeed_ByPK(RulesStore(), view.Deedcemcode, view.DeedNbr);
+    TCemdeed* rows = TCemdeed_ByPK(StoreOf(*this), view.Deedcemcode, view.DeedNbr);
     if (rows != nullptr && rows->Count() > 0) {
       current = RuleRow<TCEMded>(rows->GetItem(0))->GetCertificateNbrStr();
     }
   }
   if (value == current) return;
   TQVSplitRenameDeed& split = *FSplitRenameDeed;
+  split.SetStore(&StoreOf(*this));
 
   if (!value.empty()) {
-    if (TCEMded* other = TCEMded::FindByCodeCertificateNbr(GetCode(), value)) {
+    if (TCEMded* other = TCEMded::FindByCodeCertificateNbr(StoreOf(*this), GetCode(), value)) {
       if (DoAskQuestion(kDeedChangeMsg) == 6) {
         if (FMode != TMode::mAddMode) {
           FPossibleOrphanedDeedNbr = old_deed_nbr;
@@ -575,10 +587,10 @@ void TCEMGrave::SetCertificateNbrStr(const std::string& value) {
       view.CertificateNbrStr = value;
       return;
     }
-    TCEMded* deed = TCEMded::FindByCodeCertificateNbr(GetCode(), current);
+    TCEMded* deed = TCEMded::FindByCodeCertificateNbr(StoreOf(*this), GetCode(), current);
     split.SetOption(TSplitRenameOption::cdNotSet);
     split.SetAllowBlankCertNbr(false);
-    if (!TQVSplitRenameDeed::CanSplit(GetCode(), PackCertificateNbr(current))) {
+    if (!TQVSplitRenameDeed::CanSplit(StoreOf(*this), GetCode(), PackCertificateNbr(current))) {
       view.CertificateNbrStr = value;
       return;
     }
@@ -601,10 +613,10 @@ void TCEMGrave::SetCertificateNbrStr(const std::string& value) {
   }
 
   // The number is being cleared.
-  TCEMded* deed = TCEMded::FindByCodeCertificateNbr(GetCode(), current);
+  TCEMded* deed = TCEMded::FindByCodeCertificateNbr(StoreOf(*this), GetCode(), current);
   split.SetOption(TSplitRenameOption::cdNotSet);
   split.SetAllowBlankCertNbr(false);
-  if (!TQVSplitRenameDeed::HasMoreThanOneGrave(GetCode(), current)) {
+  if (!TQVSplitRenameDeed::HasMoreThanOneGrave(StoreOf(*this), GetCode(), current)) {
     view.CertificateNbrStr.clear();
     return;
   }
@@ -631,7 +643,7 @@ TCemocc* TCEMGrave::GetCemOcc() const {
 
 TQvMapPlotGeoids* TCEMGrave::GetPlotGeoIDs() const {
   if (FPlotGeoIDs == nullptr) {
-    FPlotGeoIDs = TQvMapPlotGeoids_ByCemplotPlotidFK(RulesStore(), GetPlotId());
+    FPlotGeoIDs = TQvMapPlotGeoids_ByCemplotPlotidFK(StoreOf(*this), GetPlotId());
   }
   return FPlotGeoIDs;
 }
@@ -648,7 +660,7 @@ std::int32_t TCEMGrave::GetPlotGeoID() const {
 std::int32_t TCEMGrave::GetMapCemeteryLayerID() const {
   if (FMapCemeteryLayerID > 0) return FMapCemeteryLayerID;
   FMapCemeteryLayerID = 0;
-  TQvMapCemeteryLayers* layers = TQvMapCemeteryLayers_ByCemcfCodeFK(RulesStore(), GetCode());
+  TQvMapCemeteryLayers* layers = TQvMapCemeteryLayers_ByCemcfCodeFK(StoreOf(*this), GetCode());
   for (int i = 0; layers != nullptr && i < layers->Count(); ++i) {
     if (zin::YesNoToBool(layers->GetItem(i)->GetGraveLevelYn())) {
       FMapCemeteryLayerID = layers->GetItem(i)->GetQvMapCemeteryLayerId();
@@ -669,7 +681,7 @@ void TCEMGrave::SavePlotGeoID() {
   if (first != nullptr && first->GetGeoid() == FNewPlotGeoID) return;
   if (first != nullptr) first->SetCemplotPlotid(NullInteger);
   if (FNewPlotGeoID <= 0) return;
-  TStorage& store = RulesStore();
+  TStorage& store = StoreOf(*this);
   TQvMapPlotGeoids* found =
       TQvMapPlotGeoids_ByCreateFilter(store, "qv_map_cemetery_layer_id = " + zin::SqlInt(layer) +
                                                  " and geoid=" + zin::SqlInt(FNewPlotGeoID));

@@ -39,6 +39,7 @@ class TQVDeed;
 class TQvNotes;
 class TQVSplitRenameDeed;
 class TQvMapPlotGeoids;
+class TStorage;
 
 // Whose notes a grave's additional notes list shows.
 enum class TQVAddnlNotesKind { ankOwners, ankOccupants, ankReservedContacts, ankNone };
@@ -79,9 +80,13 @@ class TCEMGrave : public TCustomCemplot, public zin::IZinExposePK {
   // Finders: working cache first, then the database; nullptr when none.
   static TCEMGrave* FindById(std::int32_t plot_id);
   static TCEMGrave* FindByOccupant(const std::string& occ_cem_code, std::int32_t occ_id_nbr);
+  static TCEMGrave* FindByOccupant(TStorage& store, const std::string& occ_cem_code,
+                                   std::int32_t occ_id_nbr);
   // Levels in stored form, compared lower-case.
   static TCEMGrave* FindByPK(const std::string& l1, const std::string& l2, const std::string& l3,
                              const std::string& l4, const std::string& l5);
+  static TCEMGrave* FindByPK(TStorage& store, const std::string& l1, const std::string& l2,
+                             const std::string& l3, const std::string& l4, const std::string& l5);
   static bool IsDeedchangeMsg(const std::string& msg) { return msg == kDeedChangeMsg; }
   static bool IsGraveDashMsg(const std::string& msg) { return msg == kGraveDashMsg; }
   static bool IsMoreThanOneDeed(const std::string& msg) { return msg == kMoreThanOneDeedMsg; }

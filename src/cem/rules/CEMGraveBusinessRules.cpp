@@ -46,7 +46,8 @@ bool LevelsChanged(const TCEMGrave& grave) {
 TCEMGraveBusinessRules::TCEMGraveBusinessRules(TCEMGrave* grave)
     : zin::TCEMBusinessRules(grave),
       FCEMGrave(grave),
-      FPlotOwners(std::make_unique<TPlotContacts>()) {
+      FPlotOwners(grave != nullptr ? std::make_unique<TPlotContacts>(StoreOf(*grave))
+                                   : std::make_unique<TPlotContacts>()) {
   if (grave != nullptr) grave->SetPublisher(&GetPublisher());
 }
 
@@ -57,13 +58,13 @@ TCEMGraveBusinessRules::~TCEMGraveBusinessRules() {
 }
 
 std::unique_ptr<TCEMGraveBusinessRules> TCEMGraveBusinessRules::CreateEmpty() {
-  TCEMGrave* grave = RuleRow<TCEMGrave>(NeedCache(CemplotCache(RulesStore())).Add());
+  TCEMGrave* grave = RuleRow<TCEMGrave>(NeedCache(CemplotCache(DefaultStore())).Add());
   grave->DataInitialized();
   return std::make_unique<TCEMGraveBusinessRules>(grave);
 }
 
 std::unique_ptr<TCEMGraveBusinessRules> TCEMGraveBusinessRules::Clone() const {
-  TCEMGrave* grave = RuleRow<TCEMGrave>(NeedCache(CemplotCache(RulesStore())).Add());
+  TCEMGrave* grave = RuleRow<TCEMGrave>(NeedCache(CemplotCache(StoreOf(*FCEMGrave))).Add());
   grave->Clone(FCEMGrave);
   grave->DataInitialized();
   return std::make_unique<TCEMGraveBusinessRules>(grave);
@@ -86,9 +87,9 @@ TPlotContacts& TCEMGraveBusinessRules::PlotOwners() {
 
 void TCEMGraveBusinessRules::AfterInsert() {
   TCEMGrave& grave = *FCEMGrave;
-  grave.SetCode(TCEMSetup::PrimaryCemCode());
-  grave.SetPlotId(RulesStore().GenID("cemplot_plotids", 1));
-  if (RulesOption().GetAssignDateOnAddBool()) grave.SetDateofstatus(RulesStore().CurrentDate());
+  grave.SetCode(TCEMSetup::PrimaryCemCode(StoreOf(grave)));
+  grave.SetPlotId(StoreOf(grave).GenID("cemplot_plotids", 1));
+  if (RulesOption().GetAssignDateOnAddBool()) grave.SetDateofstatus(StoreOf(grave).CurrentDate());
   PublishChanges(&GetPublisher(), {"Code", "DateofStatus", "CemLevel2Name", "CemLevel3Name",
                                    "CemLevel4Name", "CemLevel5Name"});
 }
@@ -109,7 +110,7 @@ void TCEMGraveBusinessRules::Validate() {
           .empty()) {
     errors.Add(kNoAddressMsg);
   }
-  TCemplot* stored = TCemplot_ByPK(RulesStore(), grave.GetLevel1(), grave.GetLevel2(),
+  TCemplot* stored = TCemplot_ByPK(StoreOf(grave), grave.GetLevel1(), grave.GetLevel2(),
                                    grave.GetLevel3(), grave.GetLevel4(), grave.GetLevel5());
   const int found = stored == nullptr ? 0 : stored->Count();
   if (found > (may_find_itself ? 1 : 0)) errors.Add(kGraveExistsMsg);
@@ -171,13 +172,13 @@ bool TCEMGraveBusinessRules::ValidateForGis(const std::string& l1, const std::st
                                             const std::string& l3, const std::string& l4,
                                             const std::string& l5) {
   TQvGisGeoIds* rows = TQvGisGeoIds_FilterByLevel(
-      RulesStore(), l1, TCEMGraveUtils::PackCemLevel(l2), TCEMGraveUtils::PackCemLevel(l3),
+      DefaultStore(), l1, TCEMGraveUtils::PackCemLevel(l2), TCEMGraveUtils::PackCemLevel(l3),
       TCEMGraveUtils::PackCemLevel(l4), TCEMGraveUtils::PackCemLevel(l5));
   return rows != nullptr && rows->Count() > 0;
 }
 
 void TCEMGraveBusinessRules::DeleteOwners(const rtl::TStringList& old_owners) {
-  TStorage& store = RulesStore();
+  TStorage& store = StoreOf(*FCEMGrave);
   for (int i = 0; i < old_owners.Count(); ++i) {
     rtl::TStringList parts;
     zin::UrlDecodeList(old_owners[i], parts);
@@ -202,7 +203,7 @@ void TCEMGraveBusinessRules::DeleteOwners(const rtl::TStringList& old_owners) {
 }
 
 void TCEMGraveBusinessRules::DeleteReserved(const rtl::TStringList& values) {
-  TStorage& store = RulesStore();
+  TStorage& store = StoreOf(*FCEMGrave);
   for (int i = 0; i < values.Count(); ++i) {
     int id = 0;
     if (!rtl::TryStrToInt(rtl::Trim(values[i]), id)) id = 0;

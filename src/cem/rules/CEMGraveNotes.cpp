@@ -45,14 +45,14 @@ TCemimage* TCEMGrave::GetCemImage() const {
     std::string where = "ImgCemCode = " + zin::SqlQuote(GetCode()) +
                         " and ImgCode = " + zin::SqlInt(GetImgcode()) + " and ImgSeq > -1";
     if (!zin::CanViewSecuredImages()) where += " and SECUREDIMGSEARCHPATHNBR = 0";
-    FCemImage = TCemimage_ByCreateFirstPage(RulesStore(), kAllRows, where, "ImgCode, ImgSeq");
+    FCemImage = TCemimage_ByCreateFirstPage(StoreOf(*this), kAllRows, where, "ImgCode, ImgSeq");
   }
   return FCemImage;
 }
 
 TQvNotes* TCEMGrave::ReadGraveNotes() const {
   return BindChildList(
-      TQvNotes_ByCreateFirstPage(RulesStore(), kAllRows,
+      TQvNotes_ByCreateFirstPage(StoreOf(*this), kAllRows,
                                  "Plot_ID = " + zin::SqlInt(GetPlotId()) + SecuredNotesCondition(),
                                  FNoteOrderBy),
       *this, true);
@@ -65,7 +65,7 @@ TQvNotes* TCEMGrave::GetGraveNotes() const {
 
 void TCEMGrave::SetNoteOrderBy(const std::string& order) {
   FNoteOrderBy = order;
-  if (FGraveNotes != nullptr) RulesStore().ClearSpecificModel(FGraveNotes);
+  if (FGraveNotes != nullptr) StoreOf(*this).ClearSpecificModel(FGraveNotes);
   FGraveNotes = ReadGraveNotes();
   if (FPublisher != nullptr) {
     FPublisher->NotifyPubProp("GraveNotes");
@@ -79,7 +79,7 @@ TQvNotes* TCEMGrave::GetAddnlNotes() const {
       FAddnlNoteKind = TQVAddnlNotesKind::ankOwners;
     }
     FAddnlNotes = TQvNotes_ByCreateFirstPageSQL(
-        RulesStore(),
+        StoreOf(*this),
         std::string(NotesFrom(FAddnlNoteKind)) + " WHERE p.Plot_ID = " + zin::SqlInt(GetPlotId()) +
             SecuredNotesCondition(),
         kAllRows, FAddNoteOrderBy);
@@ -89,7 +89,7 @@ TQvNotes* TCEMGrave::GetAddnlNotes() const {
 
 void TCEMGrave::SetAddnlNoteKind(TQVAddnlNotesKind kind) {
   if (kind != FAddnlNoteKind && FAddnlNotes != nullptr) {
-    RulesStore().ClearSpecificModel(FAddnlNotes);
+    StoreOf(*this).ClearSpecificModel(FAddnlNotes);
     FAddnlNotes = nullptr;
   }
   FAddnlNoteKind = kind;
@@ -101,7 +101,7 @@ void TCEMGrave::SetAddnlNoteKind(TQVAddnlNotesKind kind) {
 
 void TCEMGrave::SetAddNoteOrderBy(const std::string& order) {
   if (order != FAddNoteOrderBy && FAddnlNotes != nullptr) {
-    RulesStore().ClearSpecificModel(FAddnlNotes);
+    StoreOf(*this).ClearSpecificModel(FAddnlNotes);
     FAddnlNotes = nullptr;
   }
   FAddNoteOrderBy = order;
@@ -114,7 +114,7 @@ void TCEMGrave::SetAddNoteOrderBy(const std::string& order) {
 bool TCEMGrave::AnyAlerts(TQVAddnlNotesKind kind, std::int32_t& count) const {
   if (count == -1) {
     const TQvNotes* alerts = TQvNotes_ByCreateFirstPageSQL(
-        RulesStore(),
+        StoreOf(*this),
         std::string(NotesFrom(kind)) + " WHERE p.Plot_ID = " + zin::SqlInt(GetPlotId()) +
             " and qv_notes.Alert_Yn = " + zin::SqlQuote("y") + SecuredNotesCondition(),
         kAllRows, "");

@@ -72,7 +72,13 @@ std::string TCEMGraveUtils::GetPackedLocation(const std::string& l1, const std::
 std::string TCEMGraveUtils::GetUnPackedLocation(const std::string& l1, const std::string& l2,
                                                 const std::string& l3, const std::string& l4,
                                                 const std::string& l5) {
-  const TCustomCemcf* setup = TCEMSetup::FindRowByLevel(l1);
+  return GetUnPackedLocation(DefaultStore(), l1, l2, l3, l4, l5);
+}
+
+std::string TCEMGraveUtils::GetUnPackedLocation(TStorage& store, const std::string& l1,
+                                                const std::string& l2, const std::string& l3,
+                                                const std::string& l4, const std::string& l5) {
+  const TCustomCemcf* setup = TCEMSetup::FindRowByLevel(store, l1);
   if (setup == nullptr) return {};
   return UnPackedLocationOfNamedLevels(l1,
                                        {setup->GetLevel2name(), setup->GetLevel3name(),
@@ -110,7 +116,7 @@ TCemLevels TCEMGraveUtils::GetCemLevels(const std::string& location) {
   if (rtl::Trim(location).empty()) return levels;
 
   std::size_t name_length = 0;
-  if (TCemcf* setups = TCemcf_All(RulesStore())) {
+  if (TCemcf* setups = TCemcf_All(DefaultStore())) {
     const std::string lower_location = rtl::LowerCase(location);
     for (int i = 0; i < setups->Count(); ++i) {
       const std::string name = setups->GetItem(i)->GetLevel1name();
@@ -171,7 +177,7 @@ void TCEMGraveUtils::OccLevelsForGrave(const std::string& l1, const std::string&
                             " and CEMOccLevel3_Dn = " + zin::SqlQuote(PackCemLevel(l3)) +
                             " and CEMOccLevel4_Dn = " + zin::SqlQuote(PackCemLevel(l4)) +
                             " and CEMOccLevel5_Dn = " + zin::SqlQuote(PackCemLevel(l5));
-  TCemocc* rows = TCemocc_ByCreateFirstPage(RulesStore(), kAllRows, where, "");
+  TCemocc* rows = TCemocc_ByCreateFirstPage(DefaultStore(), kAllRows, where, "");
   if (rows == nullptr) return;
   for (int i = 0; i < rows->Count(); ++i) {
     const std::string level = rtl::IntToStr(rows->GetItem(i)->GetOcclevel());

@@ -20,6 +20,8 @@
 
 namespace cem {
 
+class TStorage;
+
 // Levels 1 to 5 of a grave address.
 struct TCemLevels {
   std::string Level1, Level2, Level3, Level4, Level5;
@@ -53,6 +55,9 @@ class TCEMGraveUtils {
   static std::string GetUnPackedLocation(const std::string& l1, const std::string& l2,
                                          const std::string& l3, const std::string& l4,
                                          const std::string& l5);
+  static std::string GetUnPackedLocation(TStorage& store, const std::string& l1,
+                                         const std::string& l2, const std::string& l3,
+                                         const std::string& l4, const std::string& l5);
   // Level1, then each of l2 to l5 whose level name is not empty, unpacked
   // and upper-cased.
   static std::string UnPackedLocationOfNamedLevels(const std::string& l1,

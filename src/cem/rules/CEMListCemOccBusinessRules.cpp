@@ -135,7 +135,7 @@ std::string StripLeadingZerosOfNumber(const std::string& text) {
 
 TCEMListCemocc* TCEMListCemocc::FindByID(std::int32_t occupant_id) {
   TQvListCemocc* rows = TQvListCemocc_ByCreateFirstPage(
-      RulesStore(), kAllRows, "Occupant_ID = " + std::to_string(occupant_id), "");
+      DefaultStore(), kAllRows, "Occupant_ID = " + std::to_string(occupant_id), "");
   return rows != nullptr && rows->Count() > 0 ? RuleRow<TCEMListCemocc>(rows->Items(0)) : nullptr;
 }
 
@@ -174,7 +174,7 @@ std::string TCEMListCemocc::GetOccLevelDescr() const {
 }
 
 std::string TCEMListCemocc::GetOccCemCfName() const {
-  const TCEMSetup* setup = TCEMSetup::FindByPK(GetOcccemcode());
+  const TCEMSetup* setup = TCEMSetup::FindByPK(StoreOf(*this), GetOcccemcode());
   return setup != nullptr ? setup->GetName() : std::string();
 }
 
@@ -188,19 +188,19 @@ std::string TCEMListCemocc::GetIntermentNumberStr() const {
 
 TCemplot* TCEMListCemocc::GetCemPlot() const {
   if (FCemPlot == nullptr) {
-    FCemPlot = TCemplot_FilterByCodeOccIDNbr(RulesStore(), GetOcccemcode(), GetOccidnbr());
+    FCemPlot = TCemplot_FilterByCodeOccIDNbr(StoreOf(*this), GetOcccemcode(), GetOccidnbr());
   }
   return FCemPlot;
 }
 
 TCEMoc* TCEMListCemocc::GetCemOc() const {
-  return TCEMoc::FindByPK(GetOcccemcode(), GetOccidnbr(), GetOcclevel());
+  return TCEMoc::FindByPK(StoreOf(*this), GetOcccemcode(), GetOccidnbr(), GetOcclevel());
 }
 
 TQvOccupantLinks* TCEMListCemocc::GetQvOccupantLinks() const {
   if (FQvOccupantLinks == nullptr) {
     FQvOccupantLinks =
-        TQvOccupantLinks_ByCreateFirstPage(RulesStore(), kAllRows,
+        TQvOccupantLinks_ByCreateFirstPage(StoreOf(*this), kAllRows,
                                            "OccCemCode = " + zin::SqlQuote(GetOcccemcode()) +
                                                " and OccIDNbr = " + std::to_string(GetOccidnbr()) +
                                                " and OccLevel = " + std::to_string(GetOcclevel()),

@@ -133,8 +133,8 @@ std::string LevelName(const TCEMSetup& setup, int n) {
   }
 }
 
-TCEMSetup* SetupOf(const std::string& code) {
-  return rtl::Trim(code).empty() ? nullptr : TCEMSetup::FindByPK(code);
+TCEMSetup* SetupOf(TStorage& store, const std::string& code) {
+  return rtl::Trim(code).empty() ? nullptr : TCEMSetup::FindByPK(store, code);
 }
 
 }  // namespace
@@ -142,7 +142,7 @@ TCEMSetup* SetupOf(const std::string& code) {
 CEM_IMPLEMENT_RULE_CLASS(TQVListQvPlot, TCustomQvListCemplot, RowProps())
 
 TQVListQvPlot* TQVListQvPlot::FindByPlotID(std::int32_t id) {
-  TQvListCemplot* rows = TQvListCemplot_ByCreateFirstPage(RulesStore(), kAllRows,
+  TQvListCemplot* rows = TQvListCemplot_ByCreateFirstPage(DefaultStore(), kAllRows,
                                                           "Plot_ID = " + std::to_string(id), "");
   return rows != nullptr && rows->Count() > 0 ? RuleRow<TQVListQvPlot>(rows->Items(0)) : nullptr;
 }
@@ -156,19 +156,21 @@ TCEMGrave* TQVListQvPlot::GetCemGrave() const {
 }
 
 TCEMGrave* TQVListQvPlot::GetCurrentCemGrave() const {
-  FCemGrave = TCEMGrave::FindByPK(GetLevel1(), GetLevel2(), GetLevel3(), GetLevel4(), GetLevel5());
+  FCemGrave = TCEMGrave::FindByPK(StoreOf(*this), GetLevel1(), GetLevel2(), GetLevel3(),
+                                  GetLevel4(), GetLevel5());
   return FCemGrave;
 }
 
 TCEMPlt* TQVListQvPlot::GetCemPlt() const {
   if (FCemPlt == nullptr) {
-    FCemPlt = TCEMPlt::FindByPK(GetLevel1(), GetLevel2(), GetLevel3(), GetLevel4(), GetLevel5());
+    FCemPlt = TCEMPlt::FindByPK(StoreOf(*this), GetLevel1(), GetLevel2(), GetLevel3(), GetLevel4(),
+                                GetLevel5());
   }
   return FCemPlt;
 }
 
 TCEMoc* TQVListQvPlot::GetCEMoc() const {
-  if (FCEMoc == nullptr) FCEMoc = TCEMoc::FindByCodeandID(GetCode(), GetOccidnbr());
+  if (FCEMoc == nullptr) FCEMoc = TCEMoc::FindByCodeandID(StoreOf(*this), GetCode(), GetOccidnbr());
   return FCEMoc;
 }
 
@@ -179,7 +181,7 @@ std::string TQVListQvPlot::GetLevelStrUnP(int n) const {
 
 std::string TQVListQvPlot::GetLevelStr(int n) const {
   if (n > 1) return GetLevelStrUnP(n);
-  const TCEMSetup* setup = SetupOf(GetCode());
+  const TCEMSetup* setup = SetupOf(StoreOf(*this), GetCode());
   return setup != nullptr ? setup->GetLevel1name() : GetCode();
 }
 
@@ -201,7 +203,7 @@ std::string TQVListQvPlot::QvLocationOf(const TCustomQvListCemplot& row,
 
 std::string TQVListQvPlot::GetLocationWithSpaces() const {
   std::string text = GetLevelStrUnP(1);
-  const TCEMSetup* setup = SetupOf(GetCode());
+  const TCEMSetup* setup = SetupOf(StoreOf(*this), GetCode());
   if (setup == nullptr) return text;
   for (int n = 2; n <= 5; ++n) {
     if (LevelName(*setup, n).empty()) continue;
@@ -267,12 +269,13 @@ void TQVListQvPlotBusinessRules::Validate() {
 
 void TQVListQvPlotBusinessRules::Save() {
   zin::TCEMBusinessRules::Save();
-  RulesStore().ApplyUpdates();
+  const TQVListQvPlot* row = Row();
+  (row != nullptr ? StoreOf(*row) : DefaultStore()).ApplyUpdates();
 }
 
 void TQVListQvPlotBusinessRules::Delete() {
-  TStorage& store = RulesStore();
   const TQVListQvPlot& row = *Row();
+  TStorage& store = StoreOf(row);
   if (row.GetOccidnbr() != 0) {
     TCemocc* occupants =
         TCemocc_ByCreateFirstPage(store, kAllRows,

@@ -88,20 +88,24 @@ std::string PhoneWithoutEmptyMask(const std::string& phone) {
 
 namespace {
 
-TCustomQvListQvContact* ListRowOf(std::int32_t contact_id) {
+TCustomQvListQvContact* ListRowOf(TStorage& store, std::int32_t contact_id) {
   TQvListQvContacts* rows = TQvListQvContacts_ByCreateFirstPage(
-      RulesStore(), kAllRows, "Contact_ID = " + rtl::IntToStr(contact_id), "");
+      store, kAllRows, "Contact_ID = " + rtl::IntToStr(contact_id), "");
   return rows != nullptr && rows->Count() > 0 ? rows->GetItem(0) : nullptr;
 }
 
 }  // namespace
 
 TQvListQvContact* TQvListQvContact::FindByPk(std::int32_t contact_id) {
-  return RuleRow<TQvListQvContact>(ListRowOf(contact_id));
+  return RuleRow<TQvListQvContact>(ListRowOf(DefaultStore(), contact_id));
 }
 
 bool ContactHasAlerts(std::int32_t contact_id) {
-  const TCustomQvListQvContact* row = ListRowOf(contact_id);
+  return ContactHasAlerts(DefaultStore(), contact_id);
+}
+
+bool ContactHasAlerts(TStorage& store, std::int32_t contact_id) {
+  const TCustomQvListQvContact* row = ListRowOf(store, contact_id);
   return row != nullptr && row->GetAlertCount() > 0;
 }
 

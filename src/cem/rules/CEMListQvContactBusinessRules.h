@@ -15,6 +15,8 @@
 
 namespace cem {
 
+class TStorage;
+
 class TQvListQvContact : public TCustomQvListQvContact {
   RTL_DECLARE_CLASS(TQvListQvContact)
 
@@ -39,8 +41,10 @@ class TQvListQvContact : public TCustomQvListQvContact {
   std::string GetMobilePhoneStr() const;
 };
 
-// True when the contact's list row counts alert notes; false without a row.
+// True when the contact's list row in `store` (the default store without
+// one) counts alert notes; false without a row.
 bool ContactHasAlerts(std::int32_t contact_id);
+bool ContactHasAlerts(TStorage& store, std::int32_t contact_id);
 
 // The phone text, or empty when its trimmed text is the empty mask "(   )   -".
 std::string PhoneWithoutEmptyMask(const std::string& phone);

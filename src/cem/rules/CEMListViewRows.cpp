@@ -19,28 +19,49 @@ namespace {
 // CemSetup is a class property that can also be written.
 rtl::PropInfo CemSetupProp() {
   const rtl::ClassInfo& setup = TCEMSetup::StaticClassInfo();
-  return rtl::PropInfo("CemSetup", rtl::PropType{rtl::PropKind::kClass, setup.Name(), {}, &setup},
-                       [](const rtl::TObject& object) {
-                         return rtl::PropValue(static_cast<rtl::TObject*>(
-                             static_cast<const TQvListCemSetup&>(object).GetCemSetup()));
-                       },
-                       [](rtl::TObject& object, const rtl::PropValue& value) {
-                         rtl::TObject* const* held = std::get_if<rtl::TObject*>(&value.value());
-                         static_cast<TQvListCemSetup&>(object).SetCemSetup(
-                             held != nullptr ? dynamic_cast<TCEMSetup*>(*held) : nullptr);
-                       });
+  return rtl::PropInfo(
+      "CemSetup", rtl::PropType{rtl::PropKind::kClass, setup.Name(), {}, &setup},
+      [](const rtl::TObject& object) {
+        return rtl::PropValue(
+            static_cast<rtl::TObject*>(static_cast<const TQvListCemSetup&>(object).GetCemSetup()));
+      },
+      [](rtl::TObject& object, const rtl::PropValue& value) {
+        rtl::TObject* const* held = std::get_if<rtl::TObject*>(&value.value());
+        static_cast<TQvListCemSetup&>(object).SetCemSetup(
+            held != nullptr ? dynamic_cast<TCEMSetup*>(*held) : nullptr);
+      });
 }
 
 std::vector<rtl::PropInfo> CemSetupProps() {
   using Row = TQvListCemSetup;
   RulePropTable table;
   table
-      .Columns(TDefaultQvListCemcf::StaticClassInfo(),
-               {"Code", "Name", "County", "Localunit", "Dateestablished", "Dateestablishedest",
-                "Nbrplots", "Acreage", "Level1name", "Level2name", "Level3name", "Level4name",
-                "Level5name", "Isprimarycemetery", "Primarycontact", "Website", "Isactive",
-                "Phonenbr", "Phoneextension", "Faxnbr", "LastName", "FirstName", "Suffix",
-                "NameUpper", "ImgCode", "AnyImages"})
+      .Columns(TDefaultQvListCemcf::StaticClassInfo(), {"Code",
+                                                        "Name",
+                                                        "County",
+                                                        "Localunit",
+                                                        "Dateestablished",
+                                                        "Dateestablishedest",
+                                                        "Nbrplots",
+                                                        "Acreage",
+                                                        "Level1name",
+                                                        "Level2name",
+                                                        "Level3name",
+                                                        "Level4name",
+                                                        "Level5name",
+                                                        "Isprimarycemetery",
+                                                        "Primarycontact",
+                                                        "Website",
+                                                        "Isactive",
+                                                        "Phonenbr",
+                                                        "Phoneextension",
+                                                        "Faxnbr",
+                                                        "LastName",
+                                                        "FirstName",
+                                                        "Suffix",
+                                                        "NameUpper",
+                                                        "ImgCode",
+                                                        "AnyImages"})
       .Add(rtl::ReadOnlyProp("ActiveCem", &Row::GetActiveCem))
       .Add(rtl::ReadOnlyProp("AddressNumbering", &Row::GetAddressNumbering))
       .Add(rtl::ReadOnlyProp("AddressNumberNoCode", &Row::GetAddressNumberNoCode))
@@ -96,8 +117,8 @@ std::vector<rtl::PropInfo> ContactPlotProps() {
   RulePropTable table;
   table
       .Columns(TDefaultQvListQvContactPlot::StaticClassInfo(),
-               {"ContactId", "Deedcemcode", "Deednbr", "CertificatenbrDn",
-                "CertificatenbrUpperDn", "OccIDNbr"})
+               {"ContactId", "Deedcemcode", "Deednbr", "CertificatenbrDn", "CertificatenbrUpperDn",
+                "OccIDNbr"})
       .Add(rtl::ReadOnlyProp("Level1Str", &Row::GetLevelStrN<1>))
       .Add(rtl::ReadOnlyProp("Level2Str", &Row::GetLevelStrN<2>))
       .Add(rtl::ReadOnlyProp("Level3Str", &Row::GetLevelStrN<3>))
@@ -138,14 +159,13 @@ std::string TQvListCemSetup::GetAddressNumbering() const {
 }
 
 std::string TQvListCemSetup::GetAddressNumberNoCode() const {
-  return AddressNumberNoCodeOf(GetLevel2name(), GetLevel3name(), GetLevel4name(),
-                               GetLevel5name());
+  return AddressNumberNoCodeOf(GetLevel2name(), GetLevel3name(), GetLevel4name(), GetLevel5name());
 }
 
 std::string TQvListCemSetup::GetSortName() const {
   if (GetPrimarycontact() == 0) return {};
-  std::string name = rtl::TrimLeft(GetLastName() + ", ") + rtl::TrimLeft(GetFirstName() + " ") +
-                     GetSuffix();
+  std::string name =
+      rtl::TrimLeft(GetLastName() + ", ") + rtl::TrimLeft(GetFirstName() + " ") + GetSuffix();
   name = rtl::Trim(name);
   if (!name.empty() && name.back() == ',') name.pop_back();
   return name;
@@ -156,12 +176,12 @@ std::string TQvListCemSetup::GetNbrPlotsStr() const {
 }
 
 TCEMSetup* TQvListCemSetup::GetCemSetup() const {
-  if (FCemSetup == nullptr) FCemSetup = TCEMSetup::FindByPK(GetCode());
+  if (FCemSetup == nullptr) FCemSetup = TCEMSetup::FindByPK(StoreOf(*this), GetCode());
   return FCemSetup;
 }
 
 TCemimage* TQvListCemSetup::GetCemImages() const {
-  FCemImages = CemeteryImages(GetCode(), GetImgcode());
+  FCemImages = CemeteryImages(StoreOf(*this), GetCode(), GetImgcode());
   return FCemImages;
 }
 
@@ -181,11 +201,16 @@ std::string TQvListQvServiceItem::GetAmountStr() const { return zin::CurrToText(
 
 std::string TQvListQvContactPlot::GetLevelStr(int n) const {
   switch (n) {
-    case 1: return TCEMGraveUtils::UnPackCemLevel(GetLevel1());
-    case 2: return TCEMGraveUtils::UnPackCemLevel(GetLevel2());
-    case 3: return TCEMGraveUtils::UnPackCemLevel(GetLevel3());
-    case 4: return TCEMGraveUtils::UnPackCemLevel(GetLevel4());
-    default: return TCEMGraveUtils::UnPackCemLevel(GetLevel5());
+    case 1:
+      return TCEMGraveUtils::UnPackCemLevel(GetLevel1());
+    case 2:
+      return TCEMGraveUtils::UnPackCemLevel(GetLevel2());
+    case 3:
+      return TCEMGraveUtils::UnPackCemLevel(GetLevel3());
+    case 4:
+      return TCEMGraveUtils::UnPackCemLevel(GetLevel4());
+    default:
+      return TCEMGraveUtils::UnPackCemLevel(GetLevel5());
   }
 }
 
@@ -196,12 +221,12 @@ std::string TQvListQvContactPlot::GetGraveAddress() const {
 
 std::string TQvListQvContactPlot::GetOccNames() const {
   const TCemplotOccupantsResult* names =
-      RulesStore().CemplotOccupants(GetDeedcemcode(), GetOccidnbr());
+      StoreOf(*this).CemplotOccupants(GetDeedcemcode(), GetOccidnbr());
   return names != nullptr ? names->OccNames() : std::string();
 }
 
 std::string TQvListQvContactPlot::GetReservedNames() const {
-  const TCemplotReservednamesResult* names = RulesStore().CemplotReservednames(
+  const TCemplotReservednamesResult* names = StoreOf(*this).CemplotReservednames(
       GetLevel1(), GetLevel2(), GetLevel3(), GetLevel4(), GetLevel5());
   return names != nullptr ? names->ReservedNames() : std::string();
 }

@@ -28,12 +28,6 @@ bool IsBlank(std::string_view text) { return rtl::Trim(text).empty(); }
 // "y" exactly.
 bool ExactY(std::string_view text) { return text == "y"; }
 
-TStorage& NeedStore() {
-  TStorage* store = CemStorage();
-  ZIN_ASSERT(store != nullptr, "There is no cemetery data store");
-  return *store;
-}
-
 std::function<bool()>& AuthAdminCheck() {
   static std::function<bool()> check = [] { return false; };
   return check;
@@ -44,8 +38,7 @@ std::function<bool()>& AuthAdminCheck() {
 // never committed, and its error propagates; the group then ends as a
 // cancelled one.
 template <class Call>
-auto InProcedureBracket(Call call) {
-  TStorage& store = NeedStore();
+auto InProcedureBracket(TStorage& store, Call call) {
   store.StartProcedures();
   struct GroupEnd {
     TStorage& store;
@@ -79,7 +72,7 @@ TCEMOption* AsOption(TableModel* row) {
 // --- Access ---------------------------------------------------------------
 
 TCustomQvOption* CurrentOption() {
-  TStorage& store = NeedStore();
+  TStorage& store = DefaultStore();
   TQvOptions* cache = QvOptionsCache(store);
   if (cache != nullptr && cache->Count() > 0) return cache->GetItem(0);
   TCustomQvOption* row = TCustomQvOption_ByPK(store);
@@ -88,7 +81,7 @@ TCustomQvOption* CurrentOption() {
 }
 
 TCEMOption* TCEMOption::find() {
-  TStorage& store = NeedStore();
+  TStorage& store = DefaultStore();
   TQvOptions* cache = QvOptionsCache(store);
   ZIN_ASSERT(cache != nullptr, "The cemetery data store is not open");
   if (cache->Count() == 1) return AsOption(cache->GetItem(0));
@@ -100,7 +93,7 @@ void TCEMOption::DataInitialized() {
   TCustomQvOption::DataInitialized();
   // A row that takes a state without a connected store (no database yet)
   // keeps the numbers it has.
-  TStorage* store = CemStorage();
+  TStorage* store = Hooks().Storage();
   if (store != nullptr && store->GetActive()) {
     FOldNextCertNumber = store->GenID(kCertificateGenerator, 0);
   }
@@ -111,7 +104,7 @@ void TCEMOption::DataInitialized() {
 }
 
 void TCEMOption::IncrementNextCertNbr(int nbr_to_increment) {
-  FCurrentCertNumber = NeedStore().GenID(kCertificateGenerator, nbr_to_increment);
+  FCurrentCertNumber = StoreOf(*this).GenID(kCertificateGenerator, nbr_to_increment);
 }
 
 std::function<bool()> TCEMOption::SetAuthAdminCheck(std::function<bool()> check) {
@@ -119,23 +112,24 @@ std::function<bool()> TCEMOption::SetAuthAdminCheck(std::function<bool()> check)
 }
 
 bool TCEMOption::GetAllowDuplicateContacts() const {
-  return zin::YesNoToBool(
-      InProcedureBracket([](TStorage& store) { return store.QvContactsGetallowduplicates(); }));
+  return zin::YesNoToBool(InProcedureBracket(
+      StoreOf(*this), [](TStorage& store) { return store.QvContactsGetallowduplicates(); }));
 }
 
 void TCEMOption::SetAllowDuplicateContacts(bool value) {
   const std::function<bool()>& is_admin = AuthAdminCheck();
   if (!is_admin || !is_admin()) return;
-  InProcedureBracket(
-      [value](TStorage& store) { store.QvContactsSetallowduplicates(value ? "Y" : "N"); });
+  InProcedureBracket(StoreOf(*this), [value](TStorage& store) {
+    store.QvContactsSetallowduplicates(value ? "Y" : "N");
+  });
 }
 
 void TCEMOption::RemoveDuplicateContacts() {
-  InProcedureBracket([](TStorage& store) { store.QvRemoveDuplicateContacts(); });
+  InProcedureBracket(StoreOf(*this), [](TStorage& store) { store.QvRemoveDuplicateContacts(); });
 }
 
 void TCEMOption::UpdateDuplicateContacts() {
-  InProcedureBracket([](TStorage& store) { store.QvUpdateDuplicateContacts("N"); });
+  InProcedureBracket(StoreOf(*this), [](TStorage& store) { store.QvUpdateDuplicateContacts("N"); });
 }
 
 void TCEMOption::Publish(std::initializer_list<const char*> props) {

@@ -9,10 +9,11 @@
 // live in server procedures. An optional publisher (borrowed, never
 // owned) hears of the properties a setter changes as a side effect.
 //
-// `CurrentOption` and `TCEMOption::find` reach the row through the global
-// store (CemStorage): the row belongs to the store's working cache, which the
-// store empties after every committed save, so callers fetch it again rather
-// than keep it. One thread, the store's.
+// `CurrentOption` and `TCEMOption::find` reach the row through the default
+// store (the installed one, else the global one); a row's own methods use
+// the store the row came from. The row belongs to the store's working cache,
+// which the store empties after every committed save, so callers fetch it
+// again rather than keep it. One thread, the store's.
 #pragma once
 
 #include <cstdint>
@@ -208,7 +209,7 @@ class TCEMOption : public TCustomQvOption {
 
 // The options row: the working cache's first row, else the row read from the
 // database. Never creates one: raises EAssertionFailed when the table is
-// empty (or there is no global store); database errors propagate.
+// empty (or there is no store at all); database errors propagate.
 TCustomQvOption* CurrentOption();
 
 }  // namespace cem

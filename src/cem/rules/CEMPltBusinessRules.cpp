@@ -188,15 +188,13 @@ std::string MoneyText(rtl::Currency value) {
   return value == rtl::Currency() ? std::string() : zin::CurrToText(value);
 }
 
-TCustomCempplan* PurchasePlan(std::int32_t code) {
-  TStorage& store = RulesStore();
+TCustomCempplan* PurchasePlan(TStorage& store, std::int32_t code) {
   TCustomCempplan* row = nullptr;
   if (TCempplan* cache = CempplanCache(store)) row = cache->FindItemPK(code);
   return row != nullptr ? row : TCustomCempplan_ByPK(store, code);
 }
 
-TCustomCempcare* CarePlan(std::int32_t code) {
-  TStorage& store = RulesStore();
+TCustomCempcare* CarePlan(TStorage& store, std::int32_t code) {
   TCustomCempcare* row = nullptr;
   if (TCempcare* cache = CempcareCache(store)) row = cache->FindItemPK(code);
   return row != nullptr ? row : TCustomCempcare_ByPK(store, code);
@@ -230,7 +228,7 @@ void SetPlotUddEst(TCustomCemplot& row, int n, bool value) {
 
 std::string PlotLevel1Str(const TCustomCemplot& row) {
   if (rtl::Trim(row.GetCode()).empty()) return row.GetCode();
-  const TCEMSetup* setup = TCEMSetup::FindByPK(row.GetCode());
+  const TCEMSetup* setup = TCEMSetup::FindByPK(StoreOf(row), row.GetCode());
   return setup == nullptr ? row.GetCode() : setup->GetLevel1name();
 }
 
@@ -257,7 +255,7 @@ std::string PlotLocationNoLevel1(const TCustomCemplot& row) {
 std::string PlotLocationWithSpaces(const TCustomCemplot& row) {
   std::string location = PlotLevel1Str(row);
   if (rtl::Trim(row.GetCode()).empty()) return location;
-  const TCEMSetup* setup = TCEMSetup::FindByPK(row.GetCode());
+  const TCEMSetup* setup = TCEMSetup::FindByPK(StoreOf(row), row.GetCode());
   if (setup == nullptr) return location;
   const std::string names[4] = {setup->GetLevel2name(), setup->GetLevel3name(),
                                 setup->GetLevel4name(), setup->GetLevel5name()};
@@ -270,13 +268,13 @@ std::string PlotLocationWithSpaces(const TCustomCemplot& row) {
 }
 
 std::string PlotMapTitle(const TCustomCemplot& row) {
-  const TCustomCemmap* map = TCustomCemmap_ByPK(RulesStore(), row.GetCode(), row.GetMapcode());
+  const TCustomCemmap* map = TCustomCemmap_ByPK(StoreOf(row), row.GetCode(), row.GetMapcode());
   return map == nullptr ? std::string() : map->GetMaptitle();
 }
 
 std::string PlotGeoIDs(const TCustomCemplot& row) {
   TQvGisGeoIds* rows = TQvGisGeoIds_ByCreateSQL(
-      RulesStore(), " from qv_gis_geo_ids where Level1 = " + zin::SqlQuote(row.GetLevel1()) +
+      StoreOf(row), " from qv_gis_geo_ids where Level1 = " + zin::SqlQuote(row.GetLevel1()) +
                         " and Level2 = " + zin::SqlQuote(row.GetLevel2()) +
                         " and Level3 = " + zin::SqlQuote(row.GetLevel3()) +
                         " and Level4 = " + zin::SqlQuote(row.GetLevel4()) +
@@ -290,7 +288,7 @@ std::string PlotGeoIDs(const TCustomCemplot& row) {
 }
 
 TCemocc* PlotOccupants(const TCustomCemplot& row) {
-  return TCemocc_ByCreateSQL(RulesStore(),
+  return TCemocc_ByCreateSQL(StoreOf(row),
                              "from CemOcc WHERE OccCemCode = " + zin::SqlQuote(row.GetCode()) +
                                  " and OccIDNbr = " + zin::SqlInt(row.GetOccidnbr()) +
                                  " order by occcemcode, occidnbr, occlevel");
@@ -300,8 +298,13 @@ TCemocc* PlotOccupants(const TCustomCemplot& row) {
 
 TCEMPlt* TCEMPlt::FindByPK(const std::string& l1, const std::string& l2, const std::string& l3,
                            const std::string& l4, const std::string& l5) {
+  return FindByPK(DefaultStore(), l1, l2, l3, l4, l5);
+}
+
+TCEMPlt* TCEMPlt::FindByPK(TStorage& store, const std::string& l1, const std::string& l2,
+                           const std::string& l3, const std::string& l4, const std::string& l5) {
   TCemplot* rows =
-      TCemplot_ByCreateFirstPage(RulesStore(), kAllRows, PlotLevelsWhere(l1, l2, l3, l4, l5), "");
+      TCemplot_ByCreateFirstPage(store, kAllRows, PlotLevelsWhere(l1, l2, l3, l4, l5), "");
   return rows != nullptr && rows->Count() > 0 ? RuleRow<TCEMPlt>(rows->GetItem(0)) : nullptr;
 }
 
@@ -333,11 +336,11 @@ void TCEMPlt::SetMemorialPriceStr(const std::string& value) {
 }
 
 TCEMSetup* TCEMPlt::GetCemCf() const {
-  return rtl::Trim(GetCode()).empty() ? nullptr : TCEMSetup::FindByPK(GetCode());
+  return rtl::Trim(GetCode()).empty() ? nullptr : TCEMSetup::FindByPK(StoreOf(*this), GetCode());
 }
 
 TCustomCemdeed* TCEMPlt::GetCemDeed() const {
-  TStorage& store = RulesStore();
+  TStorage& store = StoreOf(*this);
   if (TCemdeed* cache = CemdeedCache(store)) {
     if (TCustomCemdeed* row = cache->FindItemPK(GetCode(), GetDeednbr())) return row;
   }
@@ -347,26 +350,26 @@ TCustomCemdeed* TCEMPlt::GetCemDeed() const {
 TQvContactsDeeds* TCEMPlt::GetContactDeeds() const {
   const TCustomCemdeed* deed = GetCemDeed();
   if (deed == nullptr) return nullptr;
-  return TQvContactsDeeds_ByDeedcemcodeDeednbrFK(RulesStore(), deed->GetDeedcemcode(),
+  return TQvContactsDeeds_ByDeedcemcodeDeednbrFK(StoreOf(*this), deed->GetDeedcemcode(),
                                                  deed->GetDeednbr());
 }
 
 TCustomQvContact* TCEMPlt::GetCemContact() const {
   TQvContactsDeeds* links = GetContactDeeds();
   if (links == nullptr || links->Count() == 0) return nullptr;
-  return TCustomQvContact_ByPK(RulesStore(), links->GetItem(0)->GetContactId());
+  return TCustomQvContact_ByPK(StoreOf(*this), links->GetItem(0)->GetContactId());
 }
 
 TCemocc* TCEMPlt::GetCemOcc() const { return PlotOccupants(*this); }
 
 TCemimage* TCEMPlt::GetCemImage() const {
-  return TCemimage_ByCreateFilter(RulesStore(), "IMGCEMCODE = " + zin::SqlQuote(GetCode()) +
-                                                    " and IMGCODE = " + zin::SqlInt(GetImgcode()) +
-                                                    " and IMGSEQ > -1");
+  return TCemimage_ByCreateFilter(
+      StoreOf(*this), "IMGCEMCODE = " + zin::SqlQuote(GetCode()) +
+                          " and IMGCODE = " + zin::SqlInt(GetImgcode()) + " and IMGSEQ > -1");
 }
 
 TCustomCemmemco* TCEMPlt::GetCemMemCo() const {
-  TStorage& store = RulesStore();
+  TStorage& store = StoreOf(*this);
   if (TCemmemco* cache = CemmemcoCache(store)) {
     if (TCustomCemmemco* row = cache->FindItemPK(GetMemcompanycode())) return row;
   }
@@ -374,11 +377,11 @@ TCustomCemmemco* TCEMPlt::GetCemMemCo() const {
 }
 
 std::string TCEMPlt::GetSiteTypeName() const {
-  const TCEMstyp* type = TCEMstyp::FindByPK(GetSitetypecode());
+  const TCEMstyp* type = TCEMstyp::FindByPK(StoreOf(*this), GetSitetypecode());
   return type == nullptr ? std::string() : zin::NAToEmpty(type->GetSitetypename());
 }
 std::string TCEMPlt::GetSiteTypeDesc() const {
-  const TCEMstyp* type = TCEMstyp::FindByPK(GetSitetypecode());
+  const TCEMstyp* type = TCEMstyp::FindByPK(StoreOf(*this), GetSitetypecode());
   return type == nullptr ? std::string() : zin::NAToEmpty(type->GetSitetypedesc());
 }
 std::string TCEMPlt::GetStatusName() const {
@@ -388,35 +391,35 @@ std::string TCEMPlt::GetStatusDesc() const {
   return zin::NAToEmpty(GetStatusText(GetStatuscode(), "DESC"));
 }
 std::string TCEMPlt::GetMemTypeName() const {
-  const TCEMmtyp* type = TCEMmtyp::FindByPK(GetMemtypecode());
+  const TCEMmtyp* type = TCEMmtyp::FindByPK(StoreOf(*this), GetMemtypecode());
   return type == nullptr ? std::string() : zin::NAToEmpty(type->GetMemtypename());
 }
 std::string TCEMPlt::GetMemTypeDesc() const {
-  const TCEMmtyp* type = TCEMmtyp::FindByPK(GetMemtypecode());
+  const TCEMmtyp* type = TCEMmtyp::FindByPK(StoreOf(*this), GetMemtypecode());
   return type == nullptr ? std::string() : zin::NAToEmpty(type->GetMemtypedesc());
 }
 std::string TCEMPlt::GetPurchasePlanName() const {
-  const TCustomCempplan* plan = PurchasePlan(GetPurchaseplancode());
+  const TCustomCempplan* plan = PurchasePlan(StoreOf(*this), GetPurchaseplancode());
   return plan == nullptr ? std::string() : plan->GetPurchaseplanname();
 }
 double TCEMPlt::GetPurchasePlanPrice() const {
-  const TCustomCempplan* plan = PurchasePlan(GetPurchaseplancode());
+  const TCustomCempplan* plan = PurchasePlan(StoreOf(*this), GetPurchaseplancode());
   return plan == nullptr ? 0.0 : plan->GetPurchaseplanprice().ToDouble();
 }
 std::string TCEMPlt::GetPurchasePlanDesc() const {
-  const TCustomCempplan* plan = PurchasePlan(GetPurchaseplancode());
+  const TCustomCempplan* plan = PurchasePlan(StoreOf(*this), GetPurchaseplancode());
   return plan == nullptr ? std::string() : plan->GetPurchaseplandescription();
 }
 std::string TCEMPlt::GetPerpetualCareName() const {
-  const TCustomCempcare* plan = CarePlan(GetPerpetualcarecode());
+  const TCustomCempcare* plan = CarePlan(StoreOf(*this), GetPerpetualcarecode());
   return plan == nullptr ? std::string() : plan->GetPerpetualcarename();
 }
 rtl::Currency TCEMPlt::GetPerpetualCareFee() const {
-  const TCustomCempcare* plan = CarePlan(GetPerpetualcarecode());
+  const TCustomCempcare* plan = CarePlan(StoreOf(*this), GetPerpetualcarecode());
   return plan == nullptr ? rtl::Currency() : plan->GetPerpetualcareafee();
 }
 std::string TCEMPlt::GetPerpetualCareDesc() const {
-  const TCustomCempcare* plan = CarePlan(GetPerpetualcarecode());
+  const TCustomCempcare* plan = CarePlan(StoreOf(*this), GetPerpetualcarecode());
   return plan == nullptr ? std::string() : plan->GetPerpetualcaredescription();
 }
 std::string TCEMPlt::GetMapTitle() const { return PlotMapTitle(*this); }

@@ -30,6 +30,7 @@ class TCemimage;
 class TQvContactsDeeds;
 class TCustomQvContact;
 class TCustomCemmemco;
+class TStorage;
 
 class TCEMPlt : public TCustomCemplot {
   RTL_DECLARE_CLASS(TCEMPlt)
@@ -39,6 +40,8 @@ class TCEMPlt : public TCustomCemplot {
   // Always asks the database (levels in stored form, compared lower-case).
   static TCEMPlt* FindByPK(const std::string& l1, const std::string& l2, const std::string& l3,
                            const std::string& l4, const std::string& l5);
+  static TCEMPlt* FindByPK(TStorage& store, const std::string& l1, const std::string& l2,
+                           const std::string& l3, const std::string& l4, const std::string& l5);
 
   std::string GetLevel1Str() const;
   std::string GetLevelStr(int n) const;  // N 2 to 5

@@ -37,7 +37,9 @@ bool TQvCareTaker::Validate(rtl::TStringList* results) {
   return out.Count() == 0;
 }
 
-TCEMContact* TQvCareTaker::GetCEMContact() const { return TCEMContact::FindByPK(GetContactId()); }
+TCEMContact* TQvCareTaker::GetCEMContact() const {
+  return TCEMContact::FindByPK(StoreOf(*this), GetContactId());
+}
 
 std::string TQvCareTaker::GetName() const {
   const TCEMContact* contact = GetCEMContact();
@@ -55,12 +57,13 @@ std::string TQvCareTaker::GetEmail() const {
 }
 
 std::string TQvCareTaker::GetRoleName() const {
-  const TQvRole* role = TQvRole::FindByPK(GetRoleId());
+  const TQvRole* role = TQvRole::FindByPK(StoreOf(*this), GetRoleId());
   return role == nullptr ? std::string() : role->GetRoleName();
 }
 
 void TQvCareTaker::SetRoleName(const std::string& value) {
-  if (const TQvRole* role = TQvRole::FindByName(value)) SetRoleId(role->GetRoleId());
+  if (const TQvRole* role = TQvRole::FindByName(StoreOf(*this), value))
+    SetRoleId(role->GetRoleId());
 }
 
 }  // namespace cem

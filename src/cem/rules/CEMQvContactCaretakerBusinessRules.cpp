@@ -14,9 +14,9 @@ using Caretaker = TQvContactCaretaker;
 std::vector<rtl::PropInfo> CaretakerProps() {
   RulePropTable t;
   t.Columns(TDefaultQvContactCaretaker::StaticClassInfo(),
-            {"Level1", "Level2", "Level3", "Level4", "Level5", "Occcemcode", "Occidnbr",
-             "Occlevel", "Occleveldescription", "Occlname", "Occfname", "Suffix", "Occtitle",
-             "ContactId", "Relationshiptooccupant", "RoleName"})
+            {"Level1", "Level2", "Level3", "Level4", "Level5", "Occcemcode", "Occidnbr", "Occlevel",
+             "Occleveldescription", "Occlname", "Occfname", "Suffix", "Occtitle", "ContactId",
+             "Relationshiptooccupant", "RoleName"})
       .Add(rtl::ReadOnlyProp("GraveAddress", &Caretaker::GetGraveAddress))
       .Add(rtl::ReadOnlyProp("OccNames", &Caretaker::GetOccNames));
   return t.Take();
@@ -27,7 +27,7 @@ std::vector<rtl::PropInfo> CaretakerProps() {
 CEM_IMPLEMENT_RULE_CLASS(TQvContactCaretaker, TCustomQvContactCaretaker, CaretakerProps())
 
 std::string GraveOccupantNames(const std::string& cem_code, std::int32_t occ_id_nbr) {
-  const TCemplotOccupantsResult* result = RulesStore().CemplotOccupants(cem_code, occ_id_nbr);
+  const TCemplotOccupantsResult* result = DefaultStore().CemplotOccupants(cem_code, occ_id_nbr);
   if (result == nullptr) return {};
   const std::string names = result->OccNames();
   return names == NullString ? std::string() : names;

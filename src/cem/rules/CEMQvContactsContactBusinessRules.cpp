@@ -40,11 +40,11 @@ std::vector<rtl::PropInfo> LinkProps() {
 CEM_IMPLEMENT_RULE_CLASS(TQVContactContact, TCustomQvContactsContact, LinkProps())
 
 TCEMContact* TQVContactContact::GetChildContact() const {
-  return RuleRow<TCEMContact>(TCustomQvContact_ByPK(RulesStore(), GetChildContactId()));
+  return RuleRow<TCEMContact>(TCustomQvContact_ByPK(StoreOf(*this), GetChildContactId()));
 }
 
 TCEMContact* TQVContactContact::GetParentContact() const {
-  return RuleRow<TCEMContact>(TCustomQvContact_ByPK(RulesStore(), GetParentContactId()));
+  return RuleRow<TCEMContact>(TCustomQvContact_ByPK(StoreOf(*this), GetParentContactId()));
 }
 
 void TQVContactContact::SetIsInformantBool(bool value) { SetIsinformant(zin::BoolToYN(value)); }
@@ -66,36 +66,36 @@ std::string TQVContactContact::GetIsPrimaryInformantYesStr() const {
 }
 
 std::string TQVContactContact::GetChildContactSortName() const {
-  return ContactTextOf(GetChildContactId(), &TCEMContact::GetSortName);
+  return ContactTextOf(StoreOf(*this), GetChildContactId(), &TCEMContact::GetSortName);
 }
 
 void TQVContactContact::SetChildContactSortName(const std::string& value) {
-  if (const TCEMContact* contact = TCEMContact::FindBySortName(value)) {
+  if (const TCEMContact* contact = TCEMContact::FindBySortName(StoreOf(*this), value)) {
     SetChildContactId(contact->GetContactId());
   }
 }
 
 std::string TQVContactContact::GetParentContactSortName() const {
-  return ContactTextOf(GetParentContactId(), &TCEMContact::GetSortName);
+  return ContactTextOf(StoreOf(*this), GetParentContactId(), &TCEMContact::GetSortName);
 }
 
 std::string TQVContactContact::GetPhone() const {
-  return ContactTextOf(GetChildContactId(), &TCEMContact::GetPhone);
+  return ContactTextOf(StoreOf(*this), GetChildContactId(), &TCEMContact::GetPhone);
 }
 std::string TQVContactContact::GetMobilePhone() const {
-  return ContactTextOf(GetChildContactId(), &TCEMContact::GetMobilePhone);
+  return ContactTextOf(StoreOf(*this), GetChildContactId(), &TCEMContact::GetMobilePhone);
 }
 std::string TQVContactContact::GetEmail() const {
-  return ContactTextOf(GetChildContactId(), &TCEMContact::GetEmail);
+  return ContactTextOf(StoreOf(*this), GetChildContactId(), &TCEMContact::GetEmail);
 }
 std::string TQVContactContact::GetParentPhone() const {
-  return ContactTextOf(GetParentContactId(), &TCEMContact::GetPhone);
+  return ContactTextOf(StoreOf(*this), GetParentContactId(), &TCEMContact::GetPhone);
 }
 std::string TQVContactContact::GetParentMobilePhone() const {
-  return ContactTextOf(GetParentContactId(), &TCEMContact::GetMobilePhone);
+  return ContactTextOf(StoreOf(*this), GetParentContactId(), &TCEMContact::GetMobilePhone);
 }
 std::string TQVContactContact::GetParentEmail() const {
-  return ContactTextOf(GetParentContactId(), &TCEMContact::GetEmail);
+  return ContactTextOf(StoreOf(*this), GetParentContactId(), &TCEMContact::GetEmail);
 }
 
 }  // namespace cem

@@ -42,7 +42,7 @@ std::vector<rtl::PropInfo> NoteProps() {
 // database's first by date.
 TQvNote* LatestNote(std::int32_t (TCustomQvNote::*owner)() const, const char* column,
                     std::int32_t id) {
-  TStorage& store = RulesStore();
+  TStorage& store = DefaultStore();
   TCustomQvNote* latest = nullptr;
   if (TQvNotes* cache = QvNotesCache(store)) {
     for (int i = 0; i < cache->Count(); ++i) {
@@ -81,21 +81,21 @@ bool TQvNote::GetSystemCreatedYnBool() const { return zin::YNToBool(GetSystemCre
 void TQvNote::SetSystemCreatedYnBool(bool value) { SetSystemCreatedYn(zin::BoolToYNLower(value)); }
 
 std::string TQvNote::GetCategoryCode() const {
-  const TQvNoteCategory* category = TQvNoteCategory::FindByPK(GetQvCategoryId());
+  const TQvNoteCategory* category = TQvNoteCategory::FindByPK(StoreOf(*this), GetQvCategoryId());
   return category == nullptr ? std::string() : category->GetCode();
 }
 
 void TQvNote::SetCategoryCode(const std::string& value) {
-  const TQvNoteCategory* category = TQvNoteCategory::FindByName(value);
+  const TQvNoteCategory* category = TQvNoteCategory::FindByName(StoreOf(*this), value);
   SetQvCategoryId(category != nullptr ? category->GetQvCategoryId()
-                                      : TQvNoteCategory::DefaultCategoryID());
+                                      : TQvNoteCategory::DefaultCategoryID(StoreOf(*this)));
 }
 
 std::string TQvNote::GetNoteDateStr() const { return zin::DateToTextBlank(GetNoteDate()); }
 
 void TQvNote::SetNoteDateStr(const std::string& value) {
   if (rtl::Trim(value).empty()) {
-    SetNoteDate(RulesStore().CurrentDate());
+    SetNoteDate(StoreOf(*this).CurrentDate());
   } else {
     SetNoteDate(zin::StrToDateBlank(value));
   }
@@ -103,11 +103,11 @@ void TQvNote::SetNoteDateStr(const std::string& value) {
 
 std::string TQvNote::GetAssocName() const {
   if (GetOccupantId() != NullInteger) {
-    const TCEMoc* occupant = TCEMoc::FindByOccID(GetOccupantId());
+    const TCEMoc* occupant = TCEMoc::FindByOccID(StoreOf(*this), GetOccupantId());
     return occupant == nullptr ? std::string() : occupant->GetOccMailingName();
   }
   if (GetContactId() != NullInteger) {
-    const TCEMContact* contact = TCEMContact::FindByPK(GetContactId());
+    const TCEMContact* contact = TCEMContact::FindByPK(StoreOf(*this), GetContactId());
     return contact == nullptr ? std::string() : contact->GetMailingName();
   }
   return {};
@@ -115,11 +115,11 @@ std::string TQvNote::GetAssocName() const {
 
 std::string TQvNote::GetAssocSortName() const {
   if (GetOccupantId() != NullInteger) {
-    const TCEMoc* occupant = TCEMoc::FindByOccID(GetOccupantId());
+    const TCEMoc* occupant = TCEMoc::FindByOccID(StoreOf(*this), GetOccupantId());
     return occupant == nullptr ? std::string() : occupant->GetOccSortName();
   }
   if (GetContactId() != NullInteger) {
-    const TCEMContact* contact = TCEMContact::FindByPK(GetContactId());
+    const TCEMContact* contact = TCEMContact::FindByPK(StoreOf(*this), GetContactId());
     return contact == nullptr ? std::string() : contact->GetSortName();
   }
   return {};

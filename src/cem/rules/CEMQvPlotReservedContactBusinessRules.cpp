@@ -53,7 +53,7 @@ std::string TQvPlotReservedContact::GetGraveLocationUnP() const {
 bool TQvPlotReservedContact::DoesContactHaveAReservedSpace(std::int32_t contact_id,
                                                            TCEMGrave*& grave) {
   grave = nullptr;
-  TStorage& store = RulesStore();
+  TStorage& store = DefaultStore();
   const auto* row = FindRowOfContact(
       QvPlotReservedContactsCache(store),
       [&] {
@@ -62,7 +62,7 @@ bool TQvPlotReservedContact::DoesContactHaveAReservedSpace(std::int32_t contact_
       },
       contact_id);
   if (row == nullptr) return false;
-  grave = TCEMGrave::FindByPK(row->GetLevel1(), row->GetLevel2(), row->GetLevel3(),
+  grave = TCEMGrave::FindByPK(store, row->GetLevel1(), row->GetLevel2(), row->GetLevel3(),
                               row->GetLevel4(), row->GetLevel5());
   return true;
 }

@@ -55,8 +55,9 @@ CEM_IMPLEMENT_RULE_CLASS(TQvContactRole, TCustomQvContactRole, HeldProps())
 
 // --- Roles ---------------------------------------------------------------------------
 
-TQvRole* TQvRole::FindByPK(std::int32_t role_id) {
-  TStorage& store = RulesStore();
+TQvRole* TQvRole::FindByPK(std::int32_t role_id) { return FindByPK(DefaultStore(), role_id); }
+
+TQvRole* TQvRole::FindByPK(TStorage& store, std::int32_t role_id) {
   if (TQvRoles* cache = QvRolesCache(store)) {
     if (TCustomQvRole* row = cache->FindItemPK(role_id)) return RuleRow<TQvRole>(row);
   }
@@ -64,9 +65,12 @@ TQvRole* TQvRole::FindByPK(std::int32_t role_id) {
 }
 
 TQvRole* TQvRole::FindByName(const std::string& role_name) {
+  return FindByName(DefaultStore(), role_name);
+}
+
+TQvRole* TQvRole::FindByName(TStorage& store, const std::string& role_name) {
   const std::string wanted = rtl::UpperCase(rtl::Trim(role_name));
   if (wanted.empty()) return nullptr;
-  TStorage& store = RulesStore();
   if (TQvRoles* cache = QvRolesCache(store)) {
     for (int i = 0; i < cache->Count(); ++i) {
       if (rtl::Trim(cache->GetItem(i)->GetRoleNameUpper()) == wanted) {
@@ -109,7 +113,7 @@ void TQvRole::SetWorkspaceTypeEnum(zin::TQVWorkspaceType value) {
 // --- Roles held by contacts ---------------------------------------------------------------
 
 TQvContactRole* TQvContactRole::FindByPK(std::int32_t contact_role_id) {
-  TStorage& store = RulesStore();
+  TStorage& store = DefaultStore();
   if (TQvContactRoles* cache = QvContactRolesCache(store)) {
     if (TCustomQvContactRole* row = cache->FindItemPK(contact_role_id)) {
       return RuleRow<TQvContactRole>(row);
@@ -121,22 +125,22 @@ TQvContactRole* TQvContactRole::FindByPK(std::int32_t contact_role_id) {
 bool TQvContactRole::GetAutoAssignedYnBool() const { return zin::YNToBool(GetAutoAssignedYn()); }
 
 zin::TQVWorkspaceType TQvContactRole::GetWorkspaceTypeEnum() const {
-  const TQvRole* role = TQvRole::FindByPK(GetRoleId());
+  const TQvRole* role = TQvRole::FindByPK(StoreOf(*this), GetRoleId());
   return role == nullptr ? zin::TQVWorkspaceType::wtUnknown : role->GetWorkspaceTypeEnum();
 }
 
 std::string TQvContactRole::GetWorkspaceTypeStr() const {
-  const TQvRole* role = TQvRole::FindByPK(GetRoleId());
+  const TQvRole* role = TQvRole::FindByPK(StoreOf(*this), GetRoleId());
   return role == nullptr ? std::string() : role->GetWorkspaceType();
 }
 
 std::string TQvContactRole::GetRoleName() const {
-  const TQvRole* role = TQvRole::FindByPK(GetRoleId());
+  const TQvRole* role = TQvRole::FindByPK(StoreOf(*this), GetRoleId());
   return role == nullptr ? std::string() : role->GetRoleName();
 }
 
 bool TQvContactRole::GetIsSystem() const {
-  const TQvRole* role = TQvRole::FindByPK(GetRoleId());
+  const TQvRole* role = TQvRole::FindByPK(StoreOf(*this), GetRoleId());
   return role != nullptr && role->GetIsSystem();
 }
 

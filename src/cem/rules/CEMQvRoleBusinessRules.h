@@ -20,9 +20,11 @@
 
 namespace cem {
 
+class TStorage;
+
 // The names of zin::TQVWorkspaceType in ordinal order.
-inline constexpr std::array<std::string_view, 4> kWorkspaceTypeNames = {
-    "wtOccupant", "wtAddress", "wtSystem", "wtUnknown"};
+inline constexpr std::array<std::string_view, 4> kWorkspaceTypeNames = {"wtOccupant", "wtAddress",
+                                                                        "wtSystem", "wtUnknown"};
 
 class TQvRole : public TCustomQvRole {
   RTL_DECLARE_CLASS(TQvRole)
@@ -31,8 +33,10 @@ class TQvRole : public TCustomQvRole {
 
   // Working cache first, then the database; nullptr when none.
   static TQvRole* FindByPK(std::int32_t role_id);
+  static TQvRole* FindByPK(TStorage& store, std::int32_t role_id);
   // By name, trimmed and in any case; nullptr for a blank name or none.
   static TQvRole* FindByName(const std::string& role_name);
+  static TQvRole* FindByName(TStorage& store, const std::string& role_name);
 
   bool GetIsActive() const;
   void SetIsActive(bool value);

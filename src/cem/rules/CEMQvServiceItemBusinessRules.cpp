@@ -110,7 +110,10 @@ CEM_IMPLEMENT_RULE_CLASS(TQvContactServiceItem, TCustomQvContactServiceItem, Sol
 // --- Service items ------------------------------------------------------------------
 
 TQvServiceItem* TQvServiceItem::FindByPK(std::int32_t service_item_id) {
-  TStorage& store = RulesStore();
+  return FindByPK(DefaultStore(), service_item_id);
+}
+
+TQvServiceItem* TQvServiceItem::FindByPK(TStorage& store, std::int32_t service_item_id) {
   if (TQvServiceItems* cache = QvServiceItemsCache(store)) {
     if (TCustomQvServiceItem* row = cache->FindItemPK(service_item_id)) {
       return RuleRow<TQvServiceItem>(row);
@@ -120,9 +123,12 @@ TQvServiceItem* TQvServiceItem::FindByPK(std::int32_t service_item_id) {
 }
 
 TQvServiceItem* TQvServiceItem::FindByName(const std::string& service_name) {
+  return FindByName(DefaultStore(), service_name);
+}
+
+TQvServiceItem* TQvServiceItem::FindByName(TStorage& store, const std::string& service_name) {
   const std::string wanted = rtl::UpperCase(rtl::Trim(service_name));
   if (wanted.empty()) return nullptr;
-  TStorage& store = RulesStore();
   if (TQvServiceItems* cache = QvServiceItemsCache(store)) {
     for (int i = 0; i < cache->Count(); ++i) {
       if (rtl::Trim(cache->GetItem(i)->GetServiceNameUpper()) == wanted) {
@@ -151,7 +157,7 @@ bool TQvContactServiceItem::Validate(rtl::TStringList* results) {
   lines.Clear();
   if (rtl::Trim(GetServiceName()).empty()) lines.Add(kServiceNameMsg);
   if (rtl::Trim(GetGraveSpace()).empty()) {
-    const TQvServiceItem* service = TQvServiceItem::FindByPK(GetQvServiceItemId());
+    const TQvServiceItem* service = TQvServiceItem::FindByPK(StoreOf(*this), GetQvServiceItemId());
     if (service != nullptr && service->GetGraveAddressRequiredYnBool()) {
       lines.Add(kGraveLocationMsg);
     }
@@ -185,12 +191,12 @@ void TQvContactServiceItem::SetGraveSpace(const std::string& value) {
 }
 
 std::string TQvContactServiceItem::GetServiceName() const {
-  const TQvServiceItem* service = TQvServiceItem::FindByPK(GetQvServiceItemId());
+  const TQvServiceItem* service = TQvServiceItem::FindByPK(StoreOf(*this), GetQvServiceItemId());
   return service == nullptr ? std::string() : service->GetServiceName();
 }
 
 void TQvContactServiceItem::SetServiceName(const std::string& value) {
-  const TQvServiceItem* service = TQvServiceItem::FindByName(value);
+  const TQvServiceItem* service = TQvServiceItem::FindByName(StoreOf(*this), value);
   if (service == nullptr) return;
   SetQvServiceItemId(service->GetQvServiceItemId());
   // A price the user already entered stays.
@@ -198,7 +204,7 @@ void TQvContactServiceItem::SetServiceName(const std::string& value) {
 }
 
 std::string TQvContactServiceItem::GetServiceDesc() const {
-  const TQvServiceItem* service = TQvServiceItem::FindByPK(GetQvServiceItemId());
+  const TQvServiceItem* service = TQvServiceItem::FindByPK(StoreOf(*this), GetQvServiceItemId());
   return service == nullptr ? std::string() : service->GetServiceDescription();
 }
 

@@ -19,6 +19,8 @@
 
 namespace cem {
 
+class TStorage;
+
 class TQvServiceItem : public TCustomQvServiceItem {
   RTL_DECLARE_CLASS(TQvServiceItem)
 
@@ -26,8 +28,10 @@ class TQvServiceItem : public TCustomQvServiceItem {
 
   // Working cache first, then the database; nullptr when none.
   static TQvServiceItem* FindByPK(std::int32_t service_item_id);
+  static TQvServiceItem* FindByPK(TStorage& store, std::int32_t service_item_id);
   // By name, trimmed and in any case; nullptr for a blank name or none.
   static TQvServiceItem* FindByName(const std::string& service_name);
+  static TQvServiceItem* FindByName(TStorage& store, const std::string& service_name);
 
   bool GetActiveYnBool() const;
   void SetActiveYnBool(bool value);

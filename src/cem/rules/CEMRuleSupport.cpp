@@ -1,6 +1,9 @@
 #include "cem/rules/CEMRuleSupport.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/ICemStoreHooks.h"
+#include "cem/ddl/TableModel.h"
+#include "cem/ddl/TableModels.h"
 #include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "commons/ddl/ZinBlankDate.h"
 #include "commons/ddl/ZinUIPublisher.h"
@@ -9,11 +12,27 @@
 
 namespace cem {
 
+namespace {
+
+// The one place rule code falls back to the global store.
 TStorage& RulesStore() {
   TStorage* store = CemStorage();
   ZIN_ASSERT(store != nullptr, "There is no cemetery data store");
   return *store;
 }
+
+}  // namespace
+
+TStorage& StoreOf(ICemStoreHooks& hooks) {
+  TStorage* store = hooks.Storage();
+  return store != nullptr ? *store : RulesStore();
+}
+
+TStorage& StoreOf(const TableModel& row) { return StoreOf(row.Hooks()); }
+
+TStorage& StoreOf(const TableModels& list) { return StoreOf(list.Hooks()); }
+
+TStorage& DefaultStore() { return StoreOf(StoreHooks()); }
 
 TCEMOption& RulesOption() { return *RuleRow<TCEMOption>(CurrentOption()); }
 
@@ -62,9 +81,13 @@ RulePropTable& RulePropTable::Add(rtl::PropInfo prop) {
 }
 
 void SetNewNoteDefaults(rtl::TObject& item) {
-  SetIfPublished(item, "NoteDate", [] { return rtl::PropValue(RulesStore().CurrentDate()); });
-  SetIfPublished(item, "QvCategoryID",
-                 [] { return rtl::PropValue(std::int64_t{TQvNoteCategory::DefaultCategoryID()}); });
+  // A note row takes its date and category from its own store.
+  const auto* row = dynamic_cast<const TableModel*>(&item);
+  TStorage& store = row != nullptr ? StoreOf(*row) : DefaultStore();
+  SetIfPublished(item, "NoteDate", [&store] { return rtl::PropValue(store.CurrentDate()); });
+  SetIfPublished(item, "QvCategoryID", [&store] {
+    return rtl::PropValue(std::int64_t{TQvNoteCategory::DefaultCategoryID(store)});
+  });
 }
 
 void PublishChanges(zin::TZINUIPublisher* publisher, std::initializer_list<const char*> props) {

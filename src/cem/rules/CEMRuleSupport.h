@@ -2,9 +2,12 @@
 // property tables built from the generated column properties, and telling
 // an attached publisher about side effects.
 //
-// The rule classes reach the data through the global store (`CemStorage`),
-// like the options record does; rows the finders return belong to the store.
-// One thread, the store's.
+// A rule class reaches the data through the store its row (or its list) came
+// from (`StoreOf`), so that rows of a second store read and write that store;
+// work done for no row uses `DefaultStore`. A rule class's static finders and
+// the rule utilities that take a store search that store; their forms
+// without one search DefaultStore(). Rows the finders return belong to the
+// store that found them. One thread, the store's.
 #pragma once
 
 #include <initializer_list>
@@ -24,13 +27,26 @@ class TZINUIPublisher;
 
 namespace cem {
 
+class ICemStoreHooks;
+class TableModel;
+class TableModels;
 class TStorage;
 
 // The edit state of a workspace and of the business objects it shows.
 enum class TMode { mViewMode, mEditMode, mAddMode };
 
-// The global store; raises EAssertionFailed when there is none.
-TStorage& RulesStore();
+// The store behind `hooks`. Hooks of no store (a list or row made without a
+// store while none is installed) give the global store; raises
+// EAssertionFailed when there is none either.
+TStorage& StoreOf(ICemStoreHooks& hooks);
+// The store `row` came from: that of its list, else the installed one (as
+// StoreOf(hooks)).
+TStorage& StoreOf(const TableModel& row);
+// The store that made `list`, else the installed one (as StoreOf(hooks)).
+TStorage& StoreOf(const TableModels& list);
+// The store of work done for no row or list: the installed one (as
+// StoreOf(hooks)).
+TStorage& DefaultStore();
 
 // The working cache of a table; raises EAssertionFailed while the store is
 // closed (a closed store has no caches).

@@ -96,14 +96,14 @@ std::vector<rtl::PropInfo> SetupProps() {
 
 TCEMSetup* AsSetup(TCustomCemcf* row) { return RuleRow<TCEMSetup>(row); }
 
-TCEMSetup* FirstWhere(const std::string& where) {
-  TCemcf* rows = TCemcf_ByCreateFirstPage(RulesStore(), kAllRows, where, "");
+TCEMSetup* FirstWhere(TStorage& store, const std::string& where) {
+  TCemcf* rows = TCemcf_ByCreateFirstPage(store, kAllRows, where, "");
   return rows != nullptr && rows->Count() > 0 ? AsSetup(rows->GetItem(0)) : nullptr;
 }
 
 template <class Match>
-TCEMSetup* FirstCached(Match match) {
-  TCemcf* cache = CemcfCache(RulesStore());
+TCEMSetup* FirstCached(TStorage& store, Match match) {
+  TCemcf* cache = CemcfCache(store);
   if (cache == nullptr) return nullptr;
   for (int i = 0; i < cache->Count(); ++i) {
     TCEMSetup* setup = AsSetup(cache->GetItem(i));
@@ -112,10 +112,10 @@ TCEMSetup* FirstCached(Match match) {
   return nullptr;
 }
 
-TCEMSetup* PrimarySetup() {
+TCEMSetup* PrimarySetup(TStorage& store) {
   auto is_primary = [](const TCEMSetup& setup) { return setup.GetIsAPrimaryCem(); };
-  if (TCEMSetup* setup = FirstCached(is_primary)) return setup;
-  if (TCemcf* all = TCemcf_All(RulesStore())) {
+  if (TCEMSetup* setup = FirstCached(store, is_primary)) return setup;
+  if (TCemcf* all = TCemcf_All(store)) {
     for (int i = 0; i < all->Count(); ++i) {
       TCEMSetup* setup = AsSetup(all->GetItem(i));
       if (setup != nullptr && is_primary(*setup)) return setup;
@@ -146,8 +146,9 @@ std::string ZipForDisplay(const std::string& zip) { return ZipCodeText(zin::NATo
 
 // --- Finders ---------------------------------------------------------------
 
-TCEMSetup* TCEMSetup::FindByPK(const std::string& code) {
-  TStorage& store = RulesStore();
+TCEMSetup* TCEMSetup::FindByPK(const std::string& code) { return FindByPK(DefaultStore(), code); }
+
+TCEMSetup* TCEMSetup::FindByPK(TStorage& store, const std::string& code) {
   if (TCemcf* cache = CemcfCache(store)) {
     if (TCEMSetup* setup = AsSetup(cache->FindItemPK(code))) return setup;
   }
@@ -155,7 +156,10 @@ TCEMSetup* TCEMSetup::FindByPK(const std::string& code) {
 }
 
 TCustomCemcf* TCEMSetup::FindRowByLevel(const std::string& level) {
-  TStorage& store = RulesStore();
+  return FindRowByLevel(DefaultStore(), level);
+}
+
+TCustomCemcf* TCEMSetup::FindRowByLevel(TStorage& store, const std::string& level) {
   if (TCemcf* cache = CemcfCache(store)) {
     for (int i = 0; i < cache->Count(); ++i) {
       if (cache->GetItem(i)->GetLevel1name() == level) return cache->GetItem(i);
@@ -172,20 +176,23 @@ TCEMSetup* TCEMSetup::FindByLevel(const std::string& level) {
 
 TCEMSetup* TCEMSetup::FindByName(const std::string& name) {
   const std::string wanted = rtl::Trim(rtl::UpperCase(name));
-  if (TCEMSetup* setup =
-          FirstCached([&](const TCEMSetup& s) { return rtl::Trim(s.GetNameUpper()) == wanted; })) {
+  TStorage& store = DefaultStore();
+  if (TCEMSetup* setup = FirstCached(
+          store, [&](const TCEMSetup& s) { return rtl::Trim(s.GetNameUpper()) == wanted; })) {
     return setup;
   }
-  return FirstWhere("Name_Upper = " + zin::SqlQuote(rtl::UpperCase(name)));
+  return FirstWhere(store, "Name_Upper = " + zin::SqlQuote(rtl::UpperCase(name)));
 }
 
-std::string TCEMSetup::PrimaryCemCode() {
-  const TCEMSetup* setup = PrimarySetup();
+std::string TCEMSetup::PrimaryCemCode() { return PrimaryCemCode(DefaultStore()); }
+
+std::string TCEMSetup::PrimaryCemCode(TStorage& store) {
+  const TCEMSetup* setup = PrimarySetup(store);
   return setup == nullptr ? std::string() : setup->GetCode();
 }
 
 std::string TCEMSetup::PrimaryCemName() {
-  const TCEMSetup* setup = PrimarySetup();
+  const TCEMSetup* setup = PrimarySetup(DefaultStore());
   return setup == nullptr ? std::string() : setup->GetName();
 }
 
@@ -349,17 +356,23 @@ std::string TCEMSetup::GetAddressNumberNoCode() const {
 
 TCEMempl* TCEMSetup::GetCemContact() const { return TCEMempl::FindByPK(GetPrimarycontact()); }
 
-TCemimage* TCEMSetup::GetCemImages() const { return CemeteryImages(GetCode(), GetImgcode()); }
+TCemimage* TCEMSetup::GetCemImages() const {
+  return CemeteryImages(StoreOf(*this), GetCode(), GetImgcode());
+}
 
 TCemimage* CemeteryImages(const std::string& code, std::int32_t img_code) {
+  return CemeteryImages(DefaultStore(), code, img_code);
+}
+
+TCemimage* CemeteryImages(TStorage& store, const std::string& code, std::int32_t img_code) {
   std::string where =
       "IMGCEMCODE = " + zin::SqlQuote(code) + " and ImgCode = " + zin::SqlInt(img_code);
   if (!zin::CanViewSecuredImages()) where += " and SECUREDIMGSEARCHPATHNBR = 0";
-  return TCemimage_ByCreateFirstPage(RulesStore(), kAllRows, where, "");
+  return TCemimage_ByCreateFirstPage(store, kAllRows, where, "");
 }
 
 std::string TCEMSetup::GetImagePath() const {
-  const TCemImageSP* path = TCemImageSP::FindByPK(GetDefaultimgsearchpathnbr());
+  const TCemImageSP* path = TCemImageSP::FindByPK(StoreOf(*this), GetDefaultimgsearchpathnbr());
   return path == nullptr ? std::string() : path->GetImgSearchPathStr();
 }
 
@@ -368,7 +381,7 @@ void TCEMSetup::SetImagePath(const std::string& value) {
 }
 
 std::string TCEMSetup::GetSecuredImagePath() const {
-  const TCemImageSP* path = TCemImageSP::FindByPK(GetSecuredimgsearchpathnbr());
+  const TCemImageSP* path = TCemImageSP::FindByPK(StoreOf(*this), GetSecuredimgsearchpathnbr());
   return path == nullptr ? std::string() : path->GetImgSearchPathStr();
 }
 
@@ -378,12 +391,12 @@ void TCEMSetup::SetSecuredImagePath(const std::string& value) {
 
 void TCEMSetup::SetSearchPath(std::int32_t number, void (TCustomCemcf::*store_number)(std::int32_t),
                               const std::string& value) {
-  TStorage& store = RulesStore();
+  TStorage& store = StoreOf(*this);
   if (number == 0) {
     number = NextValueFor_cemimgsp_ids(store);
     (this->*store_number)(number);
   }
-  TCustomCemimgsp* path = TCemImageSP::FindByPK(number);
+  TCustomCemimgsp* path = TCemImageSP::FindByPK(StoreOf(*this), number);
   if (path == nullptr) path = NeedCache(CemimgspCache(store)).Add();
   path->SetImgsearchpathnbr(number);
   std::string folder = value;
@@ -393,7 +406,7 @@ void TCEMSetup::SetSearchPath(std::int32_t number, void (TCustomCemcf::*store_nu
 
 TCustomQvMapCemetery* TCEMSetup::GetMapCemetery() const {
   if (FMapCemetery == nullptr) {
-    TStorage& store = RulesStore();
+    TStorage& store = StoreOf(*this);
     TQvMapCemetery* rows = TQvMapCemetery_ByCemcfCodeFK(store, GetCode());
     if (rows != nullptr && rows->Count() > 0) {
       FMapCemetery = rows->GetItem(0);

@@ -27,6 +27,7 @@ namespace cem {
 class TCEMempl;
 class TCemimage;
 class TCustomQvMapCemetery;
+class TStorage;
 
 class TCEMSetup : public TCustomCemcf {
   RTL_DECLARE_CLASS(TCEMSetup)
@@ -36,12 +37,14 @@ class TCEMSetup : public TCustomCemcf {
   // The working-cache row with that code, else the row read by key; nullptr
   // when none.
   static TCEMSetup* FindByPK(const std::string& code);
+  static TCEMSetup* FindByPK(TStorage& store, const std::string& code);
   // The first working-cache row whose Level1name equals `level` exactly, else
   // the first row of the database with that Level1name; nullptr when none.
   static TCEMSetup* FindByLevel(const std::string& level);
   // FindByLevel for any CEMCF row class (the grave address rules also run
   // where the setup class is not installed).
   static TCustomCemcf* FindRowByLevel(const std::string& level);
+  static TCustomCemcf* FindRowByLevel(TStorage& store, const std::string& level);
   // The first working-cache row whose trimmed NameUpper equals `name`
   // upper-cased and trimmed, else the first database row whose Name_Upper
   // equals `name` upper-cased (untrimmed); nullptr when none.
@@ -49,6 +52,7 @@ class TCEMSetup : public TCustomCemcf {
   // Code and Name of the primary cemetery (working cache first, then every
   // row); empty when no cemetery is primary.
   static std::string PrimaryCemCode();
+  static std::string PrimaryCemCode(TStorage& store);
   static std::string PrimaryCemName();
 
   zin::TZINUIPublisher* Publisher() const { return FPublisher; }
@@ -168,13 +172,13 @@ std::string ZipForDisplay(const std::string& zip);
 // The level-name address forms: the names joined by ", " (the first three
 // always, levels 4 and 5 when named), trimmed, one trailing comma dropped;
 // with or without Level1name.
-std::string AddressNumberingOf(const std::string& l1, const std::string& l2,
-                               const std::string& l3, const std::string& l4,
-                               const std::string& l5);
+std::string AddressNumberingOf(const std::string& l1, const std::string& l2, const std::string& l3,
+                               const std::string& l4, const std::string& l5);
 std::string AddressNumberNoCodeOf(const std::string& l2, const std::string& l3,
                                   const std::string& l4, const std::string& l5);
 // A new store-owned list of the cemetery's images of that image code (the
 // secured ones only for users who may see them).
 TCemimage* CemeteryImages(const std::string& code, std::int32_t img_code);
+TCemimage* CemeteryImages(TStorage& store, const std::string& code, std::int32_t img_code);
 
 }  // namespace cem

@@ -122,7 +122,11 @@ std::int32_t CheckNbrValue(const std::string& text) {
 }
 
 TCEMded* TCEMded::FindByCodeDeedNbr(const std::string& cem_code, const std::string& deed_nbr) {
-  TStorage& store = RulesStore();
+  return FindByCodeDeedNbr(DefaultStore(), cem_code, deed_nbr);
+}
+
+TCEMded* TCEMded::FindByCodeDeedNbr(TStorage& store, const std::string& cem_code,
+                                    const std::string& deed_nbr) {
   if (TCemdeed* cache = CemdeedCache(store)) {
     for (int i = 0; i < cache->Count(); ++i) {
       TCustomCemdeed* row = cache->GetItem(i);
@@ -137,15 +141,19 @@ TCEMded* TCEMded::FindByCodeDeedNbr(const std::string& cem_code, const std::stri
 
 TCEMded* TCEMded::FindByCodeCertificateNbr(const std::string& cem_code,
                                            const std::string& certificate_nbr) {
-  TCemdeed* rows = TCemdeed_FilterByCodeCertificateNbr(RulesStore(), cem_code,
-                                                       PackCertificateNbr(certificate_nbr));
+  return FindByCodeCertificateNbr(DefaultStore(), cem_code, certificate_nbr);
+}
+
+TCEMded* TCEMded::FindByCodeCertificateNbr(TStorage& store, const std::string& cem_code,
+                                           const std::string& certificate_nbr) {
+  TCemdeed* rows =
+      TCemdeed_FilterByCodeCertificateNbr(store, cem_code, PackCertificateNbr(certificate_nbr));
   return rows != nullptr && rows->Count() > 0 ? RuleRow<TCEMded>(rows->GetItem(0)) : nullptr;
 }
 
 namespace {
 // The sales agent of a deed: working list first, then the cached row.
-const TCustomCemsale* SalesAgent(std::int32_t code) {
-  TStorage& store = RulesStore();
+const TCustomCemsale* SalesAgent(TStorage& store, std::int32_t code) {
   TCustomCemsale* row = nullptr;
   if (TCemsales* cache = CemsalesCache(store)) row = cache->FindItemPK(code);
   return row != nullptr ? row : TCustomCemsale_ByPK(store, code);
@@ -153,12 +161,12 @@ const TCustomCemsale* SalesAgent(std::int32_t code) {
 }  // namespace
 
 std::string TCEMded::GetSalesAgentName() const {
-  const TCustomCemsale* row = SalesAgent(GetSalesagentcode());
+  const TCustomCemsale* row = SalesAgent(StoreOf(*this), GetSalesagentcode());
   return row == nullptr ? std::string() : row->GetSalesagentname();
 }
 
 std::string TCEMded::GetSalesAgentNotes() const {
-  const TCustomCemsale* row = SalesAgent(GetSalesagentcode());
+  const TCustomCemsale* row = SalesAgent(StoreOf(*this), GetSalesagentcode());
   return row == nullptr ? std::string() : row->GetSalesagentnotes();
 }
 
@@ -185,7 +193,7 @@ void TCEMded::SetCertificateNbrStr(const std::string& value) {
 }
 
 TCEMded* TCEMContactDeed::GetCemDeed() const {
-  return RuleRow<TCEMded>(TCustomCemdeed_ByPK(RulesStore(), GetDeedcemcode(), GetDeednbr()));
+  return RuleRow<TCEMded>(TCustomCemdeed_ByPK(StoreOf(*this), GetDeedcemcode(), GetDeednbr()));
 }
 std::string TCEMContactDeed::GetCheckNumber() const { return CheckNbrText(GetChecknbr()); }
 void TCEMContactDeed::SetCheckNumber(const std::string& value) {
@@ -204,7 +212,7 @@ void TCEMContactDeed::SetPaymentDateStr(const std::string& value) {
   SetPaymentDate(zin::StrToDateBlank(value));
 }
 TCemplot* TCEMContactDeed::GetCEMPlots() const {
-  return TCemplot_ByCodeDeednbrFK(RulesStore(), GetDeedcemcode(), GetDeednbr());
+  return TCemplot_ByCodeDeednbrFK(StoreOf(*this), GetDeedcemcode(), GetDeednbr());
 }
 
 }  // namespace cem

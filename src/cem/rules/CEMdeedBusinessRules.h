@@ -20,6 +20,7 @@
 namespace cem {
 
 class TCemplot;
+class TStorage;
 
 class TCEMded : public TCustomCemdeed {
   RTL_DECLARE_CLASS(TCEMded)
@@ -29,9 +30,13 @@ class TCEMded : public TCustomCemdeed {
   // The working deed with exactly that code and stored (padded) number,
   // else the database row of that key; nullptr when none.
   static TCEMded* FindByCodeDeedNbr(const std::string& cem_code, const std::string& deed_nbr);
+  static TCEMded* FindByCodeDeedNbr(TStorage& store, const std::string& cem_code,
+                                    const std::string& deed_nbr);
   // The first deed of the cemetery whose certificate number is the packed
   // `certificate_nbr` (compared upper-case); nullptr when none.
   static TCEMded* FindByCodeCertificateNbr(const std::string& cem_code,
+                                           const std::string& certificate_nbr);
+  static TCEMded* FindByCodeCertificateNbr(TStorage& store, const std::string& cem_code,
                                            const std::string& certificate_nbr);
 
   std::string GetSalesAgentName() const;
@@ -43,9 +48,7 @@ class TCEMded : public TCustomCemdeed {
   bool GetTransfrDateEst() const { return GetTransferdateest() == "Y"; }
   void SetTransfrDateEst(bool value) { SetTransferdateest(value ? "Y" : "N"); }
   bool GetOriginalpurchasedateestBool() const { return GetOriginalpurchasedateest() == "Y"; }
-  void SetOriginalpurchasedateestBool(bool value) {
-    SetOriginalpurchasedateest(value ? "Y" : "N");
-  }
+  void SetOriginalpurchasedateestBool(bool value) { SetOriginalpurchasedateest(value ? "Y" : "N"); }
   std::string GetZeroPaddedDeedNbr() const { return GetDeednbr(); }
   std::string GetDeedNbrStr() const;
   void SetDeedNbrStr(const std::string& value);

@@ -34,14 +34,16 @@ bool TCEMimg::NamesADrive(const std::string& file_name) {
 
 const std::string& TCEMimg::DefaultImagePath() const {
   if (FDefaultImagePath.empty()) {
-    FDefaultImagePath = TCemDefaultImagePath::GetDefaultImagePathForCemCode(GetImgcemcode());
+    FDefaultImagePath =
+        TCemDefaultImagePath::GetDefaultImagePathForCemCode(StoreOf(*this), GetImgcemcode());
   }
   return FDefaultImagePath;
 }
 
 const std::string& TCEMimg::SecuredImagePath() const {
   if (FSecuredImagePath.empty()) {
-    FSecuredImagePath = TCemDefaultImagePath::GetSecuredImagePathForCemcode(GetImgcemcode());
+    FSecuredImagePath =
+        TCemDefaultImagePath::GetSecuredImagePathForCemcode(StoreOf(*this), GetImgcemcode());
   }
   return FSecuredImagePath;
 }

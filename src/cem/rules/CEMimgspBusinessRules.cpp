@@ -21,7 +21,10 @@ std::vector<rtl::PropInfo> ImageSPProps() {
 CEM_IMPLEMENT_RULE_CLASS(TCemImageSP, TCustomCemimgsp, ImageSPProps())
 
 TCemImageSP* TCemImageSP::FindByPK(std::int32_t imgsearchpathnbr) {
-  TStorage& store = RulesStore();
+  return FindByPK(DefaultStore(), imgsearchpathnbr);
+}
+
+TCemImageSP* TCemImageSP::FindByPK(TStorage& store, std::int32_t imgsearchpathnbr) {
   if (TCemimgsp* cache = CemimgspCache(store)) {
     if (TCustomCemimgsp* row = cache->FindItemPK(imgsearchpathnbr)) {
       return RuleRow<TCemImageSP>(row);

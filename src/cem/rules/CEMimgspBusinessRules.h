@@ -9,6 +9,8 @@
 
 namespace cem {
 
+class TStorage;
+
 class TCemImageSP : public TCustomCemimgsp {
   RTL_DECLARE_CLASS(TCemImageSP)
 
@@ -17,6 +19,7 @@ class TCemImageSP : public TCustomCemimgsp {
   // The working-cache row with that number, else the row read by key;
   // nullptr when none.
   static TCemImageSP* FindByPK(std::int32_t imgsearchpathnbr);
+  static TCemImageSP* FindByPK(TStorage& store, std::int32_t imgsearchpathnbr);
 
   // The folder as stored.
   std::string GetImgSearchPathStr() const { return GetImgsearchpath(); }

@@ -197,8 +197,8 @@ std::vector<rtl::PropInfo> OccProps() {
 }
 
 template <class Match>
-TCEMoc* FirstCached(Match match) {
-  TCemocc* cache = CemoccCache(RulesStore());
+TCEMoc* FirstCached(TStorage& store, Match match) {
+  TCemocc* cache = CemoccCache(store);
   if (cache == nullptr) return nullptr;
   for (int i = 0; i < cache->Count(); ++i) {
     if (match(*cache->GetItem(i))) return RuleRow<TCEMoc>(cache->GetItem(i));
@@ -223,7 +223,11 @@ std::string TCEMOccPKInfo::ToString() const {
 
 TCEMoc* TCEMoc::FindByPK(const std::string& occ_cem_code, std::int32_t occ_id_nbr,
                          std::int32_t occ_level) {
-  TStorage& store = RulesStore();
+  return FindByPK(DefaultStore(), occ_cem_code, occ_id_nbr, occ_level);
+}
+
+TCEMoc* TCEMoc::FindByPK(TStorage& store, const std::string& occ_cem_code, std::int32_t occ_id_nbr,
+                         std::int32_t occ_level) {
   if (TCemocc* cache = CemoccCache(store)) {
     if (TCustomCemocc* row = cache->FindItemPK(occ_cem_code, occ_id_nbr, occ_level)) {
       return RuleRow<TCEMoc>(row);
@@ -233,21 +237,30 @@ TCEMoc* TCEMoc::FindByPK(const std::string& occ_cem_code, std::int32_t occ_id_nb
 }
 
 TCEMoc* TCEMoc::FindByCodeandID(const std::string& occ_cem_code, std::int32_t occ_id_nbr) {
-  if (TCEMoc* occupant = FirstCached([&](const TCustomCemocc& row) {
+  return FindByCodeandID(DefaultStore(), occ_cem_code, occ_id_nbr);
+}
+
+TCEMoc* TCEMoc::FindByCodeandID(TStorage& store, const std::string& occ_cem_code,
+                                std::int32_t occ_id_nbr) {
+  if (TCEMoc* occupant = FirstCached(store, [&](const TCustomCemocc& row) {
         return row.GetOcccemcode() == occ_cem_code && row.GetOccidnbr() == occ_id_nbr;
       })) {
     return occupant;
   }
-  return FirstOf(TCemocc_FilterBy_CodeOccIDNbr(RulesStore(), occ_cem_code, occ_id_nbr));
+  return FirstOf(TCemocc_FilterBy_CodeOccIDNbr(store, occ_cem_code, occ_id_nbr));
 }
 
 TCEMoc* TCEMoc::FindByOccID(std::int32_t occupant_id) {
+  return FindByOccID(DefaultStore(), occupant_id);
+}
+
+TCEMoc* TCEMoc::FindByOccID(TStorage& store, std::int32_t occupant_id) {
   if (TCEMoc* occupant = FirstCached(
-          [&](const TCustomCemocc& row) { return row.GetOccupantId() == occupant_id; })) {
+          store, [&](const TCustomCemocc& row) { return row.GetOccupantId() == occupant_id; })) {
     return occupant;
   }
   // The column is OCCUPANT_ID (a condition on "OccupantID" fails in the database).
-  return FirstOf(TCemocc_ByCreateFirstPage(RulesStore(), kAllRows,
+  return FirstOf(TCemocc_ByCreateFirstPage(store, kAllRows,
                                            "Occupant_ID = " + rtl::IntToStr(occupant_id), ""));
 }
 
@@ -440,10 +453,10 @@ std::string TCEMoc::GetOccLocationNoUnp() const {
                                            GetCemocclevel5Dn());
 }
 
-TCEMSetup* TCEMoc::GetCemCf() const { return TCEMSetup::FindByPK(GetOcccemcode()); }
+TCEMSetup* TCEMoc::GetCemCf() const { return TCEMSetup::FindByPK(StoreOf(*this), GetOcccemcode()); }
 
 std::string TCEMoc::GetBurialTypeName() const {
-  TStorage& store = RulesStore();
+  TStorage& store = StoreOf(*this);
   TCustomCembrltp* row = nullptr;
   if (TCembrltp* cache = CembrltpCache(store)) row = cache->FindItemPK(GetBurialtypecode());
   if (row == nullptr) row = TCustomCembrltp_ByPK(store, GetBurialtypecode());
@@ -451,13 +464,13 @@ std::string TCEMoc::GetBurialTypeName() const {
 }
 
 std::string TCEMoc::GetServiceBranchName() const {
-  const TCEMSBrh* branch = TCEMSBrh::FindByCode(GetServicebranchcode());
+  const TCEMSBrh* branch = TCEMSBrh::FindByCode(StoreOf(*this), GetServicebranchcode());
   return branch == nullptr ? std::string() : zin::NAToEmpty(branch->GetServicebranchname());
 }
 
 std::string TCEMoc::GetOwners() const {
   const TCustomCemplot* grave =
-      TCustomCemplot_ByPK(RulesStore(), GetCemocclevel1Dn(), GetCemocclevel2Dn(),
+      TCustomCemplot_ByPK(StoreOf(*this), GetCemocclevel1Dn(), GetCemocclevel2Dn(),
                           GetCemocclevel3Dn(), GetCemocclevel4Dn(), GetCemocclevel5Dn());
   if (grave == nullptr) return {};
   const std::string owners = grave->GetOwnernamesDn();
@@ -475,7 +488,7 @@ std::string TCEMoc::LinksWhere() const {
 TQvOccupantLinks* TCEMoc::GetQVOccupantLinks() const {
   if (FQVOccupantLinks == nullptr) {
     FQVOccupantLinks =
-        TQvOccupantLinks_ByCreateFirstPage(RulesStore(), kAllRows, LinksWhere(), "Link_ID");
+        TQvOccupantLinks_ByCreateFirstPage(StoreOf(*this), kAllRows, LinksWhere(), "Link_ID");
     BindChildList(FQVOccupantLinks, *this, true);
   }
   return FQVOccupantLinks;
@@ -487,7 +500,7 @@ std::string TCEMoc::GetOnlineMemorialPage() const {
 }
 
 void TCEMoc::SetOnlineMemorialPage(const std::string& value) {
-  TStorage& store = RulesStore();
+  TStorage& store = StoreOf(*this);
   TQvOccupantLinks* links = TQvOccupantLinks_ByCreateFirstPage(store, kAllRows, LinksWhere(), "");
   if (links == nullptr) return;
   links->SetSyncCache(true);
@@ -514,7 +527,7 @@ void TCEMoc::SetOnlineMemorialPage(const std::string& value) {
 TQvNotes* TCEMoc::ReadNotes() const {
   std::string where = "Occupant_ID = " + rtl::IntToStr(GetOccupantId());
   if (!zin::CanViewSecuredNotes()) where += " and Secure_Yn = " + zin::SqlQuote("n");
-  return BindChildList(TQvNotes_ByCreateFirstPage(RulesStore(), kAllRows, where, FNoteOrderBy),
+  return BindChildList(TQvNotes_ByCreateFirstPage(StoreOf(*this), kAllRows, where, FNoteOrderBy),
                        *this, true);
 }
 
@@ -525,7 +538,7 @@ TQvNotes* TCEMoc::GetOccNotes() const {
 
 void TCEMoc::SetNoteOrderBy(const std::string& order) {
   FNoteOrderBy = order;
-  if (FOccNotes != nullptr) RulesStore().ClearSpecificModel(FOccNotes);
+  if (FOccNotes != nullptr) StoreOf(*this).ClearSpecificModel(FOccNotes);
   FOccNotes = ReadNotes();
   if (FPublisher != nullptr) {
     FPublisher->NotifyPubProp("OccNotes");
@@ -535,7 +548,7 @@ void TCEMoc::SetNoteOrderBy(const std::string& order) {
 
 void TCEMoc::DoNewChildItem(zin::TCustomModel* item) const {
   if (item == nullptr) return;
-  TStorage& store = RulesStore();
+  TStorage& store = StoreOf(*this);
   auto temporary_key = [&](std::string_view name, auto next_key) {
     if (const rtl::PropInfo* prop = item->ClassType().FindProp(name)) {
       if (prop->Get(*item).AsInt64() <= 0)

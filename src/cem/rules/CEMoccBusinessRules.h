@@ -33,6 +33,7 @@ namespace cem {
 class TCEMSetup;
 class TQvNotes;
 class TQvOccupantLinks;
+class TStorage;
 
 // A primary key as SQL condition text.
 class TZinPKInfo {
@@ -77,9 +78,14 @@ class TCEMoc : public TCustomCemocc {
   // Finders: working cache first, then the database; nullptr when none.
   static TCEMoc* FindByPK(const std::string& occ_cem_code, std::int32_t occ_id_nbr,
                           std::int32_t occ_level);
+  static TCEMoc* FindByPK(TStorage& store, const std::string& occ_cem_code, std::int32_t occ_id_nbr,
+                          std::int32_t occ_level);
   // Any level of that occupancy number (exact code).
   static TCEMoc* FindByCodeandID(const std::string& occ_cem_code, std::int32_t occ_id_nbr);
+  static TCEMoc* FindByCodeandID(TStorage& store, const std::string& occ_cem_code,
+                                 std::int32_t occ_id_nbr);
   static TCEMoc* FindByOccID(std::int32_t occupant_id);
+  static TCEMoc* FindByOccID(TStorage& store, std::int32_t occupant_id);
 
   zin::TZINUIPublisher* Publisher() const { return FPublisher; }
   void SetPublisher(zin::TZINUIPublisher* publisher) { FPublisher = publisher; }

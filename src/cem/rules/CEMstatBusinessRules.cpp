@@ -47,8 +47,9 @@ std::vector<rtl::PropInfo> SttProps() {
 
 CEM_IMPLEMENT_RULE_CLASS(TCEMStt, TCustomCemstat, SttProps())
 
-TCEMStt* TCEMStt::FindByPK(std::int32_t id) {
-  TStorage& store = RulesStore();
+TCEMStt* TCEMStt::FindByPK(std::int32_t id) { return FindByPK(DefaultStore(), id); }
+
+TCEMStt* TCEMStt::FindByPK(TStorage& store, std::int32_t id) {
   if (TCemstat* cache = CemstatCache(store)) {
     if (TCustomCemstat* row = cache->FindItemPK(id)) return RuleRow<TCEMStt>(row);
   }
@@ -56,7 +57,7 @@ TCEMStt* TCEMStt::FindByPK(std::int32_t id) {
 }
 
 TCEMStt* TCEMStt::FindByName(const std::string& name) {
-  TStorage& store = RulesStore();
+  TStorage& store = DefaultStore();
   if (TCemstat* cache = CemstatCache(store)) {
     for (int i = 0; i < cache->Count(); ++i) {
       if (cache->GetItem(i)->GetStatusname() == name) return RuleRow<TCEMStt>(cache->GetItem(i));
@@ -81,13 +82,14 @@ void TCEMStt::SetGISColorToExport(zin::TColor value) { SetGisExportColor(zin::Co
 std::string TCEMStt::GetOstrelStatusCode() const {
   const std::int32_t id = GetQvOstrelStatusCodesId();
   if (id == NullInteger) return {};
-  std::string code = TQvComboOstrelStatusCodes::FindOstrelStatusCodeById(id);
+  std::string code = TQvComboOstrelStatusCodes::FindOstrelStatusCodeById(StoreOf(*this), id);
   return code == NullString ? std::string() : code;
 }
 
 void TCEMStt::SetOstrelStatusCode(const std::string& value) {
   SetQvOstrelStatusCodesId(
-      value.empty() ? NullInteger : TQvComboOstrelStatusCodes::FindOstrelIdByStatusCode(value));
+      value.empty() ? NullInteger
+                    : TQvComboOstrelStatusCodes::FindOstrelIdByStatusCode(StoreOf(*this), value));
 }
 
 bool TCEMStt::GetGravesMustHaveOwnerynBool() const {

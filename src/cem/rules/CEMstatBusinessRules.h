@@ -17,6 +17,8 @@
 
 namespace cem {
 
+class TStorage;
+
 class TCEMStt : public TCustomCemstat {
   RTL_DECLARE_CLASS(TCEMStt)
 
@@ -25,6 +27,7 @@ class TCEMStt : public TCustomCemstat {
   // The working-cache row with that code, else the row read by key;
   // nullptr when none.
   static TCEMStt* FindByPK(std::int32_t id);
+  static TCEMStt* FindByPK(TStorage& store, std::int32_t id);
   // The first working-cache row whose Statusname equals `name` exactly, else
   // the first database row whose upper-case name equals `name` upper-cased;
   // nullptr when none.

@@ -30,8 +30,8 @@ std::vector<rtl::PropInfo> StypProps() {
   return table.Take();
 }
 
-TCEMSetup& NeedSetup(const std::string& cem_code) {
-  TCEMSetup* setup = TCEMSetup::FindByPK(cem_code);
+TCEMSetup& NeedSetup(TStorage& store, const std::string& cem_code) {
+  TCEMSetup* setup = TCEMSetup::FindByPK(store, cem_code);
   if (setup == nullptr) {
     throw EDefaultImagePathNotFoundException(
         "Cemetery setup not found for cemetery code " + cem_code +
@@ -44,8 +44,9 @@ TCEMSetup& NeedSetup(const std::string& cem_code) {
 
 CEM_IMPLEMENT_RULE_CLASS(TCEMstyp, TCustomCemstype, StypProps())
 
-TCEMstyp* TCEMstyp::FindByPK(std::int32_t id) {
-  TStorage& store = RulesStore();
+TCEMstyp* TCEMstyp::FindByPK(std::int32_t id) { return FindByPK(DefaultStore(), id); }
+
+TCEMstyp* TCEMstyp::FindByPK(TStorage& store, std::int32_t id) {
   if (TCemstype* cache = CemstypeCache(store)) {
     if (TCustomCemstype* row = cache->FindItemPK(id)) return RuleRow<TCEMstyp>(row);
   }
@@ -53,7 +54,7 @@ TCEMstyp* TCEMstyp::FindByPK(std::int32_t id) {
 }
 
 TCEMstyp* TCEMstyp::FindByName(const std::string& name) {
-  TStorage& store = RulesStore();
+  TStorage& store = DefaultStore();
   if (TCemstype* cache = CemstypeCache(store)) {
     for (int i = 0; i < cache->Count(); ++i) {
       if (cache->GetItem(i)->GetSitetypename() == name) return RuleRow<TCEMstyp>(cache->GetItem(i));
@@ -76,28 +77,38 @@ std::string TZinImageRelativeFilePathGenerator::Execute() {
 }
 
 std::string CemeteryImageFolder(const std::string& cem_code) {
-  const TCEMSetup* setup = TCEMSetup::FindByPK(cem_code);
+  return CemeteryImageFolder(DefaultStore(), cem_code);
+}
+
+std::string CemeteryImageFolder(TStorage& store, const std::string& cem_code) {
+  const TCEMSetup* setup = TCEMSetup::FindByPK(store, cem_code);
   return setup == nullptr ? std::string("unassigned")
                           : zin::ReplaceInvalidFileNameChars(setup->GetName(), "_");
 }
 
 std::string TQvGraveImageRelativeFilePathGenerator::Execute() {
   if (CemGrave == nullptr) return TZinImageRelativeFilePathGenerator::Execute();
+  TStorage& store = StoreOf(*CemGrave);
   const std::string location = TCEMGraveUtils::GetUnPackedLocation(
-      CemGrave->GetLevel1(), CemGrave->GetLevel2(), CemGrave->GetLevel3(), CemGrave->GetLevel4(),
-      CemGrave->GetLevel5());
-  return "cemeteries/" + CemeteryImageFolder(CemGrave->GetCode()) + "/graves/" +
+      store, CemGrave->GetLevel1(), CemGrave->GetLevel2(), CemGrave->GetLevel3(),
+      CemGrave->GetLevel4(), CemGrave->GetLevel5());
+  return "cemeteries/" + CemeteryImageFolder(store, CemGrave->GetCode()) + "/graves/" +
          zin::ReplaceInvalidFileNameChars(location, "_") + "/";
 }
 
 std::string TQvCemeteryImageRelativeFilePathGenerator::Execute() {
   if (Cemetery == nullptr) return TZinImageRelativeFilePathGenerator::Execute();
-  return "cemeteries/" + CemeteryImageFolder(Cemetery->GetCode()) + "/";
+  return "cemeteries/" + CemeteryImageFolder(StoreOf(*Cemetery), Cemetery->GetCode()) + "/";
 }
 
 std::string TCemDefaultImagePath::GetDefaultImagePathForCemCode(const std::string& cem_code) {
-  const TCEMSetup& setup = NeedSetup(cem_code);
-  TCemimgsp* paths = TCemimgsp_ByPK(RulesStore(), setup.GetDefaultimgsearchpathnbr());
+  return GetDefaultImagePathForCemCode(DefaultStore(), cem_code);
+}
+
+std::string TCemDefaultImagePath::GetDefaultImagePathForCemCode(TStorage& store,
+                                                                const std::string& cem_code) {
+  const TCEMSetup& setup = NeedSetup(store, cem_code);
+  TCemimgsp* paths = TCemimgsp_ByPK(store, setup.GetDefaultimgsearchpathnbr());
   if (paths == nullptr || paths->Count() == 0) {
     throw EDefaultImagePathNotFoundException(
         "Default image path has not been set for cemetery " + setup.GetName() +
@@ -118,8 +129,13 @@ std::string TCemDefaultImagePath::GetSecuredImagePathForCemcode(const std::strin
   return GetDefaultImagePathForCemCode(cem_code);
 }
 
+std::string TCemDefaultImagePath::GetSecuredImagePathForCemcode(TStorage& store,
+                                                                const std::string& cem_code) {
+  return GetDefaultImagePathForCemCode(store, cem_code);
+}
+
 std::int32_t TCemDefaultImagePath::GetSecuredImageNbrForCemcode(const std::string& cem_code) {
-  return NeedSetup(cem_code).GetSecuredimgsearchpathnbr();
+  return NeedSetup(DefaultStore(), cem_code).GetSecuredimgsearchpathnbr();
 }
 
 }  // namespace cem

@@ -30,7 +30,7 @@ void InProcedureGroup(TStorage& store, const std::function<void()>& step) {
 
 }  // namespace
 
-TCemCascadeUDFValues::TCemCascadeUDFValues() : TCemCascadeUDFValues(RulesStore()) {}
+TCemCascadeUDFValues::TCemCascadeUDFValues() : TCemCascadeUDFValues(DefaultStore()) {}
 
 TCemCascadeUDFValues::TCemCascadeUDFValues(TStorage& store) : FStorage(&store) {
   FTempIndexNamesList.SetSorted(true);

@@ -92,7 +92,7 @@ void TQVDeed::WriteFields(TCEMded& deed) const {
 
 void TQVDeed::LoadDataFromGrave(const TCEMGrave& grave) {
   Clear();
-  TCustomCemdeed* row = TCustomCemdeed_ByPK(RulesStore(), grave.GetCode(), grave.GetDeednbr());
+  TCustomCemdeed* row = TCustomCemdeed_ByPK(StoreOf(grave), grave.GetCode(), grave.GetDeednbr());
   if (row == nullptr) return;
   OrigDeedNbr = grave.GetDeednbr();
   DeedNbr = grave.GetDeednbr();
@@ -145,11 +145,12 @@ void TQVDeed::UpdateDeedFromGrave(TCEMGrave& grave, TPlotContacts& plot_contacts
     }
     Deedcemcode = split.Deed()->GetDeedcemcode();
     DeedNbr = split.Deed()->GetDeednbr();
-    if (TCEMded* target = TCEMded::FindByCodeDeedNbr(Deedcemcode, DeedNbr)) WriteFields(*target);
+    if (TCEMded* target = TCEMded::FindByCodeDeedNbr(StoreOf(grave), Deedcemcode, DeedNbr))
+      WriteFields(*target);
     return;
   }
 
-  TStorage& store = RulesStore();
+  TStorage& store = StoreOf(grave);
   TCEMded* target = nullptr;
   const std::string orig = rtl::Trim(OrigDeedNbr);
   if (!orig.empty() && orig != "n/a") {

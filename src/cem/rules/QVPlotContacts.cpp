@@ -33,19 +33,20 @@ TPlotContact::TPlotContact(const TCEMContact& contact, const std::string& deed_c
       FDeedNbr(deed_nbr),
       FDeedCemCode(deed_cem_code) {
   SetContactTexts(contact);
-  SetDeedCertificate();
+  SetDeedCertificate(StoreOf(contact));
 }
 
-TPlotContact::TPlotContact(std::int32_t contact_id, const std::string& deed_cem_code,
-                           const std::string& deed_nbr, bool is_owner, bool is_informant)
+TPlotContact::TPlotContact(TStorage& store, std::int32_t contact_id,
+                           const std::string& deed_cem_code, const std::string& deed_nbr,
+                           bool is_owner, bool is_informant)
     : FIsOwner(is_owner),
       FIsInformant(is_informant),
       FDeedNbr(deed_nbr),
       FNewContactID(contact_id),
       FOldContactID(contact_id),
       FDeedCemCode(deed_cem_code),
-      FAlert(ContactHasAlerts(contact_id)) {
-  SetDeedCertificate();
+      FAlert(ContactHasAlerts(store, contact_id)) {
+  SetDeedCertificate(store);
 }
 
 TPlotContact::TPlotContact(const std::string& /*name*/, const TQVContactContact& inf, bool inf_for)
@@ -55,7 +56,7 @@ TPlotContact::TPlotContact(const std::string& /*name*/, const TQVContactContact&
   const std::int32_t id = inf_for ? inf.GetParentContactId() : inf.GetChildContactId();
   FNewContactID = id;
   FOldContactID = id;
-  if (const TCEMContact* contact = TCEMContact::FindByPK(id)) {
+  if (const TCEMContact* contact = TCEMContact::FindByPK(StoreOf(inf), id)) {
     SetContactTexts(*contact);
   }
   // An informant entry carries no alert mark.
@@ -71,18 +72,20 @@ void TPlotContact::SetContactTexts(const TCEMContact& contact) {
   FAddress = contact.GetAddress1();
   FZipCode = contact.GetZipCodeStr();
   FCityState = contact.GetCityST();
-  FAlert = ContactHasAlerts(contact.GetContactId());
+  FAlert = ContactHasAlerts(StoreOf(contact), contact.GetContactId());
   FPhoneNbrWithExt = contact.GetPhoneWithExt();
   FMobileNbr = contact.GetMobilePhone();
   FFaxNbr = contact.GetFax();
 }
 
-void TPlotContact::SetDeedCertificate() {
+void TPlotContact::SetDeedCertificate(TStorage& store) {
   if (const TCustomCemdeed* deed =
-          TCustomCemdeed_ByPK(RulesStore(), FDeedCemCode, PackDeedNbr(FDeedNbr))) {
+          TCustomCemdeed_ByPK(store, FDeedCemCode, PackDeedNbr(FDeedNbr))) {
     FCertificateNbr = zin::NAToEmpty(UnpackCertificateNbr(deed->GetCertificatenbr()));
   }
 }
+
+TStorage& TPlotContacts::Store() const { return FStore != nullptr ? *FStore : DefaultStore(); }
 
 int TPlotContacts::RecordExists(std::int32_t contact_id, const std::string& deed_cem_code,
                                 const std::string& deed_nbr) const {
@@ -101,12 +104,12 @@ TPlotContact& TPlotContacts::AddContact(std::int32_t contact_id, const std::stri
                                         bool is_informant) {
   const int index = RecordExists(contact_id, deed_cem_code, deed_nbr);
   if (index >= 0) return Items(index);
-  if (const TCEMContact* contact = TCEMContact::FindByPK(contact_id)) {
+  if (const TCEMContact* contact = TCEMContact::FindByPK(Store(), contact_id)) {
     FItems.push_back(
         std::make_unique<TPlotContact>(*contact, deed_cem_code, deed_nbr, is_owner, is_informant));
   } else {
-    FItems.push_back(std::make_unique<TPlotContact>(contact_id, deed_cem_code, deed_nbr, is_owner,
-                                                    is_informant));
+    FItems.push_back(std::make_unique<TPlotContact>(Store(), contact_id, deed_cem_code, deed_nbr,
+                                                    is_owner, is_informant));
   }
   return *FItems.back();
 }
@@ -115,20 +118,20 @@ void TPlotContacts::DisplayData(const std::string& deed_cem_code, const std::str
                                 bool is_owner, bool is_informant) {
   FItems.clear();
   if (deed_nbr.empty()) return;
-  TQvContactsDeeds* links =
-      TQvContactsDeeds_ByDeedcemcodeDeednbrFK(RulesStore(), deed_cem_code, deed_nbr);
+  TStorage& store = Store();
+  TQvContactsDeeds* links = TQvContactsDeeds_ByDeedcemcodeDeednbrFK(store, deed_cem_code, deed_nbr);
   if (links == nullptr || !is_owner || is_informant) return;
   for (int i = 0; i < links->Count(); ++i) {
     const TCustomQvContactsDeed* link = links->GetItem(i);
     if (link->GetIsowner() != "Y") continue;
     if (const TCEMContact* contact =
-            RuleRow<TCEMContact>(TCustomQvContact_ByPK(RulesStore(), link->GetContactId()))) {
+            RuleRow<TCEMContact>(TCustomQvContact_ByPK(store, link->GetContactId()))) {
       FItems.push_back(std::make_unique<TPlotContact>(*contact, *link, true, false));
     } else {
       // The link points to a contact that is gone; the entry keeps its id.
-      FItems.push_back(std::make_unique<TPlotContact>(link->GetContactId(), link->GetDeedcemcode(),
-                                                      UnpackDeedNbr(link->GetDeednbr()), true,
-                                                      false));
+      FItems.push_back(
+          std::make_unique<TPlotContact>(store, link->GetContactId(), link->GetDeedcemcode(),
+                                         UnpackDeedNbr(link->GetDeednbr()), true, false));
     }
   }
 }
@@ -140,7 +143,7 @@ void TPlotContacts::DisplayData(const std::string& contact_id_list, bool infs_fo
   for (int i = 0; i < ids.Count(); ++i) {
     std::int32_t id = 0;
     if (!rtl::TryStrToInt(ids[i], id)) id = 0;
-    TCEMContact* contact = RuleRow<TCEMContact>(TCustomQvContact_ByPK(RulesStore(), id));
+    TCEMContact* contact = RuleRow<TCEMContact>(TCustomQvContact_ByPK(Store(), id));
     if (contact == nullptr) continue;
     TQvContactsContacts* links = infs_for ? contact->GetInformantsFor() : contact->GetInformants();
     for (int j = 0; links != nullptr && j < links->Count(); ++j) {
@@ -158,7 +161,7 @@ void TPlotContacts::SetNewDeedNbr(const std::string& deed_nbr) {
 }
 
 void TPlotContacts::UpdateData(const std::string& deed_nbr) {
-  TStorage& store = RulesStore();
+  TStorage& store = Store();
   for (auto& item : FItems) {
     const std::string number = item->DeedNbr().empty() ? deed_nbr : item->DeedNbr();
     if (rtl::Trim(number).empty()) continue;

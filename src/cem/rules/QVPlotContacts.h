@@ -19,6 +19,7 @@
 namespace cem {
 
 class TCEMContact;
+class TStorage;
 class TCustomQvContactsDeed;
 class TQVContactContact;
 
@@ -27,15 +28,16 @@ class TPlotContact {
   TPlotContact() = default;
   // An entry for a contact and its deed link: the link's deed (number
   // unpadded) and the certificate number of that deed.
-  TPlotContact(const TCEMContact& contact, const TCustomQvContactsDeed& contact_deed,
-               bool is_owner, bool is_informant);
+  TPlotContact(const TCEMContact& contact, const TCustomQvContactsDeed& contact_deed, bool is_owner,
+               bool is_informant);
   // An entry for a contact and a deed (unpadded number); the certificate
   // number is read from the deed row (empty without one).
   TPlotContact(const TCEMContact& contact, const std::string& deed_cem_code,
                const std::string& deed_nbr, bool is_owner, bool is_informant);
   // The same for a contact the store cannot find: texts empty, the alert
   // mark from the contact list.
-  TPlotContact(std::int32_t contact_id, const std::string& deed_cem_code,
+  // A contact that is gone, looked up by id in `store`.
+  TPlotContact(TStorage& store, std::int32_t contact_id, const std::string& deed_cem_code,
                const std::string& deed_nbr, bool is_owner, bool is_informant);
   // An informant entry of a contact link: the texts and ids of the link's
   // parent contact when `inf_for`, else of its child; no deed. `name` is
@@ -66,7 +68,7 @@ class TPlotContact {
 
  private:
   void SetContactTexts(const TCEMContact& contact);
-  void SetDeedCertificate();
+  void SetDeedCertificate(TStorage& store);
 
   bool FIsOwner = false;
   bool FIsInformant = false;
@@ -91,6 +93,11 @@ class TPlotContact {
 
 class TPlotContacts {
  public:
+  // Reads the default store.
+  TPlotContacts() = default;
+  // Reads and writes `store` (borrowed; it must outlive this list).
+  explicit TPlotContacts(TStorage& store) : FStore(&store) {}
+
   int Count() const { return static_cast<int>(FItems.size()); }
   TPlotContact& Items(int index) const { return *FItems.at(static_cast<std::size_t>(index)); }
 
@@ -116,6 +123,9 @@ class TPlotContacts {
   void UpdateData(const std::string& deed_nbr);
 
  private:
+  TStorage& Store() const;
+
+  TStorage* FStore = nullptr;
   std::vector<std::unique_ptr<TPlotContact>> FItems;
 };
 

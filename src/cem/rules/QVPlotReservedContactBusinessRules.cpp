@@ -3,6 +3,7 @@
 #include "cem/rules/CEMContactBusinessRules.h"
 #include "cem/rules/CEMListQvContactBusinessRules.h"
 #include "cem/rules/CEMQvPlotReservedContactBusinessRules.h"
+#include "cem/rules/CEMRuleSupport.h"
 
 namespace cem {
 
@@ -31,17 +32,27 @@ std::vector<rtl::PropInfo> ReservedProps() {
 CEM_IMPLEMENT_RULE_CLASS(TQVPlotReservedContact, TCustomQvPlotReservedContact, ReservedProps())
 
 TCEMContact* TQVPlotReservedContact::GetCEMContact() const {
-  FCEMContact = TCEMContact::FindByPK(GetContactId());
+  FCEMContact = TCEMContact::FindByPK(StoreOf(*this), GetContactId());
   return FCEMContact;
 }
 
-std::string TQVPlotReservedContact::GetName() const { return ContactText(&TCEMContact::GetSortName); }
-std::string TQVPlotReservedContact::GetAddress() const { return ContactText(&TCEMContact::GetAddress1); }
-std::string TQVPlotReservedContact::GetCityST() const { return ContactText(&TCEMContact::GetCityST); }
-std::string TQVPlotReservedContact::GetZipCode() const { return ContactText(&TCEMContact::GetZipcode); }
+std::string TQVPlotReservedContact::GetName() const {
+  return ContactText(&TCEMContact::GetSortName);
+}
+std::string TQVPlotReservedContact::GetAddress() const {
+  return ContactText(&TCEMContact::GetAddress1);
+}
+std::string TQVPlotReservedContact::GetCityST() const {
+  return ContactText(&TCEMContact::GetCityST);
+}
+std::string TQVPlotReservedContact::GetZipCode() const {
+  return ContactText(&TCEMContact::GetZipcode);
+}
 std::string TQVPlotReservedContact::GetEmail() const { return ContactText(&TCEMContact::GetEmail); }
 std::string TQVPlotReservedContact::GetPhone() const { return ContactText(&TCEMContact::GetPhone); }
-std::string TQVPlotReservedContact::GetMobile() const { return ContactText(&TCEMContact::GetMobilePhone); }
+std::string TQVPlotReservedContact::GetMobile() const {
+  return ContactText(&TCEMContact::GetMobilePhone);
+}
 
 std::string TQVPlotReservedContact::ContactText(std::string (TCEMContact::*text)() const) const {
   const TCEMContact* contact = GetCEMContact();
@@ -49,7 +60,7 @@ std::string TQVPlotReservedContact::ContactText(std::string (TCEMContact::*text)
 }
 
 bool TQVPlotReservedContact::GetAlert() const {
-  return ContactHasAlerts(GetContactId());
+  return ContactHasAlerts(StoreOf(*this), GetContactId());
 }
 
 }  // namespace cem

@@ -85,7 +85,7 @@ bool TSyRequiredProperty::GetUserCanChangeBool() const { return YesText(GetUserC
 
 TSyRequiredProperty* TSyRequiredProperty::FindByIDandName(std::int32_t object_id,
                                                           const std::string& prop_name) {
-  TStorage& store = RulesStore();
+  TStorage& store = DefaultStore();
   const std::string upper = rtl::UpperCase(prop_name);
   if (TSyRequiredProperties* cache = SyRequiredPropertiesCache(store)) {
     for (int i = 0; i < cache->Count(); ++i) {
@@ -117,7 +117,7 @@ std::string TSyRequiredProperty::GetPropertyAliasOrUDFAlias() const {
     field = rtl::UpperCase(name);
   }
   if (!table.empty()) {
-    if (const TSysFld* udf = TSysFld::FindByTableandField(table, field)) {
+    if (const TSysFld* udf = TSysFld::FindByTableandField(StoreOf(*this), table, field)) {
       return udf->GetFieldalias();
     }
   }

@@ -18,8 +18,9 @@ namespace cem {
 namespace {
 
 // The deeds of the cemetery with that certificate number (packed).
-TCemdeed* DeedsWithCertificate(const std::string& cem_code, const std::string& cert_nbr) {
-  return TCemdeed_FilterByCodeCertificateNbr(RulesStore(), cem_code, cert_nbr);
+TCemdeed* DeedsWithCertificate(TStorage& store, const std::string& cem_code,
+                               const std::string& cert_nbr) {
+  return TCemdeed_FilterByCodeCertificateNbr(store, cem_code, cert_nbr);
 }
 
 std::string DeedKey(const TCustomCemdeed& deed) {
@@ -27,13 +28,13 @@ std::string DeedKey(const TCustomCemdeed& deed) {
 }
 
 int GraveCount(const TCustomCemdeed& deed) {
-  TCemplot* graves = TCemplot_ByCodeDeednbrFK(RulesStore(), deed.GetDeedcemcode(), DeedKey(deed));
+  TCemplot* graves = TCemplot_ByCodeDeednbrFK(StoreOf(deed), deed.GetDeedcemcode(), DeedKey(deed));
   return graves == nullptr ? 0 : graves->Count();
 }
 
 int LinkCount(const TCustomCemdeed& deed) {
   TQvContactsDeeds* links =
-      TQvContactsDeeds_ByDeedcemcodeDeednbrFK(RulesStore(), deed.GetDeedcemcode(), DeedKey(deed));
+      TQvContactsDeeds_ByDeedcemcodeDeednbrFK(StoreOf(deed), deed.GetDeedcemcode(), DeedKey(deed));
   return links == nullptr ? 0 : links->Count();
 }
 
@@ -41,7 +42,7 @@ int LinkCount(const TCustomCemdeed& deed) {
 
 void TQVSplitExecute::execute(TCEMded* /*deed*/, const std::string& new_cert_nbr,
                               const std::string& cem_plot_code, const std::string& old_deed_nbr) {
-  TStorage& store = RulesStore();
+  TStorage& store = FStore != nullptr ? *FStore : DefaultStore();
   TCemdeed* old_rows =
       TCemdeed_ByPK(store, cem_plot_code, TCEMGraveUtils::PackDeedOrCertNbr(old_deed_nbr));
   if (old_rows == nullptr || old_rows->Count() == 0) {
@@ -72,7 +73,15 @@ void TQVSplitRenameDeed::SetOption(TSplitRenameOption option) {
   } else if (option == TSplitRenameOption::cdRename) {
     FQVSplitRenameExecute = std::make_unique<TQVRenameExecute>();
   }
-  if (FQVSplitRenameExecute) FQVSplitRenameExecute->SetDeed(FDeed);
+  if (FQVSplitRenameExecute) {
+    FQVSplitRenameExecute->SetDeed(FDeed);
+    FQVSplitRenameExecute->SetStore(FStore);
+  }
+}
+
+void TQVSplitRenameDeed::SetStore(TStorage* store) {
+  FStore = store;
+  if (FQVSplitRenameExecute) FQVSplitRenameExecute->SetStore(store);
 }
 
 void TQVSplitRenameDeed::SetDeed(TCEMded* deed) {
@@ -104,8 +113,13 @@ void TQVSplitRenameDeed::Execute(const std::string& new_cert_nbr, const std::str
 
 bool TQVSplitRenameDeed::CanSplit(const std::string& cem_code,
                                   const std::string& orig_certificate_nbr) {
+  return CanSplit(DefaultStore(), cem_code, orig_certificate_nbr);
+}
+
+bool TQVSplitRenameDeed::CanSplit(TStorage& store, const std::string& cem_code,
+                                  const std::string& orig_certificate_nbr) {
   if (orig_certificate_nbr.empty()) return false;
-  TCemdeed* deeds = DeedsWithCertificate(cem_code, orig_certificate_nbr);
+  TCemdeed* deeds = DeedsWithCertificate(store, cem_code, orig_certificate_nbr);
   if (deeds == nullptr || deeds->Count() != 1) return false;
   const TCustomCemdeed& deed = *deeds->GetItem(0);
   return LinkCount(deed) > 1 || GraveCount(deed) > 1;
@@ -113,9 +127,14 @@ bool TQVSplitRenameDeed::CanSplit(const std::string& cem_code,
 
 bool TQVSplitRenameDeed::HasMoreThanOneGrave(const std::string& cem_code,
                                              const std::string& orig_certificate_nbr) {
+  return HasMoreThanOneGrave(DefaultStore(), cem_code, orig_certificate_nbr);
+}
+
+bool TQVSplitRenameDeed::HasMoreThanOneGrave(TStorage& store, const std::string& cem_code,
+                                             const std::string& orig_certificate_nbr) {
   if (orig_certificate_nbr.empty()) return false;
-  TCemdeed* deeds =
-      DeedsWithCertificate(cem_code, TCEMGraveUtils::PackDeedOrCertNbr(orig_certificate_nbr));
+  TCemdeed* deeds = DeedsWithCertificate(store, cem_code,
+                                         TCEMGraveUtils::PackDeedOrCertNbr(orig_certificate_nbr));
   return deeds != nullptr && deeds->Count() == 1 && GraveCount(*deeds->GetItem(0)) > 1;
 }
 

@@ -17,6 +17,7 @@
 namespace cem {
 
 class TCEMded;
+class TStorage;
 
 enum class TSplitRenameOption { cdSplit, cdRename, cdNotSet };
 
@@ -33,9 +34,12 @@ class TQVSPlitRenameExecute {
                        const std::string& cem_plot_code, const std::string& old_deed_nbr) = 0;
   TCEMded* Deed() const { return FDeed; }
   void SetDeed(TCEMded* deed) { FDeed = deed; }
+  // The store a new deed goes to (borrowed); nullptr: the default store.
+  void SetStore(TStorage* store) { FStore = store; }
 
  protected:
   TCEMded* FDeed = nullptr;
+  TStorage* FStore = nullptr;
 };
 
 // Adds a new deed with a temporary number and the new certificate number.
@@ -63,6 +67,9 @@ class TQVSplitRenameDeed {
   void SetOption(TSplitRenameOption option);
   TCEMded* Deed() const { return FDeed; }
   void SetDeed(TCEMded* deed);
+  // The store of the grave the split or rename is for (borrowed; it must
+  // outlive this object's use); nullptr: the default store.
+  void SetStore(TStorage* store);
   const std::string& CemPlotCode() const { return FCemPlotCode; }
   void SetCemPlotCode(std::string value) { FCemPlotCode = std::move(value); }
   const std::string& OldDeedNbr() const { return FOldDeedNbr; }
@@ -81,14 +88,19 @@ class TQVSplitRenameDeed {
   // True when exactly one deed of the cemetery has the (packed) certificate
   // number and it has more than one owner link or more than one grave.
   static bool CanSplit(const std::string& cem_code, const std::string& orig_certificate_nbr);
+  static bool CanSplit(TStorage& store, const std::string& cem_code,
+                       const std::string& orig_certificate_nbr);
   // True when exactly one deed of the cemetery has the certificate number
   // and it has more than one grave.
   static bool HasMoreThanOneGrave(const std::string& cem_code,
+                                  const std::string& orig_certificate_nbr);
+  static bool HasMoreThanOneGrave(TStorage& store, const std::string& cem_code,
                                   const std::string& orig_certificate_nbr);
 
  private:
   TSplitRenameOption FOption = TSplitRenameOption::cdNotSet;
   TCEMded* FDeed = nullptr;
+  TStorage* FStore = nullptr;
   std::unique_ptr<TQVSPlitRenameExecute> FQVSplitRenameExecute;
   std::string FCemPlotCode;
   std::string FOldDeedNbr;

@@ -60,6 +60,11 @@ UserFieldValueRow* UserFieldValueRows::AddRow(const std::string& value) {
 UserFieldDefsRules::UserFieldDefsRules(UserFieldDefinition* definition)
     : zin::TZINCustomBindableBusinessRules(definition) {}
 
+UserFieldDefsRules::UserFieldDefsRules(UserFieldDefinition* definition, TStorage& store)
+    : zin::TZINCustomBindableBusinessRules(definition), store_(&store) {}
+
+TStorage& UserFieldDefsRules::Store() const { return store_ != nullptr ? *store_ : DefaultStore(); }
+
 UserFieldDefinition& UserFieldDefsRules::Definition() const {
   return *static_cast<UserFieldDefinition*>(Data());
 }
@@ -68,7 +73,7 @@ bool UserFieldDefsRules::Load(const std::string& tbl_name, const std::string& fl
   UserFieldDefinition& def = Definition();
   def.tbl_name_ = tbl_name;
   def.fld_name_ = fld_name;
-  const TCustomSysfield* field = TCustomSysfield_ByPK(RulesStore(), tbl_name, fld_name);
+  const TCustomSysfield* field = TCustomSysfield_ByPK(Store(), tbl_name, fld_name);
   if (field == nullptr) return false;
   def.entry_rule_ = field->GetFieldentryrule();
   def.field_alias_ = field->GetFieldalias();
@@ -85,7 +90,7 @@ void UserFieldDefsRules::LoadValuesForField(const std::string& tbl_name,
   grid.Clear();
   if (rtl::Trim(tbl_name).empty()) return;
   TSysfval* rows = TSysfval_ByCreateFirstPage(
-      RulesStore(), kAllRows,
+      Store(), kAllRows,
       "TABLENAME = " + zin::SqlQuote(tbl_name) + " and FIELDNAME = " + zin::SqlQuote(fld_name),
       "FIELDVALUE");
   if (rows == nullptr) return;
@@ -146,7 +151,7 @@ void UserFieldDefsRules::SaveData(const std::string& tbl_name, const std::string
   } status(on_status_show_);
   if (rtl::Trim(tbl_name).empty()) return;
 
-  TStorage& store = RulesStore();
+  TStorage& store = Store();
   const UserFieldValueRows& grid = *Definition().GetValues();
   {
     TCemCascadeUDFValues cascade(store);
@@ -192,7 +197,7 @@ void UserFieldDefsRules::SaveData(TUDFOptions& options) {
 }
 
 void UserFieldDefsRules::Save(TUDFOptions& options) {
-  TStorage& store = RulesStore();
+  TStorage& store = Store();
   TCustomSysfield* field = TCustomSysfield_ByPK(store, options.FTblName, options.FFldName);
   if (field == nullptr) return;
   rtl::TStringList errors;

@@ -28,6 +28,7 @@
 
 namespace cem {
 
+class TStorage;
 class TUDFOptions;
 
 // One row of the values grid.
@@ -98,8 +99,10 @@ class UserFieldDefsRules : public zin::TZINCustomBindableBusinessRules {
   static constexpr const char* kLookupOnlyNeedsValue =
       "You must enter at least one drop down value when the entry rule is Lookup Only";
 
-  // Borrows `definition`.
+  // Borrows `definition`; works on the default store.
   explicit UserFieldDefsRules(UserFieldDefinition* definition);
+  // Borrows `definition` and `store`, which must outlive this object.
+  UserFieldDefsRules(UserFieldDefinition* definition, TStorage& store);
 
   UserFieldDefinition& Definition() const;
 
@@ -152,6 +155,9 @@ class UserFieldDefsRules : public zin::TZINCustomBindableBusinessRules {
   }
 
  private:
+  TStorage& Store() const;
+
+  TStorage* store_ = nullptr;
   bool edit_mode_ = false;
   std::function<void(bool)> on_status_show_;
   std::function<void(const std::string&, const std::string&)> on_status_message_;

@@ -39,7 +39,7 @@ TUserFieldBinding TQVUserFields::BindingOf(const TCustomSysfield& field,
 
 void TQVUserFields::Execute(const std::string& tbl_name) {
   FTblName = tbl_name;
-  TSysfield* fields = TSysfield_ByTablenameFK(RulesStore(), tbl_name);
+  TSysfield* fields = TSysfield_ByTablenameFK(Store(), tbl_name);
   if (fields == nullptr) return;
   // Copy the rows' bindings first: an event handler may read the catalogue
   // again, which may free this result list.
@@ -61,12 +61,19 @@ void TQVUserFields::Execute(const std::string& tbl_name) {
 
 std::string TQVUserFields::AssignLabelCaption(const std::string& tbl_name,
                                               const std::string& fld_name) const {
-  const TCustomSysfield* field = TCustomSysfield_ByPK(RulesStore(), tbl_name, fld_name);
+  const TCustomSysfield* field = TCustomSysfield_ByPK(Store(), tbl_name, fld_name);
   return field == nullptr ? std::string() : field->GetFieldalias();
 }
 
+TStorage& TQVUserFields::Store() const { return FStore != nullptr ? *FStore : DefaultStore(); }
+
 std::string UserFieldCaption(const std::string& tbl_name, const std::string& fld_name) {
   return TQVUserFields().AssignLabelCaption(tbl_name, fld_name);
+}
+
+std::string UserFieldCaption(TStorage& store, const std::string& tbl_name,
+                             const std::string& fld_name) {
+  return TQVUserFields(store).AssignLabelCaption(tbl_name, fld_name);
 }
 
 std::vector<rtl::PropInfo> UserFieldLabelProps(const char* tbl_name) {
@@ -76,9 +83,11 @@ std::vector<rtl::PropInfo> UserFieldLabelProps(const char* tbl_name) {
       const std::string field = rtl::UpperCase(kind) + std::to_string(n);
       props.emplace_back(
           kind + std::to_string(n) + "Label", rtl::prop_detail::DefaultType<std::string>({}),
-          [tbl_name, field](const rtl::TObject&) {
+          [tbl_name, field](const rtl::TObject& object) {
+            // A row's caption comes from its own store's catalogue.
+            const auto* row = dynamic_cast<const TableModel*>(&object);
             return rtl::prop_detail::ValueTraits<std::string>::Wrap(
-                UserFieldCaption(tbl_name, field));
+                UserFieldCaption(row != nullptr ? StoreOf(*row) : DefaultStore(), tbl_name, field));
           },
           nullptr);
     }
@@ -89,7 +98,7 @@ std::vector<rtl::PropInfo> UserFieldLabelProps(const char* tbl_name) {
 void TQVUserFields::GetLabelCaptions(const std::string& tbl_name,
                                      rtl::TStringList& captions) const {
   captions.Clear();
-  TSysfield* fields = TSysfield_ByTablenameFK(RulesStore(), tbl_name);
+  TSysfield* fields = TSysfield_ByTablenameFK(Store(), tbl_name);
   if (fields == nullptr) return;
   for (int i = 0; i < fields->Count(); ++i) {
     const TCustomSysfield& field = *fields->GetItem(i);
@@ -100,7 +109,7 @@ void TQVUserFields::GetLabelCaptions(const std::string& tbl_name,
 std::vector<std::string> TQVUserFields::UserFieldValues(const std::string& tbl_name,
                                                         const std::string& fld_name) const {
   std::vector<std::string> values;
-  TSysfval* rows = TSysfval_ByTablenameFieldnameFK(RulesStore(), tbl_name, fld_name);
+  TSysfval* rows = TSysfval_ByTablenameFieldnameFK(Store(), tbl_name, fld_name);
   if (rows == nullptr) return values;
   values.reserve(rows->Count());
   for (int i = 0; i < rows->Count(); ++i) values.push_back(rows->GetItem(i)->GetFieldvalue());
@@ -109,7 +118,7 @@ std::vector<std::string> TQVUserFields::UserFieldValues(const std::string& tbl_n
 
 std::optional<TUserFieldBinding> TQVUserFields::UserFieldType(const std::string& tbl_name,
                                                               const std::string& fld_name) const {
-  const TCustomSysfield* field = TCustomSysfield_ByPK(RulesStore(), tbl_name, fld_name);
+  const TCustomSysfield* field = TCustomSysfield_ByPK(Store(), tbl_name, fld_name);
   if (field == nullptr) return std::nullopt;
   std::vector<std::string> values;
   if (IsLookupRule(field->GetFieldentryrule())) values = UserFieldValues(tbl_name, fld_name);

@@ -15,7 +15,8 @@
 // finds the controls by the names `ControlNames` gives. `TUDFOptions` carries
 // the field dialog's parameters and results.
 //
-// Rows read belong to the global store (`CemStorage`). One thread, the store's.
+// Rows read belong to the store given (the default store without one). One
+// thread, the store's.
 #pragma once
 
 #include <array>
@@ -32,6 +33,7 @@
 namespace cem {
 
 class TCustomSysfield;
+class TStorage;
 
 // The entry rule keys of SYSFIELD.Fieldentryrule and the texts the dialog shows.
 inline constexpr std::string_view kUDFRuleEdit = "E";
@@ -95,7 +97,10 @@ struct TUserFieldControlNames {
 class TQVUserFields {
  public:
   // Drop-down values loaded, empty extra text, no events.
+  // Reads the catalogue of the default store.
   TQVUserFields() = default;
+  // Reads the catalogue of `store` (borrowed; it must outlive this object).
+  explicit TQVUserFields(TStorage& store) : FStore(&store) {}
   TQVUserFields(const TQVUserFields&) = delete;
   TQVUserFields& operator=(const TQVUserFields&) = delete;
 
@@ -160,6 +165,9 @@ class TQVUserFields {
   static TUserFieldBinding BindingOf(const TCustomSysfield& field, std::vector<std::string> values);
 
  private:
+  TStorage& Store() const;
+
+  TStorage* FStore = nullptr;
   TUserFieldEvent FUserFieldEvent;
   TUserFieldEvent FIncUserFieldEvent;
   bool FLoadDropDownValues = true;
@@ -171,6 +179,9 @@ class TQVUserFields {
 // The caption of a user-defined field (TQVUserFields::AssignLabelCaption),
 // for the business objects' label properties.
 std::string UserFieldCaption(const std::string& tbl_name, const std::string& fld_name);
+// The caption as read from `store`'s catalogue.
+std::string UserFieldCaption(TStorage& store, const std::string& tbl_name,
+                             const std::string& fld_name);
 // The read-only caption properties Uda1Label .. Uda4Label, Udn1Label ..
 // Udn4Label, Udd1Label .. Udd4Label of a business object of table
 // `tbl_name` (static text), each the caption of field "UDA1" .. "UDD4".

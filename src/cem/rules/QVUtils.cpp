@@ -59,8 +59,10 @@ std::vector<StatusEntry>& NeedStatusCache() {
 
 }  // namespace
 
-bool HasCemeterySetup() {
-  TCemcf* all = TCemcf_All(RulesStore());
+bool HasCemeterySetup() { return HasCemeterySetup(DefaultStore()); }
+
+bool HasCemeterySetup(TStorage& store) {
+  TCemcf* all = TCemcf_All(store);
   return all != nullptr && all->Count() > 0;
 }
 
@@ -116,10 +118,9 @@ bool CounterBusy(const ibx::EIBInterBaseError& error) {
 // handed out and committed. Two users therefore never draw one number, also
 // when they draw at once; a number whose save later fails is lost (a gap),
 // never handed out twice. Nullopt when the row does not exist.
-std::optional<std::int32_t> DrawIntermentNumber(const std::string& cem_code,
+std::optional<std::int32_t> DrawIntermentNumber(TStorage& store, const std::string& cem_code,
                                                 const std::string& table, const std::string& where,
                                                 int search_limit) {
-  TStorage& store = RulesStore();
   for (int attempt = 1;; ++attempt) {
     std::unique_ptr<ibx::TIBTransaction> transaction = store.GetNewTransaction();
     // No wait: a draw of this thread's own store must never wait for itself.
@@ -142,7 +143,7 @@ std::optional<std::int32_t> DrawIntermentNumber(const std::string& cem_code,
       // out a number that is in use.
       std::int32_t number = first;
       int steps = 0;
-      while (!IsIntermentNumberFree(cem_code, 0, 0, number, true)) {
+      while (!IsIntermentNumberFree(store, cem_code, 0, 0, number, true)) {
         if (++steps >= search_limit) {
           throw rtl::Exception("No free interment number was found among the " +
                                rtl::IntToStr(search_limit) + " numbers from " +
@@ -172,24 +173,39 @@ std::optional<std::int32_t> DrawIntermentNumber(const std::string& cem_code,
 }  // namespace
 
 std::string NextIntermentNumber(const std::string& cem_code, int search_limit) {
+  return NextIntermentNumber(DefaultStore(), cem_code, search_limit);
+}
+
+std::string NextIntermentNumber(TStorage& store, const std::string& cem_code, int search_limit) {
   TCEMOption& option = RulesOption();
   std::optional<std::int32_t> number;
   if (option.GetUniqueGlobally()) {
-    number = DrawIntermentNumber(cem_code, "QV_OPTIONS", "", search_limit);
+    number = DrawIntermentNumber(store, cem_code, "QV_OPTIONS", "", search_limit);
   } else if (option.GetUniqueToCemetery()) {
-    number = DrawIntermentNumber(cem_code, "CEMCF", " where CODE = " + zin::SqlQuote(cem_code),
-                                 search_limit);
+    number = DrawIntermentNumber(store, cem_code, "CEMCF",
+                                 " where CODE = " + zin::SqlQuote(cem_code), search_limit);
   }
   return number.value_or(0) > 0 ? FormatIntermentNumber(*number) : std::string();
 }
 
 bool IsIntermentNumberFree(const std::string& cem_code, std::int32_t occ_id_nbr,
                            std::int32_t occ_level, std::int32_t number, bool is_new) {
+  return IsIntermentNumberFree(DefaultStore(), cem_code, occ_id_nbr, occ_level, number, is_new);
+}
+
+bool IsIntermentNumberFree(TStorage& store, const std::string& cem_code, std::int32_t occ_id_nbr,
+                           std::int32_t occ_level, std::int32_t number, bool is_new) {
   const std::string interment = rtl::UpperCase(PackIntermentNumber(FormatIntermentNumber(number)));
-  return IsIntermentNumberUnique(cem_code, occ_id_nbr, occ_level, interment, is_new);
+  return IsIntermentNumberUnique(store, cem_code, occ_id_nbr, occ_level, interment, is_new);
 }
 
 bool IsIntermentNumberUnique(const std::string& cem_code, std::int32_t occ_id_nbr,
+                             std::int32_t occ_level, const std::string& interment, bool is_new) {
+  return IsIntermentNumberUnique(DefaultStore(), cem_code, occ_id_nbr, occ_level, interment,
+                                 is_new);
+}
+
+bool IsIntermentNumberUnique(TStorage& store, const std::string& cem_code, std::int32_t occ_id_nbr,
                              std::int32_t occ_level, const std::string& interment, bool is_new) {
   const TCEMOption& option = RulesOption();
   const bool globally = option.GetUniqueGlobally();
@@ -211,7 +227,6 @@ bool IsIntermentNumberUnique(const std::string& cem_code, std::int32_t occ_id_nb
                " and OccLevel = " + zin::SqlInt(occ_level) + ") ";
     }
   }
-  TStorage& store = RulesStore();
   bool unique = true;
   if (!rtl::Trim(where).empty()) {
     TCemocc* rows = TCemocc_ByCreateFirstPage(store, kAllRows, where, "");
@@ -237,8 +252,13 @@ bool IsIntermentNumberUnique(const std::string& cem_code, std::int32_t occ_id_nb
 
 std::string DeedNbrForCertificateNbr(const std::string& cem_code,
                                      const std::string& certificate_nbr) {
-  TCemdeed* deeds = TCemdeed_FilterByCodeCertificateNbr(RulesStore(), cem_code,
-                                                        PackCertificateNbr(certificate_nbr));
+  return DeedNbrForCertificateNbr(DefaultStore(), cem_code, certificate_nbr);
+}
+
+std::string DeedNbrForCertificateNbr(TStorage& store, const std::string& cem_code,
+                                     const std::string& certificate_nbr) {
+  TCemdeed* deeds =
+      TCemdeed_FilterByCodeCertificateNbr(store, cem_code, PackCertificateNbr(certificate_nbr));
   if (deeds == nullptr || deeds->Count() == 0) return {};
   // The stored number: unpacked for display, then zero-filled again.
   return PackDeedNbr(UnpackDeedNbr(deeds->GetItem(0)->GetDeednbr()));
@@ -246,7 +266,12 @@ std::string DeedNbrForCertificateNbr(const std::string& cem_code,
 
 bool CheckPlotImageCode(const std::string& l1, const std::string& l2, const std::string& l3,
                         const std::string& l4, const std::string& l5, std::int32_t& img_code) {
-  TStorage& store = RulesStore();
+  return CheckPlotImageCode(DefaultStore(), l1, l2, l3, l4, l5, img_code);
+}
+
+bool CheckPlotImageCode(TStorage& store, const std::string& l1, const std::string& l2,
+                        const std::string& l3, const std::string& l4, const std::string& l5,
+                        std::int32_t& img_code) {
   auto transaction = store.GetNewTransaction();
   bool replaced = false;
   try {
@@ -279,9 +304,13 @@ bool CheckPlotImageCode(const std::string& l1, const std::string& l2, const std:
 }
 
 void GetCemeteryNameLists(rtl::TStringList* names, rtl::TStringList* level1_names) {
+  GetCemeteryNameLists(DefaultStore(), names, level1_names);
+}
+
+void GetCemeteryNameLists(TStorage& store, rtl::TStringList* names,
+                          rtl::TStringList* level1_names) {
   if (names != nullptr) names->Clear();
   if (level1_names != nullptr) level1_names->Clear();
-  TStorage& store = RulesStore();
   if (!store.GetActive()) return;
   TCemcfWithGisMap* rows = TCemcfWithGisMap_ByCreateFirstPage(store, kAllRows, "", "Name");
   if (rows == nullptr) return;
@@ -293,7 +322,7 @@ void GetCemeteryNameLists(rtl::TStringList* names, rtl::TStringList* level1_name
 
 void LoadStatusCache() {
   auto cache = std::make_unique<std::vector<StatusEntry>>();
-  TStorage& store = RulesStore();
+  TStorage& store = DefaultStore();
   if (store.GetActive()) {
     if (TCemstat* rows =
             TCemstat_ByCreateFirstPage(store, kAllRows, "StatusCode > 0", "StatusName")) {

@@ -16,7 +16,7 @@ void TQvComboOstrelStatusCodes::FillLists(rtl::TStringList* items, rtl::TStringL
   if (items != nullptr) items->Clear();
   if (key_values != nullptr) key_values->Clear();
   TQvOstrelStatusCodes* rows =
-      TQvOstrelStatusCodes_ByCreateFirstPage(RulesStore(), kAllRows, "", "status_code");
+      TQvOstrelStatusCodes_ByCreateFirstPage(DefaultStore(), kAllRows, "", "status_code");
   if (rows == nullptr) return;
   for (int i = 0; i < rows->Count(); ++i) {
     if (items != nullptr) items->Add(rows->GetItem(i)->GetStatusCode());
@@ -27,7 +27,11 @@ void TQvComboOstrelStatusCodes::FillLists(rtl::TStringList* items, rtl::TStringL
 }
 
 std::int32_t TQvComboOstrelStatusCodes::FindOstrelIdByStatusCode(const std::string& value) {
-  TStorage& store = RulesStore();
+  return FindOstrelIdByStatusCode(DefaultStore(), value);
+}
+
+std::int32_t TQvComboOstrelStatusCodes::FindOstrelIdByStatusCode(TStorage& store,
+                                                                 const std::string& value) {
   if (TQvOstrelStatusCodes* cache = QvOstrelStatusCodesCache(store)) {
     for (int i = 0; i < cache->Count(); ++i) {
       if (cache->GetItem(i)->GetStatusCode() == value) {
@@ -42,7 +46,11 @@ std::int32_t TQvComboOstrelStatusCodes::FindOstrelIdByStatusCode(const std::stri
 }
 
 std::string TQvComboOstrelStatusCodes::FindOstrelStatusCodeById(std::int32_t value) {
-  TStorage& store = RulesStore();
+  return FindOstrelStatusCodeById(DefaultStore(), value);
+}
+
+std::string TQvComboOstrelStatusCodes::FindOstrelStatusCodeById(TStorage& store,
+                                                                std::int32_t value) {
   if (TQvOstrelStatusCodes* cache = QvOstrelStatusCodesCache(store)) {
     if (TCustomQvOstrelStatusCode* row = cache->FindItemPK(value)) return row->GetStatusCode();
   }

@@ -38,7 +38,7 @@ using namespace cem;
 
 bool OpenStore(const std::string& database) {
   TStorage& store = *CemStorage();
-  SetDesktopEntryClasses();
+  SetDesktopEntryClasses(store);
   store.Database().SetDatabaseName(database);
   store.Database().Params().Add("user_name=SYSDBA");
   store.Open();
