@@ -18,6 +18,7 @@
 #include <string>
 
 #include "cem/ddl/QvContactsModels.h"
+#include "cem/rules/CEMContactColumns.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "rtl/ClassInfo.h"
 
@@ -39,7 +40,7 @@ class TQvNotes;
 class TQvPlotReservedContacts;
 class TQvRoles;
 
-class TCEMContact : public TCustomQvContact {
+class TCEMContact : public CEMContactColumns {
   RTL_DECLARE_CLASS(TCEMContact)
 
   TCEMContact() = default;
@@ -52,10 +53,10 @@ class TCEMContact : public TCustomQvContact {
   // The contact with exactly these name and address parts (trimmed, any
   // case). nullptr when first and last name are both blank.
   static TCEMContact* FindByNameAndAddress(const std::string& first_name,
-                                           const std::string& last_name,
-                                           const std::string& suffix, const std::string& addr1,
-                                           const std::string& addr2, const std::string& city,
-                                           const std::string& state, const std::string& zip);
+                                           const std::string& last_name, const std::string& suffix,
+                                           const std::string& addr1, const std::string& addr2,
+                                           const std::string& city, const std::string& state,
+                                           const std::string& zip);
 
   bool Validate(rtl::TStringList* results) override;
 
@@ -91,8 +92,6 @@ class TCEMContact : public TCustomQvContact {
   std::string GetCityST() const;
   std::string GetInformantDescr() const;
   std::string GetInformantForDescr() const;
-  std::string GetZipCodeStr() const;
-  void SetZipCodeStr(const std::string& value) { SetZipcode(value); }
   std::string GetCityStZipUpper() const;
   std::string GetCertificateNbrsUpper() const;
   std::string GetMailingLine2() const { return GetAddress1(); }
@@ -102,16 +101,6 @@ class TCEMContact : public TCustomQvContact {
   // joined by ",".
   std::string GetDeedNbrs() const;
 
-  // Flags over 'Y'/'N' columns.
-  bool GetIsAResident() const { return GetIsResident() == "Y"; }
-  void SetIsAResident(bool value);
-  bool GetIsDeceased() const { return GetDeceased() == "Y"; }
-  void SetIsDeceased(bool value);
-  bool GetIsBirthDateEst() const { return GetBirthDateEst() == "Y"; }
-  void SetIsBirthDateEst(bool value);
-  // N from 1 to 4.
-  bool GetUddEstBool(int n) const;
-  void SetUddEstBool(int n, bool value);
   bool GetIsAnInformant() const;
 
   // The first reserved grave.

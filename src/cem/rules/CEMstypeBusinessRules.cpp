@@ -1,8 +1,8 @@
 #include "cem/rules/CEMstypeBusinessRules.h"
 
 #include "cem/ddl/CEMDao.h"
-#include "cem/ddl/CemplotModels.h"
 #include "cem/ddl/CemimgspModels.h"
+#include "cem/ddl/CemplotModels.h"
 #include "cem/ddl/CemstypeModels.h"
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/CEMRuleSupport.h"
@@ -18,15 +18,7 @@ namespace cem {
 
 namespace {
 
-std::vector<rtl::PropInfo> StypProps() {
-  RulePropTable table;
-  table
-      .Columns(TDefaultCemstype::StaticClassInfo(),
-               {"Sitetypecode", "Sitetypename", "Sitetypedesc"})
-      .Add(rtl::Prop("SitetypedescStr", &TCEMstyp::GetSitetypedescStr,
-                     &TCEMstyp::SetSitetypedescStr));
-  return table.Take();
-}
+std::vector<rtl::PropInfo> StypProps() { return TCEMstyp::RuleProps({}); }
 
 TCEMSetup& NeedSetup(const std::string& cem_code) {
   TCEMSetup* setup = TCEMSetup::FindByPK(cem_code);
@@ -60,11 +52,6 @@ TCEMstyp* TCEMstyp::FindByName(const std::string& name) {
   TCemstype* rows = store.TCemstype_ByCreateFirstPage(
       kAllRows, "SiteTypeName_Upper = " + zin::SqlQuote(rtl::UpperCase(name)), "");
   return rows != nullptr && rows->Count() > 0 ? RuleRow<TCEMstyp>(rows->GetItem(0)) : nullptr;
-}
-
-std::string TCEMstyp::GetSitetypedescStr() const { return zin::NAToEmpty(GetSitetypedesc()); }
-void TCEMstyp::SetSitetypedescStr(const std::string& value) {
-  SetSitetypedesc(zin::EmptyToNA(value));
 }
 
 std::string TZinImageRelativeFilePathGenerator::Execute() {
