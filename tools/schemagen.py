@@ -83,6 +83,11 @@ shell line, so "quoted text" is one token):
                                        a named filter (template with %1, %2 ...;
                                        types text integer bigint smallint
                                        currency double date timestamp)
+  rules      CLASS                     starts the published properties of the
+                                       rule class CLASS over this table; the
+                                       lines up to the next rules or columns
+                                       line are its entries (tools/rulegen.py
+                                       reads them; this tool keeps them as given)
   columns                              starts the column lines, one per column:
 
   COLUMN  Property  type  default  Validator  [flag ...]
@@ -408,6 +413,8 @@ class Table:
     fks: list[list[str]] = field(default_factory=list)
     filters: list[Filter] = field(default_factory=list)
     columns: list[Column] = field(default_factory=list)
+    # rules sections: (where, class name, [(where, tokens) of each entry line])
+    rules: list[tuple[str, str, list[tuple[str, list[str]]]]] = field(default_factory=list)
 
     def column(self, name: str) -> Column | None:
         for c in self.columns:
@@ -709,6 +716,12 @@ def parse_table(schema: Schema, path: Path, display: str) -> Table:
                 table.columns.append(base_column(schema, table, where, tokens[0]))
             else:
                 table.columns.append(parse_column(schema, table, where, tokens))
+            continue
+        if word == "rules" and len(args) == 1 and PROPERTY.match(args[0]):
+            table.rules.append((where, args[0], []))
+            continue
+        if table.rules and word != "columns":
+            table.rules[-1][2].append((where, tokens))
             continue
         if word in seen and word not in ("fk", "filter", "webcolumn", "webtruncate"):
             fail(where, f"'{word}' is given twice")

@@ -43,133 +43,36 @@ namespace cem {
 namespace {
 
 using Contact = TCEMContact;
-using Row = TCustomQvContact;
-
-using FlagGetter = TVx4LogicalDomain (Row::*)() const;
-using FlagSetter = void (Row::*)(const TVx4LogicalDomain&);
-struct UddFlag {
-  FlagGetter get;
-  FlagSetter set;
-};
-constexpr UddFlag kUddFlags[4] = {{&Row::GetUdd1est, &Row::SetUdd1est},
-                                  {&Row::GetUdd2est, &Row::SetUdd2est},
-                                  {&Row::GetUdd3est, &Row::SetUdd3est},
-                                  {&Row::GetUdd4est, &Row::SetUdd4est}};
-
-const UddFlag& UddFlagOf(int n) {
-  ZIN_ASSERT(n >= 1 && n <= 4, "A contact's user-defined date is numbered 1 to 4");
-  return kUddFlags[n - 1];
-}
-
-// A text property that reads and writes its column unchanged.
-rtl::PropInfo StrProp(std::string_view name, std::string (Row::*getter)() const,
-                      void (Row::*setter)(const std::string&)) {
-  return rtl::Prop(name, getter, setter);
-}
 
 std::vector<rtl::PropInfo> ContactProps() {
-  const rtl::ClassInfo& columns = TDefaultQvContact::StaticClassInfo();
-  RulePropTable t;
-  t.Columns(columns, {"ContactId",
-                      "LastName",
-                      "FirstName",
-                      "IsResident",
-                      "Deceased",
-                      "BirthDate",
-                      "BirthDateEst",
-                      "Uda1",
-                      "Uda2",
-                      "Uda3",
-                      "Uda4",
-                      "Udn1",
-                      "Udn2",
-                      "Udn3",
-                      "Udn4",
-                      "Udd1",
-                      "Udd2",
-                      "Udd3",
-                      "Udd4",
-                      "Udd1Est",
-                      "Udd2Est",
-                      "Udd3Est",
-                      "Udd4Est",
-                      "Address1",
-                      "Suffix",
-                      "Address2",
-                      "City",
-                      "State",
-                      "Zipcode",
-                      "Phone",
-                      "Extension",
-                      "Fax",
-                      "MobilePhone",
-                      "Email",
-                      "Ssn",
-                      "FormerName",
-                      "FormerNameUpper",
-                      "Title",
-                      "TitleUpper",
-                      "RolesDescr",
-                      "MothersMaidenName",
-                      "Mothersmother",
-                      "MothersFather",
-                      "FathersName",
-                      "FathersMother",
-                      "FathersFather",
-                      "Spouse",
-                      "Children",
-                      "Siblings",
-                      "Relatives",
-                      "GenealogyNotes"})
-      .Add(rtl::ReadOnlyProp("PhoneWithExt", &Contact::GetPhoneWithExt))
-      .Add(rtl::ReadOnlyProp("MailingName", &Contact::GetMailingName))
-      .Add(rtl::ReadOnlyProp("SortName", &Contact::GetSortName))
-      .Add(rtl::Prop("IsAResident", &Contact::GetIsAResident, &Contact::SetIsAResident))
-      .Add(rtl::Prop("IsDeceased", &Contact::GetIsDeceased, &Contact::SetIsDeceased))
-      .Add(rtl::Prop("IsBirthDateEst", &Contact::GetIsBirthDateEst, &Contact::SetIsBirthDateEst))
-      .Add(rtl::ObjectProp("ContactDeeds", &Contact::GetContactDeeds))
-      .Add(rtl::ReadOnlyProp("DeedNbrs", &Contact::GetDeedNbrs))
-      .Add(rtl::ReadOnlyProp("IsAnInformant", &Contact::GetIsAnInformant))
-      .Add(rtl::ReadOnlyProp("FirstMiddle", &Contact::GetFirstMiddle))
-      .Add(rtl::ReadOnlyProp("CitySTZip", &Contact::GetCitySTZip))
-      .Add(rtl::ReadOnlyProp("CityST", &Contact::GetCityST))
-      .Add(rtl::ReadOnlyProp("InformantDescr", &Contact::GetInformantDescr))
-      .Add(rtl::ReadOnlyProp("InformantForDescr", &Contact::GetInformantForDescr))
-      .Add(rtl::ReadOnlyProp("ReservedGrave", &Contact::GetReservedGrave))
-      .Add(rtl::ReadOnlyProp("ReservedGraveUnP", &Contact::GetReservedGraveUnP))
-      .Add(rtl::ObjectProp("ReservedGraveObj", &Contact::GetReservedGraveObj))
-      .Add(StrProp("Address1Str", &Row::GetAddress1, &Row::SetAddress1))
-      .Add(StrProp("Address2Str", &Row::GetAddress2, &Row::SetAddress2))
-      .Add(StrProp("CityStr", &Row::GetCity, &Row::SetCity))
-      .Add(StrProp("StateStr", &Row::GetState, &Row::SetState))
-      .Add(rtl::Prop("ZipCodeStr", &Contact::GetZipCodeStr, &Contact::SetZipCodeStr))
-      .Add(StrProp("PhoneStr", &Row::GetPhone, &Row::SetPhone))
-      .Add(StrProp("ExtensionStr", &Row::GetExtension, &Row::SetExtension))
-      .Add(StrProp("FaxStr", &Row::GetFax, &Row::SetFax))
-      .Add(StrProp("EmailStr", &Row::GetEmail, &Row::SetEmail))
-      .Add(StrProp("SsnStr", &Row::GetSsn, &Row::SetSsn))
-      .Add(StrProp("MobilePhoneStr", &Row::GetMobilePhone, &Row::SetMobilePhone))
-      .Add(StrProp("SuffixStr", &Row::GetSuffix, &Row::SetSuffix))
-      .Add(NumberedProp("Udd1EstBool", 1, &Contact::GetUddEstBool, &Contact::SetUddEstBool))
-      .Add(NumberedProp("Udd2EstBool", 2, &Contact::GetUddEstBool, &Contact::SetUddEstBool))
-      .Add(NumberedProp("Udd3EstBool", 3, &Contact::GetUddEstBool, &Contact::SetUddEstBool))
-      .Add(NumberedProp("Udd4EstBool", 4, &Contact::GetUddEstBool, &Contact::SetUddEstBool))
-      .Add(StrProp("FirstNameStr", &Row::GetFirstName, &Row::SetFirstName))
-      .Add(rtl::ObjectProp("Informants", &Contact::GetInformants))
-      .Add(rtl::ObjectProp("InformantsFor", &Contact::GetInformantsFor))
-      .Add(rtl::ObjectProp("CareTakerSites", &Contact::GetCareTakerSites))
-      .Add(rtl::ObjectProp("RolesNotAssigned", &Contact::GetRolesNotAssigned))
-      .Add(rtl::ObjectProp("RolesAssigned", &Contact::GetRolesAssigned))
-      .Add(rtl::ObjectProp("QvContactServiceItem", &Contact::GetQvContactServiceItem))
-      .Add(rtl::ObjectProp("ContactNotes", &Contact::GetContactNotes))
-      .Columns(columns, {"Address1Upper", "Address2Upper"})
-      .Add(rtl::ReadOnlyProp("CityStZipUpper", &Contact::GetCityStZipUpper))
-      .Add(rtl::ReadOnlyProp("CertificateNbrsUpper", &Contact::GetCertificateNbrsUpper))
-      .Columns(columns, {"EmailUpper"})
-      .Add(rtl::ReadOnlyProp("MailingLine2", &Contact::GetMailingLine2))
-      .Add(rtl::ReadOnlyProp("MailingLine3", &Contact::GetMailingLine3))
-      .Add(rtl::ReadOnlyProp("MailingLine4", &Contact::GetMailingLine4));
-  return t.Take();
+  return Contact::RuleProps({
+      rtl::ReadOnlyProp("PhoneWithExt", &Contact::GetPhoneWithExt),
+      rtl::ReadOnlyProp("MailingName", &Contact::GetMailingName),
+      rtl::ReadOnlyProp("SortName", &Contact::GetSortName),
+      rtl::ObjectProp("ContactDeeds", &Contact::GetContactDeeds),
+      rtl::ReadOnlyProp("DeedNbrs", &Contact::GetDeedNbrs),
+      rtl::ReadOnlyProp("IsAnInformant", &Contact::GetIsAnInformant),
+      rtl::ReadOnlyProp("FirstMiddle", &Contact::GetFirstMiddle),
+      rtl::ReadOnlyProp("CitySTZip", &Contact::GetCitySTZip),
+      rtl::ReadOnlyProp("CityST", &Contact::GetCityST),
+      rtl::ReadOnlyProp("InformantDescr", &Contact::GetInformantDescr),
+      rtl::ReadOnlyProp("InformantForDescr", &Contact::GetInformantForDescr),
+      rtl::ReadOnlyProp("ReservedGrave", &Contact::GetReservedGrave),
+      rtl::ReadOnlyProp("ReservedGraveUnP", &Contact::GetReservedGraveUnP),
+      rtl::ObjectProp("ReservedGraveObj", &Contact::GetReservedGraveObj),
+      rtl::ObjectProp("Informants", &Contact::GetInformants),
+      rtl::ObjectProp("InformantsFor", &Contact::GetInformantsFor),
+      rtl::ObjectProp("CareTakerSites", &Contact::GetCareTakerSites),
+      rtl::ObjectProp("RolesNotAssigned", &Contact::GetRolesNotAssigned),
+      rtl::ObjectProp("RolesAssigned", &Contact::GetRolesAssigned),
+      rtl::ObjectProp("QvContactServiceItem", &Contact::GetQvContactServiceItem),
+      rtl::ObjectProp("ContactNotes", &Contact::GetContactNotes),
+      rtl::ReadOnlyProp("CityStZipUpper", &Contact::GetCityStZipUpper),
+      rtl::ReadOnlyProp("CertificateNbrsUpper", &Contact::GetCertificateNbrsUpper),
+      rtl::ReadOnlyProp("MailingLine2", &Contact::GetMailingLine2),
+      rtl::ReadOnlyProp("MailingLine3", &Contact::GetMailingLine3),
+      rtl::ReadOnlyProp("MailingLine4", &Contact::GetMailingLine4),
+  });
 }
 
 std::string UpperTrim(const std::string& text) { return rtl::UpperCase(rtl::Trim(text)); }
@@ -306,8 +209,6 @@ std::string TCEMContact::GetInformantForDescr() const {
   return GetMailingName() + " is an informant for the following contacts:";
 }
 
-std::string TCEMContact::GetZipCodeStr() const { return ZipCodeText(GetZipcode()); }
-
 std::string TCEMContact::GetCityStZipUpper() const { return rtl::UpperCase(GetCitySTZip()); }
 std::string TCEMContact::GetCertificateNbrsUpper() const { return rtl::UpperCase(GetDeedNbrs()); }
 
@@ -331,15 +232,6 @@ std::string TCEMContact::GetDeedNbrs() const {
     numbers += number;
   }
   return numbers;
-}
-
-void TCEMContact::SetIsAResident(bool value) { SetIsResident(zin::BoolToYN(value)); }
-void TCEMContact::SetIsDeceased(bool value) { SetDeceased(zin::BoolToYN(value)); }
-void TCEMContact::SetIsBirthDateEst(bool value) { SetBirthDateEst(zin::BoolToYN(value)); }
-
-bool TCEMContact::GetUddEstBool(int n) const { return (this->*UddFlagOf(n).get)() == "Y"; }
-void TCEMContact::SetUddEstBool(int n, bool value) {
-  (this->*UddFlagOf(n).set)(zin::BoolToYN(value));
 }
 
 bool TCEMContact::GetIsAnInformant() const {

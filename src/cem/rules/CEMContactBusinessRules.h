@@ -18,6 +18,7 @@
 #include <string>
 
 #include "cem/ddl/QvContactsModels.h"
+#include "cem/rules/CEMContactColumns.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "rtl/ClassInfo.h"
 
@@ -40,7 +41,7 @@ class TQvPlotReservedContacts;
 class TQvRoles;
 class TStorage;
 
-class TCEMContact : public TCustomQvContact {
+class TCEMContact : public CEMContactColumns {
   RTL_DECLARE_CLASS(TCEMContact)
 
   TCEMContact() = default;
@@ -94,8 +95,6 @@ class TCEMContact : public TCustomQvContact {
   std::string GetCityST() const;
   std::string GetInformantDescr() const;
   std::string GetInformantForDescr() const;
-  std::string GetZipCodeStr() const;
-  void SetZipCodeStr(const std::string& value) { SetZipcode(value); }
   std::string GetCityStZipUpper() const;
   std::string GetCertificateNbrsUpper() const;
   std::string GetMailingLine2() const { return GetAddress1(); }
@@ -105,16 +104,6 @@ class TCEMContact : public TCustomQvContact {
   // joined by ",".
   std::string GetDeedNbrs() const;
 
-  // Flags over 'Y'/'N' columns.
-  bool GetIsAResident() const { return GetIsResident() == "Y"; }
-  void SetIsAResident(bool value);
-  bool GetIsDeceased() const { return GetDeceased() == "Y"; }
-  void SetIsDeceased(bool value);
-  bool GetIsBirthDateEst() const { return GetBirthDateEst() == "Y"; }
-  void SetIsBirthDateEst(bool value);
-  // N from 1 to 4.
-  bool GetUddEstBool(int n) const;
-  void SetUddEstBool(int n, bool value);
   bool GetIsAnInformant() const;
 
   // The first reserved grave.

@@ -25,8 +25,6 @@ constexpr std::string_view kCertificateGenerator = "qv_certificate_ids";
 constexpr const char* kDefaultBubbleInfo = "1,2,8";
 
 bool IsBlank(std::string_view text) { return rtl::Trim(text).empty(); }
-// "y" exactly.
-bool ExactY(std::string_view text) { return text == "y"; }
 
 std::function<bool()>& AuthAdminCheck() {
   static std::function<bool()> check = [] { return false; };
@@ -112,8 +110,9 @@ std::function<bool()> TCEMOption::SetAuthAdminCheck(std::function<bool()> check)
 }
 
 bool TCEMOption::GetAllowDuplicateContacts() const {
-  return zin::YesNoToBool(InProcedureBracket(
-      StoreOf(*this), [](TStorage& store) { return store.QvContactsGetallowduplicates(); }));
+  return YNFlag(InProcedureBracket(StoreOf(*this),
+                                   [](TStorage& store) { return store.QvContactsGetallowduplicates(); }),
+                YNLetters::kEither);
 }
 
 void TCEMOption::SetAllowDuplicateContacts(bool value) {
@@ -138,37 +137,6 @@ void TCEMOption::Publish(std::initializer_list<const char*> props) {
   FPublisher->NotifyMetadata();
   FPublisher->UpdateUI();
 }
-
-// --- Texts stored as "n/a" ------------------------------------------------
-
-std::string TCEMOption::GetOrganizationNameStr() const {
-  return zin::NAToEmpty(GetOrganizationName());
-}
-void TCEMOption::SetOrganizationNameStr(const std::string& value) {
-  SetOrganizationName(zin::EmptyToNA(value));
-}
-std::string TCEMOption::GetPrimaryContactStr() const { return zin::NAToEmpty(GetPrimaryContact()); }
-void TCEMOption::SetPrimaryContactStr(const std::string& value) {
-  SetPrimaryContact(zin::EmptyToNA(value));
-}
-std::string TCEMOption::GetTitleStr() const { return zin::NAToEmpty(GetTitle()); }
-void TCEMOption::SetTitleStr(const std::string& value) { SetTitle(zin::EmptyToNA(value)); }
-std::string TCEMOption::GetAddress1Str() const { return zin::NAToEmpty(GetAddress1()); }
-void TCEMOption::SetAddress1Str(const std::string& value) { SetAddress1(zin::EmptyToNA(value)); }
-std::string TCEMOption::GetAddress2Str() const { return zin::NAToEmpty(GetAddress2()); }
-void TCEMOption::SetAddress2Str(const std::string& value) { SetAddress2(zin::EmptyToNA(value)); }
-std::string TCEMOption::GetCityStr() const { return zin::NAToEmpty(GetCity()); }
-void TCEMOption::SetCityStr(const std::string& value) { SetCity(zin::EmptyToNA(value)); }
-std::string TCEMOption::GetStateprovStr() const { return zin::NAToEmpty(GetStateprov()); }
-void TCEMOption::SetStateprovStr(const std::string& value) { SetStateprov(zin::EmptyToNA(value)); }
-std::string TCEMOption::GetZipcodeStr() const { return zin::NAToEmpty(GetZipcode()); }
-void TCEMOption::SetZipcodeStr(const std::string& value) { SetZipcode(zin::EmptyToNA(value)); }
-std::string TCEMOption::GetWebExportPathStr() const { return zin::NAToEmpty(GetWebexportpath()); }
-void TCEMOption::SetWebExportPathStr(const std::string& value) {
-  SetWebexportpath(zin::EmptyToNA(value));
-}
-std::string TCEMOption::GetGisUrlStr() const { return zin::NAToEmpty(GetGisUrl()); }
-void TCEMOption::SetGisUrlStr(const std::string& value) { SetGisUrl(zin::EmptyToNA(value)); }
 
 // --- Mailing address ------------------------------------------------------
 
@@ -205,7 +173,9 @@ std::string TCEMOption::GetMailingLine6() const { return MailingLines(*this)[5];
 
 // --- Deed numbering -------------------------------------------------------
 
-bool TCEMOption::GetAutoIncrementDeedBool() const { return ExactY(GetAutoincrementdeed()); }
+bool TCEMOption::GetAutoIncrementDeedBool() const {
+  return YNFlag(GetAutoincrementdeed(), YNLetters::kLower);
+}
 
 void TCEMOption::SetAutoIncrementDeedBool(bool enabled) {
   const std::string before = GetAutoincrementdeed();
@@ -254,21 +224,8 @@ std::string TCEMOption::GetOccLevelCaption() const {
   return caption.empty() ? std::string("Level") : caption;
 }
 void TCEMOption::SetOccLevelCaption(const std::string& value) { SetOccupantlevelcaption(value); }
-bool TCEMOption::GetAutoAssignOccupantLevel() const { return ExactY(GetAutoassignoccupantlvl()); }
-void TCEMOption::SetAutoAssignOccupantLevel(bool value) {
-  SetAutoassignoccupantlvl(zin::BoolToYNLower(value));
-}
 bool TCEMOption::GetManualAssignOccupantLevel() const { return !GetAutoAssignOccupantLevel(); }
 void TCEMOption::SetManualAssignOccupantLevel(bool value) { SetAutoAssignOccupantLevel(!value); }
-
-// --- Export ---------------------------------------------------------------
-
-std::string TCEMOption::GetExportSinceDateStr() const {
-  return zin::DateToTextBlank(GetExportsincedate());
-}
-void TCEMOption::SetExportSinceDateStr(const std::string& value) {
-  SetExportsincedate(zin::StrToDateBlank(value));
-}
 
 // --- Copy modes -----------------------------------------------------------
 
@@ -336,10 +293,6 @@ void TCEMOption::SetGisDefaultLabelStr(const std::string& value) {
 
 // --- Searches and defaults --------------------------------------------------
 
-bool TCEMOption::GetDefaultToPrimaryBool() const { return zin::YesNoToBool(GetDefaulttoprimary()); }
-void TCEMOption::SetDefaultToPrimaryBool(bool value) {
-  SetDefaulttoprimary(zin::BoolToYNLower(value));
-}
 bool TCEMOption::GetGraveSearchByOwnerBool() const { return GetGraveSearchBy() == "O"; }
 void TCEMOption::SetGraveSearchByOwnerBool(bool value) {
   if (value) SetGraveSearchBy("O");
@@ -348,14 +301,12 @@ bool TCEMOption::GetGraveSearchByOccBool() const { return GetGraveSearchBy() == 
 void TCEMOption::SetGraveSearchByOccBool(bool value) {
   if (value) SetGraveSearchBy("C");
 }
-bool TCEMOption::GetRequiredeednbrBool() const { return ExactY(GetRequiredeednbrYn()); }
-void TCEMOption::SetRequiredeednbrBool(bool value) {
-  SetRequiredeednbrYn(zin::BoolToYNLower(value));
-}
 
-bool TCEMOption::GetDefaultAddressBool() const { return ExactY(GetDefaultAddressyn()); }
+bool TCEMOption::GetDefaultAddressBool() const {
+  return YNFlag(GetDefaultAddressyn(), YNLetters::kLower);
+}
 void TCEMOption::SetDefaultAddressBool(bool value) {
-  SetDefaultAddressyn(zin::BoolToYNLower(value));
+  SetDefaultAddressyn(YNText(value, YNLetters::kLower));
   if (ModelReadonly()) return;
   const bool enabled = GetDefaultAddressBool();
   SetPropState("DefaultCity", enabled);
@@ -367,17 +318,6 @@ void TCEMOption::SetDefaultAddressBool(bool value) {
     SetDefaultZipcode("");
   }
   Publish({"DefaultCity", "DefaultState", "DefaultZipCode"});
-}
-
-bool TCEMOption::GetAssignDateOnAddBool() const { return ExactY(GetAssignDateOnAddyn()); }
-void TCEMOption::SetAssignDateOnAddBool(bool value) {
-  SetAssignDateOnAddyn(zin::BoolToYNLower(value));
-}
-bool TCEMOption::GetAssignDateOnStatchangeBool() const {
-  return ExactY(GetAssignDateOnStatchangeyn());
-}
-void TCEMOption::SetAssignDateOnStatchangeBool(bool value) {
-  SetAssignDateOnStatchangeyn(zin::BoolToYNLower(value));
 }
 
 // --- Letter case of names and addresses --------------------------------------
@@ -438,19 +378,6 @@ void TCEMOption::SetUniqueToCemetery(bool value) {
 
 // --- Hosted service, colours and display switches ---------------------------
 
-bool TCEMOption::GetDefaultWebExportBool() const {
-  return zin::YesNoToBool(GetDefaultWebExportYn());
-}
-void TCEMOption::SetDefaultWebExportBool(bool value) {
-  SetDefaultWebExportYn(zin::BoolToYNLower(value));
-}
-std::string TCEMOption::GetOstrellaCustomerIdStr() const {
-  const std::string id = GetOstrellaCustomerId();
-  return id == NullString ? std::string() : id;
-}
-void TCEMOption::SetOstrellaCustomerIdStr(const std::string& value) {
-  SetOstrellaCustomerId(value.empty() ? NullString : value);
-}
 zin::TColor TCEMOption::GetRequiredBgColorVal() const {
   return static_cast<zin::TColor>(GetRequiredBgColor());
 }
@@ -463,26 +390,6 @@ zin::TColor TCEMOption::GetAlertBgColorVal() const {
 void TCEMOption::SetAlertBgColorVal(zin::TColor value) {
   SetAlertBgColor(static_cast<std::int32_t>(value));
 }
-bool TCEMOption::GetSkipWithNoRulesBool() const { return zin::YesNoToBool(GetSkipWithNoRulesyn()); }
-void TCEMOption::SetSkipWithNoRulesBool(bool value) {
-  SetSkipWithNoRulesyn(zin::BoolToYNLower(value));
-}
-bool TCEMOption::GetImageDefaultFullSizeBool() const {
-  return zin::YesNoToBool(GetImageDefaultFullsizeYn());
-}
-void TCEMOption::SetImageDefaultFullSizeBool(bool value) {
-  SetImageDefaultFullsizeYn(zin::BoolToYNLower(value));
-}
-bool TCEMOption::GetImageDefaultBestFitBool() const {
-  return zin::YesNoToBool(GetImageDefaultBestfitYn());
-}
-void TCEMOption::SetImageDefaultBestFitBool(bool value) {
-  SetImageDefaultBestfitYn(zin::BoolToYNLower(value));
-}
-bool TCEMOption::GetShowemerforBool() const { return zin::YesNoToBool(GetShowemerforyn()); }
-void TCEMOption::SetShowemerforBool(bool value) { SetShowemerforyn(zin::BoolToYNLower(value)); }
-bool TCEMOption::GetDefaultTitleBool() const { return zin::YesNoToBool(GetDefaultTitleyn()); }
-void TCEMOption::SetDefaultTitleBool(bool value) { SetDefaultTitleyn(zin::BoolToYNLower(value)); }
 
 // --- Published properties ---------------------------------------------------
 
@@ -508,107 +415,60 @@ rtl::PropInfo ColorProp(std::string_view name, zin::TColor (TCEMOption::*getter)
 }
 
 using Option = TCEMOption;
-using Row = TCustomQvOption;
 
 }  // namespace
 
-RTL_IMPLEMENT_CLASS(
+CEM_IMPLEMENT_RULE_CLASS(
     TCEMOption, TCustomQvOption,
-    rtl::Prop("OrganizationNameStr", &Option::GetOrganizationNameStr,
-              &Option::SetOrganizationNameStr, "TVx4Alpha36Domain"),
-    rtl::Prop("PrimaryContactStr", &Option::GetPrimaryContactStr, &Option::SetPrimaryContactStr,
-              "TVx4Alpha36Domain"),
-    rtl::Prop("TitleStr", &Option::GetTitleStr, &Option::SetTitleStr, "TVx4Alpha36Domain"),
-    rtl::Prop("Address1Str", &Option::GetAddress1Str, &Option::SetAddress1Str, "TVx4Alpha36Domain"),
-    rtl::Prop("Address2Str", &Option::GetAddress2Str, &Option::SetAddress2Str, "TVx4Alpha36Domain"),
-    rtl::Prop("CityStr", &Option::GetCityStr, &Option::SetCityStr, "TSyAllCityDomain"),
-    rtl::Prop("StateprovStr", &Option::GetStateprovStr, &Option::SetStateprovStr,
-              "TVx4Alpha06Domain"),
-    rtl::Prop("ZipcodeStr", &Option::GetZipcodeStr, &Option::SetZipcodeStr),
-    rtl::ReadOnlyProp("CitySTZip", &Option::GetCitySTZip),
-    rtl::ReadOnlyProp("MailingLine1", &Option::GetMailingLine1),
-    rtl::ReadOnlyProp("MailingLine2", &Option::GetMailingLine2),
-    rtl::ReadOnlyProp("MailingLine3", &Option::GetMailingLine3),
-    rtl::ReadOnlyProp("MailingLine4", &Option::GetMailingLine4),
-    rtl::ReadOnlyProp("MailingLine5", &Option::GetMailingLine5),
-    rtl::ReadOnlyProp("MailingLine6", &Option::GetMailingLine6),
-    rtl::Prop("AutoIncrementDeedBool", &Option::GetAutoIncrementDeedBool,
-              &Option::SetAutoIncrementDeedBool),
-    rtl::Prop("DeedNumberFormatStr", &Option::GetDeedNumberFormatStr,
-              &Option::SetDeedNumberFormatStr, "TQvDeednumberformatDomain"),
-    rtl::Prop("NextCertNumber", &Option::GetNextCertNumber, &Option::SetNextCertNumber),
-    rtl::ReadOnlyProp("DefaultCertificateNbr", &Option::GetDefaultCertificateNbr),
-    rtl::Prop("OccLevelCaption", &Option::GetOccLevelCaption, &Option::SetOccLevelCaption,
-              "TVx4Alpha20Domain"),
-    rtl::Prop("AutoAssignOccupantLevel", &Option::GetAutoAssignOccupantLevel,
-              &Option::SetAutoAssignOccupantLevel),
-    rtl::Prop("ManualAssignOccupantLevel", &Option::GetManualAssignOccupantLevel,
-              &Option::SetManualAssignOccupantLevel),
-    rtl::Prop("AllowDuplicateContacts", &Option::GetAllowDuplicateContacts,
-              &Option::SetAllowDuplicateContacts),
-    rtl::Prop("ExportSinceDate", &Row::GetExportsincedate, &Row::SetExportsincedate, "TDateTime"),
-    rtl::Prop("ExportSinceDateStr", &Option::GetExportSinceDateStr, &Option::SetExportSinceDateStr),
-    rtl::Prop("WebExportPathStr", &Option::GetWebExportPathStr, &Option::SetWebExportPathStr),
-    rtl::EnumProp("CopyModeForImages", "TZINCopyMode", kCopyModeNames,
-                  &Option::GetCopyModeForImages, &Option::SetCopyModeForImages),
-    rtl::EnumProp("CopyModeForDocuments", "TZINCopyMode", kCopyModeNames,
-                  &Option::GetCopyModeForDocuments, &Option::SetCopyModeForDocuments),
-    rtl::Prop("GisUrlStr", &Option::GetGisUrlStr, &Option::SetGisUrlStr),
-    rtl::Prop("GisDefaultLabel", &Row::GetGisDefaultLabel, &Row::SetGisDefaultLabel),
-    rtl::Prop("GisDefaultHighlightColor", &Row::GetGisDefaultHighlightColor,
-              &Row::SetGisDefaultHighlightColor, "TSyHtmlColorDomain"),
-    ColorProp("GIS_DefaultHighlight_Color", &Option::GetGIS_DefaultHighlight_Color,
-              &Option::SetGIS_DefaultHighlight_Color),
-    rtl::Prop("GisBubbleInfoStr", &Option::GetGisBubbleInfoStr, &Option::SetGisBubbleInfoStr,
-              "TVx4Alpha96Domain"),
-    rtl::Prop("GisDefaultLabelStr", &Option::GetGisDefaultLabelStr, &Option::SetGisDefaultLabelStr),
-    rtl::Prop("DefaultToPrimaryBool", &Option::GetDefaultToPrimaryBool,
-              &Option::SetDefaultToPrimaryBool),
-    rtl::Prop("GraveSearchByOwnerBool", &Option::GetGraveSearchByOwnerBool,
-              &Option::SetGraveSearchByOwnerBool),
-    rtl::Prop("GraveSearchByOccBool", &Option::GetGraveSearchByOccBool,
-              &Option::SetGraveSearchByOccBool),
-    rtl::Prop("RequiredeednbrBool", &Option::GetRequiredeednbrBool, &Option::SetRequiredeednbrBool),
-    rtl::Prop("DefaultAddressBool", &Option::GetDefaultAddressBool, &Option::SetDefaultAddressBool),
-    rtl::Prop("DefaultCity", &Row::GetDefaultCity, &Row::SetDefaultCity, "TSyAllCityDomain"),
-    rtl::Prop("DefaultState", &Row::GetDefaultState, &Row::SetDefaultState, "TVx4Alpha06Domain"),
-    rtl::Prop("DefaultZipcode", &Row::GetDefaultZipcode, &Row::SetDefaultZipcode,
-              "TVx4Alpha10Domain"),
-    rtl::Prop("AssignDateOnAddBool", &Option::GetAssignDateOnAddBool,
-              &Option::SetAssignDateOnAddBool),
-    rtl::Prop("AssignDateOnStatchangeBool", &Option::GetAssignDateOnStatchangeBool,
-              &Option::SetAssignDateOnStatchangeBool),
-    rtl::Prop("DefaultGraveStatus", &Row::GetDefaultGraveStatus, &Row::SetDefaultGraveStatus),
-    rtl::Prop("PhoneNbr", &Row::GetPhonenbr, &Row::SetPhonenbr, "TVx4Alpha13Domain"),
-    rtl::Prop("FaxNbr", &Row::GetFaxnbr, &Row::SetFaxnbr, "TVx4Alpha13Domain"),
-    rtl::EnumProp("AutoCorrectCaseEnum", "TCleanupCharCaseType", kCharCaseNames,
-                  &Option::GetAutoCorrectCaseEnum,
-                  static_cast<void (Option::*)(zin::TCleanupCharCaseType)>(nullptr)),
-    rtl::Prop("NoAutoCorrectBool", &Option::GetNoAutoCorrectBool, &Option::SetNoAutoCorrectBool),
-    rtl::Prop("UpperCaseBool", &Option::GetUpperCaseBool, &Option::SetUpperCaseBool),
-    rtl::Prop("ProperCaseBool", &Option::GetProperCaseBool, &Option::SetProperCaseBool),
-    rtl::Prop("EsriMapsFolder", &Row::GetEsriMapsFolder, &Row::SetEsriMapsFolder),
-    rtl::Prop("IntermentFormatStr", &Option::GetIntermentFormatStr, &Option::SetIntermentFormatStr),
-    rtl::Prop("NextIntermentNumber", &Row::GetNextIntermentNumber, &Row::SetNextIntermentNumber),
-    rtl::Prop("IntermentUse", &Row::GetIntermentUse, &Row::SetIntermentUse,
-              "TQvIntermentuseDomain"),
-    rtl::Prop("UniqueGlobally", &Option::GetUniqueGlobally, &Option::SetUniqueGlobally),
-    rtl::Prop("UniqueToCemetery", &Option::GetUniqueToCemetery, &Option::SetUniqueToCemetery),
-    rtl::Prop("DefaultWebExportBool", &Option::GetDefaultWebExportBool,
-              &Option::SetDefaultWebExportBool),
-    rtl::Prop("OstrellaCustomerIdStr", &Option::GetOstrellaCustomerIdStr,
-              &Option::SetOstrellaCustomerIdStr),
-    ColorProp("RequiredBgColorVal", &Option::GetRequiredBgColorVal, &Option::SetRequiredBgColorVal),
-    ColorProp("AlertBgColorVal", &Option::GetAlertBgColorVal, &Option::SetAlertBgColorVal),
-    rtl::Prop("SkipWithNoRulesBool", &Option::GetSkipWithNoRulesBool,
-              &Option::SetSkipWithNoRulesBool),
-    rtl::Prop("ImageDefaultFullSizeBool", &Option::GetImageDefaultFullSizeBool,
-              &Option::SetImageDefaultFullSizeBool),
-    rtl::Prop("ImageDefaultBestFitBool", &Option::GetImageDefaultBestFitBool,
-              &Option::SetImageDefaultBestFitBool),
-    rtl::Prop("ShowemerforBool", &Option::GetShowemerforBool, &Option::SetShowemerforBool),
-    rtl::Prop("EsriVersionNumber", &Row::GetEsriVersionNumber, &Row::SetEsriVersionNumber,
-              "TQvEsriVersionDomain"),
-    rtl::Prop("DefaultTitleBool", &Option::GetDefaultTitleBool, &Option::SetDefaultTitleBool))
+    TCEMOption::RuleProps(
+        {rtl::ReadOnlyProp("CitySTZip", &Option::GetCitySTZip),
+         rtl::ReadOnlyProp("MailingLine1", &Option::GetMailingLine1),
+         rtl::ReadOnlyProp("MailingLine2", &Option::GetMailingLine2),
+         rtl::ReadOnlyProp("MailingLine3", &Option::GetMailingLine3),
+         rtl::ReadOnlyProp("MailingLine4", &Option::GetMailingLine4),
+         rtl::ReadOnlyProp("MailingLine5", &Option::GetMailingLine5),
+         rtl::ReadOnlyProp("MailingLine6", &Option::GetMailingLine6),
+         rtl::Prop("AutoIncrementDeedBool", &Option::GetAutoIncrementDeedBool,
+                   &Option::SetAutoIncrementDeedBool),
+         rtl::Prop("DeedNumberFormatStr", &Option::GetDeedNumberFormatStr,
+                   &Option::SetDeedNumberFormatStr, "TQvDeednumberformatDomain"),
+         rtl::Prop("NextCertNumber", &Option::GetNextCertNumber, &Option::SetNextCertNumber),
+         rtl::ReadOnlyProp("DefaultCertificateNbr", &Option::GetDefaultCertificateNbr),
+         rtl::Prop("OccLevelCaption", &Option::GetOccLevelCaption, &Option::SetOccLevelCaption,
+                   "TVx4Alpha20Domain"),
+         rtl::Prop("ManualAssignOccupantLevel", &Option::GetManualAssignOccupantLevel,
+                   &Option::SetManualAssignOccupantLevel),
+         rtl::Prop("AllowDuplicateContacts", &Option::GetAllowDuplicateContacts,
+                   &Option::SetAllowDuplicateContacts),
+         rtl::EnumProp("CopyModeForImages", "TZINCopyMode", kCopyModeNames,
+                       &Option::GetCopyModeForImages, &Option::SetCopyModeForImages),
+         rtl::EnumProp("CopyModeForDocuments", "TZINCopyMode", kCopyModeNames,
+                       &Option::GetCopyModeForDocuments, &Option::SetCopyModeForDocuments),
+         ColorProp("GIS_DefaultHighlight_Color", &Option::GetGIS_DefaultHighlight_Color,
+                   &Option::SetGIS_DefaultHighlight_Color),
+         rtl::Prop("GisBubbleInfoStr", &Option::GetGisBubbleInfoStr, &Option::SetGisBubbleInfoStr,
+                   "TVx4Alpha96Domain"),
+         rtl::Prop("GisDefaultLabelStr", &Option::GetGisDefaultLabelStr,
+                   &Option::SetGisDefaultLabelStr),
+         rtl::Prop("GraveSearchByOwnerBool", &Option::GetGraveSearchByOwnerBool,
+                   &Option::SetGraveSearchByOwnerBool),
+         rtl::Prop("GraveSearchByOccBool", &Option::GetGraveSearchByOccBool,
+                   &Option::SetGraveSearchByOccBool),
+         rtl::Prop("DefaultAddressBool", &Option::GetDefaultAddressBool,
+                   &Option::SetDefaultAddressBool),
+         rtl::EnumProp("AutoCorrectCaseEnum", "TCleanupCharCaseType", kCharCaseNames,
+                       &Option::GetAutoCorrectCaseEnum,
+                       static_cast<void (Option::*)(zin::TCleanupCharCaseType)>(nullptr)),
+         rtl::Prop("NoAutoCorrectBool", &Option::GetNoAutoCorrectBool,
+                   &Option::SetNoAutoCorrectBool),
+         rtl::Prop("UpperCaseBool", &Option::GetUpperCaseBool, &Option::SetUpperCaseBool),
+         rtl::Prop("ProperCaseBool", &Option::GetProperCaseBool, &Option::SetProperCaseBool),
+         rtl::Prop("IntermentFormatStr", &Option::GetIntermentFormatStr,
+                   &Option::SetIntermentFormatStr),
+         rtl::Prop("UniqueGlobally", &Option::GetUniqueGlobally, &Option::SetUniqueGlobally),
+         rtl::Prop("UniqueToCemetery", &Option::GetUniqueToCemetery, &Option::SetUniqueToCemetery),
+         ColorProp("RequiredBgColorVal", &Option::GetRequiredBgColorVal,
+                   &Option::SetRequiredBgColorVal),
+         ColorProp("AlertBgColorVal", &Option::GetAlertBgColorVal, &Option::SetAlertBgColorVal)}))
 
 }  // namespace cem

@@ -3,7 +3,8 @@
 // `TCEMOption` is a row class of QV_OPTIONS (a TCustomQvOption) that a
 // program installs as the table's entry class; it publishes the options as
 // typed properties over the row's columns: texts that store "n/a" for
-// empty, "y"/"n" flags as Booleans, one-letter choices as enumerations, the
+// empty and "y"/"n" flags as Booleans (from the table file's rules
+// section), one-letter choices as enumerations, the
 // composed mailing address, deed (certificate) numbering on the generator
 // "qv_certificate_ids", and the duplicate-contact switch and clean-ups that
 // live in server procedures. An optional publisher (borrowed, never
@@ -22,6 +23,7 @@
 #include <string>
 
 #include "cem/ddl/QvOptionsModels.h"
+#include "cem/rules/CEMOptionColumns.h"
 #include "commons/ddl/QVTypes.h"
 #include "commons/utils/ZinStringsUrl.h"
 #include "rtl/DateTime.h"
@@ -36,7 +38,7 @@ namespace cem {
 // options as "C", "M" or "L".
 enum class TZINCopyMode { cmCopy, cmMove, cmLeave, cmLeaveButUseRelativePath };
 
-class TCEMOption : public TCustomQvOption {
+class TCEMOption : public CEMOptionColumns {
   RTL_DECLARE_CLASS(TCEMOption)
 
   TCEMOption() = default;
@@ -80,28 +82,6 @@ class TCEMOption : public TCustomQvOption {
   // check it replaces.
   static std::function<bool()> SetAuthAdminCheck(std::function<bool()> check);
 
-  // Texts stored as "n/a" when empty.
-  std::string GetOrganizationNameStr() const;
-  void SetOrganizationNameStr(const std::string& value);
-  std::string GetPrimaryContactStr() const;
-  void SetPrimaryContactStr(const std::string& value);
-  std::string GetTitleStr() const;
-  void SetTitleStr(const std::string& value);
-  std::string GetAddress1Str() const;
-  void SetAddress1Str(const std::string& value);
-  std::string GetAddress2Str() const;
-  void SetAddress2Str(const std::string& value);
-  std::string GetCityStr() const;
-  void SetCityStr(const std::string& value);
-  std::string GetStateprovStr() const;
-  void SetStateprovStr(const std::string& value);
-  std::string GetZipcodeStr() const;
-  void SetZipcodeStr(const std::string& value);
-  std::string GetWebExportPathStr() const;
-  void SetWebExportPathStr(const std::string& value);
-  std::string GetGisUrlStr() const;
-  void SetGisUrlStr(const std::string& value);
-
   // "City, ST Zip" (one trailing hyphen of the zip dropped); empty when all are.
   std::string GetCitySTZip() const;
   // The address block: organisation, then title and primary contact when
@@ -126,13 +106,8 @@ class TCEMOption : public TCustomQvOption {
 
   std::string GetOccLevelCaption() const;
   void SetOccLevelCaption(const std::string& value);
-  bool GetAutoAssignOccupantLevel() const;
-  void SetAutoAssignOccupantLevel(bool value);
   bool GetManualAssignOccupantLevel() const;
   void SetManualAssignOccupantLevel(bool value);
-
-  std::string GetExportSinceDateStr() const;
-  void SetExportSinceDateStr(const std::string& value);
 
   TZINCopyMode GetCopyModeForImages() const;
   void SetCopyModeForImages(TZINCopyMode value);
@@ -147,20 +122,12 @@ class TCEMOption : public TCustomQvOption {
   std::string GetGisDefaultLabelStr() const;
   void SetGisDefaultLabelStr(const std::string& value);
 
-  bool GetDefaultToPrimaryBool() const;
-  void SetDefaultToPrimaryBool(bool value);
   bool GetGraveSearchByOwnerBool() const;
   void SetGraveSearchByOwnerBool(bool value);
   bool GetGraveSearchByOccBool() const;
   void SetGraveSearchByOccBool(bool value);
-  bool GetRequiredeednbrBool() const;
-  void SetRequiredeednbrBool(bool value);
   bool GetDefaultAddressBool() const;
   void SetDefaultAddressBool(bool value);
-  bool GetAssignDateOnAddBool() const;
-  void SetAssignDateOnAddBool(bool value);
-  bool GetAssignDateOnStatchangeBool() const;
-  void SetAssignDateOnStatchangeBool(bool value);
 
   zin::TCleanupCharCaseType GetAutoCorrectCaseEnum() const;
   bool GetNoAutoCorrectBool() const;
@@ -177,24 +144,10 @@ class TCEMOption : public TCustomQvOption {
   bool GetUniqueToCemetery() const;
   void SetUniqueToCemetery(bool value);
 
-  bool GetDefaultWebExportBool() const;
-  void SetDefaultWebExportBool(bool value);
-  std::string GetOstrellaCustomerIdStr() const;
-  void SetOstrellaCustomerIdStr(const std::string& value);
   zin::TColor GetRequiredBgColorVal() const;
   void SetRequiredBgColorVal(zin::TColor value);
   zin::TColor GetAlertBgColorVal() const;
   void SetAlertBgColorVal(zin::TColor value);
-  bool GetSkipWithNoRulesBool() const;
-  void SetSkipWithNoRulesBool(bool value);
-  bool GetImageDefaultFullSizeBool() const;
-  void SetImageDefaultFullSizeBool(bool value);
-  bool GetImageDefaultBestFitBool() const;
-  void SetImageDefaultBestFitBool(bool value);
-  bool GetShowemerforBool() const;
-  void SetShowemerforBool(bool value);
-  bool GetDefaultTitleBool() const;
-  void SetDefaultTitleBool(bool value);
 
  private:
   // Tells the publisher, when one is attached, of the changed properties and

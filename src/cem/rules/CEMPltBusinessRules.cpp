@@ -83,105 +83,45 @@ rtl::PropInfo LevelZPProp(int n) {
       },
       rtl::PropInfo::Setter());
 }
-rtl::PropInfo UDFDateEstProp(int n) {
-  return rtl::PropInfo(
-      "UDFDate" + std::to_string(n) + "est", rtl::prop_detail::DefaultType<bool>({}),
-      [n](const rtl::TObject& o) {
-        return rtl::PropValue(static_cast<const Plt&>(o).GetUDFDateEst(n));
-      },
-      [n](rtl::TObject& o, const rtl::PropValue& v) {
-        static_cast<Plt&>(o).SetUDFDateEst(n, rtl::prop_detail::ValueTraits<bool>::Unwrap(v));
-      });
-}
-
 std::vector<rtl::PropInfo> PltProps() {
-  const rtl::ClassInfo& columns = TDefaultCemplot::StaticClassInfo();
-  RulePropTable t;
-  t.Columns(columns, {"Code",
-                      "Mapcode",
-                      "Xcoordinate",
-                      "Ycoordinate",
-                      "Sitetypecode",
-                      "Occidnbr",
-                      "Deednbr",
-                      "Imgcode",
-                      "Statuscode",
-                      "Dateofstatus",
-                      "Dateofstatusest",
-                      "Recordincomplete",
-                      "Memdateplaced",
-                      "Memdateplacedest",
-                      "Memcompanycode",
-                      "Memtypecode",
-                      "Uda1",
-                      "Uda2",
-                      "Uda3",
-                      "Uda4",
-                      "Udn1",
-                      "Udn2",
-                      "Udn3",
-                      "Udn4",
-                      "Udd1",
-                      "Udd2",
-                      "Udd3",
-                      "Udd4",
-                      "PurchasePlanCode",
-                      "PurchasePrice",
-                      "PerpetualCareCode",
-                      "AnnualMaintFee",
-                      "Udd1est",
-                      "Udd2est",
-                      "Udd3est",
-                      "Udd4est",
-                      "PlotID"})
-      .Add(rtl::ReadOnlyProp("Level1Str", &Plt::GetLevel1Str));
-  for (int n = 2; n <= 5; ++n) t.Add(LevelStrProp(n));
-  for (int n = 2; n <= 5; ++n) t.Add(LevelZPProp(n));
-  t.Add(rtl::Prop("PurchasePriceStr", &Plt::GetPurchasePriceStr, &Plt::SetPurchasePriceStr))
-      .Add(rtl::Prop("AnnualMaintFeeStr", &Plt::GetAnnualMaintFeeStr, &Plt::SetAnnualMaintFeeStr))
-      .Add(rtl::Prop("MemorialPriceStr", &Plt::GetMemorialPriceStr, &Plt::SetMemorialPriceStr))
-      .Add(rtl::ObjectProp("CemContact", &Plt::GetCemContact))
-      .Add(rtl::ObjectProp("ContactDeeds", &Plt::GetContactDeeds))
-      .Add(rtl::ObjectProp("CemOcc", &Plt::GetCemOcc))
-      .Add(rtl::ObjectProp("CemCf", &Plt::GetCemCf))
-      .Add(rtl::ObjectProp("CemDeed", &Plt::GetCemDeed))
-      .Add(rtl::ObjectProp("CemImage", &Plt::GetCemImage))
-      .Add(rtl::ObjectProp("CemMemCo", &Plt::GetCemMemCo))
-      .Add(rtl::ReadOnlyProp("SiteTypeName", &Plt::GetSiteTypeName))
-      .Add(rtl::ReadOnlyProp("SiteTypeDesc", &Plt::GetSiteTypeDesc))
-      .Add(rtl::ReadOnlyProp("StatusName", &Plt::GetStatusName))
-      .Add(rtl::ReadOnlyProp("StatusDesc", &Plt::GetStatusDesc))
-      .Add(rtl::ReadOnlyProp("MemTypeName", &Plt::GetMemTypeName))
-      .Add(rtl::ReadOnlyProp("MemTypeDesc", &Plt::GetMemTypeDesc))
-      .Add(rtl::ReadOnlyProp("PurchasePlanName", &Plt::GetPurchasePlanName))
-      .Add(rtl::ReadOnlyProp("PurchasePlanPrice", &Plt::GetPurchasePlanPrice))
-      .Add(rtl::ReadOnlyProp("PurchasePlanDesc", &Plt::GetPurchasePlanDesc))
-      .Add(rtl::ReadOnlyProp("PerpetualCareName", &Plt::GetPerpetualCareName))
-      .Add(rtl::ReadOnlyProp("PerpetualCareFee", &Plt::GetPerpetualCareFee))
-      .Add(rtl::ReadOnlyProp("PerpetualCareDesc", &Plt::GetPerpetualCareDesc))
-      .Add(rtl::ReadOnlyProp("MapTitle", &Plt::GetMapTitle))
-      .Add(rtl::ReadOnlyProp("GeoIDs", &Plt::GetGeoIDs))
-      .Add(rtl::ReadOnlyProp("Location", &Plt::GetLocation))
-      .Add(rtl::ReadOnlyProp("LocationWithSpaces", &Plt::GetLocationWithSpaces))
-      .Add(rtl::ReadOnlyProp("LocationNoLevel1", &Plt::GetLocationNoLevel1))
-      .Add(rtl::Prop("StatusDateEst", &Plt::GetStatusDateEst, &Plt::SetStatusDateEst))
-      .Add(rtl::Prop("DatePlacedMemEst", &Plt::GetDatePlacedMemEst, &Plt::SetDatePlacedMemEst));
-  for (rtl::PropInfo& label : UserFieldLabelProps("CEMPLOT")) t.Add(std::move(label));
-  t.Add(rtl::Prop("DeedNbrStr", &Plt::GetDeedNbrStr, &Plt::SetDeedNbrStr))
-      .Add(rtl::Prop("DateofStatusStr", &Plt::GetDateofStatusStr, &Plt::SetDateofStatusStr));
-  for (int n = 1; n <= 4; ++n) t.Add(UDFDateEstProp(n));
-  t.Add(rtl::Prop("MemPlacedByStr", &Plt::GetMemPlacedByStr, &Plt::SetMemPlacedByStr))
-      .Add(
-          rtl::Prop("MemManufacturerStr", &Plt::GetMemManufacturerStr, &Plt::SetMemManufacturerStr))
-      .Add(rtl::Prop("MemMaterialStr", &Plt::GetMemMaterialStr, &Plt::SetMemMaterialStr))
-      .Add(rtl::Prop("MemInscriptionStr", &Plt::GetMemInscriptionStr, &Plt::SetMemInscriptionStr))
-      .Add(rtl::Prop("RecordincompleteBool", &Plt::GetRecordincompleteBool,
-                     &Plt::SetRecordincompleteBool))
-      .Add(rtl::ReadOnlyProp("MemInscriptionStrNOCR", &Plt::GetMemInscriptionStrNOCR))
-      .Add(rtl::ReadOnlyProp("CarePlanNotesStrNoCR", &Plt::GetCarePlanNotesStrNoCR))
-      .Add(rtl::ReadOnlyProp("CertificateNbrStr", &Plt::GetCertificateNbrStr))
-      .Add(rtl::Prop("CarePlanNotesStr", &Plt::GetCarePlanNotesStr, &Plt::SetCarePlanNotesStr));
-  return t.Take();
+  std::vector<rtl::PropInfo> logic{rtl::ReadOnlyProp("Level1Str", &Plt::GetLevel1Str)};
+  for (int n = 2; n <= 5; ++n) logic.push_back(LevelStrProp(n));
+  for (int n = 2; n <= 5; ++n) logic.push_back(LevelZPProp(n));
+  for (const rtl::PropInfo& prop : std::initializer_list<rtl::PropInfo>{
+           rtl::Prop("PurchasePriceStr", &Plt::GetPurchasePriceStr, &Plt::SetPurchasePriceStr),
+           rtl::Prop("AnnualMaintFeeStr", &Plt::GetAnnualMaintFeeStr, &Plt::SetAnnualMaintFeeStr),
+           rtl::Prop("MemorialPriceStr", &Plt::GetMemorialPriceStr, &Plt::SetMemorialPriceStr),
+           rtl::ObjectProp("CemContact", &Plt::GetCemContact),
+           rtl::ObjectProp("ContactDeeds", &Plt::GetContactDeeds),
+           rtl::ObjectProp("CemOcc", &Plt::GetCemOcc),
+           rtl::ObjectProp("CemCf", &Plt::GetCemCf),
+           rtl::ObjectProp("CemDeed", &Plt::GetCemDeed),
+           rtl::ObjectProp("CemImage", &Plt::GetCemImage),
+           rtl::ObjectProp("CemMemCo", &Plt::GetCemMemCo),
+           rtl::ReadOnlyProp("SiteTypeName", &Plt::GetSiteTypeName),
+           rtl::ReadOnlyProp("SiteTypeDesc", &Plt::GetSiteTypeDesc),
+           rtl::ReadOnlyProp("StatusName", &Plt::GetStatusName),
+           rtl::ReadOnlyProp("StatusDesc", &Plt::GetStatusDesc),
+           rtl::ReadOnlyProp("MemTypeName", &Plt::GetMemTypeName),
+           rtl::ReadOnlyProp("MemTypeDesc", &Plt::GetMemTypeDesc),
+           rtl::ReadOnlyProp("PurchasePlanName", &Plt::GetPurchasePlanName),
+           rtl::ReadOnlyProp("PurchasePlanPrice", &Plt::GetPurchasePlanPrice),
+           rtl::ReadOnlyProp("PurchasePlanDesc", &Plt::GetPurchasePlanDesc),
+           rtl::ReadOnlyProp("PerpetualCareName", &Plt::GetPerpetualCareName),
+           rtl::ReadOnlyProp("PerpetualCareFee", &Plt::GetPerpetualCareFee),
+           rtl::ReadOnlyProp("PerpetualCareDesc", &Plt::GetPerpetualCareDesc),
+           rtl::ReadOnlyProp("MapTitle", &Plt::GetMapTitle),
+           rtl::ReadOnlyProp("GeoIDs", &Plt::GetGeoIDs),
+           rtl::ReadOnlyProp("Location", &Plt::GetLocation),
+           rtl::ReadOnlyProp("LocationWithSpaces", &Plt::GetLocationWithSpaces),
+           rtl::ReadOnlyProp("LocationNoLevel1", &Plt::GetLocationNoLevel1)}) {
+    logic.push_back(prop);
+  }
+  for (rtl::PropInfo& label : UserFieldLabelProps("CEMPLOT")) logic.push_back(std::move(label));
+  logic.push_back(
+      rtl::Prop("MemInscriptionStr", &Plt::GetMemInscriptionStr, &Plt::SetMemInscriptionStr));
+  logic.push_back(rtl::ReadOnlyProp("CertificateNbrStr", &Plt::GetCertificateNbrStr));
+  return Plt::RuleProps(std::move(logic));
 }
 
 std::string MoneyText(rtl::Currency value) {
@@ -219,11 +159,11 @@ void SetPlotLevelStr(TCustomCemplot& row, int n, const std::string& value) {
 }
 
 bool PlotUddEst(const TCustomCemplot& row, int n) {
-  return (row.*kUddFlagGet[UddIndex(n)])() == "Y";
+  return YNFlag((row.*kUddFlagGet[UddIndex(n)])(), YNLetters::kUpper);
 }
 
 void SetPlotUddEst(TCustomCemplot& row, int n, bool value) {
-  (row.*kUddFlagSet[UddIndex(n)])(value ? "Y" : "N");
+  (row.*kUddFlagSet[UddIndex(n)])(YNText(value, YNLetters::kUpper));
 }
 
 std::string PlotLevel1Str(const TCustomCemplot& row) {
@@ -428,38 +368,11 @@ std::string TCEMPlt::GetLocation() const { return PlotLocation(*this); }
 std::string TCEMPlt::GetLocationWithSpaces() const { return PlotLocationWithSpaces(*this); }
 std::string TCEMPlt::GetLocationNoLevel1() const { return PlotLocationNoLevel1(*this); }
 
-bool TCEMPlt::GetUDFDateEst(int n) const { return PlotUddEst(*this, n); }
-void TCEMPlt::SetUDFDateEst(int n, bool value) { SetPlotUddEst(*this, n, value); }
-
-std::string TCEMPlt::GetDeedNbrStr() const { return UnpackDeedNbr(GetDeednbr()); }
-void TCEMPlt::SetDeedNbrStr(const std::string& value) { SetDeednbr(PackDeedNbr(value)); }
-std::string TCEMPlt::GetDateofStatusStr() const { return zin::DateToTextBlank(GetDateofstatus()); }
-void TCEMPlt::SetDateofStatusStr(const std::string& value) {
-  SetDateofstatus(zin::StrToDateBlank(value));
-}
-std::string TCEMPlt::GetMemPlacedByStr() const { return zin::NAToEmpty(GetMemplacedby()); }
-void TCEMPlt::SetMemPlacedByStr(const std::string& value) { SetMemplacedby(zin::EmptyToNA(value)); }
-std::string TCEMPlt::GetMemManufacturerStr() const { return zin::NAToEmpty(GetMemmanufacturer()); }
-void TCEMPlt::SetMemManufacturerStr(const std::string& value) {
-  SetMemmanufacturer(zin::EmptyToNA(value));
-}
-std::string TCEMPlt::GetMemMaterialStr() const { return zin::NAToEmpty(GetMemmaterial()); }
-void TCEMPlt::SetMemMaterialStr(const std::string& value) { SetMemmaterial(zin::EmptyToNA(value)); }
 void TCEMPlt::SetMemInscriptionStr(const std::string& value) {
   SetMeminscription(zin::EmptyToNA(value));
 }
-std::string TCEMPlt::GetMemInscriptionStrNOCR() const {
-  return zin::StrNoCR(GetMeminscription(), false);
-}
-std::string TCEMPlt::GetCarePlanNotesStrNoCR() const {
-  return zin::StrNoCR(GetCareplannotes(), false);
-}
 std::string TCEMPlt::GetCertificateNbrStr() const {
   return zin::NAToEmpty(UnpackDeedNbr(GetCertificatenbrDn()));
-}
-std::string TCEMPlt::GetCarePlanNotesStr() const { return zin::NAToEmpty(GetCareplannotes()); }
-void TCEMPlt::SetCarePlanNotesStr(const std::string& value) {
-  SetCareplannotes(zin::EmptyToNA(value));
 }
 
 std::string TCemPlotPKInfo::ToString() const {

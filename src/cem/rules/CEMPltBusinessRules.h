@@ -5,7 +5,8 @@
 // renumbering, list rows and reports). It gives the grave's texts in
 // display form and its related rows; unlike `TCEMGrave` it has no deed view,
 // no questions and no side effects in its setters, and several text setters
-// store "n/a" for an empty value. Any CEMPLOT row can be viewed as one
+// store "n/a" for an empty value (the table file's rules section names them). Any CEMPLOT row can
+// be viewed as one
 // (`TCEMPlt::View`), since the store's entry class of CEMPLOT is the grave.
 //
 // `TCemPlotPKInfo` describes a grave's key as SQL condition text. One
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "cem/ddl/CemplotModels.h"
+#include "cem/rules/CEMPltColumns.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMoccBusinessRules.h"
 #include "rtl/ClassInfo.h"
@@ -32,7 +34,7 @@ class TCustomQvContact;
 class TCustomCemmemco;
 class TStorage;
 
-class TCEMPlt : public TCustomCemplot {
+class TCEMPlt : public CEMPltColumns {
   RTL_DECLARE_CLASS(TCEMPlt)
 
   TCEMPlt() = default;
@@ -77,31 +79,9 @@ class TCEMPlt : public TCustomCemplot {
   std::string GetLocation() const;
   std::string GetLocationWithSpaces() const;
   std::string GetLocationNoLevel1() const;
-  bool GetStatusDateEst() const { return GetDateofstatusest() == "Y"; }
-  void SetStatusDateEst(bool value) { SetDateofstatusest(value ? "Y" : "N"); }
-  bool GetDatePlacedMemEst() const { return GetMemdateplacedest() == "Y"; }
-  void SetDatePlacedMemEst(bool value) { SetMemdateplacedest(value ? "Y" : "N"); }
-  bool GetUDFDateEst(int n) const;
-  void SetUDFDateEst(int n, bool value);
-  bool GetRecordincompleteBool() const { return GetRecordincomplete() == "Y"; }
-  void SetRecordincompleteBool(bool value) { SetRecordincomplete(value ? "Y" : "N"); }
-  std::string GetDeedNbrStr() const;
-  void SetDeedNbrStr(const std::string& value);
-  std::string GetDateofStatusStr() const;
-  void SetDateofStatusStr(const std::string& value);
-  std::string GetMemPlacedByStr() const;
-  void SetMemPlacedByStr(const std::string& value);
-  std::string GetMemManufacturerStr() const;
-  void SetMemManufacturerStr(const std::string& value);
-  std::string GetMemMaterialStr() const;
-  void SetMemMaterialStr(const std::string& value);
   std::string GetMemInscriptionStr() const { return GetMeminscription(); }
   void SetMemInscriptionStr(const std::string& value);
-  std::string GetMemInscriptionStrNOCR() const;
-  std::string GetCarePlanNotesStrNoCR() const;
   std::string GetCertificateNbrStr() const;
-  std::string GetCarePlanNotesStr() const;
-  void SetCarePlanNotesStr(const std::string& value);
 };
 
 // The texts of TCEMPlt for any CEMPLOT row, whatever its class.

@@ -7,7 +7,9 @@
 #include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "commons/ddl/ZinBlankDate.h"
 #include "commons/ddl/ZinUIPublisher.h"
+#include "commons/utils/ZinStrings.h"
 #include "rtl/Exceptions.h"
+#include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
 
 namespace cem {
@@ -40,6 +42,33 @@ std::string ZipCodeText(const std::string& zip) {
   std::string text = rtl::Trim(zip);
   if (!text.empty() && text.back() == '-') text.pop_back();
   return text;
+}
+
+std::string ZipForDisplay(const std::string& zip) { return ZipCodeText(zin::NAToEmpty(zip)); }
+
+bool YNFlag(std::string_view text, YNLetters letters) {
+  switch (letters) {
+    case YNLetters::kUpper:
+      return text == "Y";
+    case YNLetters::kLower:
+      return text == "y";
+    case YNLetters::kEither:
+    case YNLetters::kEitherWriteLower:
+      break;
+  }
+  return zin::YesNoToBool(text);
+}
+
+std::string YNText(bool value, YNLetters letters) {
+  const bool lower = letters == YNLetters::kLower || letters == YNLetters::kEitherWriteLower;
+  return lower ? zin::BoolToYNLower(value) : zin::BoolToYN(value);
+}
+
+std::string CheckNbrText(std::int32_t value) { return value == 0 ? "" : std::to_string(value); }
+
+std::int32_t CheckNbrValue(const std::string& text) {
+  int value = 0;
+  return rtl::TryStrToInt(rtl::Trim(text), value) ? value : 0;
 }
 
 rtl::TDateTime BlankDate() { return zin::GlobalBlankDate().BlankDateAsDate(); }
@@ -78,6 +107,27 @@ RulePropTable& RulePropTable::Columns(const rtl::ClassInfo& columns,
 RulePropTable& RulePropTable::Add(rtl::PropInfo prop) {
   props_.push_back(std::move(prop));
   return *this;
+}
+
+RulePropTable& RulePropTable::Logic(std::initializer_list<std::string_view> names) {
+  for (std::string_view name : names) {
+    if (next_logic_ == logic_.size() || logic_[next_logic_].Name() != name) {
+      const std::string message = "The rule class computes no property " + std::string(name) +
+                                  " at this place of its rules section";
+      rtl::AssertionFailed(message.c_str(), __FILE__, __LINE__);
+    }
+    props_.push_back(std::move(logic_[next_logic_++]));
+  }
+  return *this;
+}
+
+std::vector<rtl::PropInfo> RulePropTable::Take() {
+  if (next_logic_ != logic_.size()) {
+    const std::string message =
+        "The rules section has no place for the computed property " + logic_[next_logic_].Name();
+    rtl::AssertionFailed(message.c_str(), __FILE__, __LINE__);
+  }
+  return std::move(props_);
 }
 
 void SetNewNoteDefaults(rtl::TObject& item) {

@@ -10,6 +10,8 @@
 // store that found them. One thread, the store's.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -79,23 +81,53 @@ T* RuleRow(rtl::TObject* row) {
 // A zip code as shown: trimmed, with one trailing "-" dropped (a zip typed
 // for a four-digit extension that was never given).
 std::string ZipCodeText(const std::string& zip);
+// A zip text read for display: "n/a" empty, trimmed, one trailing "-" dropped.
+std::string ZipForDisplay(const std::string& zip);
+
+// Which letters of a Y/N column mean yes, and which it writes.
+enum class YNLetters {
+  kUpper,             // "Y" only; writes "Y" or "N"
+  kLower,             // "y" only; writes "y" or "n"
+  kEither,            // "Y", "y" or "yes" in any letter case; writes "Y" or "N"
+  kEitherWriteLower,  // as kEither; writes "y" or "n"
+};
+// The rules' one reader and writer of Y/N columns.
+bool YNFlag(std::string_view text, YNLetters letters);
+std::string YNText(bool value, YNLetters letters);
+
+// Decimal text of a check number, empty for 0; and its reverse (0 for a text
+// that is no integer).
+std::string CheckNbrText(std::int32_t value);
+std::int32_t CheckNbrValue(const std::string& text);
 
 // Page size of the first-page finders that read every matching row.
 inline constexpr int kAllRows = 2147483647;
 
-// Builds the ordered published-property table of a rule class.
+// Builds the ordered published-property table of a rule class (the table
+// files' rules sections generate the calls).
 class RulePropTable {
  public:
+  RulePropTable() = default;
+  // `logic` holds the properties the class computes, in the order Logic
+  // places them.
+  explicit RulePropTable(std::vector<rtl::PropInfo> logic) : logic_(std::move(logic)) {}
+
   // Appends the column properties of the generated default class `columns`
   // (TDefault<X>), named as given; names are matched without regard to case.
   // Raises EAssertionFailed for a name the class does not publish.
   RulePropTable& Columns(const rtl::ClassInfo& columns,
                          std::initializer_list<std::string_view> names);
   RulePropTable& Add(rtl::PropInfo prop);
-  std::vector<rtl::PropInfo> Take() { return std::move(props_); }
+  // Appends the next computed properties, which must be named as given.
+  // Raises EAssertionFailed when one is missing or named otherwise.
+  RulePropTable& Logic(std::initializer_list<std::string_view> names);
+  // The table; raises EAssertionFailed when a computed property was not placed.
+  std::vector<rtl::PropInfo> Take();
 
  private:
   std::vector<rtl::PropInfo> props_;
+  std::vector<rtl::PropInfo> logic_;
+  std::size_t next_logic_ = 0;
 };
 
 // A published property over accessors that take the number of a numbered

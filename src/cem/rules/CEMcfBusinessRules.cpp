@@ -30,68 +30,20 @@ namespace {
 using Setup = TCEMSetup;
 
 std::vector<rtl::PropInfo> SetupProps() {
-  const rtl::ClassInfo& columns = TDefaultCemcf::StaticClassInfo();
-  RulePropTable table;
-  table
-      .Columns(columns, {"Code", "Name", "Address1", "Address2", "City", "Stateprov", "Zipcode",
-                         "County", "Localunit", "Dateestablished"})
-      .Add(rtl::Prop("DateEstablishedString", &Setup::GetDateEstablishedString,
-                     &Setup::SetDateEstablishedString))
-      .Columns(columns, {"Dateestablishedest", "Nbrplots", "Acreage"})
-      .Add(rtl::Prop("AcreageString", &Setup::GetAcreageString, &Setup::SetAcreageString))
-      .Columns(columns, {"Maptitle", "Imagefile", "Imgcode", "Legaldescription", "Notes",
-                         "Level1name", "Level2name", "Level3name", "Level4name", "Level5name",
-                         "Showssn", "Phonenbr", "PhoneExtension", "Faxnbr", "IsPrimarycemetery",
-                         "PrimaryContact", "WebSite", "IsActive"})
-      .Add(rtl::Prop("Extension", &Setup::GetExtension, &Setup::SetExtension))
-      .Columns(columns, {"Defaultimgsearchpathnbr", "SecuredImgSearchPathNbr", "NameUpper",
-                         "ShowReservedGravesYn", "OstrellaID"})
-      .Add(rtl::Prop("OstrellaIDInt", &Setup::GetOstrellaIDInt, &Setup::SetOstrellaIDInt))
-      .Columns(columns, {"NextIntermentNumber"})
-      .Add(rtl::Prop("NextIntermentNumberInt", &Setup::GetNextIntermentNumberInt,
-                     &Setup::SetNextIntermentNumberInt))
-      .Add(rtl::ObjectProp("CemImages", &Setup::GetCemImages))
-      .Add(rtl::ObjectProp("CemContact", &Setup::GetCemContact))
-      .Add(rtl::Prop("NbrplotsStr", &Setup::GetNbrplotsStr, &Setup::SetNbrplotsStr))
-      .Add(rtl::Prop("ImagePath", &Setup::GetImagePath, &Setup::SetImagePath))
-      .Add(rtl::Prop("SecuredImagePath", &Setup::GetSecuredImagePath, &Setup::SetSecuredImagePath))
-      .Add(rtl::Prop("DateEstabEst", &Setup::GetDateEstabEst, &Setup::SetDateEstabEst))
-      .Add(rtl::Prop("IsAPrimaryCem", &Setup::GetIsAPrimaryCem, &Setup::SetIsAPrimaryCem))
-      .Add(rtl::Prop("ActiveCem", &Setup::GetActiveCem, &Setup::SetActiveCem))
-      .Add(rtl::Prop("ShowReservedGravesBool", &Setup::GetShowReservedGravesBool,
-                     &Setup::SetShowReservedGravesBool))
-      .Add(rtl::ReadOnlyProp("Level4", &Setup::GetLevel4))
-      .Add(rtl::ReadOnlyProp("Level5", &Setup::GetLevel5))
-      .Add(rtl::Prop("Address1Str", &Setup::GetAddress1Str, &Setup::SetAddress1Str))
-      .Add(rtl::Prop("Address2Str", &Setup::GetAddress2Str, &Setup::SetAddress2Str))
-      .Add(rtl::Prop("CityStr", &Setup::GetCityStr, &Setup::SetCityStr))
-      .Add(rtl::Prop("StateprovStr", &Setup::GetStateprovStr, &Setup::SetStateprovStr))
-      .Add(rtl::Prop("ZipcodeStr", &Setup::GetZipcodeStr, &Setup::SetZipcodeStr))
-      .Add(rtl::Prop("CountyStr", &Setup::GetCountyStr, &Setup::SetCountyStr))
-      .Add(rtl::Prop("LocalunitStr", &Setup::GetLocalunitStr, &Setup::SetLocalunitStr))
-      .Add(rtl::Prop("LegaldescriptionStr", &Setup::GetLegaldescriptionStr,
-                     &Setup::SetLegaldescriptionStr))
-      .Add(rtl::Prop("NotesStr", &Setup::GetNotesStr, &Setup::SetNotesStr))
-      .Add(rtl::Prop("ShowSSNBool", &Setup::GetShowSSNBool, &Setup::SetShowSSNBool))
-      .Add(rtl::Prop("PhonenbrStr", &Setup::GetPhonenbrStr, &Setup::SetPhonenbrStr))
-      .Add(rtl::Prop("FaxnbrStr", &Setup::GetFaxnbrStr, &Setup::SetFaxnbrStr))
-      .Add(rtl::Prop("WebSiteStr", &Setup::GetWebSiteStr, &Setup::SetWebSiteStr))
-      .Add(rtl::ReadOnlyProp("NotesStrNOCR", &Setup::GetNotesStrNOCR))
-      .Add(rtl::ReadOnlyProp("CitySTZip", &Setup::GetCitySTZip))
-      .Add(rtl::ReadOnlyProp("LegaldescriptionStrNOCR", &Setup::GetLegaldescriptionStrNOCR))
-      .Add(rtl::ObjectProp("MapCemetery", &Setup::GetMapCemetery))
-      .Add(rtl::Prop("AuxMapFile", &Setup::GetAuxMapFile, &Setup::SetAuxMapFile))
-      .Add(rtl::Prop("AllowAddGravesYnBool", &Setup::GetAllowAddGravesYnBool,
-                     &Setup::SetAllowAddGravesYnBool))
-      .Add(rtl::Prop("AllowEditGravesYnBool", &Setup::GetAllowEditGravesYnBool,
-                     &Setup::SetAllowEditGravesYnBool))
-      .Add(rtl::Prop("AllowEditGraveAddrYnBool", &Setup::GetAllowEditGraveAddrYnBool,
-                     &Setup::SetAllowEditGraveAddrYnBool))
-      .Add(rtl::Prop("AllowDeleteGravesYnBool", &Setup::GetAllowDeleteGravesYnBool,
-                     &Setup::SetAllowDeleteGravesYnBool))
-      .Add(rtl::ReadOnlyProp("AddressNumbering", &Setup::GetAddressNumbering))
-      .Add(rtl::ReadOnlyProp("AddressNumberNoCode", &Setup::GetAddressNumberNoCode));
-  return table.Take();
+  return Setup::RuleProps(
+      {rtl::Prop("DateEstablishedString", &Setup::GetDateEstablishedString,
+                 &Setup::SetDateEstablishedString),
+       rtl::Prop("AcreageString", &Setup::GetAcreageString, &Setup::SetAcreageString),
+       rtl::ObjectProp("CemImages", &Setup::GetCemImages),
+       rtl::ObjectProp("CemContact", &Setup::GetCemContact),
+       rtl::Prop("NbrplotsStr", &Setup::GetNbrplotsStr, &Setup::SetNbrplotsStr),
+       rtl::Prop("ImagePath", &Setup::GetImagePath, &Setup::SetImagePath),
+       rtl::Prop("SecuredImagePath", &Setup::GetSecuredImagePath, &Setup::SetSecuredImagePath),
+       rtl::ReadOnlyProp("CitySTZip", &Setup::GetCitySTZip),
+       rtl::ObjectProp("MapCemetery", &Setup::GetMapCemetery),
+       rtl::Prop("AuxMapFile", &Setup::GetAuxMapFile, &Setup::SetAuxMapFile),
+       rtl::ReadOnlyProp("AddressNumbering", &Setup::GetAddressNumbering),
+       rtl::ReadOnlyProp("AddressNumberNoCode", &Setup::GetAddressNumberNoCode)});
 }
 
 TCEMSetup* AsSetup(TCustomCemcf* row) { return RuleRow<TCEMSetup>(row); }
@@ -141,8 +93,6 @@ std::string JoinLevelNames(std::initializer_list<std::string> always,
 }  // namespace
 
 CEM_IMPLEMENT_RULE_CLASS(TCEMSetup, TCustomCemcf, SetupProps())
-
-std::string ZipForDisplay(const std::string& zip) { return ZipCodeText(zin::NAToEmpty(zip)); }
 
 // --- Finders ---------------------------------------------------------------
 
@@ -233,9 +183,6 @@ void TCEMSetup::SetDateEstablishedString(const std::string& value) {
   SetDateestablished(rtl::Trim(value).empty() ? BlankDate() : rtl::StrToDate(value));
 }
 
-bool TCEMSetup::GetDateEstabEst() const { return GetDateestablishedest() == "Y"; }
-void TCEMSetup::SetDateEstabEst(bool value) { SetDateestablishedest(zin::BoolToYN(value)); }
-
 std::string TCEMSetup::GetAcreageString() const {
   const rtl::Currency acreage = GetAcreage();
   return acreage == rtl::Currency() ? std::string() : rtl::FloatToStr(acreage.ToDouble());
@@ -252,83 +199,6 @@ std::string TCEMSetup::GetNbrplotsStr() const {
 
 void TCEMSetup::SetNbrplotsStr(const std::string& value) {
   SetNbrplots(zin::CurrencyTextToCurr(value));
-}
-
-bool TCEMSetup::GetActiveCem() const { return GetIsactive() == "Y"; }
-void TCEMSetup::SetActiveCem(bool value) { SetIsactive(zin::BoolToYN(value)); }
-bool TCEMSetup::GetIsAPrimaryCem() const { return GetIsprimarycemetery() == "Y"; }
-void TCEMSetup::SetIsAPrimaryCem(bool value) { SetIsprimarycemetery(zin::BoolToYN(value)); }
-bool TCEMSetup::GetShowSSNBool() const { return GetShowssn() == "Y"; }
-void TCEMSetup::SetShowSSNBool(bool value) { SetShowssn(zin::BoolToYN(value)); }
-bool TCEMSetup::GetShowReservedGravesBool() const { return GetShowreservedgravesyn() == "y"; }
-void TCEMSetup::SetShowReservedGravesBool(bool value) {
-  SetShowreservedgravesyn(zin::BoolToYNLower(value));
-}
-bool TCEMSetup::GetAllowAddGravesYnBool() const { return zin::YNToBool(GetAllowaddgravesyn()); }
-void TCEMSetup::SetAllowAddGravesYnBool(bool value) {
-  SetAllowaddgravesyn(zin::BoolToYNLower(value));
-}
-bool TCEMSetup::GetAllowEditGravesYnBool() const { return zin::YNToBool(GetAlloweditgravesyn()); }
-void TCEMSetup::SetAllowEditGravesYnBool(bool value) {
-  SetAlloweditgravesyn(zin::BoolToYNLower(value));
-}
-bool TCEMSetup::GetAllowEditGraveAddrYnBool() const {
-  return zin::YNToBool(GetAlloweditgraveaddryn());
-}
-void TCEMSetup::SetAllowEditGraveAddrYnBool(bool value) {
-  SetAlloweditgraveaddryn(zin::BoolToYNLower(value));
-}
-bool TCEMSetup::GetAllowDeleteGravesYnBool() const {
-  return zin::YNToBool(GetAllowdeletegravesyn());
-}
-void TCEMSetup::SetAllowDeleteGravesYnBool(bool value) {
-  SetAllowdeletegravesyn(zin::BoolToYNLower(value));
-}
-
-std::int32_t TCEMSetup::GetOstrellaIDInt() const {
-  return GetOstrellaid() == NullInteger ? 0 : GetOstrellaid();
-}
-void TCEMSetup::SetOstrellaIDInt(std::int32_t value) {
-  SetOstrellaid(value == 0 ? NullInteger : value);
-}
-std::int32_t TCEMSetup::GetNextIntermentNumberInt() const {
-  return GetNextIntermentNumber() == NullInteger ? 0 : GetNextIntermentNumber();
-}
-void TCEMSetup::SetNextIntermentNumberInt(std::int32_t value) {
-  SetNextIntermentNumber(value == 0 ? NullInteger : value);
-}
-
-std::string TCEMSetup::GetAddress1Str() const { return zin::NAToEmpty(GetAddress1()); }
-void TCEMSetup::SetAddress1Str(const std::string& value) { SetAddress1(zin::EmptyToNA(value)); }
-std::string TCEMSetup::GetAddress2Str() const { return zin::NAToEmpty(GetAddress2()); }
-void TCEMSetup::SetAddress2Str(const std::string& value) { SetAddress2(zin::EmptyToNA(value)); }
-std::string TCEMSetup::GetCityStr() const { return zin::NAToEmpty(GetCity()); }
-void TCEMSetup::SetCityStr(const std::string& value) { SetCity(zin::EmptyToNA(value)); }
-std::string TCEMSetup::GetStateprovStr() const { return zin::NAToEmpty(GetStateprov()); }
-void TCEMSetup::SetStateprovStr(const std::string& value) { SetStateprov(zin::EmptyToNA(value)); }
-std::string TCEMSetup::GetZipcodeStr() const { return ZipForDisplay(GetZipcode()); }
-void TCEMSetup::SetZipcodeStr(const std::string& value) { SetZipcode(zin::EmptyToNA(value)); }
-std::string TCEMSetup::GetCountyStr() const { return zin::NAToEmpty(GetCounty()); }
-void TCEMSetup::SetCountyStr(const std::string& value) { SetCounty(zin::EmptyToNA(value)); }
-std::string TCEMSetup::GetLocalunitStr() const { return zin::NAToEmpty(GetLocalunit()); }
-void TCEMSetup::SetLocalunitStr(const std::string& value) { SetLocalunit(zin::EmptyToNA(value)); }
-std::string TCEMSetup::GetLegaldescriptionStr() const {
-  return zin::NAToEmpty(GetLegaldescription());
-}
-void TCEMSetup::SetLegaldescriptionStr(const std::string& value) {
-  SetLegaldescription(zin::EmptyToNA(value));
-}
-std::string TCEMSetup::GetNotesStr() const { return zin::NAToEmpty(GetNotes()); }
-void TCEMSetup::SetNotesStr(const std::string& value) { SetNotes(zin::EmptyToNA(value)); }
-std::string TCEMSetup::GetPhonenbrStr() const { return zin::NAToEmpty(GetPhonenbr()); }
-void TCEMSetup::SetPhonenbrStr(const std::string& value) { SetPhonenbr(zin::EmptyToNA(value)); }
-std::string TCEMSetup::GetFaxnbrStr() const { return zin::NAToEmpty(GetFaxnbr()); }
-void TCEMSetup::SetFaxnbrStr(const std::string& value) { SetFaxnbr(zin::EmptyToNA(value)); }
-std::string TCEMSetup::GetWebSiteStr() const { return zin::NAToEmpty(GetWebsite()); }
-void TCEMSetup::SetWebSiteStr(const std::string& value) { SetWebsite(zin::EmptyToNA(value)); }
-std::string TCEMSetup::GetNotesStrNOCR() const { return zin::StrNoCR(GetNotes(), false); }
-std::string TCEMSetup::GetLegaldescriptionStrNOCR() const {
-  return zin::StrNoCR(GetLegaldescription(), false);
 }
 
 std::string TCEMSetup::GetCitySTZip() const {

@@ -3,8 +3,9 @@
 // `TCEMSetup` is the entry class of CEMCF in the desktop; every business
 // object reaches a cemetery through its finders, which look in the global
 // store's working cache before they query. It adds converted properties
-// (texts stored as "n/a" when empty, 'Y'/'N' and 'y'/'n' flags as Booleans,
-// NULL-integer numbers as 0), the address and level-name forms, the image
+// (from the table file's rules section: texts stored as "n/a" when empty,
+// 'Y'/'N' and 'y'/'n' flags as Booleans, NULL-integer numbers as 0), the
+// address and level-name forms, the image
 // folders, the cemetery's map row and a Dateestablished setter that clears
 // the estimated flag when the date is blanked. The publisher, when attached
 // (borrowed, never owned), hears of those side effects.
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "cem/ddl/CemcfModels.h"
+#include "cem/rules/CEMSetupColumns.h"
 #include "rtl/Currency.h"
 #include "rtl/DateTime.h"
 
@@ -29,7 +31,7 @@ class TCemimage;
 class TCustomQvMapCemetery;
 class TStorage;
 
-class TCEMSetup : public TCustomCemcf {
+class TCEMSetup : public CEMSetupColumns {
   RTL_DECLARE_CLASS(TCEMSetup)
 
   TCEMSetup() = default;
@@ -71,67 +73,12 @@ class TCEMSetup : public TCustomCemcf {
   // date; other text must be a date (EConvertError otherwise).
   std::string GetDateEstablishedString() const;
   void SetDateEstablishedString(const std::string& value);
-  bool GetDateEstabEst() const;
-  void SetDateEstabEst(bool value);
   // Empty for 0; written as a floating-point number (EConvertError otherwise).
   std::string GetAcreageString() const;
   void SetAcreageString(const std::string& value);
   // Empty for 0; written through the currency text reading (0 for non-numbers).
   std::string GetNbrplotsStr() const;
   void SetNbrplotsStr(const std::string& value);
-  bool GetActiveCem() const;
-  void SetActiveCem(bool value);
-  bool GetIsAPrimaryCem() const;
-  void SetIsAPrimaryCem(bool value);
-  bool GetShowSSNBool() const;
-  void SetShowSSNBool(bool value);
-  bool GetShowReservedGravesBool() const;
-  void SetShowReservedGravesBool(bool value);
-  bool GetAllowAddGravesYnBool() const;
-  void SetAllowAddGravesYnBool(bool value);
-  bool GetAllowEditGravesYnBool() const;
-  void SetAllowEditGravesYnBool(bool value);
-  bool GetAllowEditGraveAddrYnBool() const;
-  void SetAllowEditGraveAddrYnBool(bool value);
-  bool GetAllowDeleteGravesYnBool() const;
-  void SetAllowDeleteGravesYnBool(bool value);
-  std::string GetExtension() const { return GetPhoneextension(); }
-  void SetExtension(const std::string& value) { SetPhoneextension(value); }
-  std::string GetLevel4() const { return GetLevel4name(); }
-  std::string GetLevel5() const { return GetLevel5name(); }
-  std::int32_t GetOstrellaIDInt() const;
-  void SetOstrellaIDInt(std::int32_t value);
-  std::int32_t GetNextIntermentNumberInt() const;
-  void SetNextIntermentNumberInt(std::int32_t value);
-
-  // Texts that store "n/a" for empty.
-  std::string GetAddress1Str() const;
-  void SetAddress1Str(const std::string& value);
-  std::string GetAddress2Str() const;
-  void SetAddress2Str(const std::string& value);
-  std::string GetCityStr() const;
-  void SetCityStr(const std::string& value);
-  std::string GetStateprovStr() const;
-  void SetStateprovStr(const std::string& value);
-  // Read trimmed, with one trailing "-" dropped.
-  std::string GetZipcodeStr() const;
-  void SetZipcodeStr(const std::string& value);
-  std::string GetCountyStr() const;
-  void SetCountyStr(const std::string& value);
-  std::string GetLocalunitStr() const;
-  void SetLocalunitStr(const std::string& value);
-  std::string GetLegaldescriptionStr() const;
-  void SetLegaldescriptionStr(const std::string& value);
-  std::string GetNotesStr() const;
-  void SetNotesStr(const std::string& value);
-  std::string GetPhonenbrStr() const;
-  void SetPhonenbrStr(const std::string& value);
-  std::string GetFaxnbrStr() const;
-  void SetFaxnbrStr(const std::string& value);
-  std::string GetWebSiteStr() const;
-  void SetWebSiteStr(const std::string& value);
-  std::string GetNotesStrNOCR() const;
-  std::string GetLegaldescriptionStrNOCR() const;
 
   // "City, ST Zip"; empty when all three are.
   std::string GetCitySTZip() const;
@@ -165,9 +112,6 @@ class TCEMSetup : public TCustomCemcf {
   zin::TZINUIPublisher* FPublisher = nullptr;
   mutable TCustomQvMapCemetery* FMapCemetery = nullptr;
 };
-
-// A zip text read for display: "n/a" empty, trimmed, one trailing "-" dropped.
-std::string ZipForDisplay(const std::string& zip);
 
 // The level-name address forms: the names joined by ", " (the first three
 // always, levels 4 and 5 when named), trimmed, one trailing comma dropped;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "cem/ddl/CememplyModels.h"
+#include "cem/rules/CEMemplColumns.h"
 #include "rtl/DateTime.h"
 
 namespace zin {
@@ -21,7 +22,7 @@ class TZINUIPublisher;
 
 namespace cem {
 
-class TCEMempl : public TCustomCememply {
+class TCEMempl : public CEMemplColumns {
   RTL_DECLARE_CLASS(TCEMempl)
 
   TCEMempl() = default;
@@ -36,19 +37,10 @@ class TCEMempl : public TCustomCememply {
   void SetEmphiredate(rtl::TDateTime value) override;
   void SetDateofbirth(rtl::TDateTime value) override;
 
-  bool GetDateBirthEst() const;
-  void SetDateBirthEst(bool value);
-  bool GetHireDateEst() const;
-  void SetHireDateEst(bool value);
   // "Last, First Suffix" without a dangling comma; empty without names.
   std::string GetSortName() const;
   // Read trimmed with one trailing "-" dropped; written unchanged.
-  std::string GetZipCode() const;
-  void SetZipCode(const std::string& value) { SetEmpzipcode(value); }
   // Empty for the blank date; a text that is not a date stores the blank date.
-  std::string GetDateofbirthStr() const;
-  void SetDateofbirthStr(const std::string& value);
-  std::string GetEmplNotesNOCR() const;
 
  private:
   // The flag rule shared by both date setters.

@@ -10,15 +10,8 @@ namespace {
 using Image = TCEMimg;
 
 std::vector<rtl::PropInfo> ImageProps() {
-  RulePropTable t;
-  t.Columns(TDefaultCemimage::StaticClassInfo(),
-            {"Imgcemcode", "Imgcode", "Imgseq", "Imgtitle", "Imgcaption", "Imgsearchpathnbr",
-             "Imgfilename", "Imgmastercode", "SecuredImgsearchpathnbr", "WebPublishingyn",
-             "NewImgTitle"})
-      .Add(rtl::Prop("ImageFileName", &Image::GetImageFileName, &Image::SetImageFileName))
-      .Add(rtl::Prop("WebPublishingBool", &Image::GetWebPublishingBool,
-                     &Image::SetWebPublishingBool));
-  return t.Take();
+  return Image::RuleProps(
+      {rtl::Prop("ImageFileName", &Image::GetImageFileName, &Image::SetImageFileName)});
 }
 
 }  // namespace
@@ -54,8 +47,5 @@ std::string TCEMimg::GetImageFileName() const {
   if (NamesADrive(name)) return name;
   return DefaultImagePath() + name;
 }
-
-bool TCEMimg::GetWebPublishingBool() const { return zin::YNToBool(GetWebPublishingyn()); }
-void TCEMimg::SetWebPublishingBool(bool value) { SetWebPublishingyn(zin::BoolToYNLower(value)); }
 
 }  // namespace cem

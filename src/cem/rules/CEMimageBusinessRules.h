@@ -13,6 +13,7 @@
 
 #include "cem/ddl/CemimageModels.h"
 #include "cem/rules/CEMRuleSupport.h"
+#include "cem/rules/CEMimgColumns.h"
 #include "rtl/ClassInfo.h"
 
 namespace cem {
@@ -20,7 +21,7 @@ namespace cem {
 // Told the full name of a file that already exists where a new one goes.
 using TZINOnFileExists = std::function<void(rtl::TObject* sender, const std::string& file_name)>;
 
-class TCEMimg : public TCustomCemimage {
+class TCEMimg : public CEMimgColumns {
   RTL_DECLARE_CLASS(TCEMimg)
 
   TCEMimg() = default;
@@ -45,8 +46,6 @@ class TCEMimg : public TCustomCemimage {
   // default image folder followed by the name. Writing stores the text.
   std::string GetImageFileName() const;
   void SetImageFileName(const std::string& value) { SetImgfilename(value); }
-  bool GetWebPublishingBool() const;
-  void SetWebPublishingBool(bool value);
 
  private:
   mutable std::string FDefaultImagePath;

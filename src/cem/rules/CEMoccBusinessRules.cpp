@@ -68,132 +68,41 @@ rtl::PropInfo DateProp(std::string_view name, rtl::TDateTime (Occ::*getter)() co
 }
 
 std::vector<rtl::PropInfo> OccProps() {
-  const rtl::ClassInfo& columns = TDefaultCemocc::StaticClassInfo();
-  RulePropTable t;
-  t.Columns(columns, {"OccupantID", "OccCemCode", "OccIDNbr", "OccLevel", "Occlname", "Occfname",
-                      "Occformername", "Occformeraddr1", "Occformeraddr2", "Occformercity",
-                      "Occformerstate", "Occformerzipcode", "Occdob"})
-      .Add(DateProp("OccdobStr", &Occ::GetOccdobStr, &Occ::SetOccdobStr))
-      .Columns(columns, {"Occdobest", "Occplaceofbirth", "Occbirthstate", "Occdod"})
-      .Add(DateProp("OccdodStr", &Occ::GetOccdodStr, &Occ::SetOccdodStr))
-      .Columns(columns, {"Occdodest", "Occcauseofdeath", "Occplaceofdeath", "Occburialpermitnbr",
-                         "Occdateofburial"})
-      .Add(DateProp("OccdateofburialStr", &Occ::GetOccdateofburialStr, &Occ::SetOccdateofburialStr))
-      .Columns(columns, {"Occdateofburialest",
-                         "Burialtypecode",
-                         "Cvtypecode",
-                         "Occdeathcertnbr",
-                         "Occtranspermitnbr",
-                         "Sex",
-                         "Ethnicbgcode",
-                         "Occindegent",
-                         "Occresident",
-                         "Occveteran",
-                         "Servicebranchcode",
-                         "Occera",
-                         "Occsexton",
-                         "Funeralhomecode",
-                         "Faithestcode",
-                         "Relatives",
-                         "Uda1",
-                         "Uda2",
-                         "Uda3",
-                         "Uda4",
-                         "Udn1",
-                         "Udn2",
-                         "Udn3",
-                         "Udn4"})
-      .Add(NumberedProp("Udd1Str", 1, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"))
-      .Add(NumberedProp("Udd2Str", 2, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"))
-      .Add(NumberedProp("Udd3Str", 3, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"))
-      .Add(NumberedProp("Udd4Str", 4, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"))
-      .Columns(columns, {"Age", "Suffix", "OpeningCost", "ClosingCost", "CremationDate"})
-      .Add(DateProp("CremationDateStr", &Occ::GetCremationDateStr, &Occ::SetCremationDateStr))
-      .Columns(columns,
-               {"CremationDateEst", "Uda5", "Uda6", "Uda7", "Uda8", "Udn5", "Udn6", "Udn7", "Udn8"})
-      .Add(NumberedProp("Udd5Str", 5, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"))
-      .Add(NumberedProp("Udd6Str", 6, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"))
-      .Add(NumberedProp("Udd7Str", 7, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"))
-      .Add(NumberedProp("Udd8Str", 8, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"))
-      .Columns(columns, {"Occrelationtoowner",
-                         "Udd1est",
-                         "Udd2est",
-                         "Udd3est",
-                         "Udd4est",
-                         "Udd5est",
-                         "Udd6est",
-                         "Udd7est",
-                         "Udd8est",
-                         "Occformernamesuffix",
-                         "Occmothersmaidenname",
-                         "Occmothersmother",
-                         "Occmothersfather",
-                         "Occfathersname",
-                         "Occfathersmother",
-                         "Occfathersfather",
-                         "Occspouse",
-                         "Occchildren",
-                         "Occsiblings",
-                         "Cemocclevel1Dn",
-                         "Cemocclevel2Dn",
-                         "Cemocclevel3Dn",
-                         "Cemocclevel4Dn",
-                         "Cemocclevel5Dn",
-                         "CemocccertificatenbrDn",
-                         "OcclnameUpper",
-                         "OccfnameUpper",
-                         "SuffixUpper",
-                         "Occleveldescription",
-                         "OccleveldescriptionUpper",
-                         "CemocccertificatenbrUpperDn",
-                         "Lasteditdate",
-                         "Lastedituser",
-                         "Occtitle",
-                         "OcctitleUpper",
-                         "GenealogyNotes",
-                         "IntermentUpper"})
-      .Add(
-          rtl::Prop("IntermentNumberStr", &Occ::GetIntermentNumberStr, &Occ::SetIntermentNumberStr))
-      .Add(rtl::Prop("OstrelURLStr",
-                     static_cast<std::string (Occ::*)() const>(&Occ::GetOstrelURLStr),
-                     &Occ::SetOstrelURLStr))
-      .Columns(columns, {"FnrlhomenameDn", "FnrlhomenameUpperDn", "CvtypenameDn",
-                         "CvtypenameUpperDn", "BurialtypenameDn", "BurialtypenameUpperDn"})
-      .Add(rtl::Prop("OccLevelDescr", &Occ::GetOccLevelDescr, &Occ::SetOccLevelDescr,
-                     "TQvOccLevelDescriptionDomain"))
-      .Add(rtl::Prop("IsVeteran", &Occ::GetIsVeteran, &Occ::SetIsVeteran))
-      .Add(rtl::Prop("IsResident", &Occ::GetIsResident, &Occ::SetIsResident))
-      .Add(rtl::Prop("IsIndegent", &Occ::GetIsIndegent, &Occ::SetIsIndegent))
-      .Add(rtl::Prop("DateofDeathEst", &Occ::GetDateofDeathEst, &Occ::SetDateofDeathEst))
-      .Add(rtl::Prop("DateofBurialEst", &Occ::GetDateofBurialEst, &Occ::SetDateofBurialEst))
-      .Add(rtl::Prop("DateofBirthEst", &Occ::GetDateofBirthEst, &Occ::SetDateofBirthEst))
-      .Add(rtl::Prop("CreationDateIsEst", &Occ::GetCreationDateIsEst, &Occ::SetCreationDateIsEst))
-      .Add(NumberedProp("Udd1EstBool", 1, &Occ::GetUddEstBool, &Occ::SetUddEstBool))
-      .Add(NumberedProp("Udd2EstBool", 2, &Occ::GetUddEstBool, &Occ::SetUddEstBool))
-      .Add(NumberedProp("Udd3EstBool", 3, &Occ::GetUddEstBool, &Occ::SetUddEstBool))
-      .Add(NumberedProp("Udd4EstBool", 4, &Occ::GetUddEstBool, &Occ::SetUddEstBool))
-      .Add(NumberedProp("Udd5EstBool", 5, &Occ::GetUddEstBool, &Occ::SetUddEstBool))
-      .Add(NumberedProp("Udd6EstBool", 6, &Occ::GetUddEstBool, &Occ::SetUddEstBool))
-      .Add(NumberedProp("Udd7EstBool", 7, &Occ::GetUddEstBool, &Occ::SetUddEstBool))
-      .Add(NumberedProp("Udd8EstBool", 8, &Occ::GetUddEstBool, &Occ::SetUddEstBool))
-      .Add(rtl::Prop("DateofBurial", &Occ::GetDateofBurial, &Occ::SetDateofBurial))
-      .Add(rtl::Prop("AgeStr", &Occ::GetAgeStr, &Occ::SetAgeStr))
-      .Add(rtl::Prop("SexStr", &Occ::GetSexStr, &Occ::SetSexStr))
-      .Add(rtl::ObjectProp("CemCf", &Occ::GetCemCf))
-      .Add(rtl::ReadOnlyProp("BurialTypeName", &Occ::GetBurialTypeName))
-      .Add(rtl::ReadOnlyProp("Location", &Occ::GetLocation))
-      .Add(rtl::Prop("OccLevelStr", &Occ::GetOccLevelStr, &Occ::SetOccLevelStr))
-      .Add(rtl::ReadOnlyProp("OccMailingName", &Occ::GetOccMailingName))
-      .Add(rtl::ReadOnlyProp("OccSortName", &Occ::GetOccSortName))
-      .Add(rtl::ReadOnlyProp("ServiceBranchName", &Occ::GetServiceBranchName))
-      .Add(rtl::ReadOnlyProp("Owners", &Occ::GetOwners))
-      .Add(rtl::ObjectProp("QVOccupantLinks", &Occ::GetQVOccupantLinks))
-      .Add(rtl::ReadOnlyProp("SortNameUpper", &Occ::GetSortNameUpper))
-      .Add(rtl::ReadOnlyProp("OccLocationNoUnp", &Occ::GetOccLocationNoUnp))
-      .Add(
-          rtl::Prop("OnlineMemorialPage", &Occ::GetOnlineMemorialPage, &Occ::SetOnlineMemorialPage))
-      .Add(rtl::ObjectProp("OccNotes", &Occ::GetOccNotes));
-  return t.Take();
+  return Occ::RuleProps({
+      DateProp("OccdobStr", &Occ::GetOccdobStr, &Occ::SetOccdobStr),
+      DateProp("OccdodStr", &Occ::GetOccdodStr, &Occ::SetOccdodStr),
+      DateProp("OccdateofburialStr", &Occ::GetOccdateofburialStr, &Occ::SetOccdateofburialStr),
+      NumberedProp("Udd1Str", 1, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"),
+      NumberedProp("Udd2Str", 2, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"),
+      NumberedProp("Udd3Str", 3, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"),
+      NumberedProp("Udd4Str", 4, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"),
+      DateProp("CremationDateStr", &Occ::GetCremationDateStr, &Occ::SetCremationDateStr),
+      NumberedProp("Udd5Str", 5, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"),
+      NumberedProp("Udd6Str", 6, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"),
+      NumberedProp("Udd7Str", 7, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"),
+      NumberedProp("Udd8Str", 8, &Occ::GetUddStr, &Occ::SetUddStr, "TDate"),
+      rtl::Prop("IntermentNumberStr", &Occ::GetIntermentNumberStr, &Occ::SetIntermentNumberStr),
+      rtl::Prop("OstrelURLStr", static_cast<std::string (Occ::*)() const>(&Occ::GetOstrelURLStr),
+                &Occ::SetOstrelURLStr),
+      rtl::Prop("OccLevelDescr", &Occ::GetOccLevelDescr, &Occ::SetOccLevelDescr,
+                "TQvOccLevelDescriptionDomain"),
+      rtl::Prop("IsVeteran", &Occ::GetIsVeteran, &Occ::SetIsVeteran),
+      rtl::Prop("AgeStr", &Occ::GetAgeStr, &Occ::SetAgeStr),
+      rtl::Prop("SexStr", &Occ::GetSexStr, &Occ::SetSexStr),
+      rtl::ObjectProp("CemCf", &Occ::GetCemCf),
+      rtl::ReadOnlyProp("BurialTypeName", &Occ::GetBurialTypeName),
+      rtl::ReadOnlyProp("Location", &Occ::GetLocation),
+      rtl::Prop("OccLevelStr", &Occ::GetOccLevelStr, &Occ::SetOccLevelStr),
+      rtl::ReadOnlyProp("OccMailingName", &Occ::GetOccMailingName),
+      rtl::ReadOnlyProp("OccSortName", &Occ::GetOccSortName),
+      rtl::ReadOnlyProp("ServiceBranchName", &Occ::GetServiceBranchName),
+      rtl::ReadOnlyProp("Owners", &Occ::GetOwners),
+      rtl::ObjectProp("QVOccupantLinks", &Occ::GetQVOccupantLinks),
+      rtl::ReadOnlyProp("SortNameUpper", &Occ::GetSortNameUpper),
+      rtl::ReadOnlyProp("OccLocationNoUnp", &Occ::GetOccLocationNoUnp),
+      rtl::Prop("OnlineMemorialPage", &Occ::GetOnlineMemorialPage, &Occ::SetOnlineMemorialPage),
+      rtl::ObjectProp("OccNotes", &Occ::GetOccNotes),
+  });
 }
 
 template <class Match>
@@ -336,11 +245,8 @@ void TCEMoc::SetUddStr(int n, rtl::TDateTime value) {
   DateSet(old_date, value, udd.set_flag, udd.flag_prop);
 }
 
-bool TCEMoc::GetUddEstBool(int n) const { return (this->*Udd(n).get_flag)() == "Y"; }
-void TCEMoc::SetUddEstBool(int n, bool value) { (this->*Udd(n).set_flag)(zin::BoolToYN(value)); }
-
 void TCEMoc::SetIsVeteran(bool value) {
-  SetOccveteran(zin::BoolToYN(value));
+  SetOccveteran(YNText(value, YNLetters::kUpper));
   if (!value) {
     if (FPublisher != nullptr) {
       SetPropState("ServiceBranchCode", false);
@@ -356,19 +262,7 @@ void TCEMoc::SetIsVeteran(bool value) {
   }
 }
 
-void TCEMoc::SetIsResident(bool value) { SetOccresident(zin::BoolToYN(value)); }
-void TCEMoc::SetIsIndegent(bool value) { SetOccindegent(zin::BoolToYN(value)); }
-void TCEMoc::SetDateofDeathEst(bool value) { SetOccdodest(zin::BoolToYN(value)); }
-void TCEMoc::SetDateofBurialEst(bool value) { SetOccdateofburialest(zin::BoolToYN(value)); }
-void TCEMoc::SetDateofBirthEst(bool value) { SetOccdobest(zin::BoolToYN(value)); }
-void TCEMoc::SetCreationDateIsEst(bool value) { SetCremationDateEst(zin::BoolToYN(value)); }
-
 // --- Converted texts ---------------------------------------------------------
-
-std::string TCEMoc::GetDateofBurial() const { return zin::DateToTextBlank(GetOccdateofburial()); }
-void TCEMoc::SetDateofBurial(const std::string& value) {
-  SetOccdateofburial(zin::StrToDateBlank(value));
-}
 
 std::string TCEMoc::GetAgeStr() const {
   const std::string age = GetAge();

@@ -22,6 +22,7 @@
 
 #include "cem/ddl/CemoccModels.h"
 #include "cem/rules/CEMRuleSupport.h"
+#include "cem/rules/CEMocColumns.h"
 #include "rtl/ClassInfo.h"
 
 namespace zin {
@@ -70,7 +71,7 @@ class TCEMOccPKInfo : public TZinPKInfo {
   std::string FOccupantSortName;
 };
 
-class TCEMoc : public TCustomCemocc {
+class TCEMoc : public CEMocColumns {
   RTL_DECLARE_CLASS(TCEMoc)
 
   TCEMoc() = default;
@@ -111,28 +112,12 @@ class TCEMoc : public TCustomCemocc {
   // N from 1 to 8.
   rtl::TDateTime GetUddStr(int n) const;
   void SetUddStr(int n, rtl::TDateTime value);
-  bool GetUddEstBool(int n) const;
-  void SetUddEstBool(int n, bool value);
 
-  bool GetIsVeteran() const { return GetOccveteran() == "Y"; }
+  bool GetIsVeteran() const { return YNFlag(GetOccveteran(), YNLetters::kUpper); }
   // Off: clears the service branch and era (read-only while a publisher is
   // attached); on: makes them editable again.
   void SetIsVeteran(bool value);
-  bool GetIsResident() const { return GetOccresident() == "Y"; }
-  void SetIsResident(bool value);
-  bool GetIsIndegent() const { return GetOccindegent() == "Y"; }
-  void SetIsIndegent(bool value);
-  bool GetDateofDeathEst() const { return GetOccdodest() == "Y"; }
-  void SetDateofDeathEst(bool value);
-  bool GetDateofBurialEst() const { return GetOccdateofburialest() == "Y"; }
-  void SetDateofBurialEst(bool value);
-  bool GetDateofBirthEst() const { return GetOccdobest() == "Y"; }
-  void SetDateofBirthEst(bool value);
-  bool GetCreationDateIsEst() const { return GetCremationDateEst() == "Y"; }
-  void SetCreationDateIsEst(bool value);
 
-  std::string GetDateofBurial() const;
-  void SetDateofBurial(const std::string& value);
   std::string GetAgeStr() const;
   void SetAgeStr(const std::string& value) { SetAge(value); }
   std::string GetSexStr() const;

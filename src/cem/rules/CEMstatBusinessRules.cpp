@@ -30,17 +30,9 @@ rtl::PropInfo ColorProp(std::string_view name) {
 }
 
 std::vector<rtl::PropInfo> SttProps() {
-  RulePropTable table;
-  table.Columns(TDefaultCemstat::StaticClassInfo(), {"Statuscode", "Statusname", "Statusdesc"})
-      .Add(rtl::Prop("StatusDEscStr", &Stt::GetStatusDEscStr, &Stt::SetStatusDEscStr))
-      .Add(rtl::Prop("SelectedForExport", &Stt::GetSelectedForExport, &Stt::SetSelectedForExport))
-      .Add(ColorProp("GISColorToExport"))
-      .Add(rtl::Prop("OstrelStatusCode", &Stt::GetOstrelStatusCode, &Stt::SetOstrelStatusCode))
-      .Add(rtl::Prop("GravesMustHaveOwnerynBool", &Stt::GetGravesMustHaveOwnerynBool,
-                     &Stt::SetGravesMustHaveOwnerynBool))
-      .Add(rtl::Prop("GravesCannotHaveOwnerynBool", &Stt::GetGravesCannotHaveOwnerynBool,
-                     &Stt::SetGravesCannotHaveOwnerynBool));
-  return table.Take();
+  return Stt::RuleProps(
+      {ColorProp("GISColorToExport"),
+       rtl::Prop("OstrelStatusCode", &Stt::GetOstrelStatusCode, &Stt::SetOstrelStatusCode)});
 }
 
 }  // namespace
@@ -68,14 +60,6 @@ TCEMStt* TCEMStt::FindByName(const std::string& name) {
   return rows != nullptr && rows->Count() > 0 ? RuleRow<TCEMStt>(rows->GetItem(0)) : nullptr;
 }
 
-std::string TCEMStt::GetStatusDEscStr() const { return zin::NAToEmpty(GetStatusdesc()); }
-void TCEMStt::SetStatusDEscStr(const std::string& value) { SetStatusdesc(zin::EmptyToNA(value)); }
-
-bool TCEMStt::GetSelectedForExport() const { return GetSelectedForExportYn() == "y"; }
-void TCEMStt::SetSelectedForExport(bool value) {
-  SetSelectedForExportYn(zin::BoolToYNLower(value));
-}
-
 zin::TColor TCEMStt::GetGISColorToExport() const { return zin::HexToColor(GetGisExportColor()); }
 void TCEMStt::SetGISColorToExport(zin::TColor value) { SetGisExportColor(zin::ColorToHex(value)); }
 
@@ -90,19 +74,6 @@ void TCEMStt::SetOstrelStatusCode(const std::string& value) {
   SetQvOstrelStatusCodesId(
       value.empty() ? NullInteger
                     : TQvComboOstrelStatusCodes::FindOstrelIdByStatusCode(StoreOf(*this), value));
-}
-
-bool TCEMStt::GetGravesMustHaveOwnerynBool() const {
-  return zin::YNToBool(GetGravesMustHaveOwneryn());
-}
-void TCEMStt::SetGravesMustHaveOwnerynBool(bool value) {
-  SetGravesMustHaveOwneryn(zin::BoolToYNLower(value));
-}
-bool TCEMStt::GetGravesCannotHaveOwnerynBool() const {
-  return zin::YNToBool(GetGravesCannotHaveOwneryn());
-}
-void TCEMStt::SetGravesCannotHaveOwnerynBool(bool value) {
-  SetGravesCannotHaveOwneryn(zin::BoolToYNLower(value));
 }
 
 }  // namespace cem

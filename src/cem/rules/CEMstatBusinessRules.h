@@ -13,13 +13,14 @@
 #include <string>
 
 #include "cem/ddl/CemstatModels.h"
+#include "cem/rules/CEMSttColumns.h"
 #include "commons/utils/ZinStringsUrl.h"
 
 namespace cem {
 
 class TStorage;
 
-class TCEMStt : public TCustomCemstat {
+class TCEMStt : public CEMSttColumns {
   RTL_DECLARE_CLASS(TCEMStt)
 
   TCEMStt() = default;
@@ -33,20 +34,12 @@ class TCEMStt : public TCustomCemstat {
   // nullptr when none.
   static TCEMStt* FindByName(const std::string& name);
 
-  std::string GetStatusDEscStr() const;
-  void SetStatusDEscStr(const std::string& value);
-  bool GetSelectedForExport() const;
-  void SetSelectedForExport(bool value);
   // Raises EConvertError when the stored text is not six hexadecimal digits.
   zin::TColor GetGISColorToExport() const;
   void SetGISColorToExport(zin::TColor value);
   // Empty when no code is set; writing an empty text clears it.
   std::string GetOstrelStatusCode() const;
   void SetOstrelStatusCode(const std::string& value);
-  bool GetGravesMustHaveOwnerynBool() const;
-  void SetGravesMustHaveOwnerynBool(bool value);
-  bool GetGravesCannotHaveOwnerynBool() const;
-  void SetGravesCannotHaveOwnerynBool(bool value);
 };
 
 }  // namespace cem

@@ -20,15 +20,7 @@ namespace cem {
 
 namespace {
 
-std::vector<rtl::PropInfo> StypProps() {
-  RulePropTable table;
-  table
-      .Columns(TDefaultCemstype::StaticClassInfo(),
-               {"Sitetypecode", "Sitetypename", "Sitetypedesc"})
-      .Add(rtl::Prop("SitetypedescStr", &TCEMstyp::GetSitetypedescStr,
-                     &TCEMstyp::SetSitetypedescStr));
-  return table.Take();
-}
+std::vector<rtl::PropInfo> StypProps() { return TCEMstyp::RuleProps({}); }
 
 TCEMSetup& NeedSetup(TStorage& store, const std::string& cem_code) {
   TCEMSetup* setup = TCEMSetup::FindByPK(store, cem_code);
@@ -63,11 +55,6 @@ TCEMstyp* TCEMstyp::FindByName(const std::string& name) {
   TCemstype* rows = TCemstype_ByCreateFirstPage(
       store, kAllRows, "SiteTypeName_Upper = " + zin::SqlQuote(rtl::UpperCase(name)), "");
   return rows != nullptr && rows->Count() > 0 ? RuleRow<TCEMstyp>(rows->GetItem(0)) : nullptr;
-}
-
-std::string TCEMstyp::GetSitetypedescStr() const { return zin::NAToEmpty(GetSitetypedesc()); }
-void TCEMstyp::SetSitetypedescStr(const std::string& value) {
-  SetSitetypedesc(zin::EmptyToNA(value));
 }
 
 std::string TZinImageRelativeFilePathGenerator::Execute() {

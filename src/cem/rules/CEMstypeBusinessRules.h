@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cem/ddl/CemstypeModels.h"
+#include "cem/rules/CEMstypColumns.h"
 #include "rtl/Exceptions.h"
 
 namespace cem {
@@ -19,7 +20,7 @@ class TCustomCemplot;
 class TCEMSetup;
 class TStorage;
 
-class TCEMstyp : public TCustomCemstype {
+class TCEMstyp : public CEMstypColumns {
   RTL_DECLARE_CLASS(TCEMstyp)
 
   TCEMstyp() = default;
@@ -32,9 +33,6 @@ class TCEMstyp : public TCustomCemstype {
   // else the first database row whose upper-case name equals it upper-cased;
   // nullptr when none.
   static TCEMstyp* FindByName(const std::string& name);
-
-  std::string GetSitetypedescStr() const;
-  void SetSitetypedescStr(const std::string& value);
 };
 
 // Chooses the folder, relative to an image search path and ending in "/",

@@ -59,7 +59,10 @@ void TQVDeed::ReadFields(const TCEMded& deed) {
   DeedUdd[1] = deed.GetUdd2();
   DeedUdd[2] = deed.GetUdd3();
   DeedUdd[3] = deed.GetUdd4();
-  for (int i = 0; i < 4; ++i) DeedUddEstBool[i] = deed.GetUddEstBool(i + 1);
+  DeedUddEstBool[0] = deed.GetUdd1EstBool();
+  DeedUddEstBool[1] = deed.GetUdd2EstBool();
+  DeedUddEstBool[2] = deed.GetUdd3EstBool();
+  DeedUddEstBool[3] = deed.GetUdd4EstBool();
 }
 
 void TQVDeed::WriteFields(TCEMded& deed) const {
@@ -87,7 +90,10 @@ void TQVDeed::WriteFields(TCEMded& deed) const {
   deed.SetUdd2(DeedUdd[1]);
   deed.SetUdd3(DeedUdd[2]);
   deed.SetUdd4(DeedUdd[3]);
-  for (int i = 0; i < 4; ++i) deed.SetUddEstBool(i + 1, DeedUddEstBool[i]);
+  deed.SetUdd1EstBool(DeedUddEstBool[0]);
+  deed.SetUdd2EstBool(DeedUddEstBool[1]);
+  deed.SetUdd3EstBool(DeedUddEstBool[2]);
+  deed.SetUdd4EstBool(DeedUddEstBool[3]);
 }
 
 void TQVDeed::LoadDataFromGrave(const TCEMGrave& grave) {

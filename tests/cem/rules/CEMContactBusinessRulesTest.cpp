@@ -88,7 +88,7 @@ TEST_F(CEMContactBusinessRulesTest, FlagsAreUpperCaseYAndN) {
   TCEMContact& contact = NewContact(1);
   contact.SetIsAResident(true);
   contact.SetIsDeceased(true);
-  contact.SetUddEstBool(3, true);
+  contact.SetUdd3EstBool(true);
   EXPECT_EQ(contact.GetIsResident(), "Y");
   EXPECT_EQ(contact.GetDeceased(), "Y");
   EXPECT_EQ(contact.GetUdd3est(), "Y");
