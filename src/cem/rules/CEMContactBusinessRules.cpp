@@ -1,7 +1,6 @@
 #include "cem/rules/CEMContactBusinessRules.h"
 
 #include "cem/ddl/CEMDao.h"
-#include "cem/ddl/NullableFields.h"
 #include "cem/ddl/QvContactCaretakersModels.h"
 #include "cem/ddl/QvContactRolesModels.h"
 #include "cem/ddl/QvContactServiceItemsModels.h"
@@ -20,6 +19,7 @@
 #include "cem/rules/QVNameAddrParserExecUnit.h"
 #include "cem/rules/ZINNameAddressParser.h"
 #include "cem/rules/ZINNameAddressWrapper.h"
+#include "commons/ddl/NullableFields.h"
 #include "commons/ddl/ZinUIPublisher.h"
 #include "commons/ibexpress/QVAuthenticationRights.h"
 #include "commons/utils/ZinClasses.h"
@@ -60,6 +60,7 @@ rtl::PropInfo StrProp(std::string_view name, std::string (Row::*getter)() const,
 std::vector<rtl::PropInfo> ContactProps() {
   const rtl::ClassInfo& columns = TDefaultQvContact::StaticClassInfo();
   RulePropTable t;
+  // clang-format off
   t.Columns(columns,
             {"ContactId",      "LastName",          "FirstName",     "IsResident",
              "Deceased",       "BirthDate",         "BirthDateEst",  "Uda1",
@@ -122,6 +123,7 @@ std::vector<rtl::PropInfo> ContactProps() {
       .Add(rtl::ReadOnlyProp("MailingLine2", &Contact::GetMailingLine2))
       .Add(rtl::ReadOnlyProp("MailingLine3", &Contact::GetMailingLine3))
       .Add(rtl::ReadOnlyProp("MailingLine4", &Contact::GetMailingLine4));
+  // clang-format on
   return t.Take();
 }
 
@@ -318,8 +320,8 @@ std::string TCEMContact::GetReservedGraveUnP() const {
 TCEMGrave* TCEMContact::GetReservedGraveObj() const {
   if (FReservedGraveObj == nullptr) {
     if (const TCustomQvPlotReservedContact* row = FirstReserved()) {
-      FReservedGraveObj = TCEMGrave::FindByPK(row->GetLevel1(), row->GetLevel2(),
-                                              row->GetLevel3(), row->GetLevel4(), row->GetLevel5());
+      FReservedGraveObj = TCEMGrave::FindByPK(row->GetLevel1(), row->GetLevel2(), row->GetLevel3(),
+                                              row->GetLevel4(), row->GetLevel5());
     }
   }
   return FReservedGraveObj;
@@ -329,12 +331,18 @@ std::string TCEMContact::ReservedGraveLevels(int level) const {
   const TCustomQvPlotReservedContact* row = FirstReserved();
   if (row == nullptr) return {};
   switch (level) {
-    case 1: return TCEMGraveUtils::UnPackCemLevel(row->GetLevel1());
-    case 2: return TCEMGraveUtils::UnPackCemLevel(row->GetLevel2());
-    case 3: return TCEMGraveUtils::UnPackCemLevel(row->GetLevel3());
-    case 4: return TCEMGraveUtils::UnPackCemLevel(row->GetLevel4());
-    case 5: return TCEMGraveUtils::UnPackCemLevel(row->GetLevel5());
-    default: return {};
+    case 1:
+      return TCEMGraveUtils::UnPackCemLevel(row->GetLevel1());
+    case 2:
+      return TCEMGraveUtils::UnPackCemLevel(row->GetLevel2());
+    case 3:
+      return TCEMGraveUtils::UnPackCemLevel(row->GetLevel3());
+    case 4:
+      return TCEMGraveUtils::UnPackCemLevel(row->GetLevel4());
+    case 5:
+      return TCEMGraveUtils::UnPackCemLevel(row->GetLevel5());
+    default:
+      return {};
   }
 }
 

@@ -2,8 +2,8 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMProcedureResults.h"
-#include "cem/ddl/NullableFields.h"
 #include "cem/rules/CEMGraveUtils.h"
+#include "commons/ddl/NullableFields.h"
 
 namespace cem {
 
@@ -14,9 +14,9 @@ using Caretaker = TQvContactCaretaker;
 std::vector<rtl::PropInfo> CaretakerProps() {
   RulePropTable t;
   t.Columns(TDefaultQvContactCaretaker::StaticClassInfo(),
-            {"Level1", "Level2", "Level3", "Level4", "Level5", "Occcemcode", "Occidnbr",
-             "Occlevel", "Occleveldescription", "Occlname", "Occfname", "Suffix", "Occtitle",
-             "ContactId", "Relationshiptooccupant", "RoleName"})
+            {"Level1", "Level2", "Level3", "Level4", "Level5", "Occcemcode", "Occidnbr", "Occlevel",
+             "Occleveldescription", "Occlname", "Occfname", "Suffix", "Occtitle", "ContactId",
+             "Relationshiptooccupant", "RoleName"})
       .Add(rtl::ReadOnlyProp("GraveAddress", &Caretaker::GetGraveAddress))
       .Add(rtl::ReadOnlyProp("OccNames", &Caretaker::GetOccNames));
   return t.Take();

@@ -1,10 +1,10 @@
 #include "cem/rules/CEMQvNoteBusinessRules.h"
 
 #include "cem/ddl/CEMDao.h"
-#include "cem/ddl/NullableFields.h"
 #include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "cem/rules/CEMContactBusinessRules.h"
 #include "cem/rules/CEMoccBusinessRules.h"
+#include "commons/ddl/NullableFields.h"
 #include "commons/utils/ZinStrings.h"
 #include "commons/utils/ZinSysUtils.h"
 #include "rtl/FormatSettings.h"
@@ -77,9 +77,7 @@ void TQvNote::SetSecureYnBool(bool value) { SetSecureYn(zin::BoolToYNLower(value
 bool TQvNote::GetAlertYnBool() const { return zin::YNToBool(GetAlertYn()); }
 void TQvNote::SetAlertYnBool(bool value) { SetAlertYn(zin::BoolToYNLower(value)); }
 bool TQvNote::GetSystemCreatedYnBool() const { return zin::YNToBool(GetSystemCreatedYn()); }
-void TQvNote::SetSystemCreatedYnBool(bool value) {
-  SetSystemCreatedYn(zin::BoolToYNLower(value));
-}
+void TQvNote::SetSystemCreatedYnBool(bool value) { SetSystemCreatedYn(zin::BoolToYNLower(value)); }
 
 std::string TQvNote::GetCategoryCode() const {
   const TQvNoteCategory* category = TQvNoteCategory::FindByPK(GetQvCategoryId());

@@ -1,8 +1,8 @@
 #include "cem/rules/CEMQvServiceItemBusinessRules.h"
 
 #include "cem/ddl/CEMDao.h"
-#include "cem/ddl/NullableFields.h"
 #include "cem/rules/CEMGraveUtils.h"
+#include "commons/ddl/NullableFields.h"
 #include "commons/utils/ZinStrings.h"
 #include "commons/utils/ZinStringsSql.h"
 #include "commons/utils/ZinSysUtils.h"
@@ -18,12 +18,14 @@ using SoldRow = TCustomQvContactServiceItem;
 
 std::vector<rtl::PropInfo> ServiceProps() {
   RulePropTable t;
+  // clang-format off
   t.Columns(TDefaultQvServiceItem::StaticClassInfo(),
             {"QvServiceItemId", "ServiceName", "ServiceDescription", "Amount", "ActiveYn",
              "ServiceNameUpper", "Lasteditdate", "Lastedituser", "GraveAddressRequiredYn"})
       .Add(rtl::Prop("ActiveYnBool", &Service::GetActiveYnBool, &Service::SetActiveYnBool))
       .Add(rtl::Prop("GraveAddressRequiredYnBool", &Service::GetGraveAddressRequiredYnBool,
                      &Service::SetGraveAddressRequiredYnBool));
+  // clang-format on
   return t.Take();
 }
 
@@ -51,6 +53,7 @@ const UddColumns& Udd(int n) {
 
 std::vector<rtl::PropInfo> SoldProps() {
   RulePropTable t;
+  // clang-format off
   t.Columns(TDefaultQvContactServiceItem::StaticClassInfo(),
             {"QvContactServiceId", "QvServiceItemId", "ContactId", "Level1", "Level2", "Level3",
              "Level4", "Level5", "Comment", "Amount", "Uda1", "Uda2", "Uda3", "Uda4", "Udn1",
@@ -69,12 +72,12 @@ std::vector<rtl::PropInfo> SoldProps() {
       .Add(NumberedProp("Udd2estBool", 2, &Sold::GetUddEstBool, &Sold::SetUddEstBool))
       .Add(NumberedProp("Udd3estBool", 3, &Sold::GetUddEstBool, &Sold::SetUddEstBool))
       .Add(NumberedProp("Udd4estBool", 4, &Sold::GetUddEstBool, &Sold::SetUddEstBool));
+  // clang-format on
   return t.Take();
 }
 
 TQvServiceItem* FirstOf(TQvServiceItems* rows) {
-  return rows != nullptr && rows->Count() > 0 ? RuleRow<TQvServiceItem>(rows->GetItem(0))
-                                              : nullptr;
+  return rows != nullptr && rows->Count() > 0 ? RuleRow<TQvServiceItem>(rows->GetItem(0)) : nullptr;
 }
 
 }  // namespace
@@ -135,9 +138,7 @@ bool TQvContactServiceItem::Validate(rtl::TStringList* results) {
 }
 
 bool TQvContactServiceItem::GetActiveYnBool() const { return zin::YNToBool(GetActiveYn()); }
-void TQvContactServiceItem::SetActiveYnBool(bool value) {
-  SetActiveYn(zin::BoolToYNLower(value));
-}
+void TQvContactServiceItem::SetActiveYnBool(bool value) { SetActiveYn(zin::BoolToYNLower(value)); }
 bool TQvContactServiceItem::GetPaidYnBool() const { return zin::YNToBool(GetPaidYn()); }
 void TQvContactServiceItem::SetPaidYnBool(bool value) { SetPaidYn(zin::BoolToYNLower(value)); }
 

@@ -15,7 +15,7 @@
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/ICemStoreHooks.h"
 #include "cem/ddl/QvOccupantLinksModels.h"
-#include "cem/ddl/TableMutator.h"
+#include "commons/ddl/TableMutator.h"
 #include "commons/ddl/ZinIbxModels.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBErrors.h"

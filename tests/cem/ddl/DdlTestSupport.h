@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cem/ddl/TableModel.h"
+#include "cem/ddl/CemTableEngine.h"
+#include "commons/ddl/TableModel.h"
 #include "rtl/StringList.h"
 
 namespace cem {

@@ -22,16 +22,16 @@
 #include "cem/ddl/QvCauseOfDeathCodesModels.h"
 #include "cem/ddl/QvServiceErasModels.h"
 #include "cem/ddl/QvSextonsModels.h"
-#include "cem/ddl/TableFinders.h"
-#include "cem/ddl/TableModel.h"
-#include "cem/ddl/TableModels.h"
+#include "cem/ddl/StoreDatabaseTest.h"
+#include "commons/ddl/TableFinders.h"
+#include "commons/ddl/TableModel.h"
+#include "commons/ddl/TableModels.h"
 #include "commons/ddl/ZinBlankDate.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
-#include "cem/ddl/StoreDatabaseTest.h"
 #include "support/TestDatabase.h"
 
 namespace cem {
@@ -46,7 +46,6 @@ class OccupantCodeTablesTest : public StoreDatabaseTest {
     const ColumnValue keys[] = {key};
     return TableFinders(*store_, *store_, table, store_->EntryClass(table)).CachedPK(keys);
   }
-
 };
 
 // ---------------------------------------------------------------------------

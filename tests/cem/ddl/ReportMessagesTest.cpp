@@ -12,8 +12,8 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/SyRptMsgDetailsModels.h"
 #include "cem/ddl/SyRptMsgReportsModels.h"
-#include "cem/ddl/TableSql.h"
 #include "cem/ddl/TracingStoreTest.h"
+#include "commons/ddl/TableSql.h"
 
 namespace cem {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
-#include "cem/ddl/TableSql.h"
 #include "cem/ddl/TracingStoreTest.h"
+#include "commons/ddl/TableSql.h"
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
 

@@ -11,8 +11,8 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/SyRequiredObjectNamesModels.h"
-#include "cem/ddl/TableSql.h"
 #include "cem/ddl/TracingStoreTest.h"
+#include "commons/ddl/TableSql.h"
 #include "rtl/StringList.h"
 
 namespace cem {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
-#include "cem/ddl/KeysetPage.h"
 #include "cem/ddl/SysfieldModels.h"
 #include "cem/ddl/SysfvalModels.h"
 #include "cem/ddl/SystableModels.h"
-#include "cem/ddl/TableSql.h"
 #include "cem/ddl/TracingStoreTest.h"
+#include "commons/ddl/KeysetPage.h"
+#include "commons/ddl/TableSql.h"
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
 

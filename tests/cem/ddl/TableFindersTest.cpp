@@ -1,4 +1,4 @@
-#include "cem/ddl/TableFinders.h"
+#include "commons/ddl/TableFinders.h"
 
 #include <functional>
 #include <memory>
@@ -12,7 +12,7 @@
 #include "cem/ddl/CemdeedModels.h"
 #include "cem/ddl/CemplotModels.h"
 #include "cem/ddl/FinderTestStore.h"
-#include "cem/ddl/TableMutator.h"
+#include "commons/ddl/TableMutator.h"
 #include "commons/ibx/IBErrors.h"
 #include "commons/utils/ZinDebug.h"
 #include "rtl/DateTime.h"

@@ -1,4 +1,4 @@
-#include "cem/ddl/TableSql.h"
+#include "commons/ddl/TableSql.h"
 
 #include <string>
 #include <vector>
@@ -123,7 +123,8 @@ TEST(TableSqlTest, SqlPagesUseTheCallersTextAndQualifiedNames) {
 }
 
 TEST(TableSqlTest, TableWithoutKeyHasNoKeyLinesNoPredicateAndNoKeyOrder) {
-  EXPECT_EQ(TableSql::PK(kQvOptionsTable, {}), (Lines{"       select *", "         from QV_OPTIONS"}));
+  EXPECT_EQ(TableSql::PK(kQvOptionsTable, {}),
+            (Lines{"       select *", "         from QV_OPTIONS"}));
   struct Case {
     const char* name;
     PageKind kind;

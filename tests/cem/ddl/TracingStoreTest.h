@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "cem/ddl/StoreDatabaseTest.h"
-#include "cem/ddl/TableModel.h"
+#include "commons/ddl/TableModel.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/utils/ZinDebug.h"
 #include "rtl/StringList.h"

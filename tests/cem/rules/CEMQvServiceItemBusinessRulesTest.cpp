@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "cem/ddl/NullableFields.h"
 #include "cem/rules/RulesTestSupport.h"
+#include "commons/ddl/NullableFields.h"
 #include "rtl/DateTime.h"
 
 namespace cem {
