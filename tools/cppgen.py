@@ -15,7 +15,7 @@ class stem:
                      properties
 
 The classes hold data and typed accessors only; their behaviour is the table
-engine's (src/cem/ddl/Table*.h), driven by the descriptor.
+engine's (src/commons/ddl/Table*.h), driven by the descriptor.
 """
 
 from __future__ import annotations
@@ -38,7 +38,7 @@ CPP_VALUE = {
     "date": "rtl::TDateTime",
     "timestamp": "rtl::TDateTime",
 }
-# The alternative of cem::ColumnValue that holds each kind.
+# The alternative of zin::ColumnValue that holds each kind.
 VARIANT_TYPE = dict(CPP_VALUE, date="double", timestamp="double")
 COLUMN_KIND = {
     "text": "kText", "int16": "kInt16", "int32": "kInt32", "int64": "kInt64",
@@ -133,7 +133,7 @@ def emit_header(table, generated_by: str) -> str:
         f"state {state}, the row model",
         f"// {custom}, the default model {default} and the list {lst}. They",
         "// carry the columns and typed accessors; their behaviour is the table engine's",
-        f"// (cem/ddl/TableModel.h, cem/ddl/TableModels.h), driven by {descriptor}.",
+        f"// (commons/ddl/TableModel.h, commons/ddl/TableModels.h), driven by {descriptor}.",
         "#pragma once",
         "",
         "#include <cstdint>",
@@ -142,11 +142,12 @@ def emit_header(table, generated_by: str) -> str:
         *(["#include <vector>"] if table.web_class else []),
         "",
         '#include "cem/ddl/CEMDomains.h"',
-        '#include "cem/ddl/TableDescriptor.h"',
-        '#include "cem/ddl/TableEntryState.h"',
-        '#include "cem/ddl/TableModel.h"',
-        '#include "cem/ddl/TableModels.h"',
-        '#include "cem/ddl/TableFinders.h"',
+        '#include "cem/ddl/ICemStoreHooks.h"',
+        '#include "commons/ddl/TableDescriptor.h"',
+        '#include "commons/ddl/TableEntryState.h"',
+        '#include "commons/ddl/TableModel.h"',
+        '#include "commons/ddl/TableModels.h"',
+        '#include "commons/ddl/TableFinders.h"',
         *viewgen.header_includes(table),
         '#include "rtl/ClassInfo.h"',
         '#include "rtl/Currency.h"',
@@ -179,6 +180,9 @@ def emit_header(table, generated_by: str) -> str:
         f"  RTL_DECLARE_CLASS({custom})",
         "",
         f"  {custom}() : TableModel({descriptor}) {{}}",
+        "",
+        "  // The row's store hooks (TableModel::Hooks) as the cemetery store's.",
+        "  ICemStoreHooks& Hooks() const { return CemStoreHooks(TableModel::Hooks()); }",
         "",
     ]
     for index, column in enumerate(table.columns):
@@ -334,7 +338,7 @@ def emit_finders_class(table) -> list[str]:
     out = [
         f"// The finders of {table.name} over a store's connection and result scope and",
         "// the caches of the hooks given, with typed arguments and results (see",
-        "// cem/ddl/TableFinders.h). Result lists belong to the store's result scope;",
+        "// commons/ddl/TableFinders.h). Result lists belong to the store's result scope;",
         "// enumerators to their caller.",
         f"class {finders} : public TableFinders {{",
         " public:",

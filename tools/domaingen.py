@@ -11,7 +11,7 @@ that the table files name:
                     catalogue's length lookup
   CEMValidators.h   one validator per name the table files use, plus one per
   CEMValidators.cpp domain of domains.def that has a validator; each binds one
-                    of the three families of cem/ddl/ValidatorFamilies.h
+                    of the three families of commons/ddl/ValidatorFamilies.h
 
 A validator's family follows from what it validates:
   Validate<Name>Domain of a domains.def domain: allowed values when the domain
@@ -133,14 +133,15 @@ def emit_domains(schema, generated_by: str) -> str:
         "// asked of the domain catalogue (`zin::TZinDaoDomains`) by the domain's type",
         "// name, which the `...DomainName()` accessors spell. Domains that code holds",
         "// as the plain string type (memo texts, long descriptions, URLs) have no alias.",
-        "// The NULL sentinels and their readers are in cem/ddl/NullableFields.h.",
+        "// The NULL sentinels and their readers are the table engine's",
+        "// (commons/ddl/NullableFields.h, named here by cem/ddl/CemTableEngine.h).",
         "// Constants only; safe to read from any thread.",
         "#pragma once",
         "",
         "#include <array>",
         "#include <string>",
         "",
-        '#include "cem/ddl/NullableFields.h"',
+        '#include "cem/ddl/CemTableEngine.h"',
         "",
         "namespace cem {",
         "",
@@ -180,7 +181,7 @@ def emit_validators_header(schema, generated_by: str) -> str:
         "//",
         "// Field validators of the column domains. Every generated `Validate` of a model",
         "// calls one validator per column, in column order. Each binds one family of",
-        "// cem/ddl/ValidatorFamilies.h (its contract holds for all of them): not blank",
+        "// commons/ddl/ValidatorFamilies.h (its contract holds for all of them): not blank",
         "// (\"<prop> may not be blank. Please enter a <prop>.\"), allowed values (\"'<value>'",
         "// is not in the list of allowed <prop> values.\", the domain's list of",
         "// CEMDomains.h) or accept all (numbers and dates). Stateless; safe from any",
@@ -191,7 +192,7 @@ def emit_validators_header(schema, generated_by: str) -> str:
         "#include <string_view>",
         "",
         '#include "cem/ddl/CEMDomains.h"',
-        '#include "cem/ddl/ValidatorFamilies.h"',
+        '#include "commons/ddl/ValidatorFamilies.h"',
         '#include "rtl/Currency.h"',
         '#include "rtl/DateTime.h"',
         "",

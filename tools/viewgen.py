@@ -7,11 +7,11 @@ state, default model and list, and calls this module for a table file of
   T<Stem>Enumerator  the view's enumerator: one static Create... per finder of
                      its member set (CreateAll, CreateSQL, CreatePK,
                      CreateFirstPage ...), each building the statement
-                     (cem/ddl/ViewSql.h) and running it, and the typed
+                     (commons/ddl/ViewSql.h) and running it, and the typed
                      LoadInto
   T<Stem>Finders     the view's finders T<Stem>_ByCreateAll, _ByCreateSQL,
                      _ByPK, _ByCreateFirstPage ... with typed arguments and
-                     results, over cem/ddl/ViewFinders.h; the data store
+                     results, over commons/ddl/ViewFinders.h; the data store
                      forwards them under the same names
 
 The member set is the table file's `finders` line: the complete set is
@@ -66,7 +66,7 @@ def header_includes(view) -> list[str]:
     """The extra includes of a view's header."""
     if view.kind != "view":
         return []
-    return ['#include "cem/ddl/ViewFinders.h"']
+    return ['#include "commons/ddl/ViewFinders.h"']
 
 
 def finder_operations(view) -> list[str]:
@@ -118,7 +118,7 @@ def emit_view_classes(view, cppgen) -> list[str]:
     storage = "zin::TZinIbxModelsStorage& storage"
     out = [
         f"// The enumerator of view {view.name}: each Create... builds its statement and",
-        "// runs it; LoadInto copies the rows into a list (cem/ddl/ViewEnumerator.h).",
+        "// runs it; LoadInto copies the rows into a list (commons/ddl/ViewEnumerator.h).",
         "// Owned by its caller.",
         f"class {enum} : public ViewEnumerator {{",
         " public:",
@@ -142,7 +142,7 @@ def emit_view_classes(view, cppgen) -> list[str]:
         "};",
         "",
         f"// The finders of view {view.name} over a store's connection and result scope,",
-        "// with typed arguments and results (see cem/ddl/ViewFinders.h). Every result",
+        "// with typed arguments and results (see commons/ddl/ViewFinders.h). Every result",
         "// list is new and belongs to the store's result scope.",
         f"class {finders} : public ViewFinders {{",
         " public:",

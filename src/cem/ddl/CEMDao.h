@@ -54,11 +54,11 @@
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/CEMProcedureResults.h"
 #include "cem/ddl/ICemStoreHooks.h"
-#include "cem/ddl/TableDescriptor.h"
-#include "cem/ddl/TableEnumerator.h"
-#include "cem/ddl/TableModel.h"
-#include "cem/ddl/TableModels.h"
-#include "cem/ddl/TableMutator.h"
+#include "commons/ddl/TableDescriptor.h"
+#include "commons/ddl/TableEnumerator.h"
+#include "commons/ddl/TableModel.h"
+#include "commons/ddl/TableModels.h"
+#include "commons/ddl/TableMutator.h"
 #include "commons/ddl/ZinCustomModelStorage.h"
 #include "commons/ddl/ZinIbxModels.h"
 #include "rtl/ClassInfo.h"
@@ -79,7 +79,7 @@ using MutatorFactory = std::function<std::unique_ptr<zin::TCustomModelMutator>(
 // every table gets the engine's TableMutator, with the store as its cascade.
 MutatorFactory SetMutatorFactory(MutatorFactory factory);
 
-class TStorage : public zin::TZinIbxModelsStorage, public ICemStoreHooks, public ICemKeyCascade {
+class TStorage : public zin::TZinIbxModelsStorage, public ICemStoreHooks, public IKeyCascade {
   RTL_DECLARE_CLASS(TStorage)
 
   // A closed store with the cemetery schema (CemStoreSchema), installed as

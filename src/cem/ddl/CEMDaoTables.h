@@ -18,8 +18,9 @@
 #include <span>
 #include <string_view>
 
-#include "cem/ddl/TableDescriptor.h"
-#include "cem/ddl/TableModels.h"
+#include "cem/ddl/CemTableEngine.h"
+#include "commons/ddl/TableDescriptor.h"
+#include "commons/ddl/TableModels.h"
 #include "rtl/ClassInfo.h"
 
 namespace cem {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
-#include "cem/ddl/TableDescriptor.h"
-#include "cem/ddl/TableModel.h"
-#include "cem/ddl/TableModels.h"
-#include "cem/ddl/TableMutator.h"
+#include "commons/ddl/TableDescriptor.h"
+#include "commons/ddl/TableModel.h"
+#include "commons/ddl/TableModels.h"
+#include "commons/ddl/TableMutator.h"
 #include "commons/ddl/ZinIbxModels.h"
 #include "commons/ibx/IBTransaction.h"
 #include "commons/ibx/IBTransactionGuard.h"

@@ -34,6 +34,8 @@
 #include <string>
 #include <string_view>
 
+#include "cem/ddl/CemTableEngine.h"
+
 namespace ibx {
 class TransactionGuard;
 }  // namespace ibx
@@ -44,7 +46,6 @@ class TZinIbxModelsStorage;
 
 namespace cem {
 
-class TableModels;
 class TStorage;
 
 // One cached table of the store, as the unit of work sees it.

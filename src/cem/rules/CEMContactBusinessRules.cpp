@@ -1,7 +1,6 @@
 #include "cem/rules/CEMContactBusinessRules.h"
 
 #include "cem/ddl/CEMDao.h"
-#include "cem/ddl/NullableFields.h"
 #include "cem/ddl/QvContactCaretakersModels.h"
 #include "cem/ddl/QvContactCaretakersStore.h"
 #include "cem/ddl/QvContactRolesModels.h"
@@ -30,6 +29,7 @@
 #include "cem/rules/QVNameAddrParserExecUnit.h"
 #include "cem/rules/ZINNameAddressParser.h"
 #include "cem/rules/ZINNameAddressWrapper.h"
+#include "commons/ddl/NullableFields.h"
 #include "commons/ddl/ZinUIPublisher.h"
 #include "commons/ibexpress/QVAuthenticationRights.h"
 #include "commons/utils/ZinClasses.h"

@@ -2,8 +2,8 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMProcedureResults.h"
-#include "cem/ddl/NullableFields.h"
 #include "cem/rules/CEMGraveUtils.h"
+#include "commons/ddl/NullableFields.h"
 
 namespace cem {
 

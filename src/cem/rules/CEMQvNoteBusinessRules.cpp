@@ -1,11 +1,12 @@
 #include "cem/rules/CEMQvNoteBusinessRules.h"
 
 #include "cem/ddl/CEMDao.h"
-#include "cem/ddl/NullableFields.h"
+#include "commons/ddl/NullableFields.h"
 #include "cem/ddl/QvNotesStore.h"
 #include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "cem/rules/CEMContactBusinessRules.h"
 #include "cem/rules/CEMoccBusinessRules.h"
+#include "commons/ddl/NullableFields.h"
 #include "commons/utils/ZinStrings.h"
 #include "commons/utils/ZinSysUtils.h"
 #include "rtl/FormatSettings.h"

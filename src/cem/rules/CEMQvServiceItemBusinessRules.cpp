@@ -1,9 +1,10 @@
 #include "cem/rules/CEMQvServiceItemBusinessRules.h"
 
 #include "cem/ddl/CEMDao.h"
-#include "cem/ddl/NullableFields.h"
+#include "commons/ddl/NullableFields.h"
 #include "cem/ddl/QvServiceItemsStore.h"
 #include "cem/rules/CEMGraveUtils.h"
+#include "commons/ddl/NullableFields.h"
 #include "commons/utils/ZinStrings.h"
 #include "commons/utils/ZinStringsSql.h"
 #include "commons/utils/ZinSysUtils.h"
@@ -19,12 +20,14 @@ using SoldRow = TCustomQvContactServiceItem;
 
 std::vector<rtl::PropInfo> ServiceProps() {
   RulePropTable t;
+  // clang-format off
   t.Columns(TDefaultQvServiceItem::StaticClassInfo(),
             {"QvServiceItemId", "ServiceName", "ServiceDescription", "Amount", "ActiveYn",
              "ServiceNameUpper", "Lasteditdate", "Lastedituser", "GraveAddressRequiredYn"})
       .Add(rtl::Prop("ActiveYnBool", &Service::GetActiveYnBool, &Service::SetActiveYnBool))
       .Add(rtl::Prop("GraveAddressRequiredYnBool", &Service::GetGraveAddressRequiredYnBool,
                      &Service::SetGraveAddressRequiredYnBool));
+  // clang-format on
   return t.Take();
 }
 
@@ -95,6 +98,7 @@ std::vector<rtl::PropInfo> SoldProps() {
       .Add(NumberedProp("Udd2estBool", 2, &Sold::GetUddEstBool, &Sold::SetUddEstBool))
       .Add(NumberedProp("Udd3estBool", 3, &Sold::GetUddEstBool, &Sold::SetUddEstBool))
       .Add(NumberedProp("Udd4estBool", 4, &Sold::GetUddEstBool, &Sold::SetUddEstBool));
+  // clang-format on
   return t.Take();
 }
 

@@ -2,8 +2,8 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/ICemStoreHooks.h"
-#include "cem/ddl/TableModel.h"
-#include "cem/ddl/TableModels.h"
+#include "commons/ddl/TableModel.h"
+#include "commons/ddl/TableModels.h"
 #include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "commons/ddl/ZinBlankDate.h"
 #include "commons/ddl/ZinUIPublisher.h"

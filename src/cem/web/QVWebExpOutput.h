@@ -38,6 +38,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cem/ddl/CemTableEngine.h"
 #include "cem/web/WebExportUtils.h"
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
@@ -58,9 +59,7 @@ namespace cem {
 
 class ScriptFileWriter;
 class TStorage;
-class TableModel;
 struct DeletePass;
-struct TableDescriptor;
 struct InsertPass;
 
 // The name of the script in the export folder.

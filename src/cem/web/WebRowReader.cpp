@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "cem/ddl/CEMDomains.h"
-#include "cem/ddl/TableEntryState.h"
-#include "cem/ddl/TableModel.h"
+#include "commons/ddl/TableEntryState.h"
+#include "commons/ddl/TableModel.h"
 #include "commons/ibx/IBField.h"
 #include "commons/ibx/IBQuery.h"
 #include "rtl/ClassInfo.h"

@@ -19,7 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "cem/ddl/TableDescriptor.h"
+#include "cem/ddl/CemTableEngine.h"
+#include "commons/ddl/TableDescriptor.h"
 
 namespace ibx {
 class TIBField;
@@ -31,8 +32,6 @@ class ClassInfo;
 }  // namespace rtl
 
 namespace cem {
-
-class TableModel;
 
 class WebRowReader {
  public:

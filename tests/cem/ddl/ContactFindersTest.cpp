@@ -34,10 +34,13 @@
 #include "cem/ddl/QvRelationshipsStore.h"
 #include "cem/ddl/QvServiceItemsModels.h"
 #include "cem/ddl/QvServiceItemsStore.h"
-#include "cem/ddl/TableFinders.h"
-#include "cem/ddl/TableModel.h"
-#include "cem/ddl/TableModels.h"
+#include "commons/ddl/TableFinders.h"
+#include "commons/ddl/TableModel.h"
+#include "commons/ddl/TableModels.h"
 #include "cem/ddl/TracingStoreTest.h"
+#include "commons/ddl/TableFinders.h"
+#include "commons/ddl/TableModel.h"
+#include "commons/ddl/TableModels.h"
 #include "rtl/DateTime.h"
 
 namespace cem::contact_finders_test {

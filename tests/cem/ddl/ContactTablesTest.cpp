@@ -25,9 +25,9 @@
 #include "cem/ddl/QvRelationshipsModels.h"
 #include "cem/ddl/QvRolesModels.h"
 #include "cem/ddl/QvServiceItemsModels.h"
-#include "cem/ddl/TableModel.h"
-#include "cem/ddl/TableModels.h"
 #include "cem/ddl/TracingStoreTest.h"
+#include "commons/ddl/TableModel.h"
+#include "commons/ddl/TableModels.h"
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
 

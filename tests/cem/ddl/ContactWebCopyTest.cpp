@@ -20,10 +20,10 @@
 #include "cem/ddl/QvContactsDeedsStore.h"
 #include "cem/ddl/QvContactsModels.h"
 #include "cem/ddl/QvRelationshipsModels.h"
-#include "cem/ddl/TableFinders.h"
-#include "cem/ddl/TableModel.h"
-#include "cem/ddl/TableModels.h"
 #include "cem/ddl/TracingStoreTest.h"
+#include "commons/ddl/TableFinders.h"
+#include "commons/ddl/TableModel.h"
+#include "commons/ddl/TableModels.h"
 #include "rtl/Currency.h"
 
 namespace cem {

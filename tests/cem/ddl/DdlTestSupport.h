@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "support/TestRows.h"
+#include "cem/ddl/CemTableEngine.h"
+#include "commons/ddl/TableModel.h"
+#include "rtl/StringList.h"
 
 namespace cem {
 

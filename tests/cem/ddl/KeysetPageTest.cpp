@@ -1,4 +1,4 @@
-#include "cem/ddl/KeysetPage.h"
+#include "commons/ddl/KeysetPage.h"
 
 #include <string>
 #include <vector>
@@ -64,20 +64,20 @@ TEST(KeysetPageTest, FormatPercentSFillsOnePlaceholderAndUndoublesPercent) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(FormatPercentS(c.text, "P"), c.filled);
+    EXPECT_EQ(zin::FormatPercentS(c.text, "P"), c.filled);
   }
   // The argument is inserted as it is, never read as a template.
-  EXPECT_EQ(FormatPercentS("x %s", "%s %d %"), "x %s %d %");
+  EXPECT_EQ(zin::FormatPercentS("x %s", "%s %d %"), "x %s %d %");
 }
 
 TEST(KeysetPageTest, FormatPercentSRefusesOtherTemplates) {
   const char* const bad[] = {"no placeholder", "%s and %s", "%d", "50% and %s", "%s %", "%S"};
   for (const char* text : bad) {
     SCOPED_TRACE(text);
-    EXPECT_THROW(FormatPercentS(text, "P"), rtl::EConvertError);
+    EXPECT_THROW(zin::FormatPercentS(text, "P"), rtl::EConvertError);
   }
-  EXPECT_EQ(CountPercentS("a %% b"), 0);
-  EXPECT_EQ(CountPercentS("%s %s"), 2);
+  EXPECT_EQ(zin::CountPercentS("a %% b"), 0);
+  EXPECT_EQ(zin::CountPercentS("%s %s"), 2);
 }
 
 TEST(KeysetPageTest, SqlLiteralUsesEachKindsWriter) {

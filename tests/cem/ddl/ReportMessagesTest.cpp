@@ -15,8 +15,9 @@
 #include "cem/ddl/SyRptMsgDetailsStore.h"
 #include "cem/ddl/SyRptMsgReportsModels.h"
 #include "cem/ddl/SyRptMsgReportsStore.h"
-#include "cem/ddl/TableSql.h"
+#include "commons/ddl/TableSql.h"
 #include "cem/ddl/TracingStoreTest.h"
+#include "commons/ddl/TableSql.h"
 
 namespace cem {
 namespace {

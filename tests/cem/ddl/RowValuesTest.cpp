@@ -1,4 +1,4 @@
-#include "cem/ddl/RowValues.h"
+#include "commons/ddl/RowValues.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cem/ddl/CemoccModels.h"
-#include "cem/ddl/TableEntryState.h"
+#include "commons/ddl/TableEntryState.h"
 
 namespace cem {
 namespace {
@@ -75,7 +75,8 @@ TEST(RowValuesTest, RowsAssignedWholeHoldWhatColumnByColumnWritesHold) {
       values.push_back(std::move(value));
     }
     std::shared_ptr<TableEntryState> written = table.new_state();
-    for (int i = 0; i < table.ColumnCount(); ++i) written->SetValue(i, values[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < table.ColumnCount(); ++i)
+      written->SetValue(i, values[static_cast<std::size_t>(i)]);
     std::vector<ColumnValue> expected;
     for (int i = 0; i < table.ColumnCount(); ++i) expected.push_back(written->Value(i));
 

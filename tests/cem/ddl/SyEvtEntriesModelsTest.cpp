@@ -12,8 +12,9 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/SyEvtEntriesStore.h"
-#include "cem/ddl/TableSql.h"
+#include "commons/ddl/TableSql.h"
 #include "cem/ddl/TracingStoreTest.h"
+#include "commons/ddl/TableSql.h"
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
 

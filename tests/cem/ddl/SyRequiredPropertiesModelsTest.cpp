@@ -14,8 +14,9 @@
 #include "cem/ddl/SyRequiredObjectNamesModels.h"
 #include "cem/ddl/SyRequiredObjectNamesStore.h"
 #include "cem/ddl/SyRequiredPropertiesStore.h"
-#include "cem/ddl/TableSql.h"
+#include "commons/ddl/TableSql.h"
 #include "cem/ddl/TracingStoreTest.h"
+#include "commons/ddl/TableSql.h"
 #include "rtl/StringList.h"
 
 namespace cem {

@@ -1,4 +1,4 @@
-#include "cem/ddl/TableEnumerator.h"
+#include "commons/ddl/TableEnumerator.h"
 
 #include <memory>
 #include <string>
@@ -8,7 +8,7 @@
 
 #include "cem/ddl/CEMDomains.h"
 #include "cem/ddl/FinderTestStore.h"
-#include "cem/ddl/TableSql.h"
+#include "commons/ddl/TableSql.h"
 #include "commons/ibx/IBErrors.h"
 #include "commons/utils/ZinDebug.h"
 #include "support/TestDatabase.h"

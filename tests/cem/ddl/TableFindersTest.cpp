@@ -1,4 +1,4 @@
-#include "cem/ddl/TableFinders.h"
+#include "commons/ddl/TableFinders.h"
 
 #include <functional>
 #include <memory>
@@ -16,7 +16,7 @@
 #include "cem/ddl/CemplotStore.h"
 #include "cem/ddl/FinderTestStore.h"
 #include "cem/ddl/QvOccupantLinksStore.h"
-#include "cem/ddl/TableMutator.h"
+#include "commons/ddl/TableMutator.h"
 #include "commons/ibx/IBErrors.h"
 #include "commons/utils/ZinDebug.h"
 #include "rtl/DateTime.h"

@@ -1,7 +1,7 @@
 // The table engine on a small table described by hand, with the column kinds
 // and defaults that QV_OCCUPANT_LINKS lacks: a whole-day date, a timestamp,
 // currency, nullable text and integer, 16- and 64-bit integers.
-#include "cem/ddl/TableModel.h"
+#include "commons/ddl/TableModel.h"
 
 #include <cctype>
 #include <memory>
@@ -13,7 +13,7 @@
 #include "cem/ddl/CEMValidators.h"
 #include "cem/ddl/ICemStoreHooks.h"
 #include "cem/ddl/ScopedStoreHooks.h"
-#include "cem/ddl/TableModels.h"
+#include "commons/ddl/TableModels.h"
 #include "rtl/StringList.h"
 
 namespace cem {

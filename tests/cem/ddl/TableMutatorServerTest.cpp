@@ -14,7 +14,7 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemoccModels.h"
 #include "cem/ddl/CemoccStore.h"
-#include "cem/ddl/UpdateConflict.h"
+#include "commons/ddl/UpdateConflict.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBSQL.h"
 #include "commons/ibx/IBTransaction.h"
@@ -126,10 +126,10 @@ class TableMutatorServerTest : public ::testing::Test {
   }
 
   // BOB's save, and the conflict it was refused with, if any.
-  std::optional<EUpdateConflict> BobSaves() {
+  std::optional<zin::EUpdateConflict> BobSaves() {
     try {
       bob_->ApplyUpdates();
-    } catch (const EUpdateConflict& e) {
+    } catch (const zin::EUpdateConflict& e) {
       return e;
     }
     return std::nullopt;
@@ -152,7 +152,7 @@ TEST_F(TableMutatorServerTest, EditOfAnOccupantAnotherUserDeletedIsRefusedAndNot
   occupant->SetOcclname("Smith");
   ASSERT_TRUE(SecondUserSaves("delete"));
 
-  const std::optional<EUpdateConflict> refused = BobSaves();
+  const std::optional<zin::EUpdateConflict> refused = BobSaves();
   ASSERT_TRUE(refused.has_value());
   EXPECT_TRUE(refused->RowDeleted());
   EXPECT_EQ(refused->Table(), "CEMOCC");
@@ -166,7 +166,7 @@ TEST_F(TableMutatorServerTest, SecondSaveOfAnOccupantIsRefusedNamingWhoChangedIt
   occupant->SetOcclname("Smith");
   ASSERT_TRUE(SecondUserSaves("edit"));
 
-  const std::optional<EUpdateConflict> refused = BobSaves();
+  const std::optional<zin::EUpdateConflict> refused = BobSaves();
   ASSERT_TRUE(refused.has_value());
   EXPECT_FALSE(refused->RowDeleted());
   ASSERT_TRUE(refused->LastEdited().has_value());

@@ -1,4 +1,4 @@
-#include "cem/ddl/TableMutator.h"
+#include "commons/ddl/TableMutator.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,9 @@
 #include "cem/ddl/QvOccupantLinksModels.h"
 #include "cem/ddl/QvOccupantLinksStore.h"
 #include "cem/ddl/TracingStoreTest.h"
-#include "cem/ddl/UpdateConflict.h"
+#include "commons/ddl/UpdateConflict.h"
+#include "cem/ddl/ScopedStoreHooks.h"
+#include "commons/ddl/ZinIbxModels.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBErrors.h"
 #include "commons/ibx/IBSQL.h"
@@ -30,7 +32,7 @@ namespace cem {
 namespace {
 
 // Records what a cascade is handed: the twin's and the row's collection IDs.
-class RecordingCascade : public ICemKeyCascade {
+class RecordingCascade : public IKeyCascade {
  public:
   void CascadeKey(const TableDescriptor& table, TableModel* old_item,
                   TableModel* new_item) override {
@@ -329,12 +331,12 @@ class TableMutatorConflictTest : public TableMutatorTest {
     Database().RunSql(sql);
   }
   // The update pass's error, on a transaction that is rolled back after it.
-  std::optional<EUpdateConflict> SaveRefused() {
+  std::optional<zin::EUpdateConflict> SaveRefused() {
     Begin();
-    std::optional<EUpdateConflict> refused;
+    std::optional<zin::EUpdateConflict> refused;
     try {
       mutator_->ApplyUpdates();
-    } catch (const EUpdateConflict& e) {
+    } catch (const zin::EUpdateConflict& e) {
       refused = e;
     }
     store_->Transaction().Rollback();
@@ -349,7 +351,7 @@ TEST_F(TableMutatorConflictTest, EditOfARowChangedSinceItWasReadIsRefusedNamingW
       "LASTEDITDATE = '2026-12-17 10:42:31' where LINK_ID = 5;");
   row->SetLinkCaption("Mine");
 
-  const std::optional<EUpdateConflict> refused = SaveRefused();
+  const std::optional<zin::EUpdateConflict> refused = SaveRefused();
   ASSERT_TRUE(refused.has_value());
   EXPECT_EQ(refused->Table(), "QV_OCCUPANT_LINKS");
   EXPECT_EQ(refused->Key(), "LINK_ID = 5");
@@ -371,7 +373,7 @@ TEST_F(TableMutatorConflictTest, EditOfARowDeletedSinceItWasReadIsRefusedNamingT
   row->SetLinkId(50);  // the key the user saw is the one named
   row->SetLinkCaption("Mine");
 
-  const std::optional<EUpdateConflict> refused = SaveRefused();
+  const std::optional<zin::EUpdateConflict> refused = SaveRefused();
   ASSERT_TRUE(refused.has_value());
   EXPECT_TRUE(refused->RowDeleted());
   EXPECT_EQ(refused->Key(), "LINK_ID = 5");

@@ -1,4 +1,4 @@
-#include "cem/ddl/TableSql.h"
+#include "commons/ddl/TableSql.h"
 
 #include <string>
 #include <vector>

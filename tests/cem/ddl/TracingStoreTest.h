@@ -19,7 +19,7 @@
 #include "cem/ddl/CEMUnitOfWork.h"
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/StoreDatabaseTest.h"
-#include "cem/ddl/TableModel.h"
+#include "commons/ddl/TableModel.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/utils/ZinDebug.h"
 

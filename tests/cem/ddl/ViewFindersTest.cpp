@@ -1,4 +1,4 @@
-#include "cem/ddl/ViewFinders.h"
+#include "commons/ddl/ViewFinders.h"
 
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "cem/ddl/ViewSql.h"
+#include "commons/ddl/ViewSql.h"
 
 #include <string>
 #include <vector>
@@ -14,7 +14,7 @@
 #include "cem/ddl/QvListQvContactPlotsModels.h"
 #include "cem/ddl/QvListQvContactsModels.h"
 #include "cem/ddl/QvListQvServiceItemsModels.h"
-#include "cem/ddl/ViewFinders.h"
+#include "commons/ddl/ViewFinders.h"
 #include "rtl/Exceptions.h"
 
 namespace cem {

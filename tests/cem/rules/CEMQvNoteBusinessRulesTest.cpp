@@ -6,9 +6,10 @@
 
 #include <string>
 
-#include "cem/ddl/NullableFields.h"
+#include "commons/ddl/NullableFields.h"
 #include "cem/ddl/QvNotesStore.h"
 #include "cem/rules/RulesTestSupport.h"
+#include "commons/ddl/NullableFields.h"
 #include "rtl/DateTime.h"
 
 namespace cem {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "PageSearch.h"
-#include "cem/ddl/KeysetPage.h"
 #include "cem/ddl/QvListCemplotModels.h"
+#include "commons/ddl/KeysetPage.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 
@@ -51,7 +51,7 @@ TEST(ZINSearchTest, LiteralsAndFilterAreEscapedForTheFindersTemplatePass) {
   EXPECT_NE(search.SQLClause().find("A='O''Brien' and B='50%%'"), std::string::npos);
   EXPECT_NE(search.SQLClause().find("(NAME like 'A%%' and"), std::string::npos);
   // One pass of the finders' substitution gives back the data's own text.
-  const std::string sql = FormatPercentS(search.SQLClause(), "K > 1");
+  const std::string sql = zin::FormatPercentS(search.SQLClause(), "K > 1");
   EXPECT_NE(sql.find("B='50%'"), std::string::npos);
   EXPECT_NE(sql.find("NAME like 'A%'"), std::string::npos);
   EXPECT_NE(sql.find("(K > 1)"), std::string::npos);

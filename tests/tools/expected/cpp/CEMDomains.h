@@ -6,14 +6,15 @@
 // asked of the domain catalogue (`zin::TZinDaoDomains`) by the domain's type
 // name, which the `...DomainName()` accessors spell. Domains that code holds
 // as the plain string type (memo texts, long descriptions, URLs) have no alias.
-// The NULL sentinels and their readers are in cem/ddl/NullableFields.h.
+// The NULL sentinels and their readers are the table engine's
+// (commons/ddl/NullableFields.h, named here by cem/ddl/CemTableEngine.h).
 // Constants only; safe to read from any thread.
 #pragma once
 
 #include <array>
 #include <string>
 
-#include "cem/ddl/NullableFields.h"
+#include "cem/ddl/CemTableEngine.h"
 
 namespace cem {
 

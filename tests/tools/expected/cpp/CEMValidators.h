@@ -2,7 +2,7 @@
 //
 // Field validators of the column domains. Every generated `Validate` of a model
 // calls one validator per column, in column order. Each binds one family of
-// cem/ddl/ValidatorFamilies.h (its contract holds for all of them): not blank
+// commons/ddl/ValidatorFamilies.h (its contract holds for all of them): not blank
 // ("<prop> may not be blank. Please enter a <prop>."), allowed values ("'<value>'
 // is not in the list of allowed <prop> values.", the domain's list of
 // CEMDomains.h) or accept all (numbers and dates). Stateless; safe from any
@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "cem/ddl/CEMDomains.h"
-#include "cem/ddl/ValidatorFamilies.h"
+#include "commons/ddl/ValidatorFamilies.h"
 #include "rtl/Currency.h"
 #include "rtl/DateTime.h"
 

@@ -3,7 +3,7 @@
 // The models of table CEMTEST_PLOTS: the entry state TCemtestPlotState, the row model
 // TCustomCemtestPlot, the default model TDefaultCemtestPlot and the list TCemtestPlots. They
 // carry the columns and typed accessors; their behaviour is the table engine's
-// (cem/ddl/TableModel.h, cem/ddl/TableModels.h), driven by kCemtestPlotsTable.
+// (commons/ddl/TableModel.h, commons/ddl/TableModels.h), driven by kCemtestPlotsTable.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +11,12 @@
 #include <string>
 
 #include "cem/ddl/CEMDomains.h"
-#include "cem/ddl/TableDescriptor.h"
-#include "cem/ddl/TableEntryState.h"
-#include "cem/ddl/TableModel.h"
-#include "cem/ddl/TableModels.h"
-#include "cem/ddl/TableFinders.h"
+#include "cem/ddl/ICemStoreHooks.h"
+#include "commons/ddl/TableDescriptor.h"
+#include "commons/ddl/TableEntryState.h"
+#include "commons/ddl/TableModel.h"
+#include "commons/ddl/TableModels.h"
+#include "commons/ddl/TableFinders.h"
 #include "rtl/ClassInfo.h"
 #include "rtl/Currency.h"
 #include "rtl/DateTime.h"
@@ -63,6 +64,9 @@ class TCustomCemtestPlot : public TableModel {
   RTL_DECLARE_CLASS(TCustomCemtestPlot)
 
   TCustomCemtestPlot() : TableModel(kCemtestPlotsTable) {}
+
+  // The row's store hooks (TableModel::Hooks) as the cemetery store's.
+  ICemStoreHooks& Hooks() const { return CemStoreHooks(TableModel::Hooks()); }
 
   virtual TVx4Alpha10Domain GetLevel1() const {
     return StoredValue<std::string>(0);
@@ -182,7 +186,7 @@ class TCemtestPlots : public TableModels {
 
 // The finders of CEMTEST_PLOTS over a store's connection and result scope and
 // the caches of the hooks given, with typed arguments and results (see
-// cem/ddl/TableFinders.h). Result lists belong to the store's result scope;
+// commons/ddl/TableFinders.h). Result lists belong to the store's result scope;
 // enumerators to their caller.
 class TCemtestPlotsFinders : public TableFinders {
  public:

@@ -1,0 +1,92 @@
+// The column values of one row of a table.
+//
+// An entry state holds one value per column of its table, in column order,
+// each of the column's kind; a new state has every text empty and every
+// number and date 0. The values are packed (RowValues): each costs about its
+// own size, and two states whose values are the same may hold them once
+// (`ShareValuesIfSame`) until either is written. Setting a value stores it unchanged, except that a
+// whole-day date column keeps only the whole-day part (truncated toward zero:
+// 45000.75 becomes 45000.0, -1.5 becomes -1.0). The state checks, compares
+// and validates nothing else: the table's models do that column by column.
+//
+// States are shared through std::shared_ptr: every model that took another's
+// row holds the same state, and a change through one is seen through all. Each
+// table's generated state class (T<X>EntryState or the table's own name)
+// derives from this one and adds typed accessors; only those classes make
+// states. One thread at a time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "commons/ddl/RowValues.h"
+#include "commons/ddl/TableDescriptor.h"
+#include "commons/ddl/ZinCustomModels.h"
+
+namespace zin {
+
+class TableEntryState : public zin::TCustomModelState {
+ public:
+  TableEntryState(const TableEntryState&) = delete;
+  TableEntryState& operator=(const TableEntryState&) = delete;
+
+  const TableDescriptor& Table() const { return *table_; }
+
+  // A process-wide stamp that grows whenever a key may have moved: a key
+  // column stored here, or a model given another entry state (NoteKeyEdit).
+  // Key indexes over lists (TableEnumerator) compare it to know that they are
+  // still exact. Any thread may read it.
+  static std::uint64_t KeyEdits();
+  static void NoteKeyEdit();
+
+  // The value of column `index` (0-based, column order).
+  ColumnValue Value(int index) const { return values_.Get(CheckedIndex(index)); }
+  // True when column `index` holds exactly `value` (texts by their bytes,
+  // numbers and dates by value); false for a value of another kind.
+  bool HoldsValue(int index, const ColumnValue& value) const {
+    return values_.Holds(CheckedIndex(index), value);
+  }
+  // Stores `value` in column `index`, truncating a whole-day date. Raises
+  // EAssertionFailed when the value is not of the column's kind.
+  void SetValue(int index, ColumnValue value);
+
+  // When `other` (a state of the same table) holds bit for bit the same
+  // values, both hold them once from now on; a later write to either
+  // copies them first. Nothing changes otherwise.
+  void ShareValuesIfSame(TableEntryState& other);
+  // Holds the same values as `other` (a state of the same table) from now on;
+  // a later write to either copies them first.
+  void ShareValues(const TableEntryState& other);
+  // Replaces every value with `values` (one per column, in column order,
+  // each of its column's kind), truncating whole-day dates as SetValue does.
+  // The span's dates may be truncated in place.
+  void AssignValues(std::span<ColumnValue> values);
+
+  // Typed access; T must be the alternative of the column's kind.
+  template <class T>
+  T Get(int index) const {
+    return std::get<T>(Value(index));
+  }
+  template <class T>
+  void Set(int index, T value) {
+    SetValue(index, ColumnValue(std::in_place_type<T>, std::move(value)));
+  }
+
+ protected:
+  explicit TableEntryState(const TableDescriptor& table);
+
+ private:
+  // Raises std::out_of_range for an index that is no column.
+  int CheckedIndex(int index) const {
+    if (index < 0 || index >= table_->ColumnCount()) ThrowBadIndex(index);
+    return index;
+  }
+  [[noreturn]] static void ThrowBadIndex(int index);
+
+  const TableDescriptor* table_;
+  RowValues values_;
+};
+
+}  // namespace zin

@@ -1,0 +1,315 @@
+#include "commons/ddl/TableEnumerator.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "commons/ddl/ColumnReader.h"
+#include "commons/ddl/IStoreHooks.h"
+#include "commons/ddl/NullableFields.h"
+#include "commons/ddl/TableEntryState.h"
+#include "commons/ddl/TableModel.h"
+#include "commons/ddl/TableModels.h"
+#include "commons/ddl/ZinIbxModels.h"
+#include "commons/ibx/IBField.h"
+#include "commons/ibx/IBQuery.h"
+#include "commons/utils/ZinDebug.h"
+#include "rtl/Exceptions.h"
+#include "rtl/StringList.h"
+
+namespace zin {
+
+namespace {
+
+constexpr int kEnumeratorTraceCategory = 7;
+
+std::uint64_t Mix(std::uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xbf58476d1ce4e5b9ULL;
+  x ^= x >> 27;
+  x *= 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+
+// A hash of key values that is equal for keys that compare equal (the same
+// alternatives and values, -0.0 as 0.0); nullopt for a key that equals
+// nothing (a NaN).
+std::optional<std::uint64_t> KeyHash(std::span<const ColumnValue> key) {
+  std::uint64_t hash = 0;
+  for (const ColumnValue& value : key) {
+    std::uint64_t part = 0;
+    if (const auto* chars = std::get_if<std::string>(&value)) {
+      part = std::hash<std::string_view>{}(*chars);
+    } else if (const auto* number = std::get_if<double>(&value)) {
+      if (std::isnan(*number)) return std::nullopt;
+      part = std::bit_cast<std::uint64_t>(*number == 0.0 ? 0.0 : *number);
+    } else if (const auto* money = std::get_if<rtl::Currency>(&value)) {
+      part = static_cast<std::uint64_t>(money->Raw());
+    } else {
+      part = static_cast<std::uint64_t>(std::visit(
+          [](const auto& v) -> std::int64_t {
+            if constexpr (std::is_integral_v<std::decay_t<decltype(v)>>) return v;
+            return 0;
+          },
+          value));
+    }
+    hash = Mix(hash ^ Mix(part + value.index()));
+  }
+  return hash;
+}
+
+// The item at `position` of a table list, whose items are all table models.
+TableModel* ItemAt(const TableModels& list, int position) {
+  return static_cast<TableModel*>(list.zin::TCustomModels::GetItem(position));
+}
+
+// An open-addressing table from key hashes to list positions: eight bytes a
+// slot (the hash's high half, which also picks the first slot, and the
+// position + 1; 0 marks a free slot), at most three quarters full, growing by
+// half. Small, because a large cache is indexed twice while it is read.
+class KeyTable {
+ public:
+  void Reset(std::size_t expected) {
+    slots_.assign(CapacityFor(expected), Slot{});
+    count_ = 0;
+  }
+  // The first position noted with `hash` for which `same(position)` holds, or -1.
+  template <class Same>
+  int Find(std::uint64_t hash, Same same) const {
+    if (slots_.empty()) return -1;
+    const std::uint32_t tag = static_cast<std::uint32_t>(hash >> 32);
+    for (std::size_t i = Home(tag, slots_.size());; i = Next(i)) {
+      const Slot& slot = slots_[i];
+      if (slot.position_plus_one == 0) return -1;
+      if (slot.tag == tag && same(static_cast<int>(slot.position_plus_one - 1)))
+        return static_cast<int>(slot.position_plus_one - 1);
+    }
+  }
+  void Add(std::uint64_t hash, int position) {
+    if ((count_ + 1) * 4 > slots_.size() * 3) Grow();
+    Place(slots_,
+          {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(position) + 1});
+    ++count_;
+  }
+
+ private:
+  struct Slot {
+    std::uint32_t tag = 0;
+    std::uint32_t position_plus_one = 0;
+  };
+  static std::size_t CapacityFor(std::size_t count) {
+    return std::max<std::size_t>(16, count + count / 3 + 1);
+  }
+  static std::size_t Home(std::uint32_t tag, std::size_t size) {
+    return static_cast<std::size_t>((std::uint64_t{tag} * size) >> 32);
+  }
+  std::size_t Next(std::size_t i) const { return i + 1 == slots_.size() ? 0 : i + 1; }
+  static void Place(std::vector<Slot>& slots, Slot slot) {
+    std::size_t i = Home(slot.tag, slots.size());
+    while (slots[i].position_plus_one != 0) i = i + 1 == slots.size() ? 0 : i + 1;
+    slots[i] = slot;
+  }
+  void Grow() {
+    std::vector<Slot> grown(std::max(CapacityFor(count_ + 1), slots_.size() + slots_.size() / 2));
+    for (const Slot& slot : slots_) {
+      if (slot.position_plus_one != 0) Place(grown, slot);
+    }
+    slots_ = std::move(grown);
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
+};
+
+}  // namespace
+
+// The first item of each key in the working and the pristine cache, with the
+// stamps of the caches and of the key writes it was last exact for. Keys are
+// held by their hash and the item's position only (a large cache would
+// otherwise hold every key twice more); a hit is confirmed against the
+// model's own key.
+struct TableEnumerator::CacheIndex {
+  struct Keys {
+    const TableModels* list = nullptr;
+    KeyTable table;
+
+    // The first item noted with that key, or nullptr.
+    TableModel* Find(std::uint64_t hash, std::span<const ColumnValue> key) const {
+      const int position = table.Find(hash, [&](int candidate) {
+        const TableModel& model = *ItemAt(*list, candidate);
+        const TableDescriptor& descriptor = model.Table();
+        for (std::size_t k = 0; k < key.size(); ++k) {
+          if (model.GetColumn(descriptor.key[k]) != key[k]) return false;
+        }
+        return true;
+      });
+      return position < 0 ? nullptr : ItemAt(*list, position);
+    }
+    // Adds the item at `position`, whose key is `key`, unless an earlier item has it.
+    void Note(int position, std::span<const ColumnValue> key) {
+      const std::optional<std::uint64_t> hash = KeyHash(key);
+      if (hash && Find(*hash, key) == nullptr) table.Add(*hash, position);
+    }
+    void Fill(const TableModels& from) {
+      list = &from;
+      table.Reset(static_cast<std::size_t>(from.Count()));
+      std::vector<ColumnValue> key;
+      for (int i = 0; i < from.Count(); ++i) {
+        KeyOf(*ItemAt(from, i), key);
+        Note(i, key);
+      }
+    }
+  };
+
+  static void KeyOf(const TableModel& model, std::vector<ColumnValue>& key) {
+    key.clear();
+    for (const int column : model.Table().key) key.push_back(model.GetColumn(column));
+  }
+  bool Holds(const TableModels& working, const TableModels& pristine) const {
+    return working.Changes() == working_changes && pristine.Changes() == pristine_changes &&
+           TableEntryState::KeyEdits() == key_edits;
+  }
+  void Stamp(const TableModels& working, const TableModels& pristine) {
+    working_changes = working.Changes();
+    pristine_changes = pristine.Changes();
+    key_edits = TableEntryState::KeyEdits();
+  }
+  void Build(const TableModels& working, const TableModels& pristine) {
+    working_keys.Fill(working);
+    pristine_keys.Fill(pristine);
+    Stamp(working, pristine);
+  }
+
+  Keys working_keys;
+  Keys pristine_keys;
+  std::uint64_t working_changes = 0;
+  std::uint64_t pristine_changes = 0;
+  std::uint64_t key_edits = 0;
+};
+
+TableEnumerator::TableEnumerator(zin::TZinIbxModelsStorage& storage, IStoreHooks& caches,
+                                 const TableDescriptor& table,
+                                 const std::vector<std::string>& sql_lines)
+    : storage_(&storage),
+      caches_(&caches),
+      table_(&table),
+      query_(storage.GetNewQuery()),
+      index_(std::make_unique<CacheIndex>()) {
+  query_->SetParamCheck(false);
+  query_->SetUnidirectional(true);
+  for (const std::string& line : sql_lines) query_->SQL().Add(line);
+  Reset();
+}
+
+TableEnumerator::~TableEnumerator() {
+  try {
+    query_->Close();
+  } catch (const std::exception&) {
+    // A failed close leaves nothing to undo; the query is freed below anyway.
+  }
+}
+
+const rtl::TStringList& TableEnumerator::SQL() const { return query_->SQL(); }
+
+TableModel* TableEnumerator::GetCurrent() const { return current_; }
+
+void TableEnumerator::Reset() {
+  zin::DebugTrace(query_->SQL().Text(), kEnumeratorTraceCategory);
+  query_->Close();
+  query_->SetDatabase(&storage_->Database());
+  query_->SetUnidirectional(true);
+  query_->Open();
+  fields_ = ColumnFields(*query_, *table_);
+}
+
+bool TableEnumerator::MoveNext() {
+  TableModels* working = caches_->WorkingCache(*table_);
+  TableModels* pristine = caches_->PristineCache(*table_);
+  if (working == nullptr || pristine == nullptr)
+    throw rtl::EInvalidOperation("The data store has no caches of table " +
+                                 std::string(table_->name));
+  while (query_->Active() && !query_->Eof()) {
+    TableModel* row = TakeRow(*working, *pristine);
+    query_->Next();
+    if (row != nullptr) {
+      current_ = row;
+      return true;
+    }
+  }
+  return false;
+}
+
+TableModel* TableEnumerator::TakeRow(TableModels& working, TableModels& pristine) {
+  std::vector<ColumnValue>& key = key_;
+  key.clear();
+  for (const int index : table_->key)
+    key.push_back(ReadColumn(*fields_[static_cast<size_t>(index)],
+                             table_->columns[static_cast<size_t>(index)], NullReading::kSentinels));
+  // Stamps start at 1, so a new index never holds.
+  if (!index_->Holds(working, pristine)) index_->Build(working, pristine);
+  if (const std::optional<std::uint64_t> hash = KeyHash(key)) {
+    if (TableModel* found = index_->working_keys.Find(*hash, key)) return found;
+    // The first read is kept in the pristine cache; when the working cache no
+    // longer has the key, the caller deleted the row or changed its key.
+    if (index_->pristine_keys.Find(*hash, key) != nullptr) return nullptr;
+  }
+
+  const bool plain = table_->HasPlainAccessors(working.ItemClass()) &&
+                     table_->HasPlainAccessors(pristine.ItemClass());
+  TableModel* row = plain ? AddLoaded(working, pristine) : AddThroughSetters(working, pristine);
+  TableModel* twin = ItemAt(pristine, pristine.Count() - 1);
+  row->SetDoppelGangerID(twin->ID());
+  twin->SetDoppelGangerID(row->ID());
+  twin->SetSyncKeyId(row->SyncKeyId());
+  // Only the two new rows changed since the index last held (nothing else
+  // runs in between), so noting them keeps it exact. Their stored keys are
+  // noted, which a whole-day key column may have truncated; a twin that
+  // shares the row's values has its key.
+  CacheIndex::KeyOf(*row, key);
+  index_->working_keys.Note(working.Count() - 1, key);
+  if (!plain) CacheIndex::KeyOf(*twin, key);
+  index_->pristine_keys.Note(pristine.Count() - 1, key);
+  index_->Stamp(working, pristine);
+  return row;
+}
+
+TableModel* TableEnumerator::AddThroughSetters(TableModels& working, TableModels& pristine) {
+  // Add, as for any new row: a table with a generated key draws a temporary
+  // key here, which the key read from the database then overwrites.
+  TableModel* row = working.Add();
+  for (int i = 0; i < table_->ColumnCount(); ++i)
+    row->SetColumn(i, ReadColumn(*fields_[static_cast<size_t>(i)],
+                                 table_->columns[static_cast<size_t>(i)], NullReading::kSentinels));
+  row->DataInitialized();
+
+  TableModel* twin = pristine.Add();
+  twin->Clone(row);
+  // The untouched twin holds the same values as the row: held once until
+  // either is written.
+  twin->EntryState()->ShareValuesIfSame(*row->EntryState());
+  return row;
+}
+
+TableModel* TableEnumerator::AddLoaded(TableModels& working, TableModels& pristine) {
+  values_.resize(table_->columns.size());
+  for (size_t i = 0; i < values_.size(); ++i)
+    values_[i] = ReadColumn(*fields_[i], table_->columns[i], NullReading::kSentinels);
+  std::shared_ptr<TableEntryState> state = table_->new_state();
+  state->AssignValues(values_);
+  std::shared_ptr<TableEntryState> pristine_state = table_->new_state();
+  pristine_state->ShareValues(*state);
+  TableModel* row = working.InsertLoaded(std::move(state));
+  row->DataInitialized();
+  pristine.InsertLoaded(std::move(pristine_state));
+  return row;
+}
+
+}  // namespace zin

@@ -1,0 +1,106 @@
+// The enumerator of a table: one SELECT read into the data store's caches.
+//
+// A TableEnumerator runs its SQL lines on the store's connection and default
+// transaction (a forward-only query without parameter parsing that it owns)
+// and steps through the rows. Each row is looked up by key in the store's
+// working cache of the table:
+// - a row that is there is used as it is (pending changes kept; nothing else
+//   of the query row is read);
+// - a row whose key is in the pristine cache but not in the working cache is
+//   skipped: the caller deleted it (or gave it another key), and a later
+//   save must not undo that;
+// - any other row is read, column by column in column order (nullable columns
+//   through the null-aware readers), into a new working row, and an untouched
+//   pristine twin is made by Clone; the two carry each other's collection ID
+//   and one sync key. When both caches' item classes are the table's own
+//   (plain accessors: TableDescriptor::HasPlainAccessors), the row's values
+//   go straight into one packed block that the working row and its twin
+//   share until either is written, without the defaults of Create or a
+//   setter per column; the outcome is the same rows.
+// `Current` is always a row of the working cache, never owned here.
+//
+// The lookups go through a key index of the two caches that the enumerator
+// builds at its first row and extends with the rows it adds, so that reading
+// a table costs one pass and not one cache scan per row. The index is built
+// again whenever either cache changed (TableModels::Changes) or any key was
+// written (TableEntryState::KeyEdits) other than by the enumerator's own
+// additions, so that it always finds what a scan from the first item finds.
+//
+// The connection comes from the store given; the caches come from the
+// IStoreHooks given (the global store's, whatever store made the
+// enumerator). Both are borrowed and must outlive the enumerator. One thread.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commons/ddl/TableDescriptor.h"
+#include "commons/ddl/TableModel.h"
+#include "commons/ddl/ZinCustomModelStorage.h"
+
+namespace ibx {
+class TIBField;
+class TIBQuery;
+}  // namespace ibx
+
+namespace rtl {
+class TStringList;
+}  // namespace rtl
+
+namespace zin {
+class TZinIbxModelsStorage;
+}  // namespace zin
+
+namespace zin {
+
+class IStoreHooks;
+class TableModels;
+
+class TableEnumerator : public zin::TCustomModelEnumerator {
+ public:
+  // Makes the query with sql_lines (one list entry per line) and runs it
+  // (Reset). A database error raises out of the constructor; rows read
+  // before stay cached.
+  TableEnumerator(zin::TZinIbxModelsStorage& storage, IStoreHooks& caches,
+                  const TableDescriptor& table, const std::vector<std::string>& sql_lines);
+  // Closes and frees the query; the current row and the caches stay.
+  ~TableEnumerator() override;
+
+  // Steps to the next row the caches take (see the header comment); false at
+  // the end of the result. Raises EInvalidOperation when the store has no
+  // caches of the table (it is closed).
+  bool MoveNext() override;
+  // Traces the SQL text (category 7), then closes and re-opens the query, so
+  // that the next MoveNext starts at the first row of a fresh result.
+  void Reset() override;
+  // The current working row; nullptr before the first MoveNext.
+  TableModel* GetCurrent() const override;
+
+  const TableDescriptor& Table() const { return *table_; }
+  // The SQL lines of the query.
+  const rtl::TStringList& SQL() const;
+
+ private:
+  // The working row for the query's current row, or nullptr when it is skipped.
+  TableModel* TakeRow(TableModels& working, TableModels& pristine);
+  // The new working row and its twin for the query's current row: through
+  // the setters, or straight into one shared state when both caches' item
+  // classes have the table's plain accessors.
+  TableModel* AddThroughSetters(TableModels& working, TableModels& pristine);
+  TableModel* AddLoaded(TableModels& working, TableModels& pristine);
+
+  struct CacheIndex;
+
+  zin::TZinIbxModelsStorage* storage_;
+  IStoreHooks* caches_;
+  const TableDescriptor* table_;
+  std::unique_ptr<ibx::TIBQuery> query_;
+  std::vector<ibx::TIBField*> fields_;  // the table's columns in the open query
+  std::vector<ColumnValue> values_;     // one row's values, reused from row to row
+  std::vector<ColumnValue> key_;        // one row's key, reused from row to row
+  TableModel* current_ = nullptr;
+  std::unique_ptr<CacheIndex> index_;
+};
+
+}  // namespace zin

@@ -1,0 +1,111 @@
+// The row model of a table: the behaviour every generated TCustom<X> shares.
+//
+// A model holds a counted reference to an entry state (TableEntryState) and
+// reads and writes the row's columns there. Each table's generated
+// TCustom<X> derives from TableModel, passes its table's descriptor, and
+// declares one virtual getter and setter per column whose bodies are
+// `StoredValue` and `StoreValue`; everything else is done here, driven by the
+// descriptor, in column order and through those virtual accessors:
+//
+// - a new model makes its own empty state at its first use; once it has its
+//   place in its list, `Created` sets the column defaults through the
+//   setters (rows read from the database for the table's own classes are
+//   given their state instead: TableModels::InsertLoaded);
+// - a setter stores and signals a change (NotifyChanged) only when the value
+//   differs exactly from the stored one, before whole-day truncation;
+// - `Assign` from a model of the same table shares its state and sync key;
+//   `Clone` copies its values into this model's own state; `Equals` wants the
+//   exact same class and equal columns; `Validate` runs every column's
+//   validator and collects all messages.
+//
+// Models are owned by their list (or by whoever made them outside a list);
+// states live while any model holds them. One thread at a time.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "commons/ddl/TableDescriptor.h"
+#include "commons/ddl/TableEntryState.h"
+#include "commons/ddl/ZinCustomModels.h"
+
+namespace zin {
+
+class IStoreHooks;
+
+class TableModel : public zin::TCustomModel {
+ public:
+  ~TableModel() override;
+
+  const TableDescriptor& Table() const { return *table_; }
+  // The store hooks of the row's list (see TableModels::Hooks); the installed
+  // ones for a row outside a table list.
+  IStoreHooks& Hooks() const;
+
+  // The held state; when there is none (after SetEntryState(nullptr)) a new
+  // empty one is made and held first.
+  std::shared_ptr<TableEntryState> EntryState() const;
+  // Holds `state` (releasing the previous one), then runs DataInitialized.
+  // Raises EAssertionFailed when `state` belongs to another table.
+  void SetEntryState(std::shared_ptr<TableEntryState> state);
+
+  // Column `index` read and written through the model's virtual accessors.
+  ColumnValue GetColumn(int index) const;
+  void SetColumn(int index, const ColumnValue& value);
+
+  // True when `model` is a TCustom<X> of this model's table (or a descendant).
+  bool IsModelOfTable(const rtl::TObject* model) const;
+
+  // Sets the column defaults, in column order, through the setters.
+  void Created() override;
+  // From a model of the same table: share its state and take its sync key.
+  // Otherwise the inherited assignment.
+  void Assign(const rtl::TPersistent* source) override;
+  // From a model of the same table: each column, in order, read with the
+  // source's getter and written with this model's setter. Sync key and twin
+  // link are not copied. Any other source: nothing.
+  void Clone(const zin::TCustomModel* source) override;
+  // False unless `source` is of exactly this class; then every column, in
+  // order, compared exactly. Sync keys, twins and read-only flags do not count.
+  bool Equals(const zin::TCustomModel* source) const override;
+  // Clears `results`, then appends each column's validator messages (with
+  // their objects) in column order; true when no message was given.
+  // `results` may be nullptr; the answer is the same.
+  bool Validate(rtl::TStringList* results) override;
+
+ protected:
+  explicit TableModel(const TableDescriptor& table);
+
+  // The bodies of the generated accessors: T is the column kind's alternative.
+  template <class T>
+  T StoredValue(int index) const {
+    return State().Get<T>(index);
+  }
+  template <class T>
+  void StoreValue(int index, T value) {
+    StoreColumnValue(index, ColumnValue(std::in_place_type<T>, std::move(value)));
+  }
+
+ private:
+  // The held state, made first when there is none (a new model makes it at
+  // its first use: rows read from the database are given theirs); borrowed,
+  // so that the accessors pay no reference counting.
+  TableEntryState& State() const {
+    if (!FObjectState) FObjectState = table_->new_state();
+    return *FObjectState;
+  }
+  // The setter's rule: compare exactly with the stored value; when it
+  // differs, store (the state truncates whole-day dates) and NotifyChanged.
+  void StoreColumnValue(int index, ColumnValue value);
+  ColumnValue DefaultValue(const TableColumn& column) const;
+
+  // For lists adding rows read from the database: holds `state` without the
+  // key note and DataInitialized of SetEntryState.
+  friend class TableModels;
+  void HoldState(std::shared_ptr<TableEntryState> state) { FObjectState = std::move(state); }
+
+  const TableDescriptor* table_;
+  mutable std::shared_ptr<TableEntryState> FObjectState;
+};
+
+}  // namespace zin

@@ -1,0 +1,148 @@
+#include "commons/ddl/TableModels.h"
+
+#include <atomic>
+
+#include "commons/ddl/IStoreHooks.h"
+#include "commons/ddl/TableEntryState.h"
+
+namespace zin {
+
+namespace {
+
+// The last stamp handed out; a new list takes one too, so that a list made
+// where a freed one was never matches the freed list's stamps.
+std::atomic<std::uint64_t> change_stamps{0};
+
+}  // namespace
+
+TableModels::TableModels(const TableDescriptor& table, rtl::TPersistent* owner,
+                         const rtl::ClassInfo& item_class)
+    : zin::TCustomModels(owner, item_class), table_(&table) {
+  NoteChange();
+  ZIN_ASSERT(item_class.InheritsFrom(table.model_class()),
+             "The item class of a table list must be the table's model class");
+}
+
+IStoreHooks& TableModels::Hooks() const {
+  return hooks_ != nullptr ? *hooks_ : InstalledStoreHooks();
+}
+
+TableModel* TableModels::Add() {
+  TableModel* item = ItemAs<TableModel>(zin::TCustomModels::Add());
+  if (table_->generated_key >= 0) {
+    const std::int32_t key = Hooks().NextTemporaryKey(*table_);
+    const ColumnKind kind = table_->columns[static_cast<size_t>(table_->generated_key)].kind;
+    item->SetColumn(table_->generated_key,
+                    kind == ColumnKind::kInt64
+                        ? ColumnValue(std::in_place_type<std::int64_t>, key)
+                        : ColumnValue(std::in_place_type<std::int32_t>, key));
+  }
+  return item;
+}
+
+TableModel* TableModels::Insert(int index) {
+  return ItemAs<TableModel>(zin::TCustomModels::Insert(index));
+}
+
+TableModel* TableModels::InsertLoaded(std::shared_ptr<TableEntryState> state, int index) {
+  ZIN_ASSERT(table_->HasPlainAccessors(ItemClass()),
+             "Rows loaded straight into a list whose item class has its own accessors");
+  ZIN_ASSERT(state != nullptr && &state->Table() == table_,
+             "An entry state of another table given to a list");
+  std::unique_ptr<rtl::TObject> object = ItemClass().Create();
+  std::unique_ptr<rtl::TCollectionItem> made(static_cast<rtl::TCollectionItem*>(object.release()));
+  auto* item = static_cast<TableModel*>(AddItem(std::move(made), index));
+  if (index == -1 && table_->generated_key >= 0) Hooks().NextTemporaryKey(*table_);
+  item->HoldState(std::move(state));
+  DoNewItem(item);
+  return item;
+}
+
+TableModel* TableModels::GetItem(int index) const {
+  return ItemAs<TableModel>(zin::TCustomModels::GetItem(index));
+}
+
+TableModel* TableModels::FindItemID(int id) const {
+  return ItemAs<TableModel>(zin::TCustomModels::FindItemID(id));
+}
+
+TableModel* TableModels::FindItemPK(std::span<const ColumnValue> key) const {
+  ZIN_ASSERT(key.size() == table_->key.size(), "A key of the wrong number of values");
+  for (int i = 0; i < Count(); ++i) {
+    TableModel* item = GetItem(i);
+    bool equal = true;
+    for (size_t k = 0; k < key.size() && equal; ++k)
+      equal = item->GetColumn(table_->key[k]) == key[k];
+    if (equal) return item;
+  }
+  return nullptr;
+}
+
+TableModel* TableModels::FindItemPK(const TableModel* model) const {
+  if (model == nullptr) return nullptr;
+  std::vector<ColumnValue> key;
+  key.reserve(table_->key.size());
+  for (const int column : table_->key) key.push_back(model->GetColumn(column));
+  return FindItemPK(key);
+}
+
+void TableModels::DeletePK(std::span<const ColumnValue> key) {
+  if (TableModel* item = FindItemPK(key)) Delete(item->Index());
+}
+
+void TableModels::DeletePK(const TableModel* model) {
+  if (TableModel* item = FindItemPK(model)) Delete(item->Index());
+}
+
+TableModels* TableModels::MirrorTarget() const {
+  if (!table_->cached || !SyncCache()) return nullptr;
+  IStoreHooks& hooks = Hooks();
+  TableModels* working = hooks.WorkingCache(*table_);
+  if (working == nullptr || working == this || hooks.PristineCache(*table_) == this) return nullptr;
+  return working;
+}
+
+void TableModels::NoteChange() {
+  changes_ = change_stamps.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void TableModels::Notify(rtl::TCollectionItem* item, rtl::TCollectionNotification action) {
+  NoteChange();
+  zin::TCustomModels::Notify(item, action);
+  TableModels* working = MirrorTarget();
+  if (working == nullptr) return;
+  auto* model = ItemAs<TableModel>(dynamic_cast<zin::TCustomModel*>(item));
+  switch (action) {
+    case rtl::TCollectionNotification::cnAdded:
+      if (working->FindSyncKeyId(model) == nullptr) {
+        // The twin is a full new row of the working cache (defaults, and its
+        // own temporary key); the item takes its first key column and sync
+        // key, and the twin then shares the item's state, so both are one row.
+        TableModel* twin = working->Add();
+        if (!table_->key.empty()) {
+          const int first = table_->key.front();
+          model->SetColumn(first, twin->GetColumn(first));
+        }
+        model->SetSyncKeyId(twin->SyncKeyId());
+        twin->Assign(model);
+      }
+      break;
+    case rtl::TCollectionNotification::cnDeleting:
+      working->DeleteWithSyncKeyId(model);
+      break;
+    case rtl::TCollectionNotification::cnExtracting:
+      break;
+  }
+}
+
+void TableModels::Update(rtl::TCollectionItem* item) {
+  NoteChange();
+  zin::TCustomModels::Update(item);
+  if (item == nullptr) return;
+  TableModels* working = MirrorTarget();
+  if (working == nullptr) return;
+  auto* model = ItemAs<TableModel>(dynamic_cast<zin::TCustomModel*>(item));
+  if (zin::TCustomModel* twin = working->FindSyncKeyId(model)) twin->Assign(model);
+}
+
+}  // namespace zin
