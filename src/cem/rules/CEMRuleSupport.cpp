@@ -30,9 +30,9 @@ TStorage& StoreOf(ICemStoreHooks& hooks) {
   return store != nullptr ? *store : RulesStore();
 }
 
-TStorage& StoreOf(const TableModel& row) { return StoreOf(row.Hooks()); }
+TStorage& StoreOf(const TableModel& row) { return StoreOf(CemStoreHooks(row.Hooks())); }
 
-TStorage& StoreOf(const TableModels& list) { return StoreOf(list.Hooks()); }
+TStorage& StoreOf(const TableModels& list) { return StoreOf(CemStoreHooks(list.Hooks())); }
 
 TStorage& DefaultStore() { return StoreOf(StoreHooks()); }
 
