@@ -110,9 +110,10 @@ std::function<bool()> TCEMOption::SetAuthAdminCheck(std::function<bool()> check)
 }
 
 bool TCEMOption::GetAllowDuplicateContacts() const {
-  return YNFlag(InProcedureBracket(StoreOf(*this),
-                                   [](TStorage& store) { return store.QvContactsGetallowduplicates(); }),
-                YNLetters::kEither);
+  return YNFlag(
+      InProcedureBracket(StoreOf(*this),
+                         [](TStorage& store) { return store.QvContactsGetallowduplicates(); }),
+      YNLetters::kEither);
 }
 
 void TCEMOption::SetAllowDuplicateContacts(bool value) {

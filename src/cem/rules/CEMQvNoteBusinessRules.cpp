@@ -1,7 +1,6 @@
 #include "cem/rules/CEMQvNoteBusinessRules.h"
 
 #include "cem/ddl/CEMDao.h"
-#include "commons/ddl/NullableFields.h"
 #include "cem/ddl/QvNotesStore.h"
 #include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "cem/rules/CEMContactBusinessRules.h"

@@ -1,7 +1,6 @@
 #include "cem/rules/CEMQvServiceItemBusinessRules.h"
 
 #include "cem/ddl/CEMDao.h"
-#include "commons/ddl/NullableFields.h"
 #include "cem/ddl/QvServiceItemsStore.h"
 #include "cem/rules/CEMGraveUtils.h"
 #include "commons/ddl/NullableFields.h"

@@ -2,9 +2,9 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/ICemStoreHooks.h"
+#include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "commons/ddl/TableModel.h"
 #include "commons/ddl/TableModels.h"
-#include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "commons/ddl/ZinBlankDate.h"
 #include "commons/ddl/ZinUIPublisher.h"
 #include "commons/utils/ZinStrings.h"

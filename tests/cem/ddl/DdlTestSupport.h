@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "support/TestRows.h"
 #include "cem/ddl/CemTableEngine.h"
 #include "commons/ddl/TableModel.h"
 #include "rtl/StringList.h"
+#include "support/TestRows.h"
 
 namespace cem {
 

@@ -15,7 +15,6 @@
 #include "cem/ddl/SyRptMsgDetailsStore.h"
 #include "cem/ddl/SyRptMsgReportsModels.h"
 #include "cem/ddl/SyRptMsgReportsStore.h"
-#include "commons/ddl/TableSql.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "commons/ddl/TableSql.h"
 

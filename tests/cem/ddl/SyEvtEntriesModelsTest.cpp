@@ -12,7 +12,6 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/SyEvtEntriesStore.h"
-#include "commons/ddl/TableSql.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "commons/ddl/TableSql.h"
 #include "rtl/DateTime.h"

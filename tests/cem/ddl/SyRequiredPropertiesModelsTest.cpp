@@ -14,7 +14,6 @@
 #include "cem/ddl/SyRequiredObjectNamesModels.h"
 #include "cem/ddl/SyRequiredObjectNamesStore.h"
 #include "cem/ddl/SyRequiredPropertiesStore.h"
-#include "commons/ddl/TableSql.h"
 #include "cem/ddl/TracingStoreTest.h"
 #include "commons/ddl/TableSql.h"
 #include "rtl/StringList.h"

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "commons/ddl/NullableFields.h"
 #include "cem/ddl/QvContactServiceItemsStore.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "commons/ddl/NullableFields.h"
