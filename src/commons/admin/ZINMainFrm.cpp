@@ -302,7 +302,8 @@ void TZINMainForm::FileOpenActionExecute() {
       OpenDatabase(use_schema_manager);
       if (IsDatabaseConnected()) {
         AfterFileOpen();
-        break;
+        FormUpdateUIActionExecute();
+        return;
       }
     } catch (const rtl::EAbort&) {
       // The refusal was told where it was decided (the schema question).
