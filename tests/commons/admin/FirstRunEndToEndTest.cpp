@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -56,14 +57,24 @@ class ModalDriver {
     timer_.setInterval(20);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       QWidget* modal = QApplication::activeModalWidget();
-      if (modal != nullptr && step_(*modal)) timer_.stop();
+      if (modal != nullptr && step_(*modal)) {
+        timer_.stop();
+      } else if (modal != nullptr && clock_.hasExpired(kPatienceMs)) {
+        // A dialog the step never accepts would hold the run (and the
+        // security database's lock) for good: close it and fail instead.
+        timer_.stop();
+        modal->close();
+      }
     });
+    clock_.start();
     timer_.start();
   }
   bool Done() const { return !timer_.isActive(); }
 
  private:
+  static constexpr qint64 kPatienceMs = 60000;
   std::function<bool(QWidget&)> step_;
+  QElapsedTimer clock_;
   QTimer timer_;
 };
 
