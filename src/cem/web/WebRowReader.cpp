@@ -1,8 +1,6 @@
 #include "cem/web/WebRowReader.h"
 
-#include <cstdint>
-
-#include "cem/ddl/CEMDomains.h"
+#include "commons/ddl/ColumnReader.h"
 #include "commons/ddl/TableEntryState.h"
 #include "commons/ddl/TableModel.h"
 #include "commons/ibx/IBField.h"
@@ -11,45 +9,6 @@
 #include "rtl/Exceptions.h"
 
 namespace cem {
-
-namespace {
-
-// The value of `field` for `column`, as the store's enumerators read it.
-ColumnValue ReadField(ibx::TIBField& field, const TableColumn& column) {
-  if (column.nullable && field.IsNull()) {
-    switch (column.kind) {
-      case ColumnKind::kText:
-        return NullString;
-      case ColumnKind::kInt32:
-        return NullInteger;
-      case ColumnKind::kDate:
-      case ColumnKind::kTimestamp:
-        return NullDateTime;
-      default:
-        break;
-    }
-  }
-  switch (column.kind) {
-    case ColumnKind::kText:
-      return field.AsString();
-    case ColumnKind::kInt16:
-      return static_cast<std::int16_t>(field.AsInteger());
-    case ColumnKind::kInt32:
-      return field.AsInteger();
-    case ColumnKind::kInt64:
-      return field.AsInt64();
-    case ColumnKind::kCurrency:
-      return field.AsCurrency();
-    case ColumnKind::kDouble:
-      return field.AsFloat();
-    case ColumnKind::kDate:
-    case ColumnKind::kTimestamp:
-      break;
-  }
-  return ColumnValue(std::in_place_type<double>, field.AsDateTime());
-}
-
-}  // namespace
 
 WebRowReader::WebRowReader(ibx::TIBQuery& query, const TableDescriptor& table,
                            const rtl::ClassInfo& row_class,
@@ -81,7 +40,8 @@ bool WebRowReader::Next() {
   if (query_->Eof()) return false;
   const std::shared_ptr<TableEntryState> state = row_->EntryState();
   for (const Column& column : columns_) {
-    state->SetValue(column.index, ReadField(*column.field, *column.column));
+    state->SetValue(column.index,
+                    zin::ReadColumn(*column.field, *column.column, zin::NullReading::kSentinels));
   }
   return true;
 }

@@ -6,8 +6,9 @@
 // reuses for every row: no cache, no twin, no allocation per row beyond the
 // values themselves. Only the columns asked for are read (a memo column that
 // the web copy does not carry costs no blob read); the others keep their zero
-// values. A column is read as the store's enumerators read it: a nullable
-// column gives its NULL sentinel for NULL, any other column its zero value.
+// values. A column is read as the store's enumerators read it (ReadColumn
+// with NULL sentinels): a nullable column gives its NULL sentinel for NULL,
+// any other column its zero value.
 //
 // Texts arrive as UTF-8 whatever the connection's character set (the access
 // layer converts them).
