@@ -195,21 +195,17 @@ struct TableEnumerator::CacheIndex {
   std::uint64_t key_edits = 0;
 };
 
-TableEnumerator::TableEnumerator(zin::TZinIbxModelsStorage& storage, IStoreHooks& caches,
-                                 const TableDescriptor& table,
-                                 const std::vector<std::string>& sql_lines)
-    : storage_(&storage),
-      caches_(&caches),
-      table_(&table),
-      query_(storage.GetNewQuery()),
-      index_(std::make_unique<CacheIndex>()) {
+SelectEnumerator::SelectEnumerator(zin::TZinIbxModelsStorage& storage,
+                                   const TableDescriptor& descriptor,
+                                   const std::vector<std::string>& sql_lines)
+    : storage_(&storage), descriptor_(&descriptor), query_(storage.GetNewQuery()) {
   query_->SetParamCheck(false);
   query_->SetUnidirectional(true);
   for (const std::string& line : sql_lines) query_->SQL().Add(line);
-  Reset();
+  Open();
 }
 
-TableEnumerator::~TableEnumerator() {
+SelectEnumerator::~SelectEnumerator() {
   try {
     query_->Close();
   } catch (const std::exception&) {
@@ -217,28 +213,52 @@ TableEnumerator::~TableEnumerator() {
   }
 }
 
-const rtl::TStringList& TableEnumerator::SQL() const { return query_->SQL(); }
+const rtl::TStringList& SelectEnumerator::SQL() const { return query_->SQL(); }
 
-TableModel* TableEnumerator::GetCurrent() const { return current_; }
+void SelectEnumerator::Reset() { Open(); }
 
-void TableEnumerator::Reset() {
+void SelectEnumerator::Open() {
   zin::DebugTrace(query_->SQL().Text(), kEnumeratorTraceCategory);
   query_->Close();
   query_->SetDatabase(&storage_->Database());
   query_->SetUnidirectional(true);
   query_->Open();
-  fields_ = ColumnFields(*query_, *table_);
+  fields_ = ColumnFields(*query_, *descriptor_);
 }
 
+bool SelectEnumerator::OnRow() const { return query_->Active() && !query_->Eof(); }
+
+void SelectEnumerator::Next() { query_->Next(); }
+
+ColumnValue SelectEnumerator::ReadField(size_t index, NullReading reading) const {
+  return ReadColumn(*fields_[index], descriptor_->columns[index], reading);
+}
+
+void SelectEnumerator::ReadColumns(TableModel& model, NullReading reading) const {
+  for (size_t i = 0; i < descriptor_->columns.size(); ++i)
+    model.SetColumn(static_cast<int>(i), ReadField(i, reading));
+}
+
+TableEnumerator::TableEnumerator(zin::TZinIbxModelsStorage& storage, IStoreHooks& caches,
+                                 const TableDescriptor& table,
+                                 const std::vector<std::string>& sql_lines)
+    : SelectEnumerator(storage, table, sql_lines),
+      caches_(&caches),
+      index_(std::make_unique<CacheIndex>()) {}
+
+TableEnumerator::~TableEnumerator() = default;
+
+TableModel* TableEnumerator::GetCurrent() const { return current_; }
+
 bool TableEnumerator::MoveNext() {
-  TableModels* working = caches_->WorkingCache(*table_);
-  TableModels* pristine = caches_->PristineCache(*table_);
+  TableModels* working = caches_->WorkingCache(Table());
+  TableModels* pristine = caches_->PristineCache(Table());
   if (working == nullptr || pristine == nullptr)
     throw rtl::EInvalidOperation("The data store has no caches of table " +
-                                 std::string(table_->name));
-  while (query_->Active() && !query_->Eof()) {
+                                 std::string(Table().name));
+  while (OnRow()) {
     TableModel* row = TakeRow(*working, *pristine);
-    query_->Next();
+    Next();
     if (row != nullptr) {
       current_ = row;
       return true;
@@ -250,9 +270,8 @@ bool TableEnumerator::MoveNext() {
 TableModel* TableEnumerator::TakeRow(TableModels& working, TableModels& pristine) {
   std::vector<ColumnValue>& key = key_;
   key.clear();
-  for (const int index : table_->key)
-    key.push_back(ReadColumn(*fields_[static_cast<size_t>(index)],
-                             table_->columns[static_cast<size_t>(index)], NullReading::kSentinels));
+  for (const int index : Table().key)
+    key.push_back(ReadField(static_cast<size_t>(index), NullReading::kSentinels));
   // Stamps start at 1, so a new index never holds.
   if (!index_->Holds(working, pristine)) index_->Build(working, pristine);
   if (const std::optional<std::uint64_t> hash = KeyHash(key)) {
@@ -262,8 +281,8 @@ TableModel* TableEnumerator::TakeRow(TableModels& working, TableModels& pristine
     if (index_->pristine_keys.Find(*hash, key) != nullptr) return nullptr;
   }
 
-  const bool plain = table_->HasPlainAccessors(working.ItemClass()) &&
-                     table_->HasPlainAccessors(pristine.ItemClass());
+  const bool plain = Table().HasPlainAccessors(working.ItemClass()) &&
+                     Table().HasPlainAccessors(pristine.ItemClass());
   TableModel* row = plain ? AddLoaded(working, pristine) : AddThroughSetters(working, pristine);
   TableModel* twin = ItemAt(pristine, pristine.Count() - 1);
   row->SetDoppelGangerID(twin->ID());
@@ -285,9 +304,7 @@ TableModel* TableEnumerator::AddThroughSetters(TableModels& working, TableModels
   // Add, as for any new row: a table with a generated key draws a temporary
   // key here, which the key read from the database then overwrites.
   TableModel* row = working.Add();
-  for (int i = 0; i < table_->ColumnCount(); ++i)
-    row->SetColumn(i, ReadColumn(*fields_[static_cast<size_t>(i)],
-                                 table_->columns[static_cast<size_t>(i)], NullReading::kSentinels));
+  ReadColumns(*row, NullReading::kSentinels);
   row->DataInitialized();
 
   TableModel* twin = pristine.Add();
@@ -299,12 +316,11 @@ TableModel* TableEnumerator::AddThroughSetters(TableModels& working, TableModels
 }
 
 TableModel* TableEnumerator::AddLoaded(TableModels& working, TableModels& pristine) {
-  values_.resize(table_->columns.size());
-  for (size_t i = 0; i < values_.size(); ++i)
-    values_[i] = ReadColumn(*fields_[i], table_->columns[i], NullReading::kSentinels);
-  std::shared_ptr<TableEntryState> state = table_->new_state();
+  values_.resize(Table().columns.size());
+  for (size_t i = 0; i < values_.size(); ++i) values_[i] = ReadField(i, NullReading::kSentinels);
+  std::shared_ptr<TableEntryState> state = Table().new_state();
   state->AssignValues(values_);
-  std::shared_ptr<TableEntryState> pristine_state = table_->new_state();
+  std::shared_ptr<TableEntryState> pristine_state = Table().new_state();
   pristine_state->ShareValues(*state);
   TableModel* row = working.InsertLoaded(std::move(state));
   row->DataInitialized();

@@ -29,12 +29,17 @@
 // The connection comes from the store given; the caches come from the
 // IStoreHooks given (the global store's, whatever store made the
 // enumerator). Both are borrowed and must outlive the enumerator. One thread.
+//
+// The query side, which the read-only views' enumerator (ViewEnumerator.h)
+// shares, is `SelectEnumerator`: the query, its SQL lines and Reset, and the
+// reading of one row's columns by name in column order.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "commons/ddl/ColumnReader.h"
 #include "commons/ddl/TableDescriptor.h"
 #include "commons/ddl/TableModel.h"
 #include "commons/ddl/ZinCustomModelStorage.h"
@@ -57,7 +62,46 @@ namespace zin {
 class IStoreHooks;
 class TableModels;
 
-class TableEnumerator : public zin::TCustomModelEnumerator {
+// One SELECT over a described table or view: a forward-only query without
+// parameter parsing on the store's connection and default transaction, owned
+// here, and the query's field of each described column.
+class SelectEnumerator : public zin::TCustomModelEnumerator {
+ public:
+  // Closes and frees the query.
+  ~SelectEnumerator() override;
+
+  // Traces the SQL text (category 7), then closes the query, binds it to the
+  // store's database again and opens it, so that reading starts at the first
+  // row of a fresh result.
+  void Reset() override;
+  // The SQL lines of the query.
+  const rtl::TStringList& SQL() const;
+
+ protected:
+  // Makes the query with sql_lines (one list entry per line) and runs it
+  // (Reset). A database error raises out of the constructor.
+  SelectEnumerator(zin::TZinIbxModelsStorage& storage, const TableDescriptor& descriptor,
+                   const std::vector<std::string>& sql_lines);
+
+  const TableDescriptor& Descriptor() const { return *descriptor_; }
+  // Whether the query stands on a row; Next steps to the following one.
+  bool OnRow() const;
+  void Next();
+  // The current row's value of column `index` of the descriptor.
+  ColumnValue ReadField(size_t index, NullReading reading) const;
+  // Sets every column of `model` from the current row, in column order.
+  void ReadColumns(TableModel& model, NullReading reading) const;
+
+ private:
+  void Open();
+
+  zin::TZinIbxModelsStorage* storage_;
+  const TableDescriptor* descriptor_;
+  std::unique_ptr<ibx::TIBQuery> query_;
+  std::vector<ibx::TIBField*> fields_;  // the described columns in the open query
+};
+
+class TableEnumerator : public SelectEnumerator {
  public:
   // Makes the query with sql_lines (one list entry per line) and runs it
   // (Reset). A database error raises out of the constructor; rows read
@@ -71,15 +115,10 @@ class TableEnumerator : public zin::TCustomModelEnumerator {
   // the end of the result. Raises EInvalidOperation when the store has no
   // caches of the table (it is closed).
   bool MoveNext() override;
-  // Traces the SQL text (category 7), then closes and re-opens the query, so
-  // that the next MoveNext starts at the first row of a fresh result.
-  void Reset() override;
   // The current working row; nullptr before the first MoveNext.
   TableModel* GetCurrent() const override;
 
-  const TableDescriptor& Table() const { return *table_; }
-  // The SQL lines of the query.
-  const rtl::TStringList& SQL() const;
+  const TableDescriptor& Table() const { return Descriptor(); }
 
  private:
   // The working row for the query's current row, or nullptr when it is skipped.
@@ -92,13 +131,9 @@ class TableEnumerator : public zin::TCustomModelEnumerator {
 
   struct CacheIndex;
 
-  zin::TZinIbxModelsStorage* storage_;
   IStoreHooks* caches_;
-  const TableDescriptor* table_;
-  std::unique_ptr<ibx::TIBQuery> query_;
-  std::vector<ibx::TIBField*> fields_;  // the table's columns in the open query
-  std::vector<ColumnValue> values_;     // one row's values, reused from row to row
-  std::vector<ColumnValue> key_;        // one row's key, reused from row to row
+  std::vector<ColumnValue> values_;  // one row's values, reused from row to row
+  std::vector<ColumnValue> key_;     // one row's key, reused from row to row
   TableModel* current_ = nullptr;
   std::unique_ptr<CacheIndex> index_;
 };

@@ -11,50 +11,64 @@
 
 namespace zin {
 
+TableModels* ResultFinders::NewResult() const {
+  std::unique_ptr<TableModels> made =
+      descriptor_->new_list != nullptr
+          ? descriptor_->new_list(storage_, *item_class_)
+          : std::make_unique<TableModels>(*descriptor_, storage_, *item_class_);
+  return storage_->AddResult(std::move(made));
+}
+
+TableModels* ResultFinders::PageOf(PageKind kind, bool sql_form, int page_size,
+                                   std::string_view where_or_sql, std::string_view order_clause,
+                                   std::span<const ColumnValue> edge_key) const {
+  return Page(PageRequest{kind, sql_form, page_size, where_or_sql, order_clause, edge_key});
+}
+
 TableFinders::TableFinders(zin::TZinIbxModelsStorage& storage, IStoreHooks& caches,
                            const TableDescriptor& table, const rtl::ClassInfo& item_class)
-    : storage_(&storage), caches_(&caches), table_(&table), item_class_(&item_class) {}
+    : ResultFinders(storage, table, item_class), caches_(&caches) {}
 
 std::unique_ptr<TableEnumerator> TableFinders::Enumerate(
     const std::vector<std::string>& lines) const {
-  return std::make_unique<TableEnumerator>(*storage_, *caches_, *table_, lines);
+  return std::make_unique<TableEnumerator>(Storage(), *caches_, Table(), lines);
 }
 
 std::unique_ptr<TableEnumerator> TableFinders::EnumerateAll() const {
-  return Enumerate(TableSql::All(*table_));
+  return Enumerate(TableSql::All(Table()));
 }
 
 std::unique_ptr<TableEnumerator> TableFinders::EnumeratePK(std::span<const ColumnValue> key) const {
-  return Enumerate(TableSql::PK(*table_, key));
+  return Enumerate(TableSql::PK(Table(), key));
 }
 
 std::unique_ptr<TableEnumerator> TableFinders::EnumerateFK(
     std::string_view name, std::span<const ColumnValue> values) const {
-  for (const ForeignKeyFinder& fk : table_->foreign_keys) {
-    if (fk.name == name) return Enumerate(TableSql::ForeignKey(*table_, fk.columns, values));
+  for (const ForeignKeyFinder& fk : Table().foreign_keys) {
+    if (fk.name == name) return Enumerate(TableSql::ForeignKey(Table(), fk.columns, values));
   }
-  throw rtl::EArgumentException("Table " + std::string(table_->name) +
+  throw rtl::EArgumentException("Table " + std::string(Table().name) +
                                 " has no foreign-key finder " + std::string(name));
 }
 
 std::unique_ptr<TableEnumerator> TableFinders::EnumerateFilter(std::string_view filter_text) const {
-  return Enumerate(TableSql::Filter(*table_, filter_text));
+  return Enumerate(TableSql::Filter(Table(), filter_text));
 }
 
 std::unique_ptr<TableEnumerator> TableFinders::EnumerateSQL(std::string_view sql_text) const {
-  return Enumerate(TableSql::Sql(*table_, sql_text));
+  return Enumerate(TableSql::Sql(Table(), sql_text));
 }
 
 std::unique_ptr<TableEnumerator> TableFinders::EnumeratePage(const PageRequest& request) const {
-  return Enumerate(TableSql::Page(*table_, request));
+  return Enumerate(TableSql::Page(Table(), request));
 }
 
 std::unique_ptr<TableEnumerator> TableFinders::EnumerateNamedFilter(
     std::string_view name, std::span<const ColumnValue> arguments) const {
-  for (const zin::NamedFilter& filter : table_->filters) {
+  for (const zin::NamedFilter& filter : Table().filters) {
     if (filter.name == name) return Enumerate(TableSql::NamedFilter(filter, arguments));
   }
-  throw rtl::EArgumentException("Table " + std::string(table_->name) + " has no filter " +
+  throw rtl::EArgumentException("Table " + std::string(Table().name) + " has no filter " +
                                 std::string(name));
 }
 
@@ -62,7 +76,7 @@ TableModels* TableFinders::All() const {
   std::unique_ptr<TableEnumerator> enumerator = EnumerateAll();
   while (enumerator->MoveNext()) {
   }
-  return caches_->WorkingCache(*table_);
+  return caches_->WorkingCache(Table());
 }
 
 TableModel* TableFinders::CachedPK(std::span<const ColumnValue> key) const {
@@ -72,13 +86,10 @@ TableModel* TableFinders::CachedPK(std::span<const ColumnValue> key) const {
 
 template <class MakeEnumerator>
 TableModels* TableFinders::RunList(Fill fill, bool paired, MakeEnumerator make) const {
-  std::unique_ptr<TableModels> made =
-      table_->new_list != nullptr ? table_->new_list(storage_, *item_class_)
-                                  : std::make_unique<TableModels>(*table_, storage_, *item_class_);
-  made->SetHooks(caches_);
-  TableModels* list = storage_->AddResult(std::move(made));
+  TableModels* list = NewResult();
+  list->SetHooks(caches_);
   std::unique_ptr<TableEnumerator> enumerator = make();
-  const bool plain = table_->HasPlainAccessors(list->ItemClass());
+  const bool plain = Table().HasPlainAccessors(list->ItemClass());
   while (enumerator->MoveNext()) {
     TableModel* current = enumerator->GetCurrent();
     TableModel* item;
@@ -137,38 +148,15 @@ FinderKind PageFinderKind(const PageRequest& request) {
 }  // namespace
 
 TableModels* TableFinders::Page(const PageRequest& request) const {
-  const bool backwards = request.kind == PageKind::kPrior || request.kind == PageKind::kLast;
-  return RunList(backwards ? Fill::kFront : Fill::kAppend, Paired(PageFinderKind(request)),
-                 [&] { return EnumeratePage(request); });
+  return RunList(ReadsBackwards(request) ? Fill::kFront : Fill::kAppend,
+                 Paired(PageFinderKind(request)), [&] { return EnumeratePage(request); });
 }
-
-namespace {
-
-PageRequest MakeRequest(PageKind kind, bool sql_form, int page_size, std::string_view where_or_sql,
-                        std::string_view order_clause, std::span<const ColumnValue> edge_key) {
-  PageRequest request;
-  request.kind = kind;
-  request.sql_form = sql_form;
-  request.page_size = page_size;
-  request.where_or_sql = where_or_sql;
-  request.order_clause = order_clause;
-  request.edge_key = edge_key;
-  return request;
-}
-
-}  // namespace
 
 std::unique_ptr<TableEnumerator> TableFinders::EnumeratePageOf(
     PageKind kind, bool sql_form, int page_size, std::string_view where_or_sql,
     std::string_view order_clause, std::span<const ColumnValue> edge_key) const {
   return EnumeratePage(
-      MakeRequest(kind, sql_form, page_size, where_or_sql, order_clause, edge_key));
-}
-
-TableModels* TableFinders::PageOf(PageKind kind, bool sql_form, int page_size,
-                                  std::string_view where_or_sql, std::string_view order_clause,
-                                  std::span<const ColumnValue> edge_key) const {
-  return Page(MakeRequest(kind, sql_form, page_size, where_or_sql, order_clause, edge_key));
+      PageRequest{kind, sql_form, page_size, where_or_sql, order_clause, edge_key});
 }
 
 TableModels* TableFinders::NamedFilter(std::string_view name,
@@ -177,7 +165,7 @@ TableModels* TableFinders::NamedFilter(std::string_view name,
 }
 
 void TableFinders::CacheReset(const zin::TCustomModelTestObj& test) const {
-  for (TableModels* cache : {caches_->PristineCache(*table_), caches_->WorkingCache(*table_)}) {
+  for (TableModels* cache : {caches_->PristineCache(Table()), caches_->WorkingCache(Table())}) {
     if (cache == nullptr) continue;
     if (test) {
       cache->Delete(test);
@@ -188,8 +176,8 @@ void TableFinders::CacheReset(const zin::TCustomModelTestObj& test) const {
 }
 
 bool TableFinders::HasChanged(const TableModel* new_item) const {
-  return TableMutator::RowHasChanged(caches_->WorkingCache(*table_),
-                                     caches_->PristineCache(*table_), new_item);
+  return TableMutator::RowHasChanged(caches_->WorkingCache(Table()),
+                                     caches_->PristineCache(Table()), new_item);
 }
 
 }  // namespace zin

@@ -15,6 +15,10 @@
 //
 // The store and the hooks are borrowed (see TableEnumerator); the object is
 // cheap to make per call. One thread.
+//
+// `ResultFinders`, shared with the read-only views' finders (ViewFinders.h),
+// holds the store, the described table or view and the item class, makes the
+// result lists and spreads out the page finders' arguments.
 #pragma once
 
 #include <memory>
@@ -31,16 +35,48 @@ class ClassInfo;
 }  // namespace rtl
 
 namespace zin {
-class TZinIbxModelsStorage;
-}  // namespace zin
 
-namespace zin {
+class ResultFinders {
+ public:
+  virtual ~ResultFinders() = default;
 
-class IStoreHooks;
-class TableModel;
-class TableModels;
+  // A new result list of the page (owned by the store's current result scope).
+  virtual TableModels* Page(const PageRequest& request) const = 0;
 
-class TableFinders {
+ protected:
+  // `item_class` must be the described table's TCustom<M> or a descendant
+  // (EAssertionFailed from the list otherwise).
+  ResultFinders(zin::TZinIbxModelsStorage& storage, const TableDescriptor& descriptor,
+                const rtl::ClassInfo& item_class)
+      : storage_(&storage), descriptor_(&descriptor), item_class_(&item_class) {}
+  ResultFinders(const ResultFinders&) = default;
+  ResultFinders& operator=(const ResultFinders&) = default;
+
+  zin::TZinIbxModelsStorage& Storage() const { return *storage_; }
+  const TableDescriptor& Descriptor() const { return *descriptor_; }
+  // A new, empty list of the described table's list class and the item
+  // class, already in the store's current result scope: the scope owns it
+  // before any row is read, so that a failed statement leaves it there for
+  // the store to free.
+  TableModels* NewResult() const;
+  // Whether the page is read backwards from its end (the prior and last
+  // pages), its rows to be put in front of each other.
+  static bool ReadsBackwards(const PageRequest& request) {
+    return request.kind == PageKind::kPrior || request.kind == PageKind::kLast;
+  }
+
+  // The page finders with their arguments spread out, for the typed wrappers.
+  TableModels* PageOf(PageKind kind, bool sql_form, int page_size, std::string_view where_or_sql,
+                      std::string_view order_clause,
+                      std::span<const ColumnValue> edge_key = {}) const;
+
+ private:
+  zin::TZinIbxModelsStorage* storage_;
+  const TableDescriptor* descriptor_;
+  const rtl::ClassInfo* item_class_;
+};
+
+class TableFinders : public ResultFinders {
  public:
   TableFinders(zin::TZinIbxModelsStorage& storage, IStoreHooks& caches,
                const TableDescriptor& table, const rtl::ClassInfo& item_class);
@@ -69,7 +105,7 @@ class TableFinders {
   TableModels* FK(std::string_view name, std::span<const ColumnValue> values) const;
   TableModels* Filter(std::string_view filter_text) const;
   TableModels* SQL(std::string_view sql_text) const;
-  TableModels* Page(const PageRequest& request) const;
+  TableModels* Page(const PageRequest& request) const override;
   TableModels* NamedFilter(std::string_view name, std::span<const ColumnValue> arguments) const;
 
   // Deletes the rows that `test` matches, first from the pristine cache and
@@ -87,9 +123,6 @@ class TableFinders {
   std::unique_ptr<TableEnumerator> EnumeratePageOf(
       PageKind kind, bool sql_form, int page_size, std::string_view where_or_sql,
       std::string_view order_clause, std::span<const ColumnValue> edge_key = {}) const;
-  TableModels* PageOf(PageKind kind, bool sql_form, int page_size, std::string_view where_or_sql,
-                      std::string_view order_clause,
-                      std::span<const ColumnValue> edge_key = {}) const;
 
  private:
   enum class Fill { kAppend, kFront, kFirstOnly };
@@ -102,12 +135,10 @@ class TableFinders {
   TableModels* RunList(Fill fill, bool paired, MakeEnumerator make) const;
   // Whether the list finder of that kind pairs its items (the table does not
   // leave it unpaired).
-  bool Paired(FinderKind kind) const { return !table_->LeavesUnpaired(kind); }
+  bool Paired(FinderKind kind) const { return !Table().LeavesUnpaired(kind); }
+  const TableDescriptor& Table() const { return Descriptor(); }
 
-  zin::TZinIbxModelsStorage* storage_;
   IStoreHooks* caches_;
-  const TableDescriptor* table_;
-  const rtl::ClassInfo* item_class_;
 };
 
 }  // namespace zin

@@ -15,9 +15,11 @@ std::string FromLine(const TableDescriptor& table) {
   return "         from " + std::string(table.name);
 }
 
-// " where C1 = v1", "   and C2 = v2" ... for the columns and their values.
-void AppendEqualities(const TableDescriptor& table, std::span<const int> columns,
-                      std::span<const ColumnValue> values, std::vector<std::string>& lines) {
+}  // namespace
+
+void TableSql::AppendEqualities(const TableDescriptor& table, std::span<const int> columns,
+                                std::span<const ColumnValue> values,
+                                std::vector<std::string>& lines) {
   ZIN_ASSERT(!columns.empty() && columns.size() == values.size(),
              "A finder needs one value per column");
   for (size_t i = 0; i < columns.size(); ++i) {
@@ -26,8 +28,6 @@ void AppendEqualities(const TableDescriptor& table, std::span<const int> columns
                     SqlLiteral(values[i], column.kind));
   }
 }
-
-}  // namespace
 
 std::vector<std::string> TableSql::All(const TableDescriptor& table) {
   return {"select *", "  from " + std::string(table.name)};
@@ -62,18 +62,17 @@ std::vector<std::string> TableSql::Sql(const TableDescriptor& table, std::string
   return {"       select " + std::string(table.name) + ".* ", std::string(sql_text)};
 }
 
-std::vector<std::string> TableSql::Page(const TableDescriptor& table, const PageRequest& request) {
-  if (table.key.empty()) return KeylessPage(table, request);
+std::vector<std::string> TableSql::PageSelection(const TableDescriptor& table,
+                                                 const PageRequest& request, bool after) {
   const bool keyset = request.kind == PageKind::kPrior || request.kind == PageKind::kNext;
-  const bool descending = request.kind == PageKind::kPrior || request.kind == PageKind::kLast;
   std::vector<std::string> lines;
   lines.push_back("       select first " + std::to_string(request.page_size) +
                   (request.sql_form ? " " + std::string(table.name) + ".*" : std::string(" *")));
 
   if (request.sql_form) {
     if (keyset) {
-      const std::string predicate =
-          KeysetPage::Predicate(table, request.edge_key, request.kind == PageKind::kNext, true);
+      // The caller's from-and-where text names the columns qualified.
+      const std::string predicate = KeysetPage::Predicate(table, request.edge_key, after, true);
       lines.push_back(FormatPercentS(request.where_or_sql, predicate));
     } else {
       lines.emplace_back(request.where_or_sql);
@@ -82,8 +81,7 @@ std::vector<std::string> TableSql::Page(const TableDescriptor& table, const Page
     lines.push_back(FromLine(table));
     std::string clause(request.where_or_sql);
     if (keyset) {
-      const std::string predicate =
-          KeysetPage::Predicate(table, request.edge_key, request.kind == PageKind::kNext, false);
+      const std::string predicate = KeysetPage::Predicate(table, request.edge_key, after, false);
       if (clause.empty()) {
         clause = predicate;
       } else if (CountPercentS(clause) == 0) {
@@ -94,9 +92,16 @@ std::vector<std::string> TableSql::Page(const TableDescriptor& table, const Page
         clause = FormatPercentS(clause, predicate);
       }
     }
+    // A first or last page's filter is used as it is, percent signs included.
     if (!clause.empty()) lines.push_back("      where (" + clause + ")");
   }
+  return lines;
+}
 
+std::vector<std::string> TableSql::Page(const TableDescriptor& table, const PageRequest& request) {
+  if (table.key.empty()) return KeylessPage(table, request);
+  const bool descending = request.kind == PageKind::kPrior || request.kind == PageKind::kLast;
+  std::vector<std::string> lines = PageSelection(table, request, request.kind == PageKind::kNext);
   const std::string key_order = KeysetPage::KeyOrder(table, descending);
   lines.emplace_back("        order by ");
   if (request.order_clause.empty()) {

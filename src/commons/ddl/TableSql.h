@@ -60,11 +60,24 @@ class TableSql {
   // A table without key has no key-set predicate and no key order: see
   // KeylessPage.
   static std::vector<std::string> Page(const TableDescriptor& table, const PageRequest& request);
+  // The lines of a key-set page before its order lines: the select line, then
+  // the from line and the where line, or the caller's SQL text. The prior
+  // and next pages select the rows after the edge key when `after`, else
+  // those before it; who calls chooses the direction, and writes the order.
+  // Raises EConvertError for a template that does not fit (see Page).
+  static std::vector<std::string> PageSelection(const TableDescriptor& table,
+                                                const PageRequest& request, bool after);
   // A named filter: its template with %1, %2 ... filled with the literals of
   // `arguments` (one per filter argument, of its kind), as one line. Raises
   // EAssertionFailed when the arguments do not match the filter.
   static std::vector<std::string> NamedFilter(const zin::NamedFilter& filter,
                                               std::span<const ColumnValue> arguments);
+  // " where C1 = v1", "   and C2 = v2" ... for the columns (indexes) and
+  // their values, appended to `lines`. Raises EAssertionFailed unless there
+  // is one value per column, and at least one column.
+  static void AppendEqualities(const TableDescriptor& table, std::span<const int> columns,
+                               std::span<const ColumnValue> values,
+                               std::vector<std::string>& lines);
 
  private:
   // The page of a table without key: the where clause (and the SQL text) of a

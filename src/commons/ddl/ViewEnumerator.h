@@ -1,59 +1,38 @@
 // The enumerator of a read-only view: one SELECT copied into a result list.
 //
 // A ViewEnumerator owns a forward-only query without parameter parsing on the
-// store's connection and default transaction. Its constructor adds the
-// statement lines (ViewSql.h) and runs it (`Reset`); `LoadInto` then copies
-// every remaining row into a list of the view, each into a new item (added at
-// the end, or inserted at the front so that the list ends reversed). Views
-// have no cache: rows are read only through LoadInto, and `MoveNext` reads
-// nothing. A row is copied column by column in column order, each field by
-// its SQL name through the plain readers (a NULL gives empty text, 0 or the
-// date-time 0), except date columns marked nullable, which go through the
-// null-aware reader (a NULL gives the blank date); then the item's
-// DataInitialized runs. Further columns of the statement are ignored.
+// store's connection and default transaction (SelectEnumerator, shared with
+// the tables' enumerator). Its constructor adds the statement lines
+// (ViewSql.h) and runs it (`Reset`); `LoadInto` then copies every remaining
+// row into a list of the view, each into a new item (added at the end, or
+// inserted at the front so that the list ends reversed). Views have no cache:
+// rows are read only through LoadInto, and `MoveNext` reads nothing. A row is
+// copied column by column in column order, each field by its SQL name through
+// the plain readers (a NULL gives empty text, 0 or the date-time 0), except
+// date columns marked nullable, which go through the null-aware reader (a
+// NULL gives the blank date); then the item's DataInitialized runs. Further
+// columns of the statement are ignored.
 //
 // The store is borrowed and must outlive the enumerator. One thread.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "commons/ddl/TableDescriptor.h"
-#include "commons/ddl/ZinCustomModelStorage.h"
-
-namespace ibx {
-class TIBField;
-class TIBQuery;
-}  // namespace ibx
-
-namespace rtl {
-class TStringList;
-}  // namespace rtl
-
-namespace zin {
-class TZinIbxModelsStorage;
-}  // namespace zin
+#include "commons/ddl/TableEnumerator.h"
 
 namespace zin {
 
-class TableModel;
-class TableModels;
-
-class ViewEnumerator : public zin::TCustomModelEnumerator {
+class ViewEnumerator : public SelectEnumerator {
  public:
   // Makes the query with sql_lines (one entry per line) and runs it. A
   // database error raises out of the constructor.
   ViewEnumerator(zin::TZinIbxModelsStorage& storage, const TableDescriptor& view,
                  const std::vector<std::string>& sql_lines);
-  // Closes and frees the query.
-  ~ViewEnumerator() override;
 
   // Reads nothing: the rows of a view are read by LoadInto. Always false.
   bool MoveNext() override;
-  // Traces the SQL text (category 7), closes the query, binds it to the
-  // store's database again and opens it.
-  void Reset() override;
 
   // Copies every remaining row into `collection` (a list of this view): a new
   // item per row, inserted at index 0 when `reverse_rows`, else added at the
@@ -63,18 +42,7 @@ class ViewEnumerator : public zin::TCustomModelEnumerator {
   // before stay in the collection.
   void LoadInto(TableModels* collection, bool reverse_rows);
 
-  const TableDescriptor& View() const { return *view_; }
-  // The SQL lines of the query.
-  const rtl::TStringList& SQL() const;
-
- private:
-  // Copies the query's current row into `model`, then DataInitialized.
-  void LoadRow(TableModel& model);
-
-  zin::TZinIbxModelsStorage* FStorage;
-  const TableDescriptor* view_;
-  std::unique_ptr<ibx::TIBQuery> FQuery;
-  std::vector<ibx::TIBField*> fields_;  // the view's columns in the open query
+  const TableDescriptor& View() const { return Descriptor(); }
 };
 
 }  // namespace zin

@@ -3,8 +3,10 @@
 // A read-only view is described by a TableDescriptor like a cached table
 // (`cached` false); its finders send statements of their own forms, built
 // here from the descriptor: all rows, one key, a caller's SQL text, and the
-// key-set pages in their plain and SQL-text forms. The page forms differ from
-// the cached tables' in two ways that the view family keeps apart from them:
+// key-set pages in their plain and SQL-text forms. All but the pages' order
+// lines are the cached tables' (TableSql.h, KeysetPage.h). The page forms
+// differ from the cached tables' in two ways that the view family keeps apart
+// from them:
 // - the caller's order clause gets the view's key order of the same direction
 //   appended as tie-break, and the whole order text is then normalised
 //   (`NormalizeOrderClause`: lower case, no blanks after the commas, no
@@ -43,25 +45,17 @@ class ViewSql {
   // A page: "       select first <n> *" (plain) or "... <n> <VIEW>.*" (SQL
   // text), the from and where lines or the caller's (formatted) SQL text,
   // "        order by " and the order text. Raises EConvertError for a where
-  // template or SQL text that does not fit (see the source).
+  // template or SQL text that does not fit (see TableSql::Page).
   static std::vector<std::string> Page(const TableDescriptor& view, const PageRequest& request);
 
-  // The key columns qualified with the view name, joined by " , ", each
-  // followed by " DESC" when descending, and two blanks after the last:
-  // "QV_LIST_CEMCF.CODE  ", "QV_LIST_CEMCF.CODE DESC  ".
-  static std::string KeyOrder(const TableDescriptor& view, bool descending);
   // True when the lower-cased order clause contains " desc " (blank, desc,
   // blank); "name desc" without a blank after it is ascending.
   static bool IsDescending(std::string_view order_clause);
   // The normalised order text of a page: the ascending key order for an
   // empty clause; otherwise the clause, with "," and the key order of its
-  // direction appended unless it already sorts by the key.
+  // direction appended unless it already sorts by the key
+  // (KeysetPage::KeyOrder).
   static std::string OrderText(const TableDescriptor& view, std::string_view order_clause);
-  // The key-set chain after (greater-than) or before (less-than) the edge key,
-  // columns bare or qualified with the view name:
-  // "((LEVEL1 > 'A') or (LEVEL1 = 'A' and LEVEL2 > 'B') ... )".
-  static std::string Chain(const TableDescriptor& view, std::span<const ColumnValue> edge_key,
-                           bool greater_than, bool qualified);
 };
 
 }  // namespace zin

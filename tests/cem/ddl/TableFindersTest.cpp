@@ -14,6 +14,7 @@
 #include "cem/ddl/CemoccStore.h"
 #include "cem/ddl/CemplotModels.h"
 #include "cem/ddl/CemplotStore.h"
+#include "cem/ddl/DdlTestSupport.h"
 #include "cem/ddl/FinderTestStore.h"
 #include "cem/ddl/QvOccupantLinksStore.h"
 #include "commons/ddl/TableMutator.h"
@@ -317,24 +318,6 @@ class TableFindersStoreTest : public testsupport::DatabaseTest {
   void TearDown() override {
     store_.Close();
     DatabaseTest::TearDown();
-  }
-
-  // The SQL texts that `run` sends, as traced.
-  template <class Run>
-  static std::vector<std::string> Sent(Run run) {
-    std::vector<std::string> traces;
-    const zin::TraceSink previous =
-        zin::SetTraceSink([&traces](int category, std::string_view text) {
-          if (category == 7) traces.emplace_back(text);
-        });
-    try {
-      run();
-    } catch (...) {
-      zin::SetTraceSink(previous);
-      throw;
-    }
-    zin::SetTraceSink(previous);
-    return traces;
   }
 
   TStorage store_;

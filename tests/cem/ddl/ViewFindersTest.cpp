@@ -15,6 +15,7 @@
 #include "cem/ddl/QvListQvContactsModels.h"
 #include "cem/ddl/QvListQvContactsStore.h"
 #include "cem/ddl/StoreDatabaseTest.h"
+#include "commons/ddl/KeysetPage.h"
 #include "commons/utils/ZinDebug.h"
 #include "rtl/Exceptions.h"
 
@@ -46,23 +47,6 @@ class ViewFindersTest : public StoreDatabaseTest {
       sql += "insert into QV_CONTACTS (CONTACT_ID, LAST_NAME) values (" + std::to_string(id) +
              ", 'Name" + std::to_string(id) + "');";
     Database().RunSql(sql);
-  }
-
-  // The SQL texts that `run` sends, as traced.
-  static Lines Sent(const std::function<void()>& run) {
-    Lines traces;
-    const zin::TraceSink previous =
-        zin::SetTraceSink([&traces](int category, std::string_view text) {
-          if (category == 7) traces.emplace_back(text);
-        });
-    try {
-      run();
-    } catch (...) {
-      zin::SetTraceSink(previous);
-      throw;
-    }
-    zin::SetTraceSink(previous);
-    return traces;
   }
 
   TQvListCemplotFinders Graves() {
@@ -147,7 +131,7 @@ TEST_F(ViewFindersTest, TheOrderClausesDirectionChoosesChainAndTieBreak) {
 TEST_F(ViewFindersTest, PagesWalkTheListInTheCallersOrder) {
   LoadGravesAndContacts();
   OpenStore();
-  const std::string reversed = ViewSql::KeyOrder(kQvListCemplotTable, true);
+  const std::string reversed = KeysetPage::KeyOrder(kQvListCemplotTable, true);
   TQvListCemplotFinders graves = Graves();
 
   EXPECT_EQ(GravesOf(graves.TQvListCemplot_ByCreateFirstPage(2, "", "")),

@@ -14,6 +14,7 @@
 #include "cem/ddl/QvListQvContactPlotsModels.h"
 #include "cem/ddl/QvListQvContactsModels.h"
 #include "cem/ddl/QvListQvServiceItemsModels.h"
+#include "commons/ddl/KeysetPage.h"
 #include "commons/ddl/ViewFinders.h"
 #include "rtl/Exceptions.h"
 
@@ -32,13 +33,14 @@ constexpr const char* kPlotKeyAscending =
     "qv_list_cemplot.level1,qv_list_cemplot.level2,qv_list_cemplot.level3,"
     "qv_list_cemplot.level4,qv_list_cemplot.level5";
 
+// A view's key order and key-set chain are written as a table's (KeysetPage.h).
 TEST(ViewSqlTest, KeyOrderTextsNameTheQualifiedKeyWithTwoTrailingBlanks) {
-  EXPECT_EQ(ViewSql::KeyOrder(kQvListCemoccTable, false),
+  EXPECT_EQ(KeysetPage::KeyOrder(kQvListCemoccTable, false),
             "QV_LIST_CEMOCC.OCCCEMCODE , QV_LIST_CEMOCC.OCCIDNBR , QV_LIST_CEMOCC.OCCLEVEL  ");
-  EXPECT_EQ(ViewSql::KeyOrder(kQvListCemoccTable, true),
-            "QV_LIST_CEMOCC.OCCCEMCODE DESC , QV_LIST_CEMOCC.OCCIDNBR DESC , "
-            "QV_LIST_CEMOCC.OCCLEVEL DESC  ");
-  EXPECT_EQ(ViewSql::KeyOrder(kCemcfWithGisMapTable, true), "CEMCF_WITH_GIS_MAP.CODE DESC  ");
+  EXPECT_EQ(KeysetPage::KeyOrder(kQvListCemoccTable, true),
+            "QV_LIST_CEMOCC.OCCCEMCODE desc , QV_LIST_CEMOCC.OCCIDNBR desc , "
+            "QV_LIST_CEMOCC.OCCLEVEL desc  ");
+  EXPECT_EQ(KeysetPage::KeyOrder(kCemcfWithGisMapTable, true), "CEMCF_WITH_GIS_MAP.CODE desc  ");
 }
 
 TEST(ViewSqlTest, OrderTextAppendsTheTieBreakOfTheClausesDirectionAndNormalises) {
@@ -73,18 +75,19 @@ TEST(ViewSqlTest, OrderTextAppendsTheTieBreakOfTheClausesDirectionAndNormalises)
 }
 
 TEST(ViewSqlTest, ChainsCompareTheKeyColumnsInKeyOrder) {
-  EXPECT_EQ(ViewSql::Chain(kQvListCemplotTable, Levels("O'K", "B", "C", "D", "E"), true, false),
-            "((LEVEL1 > 'O''K') or (LEVEL1 = 'O''K' and LEVEL2 > 'B')"
-            " or (LEVEL1 = 'O''K' and LEVEL2 = 'B' and LEVEL3 > 'C')"
-            " or (LEVEL1 = 'O''K' and LEVEL2 = 'B' and LEVEL3 = 'C' and LEVEL4 > 'D')"
-            " or (LEVEL1 = 'O''K' and LEVEL2 = 'B' and LEVEL3 = 'C' and LEVEL4 = 'D'"
-            " and LEVEL5 > 'E'))");
+  EXPECT_EQ(
+      KeysetPage::Predicate(kQvListCemplotTable, Levels("O'K", "B", "C", "D", "E"), true, false),
+      "((LEVEL1 > 'O''K') or (LEVEL1 = 'O''K' and LEVEL2 > 'B')"
+      " or (LEVEL1 = 'O''K' and LEVEL2 = 'B' and LEVEL3 > 'C')"
+      " or (LEVEL1 = 'O''K' and LEVEL2 = 'B' and LEVEL3 = 'C' and LEVEL4 > 'D')"
+      " or (LEVEL1 = 'O''K' and LEVEL2 = 'B' and LEVEL3 = 'C' and LEVEL4 = 'D'"
+      " and LEVEL5 > 'E'))");
   const std::vector<ColumnValue> occupant{ColumnValue(std::string("A1")), ColumnValue(12),
                                           ColumnValue(2)};
-  EXPECT_EQ(ViewSql::Chain(kQvListCemoccTable, occupant, false, false),
+  EXPECT_EQ(KeysetPage::Predicate(kQvListCemoccTable, occupant, false, false),
             "((OCCCEMCODE < 'A1') or (OCCCEMCODE = 'A1' and OCCIDNBR < 12)"
             " or (OCCCEMCODE = 'A1' and OCCIDNBR = 12 and OCCLEVEL < 2))");
-  EXPECT_EQ(ViewSql::Chain(kQvListQvContactsTable, ContactKey(1234), true, true),
+  EXPECT_EQ(KeysetPage::Predicate(kQvListQvContactsTable, ContactKey(1234), true, true),
             "((QV_LIST_QV_CONTACTS.CONTACT_ID > 1234))");
 }
 
