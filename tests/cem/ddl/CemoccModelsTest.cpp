@@ -20,44 +20,6 @@ namespace {
 
 using CemoccModelsTest = UserOnlyStoreTest;
 
-TEST_F(CemoccModelsTest, NewOccupantHoldsTheTableDefaults) {
-  TCemocc list(nullptr);
-  TCustomCemocc* occ = list.Add();
-  EXPECT_EQ(occ->GetOcccemcode(), "");
-  EXPECT_EQ(occ->GetOccidnbr(), 0);
-  EXPECT_EQ(occ->GetOcclevel(), 0);
-  const rtl::TDateTime dates[] = {
-      occ->GetOccdob(),        occ->GetOccdod(), occ->GetOccdateofburial(),
-      occ->GetCremationDate(), occ->GetUdd1(),   occ->GetUdd2(),
-      occ->GetUdd3(),          occ->GetUdd4(),   occ->GetUdd5(),
-      occ->GetUdd6(),          occ->GetUdd7(),   occ->GetUdd8()};
-  for (const rtl::TDateTime date : dates) EXPECT_EQ(date, -657434.0);
-  const std::string flags[] = {
-      occ->GetOccdobest(),        occ->GetOccdodest(),   occ->GetOccdateofburialest(),
-      occ->GetCremationDateEst(), occ->GetOccindegent(), occ->GetOccresident(),
-      occ->GetOccveteran(),       occ->GetUdd1est(),     occ->GetUdd2est(),
-      occ->GetUdd3est(),          occ->GetUdd4est(),     occ->GetUdd5est(),
-      occ->GetUdd6est(),          occ->GetUdd7est(),     occ->GetUdd8est()};
-  for (const std::string& flag : flags) EXPECT_EQ(flag, "N");
-  EXPECT_EQ(occ->GetOpeningCost().Raw(), 0);
-  EXPECT_EQ(occ->GetClosingCost().Raw(), 0);
-  EXPECT_EQ(occ->GetCemocclevel1Dn(), "");
-  EXPECT_EQ(occ->GetCemocclevel2Dn(), "0000000000000");
-  EXPECT_EQ(occ->GetCemocclevel3Dn(), "0000000000000");
-  EXPECT_EQ(occ->GetCemocclevel4Dn(), "0000000000000");
-  EXPECT_EQ(occ->GetCemocclevel5Dn(), "0000000000000");
-  EXPECT_EQ(occ->GetOccleveldescription(), "Level");
-  EXPECT_EQ(occ->GetOccleveldescriptionUpper(), "Level") << "the same text, not upper-cased";
-  EXPECT_EQ(occ->GetLasteditdate(), 0.0) << "an occupant is not stamped when made";
-  EXPECT_EQ(occ->GetLastedituser(), "SYSDBA");
-  EXPECT_EQ(occ->GetOccupantId(), -2147483647);
-  EXPECT_EQ(occ->GetInterment(), std::string(1, '\0'));
-  EXPECT_EQ(occ->GetInterment(), NullString);
-  EXPECT_EQ(occ->GetIntermentUpper(), "");
-  EXPECT_EQ(occ->GetRelatives(), "");
-  EXPECT_EQ(occ->GetOstrelurl(), "");
-}
-
 TEST_F(CemoccModelsTest, TheDatesKeepWholeDaysAndTheStampItsTime) {
   TCemocc list(nullptr);
   TCustomCemocc* occ = list.Add();

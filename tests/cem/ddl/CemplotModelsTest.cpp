@@ -16,90 +16,16 @@ namespace {
 
 using CemplotModelsTest = UserOnlyStoreTest;
 
-TEST_F(CemplotModelsTest, NewGraveHoldsTheTableDefaults) {
-  const rtl::TDateTime before = rtl::Now();
-  TCemplot list(nullptr);
-  TCustomCemplot* grave = list.Add();
-  EXPECT_EQ(grave->GetCode(), "");
-  EXPECT_EQ(grave->GetLevel1(), "");
-  EXPECT_EQ(grave->GetDeednbr(), "");
-  for (const std::string& level :
-       {grave->GetLevel2(), grave->GetLevel3(), grave->GetLevel4(), grave->GetLevel5()})
-    EXPECT_EQ(level, "0000000000000");
-  for (const std::int32_t number :
-       {grave->GetOccidnbr(), grave->GetMapcode(), grave->GetStatuscode(), grave->GetSitetypecode(),
-        grave->GetMemcompanycode(), grave->GetMemtypecode(), grave->GetPurchaseplancode(),
-        grave->GetPerpetualcarecode(), grave->GetImgcode()})
-    EXPECT_EQ(number, 0);
-  for (const rtl::TDateTime date :
-       {grave->GetDateofstatus(), grave->GetMemdateplaced(), grave->GetUdd1(), grave->GetUdd2(),
-        grave->GetUdd3(), grave->GetUdd4()})
-    EXPECT_EQ(date, -657434.0);
-  for (const std::string& flag :
-       {grave->GetDateofstatusest(), grave->GetRecordincomplete(), grave->GetMemdateplacedest(),
-        grave->GetUdd1est(), grave->GetUdd2est(), grave->GetUdd3est(), grave->GetUdd4est()})
-    EXPECT_EQ(flag, "N");
-  EXPECT_EQ(grave->GetAttachmentsYn(), "n");
-  EXPECT_EQ(grave->GetPlotId(), -2147483647);
-  EXPECT_EQ(grave->GetLongitude(), std::string(1, '\0'));
-  EXPECT_EQ(grave->GetLatitude(), NullString);
-  EXPECT_GE(grave->GetLasteditdate(), before);
-  EXPECT_LE(grave->GetLasteditdate(), rtl::Now());
-  EXPECT_EQ(grave->GetLastedituser(), "SYSDBA");
-  EXPECT_EQ(grave->GetSqft().Raw(), 0);
-  EXPECT_EQ(kCemplotTable.ColumnCount(), 69);
-}
-
-TEST_F(CemplotModelsTest, ValidateOfANewGraveGives33LinesInColumnOrder) {
+// The lines of a new grave's Validate are in NewRowDefaultsTest.
+TEST_F(CemplotModelsTest, AGraveWithItsBlankTextsFilledIsValidAndItsFlagsAreCaseSensitive) {
   TCemplot list(nullptr);
   TCustomCemplot* grave = list.Add();
   rtl::TStringList results;
   EXPECT_FALSE(grave->Validate(&results));
-  const std::vector<std::string> blank = {"Code",
-                                          "Deednbr",
-                                          "Memplacedby",
-                                          "Memmanufacturer",
-                                          "Memmaterial",
-                                          "Meminscription",
-                                          "Uda1",
-                                          "Uda2",
-                                          "Uda3",
-                                          "Uda4",
-                                          "Udn1",
-                                          "Udn2",
-                                          "Udn3",
-                                          "Udn4",
-                                          "Level1",
-                                          "CertificatenbrDn",
-                                          "Careplannotes",
-                                          "CertificatenbrUpperDn",
-                                          "MemmanufacturerUpper",
-                                          "MemmaterialUpper",
-                                          "StatusnameDn",
-                                          "StatusnameUpperDn",
-                                          "MaptitleDn",
-                                          "SitetypenameDn",
-                                          "SitetypenameUpperDn",
-                                          "OwnernamesDn",
-                                          "OwnernamesUpperDn",
-                                          "OccnamesDn",
-                                          "OccnamesUpperDn",
-                                          "Longitude",
-                                          "Latitude",
-                                          "ReservedNamesDn",
-                                          "ReservedNamesUpperDn"};
-  ASSERT_EQ(results.Count(), 33);
-  EXPECT_EQ(results[0], "Code may not be blank. Please enter a Code.");
-  for (int i = 0; i < results.Count(); ++i)
-    EXPECT_EQ(results[i], blank[static_cast<size_t>(i)] + " may not be blank. Please enter a " +
-                              blank[static_cast<size_t>(i)] + ".");
-
-  // Filled with non-blank texts, the grave is valid; the flags are case-sensitive.
-  for (const std::string& property : blank) {
-    const int index = kCemplotTable.IndexOf(property);
-    ASSERT_GE(index, 0) << property;
-    kCemplotTable.columns[static_cast<size_t>(index)].set(
-        *grave, ColumnValue(std::in_place_type<std::string>, "x"));
+  for (int i = 0; i < kCemplotTable.ColumnCount(); ++i) {
+    const ColumnValue value = grave->GetColumn(i);
+    if (value == ColumnValue(std::string()) || value == ColumnValue(NullString))
+      grave->SetColumn(i, std::string("x"));
   }
   EXPECT_TRUE(grave->Validate(&results));
   EXPECT_EQ(results.Count(), 0);
@@ -132,6 +58,7 @@ TEST_F(CemplotModelsTest, TheKeyIsTheFiveLevelsComparedExactly) {
   for (const int index : kCemplotTable.key)
     key.push_back(kCemplotTable.columns[static_cast<size_t>(index)].name);
   EXPECT_EQ(key, (std::vector<std::string_view>{"LEVEL1", "LEVEL2", "LEVEL3", "LEVEL4", "LEVEL5"}));
+  EXPECT_EQ(kCemplotTable.ColumnCount(), 69);
 }
 
 TEST_F(CemplotModelsTest, DatesKeepWholeDaysAndEqualsSeesTheSmallestAmount) {

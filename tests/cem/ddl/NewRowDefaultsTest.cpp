@@ -1,11 +1,13 @@
 // What a row added to a table's working cache holds, table by table: the
 // first temporary key where the key is generated, the defaults of its columns
 // (every column the case does not name holds the zero value of its kind, the
-// last-edit stamp and user aside), the lines Validate gives for it in column
-// order, and the flag columns that accept only the lower-case "n" and "y".
+// columns stamped with the time and the user aside), the lines Validate gives
+// for it in column order, and the flag columns that accept only the
+// lower-case "n" and "y".
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <ostream>
@@ -27,7 +29,9 @@
 #include "cem/ddl/CemmapModels.h"
 #include "cem/ddl/CemmemcoModels.h"
 #include "cem/ddl/CemmtypeModels.h"
+#include "cem/ddl/CemoccModels.h"
 #include "cem/ddl/CempcareModels.h"
+#include "cem/ddl/CemplotModels.h"
 #include "cem/ddl/CempplanModels.h"
 #include "cem/ddl/CemqvimgModels.h"
 #include "cem/ddl/CemsalesModels.h"
@@ -50,6 +54,8 @@
 #include "cem/ddl/QvMapLayersModels.h"
 #include "cem/ddl/QvMapPlotGeoidsModels.h"
 #include "cem/ddl/QvMapsModels.h"
+#include "cem/ddl/QvNotesModels.h"
+#include "cem/ddl/QvOccupantLinksModels.h"
 #include "cem/ddl/QvPlotReservedContactsModels.h"
 #include "cem/ddl/QvRelationshipsModels.h"
 #include "cem/ddl/QvRolesModels.h"
@@ -57,6 +63,7 @@
 #include "cem/ddl/QvServiceItemsModels.h"
 #include "cem/ddl/QvSextonsModels.h"
 #include "cem/ddl/StoreDatabaseTest.h"
+#include "cem/ddl/SyEvtEntriesModels.h"
 #include "commons/ddl/TableModel.h"
 #include "commons/ddl/TableModels.h"
 #include "commons/ddl/ZinBlankDate.h"
@@ -69,21 +76,26 @@ namespace {
 using Defaults = std::vector<std::pair<std::string_view, ColumnValue>>;
 
 // One table: whether Add gives the table's first temporary key, the columns
-// whose new value is not the zero value of their kind (the stamp and user
-// aside), the lines Validate gives for the new row, and the flag columns
-// that refuse "Y" and "N".
+// whose new value is not the zero value of their kind (the stamps and users
+// aside), the lines Validate gives for the new row, the flag columns that
+// refuse "Y" and "N", and the columns that take the time of Add and the
+// store's user.
 struct NewRowCase {
   const TableDescriptor* table;
   bool temporary_key;
   Defaults defaults;
   Lines validate_lines;
   Lines lower_case_flags;
+  std::vector<std::string_view> stamps = {"LASTEDITDATE"};
+  std::vector<std::string_view> users = {"LASTEDITUSER"};
 };
 
 void PrintTo(const NewRowCase& c, std::ostream* os) { *os << c.table->name; }
 
-Lines Joined(Lines first, const Lines& second) {
-  first.insert(first.end(), second.begin(), second.end());
+// The lines in order; long lists are given in parts, so that they stay compact.
+template <class... More>
+Lines Joined(Lines first, const More&... more) {
+  (first.insert(first.end(), more.begin(), more.end()), ...);
   return first;
 }
 
@@ -92,7 +104,8 @@ Defaults Concat(Defaults first, const Defaults& second) {
   return first;
 }
 
-Defaults EstimateFlags(std::initializer_list<std::string_view> columns) {
+// Logical columns, "N" when new.
+Defaults NoFlags(std::initializer_list<std::string_view> columns) {
   Defaults flags;
   for (std::string_view c : columns) flags.emplace_back(c, ColumnValue(std::string("N")));
   return flags;
@@ -201,68 +214,30 @@ const std::vector<NewRowCase>& NewRowCases() {
       // The contact tables.
       {&kQvContactsTable,
        true,
-       Concat(EstimateFlags({"IS_RESIDENT", "DECEASED", "BIRTH_DATE_EST", "UDD1EST", "UDD2EST",
-                             "UDD3EST", "UDD4EST"}),
+       Concat(NoFlags({"IS_RESIDENT", "DECEASED", "BIRTH_DATE_EST", "UDD1EST", "UDD2EST", "UDD3EST",
+                       "UDD4EST"}),
               BlankDates({"UDD1", "UDD2", "UDD3", "UDD4", "BIRTH_DATE"})),
-       BlankLines({"LastName",
-                   "FirstName",
-                   "Address1",
-                   "Address2",
-                   "City",
-                   "State",
-                   "Zipcode",
-                   "Phone",
-                   "Extension",
-                   "Fax",
-                   "Email",
-                   "Ssn",
-                   "Uda1",
-                   "Uda2",
-                   "Uda3",
-                   "Uda4",
-                   "Udn1",
-                   "Udn2",
-                   "Udn3",
-                   "Udn4",
-                   "MobilePhone",
-                   "Suffix",
-                   "LastNameUpper",
-                   "FirstNameUpper",
-                   "Address1Upper",
-                   "Address2Upper",
-                   "CityUpper",
-                   "StateUpper",
-                   "ZipcodeUpper",
-                   "SuffixUpper",
-                   "Formername",
-                   "FormernameUpper",
-                   "Title",
-                   "TitleUpper",
-                   "RolesDescr",
-                   "MothersMaidenName",
-                   "MothersMother",
-                   "MothersFather",
-                   "FathersName",
-                   "FathersMother",
-                   "FathersFather",
-                   "Spouse",
-                   "Children",
-                   "Siblings",
-                   "Relatives",
-                   "CertificatenbrsDn",
-                   "CertificatenbrsUpperDn",
-                   "EmailUpper",
-                   "GenealogyNotes"}),
+       Joined(BlankLines({"LastName", "FirstName", "Address1", "Address2", "City", "State",
+                          "Zipcode", "Phone", "Extension", "Fax", "Email", "Ssn", "Uda1", "Uda2",
+                          "Uda3", "Uda4", "Udn1"}),
+              BlankLines({"Udn2", "Udn3", "Udn4", "MobilePhone", "Suffix", "LastNameUpper",
+                          "FirstNameUpper", "Address1Upper", "Address2Upper", "CityUpper",
+                          "StateUpper", "ZipcodeUpper", "SuffixUpper", "Formername",
+                          "FormernameUpper", "Title", "TitleUpper"}),
+              BlankLines({"RolesDescr", "MothersMaidenName", "MothersMother", "MothersFather",
+                          "FathersName", "FathersMother", "FathersFather", "Spouse", "Children",
+                          "Siblings", "Relatives", "CertificatenbrsDn", "CertificatenbrsUpperDn",
+                          "EmailUpper", "GenealogyNotes"})),
        {}},
       {&kQvContactsDeedsTable,
        false,
-       Concat(EstimateFlags({"ISOWNER", "PAYMENT_DATE_EST"}), BlankDates({"PAYMENT_DATE"})),
+       Concat(NoFlags({"ISOWNER", "PAYMENT_DATE_EST"}), BlankDates({"PAYMENT_DATE"})),
        BlankLines({"Deedcemcode", "Deednbr", "OriginalOwner", "RelationToOwner"}),
        {}},
       {&kQvContactsOccupantsTable, false, {}, BlankLines({"Occcemcode"}), {}},
       {&kQvContactsContactsTable,
        false,
-       EstimateFlags({"ISINFORMANT", "ISPRIMARYINFORMANT"}),
+       NoFlags({"ISINFORMANT", "ISPRIMARYINFORMANT"}),
        BlankLines({"RelationshipCode"}),
        {}},
       {&kQvRelationshipsTable,
@@ -281,7 +256,7 @@ const std::vector<NewRowCase>& NewRowCases() {
         {"SYSTEM_YN", std::string("n")},
         {"USER_ASSIGNABLE_YN", std::string("y")}},
        Joined(BlankLines({"RoleName", "RoleNameUpper"}),
-              {"'' is not in the list of allowed WorkspaceType values."}),
+              Lines{"'' is not in the list of allowed WorkspaceType values."}),
        {}},
       {&kQvContactRolesTable, true, {{"AUTO_ASSIGNED_YN", std::string("n")}}, {}, {}},
       {&kQvPlotReservedContactsTable, true, ZeroLevels(), BlankLines({"Level1"}), {}},
@@ -294,7 +269,7 @@ const std::vector<NewRowCase>& NewRowCases() {
        true,
        Concat(Concat(Concat(ZeroLevels(),
                             {{"ACTIVE_YN", std::string("y")}, {"PAID_YN", std::string("n")}}),
-                     EstimateFlags({"UDD1EST", "UDD2EST", "UDD3EST", "UDD4EST"})),
+                     NoFlags({"UDD1EST", "UDD2EST", "UDD3EST", "UDD4EST"})),
               BlankDates({"UDD1", "UDD2", "UDD3", "UDD4"})),
        BlankLines(
            {"Level1", "Comment", "Uda1", "Uda2", "Uda3", "Uda4", "Udn1", "Udn2", "Udn3", "Udn4"}),
@@ -332,6 +307,93 @@ const std::vector<NewRowCase>& NewRowCases() {
        BlankLines({"CemcfCode"}),
        {"GRAVE_LEVEL_YN"}},
       {&kQvMapPlotGeoidsTable, true, {{"CEMPLOT_PLOTID", NullInteger}}, {}, {}},
+      // The graves and their occupants.
+      {&kCemplotTable,
+       false,
+       Concat(Concat(Concat(ZeroLevels(),
+                            NoFlags({"DATEOFSTATUSEST", "RECORDINCOMPLETE", "MEMDATEPLACEDEST",
+                                     "UDD1EST", "UDD2EST", "UDD3EST", "UDD4EST"})),
+                     BlankDates({"DATEOFSTATUS", "MEMDATEPLACED", "UDD1", "UDD2", "UDD3", "UDD4"})),
+              {{"ATTACHMENTS_YN", std::string("n")},
+               {"PLOT_ID", NullInteger},
+               {"LONGITUDE", NullString},
+               {"LATITUDE", NullString}}),
+       Joined(BlankLines({"Code", "Deednbr", "Memplacedby", "Memmanufacturer", "Memmaterial",
+                          "Meminscription", "Uda1", "Uda2", "Uda3", "Uda4", "Udn1", "Udn2", "Udn3",
+                          "Udn4", "Level1", "CertificatenbrDn", "Careplannotes"}),
+              BlankLines({"CertificatenbrUpperDn", "MemmanufacturerUpper", "MemmaterialUpper",
+                          "StatusnameDn", "StatusnameUpperDn", "MaptitleDn", "SitetypenameDn",
+                          "SitetypenameUpperDn", "OwnernamesDn", "OwnernamesUpperDn", "OccnamesDn",
+                          "OccnamesUpperDn", "Longitude", "Latitude", "ReservedNamesDn",
+                          "ReservedNamesUpperDn"})),
+       {"ATTACHMENTS_YN"}},
+      // An occupant is not stamped when made (the database stamps it), and its
+      // level description's upper-case copy is the same text, not upper-cased.
+      {&kCemoccTable,
+       false,
+       Concat(
+           Concat(NoFlags({"OCCDOBEST", "OCCDODEST", "OCCDATEOFBURIALEST", "OCCINDEGENT",
+                           "OCCRESIDENT", "OCCVETERAN", "CREMATION_DATE_EST", "UDD1EST", "UDD2EST",
+                           "UDD3EST", "UDD4EST", "UDD5EST", "UDD6EST", "UDD7EST", "UDD8EST"}),
+                  BlankDates({"OCCDOB", "OCCDOD", "OCCDATEOFBURIAL", "UDD1", "UDD2", "UDD3", "UDD4",
+                              "CREMATION_DATE", "UDD5", "UDD6", "UDD7", "UDD8"})),
+           {{"CEMOCCLEVEL2_DN", kZeroLevel},
+            {"CEMOCCLEVEL3_DN", kZeroLevel},
+            {"CEMOCCLEVEL4_DN", kZeroLevel},
+            {"CEMOCCLEVEL5_DN", kZeroLevel},
+            {"OCCLEVELDESCRIPTION", std::string("Level")},
+            {"OCCLEVELDESCRIPTION_UPPER", std::string("Level")},
+            {"OCCUPANT_ID", NullInteger},
+            {"INTERMENT", NullString}}),
+       Joined(
+           BlankLines({"Occcemcode", "Occlname", "Occfname", "Occformername", "Occformeraddr1",
+                       "Occformeraddr2", "Occformercity", "Occformerstate", "Occformerzipcode",
+                       "Occplaceofbirth", "Occbirthstate", "Occcauseofdeath", "Occplaceofdeath",
+                       "Occburialpermitnbr", "Occdeathcertnbr", "Occtranspermitnbr", "Sex"}),
+           BlankLines({"Occera", "Occsexton", "Relatives", "Uda1", "Uda2", "Uda3", "Uda4", "Udn1",
+                       "Udn2", "Udn3", "Udn4", "Age", "Suffix", "Uda5", "Uda6", "Uda7", "Uda8"}),
+           BlankLines({"Udn5", "Udn6", "Udn7", "Udn8", "Occrelationtoowner", "Occformernamesuffix",
+                       "Occmothersmaidenname", "Occmothersmother", "Occmothersfather",
+                       "Occfathersname", "Occfathersmother", "Occfathersfather", "Occspouse",
+                       "Occchildren", "Occsiblings", "Cemocclevel1Dn", "CemocccertificatenbrDn"}),
+           BlankLines({"OcclnameUpper", "OccfnameUpper", "SuffixUpper",
+                       "CemocccertificatenbrUpperDn", "OccformernameUpper", "OcccauseofdeathUpper",
+                       "OccformercityUpper", "OccformerstateUpper", "OccformerzipcodeUpper",
+                       "OccbirthstateUpper", "OccmothersmaidennameUpper", "OccmothersmotherUpper",
+                       "OccmothersfatherUpper", "OccfathersnameUpper", "OccfathersmotherUpper",
+                       "OccfathersfatherUpper", "OccspouseUpper"}),
+           BlankLines({"OccchildrenUpper", "OccsiblingsUpper", "RelativesUpper", "Occtitle",
+                       "OcctitleUpper", "FnrlhomenameDn", "FnrlhomenameUpperDn", "CvtypenameDn",
+                       "CvtypenameUpperDn", "BurialtypenameDn", "BurialtypenameUpperDn",
+                       "GenealogyNotes", "OccplaceofbirthUpper", "GenealogyNotesUpper", "Interment",
+                       "IntermentUpper", "Ostrelurl"})),
+       {},
+       {}},
+      {&kQvOccupantLinksTable, true, {}, BlankLines({"LinkCaption", "LinkUrl", "Occcemcode"}), {}},
+      // The notes and the event log.
+      {&kQvNotesTable,
+       true,
+       Concat(BlankDates({"NOTE_DATE"}), {{"PLOT_ID", NullInteger},
+                                          {"OCCUPANT_ID", NullInteger},
+                                          {"CONTACT_ID", NullInteger},
+                                          {"QV_CATEGORY_ID", NullInteger},
+                                          {"SECURE_YN", std::string("n")},
+                                          {"ALERT_YN", std::string("n")},
+                                          {"SYSTEM_CREATED_YN", std::string("n")}}),
+       BlankLines({"Note", "NoteUpper", "CodeUpperDn"}),
+       {"SECURE_YN", "ALERT_YN", "SYSTEM_CREATED_YN"},
+       {"NOTE_CREATED_DATE", "LAST_EDIT_DATE"},
+       {"NOTE_CREATED_USER", "LAST_EDIT_USER"}},
+      // The event log draws no temporary key: its rows are written with key 0
+      // and the database gives each its own.
+      {&kSyEvtEntriesTable,
+       false,
+       {{"ENTRY_PROCESS", std::string("{00000000-0000-0000-0000-000000000000}")}},
+       Joined(Lines{"'' is not in the list of allowed EntryType values."},
+              BlankLines({"EntrySource", "EntryCategory", "EntrySubcategory", "EntryDescription"})),
+       {},
+       {"ENTRY_STAMP"},
+       {"ENTRY_USER"}},
   };
   return cases;
 }
@@ -354,10 +416,10 @@ TEST_P(NewRowDefaultsTest, NewRowHoldsItsKeyAndDefaultsAndValidateNamesWhatIsMis
     const ColumnValue value = row->GetColumn(i);
     if (c.temporary_key && i == c.table->generated_key) {
       EXPECT_EQ(value, ColumnValue(std::int32_t{-1})) << "the table's first temporary key";
-    } else if (column.name == "LASTEDITDATE") {
+    } else if (std::ranges::find(c.stamps, column.name) != c.stamps.end()) {
       EXPECT_GE(std::get<double>(value), before);
       EXPECT_LE(std::get<double>(value), rtl::Now());
-    } else if (column.name == "LASTEDITUSER") {
+    } else if (std::ranges::find(c.users, column.name) != c.users.end()) {
       EXPECT_EQ(value, ColumnValue(std::string("SYSDBA")));
     } else {
       ColumnValue expected = ZeroValue(column.kind);

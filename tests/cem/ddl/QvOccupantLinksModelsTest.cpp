@@ -54,25 +54,11 @@ class QvOccupantLinksModelsTest : public ::testing::Test {
   int changes_ = 0;
 };
 
-TEST_F(QvOccupantLinksModelsTest, NewRowHasTheTableDefaults) {
-  const rtl::TDateTime before = rtl::Now();
-  TQvOccupantLinks list(nullptr);
-  TCustomQvOccupantLink* link = list.Add();
-  EXPECT_EQ(link->GetLinkId(), -1);  // the first temporary key of the table
-  EXPECT_EQ(link->GetLinkCaption(), "");
-  EXPECT_EQ(link->GetLinkUrl(), "");
-  EXPECT_EQ(link->GetOcccemcode(), "");
-  EXPECT_EQ(link->GetOccidnbr(), 0);
-  EXPECT_EQ(link->GetOcclevel(), 0);
-  EXPECT_GE(link->GetLasteditdate(), before);
-  EXPECT_LE(link->GetLasteditdate(), rtl::Now());
-  EXPECT_EQ(link->GetLastedituser(), "SYSDBA");
-  EXPECT_EQ(link->DoppelGangerID(), -1);
-}
-
 TEST_F(QvOccupantLinksModelsTest, AddDrawsTemporaryKeysAndInsertSetsNone) {
   TQvOccupantLinks list(nullptr);
-  EXPECT_EQ(list.Add()->GetLinkId(), -1);
+  TCustomQvOccupantLink* first = list.Add();
+  EXPECT_EQ(first->GetLinkId(), -1);
+  EXPECT_EQ(first->DoppelGangerID(), -1) << "a new row has no twin yet";
   EXPECT_EQ(list.Add()->GetLinkId(), -2);
   EXPECT_EQ(list.Insert(0)->GetLinkId(), 0);
   TQvOccupantLinks other(nullptr);
