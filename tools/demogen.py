@@ -173,6 +173,8 @@ HISPANIC_FIRST = {"M": ["José", "Juan", "Carlos", "Luis", "Miguel", "Jesús", "
 HOME_PLACES = ["Springfield, IL", "Springfield, IL", "Springfield, IL", "Chatham, IL",
                "Rochester, IL", "Petersburg, IL", "Decatur, IL", "Jacksonville, IL",
                "Peoria, IL", "St. Louis, MO"]
+# Where the first settlers of the county came from.
+SETTLERS_FROM = ["Kentucky", "Ohio", "Pennsylvania", "Virginia", "New York", "Tennessee"]
 OLD_COUNTRY = {IRISH: "Ireland", GERMAN: "Germany", HISPANIC: "México", OTHER: ""}
 STREETS = ["Walnut Street", "Oak Avenue", "Maple Drive", "Adams Street", "Lincoln Avenue",
            "Jefferson Street", "Cedar Lane", "Park Avenue", "Washington Street", "Elm Street",
@@ -409,7 +411,9 @@ class Builder:
                             buried=buried, cremated=cremated, origin=origin, faith=faith)
         if born.year < 1880 and OLD_COUNTRY[origin] and rng.random() < 0.6:
             occupant.place_of_birth = OLD_COUNTRY[origin]
-        elif rng.random() < 0.7:
+        elif born.year < 1860 and rng.random() < 0.7:
+            occupant.place_of_birth = rng.choice(SETTLERS_FROM)
+        elif born.year >= 1860 and rng.random() < 0.7:
             occupant.place_of_birth = rng.choice(HOME_PLACES)
         occupant.cause = rng.choice(OLD_CAUSES if died.year < 1930 else CAUSES)
         if sex == "M" and 1915 <= born.year <= 1927 and rng.random() < 0.5:
