@@ -964,13 +964,32 @@ def build() -> Demo:
     return Builder().build()
 
 
+# The tables this tool writes rows of.
+TABLES = ["QV_CONTACTS", "CEMDEED", "QV_CONTACTS_DEEDS", "CEMPLOT", "CEMOCC", "QV_MAP_PLOT_GEOIDS",
+          "QV_GIS_GEO_IDS", "QV_NOTES"]
+
+
+def load_tables(root: Path) -> schemagen.Schema:
+    """The schema's domains and the tables written here (reading only their
+    files keeps the demo database quick to make)."""
+    schema = schemagen.Schema(root)
+    for name, parse in (("domains.def", schemagen.parse_domains),
+                        ("generators.def", schemagen.parse_generators)):
+        parse(schema, root / name, schemagen.display_name(root, root / name))
+    for name in TABLES:
+        path = root / "tables" / f"{name.lower()}.table"
+        schema.tables.append(schemagen.parse_table(schema, path,
+                                                   schemagen.display_name(root, path)))
+    return schema
+
+
 def main(argv: list[str]) -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--schema", default=str(Path(__file__).resolve().parent.parent /
                                                 "schema"))
     parser.add_argument("--out")
     args = parser.parse_args(argv)
-    schema = schemagen.load_schema(Path(args.schema))
+    schema = load_tables(Path(args.schema))
     text = write_sql(build(), schema)
     if args.out:
         Path(args.out).write_text(text, encoding="utf-8")
