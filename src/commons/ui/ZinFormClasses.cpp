@@ -4,6 +4,7 @@
 
 #include "commons/ui/ZinCategoryDetailFrm.h"
 #include "commons/ui/ZinNoNodePanelFrm.h"
+#include "commons/ui/ZinWebsiteLinksPanelFrm.h"
 
 namespace zin {
 namespace {
@@ -14,7 +15,8 @@ std::map<std::string, TFormClass> MakeFrameworkClasses() {
        {FormClassOf<TZinCategoryDetailPanelForm>("TZinCategoryDetailPanelForm"),
         FormClassOf<TZinPreferencesPanelForm>("TZinPreferencesPanelForm"),
         FormClassOf<TZinNoNodePanelForm>("TZinNoNodePanelForm"),
-        FormClassOf<TZinCategoryDetailForm>("TZinCategoryDetailForm")}) {
+        FormClassOf<TZinCategoryDetailForm>("TZinCategoryDetailForm"),
+        FormClassOf<TZinWebsiteLinksPanelForm>("TZinWebsiteLinksPanelForm")}) {
     classes[form_class.name] = std::move(form_class);
   }
   return classes;
