@@ -2,7 +2,9 @@
 -- (an incomplete record from the old ledger) among them; deed OAK 1001 is
 -- held by two graves. Levels 2 to 5 are stored packed (13 characters,
 -- numbers zero-filled, other texts lower-cased); deed numbers are zero-filled
--- to 16 characters.
+-- to 16 characters. The other graves of both cemeteries, with their deeds,
+-- owners, occupants and notes, come from tools/demogen.py, which
+-- scripts/make-database runs after these files.
 
 insert into CEMDEED (DEEDCEMCODE, DEEDNBR, CERTIFICATENBR, CERTIFICATENBR_UPPER, DATEOFDEED, DATEOFDEEDEST, TRANSFERDATE, TRANSFERDATEEST, ORIGINALPURCHASEDATE, ORIGINALPURCHASEDATEEST, SALESAGENTCODE, NOTES, UDA1, UDA2, UDA3, UDA4, UDN1, UDN2, UDN3, UDN4, UDD1, UDD2, UDD3, UDD4, UDD1EST, UDD2EST, UDD3EST, UDD4EST, CHECKNBR, PAYMENT_DATE, PAYMENT_DATE_EST, ORIGINAL_OWNER, CEMDEED_ID, LASTEDITDATE, LASTEDITUSER)
   values ('OAK', '0000000000001001', 'C-1001', 'C-1001', date '1998-11-05', 'N', date '0100-01-01', 'N', date '1998-11-05', 'N', 0, 'Bought by Thomas O''Brien in 1998; passed to his son Kevin in 2011.', '', '', '', '', '', '', '', '', date '0100-01-01', date '0100-01-01', date '0100-01-01', date '0100-01-01', 'N', 'N', 'N', 'N', 0, date '1998-11-05', 'N', 'Kevin O''Brien', 1, timestamp '2019-03-10 10:00:00', 'OFFICE');

@@ -1,8 +1,10 @@
-// scripts/make-database: options it does not know are refused, and a run
-// killed halfway leaves no half-made database under the name asked for.
+// scripts/make-database: options it does not know are refused, a run
+// killed halfway leaves no half-made database under the name asked for, and
+// the demo organisation is a cemetery office's records that hold together.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -11,6 +13,7 @@
 
 #include "commons/utils/PlatformSandbox.h"
 #include "support/TestDatabase.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -63,6 +66,100 @@ TEST_F(MakeDatabaseTest, KilledRunLeavesNoDatabaseUnderTheFinalName) {
       testsupport::RunProcess({testsupport::MakeDatabasePath(), path, ZIN_TEST_BUILD_DIR});
   EXPECT_EQ(made.exit_code, 0) << made.output;
   EXPECT_GT(fs::file_size(path), 100000u);
+}
+
+// A figure of the demo organisation: the count a query gives and the range
+// it must lie in.
+struct DemoFigure {
+  const char* what;
+  std::string select;
+  std::int64_t at_least;
+  std::int64_t at_most;
+};
+
+constexpr char kOwnerOf[] =
+    "exists (select 1 from QV_CONTACTS_DEEDS cd where cd.DEEDCEMCODE = p.CODE and "
+    "cd.DEEDNBR = p.DEEDNBR and upper(cd.ISOWNER) = 'Y')";
+constexpr char kOccupantOf[] =
+    "exists (select 1 from CEMOCC o where o.OCCCEMCODE = p.CODE and o.OCCIDNBR = p.OCCIDNBR)";
+
+TEST_F(MakeDatabaseTest, DemoIsTwoCemeteriesOfHundredsOfGravesWhoseRecordsHoldTogether) {
+  // The records come from a script that is the same on every run.
+  const std::string tool = ZIN_E2E_SCRIPTS_DIR "/../tools/demogen.py";
+  for (const char* name : {"first.sql", "second.sql"}) {
+    const testsupport::ProcessResult written = testsupport::RunProcess(
+        {"/usr/bin/env", "python3", tool, "--out", (folder_ / name).string()});
+    ASSERT_EQ(written.exit_code, 0) << written.output;
+  }
+  EXPECT_EQ(testsupport::ReadFile(folder_ / "first.sql"),
+            testsupport::ReadFile(folder_ / "second.sql"));
+
+  const std::string path = (folder_ / "demo.fdb").string();
+  const testsupport::ProcessResult made = testsupport::RunProcess(
+      {testsupport::MakeDatabasePath(), "--demo", path, ZIN_TEST_BUILD_DIR});
+  ASSERT_EQ(made.exit_code, 0) << made.output;
+
+  const std::vector<DemoFigure> figures = {
+      {"cemeteries", "select count(*) from CEMCF", 2, 2},
+      {"graves", "select count(*) from CEMPLOT", 300, 450},
+      {"graves of the smaller cemetery",
+       "select min(n) from (select count(*) n from CEMPLOT group by CODE)", 100, 450},
+      {"graves with an owner", std::string("select count(*) from CEMPLOT p where ") + kOwnerOf, 100,
+       450},
+      {"graves with an occupant",
+       std::string("select count(*) from CEMPLOT p where ") + kOccupantOf, 150, 450},
+      {"occupants", "select count(*) from CEMOCC", 200, 1000},
+      {"contacts", "select count(*) from QV_CONTACTS", 100, 1000},
+      {"available graves", "select count(*) from CEMPLOT where STATUSCODE = 3", 30, 200},
+      {"sold and reserved graves", "select count(*) from CEMPLOT where STATUSCODE in (2, 4)", 20,
+       200},
+      {"notes", "select count(*) from QV_NOTES", 10, 200},
+      // A status that needs an owner has one; one that refuses owners has none.
+      {"owner missing",
+       (std::string("select count(*) from CEMPLOT p join CEMSTAT s on s.STATUSCODE = p.STATUSCODE "
+                    "where upper(s.GRAVES_MUST_HAVE_OWNERYN) = 'Y' and not ") +
+        kOwnerOf),
+       0, 0},
+      {"owner not allowed",
+       (std::string("select count(*) from CEMPLOT p join CEMSTAT s on s.STATUSCODE = p.STATUSCODE "
+                    "where upper(s.GRAVES_CANNOT_HAVE_OWNERYN) = 'Y' and ") +
+        kOwnerOf),
+       0, 0},
+      {"occupied grave without occupant",
+       (std::string("select count(*) from CEMPLOT p where p.STATUSCODE = 1 and not ") +
+        kOccupantOf),
+       0, 0},
+      {"occupant without grave",
+       "select count(*) from CEMOCC o where not exists (select 1 from CEMPLOT p where "
+       "p.CODE = o.OCCCEMCODE and p.OCCIDNBR = o.OCCIDNBR)",
+       0, 0},
+      {"deed without grave",
+       "select count(*) from CEMDEED d where not exists (select 1 from CEMPLOT p where "
+       "p.CODE = d.DEEDCEMCODE and p.DEEDNBR = d.DEEDNBR)",
+       0, 0},
+      {"birth, death and burial out of order",
+       "select count(*) from CEMOCC where OCCDOD > OCCDATEOFBURIAL or (OCCDOB > date "
+       "'0100-01-01' and OCCDOB >= OCCDOD) or (CREMATION_DATE > date '0100-01-01' and "
+       "(CREMATION_DATE < OCCDOD or CREMATION_DATE > OCCDATEOFBURIAL))",
+       0, 0},
+      {"burial still to come", "select count(*) from CEMOCC where OCCDATEOFBURIAL > current_date",
+       0, 0},
+      {"deed bought after the first burial",
+       "select count(*) from CEMPLOT p join CEMDEED d on d.DEEDCEMCODE = p.CODE and d.DEEDNBR = "
+       "p.DEEDNBR join CEMOCC o on o.OCCCEMCODE = p.CODE and o.OCCIDNBR = p.OCCIDNBR where "
+       "d.DATEOFDEED > o.OCCDATEOFBURIAL",
+       0, 0},
+      {"occupancy numbers beyond the counter",
+       "select count(*) from CEMPLOT p where p.OCCIDNBR > (select c.CTRLHIGHNBR from CEMCNTRL c "
+       "where c.CTRLCEMCODE = p.CODE and c.CTRLTYPE = 3)",
+       0, 0},
+  };
+  for (const DemoFigure& figure : figures) {
+    SCOPED_TRACE(figure.what);
+    const std::int64_t value = testsupport::ScalarOn(path, figure.select);
+    EXPECT_GE(value, figure.at_least);
+    EXPECT_LE(value, figure.at_most);
+  }
 }
 
 }  // namespace

@@ -1,17 +1,15 @@
 // End to end: the web exporter's scripts applied to a PostgreSQL web copy.
 //
-// The full test makes the demo database (scripts/make-database --demo), runs
-// QVWebExp on it, applies the full export with psql to two fresh web copies
-// made from schema/web/ (one reads the file as a whole, the other takes it
-// line by line, each line one statement), compares each web copy with the
-// local data table by table, then changes, adds and deletes local rows (among
-// them texts with a zero byte, line breaks and a statement of their own, and
-// an amount with eighteen digits), runs QVWebExp again (an incremental
-// export, since the full one stored today's date), applies that script too
-// and compares again, also with a fresh web copy of a full export of the
-// changed data. The web copy of a table is what the export carries of it:
-// every row, except that graves and their deeds go only with a status above
-// 0 and status codes only above 0.
+// The full test makes a database from schema/ (scripts/make-database) with
+// the small organisation of fixtures/web-copy.sql in it, runs QVWebExp on it, applies the full
+// export with psql to two fresh web copies made from schema/web/ (one reads the file as a whole,
+// the other takes it line by line, each line one statement), compares each web copy with the local
+// data table by table, then changes, adds and deletes local rows (among them texts with a zero
+// byte, line breaks and a statement of their own, and an amount with eighteen digits), runs
+// QVWebExp again (an incremental export, since the full one stored today's date), applies that
+// script too and compares again, also with a fresh web copy of a full export of the changed data.
+// The web copy of a table is what the export carries of it: every row, except that graves and their
+// deeds go only with a status above 0 and status codes only above 0.
 //
 // The tests need a PostgreSQL server (ZIN_WEB_PG_CONNINFO, which scripts/test
 // sets) and skip without one.
@@ -52,26 +50,46 @@ constexpr char kNoServer[] =
 
 using testsupport::ReadFile;
 
-// The demo database in a temporary folder of its own, with the web export
-// folder "export" beside it; the destructor removes the folder.
-class DemoDatabase {
+// A text as an SQL string literal.
+std::string SqlText(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// The local database in a temporary folder of its own, holding the test's
+// organisation, with the web export folder "export" beside it; the
+// destructor removes the folder. Its records are the test's own (the demo
+// organisation is free to change).
+class LocalDatabase {
  public:
-  DemoDatabase() {
+  LocalDatabase() {
     std::string pattern = (fs::temp_directory_path() / "web-copy-e2e.XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temp folder");
     folder_ = pattern;
     path_ = (folder_ / "cemetery.fdb").string();
-    const testsupport::ProcessResult made = testsupport::RunProcess(
-        {testsupport::MakeDatabasePath(), "--demo", path_, ZIN_TEST_BUILD_DIR});
-    if (made.exit_code != 0)
-      throw std::runtime_error("make-database --demo failed:\n" + made.output);
+    const testsupport::ProcessResult made =
+        testsupport::RunProcess({testsupport::MakeDatabasePath(), path_, ZIN_TEST_BUILD_DIR});
+    if (made.exit_code != 0) throw std::runtime_error("make-database failed:\n" + made.output);
+    // Loaded as the demo is: UTF-8 text through a UTF8 connection.
+    fs::create_directories(folder_ / "export");
+    const fs::path load = folder_ / "load.sql";
+    std::ofstream(load) << "SET BAIL ON;\ninput " << SqlText(ZIN_E2E_FIXTURES_DIR "/web-copy.sql")
+                        << ";\nupdate QV_OPTIONS set WEBEXPORTPATH = "
+                        << SqlText((folder_ / "export").string() + "/")
+                        << ", EXPORTSINCEDATE = date '0100-01-01';\ncommit;\n";
+    const testsupport::ProcessResult loaded =
+        testsupport::RunProcess({testsupport::IsqlPath(), "-q", "-b", "-user", "SYSDBA", "-ch",
+                                 "UTF8", "-i", load.string(), path_});
+    if (loaded.exit_code != 0 || loaded.output.find("Statement failed") != std::string::npos)
+      throw std::runtime_error("the fixture failed to load:\n" + loaded.output);
   }
-  ~DemoDatabase() {
+  ~LocalDatabase() {
     std::error_code ignored;  // a temporary folder; nothing to report
     fs::remove_all(folder_, ignored);
   }
-  DemoDatabase(const DemoDatabase&) = delete;
-  DemoDatabase& operator=(const DemoDatabase&) = delete;
+  LocalDatabase(const LocalDatabase&) = delete;
+  LocalDatabase& operator=(const LocalDatabase&) = delete;
 
   const std::string& Path() const { return path_; }
   fs::path ScriptPath() const { return folder_ / "export" / "QVUPDATE.WEB"; }
@@ -111,11 +129,11 @@ class DemoDatabase {
   std::string path_;
 };
 
-// One connection to the demo database for a round of reads, closed by the
+// One connection to the local database for a round of reads, closed by the
 // destructor (before the exporter runs again).
 class LocalReader {
  public:
-  explicit LocalReader(const DemoDatabase& local) : transaction_(&database_) {
+  explicit LocalReader(const LocalDatabase& local) : transaction_(&database_) {
     local.Connect(database_);
     database_.SetDefaultTransaction(&transaction_);
   }
@@ -308,9 +326,9 @@ void ExpectTableCopied(LocalReader& local, PgConnection& web, const TableCopy& t
 }
 
 // The web copy holds what the export carries of the local data.
-void ExpectWebCopyMatches(const DemoDatabase& demo, WebCopyDatabase& web,
+void ExpectWebCopyMatches(const LocalDatabase& database, WebCopyDatabase& web,
                           const std::string& script) {
-  LocalReader local(demo);
+  LocalReader local(database);
   for (const TableCopy& table : kTableCopies) ExpectTableCopied(local, web.Connection(), table);
 
   // One memorial link per occupant with a number, with its page address,
@@ -477,7 +495,7 @@ TEST(WebCopyTest, FullThenIncrementalExportMatchesLocalData) {
     if (e2e::WebServerRequired()) FAIL() << kNoServer;
     GTEST_SKIP() << kNoServer;
   }
-  DemoDatabase local;
+  LocalDatabase local;
   WebCopyDatabase whole(*server);
   WebCopyDatabase by_line(*server);
   WebCopyDatabase* const webs[] = {&whole, &by_line};

@@ -16,8 +16,8 @@
 #include <cstdio>
 #include <iterator>
 
-#include "commons/ui/QVNewNamePromptFrm.h"
 #include "commons/ui/IncCombo.h"
+#include "commons/ui/QVNewNamePromptFrm.h"
 #include "commons/ui/TestZINComboBox.h"
 #include "commons/ui/ZINCalendarEdit.h"
 #include "commons/ui/ZINGridDateFrm.h"
@@ -30,6 +30,10 @@
 #include "commons/ui/ZinRadioGroup.h"
 #include "commons/ui/gallery/ScreenshotFile.h"
 #include "rtl/DateTime.h"
+
+namespace zin::screens {
+bool RenderPreferencesScreens(const QString& folder);
+}  // namespace zin::screens
 
 namespace {
 
@@ -140,8 +144,9 @@ int main(int argc, char** argv) {
   for (int r = 0; r < row_count; ++r) grid->addWidget(new QLabel(rows[r], &gallery), r + 1, 0);
   for (int c = 0; c < 3; ++c) {
     const State state = static_cast<State>(c);
-    QWidget* controls[] = {MakeCombo(&gallery),    MakeKeyCombo(&gallery), MakeDate(&gallery),
-                           MakeCurrency(&gallery), MakeCheck(&gallery),    MakeRadioGroup(&gallery)};
+    QWidget* controls[] = {MakeCombo(&gallery), MakeKeyCombo(&gallery),
+                           MakeDate(&gallery),  MakeCurrency(&gallery),
+                           MakeCheck(&gallery), MakeRadioGroup(&gallery)};
     for (int r = 0; r < row_count; ++r) {
       grid->addWidget(controls[r], r + 1, c + 1);
       ApplyState(controls[r], state);
@@ -173,11 +178,13 @@ int main(int argc, char** argv) {
   combo->setFocus();
   combo->DropDown(TDropDownState::dsUserAction);
   QApplication::processEvents();
-  ok &= zin::screens::SavePicture(WithDropDown(combo, combo->ListBox()), folder, "combo-dropped-down");
+  ok &= zin::screens::SavePicture(WithDropDown(combo, combo->ListBox()), folder,
+                                  "combo-dropped-down");
   combo->CloseUp();
   date->DropDown();
   QApplication::processEvents();
-  ok &= zin::screens::SavePicture(WithDropDown(date, date->PopupCalendar()), folder, "date-dropped-down");
+  ok &= zin::screens::SavePicture(WithDropDown(date, date->PopupCalendar()), folder,
+                                  "date-dropped-down");
   date->PopupCalendar()->hide();
   auto* amount = MakeCurrency(&host);
   amount->SetShowButton(true);
@@ -186,7 +193,8 @@ int main(int argc, char** argv) {
   amount->DropDown();
   for (const char* key : {"*", "3"}) amount->Calculator()->Press(key);
   QApplication::processEvents();
-  ok &= zin::screens::SavePicture(WithDropDown(amount, amount->Calculator()), folder, "currency-calculator");
+  ok &= zin::screens::SavePicture(WithDropDown(amount, amount->Calculator()), folder,
+                                  "currency-calculator");
   amount->Calculator()->hide();
 
   // The optional message as the dialog service shows it.
@@ -253,5 +261,7 @@ int main(int argc, char** argv) {
   burial_grid.show();
   QApplication::processEvents();
   ok &= zin::screens::SavePicture(burial_grid.grab(), folder, "grid-button-columns");
+
+  ok &= zin::screens::RenderPreferencesScreens(folder);
   return ok ? 0 : 1;
 }
