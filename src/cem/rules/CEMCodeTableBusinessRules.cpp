@@ -30,115 +30,33 @@ Rule* FindCachedOrRead(Cache* cache, ByPK read, const Key&... key) {
   return RuleRow<Rule>(read(key...));
 }
 
-// Published "Str" accessor of a description text.
-#define CEM_STR_PROP(Class, Name) rtl::Prop(#Name, &Class::Get##Name, &Class::Set##Name)
-
-std::vector<rtl::PropInfo> SBrhProps() {
-  RulePropTable table;
-  table
-      .Columns(TDefaultCemsbrch::StaticClassInfo(),
-               {"Servicebranchcode", "Servicebranchname", "Servicebranchdescription",
-                "SERVICEBRANCHNAMEUPPER"})
-      .Add(CEM_STR_PROP(TCEMSBrh, ServiceBranchDescriptionStr));
-  return table.Take();
-}
-
 std::vector<rtl::PropInfo> PlanProps() {
-  RulePropTable table;
-  table
-      .Columns(
-          TDefaultCempplan::StaticClassInfo(),
-          {"Purchaseplancode", "Purchaseplanname", "Purchaseplanprice", "Purchaseplandescription"})
-      .Add(CEM_STR_PROP(TCEMPlan, PurchaseplandescriptionStr))
-      .Add(CEM_STR_PROP(TCEMPlan, PurchaseplanpriceStr));
-  return table.Take();
-}
-
-std::vector<rtl::PropInfo> CareProps() {
-  RulePropTable table;
-  table
-      .Columns(TDefaultCempcare::StaticClassInfo(),
-               {"Perpetualcarecode", "Perpetualcarename", "Perpetualcareafee",
-                "Perpetualcaredescription"})
-      .Add(CEM_STR_PROP(TCEMcare, PerpetualcaredescriptionStr));
-  return table.Take();
+  return TCEMPlan::RuleProps({rtl::Prop("PurchaseplanpriceStr", &TCEMPlan::GetPurchaseplanpriceStr,
+                                        &TCEMPlan::SetPurchaseplanpriceStr)});
 }
 
 std::vector<rtl::PropInfo> MemcProps() {
-  RulePropTable table;
-  table
-      .Columns(TDefaultCemmemco::StaticClassInfo(),
-               {"Memcompanycode", "Name", "Address1", "Address2", "City", "Stateprov", "Zipcode",
-                "Contactname", "Position1", "Phonenbr", "Extension", "Faxnbr", "Comments"})
-      .Add(CEM_STR_PROP(TCEMmemc, NameStr))
-      .Add(CEM_STR_PROP(TCEMmemc, Address1Str))
-      .Add(CEM_STR_PROP(TCEMmemc, Address2Str))
-      .Add(CEM_STR_PROP(TCEMmemc, CityStr))
-      .Add(CEM_STR_PROP(TCEMmemc, StateprovStr))
-      .Add(CEM_STR_PROP(TCEMmemc, ZipcodeStr))
-      .Add(CEM_STR_PROP(TCEMmemc, ContactnameStr))
-      .Add(CEM_STR_PROP(TCEMmemc, Position1Str))
-      .Add(CEM_STR_PROP(TCEMmemc, PhonenbrStr))
-      .Add(CEM_STR_PROP(TCEMmemc, ExtensionStr))
-      .Add(CEM_STR_PROP(TCEMmemc, FaxnbrStr))
-      .Add(CEM_STR_PROP(TCEMmemc, CommentsStr))
-      .Add(rtl::ReadOnlyProp("CitySTZip", &TCEMmemc::GetCitySTZip));
-  return table.Take();
-}
-
-std::vector<rtl::PropInfo> MtypProps() {
-  RulePropTable table;
-  table.Columns(TDefaultCemmtype::StaticClassInfo(), {"Memtypecode", "Memtypename", "Memtypedesc"})
-      .Add(CEM_STR_PROP(TCEMmtyp, MemtypedescStr));
-  return table.Take();
-}
-
-std::vector<rtl::PropInfo> EraProps() {
-  RulePropTable table;
-  const rtl::ClassInfo& columns = TDefaultQvServiceEra::StaticClassInfo();
-  table.Columns(columns, {"ServiceEraCode", "Description"})
-      .Add(CEM_STR_PROP(TCEMServiceEra, DescriptionStr))
-      .Columns(columns, {"ServiceEraCodeUpper"});
-  return table.Take();
-}
-
-std::vector<rtl::PropInfo> CauseProps() {
-  RulePropTable table;
-  table.Columns(TDefaultQvCauseOfDeathCode::StaticClassInfo(), {"CauseOfDeath"});
-  return table.Take();
+  return TCEMmemc::RuleProps({rtl::Prop("NameStr", &TCEMmemc::GetNameStr, &TCEMmemc::SetNameStr),
+                              rtl::ReadOnlyProp("CitySTZip", &TCEMmemc::GetCitySTZip)});
 }
 
 std::vector<rtl::PropInfo> NoteCategoryProps() {
-  RulePropTable table;
-  table
-      .Columns(TDefaultQvNoteCategory::StaticClassInfo(),
-               {"QvCategoryId", "Code", "Descr", "CodeUpper"})
-      .Add(CEM_STR_PROP(TQvNoteCategory, DefaultNoteCategoryYnBool))
-      .Add(rtl::ReadOnlyProp("DefaultNoteCatYEsNo", &TQvNoteCategory::GetDefaultNoteCatYEsNo));
-  return table.Take();
+  return TQvNoteCategory::RuleProps(
+      {rtl::ReadOnlyProp("DefaultNoteCatYEsNo", &TQvNoteCategory::GetDefaultNoteCatYEsNo)});
 }
-
-std::vector<rtl::PropInfo> SysFldProps() {
-  RulePropTable table;
-  table.Columns(TDefaultSysfield::StaticClassInfo(),
-                {"Tablename", "Fieldname", "Fieldalias", "Fieldtype", "Fieldlength", "Fieldscale",
-                 "Fieldentryrule", "Selectable", "Searchable", "Sortable", "Nullable", "System"});
-  return table.Take();
-}
-
-#undef CEM_STR_PROP
 
 }  // namespace
 
-CEM_IMPLEMENT_RULE_CLASS(TCEMSBrh, TCustomCemsbrch, SBrhProps())
+CEM_IMPLEMENT_RULE_CLASS(TCEMSBrh, TCustomCemsbrch, TCEMSBrh::RuleProps({}))
 CEM_IMPLEMENT_RULE_CLASS(TCEMPlan, TCustomCempplan, PlanProps())
-CEM_IMPLEMENT_RULE_CLASS(TCEMcare, TCustomCempcare, CareProps())
+CEM_IMPLEMENT_RULE_CLASS(TCEMcare, TCustomCempcare, TCEMcare::RuleProps({}))
 CEM_IMPLEMENT_RULE_CLASS(TCEMmemc, TCustomCemmemco, MemcProps())
-CEM_IMPLEMENT_RULE_CLASS(TCEMmtyp, TCustomCemmtype, MtypProps())
-CEM_IMPLEMENT_RULE_CLASS(TCEMServiceEra, TCustomQvServiceEra, EraProps())
-CEM_IMPLEMENT_RULE_CLASS(TQvCauseOfDeathCode, TCustomQvCauseOfDeathCode, CauseProps())
+CEM_IMPLEMENT_RULE_CLASS(TCEMmtyp, TCustomCemmtype, TCEMmtyp::RuleProps({}))
+CEM_IMPLEMENT_RULE_CLASS(TCEMServiceEra, TCustomQvServiceEra, TCEMServiceEra::RuleProps({}))
+CEM_IMPLEMENT_RULE_CLASS(TQvCauseOfDeathCode, TCustomQvCauseOfDeathCode,
+                         TQvCauseOfDeathCode::RuleProps({}))
 CEM_IMPLEMENT_RULE_CLASS(TQvNoteCategory, TCustomQvNoteCategory, NoteCategoryProps())
-CEM_IMPLEMENT_RULE_CLASS(TSysFld, TCustomSysfield, SysFldProps())
+CEM_IMPLEMENT_RULE_CLASS(TSysFld, TCustomSysfield, TSysFld::RuleProps({}))
 
 // --- Finders ---------------------------------------------------------------
 
@@ -260,19 +178,6 @@ TSysFld* TSysFld::FindByTableandField(TStorage& store, const std::string& table_
 
 // --- Accessors -------------------------------------------------------------
 
-std::string TCEMSBrh::GetServiceBranchDescriptionStr() const {
-  return zin::NAToEmpty(GetServicebranchdescription());
-}
-void TCEMSBrh::SetServiceBranchDescriptionStr(const std::string& value) {
-  SetServicebranchdescription(zin::EmptyToNA(value));
-}
-
-std::string TCEMPlan::GetPurchaseplandescriptionStr() const {
-  return zin::NAToEmpty(GetPurchaseplandescription());
-}
-void TCEMPlan::SetPurchaseplandescriptionStr(const std::string& value) {
-  SetPurchaseplandescription(zin::EmptyToNA(value));
-}
 std::string TCEMPlan::GetPurchaseplanpriceStr() const {
   return zin::CurrToText(GetPurchaseplanprice());
 }
@@ -280,58 +185,11 @@ void TCEMPlan::SetPurchaseplanpriceStr(const std::string& value) {
   SetPurchaseplanprice(zin::CurrencyTextToCurr(value));
 }
 
-std::string TCEMcare::GetPerpetualcaredescriptionStr() const {
-  return zin::NAToEmpty(GetPerpetualcaredescription());
-}
-void TCEMcare::SetPerpetualcaredescriptionStr(const std::string& value) {
-  SetPerpetualcaredescription(zin::EmptyToNA(value));
-}
-
 void TCEMmemc::SetNameStr(const std::string& value) { SetName(zin::EmptyToNA(value)); }
-std::string TCEMmemc::GetAddress1Str() const { return zin::NAToEmpty(GetAddress1()); }
-void TCEMmemc::SetAddress1Str(const std::string& value) { SetAddress1(zin::EmptyToNA(value)); }
-std::string TCEMmemc::GetAddress2Str() const { return zin::NAToEmpty(GetAddress2()); }
-void TCEMmemc::SetAddress2Str(const std::string& value) { SetAddress2(zin::EmptyToNA(value)); }
-std::string TCEMmemc::GetCityStr() const { return zin::NAToEmpty(GetCity()); }
-void TCEMmemc::SetCityStr(const std::string& value) { SetCity(zin::EmptyToNA(value)); }
-std::string TCEMmemc::GetStateprovStr() const { return zin::NAToEmpty(GetStateprov()); }
-void TCEMmemc::SetStateprovStr(const std::string& value) { SetStateprov(zin::EmptyToNA(value)); }
-std::string TCEMmemc::GetZipcodeStr() const { return ZipForDisplay(GetZipcode()); }
-void TCEMmemc::SetZipcodeStr(const std::string& value) { SetZipcode(zin::EmptyToNA(value)); }
-std::string TCEMmemc::GetContactnameStr() const { return zin::NAToEmpty(GetContactname()); }
-void TCEMmemc::SetContactnameStr(const std::string& value) {
-  SetContactname(zin::EmptyToNA(value));
-}
-std::string TCEMmemc::GetPosition1Str() const { return zin::NAToEmpty(GetPosition1()); }
-void TCEMmemc::SetPosition1Str(const std::string& value) { SetPosition1(zin::EmptyToNA(value)); }
-std::string TCEMmemc::GetPhonenbrStr() const { return zin::NAToEmpty(GetPhonenbr()); }
-void TCEMmemc::SetPhonenbrStr(const std::string& value) { SetPhonenbr(zin::EmptyToNA(value)); }
-std::string TCEMmemc::GetExtensionStr() const { return zin::NAToEmpty(GetExtension()); }
-void TCEMmemc::SetExtensionStr(const std::string& value) { SetExtension(zin::EmptyToNA(value)); }
-std::string TCEMmemc::GetFaxnbrStr() const { return zin::NAToEmpty(GetFaxnbr()); }
-void TCEMmemc::SetFaxnbrStr(const std::string& value) { SetFaxnbr(zin::EmptyToNA(value)); }
-std::string TCEMmemc::GetCommentsStr() const { return zin::NAToEmpty(GetComments()); }
-void TCEMmemc::SetCommentsStr(const std::string& value) { SetComments(zin::EmptyToNA(value)); }
 std::string TCEMmemc::GetCitySTZip() const {
   return TQVNameAddrParserExec::CitySTZipIs(GetCityStr(), GetStateprovStr(), GetZipcodeStr());
 }
 
-std::string TCEMmtyp::GetMemtypedescStr() const { return zin::NAToEmpty(GetMemtypedesc()); }
-void TCEMmtyp::SetMemtypedescStr(const std::string& value) {
-  SetMemtypedesc(zin::EmptyToNA(value));
-}
-
-std::string TCEMServiceEra::GetDescriptionStr() const { return zin::NAToEmpty(GetDescription()); }
-void TCEMServiceEra::SetDescriptionStr(const std::string& value) {
-  SetDescription(zin::EmptyToNA(value));
-}
-
-bool TQvNoteCategory::GetDefaultNoteCategoryYnBool() const {
-  return zin::YNToBool(GetDefaultNoteCategoryYn());
-}
-void TQvNoteCategory::SetDefaultNoteCategoryYnBool(bool value) {
-  SetDefaultNoteCategoryYn(zin::BoolToYNLower(value));
-}
 std::string TQvNoteCategory::GetDefaultNoteCatYEsNo() const {
   return GetDefaultNoteCategoryYnBool() ? "Yes" : "No";
 }

@@ -4,9 +4,10 @@
 // categories and SYSFIELD.
 //
 // Each is a small class over its table's row model that publishes the
-// table's columns followed by its own text accessors (descriptions read
-// "n/a" as empty and store an empty text as "n/a") and offers finders that
-// look in the global store's working cache before they read by key.
+// columns its table file's rules section names (descriptions read "n/a" as
+// empty and store an empty text as "n/a") with the few properties it
+// computes itself, and offers finders that look in the global store's
+// working cache before they read by key.
 //
 // Rows belong to their list or to the store's caches. One thread, the store's.
 #pragma once
@@ -15,34 +16,30 @@
 #include <string>
 
 #include "cem/ddl/CemfaithModels.h"
-#include "cem/ddl/CemmemcoModels.h"
-#include "cem/ddl/CemmtypeModels.h"
-#include "cem/ddl/CempcareModels.h"
-#include "cem/ddl/CempplanModels.h"
-#include "cem/ddl/CemsbrchModels.h"
-#include "cem/ddl/QvCauseOfDeathCodesModels.h"
-#include "cem/ddl/QvNoteCategoriesModels.h"
-#include "cem/ddl/QvServiceErasModels.h"
-#include "cem/ddl/SysfieldModels.h"
+#include "cem/rules/CEMPlanColumns.h"
+#include "cem/rules/CEMSBrhColumns.h"
+#include "cem/rules/CEMServiceEraColumns.h"
+#include "cem/rules/CEMcareColumns.h"
+#include "cem/rules/CEMmemcColumns.h"
+#include "cem/rules/CEMmtypColumns.h"
+#include "cem/rules/QvCauseOfDeathCodeColumns.h"
+#include "cem/rules/QvNoteCategoryColumns.h"
+#include "cem/rules/SysFldColumns.h"
 
 namespace cem {
 
 class TStorage;
 
-class TCEMSBrh : public TCustomCemsbrch {
+class TCEMSBrh : public CEMSBrhColumns {
   RTL_DECLARE_CLASS(TCEMSBrh)
   static TCEMSBrh* FindByCode(std::int32_t service_branch_code);
   static TCEMSBrh* FindByCode(TStorage& store, std::int32_t service_branch_code);
-  std::string GetServiceBranchDescriptionStr() const;
-  void SetServiceBranchDescriptionStr(const std::string& value);
 };
 
-class TCEMPlan : public TCustomCempplan {
+class TCEMPlan : public CEMPlanColumns {
   RTL_DECLARE_CLASS(TCEMPlan)
   static TCEMPlan* FindByPK(std::int32_t id);
   static TCEMPlan* FindByPK(TStorage& store, std::int32_t id);
-  std::string GetPurchaseplandescriptionStr() const;
-  void SetPurchaseplandescriptionStr(const std::string& value);
   // The price as currency text with two decimals; written through the
   // currency text reading ("$" and "," dropped, parentheses negative, 0 for
   // text that is not a number).
@@ -50,65 +47,36 @@ class TCEMPlan : public TCustomCempplan {
   void SetPurchaseplanpriceStr(const std::string& value);
 };
 
-class TCEMcare : public TCustomCempcare {
+class TCEMcare : public CEMcareColumns {
   RTL_DECLARE_CLASS(TCEMcare)
   static TCEMcare* FindByPK(std::int32_t id);
   static TCEMcare* FindByPK(TStorage& store, std::int32_t id);
-  std::string GetPerpetualcaredescriptionStr() const;
-  void SetPerpetualcaredescriptionStr(const std::string& value);
 };
 
-class TCEMmemc : public TCustomCemmemco {
+class TCEMmemc : public CEMmemcColumns {
   RTL_DECLARE_CLASS(TCEMmemc)
   // Read unchanged; an empty text is stored as "n/a".
   std::string GetNameStr() const { return GetName(); }
   void SetNameStr(const std::string& value);
-  std::string GetAddress1Str() const;
-  void SetAddress1Str(const std::string& value);
-  std::string GetAddress2Str() const;
-  void SetAddress2Str(const std::string& value);
-  std::string GetCityStr() const;
-  void SetCityStr(const std::string& value);
-  std::string GetStateprovStr() const;
-  void SetStateprovStr(const std::string& value);
-  // Read trimmed with one trailing "-" dropped.
-  std::string GetZipcodeStr() const;
-  void SetZipcodeStr(const std::string& value);
-  std::string GetContactnameStr() const;
-  void SetContactnameStr(const std::string& value);
-  std::string GetPosition1Str() const;
-  void SetPosition1Str(const std::string& value);
-  std::string GetPhonenbrStr() const;
-  void SetPhonenbrStr(const std::string& value);
-  std::string GetExtensionStr() const;
-  void SetExtensionStr(const std::string& value);
-  std::string GetFaxnbrStr() const;
-  void SetFaxnbrStr(const std::string& value);
-  std::string GetCommentsStr() const;
-  void SetCommentsStr(const std::string& value);
   std::string GetCitySTZip() const;
 };
 
-class TCEMmtyp : public TCustomCemmtype {
+class TCEMmtyp : public CEMmtypColumns {
   RTL_DECLARE_CLASS(TCEMmtyp)
   static TCEMmtyp* FindByPK(std::int32_t id);
   static TCEMmtyp* FindByPK(TStorage& store, std::int32_t id);
-  std::string GetMemtypedescStr() const;
-  void SetMemtypedescStr(const std::string& value);
 };
 
-class TCEMServiceEra : public TCustomQvServiceEra {
+class TCEMServiceEra : public CEMServiceEraColumns {
   RTL_DECLARE_CLASS(TCEMServiceEra)
   static TCEMServiceEra* FindByCode(const std::string& service_era_code);
-  std::string GetDescriptionStr() const;
-  void SetDescriptionStr(const std::string& value);
 };
 
-class TQvCauseOfDeathCode : public TCustomQvCauseOfDeathCode {
+class TQvCauseOfDeathCode : public QvCauseOfDeathCodeColumns {
   RTL_DECLARE_CLASS(TQvCauseOfDeathCode)
 };
 
-class TQvNoteCategory : public TCustomQvNoteCategory {
+class TQvNoteCategory : public QvNoteCategoryColumns {
   RTL_DECLARE_CLASS(TQvNoteCategory)
   static TQvNoteCategory* FindByPK(std::int32_t category_id);
   static TQvNoteCategory* FindByPK(TStorage& store, std::int32_t category_id);
@@ -123,13 +91,11 @@ class TQvNoteCategory : public TCustomQvNoteCategory {
   static std::int32_t DefaultCategoryID(TStorage& store);
   // Code of the default category; empty when none.
   static std::string DefaultCategoryCode();
-  bool GetDefaultNoteCategoryYnBool() const;
-  void SetDefaultNoteCategoryYnBool(bool value);
   // "Yes" or "No".
   std::string GetDefaultNoteCatYEsNo() const;
 };
 
-class TSysFld : public TCustomSysfield {
+class TSysFld : public SysFldColumns {
   RTL_DECLARE_CLASS(TSysFld)
   // The working-cache row of that table (exact) and field (any case); else
   // the database row when the query gives exactly one; nullptr otherwise.

@@ -8,18 +8,8 @@
 
 namespace cem {
 
-namespace {
-
-std::vector<rtl::PropInfo> ContactOccupantProps() {
-  RulePropTable t;
-  t.Columns(TDefaultQvContactsOccupant::StaticClassInfo(),
-            {"ContactId", "Occcemcode", "Occidnbr", "Occlevel"});
-  return t.Take();
-}
-
-}  // namespace
-
-CEM_IMPLEMENT_RULE_CLASS(TCEMContactOccupant, TCustomQvContactsOccupant, ContactOccupantProps())
+CEM_IMPLEMENT_RULE_CLASS(TCEMContactOccupant, TCustomQvContactsOccupant,
+                         TCEMContactOccupant::RuleProps({}))
 
 bool TCEMContactOccupant::DoesOccExistForID(std::int32_t contact_id, TCEMGrave*& grave) {
   grave = nullptr;

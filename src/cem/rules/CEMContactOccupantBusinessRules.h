@@ -8,14 +8,14 @@
 
 #include <cstdint>
 
-#include "cem/ddl/QvContactsOccupantsModels.h"
+#include "cem/rules/CEMContactOccupantColumns.h"
 #include "rtl/ClassInfo.h"
 
 namespace cem {
 
 class TCEMGrave;
 
-class TCEMContactOccupant : public TCustomQvContactsOccupant {
+class TCEMContactOccupant : public CEMContactOccupantColumns {
   RTL_DECLARE_CLASS(TCEMContactOccupant)
 
   TCEMContactOccupant() = default;

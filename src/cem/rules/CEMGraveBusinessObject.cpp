@@ -142,110 +142,61 @@ rtl::PropInfo DeedArrayField(const char* name, T (TQVDeed::*field)[4]) {
 }
 
 std::vector<rtl::PropInfo> GraveProps() {
-  const rtl::ClassInfo& columns = TDefaultCemplot::StaticClassInfo();
-  RulePropTable t;
-  t.Columns(columns,
-            {"PlotID", "Code", "Level1", "Level2", "Level3", "Level4", "Level5", "DeedNbr"})
-      .Add(rtl::ReadOnlyProp("DeedNbrStr", &Grave::GetDeedNbrStr))
-      .Add(LevelStrProp<2>())
-      .Add(LevelStrProp<3>())
-      .Add(LevelStrProp<4>())
-      .Add(LevelStrProp<5>())
-      .Columns(columns, {"Statuscode"})
-      .Add(rtl::Prop("DateofstatusStr", &Grave::GetDateofstatusStr, &Grave::SetDateofstatusStr,
-                     "TDate"))
-      .Add(rtl::Prop("DateofstatusestBool", &Grave::GetDateofstatusestBool,
-                     &Grave::SetDateofstatusestBool))
-      .Columns(columns, {"Sitetypecode", "Mapcode", "Xcoordinate", "Ycoordinate"})
-      .Add(rtl::ReadOnlyProp("MapTitle", &Grave::GetMapTitle))
-      .Columns(columns, {"OccIDNbr", "OccNamesDn", "PurchasePlanCode", "PurchasePrice",
-                         "PerpetualCareCode", "AnnualMaintFee"});
-  // The Str texts over the text columns, as stored.
-  for (auto [name, column] : {std::pair{"CarePlanNotesStr", "Careplannotes"},
-                              std::pair{"MemManufacturerStr", "Memmanufacturer"},
-                              std::pair{"MemMaterialStr", "Memmaterial"},
-                              std::pair{"MemInscriptionStr", "Meminscription"}}) {
-    const rtl::PropInfo* prop = columns.FindProp(column);
-    t.Add(rtl::PropInfo(
-        name, prop->Type(), [prop](const rtl::TObject& o) { return prop->Get(o); },
-        [prop](rtl::TObject& o, const rtl::PropValue& v) { prop->Set(o, v); }));
-  }
-  t.Columns(columns, {"Memprice"})
-      .Add(rtl::Prop("MemdateplacedStr", &Grave::GetMemdateplacedStr, &Grave::SetMemdateplacedStr,
-                     "TDate"))
-      .Add(rtl::Prop("MemdateplacedestBool", &Grave::GetMemdateplacedestBool,
-                     &Grave::SetMemdateplacedestBool))
-      .Columns(columns, {"Memcompanycode", "Memtypecode"});
-  const rtl::PropInfo* placed_by = columns.FindProp("Memplacedby");
-  t.Add(rtl::PropInfo(
-            "MemPlacedByStr", placed_by->Type(),
-            [placed_by](const rtl::TObject& o) { return placed_by->Get(o); },
-            [placed_by](rtl::TObject& o, const rtl::PropValue& v) { placed_by->Set(o, v); }))
-      .Columns(columns, {"Uda1", "Uda2", "Uda3", "Uda4", "Udn1", "Udn2", "Udn3", "Udn4", "Udd1",
-                         "Udd2", "Udd3", "Udd4"})
-      .Add(NumberedProp(kUddFlagProp[0], 1, &Grave::GetUddEstBool, &Grave::SetUddEstBool))
-      .Add(NumberedProp(kUddFlagProp[1], 2, &Grave::GetUddEstBool, &Grave::SetUddEstBool))
-      .Add(NumberedProp(kUddFlagProp[2], 3, &Grave::GetUddEstBool, &Grave::SetUddEstBool))
-      .Add(NumberedProp(kUddFlagProp[3], 4, &Grave::GetUddEstBool, &Grave::SetUddEstBool))
-      .Columns(columns, {"AttachmentsYn", "SqFt", "ImgCode"})
-      .Add(rtl::ObjectProp("CemImage", &Grave::GetCemImage))
-      .Add(rtl::ObjectProp("CemOcc", &Grave::GetCemOcc))
-      .Add(rtl::ObjectProp("GraveNotes", &Grave::GetGraveNotes))
-      .Add(rtl::ObjectProp("PlotGeoIDs", &Grave::GetPlotGeoIDs))
-      .Add(rtl::ObjectProp("AddnlNotes", &Grave::GetAddnlNotes))
-      .Add(rtl::EnumProp("AddnlNoteKind", "TQVAddnlNotesKind",
-                         std::span<const std::string_view>(kAddnlNotesKindNames),
-                         &Grave::AddnlNoteKind, &Grave::SetAddnlNoteKind))
-      .Add(rtl::ReadOnlyProp("StatusNameUpper", &Grave::GetStatusNameUpper));
-  const rtl::PropInfo* owners = columns.FindProp("OwnernamesDn");
-  const rtl::PropInfo* owners_upper = columns.FindProp("OwnernamesUpperDn");
-  t.Add(rtl::PropInfo("OwnerNames", owners->Type(),
-                      [owners](const rtl::TObject& o) { return owners->Get(o); }, {}))
-      .Add(rtl::PropInfo("OwnerNamesUpper", owners_upper->Type(),
-                         [owners_upper](const rtl::TObject& o) { return owners_upper->Get(o); },
-                         {}))
-      .Columns(columns, {"CertificatenbrUpperDn", "DateOfStatus"})
-      .Add(rtl::ReadOnlyProp("SiteTypeNameUpper", &Grave::GetSiteTypeNameUpper))
-      .Add(rtl::Prop("LongitudeStr", &Grave::GetLongitudeStr, &Grave::SetLongitudeStr))
-      .Add(rtl::Prop("LatitudeStr", &Grave::GetLatitudeStr, &Grave::SetLatitudeStr))
-      .Columns(columns, {"ReservedNamesDn", "ReservedNamesUpperDn"})
-      .Add(rtl::ReadOnlyProp("Location", &Grave::GetLocation))
-      .Add(rtl::ReadOnlyProp("StatusDesc", &Grave::GetStatusDesc))
-      .Add(rtl::Prop("CertificateNbrStr", &Grave::GetCertificateNbrStr,
-                     &Grave::SetCertificateNbrStr))
-      .Add(DeedDateProp<0>("DateofDeed"))
-      .Add(DeedField("DeedDateEstBool", &TQVDeed::DeedDateEstBool))
-      .Add(DeedField("SalesAgentCode", &TQVDeed::SalesAgentCode))
-      .Add(DeedField("OriginalOwnerStr", &TQVDeed::OriginalOwnerStr))
-      .Add(DeedField("CheckNbrStr", &TQVDeed::CheckNbrStr))
-      .Add(DeedDateProp<1>("PaymentDate"))
-      .Add(DeedField("PaymentDateEstBool", &TQVDeed::PaymentDateEstBool))
-      .Add(DeedDateProp<2>("Originalpurchasedate"))
-      .Add(DeedField("OriginalpurchasedateestBool", &TQVDeed::OriginalpurchasedateestBool))
-      .Add(DeedDateProp<3>("Transferdate"))
-      .Add(DeedField("TransfrDateEstBool", &TQVDeed::TransfrDateEstBool))
-      .Add(DeedField("DeedNotesStr", &TQVDeed::DeedNotesStr))
-      .Add(DeedArrayField<std::string, 0>("DeedUda1", &TQVDeed::DeedUda))
-      .Add(DeedArrayField<std::string, 1>("DeedUda2", &TQVDeed::DeedUda))
-      .Add(DeedArrayField<std::string, 2>("DeedUda3", &TQVDeed::DeedUda))
-      .Add(DeedArrayField<std::string, 3>("DeedUda4", &TQVDeed::DeedUda))
-      .Add(DeedArrayField<std::string, 0>("DeedUdn1", &TQVDeed::DeedUdn))
-      .Add(DeedArrayField<std::string, 1>("DeedUdn2", &TQVDeed::DeedUdn))
-      .Add(DeedArrayField<std::string, 2>("DeedUdn3", &TQVDeed::DeedUdn))
-      .Add(DeedArrayField<std::string, 3>("DeedUdn4", &TQVDeed::DeedUdn))
-      .Add(DeedDateProp<4>("DeedUdd1"))
-      .Add(DeedDateProp<5>("DeedUdd2"))
-      .Add(DeedDateProp<6>("DeedUdd3"))
-      .Add(DeedDateProp<7>("DeedUdd4"))
-      .Add(DeedArrayField<bool, 0>("DeedUdd1estBool", &TQVDeed::DeedUddEstBool))
-      .Add(DeedArrayField<bool, 1>("DeedUdd2estBool", &TQVDeed::DeedUddEstBool))
-      .Add(DeedArrayField<bool, 2>("DeedUdd3estBool", &TQVDeed::DeedUddEstBool))
-      .Add(DeedArrayField<bool, 3>("DeedUdd4estBool", &TQVDeed::DeedUddEstBool))
-      .Add(CemLevelNameProp<2>())
-      .Add(CemLevelNameProp<3>())
-      .Add(CemLevelNameProp<4>())
-      .Add(CemLevelNameProp<5>());
-  return t.Take();
+  return Grave::RuleProps(
+      {LevelStrProp<2>(),
+       LevelStrProp<3>(),
+       LevelStrProp<4>(),
+       LevelStrProp<5>(),
+       rtl::Prop("DateofstatusStr", &Grave::GetDateofstatusStr, &Grave::SetDateofstatusStr,
+                 "TDate"),
+       rtl::ReadOnlyProp("MapTitle", &Grave::GetMapTitle),
+       rtl::Prop("MemdateplacedStr", &Grave::GetMemdateplacedStr, &Grave::SetMemdateplacedStr,
+                 "TDate"),
+       rtl::ObjectProp("CemImage", &Grave::GetCemImage),
+       rtl::ObjectProp("CemOcc", &Grave::GetCemOcc),
+       rtl::ObjectProp("GraveNotes", &Grave::GetGraveNotes),
+       rtl::ObjectProp("PlotGeoIDs", &Grave::GetPlotGeoIDs),
+       rtl::ObjectProp("AddnlNotes", &Grave::GetAddnlNotes),
+       rtl::EnumProp("AddnlNoteKind", "TQVAddnlNotesKind",
+                     std::span<const std::string_view>(kAddnlNotesKindNames), &Grave::AddnlNoteKind,
+                     &Grave::SetAddnlNoteKind),
+       rtl::ReadOnlyProp("StatusNameUpper", &Grave::GetStatusNameUpper),
+       rtl::ReadOnlyProp("SiteTypeNameUpper", &Grave::GetSiteTypeNameUpper),
+       rtl::ReadOnlyProp("Location", &Grave::GetLocation),
+       rtl::ReadOnlyProp("StatusDesc", &Grave::GetStatusDesc),
+       rtl::Prop("CertificateNbrStr", &Grave::GetCertificateNbrStr, &Grave::SetCertificateNbrStr),
+       DeedDateProp<0>("DateofDeed"),
+       DeedField("DeedDateEstBool", &TQVDeed::DeedDateEstBool),
+       DeedField("SalesAgentCode", &TQVDeed::SalesAgentCode),
+       DeedField("OriginalOwnerStr", &TQVDeed::OriginalOwnerStr),
+       DeedField("CheckNbrStr", &TQVDeed::CheckNbrStr),
+       DeedDateProp<1>("PaymentDate"),
+       DeedField("PaymentDateEstBool", &TQVDeed::PaymentDateEstBool),
+       DeedDateProp<2>("Originalpurchasedate"),
+       DeedField("OriginalpurchasedateestBool", &TQVDeed::OriginalpurchasedateestBool),
+       DeedDateProp<3>("Transferdate"),
+       DeedField("TransfrDateEstBool", &TQVDeed::TransfrDateEstBool),
+       DeedField("DeedNotesStr", &TQVDeed::DeedNotesStr),
+       DeedArrayField<std::string, 0>("DeedUda1", &TQVDeed::DeedUda),
+       DeedArrayField<std::string, 1>("DeedUda2", &TQVDeed::DeedUda),
+       DeedArrayField<std::string, 2>("DeedUda3", &TQVDeed::DeedUda),
+       DeedArrayField<std::string, 3>("DeedUda4", &TQVDeed::DeedUda),
+       DeedArrayField<std::string, 0>("DeedUdn1", &TQVDeed::DeedUdn),
+       DeedArrayField<std::string, 1>("DeedUdn2", &TQVDeed::DeedUdn),
+       DeedArrayField<std::string, 2>("DeedUdn3", &TQVDeed::DeedUdn),
+       DeedArrayField<std::string, 3>("DeedUdn4", &TQVDeed::DeedUdn),
+       DeedDateProp<4>("DeedUdd1"),
+       DeedDateProp<5>("DeedUdd2"),
+       DeedDateProp<6>("DeedUdd3"),
+       DeedDateProp<7>("DeedUdd4"),
+       DeedArrayField<bool, 0>("DeedUdd1estBool", &TQVDeed::DeedUddEstBool),
+       DeedArrayField<bool, 1>("DeedUdd2estBool", &TQVDeed::DeedUddEstBool),
+       DeedArrayField<bool, 2>("DeedUdd3estBool", &TQVDeed::DeedUddEstBool),
+       DeedArrayField<bool, 3>("DeedUdd4estBool", &TQVDeed::DeedUddEstBool),
+       CemLevelNameProp<2>(),
+       CemLevelNameProp<3>(),
+       CemLevelNameProp<4>(),
+       CemLevelNameProp<5>()});
 }
 
 TCEMGrave* FirstGrave(TCemplot* rows) {
@@ -347,8 +298,6 @@ TCEMGrave* TCEMGrave::FindByPK(TStorage& store, const std::string& l1, const std
 
 // --- Texts -------------------------------------------------------------------
 
-std::string TCEMGrave::GetDeedNbrStr() const { return UnpackDeedNbr(GetDeednbr()); }
-
 std::string TCEMGrave::GetLevelStr(int n) const { return PlotLevelStr(*this, n); }
 
 void TCEMGrave::SetLevelStr(int n, const std::string& value) { SetPlotLevelStr(*this, n, value); }
@@ -381,19 +330,6 @@ std::string TCEMGrave::GetCemLevelName(int n) const {
 
 std::string TCEMGrave::GetMapTitle() const { return PlotMapTitle(*this); }
 
-std::string TCEMGrave::GetLongitudeStr() const {
-  return GetLongitude() == NullString ? std::string() : GetLongitude();
-}
-void TCEMGrave::SetLongitudeStr(const std::string& value) {
-  SetLongitude(value.empty() ? NullString : value);
-}
-std::string TCEMGrave::GetLatitudeStr() const {
-  return GetLatitude() == NullString ? std::string() : GetLatitude();
-}
-void TCEMGrave::SetLatitudeStr(const std::string& value) {
-  SetLatitude(value.empty() ? NullString : value);
-}
-
 std::string TCEMGrave::GetStatusDesc() const {
   const TCEMStt* status = TCEMStt::FindByPK(StoreOf(*this), GetStatuscode());
   return status == nullptr ? std::string() : status->GetStatusname();
@@ -407,9 +343,6 @@ std::int32_t TCEMGrave::GetOstrelStatusCode() const {
       StoreOf(*this), status->GetOstrelStatusCode());
   return id == NullInteger ? 0 : id;
 }
-
-bool TCEMGrave::GetUddEstBool(int n) const { return PlotUddEst(*this, n); }
-void TCEMGrave::SetUddEstBool(int n, bool value) { SetPlotUddEst(*this, n, value); }
 
 // --- Setters with side effects ------------------------------------------------
 

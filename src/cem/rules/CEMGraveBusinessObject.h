@@ -22,6 +22,7 @@
 #include <string>
 
 #include "cem/ddl/CemplotModels.h"
+#include "cem/rules/CEMGraveColumns.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "commons/ddl/ZinExposePK.h"
 #include "rtl/ClassInfo.h"
@@ -44,7 +45,7 @@ class TStorage;
 // Whose notes a grave's additional notes list shows.
 enum class TQVAddnlNotesKind { ankOwners, ankOccupants, ankReservedContacts, ankNone };
 
-class TCEMGrave : public TCustomCemplot, public zin::IZinExposePK {
+class TCEMGrave : public CEMGraveColumns, public zin::IZinExposePK {
   RTL_DECLARE_CLASS(TCEMGrave)
 
   // The questions of the certificate dialogue and of the grave rules.
@@ -116,7 +117,6 @@ class TCEMGrave : public TCustomCemplot, public zin::IZinExposePK {
   const std::string& OldCertNbr() const { return FOldCertNbr; }
 
   // Texts.
-  std::string GetDeedNbrStr() const;
   std::string GetLevelStr(int n) const;  // N 2 to 5: unpacked, upper-case
   void SetLevelStr(int n, const std::string& value);
   std::string GetLevel1Str() const;
@@ -124,10 +124,6 @@ class TCEMGrave : public TCustomCemplot, public zin::IZinExposePK {
   std::string GetLocationWithSpaces() const;
   std::string GetCemLevelName(int n) const;  // N 2 to 5
   std::string GetMapTitle() const;
-  std::string GetLongitudeStr() const;
-  void SetLongitudeStr(const std::string& value);
-  std::string GetLatitudeStr() const;
-  void SetLatitudeStr(const std::string& value);
   std::string GetStatusDesc() const;
   std::string GetStatusNameUpper() const;
   std::string GetSiteTypeNameUpper() const { return ""; }
@@ -136,12 +132,6 @@ class TCEMGrave : public TCustomCemplot, public zin::IZinExposePK {
   void SetDateofstatusStr(rtl::TDateTime value);
   rtl::TDateTime GetMemdateplacedStr() const { return GetMemdateplaced(); }
   void SetMemdateplacedStr(rtl::TDateTime value);
-  bool GetDateofstatusestBool() const { return GetDateofstatusest() == "Y"; }
-  void SetDateofstatusestBool(bool value) { SetDateofstatusest(value ? "Y" : "N"); }
-  bool GetMemdateplacedestBool() const { return GetMemdateplacedest() == "Y"; }
-  void SetMemdateplacedestBool(bool value) { SetMemdateplacedest(value ? "Y" : "N"); }
-  bool GetUddEstBool(int n) const;
-  void SetUddEstBool(int n, bool value);
 
   // The deed view, made and loaded from the grave on first use.
   TQVDeed& QvDeed() const;

@@ -26,98 +26,20 @@ namespace {
 using Row = TCEMListCemocc;
 
 std::vector<rtl::PropInfo> RowProps() {
-  const rtl::ClassInfo& columns = TDefaultQvListCemocc::StaticClassInfo();
-  RulePropTable table;
-  table
-      .Columns(columns, {"Occcemcode",
-                         "Occidnbr",
-                         "Occlevel",
-                         "Occlname",
-                         "Occfname",
-                         "Suffix",
-                         "Cemocclevel1Dn",
-                         "Cemocclevel2Dn",
-                         "Cemocclevel3Dn",
-                         "Cemocclevel4Dn",
-                         "Cemocclevel5Dn",
-                         "Occdob",
-                         "Occdateofburial",
-                         "Occdod",
-                         "Sex",
-                         "Occrelationtoowner",
-                         "Servicebranchcode",
-                         "Ethnicbgcode",
-                         "Occera",
-                         "Occindegent",
-                         "Occresident",
-                         "Occveteran",
-                         "OccformernameUpper",
-                         "Faithestcode",
-                         "Funeralhomecode",
-                         "Burialtypecode",
-                         "Occsexton",
-                         "Cvtypecode",
-                         "OcclnameUpper",
-                         "OccfnameUpper",
-                         "SuffixUpper",
-                         "OccLevelDescription",
-                         "OccLevelDescriptionUpper",
-                         "Occdeathcertnbr",
-                         "Occburialpermitnbr",
-                         "Occtranspermitnbr",
-                         "Uda1",
-                         "Uda2",
-                         "Uda3",
-                         "Uda4",
-                         "Uda5",
-                         "Uda6",
-                         "Uda7",
-                         "Uda8",
-                         "Udn1",
-                         "Udn2",
-                         "Udn3",
-                         "Udn4",
-                         "Udn5",
-                         "Udn6",
-                         "Udn7",
-                         "Udn8",
-                         "Udd1",
-                         "Udd2",
-                         "Udd3",
-                         "Udd4",
-                         "Udd5",
-                         "Udd6",
-                         "Udd7",
-                         "Udd8",
-                         "Occtitle",
-                         "OcctitleUpper",
-                         "Interment",
-                         "OccupantID",
-                         "FnrlhomenameDn",
-                         "FnrlhomenameUpperDn",
-                         "CvtypenameDn",
-                         "CvtypenameUpperDn",
-                         "BurialtypenameDn",
-                         "BurialtypenameUpperDn"})
-      .Add(rtl::ReadOnlyProp("SortName", &Row::GetSortName))
-      .Add(rtl::ReadOnlyProp("SortNameUpper", &Row::GetSortNameUpper))
-      .Add(rtl::ReadOnlyProp("MailName", &Row::GetMailName))
-      .Add(rtl::ReadOnlyProp("OccLocation", &Row::GetOccLocation))
-      .Add(rtl::ReadOnlyProp("OccLocationNoUnp", &Row::GetOccLocationNoUnp))
-      .Add(rtl::ReadOnlyProp("LevelStr", &Row::GetLevelStr))
-      .Add(rtl::ReadOnlyProp("OccdateofburialStr", &Row::GetOccdateofburialStr))
-      .Add(rtl::ReadOnlyProp("OccDodStr", &Row::GetOccDodStr))
-      .Add(rtl::ReadOnlyProp("OccDobStr", &Row::GetOccDobStr))
-      .Add(rtl::ReadOnlyProp("OccLevelDescr", &Row::GetOccLevelDescr))
-      .Add(rtl::ReadOnlyProp("OccCemCfName", &Row::GetOccCemCfName))
-      .Add(rtl::ReadOnlyProp("VetYesNo", &Row::GetVetYesNo))
-      .Add(rtl::ReadOnlyProp("IntermentNumberStr", &Row::GetIntermentNumberStr))
-      .Add(rtl::ReadOnlyProp("Alert", &Row::GetAlert))
-      .Add(rtl::ReadOnlyProp("AlertNbr", &Row::GetAlertNbr))
-      .Add(rtl::ObjectProp("CemPlot", &Row::GetCemPlot))
-      .Add(rtl::ObjectProp("CemOc", &Row::GetCemOc))
-      .Add(rtl::ObjectProp("QvOccupantLinks", &Row::GetQvOccupantLinks));
-  return table.Take();
+  return Row::RuleProps(
+      {rtl::ReadOnlyProp("SortName", &Row::GetSortName),
+       rtl::ReadOnlyProp("SortNameUpper", &Row::GetSortNameUpper),
+       rtl::ReadOnlyProp("MailName", &Row::GetMailName),
+       rtl::ReadOnlyProp("OccLocation", &Row::GetOccLocation),
+       rtl::ReadOnlyProp("OccLocationNoUnp", &Row::GetOccLocationNoUnp),
+       rtl::ReadOnlyProp("LevelStr", &Row::GetLevelStr),
+       rtl::ReadOnlyProp("OccLevelDescr", &Row::GetOccLevelDescr),
+       rtl::ReadOnlyProp("OccCemCfName", &Row::GetOccCemCfName),
+       rtl::ReadOnlyProp("VetYesNo", &Row::GetVetYesNo),
+       rtl::ReadOnlyProp("IntermentNumberStr", &Row::GetIntermentNumberStr),
+       rtl::ReadOnlyProp("Alert", &Row::GetAlert), rtl::ReadOnlyProp("AlertNbr", &Row::GetAlertNbr),
+       rtl::ObjectProp("CemPlot", &Row::GetCemPlot), rtl::ObjectProp("CemOc", &Row::GetCemOc),
+       rtl::ObjectProp("QvOccupantLinks", &Row::GetQvOccupantLinks)});
 }
 
 }  // namespace
@@ -162,12 +84,6 @@ std::string TCEMListCemocc::GetOccLocationNoUnp() const {
                                            GetCemocclevel3Dn(), GetCemocclevel4Dn(),
                                            GetCemocclevel5Dn());
 }
-
-std::string TCEMListCemocc::GetOccdateofburialStr() const {
-  return zin::DateToTextBlank(GetOccdateofburial());
-}
-std::string TCEMListCemocc::GetOccDodStr() const { return zin::DateToTextBlank(GetOccdod()); }
-std::string TCEMListCemocc::GetOccDobStr() const { return zin::DateToTextBlank(GetOccdob()); }
 
 std::string TCEMListCemocc::GetOccLevelDescr() const {
   return zin::NAToEmpty(StripLeadingZerosOfNumber(GetOccleveldescription()));

@@ -1,10 +1,11 @@
 // The occupant list's rows.
 //
 // `TCEMListCemocc` is the desktop's entry class of QV_LIST_CEMOCC: a read-only
-// row that adds the texts the occupant grid shows (sort and mailing names,
-// locations, dates as text, the level description and interment number
-// without leading zeros, the cemetery's name) and the occupant's graves,
-// occupant row and web links. The graves and the links are read on first use
+// row that publishes the columns and dates as text that the view's table file
+// names, and adds the texts the occupant grid shows (sort and mailing names,
+// locations, the level description and interment number without leading
+// zeros, the cemetery's name) and the occupant's graves, occupant row and web
+// links. The graves and the links are read on first use
 // and kept (the lists belong to the store); the occupant row is looked up on
 // every read. One thread, the store's.
 #pragma once
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "cem/ddl/QvListCemoccModels.h"
+#include "cem/rules/CEMListCemoccColumns.h"
 
 namespace cem {
 
@@ -20,7 +22,7 @@ class TCemplot;
 class TCEMoc;
 class TQvOccupantLinks;
 
-class TCEMListCemocc : public TCustomQvListCemocc {
+class TCEMListCemocc : public CEMListCemoccColumns {
   RTL_DECLARE_CLASS(TCEMListCemocc)
 
   TCEMListCemocc() = default;
@@ -36,9 +38,6 @@ class TCEMListCemocc : public TCustomQvListCemocc {
   std::string GetOccLocation() const;
   std::string GetOccLocationNoUnp() const;
   std::string GetLevelStr() const { return std::to_string(GetOcclevel()); }
-  std::string GetOccdateofburialStr() const;
-  std::string GetOccDodStr() const;
-  std::string GetOccDobStr() const;
   std::string GetOccLevelDescr() const;
   std::string GetOccCemCfName() const;
   std::string GetVetYesNo() const;

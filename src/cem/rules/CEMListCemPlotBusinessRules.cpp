@@ -29,80 +29,24 @@ namespace {
 using Row = TQVListQvPlot;
 
 std::vector<rtl::PropInfo> RowProps() {
-  const rtl::ClassInfo& columns = TDefaultQvListCemplot::StaticClassInfo();
-  RulePropTable table;
-  table
-      .Columns(columns, {"Code",
-                         "Level1",
-                         "Level2",
-                         "Level3",
-                         "Level4",
-                         "Level5",
-                         "CertificatenbrDn",
-                         "Statuscode",
-                         "Statusname",
-                         "StatusnameUpper",
-                         "Ownernames",
-                         "Occnames",
-                         "MapTitle",
-                         "Dateofstatus",
-                         "Sitetypecode",
-                         "CertificatenbrUpperDn",
-                         "Purchaseplancode",
-                         "Memcompanycode",
-                         "Perpetualcarecode",
-                         "Memtypecode",
-                         "MemmanufacturerUpper",
-                         "MemmaterialUpper",
-                         "Memdateplaced",
-                         "Occidnbr",
-                         "Deednbr",
-                         "Uda1",
-                         "Uda2",
-                         "Uda3",
-                         "Uda4",
-                         "Udn1",
-                         "Udn2",
-                         "Udn3",
-                         "Udn4",
-                         "Udd1",
-                         "Udd2",
-                         "Udd3",
-                         "Udd4",
-                         "Udd1est",
-                         "Udd2est",
-                         "Udd3est",
-                         "Udd4est",
-                         "SiteTypeName",
-                         "SiteTypeNameUpper",
-                         "ImgCode",
-                         "AttachmentsYn",
-                         "ReservedNamesDn",
-                         "ReservedNamesUpperDn",
-                         "AlertCount",
-                         "SqFt"})
-      .Add(rtl::ReadOnlyProp("OwnerNamesUpper", &Row::GetOwnerNamesUpper))
-      .Add(rtl::ReadOnlyProp("OccNamesUpper", &Row::GetOccNamesUpper))
-      .Add(rtl::ObjectProp("CemGrave", &Row::GetCemGrave))
-      .Add(rtl::ObjectProp("CurrentCemGrave", &Row::GetCurrentCemGrave))
-      .Add(rtl::ObjectProp("CemPlt", &Row::GetCemPlt))
-      .Add(rtl::ObjectProp("CEMoc", &Row::GetCEMoc))
-      .Add(rtl::ReadOnlyProp("LocationWithSpaces", &Row::GetLocationWithSpaces))
-      .Add(rtl::ReadOnlyProp("AnyImagesNbr", &Row::GetAnyImagesNbr))
-      .Add(rtl::ReadOnlyProp("Alert", &Row::GetAlert))
-      .Add(rtl::ReadOnlyProp("AlertNbr", &Row::GetAlertNbr))
-      .Columns(columns, {"PlotID"})
-      .Add(rtl::ReadOnlyProp("Level1StrUnP", &Row::GetLevelStrUnPN<1>))
-      .Add(rtl::ReadOnlyProp("Level2StrUnP", &Row::GetLevelStrUnPN<2>))
-      .Add(rtl::ReadOnlyProp("Level3StrUnP", &Row::GetLevelStrUnPN<3>))
-      .Add(rtl::ReadOnlyProp("Level4StrUnP", &Row::GetLevelStrUnPN<4>))
-      .Add(rtl::ReadOnlyProp("Level5StrUnP", &Row::GetLevelStrUnPN<5>))
-      .Add(rtl::ReadOnlyProp("QvLocation", &Row::GetQvLocation))
-      .Add(rtl::ReadOnlyProp("DateofBurial", &Row::GetDateofBurial))
-      .Add(rtl::ReadOnlyProp("DateofDeed", &Row::GetDateofDeed))
-      .Add(rtl::ReadOnlyProp("BurialType", &Row::GetBurialType))
-      .Add(rtl::ReadOnlyProp("CertificatenbrDnUnP", &Row::GetCertificatenbrDnUnP));
-  return table.Take();
+  return Row::RuleProps(
+      {rtl::ReadOnlyProp("OwnerNamesUpper", &Row::GetOwnerNamesUpper),
+       rtl::ReadOnlyProp("OccNamesUpper", &Row::GetOccNamesUpper),
+       rtl::ObjectProp("CemGrave", &Row::GetCemGrave),
+       rtl::ObjectProp("CurrentCemGrave", &Row::GetCurrentCemGrave),
+       rtl::ObjectProp("CemPlt", &Row::GetCemPlt), rtl::ObjectProp("CEMoc", &Row::GetCEMoc),
+       rtl::ReadOnlyProp("LocationWithSpaces", &Row::GetLocationWithSpaces),
+       rtl::ReadOnlyProp("AnyImagesNbr", &Row::GetAnyImagesNbr),
+       rtl::ReadOnlyProp("Alert", &Row::GetAlert), rtl::ReadOnlyProp("AlertNbr", &Row::GetAlertNbr),
+       rtl::ReadOnlyProp("Level1StrUnP", &Row::GetLevelStrUnPN<1>),
+       rtl::ReadOnlyProp("Level2StrUnP", &Row::GetLevelStrUnPN<2>),
+       rtl::ReadOnlyProp("Level3StrUnP", &Row::GetLevelStrUnPN<3>),
+       rtl::ReadOnlyProp("Level4StrUnP", &Row::GetLevelStrUnPN<4>),
+       rtl::ReadOnlyProp("Level5StrUnP", &Row::GetLevelStrUnPN<5>),
+       rtl::ReadOnlyProp("QvLocation", &Row::GetQvLocation),
+       rtl::ReadOnlyProp("DateofBurial", &Row::GetDateofBurial),
+       rtl::ReadOnlyProp("DateofDeed", &Row::GetDateofDeed),
+       rtl::ReadOnlyProp("BurialType", &Row::GetBurialType)});
 }
 
 std::string StoredLevel(const TCustomQvListCemplot& row, int n) {
@@ -231,10 +175,6 @@ std::string TQVListQvPlot::GetDateofDeed() const {
   const rtl::TDateTime date = grave->GetDeedDate(0);
   // A grave without a deed has no date at all (0), one with a deed may hold the blank date.
   return date == 0 ? std::string() : zin::DateToTextBlank(date);
-}
-
-std::string TQVListQvPlot::GetCertificatenbrDnUnP() const {
-  return UnpackCertificateNbr(GetCertificatenbrDn());
 }
 
 // --- Rules -----------------------------------------------------------------

@@ -1,10 +1,10 @@
 // The grave list's rows and the rules that delete a grave from one.
 //
 // `TQVListQvPlot` is the desktop's entry class of QV_LIST_CEMPLOT: a read-only
-// row that adds the display texts the grid shows (unpacked levels,
-// locations, upper-case names, dates as text, image indexes for the alert and
-// attachment columns) and the way from the row to its grave, plot and
-// occupant. The grave, plot and occupant are looked up on first use and kept
+// row that publishes the columns the view's table file names and adds the
+// display texts the grid shows (unpacked levels, locations, upper-case names,
+// dates as text, image indexes for the alert and attachment columns) and the
+// way from the row to its grave, plot and occupant. The grave, plot and occupant are looked up on first use and kept
 // (they belong to the store); `CurrentCemGrave` looks again on every read.
 //
 // `TQVListQvPlotBusinessRules` lets the grave list delete a grave from its
@@ -18,6 +18,7 @@
 
 #include "cem/ddl/QvListCemplotModels.h"
 #include "cem/rules/CEMBusinessRules.h"
+#include "cem/rules/QVListQvPlotColumns.h"
 
 namespace cem {
 
@@ -26,7 +27,7 @@ class TCEMGrave;
 class TCEMPlt;
 class TCEMoc;
 
-class TQVListQvPlot : public TCustomQvListCemplot {
+class TQVListQvPlot : public QVListQvPlotColumns {
   RTL_DECLARE_CLASS(TQVListQvPlot)
 
   TQVListQvPlot() = default;
@@ -59,7 +60,6 @@ class TQVListQvPlot : public TCustomQvListCemplot {
   std::string GetDateofBurial() const;
   std::string GetDateofDeed() const;
   std::string GetBurialType() const;
-  std::string GetCertificatenbrDnUnP() const;
   // The cemetery's Level1name (Code when it has no setup); levels 2 to 5 as
   // their UnP texts.
   std::string GetLevelStr(int n) const;

@@ -15,67 +15,17 @@ namespace {
 using ListRow = TQvListQvContact;
 
 std::vector<rtl::PropInfo> ListRowProps() {
-  RulePropTable t;
-  t.Columns(TDefaultQvListQvContact::StaticClassInfo(), {"ContactId",
-                                                         "LastName",
-                                                         "FirstName",
-                                                         "Suffix",
-                                                         "Address1",
-                                                         "Address2",
-                                                         "City",
-                                                         "State",
-                                                         "Zipcode",
-                                                         "Phone",
-                                                         "Extension",
-                                                         "Fax",
-                                                         "MobilePhone",
-                                                         "BirthDate",
-                                                         "BirthDateEst",
-                                                         "Ssn",
-                                                         "Certificatenbrs",
-                                                         "CertificatenbrsUpper",
-                                                         "LastNameUpper",
-                                                         "FirstNameUpper",
-                                                         "SuffixUpper",
-                                                         "Address1Upper",
-                                                         "Address2Upper",
-                                                         "Email",
-                                                         "IsResident",
-                                                         "Deceased",
-                                                         "Uda1",
-                                                         "Uda2",
-                                                         "Uda3",
-                                                         "Uda4",
-                                                         "Udn1",
-                                                         "Udn2",
-                                                         "Udn3",
-                                                         "Udn4",
-                                                         "Udd1",
-                                                         "Udd2",
-                                                         "Udd3",
-                                                         "Udd4",
-                                                         "Formername",
-                                                         "FormernameUpper",
-                                                         "Title",
-                                                         "TitleUpper",
-                                                         "RolesDescr",
-                                                         "EmailUpper",
-                                                         "CityUpper",
-                                                         "StateUpper",
-                                                         "ZipCodeUpper",
-                                                         "CitySTZipUpper"})
-      .Add(rtl::ReadOnlyProp("SortName", &ListRow::GetSortName))
-      .Add(rtl::ReadOnlyProp("CitySTZip", &ListRow::GetCitySTZip))
-      .Add(rtl::ReadOnlyProp("PhoneAndExt", &ListRow::GetPhoneAndExt))
-      .Add(rtl::ReadOnlyProp("BirthDateAndEst", &ListRow::GetBirthDateAndEst))
-      .Add(rtl::ReadOnlyProp("CertificatenbrsUP", &ListRow::GetCertificatenbrsUP))
-      .Add(rtl::ReadOnlyProp("DeceasedStr", &ListRow::GetDeceasedStr))
-      .Add(rtl::ReadOnlyProp("Alert", &ListRow::GetAlert))
-      .Add(rtl::ReadOnlyProp("AlertNbr", &ListRow::GetAlertNbr))
-      .Add(rtl::ReadOnlyProp("PhoneStr", &ListRow::GetPhoneStr))
-      .Add(rtl::ReadOnlyProp("FaxStr", &ListRow::GetFaxStr))
-      .Add(rtl::ReadOnlyProp("MobilePhoneStr", &ListRow::GetMobilePhoneStr));
-  return t.Take();
+  return ListRow::RuleProps({rtl::ReadOnlyProp("SortName", &ListRow::GetSortName),
+                             rtl::ReadOnlyProp("CitySTZip", &ListRow::GetCitySTZip),
+                             rtl::ReadOnlyProp("PhoneAndExt", &ListRow::GetPhoneAndExt),
+                             rtl::ReadOnlyProp("BirthDateAndEst", &ListRow::GetBirthDateAndEst),
+                             rtl::ReadOnlyProp("CertificatenbrsUP", &ListRow::GetCertificatenbrsUP),
+                             rtl::ReadOnlyProp("DeceasedStr", &ListRow::GetDeceasedStr),
+                             rtl::ReadOnlyProp("Alert", &ListRow::GetAlert),
+                             rtl::ReadOnlyProp("AlertNbr", &ListRow::GetAlertNbr),
+                             rtl::ReadOnlyProp("PhoneStr", &ListRow::GetPhoneStr),
+                             rtl::ReadOnlyProp("FaxStr", &ListRow::GetFaxStr),
+                             rtl::ReadOnlyProp("MobilePhoneStr", &ListRow::GetMobilePhoneStr)});
 }
 
 }  // namespace

@@ -11,13 +11,14 @@
 
 #include "cem/ddl/QvListQvContactsModels.h"
 #include "cem/rules/CEMRuleSupport.h"
+#include "cem/rules/QvListQvContactColumns.h"
 #include "rtl/ClassInfo.h"
 
 namespace cem {
 
 class TStorage;
 
-class TQvListQvContact : public TCustomQvListQvContact {
+class TQvListQvContact : public QvListQvContactColumns {
   RTL_DECLARE_CLASS(TQvListQvContact)
 
   TQvListQvContact() = default;

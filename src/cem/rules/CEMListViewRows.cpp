@@ -34,111 +34,48 @@ rtl::PropInfo CemSetupProp() {
 
 std::vector<rtl::PropInfo> CemSetupProps() {
   using Row = TQvListCemSetup;
-  RulePropTable table;
-  table
-      .Columns(TDefaultQvListCemcf::StaticClassInfo(), {"Code",
-                                                        "Name",
-                                                        "County",
-                                                        "Localunit",
-                                                        "Dateestablished",
-                                                        "Dateestablishedest",
-                                                        "Nbrplots",
-                                                        "Acreage",
-                                                        "Level1name",
-                                                        "Level2name",
-                                                        "Level3name",
-                                                        "Level4name",
-                                                        "Level5name",
-                                                        "Isprimarycemetery",
-                                                        "Primarycontact",
-                                                        "Website",
-                                                        "Isactive",
-                                                        "Phonenbr",
-                                                        "Phoneextension",
-                                                        "Faxnbr",
-                                                        "LastName",
-                                                        "FirstName",
-                                                        "Suffix",
-                                                        "NameUpper",
-                                                        "ImgCode",
-                                                        "AnyImages"})
-      .Add(rtl::ReadOnlyProp("ActiveCem", &Row::GetActiveCem))
-      .Add(rtl::ReadOnlyProp("AddressNumbering", &Row::GetAddressNumbering))
-      .Add(rtl::ReadOnlyProp("AddressNumberNoCode", &Row::GetAddressNumberNoCode))
-      .Add(rtl::ReadOnlyProp("DateEstabEst", &Row::GetDateEstabEst))
-      .Add(rtl::ReadOnlyProp("IsAPrimaryCem", &Row::GetIsAPrimaryCem))
-      .Add(rtl::ReadOnlyProp("SortName", &Row::GetSortName))
-      .Add(rtl::ReadOnlyProp("NbrPlotsStr", &Row::GetNbrPlotsStr))
-      .Add(rtl::ReadOnlyProp("IsPrimaryCemStr", &Row::GetIsPrimaryCemStr))
-      .Add(rtl::ReadOnlyProp("AnyImagesNbr", &Row::GetAnyImagesNbr))
-      .Add(CemSetupProp())
-      .Add(rtl::ObjectProp("CemImages", &Row::GetCemImages));
-  return table.Take();
+  return Row::RuleProps({rtl::ReadOnlyProp("AddressNumbering", &Row::GetAddressNumbering),
+                         rtl::ReadOnlyProp("AddressNumberNoCode", &Row::GetAddressNumberNoCode),
+                         rtl::ReadOnlyProp("SortName", &Row::GetSortName),
+                         rtl::ReadOnlyProp("NbrPlotsStr", &Row::GetNbrPlotsStr),
+                         rtl::ReadOnlyProp("IsPrimaryCemStr", &Row::GetIsPrimaryCemStr),
+                         rtl::ReadOnlyProp("AnyImagesNbr", &Row::GetAnyImagesNbr), CemSetupProp(),
+                         rtl::ObjectProp("CemImages", &Row::GetCemImages)});
 }
 
 std::vector<rtl::PropInfo> EmployeeProps() {
-  RulePropTable table;
-  table
-      .Columns(TDefaultQvListCememply::StaticClassInfo(),
-               {"Empnbr", "Emplname", "Empfname", "Empsuffix", "Empposition", "Contactphonenbr",
-                "Contactextension", "EmplnameUpper", "EmpfnameUpper", "EmpSuffixUpper"})
-      .Add(rtl::ReadOnlyProp("SortName", &TCEMListCememply::GetSortName));
-  return table.Take();
+  return TCEMListCememply::RuleProps(
+      {rtl::ReadOnlyProp("SortName", &TCEMListCememply::GetSortName)});
 }
 
 std::vector<rtl::PropInfo> RoleProps() {
   using Row = TQvListQvRole;
-  RulePropTable table;
-  table
-      .Columns(TDefaultQvListQvRole::StaticClassInfo(),
-               {"RoleId", "RoleName", "ActiveYn", "SystemYn", "RoleNameUpper", "WorkspaceType"})
-      .Add(rtl::ReadOnlyProp("IsActive", &Row::GetIsActive))
-      .Add(rtl::ReadOnlyProp("IsActiveYn", &Row::GetIsActiveYn))
-      .Add(rtl::ReadOnlyProp("IsSystem", &Row::GetIsSystem))
-      .Add(rtl::ReadOnlyProp("IsSystemYn", &Row::GetIsSystemYn))
-      .Add(rtl::ReadOnlyProp("WorkspaceTypeStr", &Row::GetWorkspaceTypeStr));
-  return table.Take();
+  return Row::RuleProps({rtl::ReadOnlyProp("IsActiveYn", &Row::GetIsActiveYn),
+                         rtl::ReadOnlyProp("IsSystemYn", &Row::GetIsSystemYn),
+                         rtl::ReadOnlyProp("WorkspaceTypeStr", &Row::GetWorkspaceTypeStr)});
 }
 
 std::vector<rtl::PropInfo> ServiceItemProps() {
   using Row = TQvListQvServiceItem;
-  RulePropTable table;
-  table
-      .Columns(TDefaultQvListQvServiceItem::StaticClassInfo(),
-               {"QvServiceItemId", "ServiceName", "Amount", "ActiveYn", "ServiceNameUpper"})
-      .Add(rtl::ReadOnlyProp("IsActive", &Row::GetIsActive))
-      .Add(rtl::ReadOnlyProp("IsActiveYn", &Row::GetIsActiveYn))
-      .Add(rtl::ReadOnlyProp("AmountStr", &Row::GetAmountStr));
-  return table.Take();
+  return Row::RuleProps({rtl::ReadOnlyProp("IsActiveYn", &Row::GetIsActiveYn),
+                         rtl::ReadOnlyProp("AmountStr", &Row::GetAmountStr)});
 }
 
 std::vector<rtl::PropInfo> ContactPlotProps() {
   using Row = TQvListQvContactPlot;
-  RulePropTable table;
-  table
-      .Columns(TDefaultQvListQvContactPlot::StaticClassInfo(),
-               {"ContactId", "Deedcemcode", "Deednbr", "CertificatenbrDn", "CertificatenbrUpperDn",
-                "OccIDNbr"})
-      .Add(rtl::ReadOnlyProp("Level1Str", &Row::GetLevelStrN<1>))
-      .Add(rtl::ReadOnlyProp("Level2Str", &Row::GetLevelStrN<2>))
-      .Add(rtl::ReadOnlyProp("Level3Str", &Row::GetLevelStrN<3>))
-      .Add(rtl::ReadOnlyProp("Level4Str", &Row::GetLevelStrN<4>))
-      .Add(rtl::ReadOnlyProp("Level5Str", &Row::GetLevelStrN<5>))
-      .Add(rtl::ReadOnlyProp("GraveAddress", &Row::GetGraveAddress))
-      .Add(rtl::ReadOnlyProp("OccNames", &Row::GetOccNames))
-      .Add(rtl::ReadOnlyProp("ReservedNames", &Row::GetReservedNames))
-      .Add(rtl::ReadOnlyProp("CertificatenbrDnStr", &Row::GetCertificatenbrDnStr))
-      .Add(rtl::ReadOnlyProp("GraveStatus", &Row::GetGraveStatus));
-  return table.Take();
+  return Row::RuleProps({rtl::ReadOnlyProp("Level1Str", &Row::GetLevelStrN<1>),
+                         rtl::ReadOnlyProp("Level2Str", &Row::GetLevelStrN<2>),
+                         rtl::ReadOnlyProp("Level3Str", &Row::GetLevelStrN<3>),
+                         rtl::ReadOnlyProp("Level4Str", &Row::GetLevelStrN<4>),
+                         rtl::ReadOnlyProp("Level5Str", &Row::GetLevelStrN<5>),
+                         rtl::ReadOnlyProp("GraveAddress", &Row::GetGraveAddress),
+                         rtl::ReadOnlyProp("OccNames", &Row::GetOccNames),
+                         rtl::ReadOnlyProp("ReservedNames", &Row::GetReservedNames)});
 }
 
 std::vector<rtl::PropInfo> LevelDescrProps() {
-  RulePropTable table;
-  table
-      .Columns(TDefaultQvListCemplotLevelDescr::StaticClassInfo(),
-               {"DescrId", "Code", "GraveLevel", "GraveValue", "Descr", "Name", "LevelDescr"})
-      .Add(rtl::ReadOnlyProp("GraveValueUnP", &TQVListCemPlotLevelDescr::GetGraveValueUnP));
-  return table.Take();
+  return TQVListCemPlotLevelDescr::RuleProps(
+      {rtl::ReadOnlyProp("GraveValueUnP", &TQVListCemPlotLevelDescr::GetGraveValueUnP)});
 }
 
 }  // namespace
@@ -229,10 +166,6 @@ std::string TQvListQvContactPlot::GetReservedNames() const {
   const TCemplotReservednamesResult* names = StoreOf(*this).CemplotReservednames(
       GetLevel1(), GetLevel2(), GetLevel3(), GetLevel4(), GetLevel5());
   return names != nullptr ? names->ReservedNames() : std::string();
-}
-
-std::string TQvListQvContactPlot::GetCertificatenbrDnStr() const {
-  return TCEMGraveUtils::UnpackDeedOrCertNbr(GetCertificatenbrDn());
 }
 
 std::string TQVListCemPlotLevelDescr::GetGraveValueUnP() const {

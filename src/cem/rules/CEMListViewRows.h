@@ -1,7 +1,8 @@
 // Rows of the desktop's read-only list views that add display columns.
 //
-// Each class is the store's entry class of one list view and adds, after the
-// view's columns, texts computed from them: yes/no words, sort names,
+// Each class is the store's entry class of one list view. The view's table
+// file names, in its rules section, the columns and flags it publishes; the
+// class adds the texts computed from them: yes/no words, sort names,
 // unpacked grave levels, a grave's occupant and reserved names, a cemetery's
 // address forms and images. The rows are never written and have no finders;
 // they live in the store's result lists. The names, reserved names and images
@@ -18,6 +19,12 @@
 #include "cem/ddl/QvListQvContactPlotsModels.h"
 #include "cem/ddl/QvListQvRolesModels.h"
 #include "cem/ddl/QvListQvServiceItemsModels.h"
+#include "cem/rules/CEMListCememplyColumns.h"
+#include "cem/rules/QVListCemPlotLevelDescrColumns.h"
+#include "cem/rules/QvListCemSetupColumns.h"
+#include "cem/rules/QvListQvContactPlotColumns.h"
+#include "cem/rules/QvListQvRoleColumns.h"
+#include "cem/rules/QvListQvServiceItemColumns.h"
 
 namespace cem {
 
@@ -25,14 +32,11 @@ class TCEMSetup;
 class TCemimage;
 
 // QV_LIST_CEMCF.
-class TQvListCemSetup : public TCustomQvListCemcf {
+class TQvListCemSetup : public QvListCemSetupColumns {
   RTL_DECLARE_CLASS(TQvListCemSetup)
 
   void DataInitialized() override {}
 
-  bool GetActiveCem() const { return GetIsactive() == "Y"; }
-  bool GetDateEstabEst() const { return GetDateestablishedest() == "Y"; }
-  bool GetIsAPrimaryCem() const { return GetIsprimarycemetery() == "Y"; }
   std::string GetAddressNumbering() const;
   std::string GetAddressNumberNoCode() const;
   // Empty without a primary contact; else "Last, First Suffix" as far as given.
@@ -53,7 +57,7 @@ class TQvListCemSetup : public TCustomQvListCemcf {
 };
 
 // QV_LIST_CEMEMPLY.
-class TCEMListCememply : public TCustomQvListCememply {
+class TCEMListCememply : public CEMListCememplyColumns {
   RTL_DECLARE_CLASS(TCEMListCememply)
 
   void DataInitialized() override {}
@@ -61,29 +65,26 @@ class TCEMListCememply : public TCustomQvListCememply {
 };
 
 // QV_LIST_QV_ROLES. The flags are compared with 'y' exactly.
-class TQvListQvRole : public TCustomQvListQvRole {
+class TQvListQvRole : public QvListQvRoleColumns {
   RTL_DECLARE_CLASS(TQvListQvRole)
 
   void DataInitialized() override {}
-  bool GetIsActive() const { return GetActiveYn() == "y"; }
-  bool GetIsSystem() const { return GetSystemYn() == "y"; }
   std::string GetIsActiveYn() const { return GetIsActive() ? "Yes" : "No"; }
   std::string GetIsSystemYn() const { return GetIsSystem() ? "Yes" : "No"; }
   std::string GetWorkspaceTypeStr() const;
 };
 
 // QV_LIST_QV_SERVICE_ITEMS.
-class TQvListQvServiceItem : public TCustomQvListQvServiceItem {
+class TQvListQvServiceItem : public QvListQvServiceItemColumns {
   RTL_DECLARE_CLASS(TQvListQvServiceItem)
 
   void DataInitialized() override {}
-  bool GetIsActive() const { return GetActiveYn() == "y"; }
   std::string GetIsActiveYn() const { return GetIsActive() ? "Yes" : "No"; }
   std::string GetAmountStr() const;
 };
 
 // QV_LIST_QV_CONTACT_PLOTS.
-class TQvListQvContactPlot : public TCustomQvListQvContactPlot {
+class TQvListQvContactPlot : public QvListQvContactPlotColumns {
   RTL_DECLARE_CLASS(TQvListQvContactPlot)
 
   void DataInitialized() override {}
@@ -97,12 +98,10 @@ class TQvListQvContactPlot : public TCustomQvListQvContactPlot {
   // Read through the database's name procedures on every access; empty when none.
   std::string GetOccNames() const;
   std::string GetReservedNames() const;
-  std::string GetCertificatenbrDnStr() const;
-  std::string GetGraveStatus() const { return GetStatusnameDn(); }
 };
 
 // QV_LIST_CEMPLOT_LEVEL_DESCRS.
-class TQVListCemPlotLevelDescr : public TCustomQvListCemplotLevelDescr {
+class TQVListCemPlotLevelDescr : public QVListCemPlotLevelDescrColumns {
   RTL_DECLARE_CLASS(TQVListCemPlotLevelDescr)
 
   void DataInitialized() override {}

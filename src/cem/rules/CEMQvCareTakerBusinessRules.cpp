@@ -12,17 +12,12 @@ namespace {
 using CareTaker = TQvCareTaker;
 
 std::vector<rtl::PropInfo> CareTakerProps() {
-  RulePropTable t;
-  t.Columns(
-       TDefaultQvCaretaker::StaticClassInfo(),
-       {"CaretakerId", "ContactId", "Occcemcode", "Occidnbr", "Occlevel", "Relationshiptooccupant",
-        "RelationshiptoOwner", "Lasteditdate", "Lastedituser", "RoleID"})
-      .Add(rtl::ObjectProp("CEMContact", &CareTaker::GetCEMContact))
-      .Add(rtl::ReadOnlyProp("Name", &CareTaker::GetName))
-      .Add(rtl::ReadOnlyProp("Phone", &CareTaker::GetPhone))
-      .Add(rtl::ReadOnlyProp("Email", &CareTaker::GetEmail))
-      .Add(rtl::Prop("RoleName", &CareTaker::GetRoleName, &CareTaker::SetRoleName));
-  return t.Take();
+  return CareTaker::RuleProps(
+      {rtl::ObjectProp("CEMContact", &CareTaker::GetCEMContact),
+       rtl::ReadOnlyProp("Name", &CareTaker::GetName),
+       rtl::ReadOnlyProp("Phone", &CareTaker::GetPhone),
+       rtl::ReadOnlyProp("Email", &CareTaker::GetEmail),
+       rtl::Prop("RoleName", &CareTaker::GetRoleName, &CareTaker::SetRoleName)});
 }
 
 }  // namespace

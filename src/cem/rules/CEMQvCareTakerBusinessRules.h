@@ -11,14 +11,14 @@
 #include <cstdint>
 #include <string>
 
-#include "cem/ddl/QvCaretakersModels.h"
+#include "cem/rules/QvCareTakerColumns.h"
 #include "rtl/ClassInfo.h"
 
 namespace cem {
 
 class TCEMContact;
 
-class TQvCareTaker : public TCustomQvCaretaker {
+class TQvCareTaker : public QvCareTakerColumns {
   RTL_DECLARE_CLASS(TQvCareTaker)
 
   static constexpr const char* kRoleRequired =

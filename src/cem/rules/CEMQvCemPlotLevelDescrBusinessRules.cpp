@@ -11,12 +11,9 @@ namespace {
 using Descr = TQvCemplotLevelDescr;
 
 std::vector<rtl::PropInfo> DescrProps() {
-  RulePropTable t;
-  t.Columns(TDefaultQvCemplotLevelDescr::StaticClassInfo(),
-            {"DescrId", "Code", "GraveLevel", "GraveValue", "Descr", "EsriMapValue"})
-      .Add(rtl::Prop("CodeStr", &Descr::GetCodeStr, &Descr::SetCodeStr))
-      .Add(rtl::Prop("GraveValueUnP", &Descr::GetGraveValueUnP, &Descr::SetGraveValueUnP));
-  return t.Take();
+  return Descr::RuleProps(
+      {rtl::Prop("CodeStr", &Descr::GetCodeStr, &Descr::SetCodeStr),
+       rtl::Prop("GraveValueUnP", &Descr::GetGraveValueUnP, &Descr::SetGraveValueUnP)});
 }
 
 }  // namespace

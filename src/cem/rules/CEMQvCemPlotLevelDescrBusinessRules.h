@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "cem/ddl/QvCemplotLevelDescrsModels.h"
 #include "cem/rules/CEMRuleSupport.h"
+#include "cem/rules/QvCemplotLevelDescrColumns.h"
 #include "rtl/ClassInfo.h"
 
 namespace zin {
@@ -18,7 +18,7 @@ class TZINUIPublisher;
 
 namespace cem {
 
-class TQvCemplotLevelDescr : public TCustomQvCemplotLevelDescr {
+class TQvCemplotLevelDescr : public QvCemplotLevelDescrColumns {
   RTL_DECLARE_CLASS(TQvCemplotLevelDescr)
 
   TQvCemplotLevelDescr() = default;

@@ -12,14 +12,8 @@ namespace {
 using Caretaker = TQvContactCaretaker;
 
 std::vector<rtl::PropInfo> CaretakerProps() {
-  RulePropTable t;
-  t.Columns(TDefaultQvContactCaretaker::StaticClassInfo(),
-            {"Level1", "Level2", "Level3", "Level4", "Level5", "Occcemcode", "Occidnbr", "Occlevel",
-             "Occleveldescription", "Occlname", "Occfname", "Suffix", "Occtitle", "ContactId",
-             "Relationshiptooccupant", "RoleName"})
-      .Add(rtl::ReadOnlyProp("GraveAddress", &Caretaker::GetGraveAddress))
-      .Add(rtl::ReadOnlyProp("OccNames", &Caretaker::GetOccNames));
-  return t.Take();
+  return Caretaker::RuleProps({rtl::ReadOnlyProp("GraveAddress", &Caretaker::GetGraveAddress),
+                               rtl::ReadOnlyProp("OccNames", &Caretaker::GetOccNames)});
 }
 
 }  // namespace

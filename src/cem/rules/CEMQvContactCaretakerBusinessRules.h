@@ -8,13 +8,13 @@
 
 #include <string>
 
-#include "cem/ddl/QvContactCaretakersModels.h"
 #include "cem/rules/CEMRuleSupport.h"
+#include "cem/rules/QvContactCaretakerColumns.h"
 #include "rtl/ClassInfo.h"
 
 namespace cem {
 
-class TQvContactCaretaker : public TCustomQvContactCaretaker {
+class TQvContactCaretaker : public QvContactCaretakerColumns {
   RTL_DECLARE_CLASS(TQvContactCaretaker)
 
   TQvContactCaretaker() = default;

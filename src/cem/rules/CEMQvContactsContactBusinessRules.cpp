@@ -12,27 +12,23 @@ namespace {
 using Link = TQVContactContact;
 
 std::vector<rtl::PropInfo> LinkProps() {
-  RulePropTable t;
-  t.Columns(TDefaultQvContactsContact::StaticClassInfo(),
-            {"ParentContactId", "ChildContactId", "Isinformant", "Isprimaryinformant"})
-      .Add(rtl::ObjectProp("ChildContact", &Link::GetChildContact))
-      .Add(rtl::ObjectProp("ParentContact", &Link::GetParentContact))
-      .Add(rtl::Prop("IsInformantBool", &Link::GetIsInformantBool, &Link::SetIsInformantBool))
-      .Add(rtl::Prop("RelationshipCodeStr", &Link::GetRelationshipCodeStr,
-                     &Link::SetRelationshipCodeStr))
-      .Add(rtl::Prop("IsPrimaryInformantStr", &Link::GetIsPrimaryInformantStr,
-                     &Link::SetIsPrimaryInformantStr))
-      .Add(rtl::ReadOnlyProp("IsPrimaryInformantYesStr", &Link::GetIsPrimaryInformantYesStr))
-      .Add(rtl::Prop("ChildContactSortName", &Link::GetChildContactSortName,
-                     &Link::SetChildContactSortName))
-      .Add(rtl::ReadOnlyProp("ParentContactSortName", &Link::GetParentContactSortName))
-      .Add(rtl::ReadOnlyProp("Phone", &Link::GetPhone))
-      .Add(rtl::ReadOnlyProp("MobilePhone", &Link::GetMobilePhone))
-      .Add(rtl::ReadOnlyProp("Email", &Link::GetEmail))
-      .Add(rtl::ReadOnlyProp("ParentPhone", &Link::GetParentPhone))
-      .Add(rtl::ReadOnlyProp("ParentMobilePhone", &Link::GetParentMobilePhone))
-      .Add(rtl::ReadOnlyProp("ParentEmail", &Link::GetParentEmail));
-  return t.Take();
+  return Link::RuleProps(
+      {rtl::ObjectProp("ChildContact", &Link::GetChildContact),
+       rtl::ObjectProp("ParentContact", &Link::GetParentContact),
+       rtl::Prop("RelationshipCodeStr", &Link::GetRelationshipCodeStr,
+                 &Link::SetRelationshipCodeStr),
+       rtl::Prop("IsPrimaryInformantStr", &Link::GetIsPrimaryInformantStr,
+                 &Link::SetIsPrimaryInformantStr),
+       rtl::ReadOnlyProp("IsPrimaryInformantYesStr", &Link::GetIsPrimaryInformantYesStr),
+       rtl::Prop("ChildContactSortName", &Link::GetChildContactSortName,
+                 &Link::SetChildContactSortName),
+       rtl::ReadOnlyProp("ParentContactSortName", &Link::GetParentContactSortName),
+       rtl::ReadOnlyProp("Phone", &Link::GetPhone),
+       rtl::ReadOnlyProp("MobilePhone", &Link::GetMobilePhone),
+       rtl::ReadOnlyProp("Email", &Link::GetEmail),
+       rtl::ReadOnlyProp("ParentPhone", &Link::GetParentPhone),
+       rtl::ReadOnlyProp("ParentMobilePhone", &Link::GetParentMobilePhone),
+       rtl::ReadOnlyProp("ParentEmail", &Link::GetParentEmail)});
 }
 
 }  // namespace
@@ -46,8 +42,6 @@ TCEMContact* TQVContactContact::GetChildContact() const {
 TCEMContact* TQVContactContact::GetParentContact() const {
   return RuleRow<TCEMContact>(TCustomQvContact_ByPK(StoreOf(*this), GetParentContactId()));
 }
-
-void TQVContactContact::SetIsInformantBool(bool value) { SetIsinformant(zin::BoolToYN(value)); }
 
 std::string TQVContactContact::GetRelationshipCodeStr() const {
   return zin::NAToEmpty(GetRelationshipCode());

@@ -8,15 +8,15 @@
 
 #include <string>
 
-#include "cem/ddl/QvContactsContactsModels.h"
 #include "cem/rules/CEMRuleSupport.h"
+#include "cem/rules/QVContactContactColumns.h"
 #include "rtl/ClassInfo.h"
 
 namespace cem {
 
 class TCEMContact;
 
-class TQVContactContact : public TCustomQvContactsContact {
+class TQVContactContact : public QVContactContactColumns {
   RTL_DECLARE_CLASS(TQVContactContact)
 
   TQVContactContact() = default;
@@ -25,8 +25,6 @@ class TQVContactContact : public TCustomQvContactsContact {
   TCEMContact* GetChildContact() const;
   TCEMContact* GetParentContact() const;
 
-  bool GetIsInformantBool() const { return GetIsinformant() == "Y"; }
-  void SetIsInformantBool(bool value);
   // "n/a" reads as empty; written unchanged.
   std::string GetRelationshipCodeStr() const;
   void SetRelationshipCodeStr(const std::string& value) { SetRelationshipCode(value); }

@@ -6,7 +6,6 @@
 #include "cem/rules/CEMContactBusinessRules.h"
 #include "cem/rules/CEMoccBusinessRules.h"
 #include "commons/ddl/NullableFields.h"
-#include "commons/utils/ZinStrings.h"
 #include "commons/utils/ZinSysUtils.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
@@ -18,23 +17,14 @@ namespace {
 using Note = TQvNote;
 
 std::vector<rtl::PropInfo> NoteProps() {
-  RulePropTable t;
-  t.Columns(TDefaultQvNote::StaticClassInfo(),
-            {"QvNoteId", "PlotId", "OccupantId", "ContactId", "QvCategoryId", "Note", "NoteDate",
-             "NoteCreatedDate", "NoteCreatedUser", "LastEditDate", "LastEditUser", "NoteUpper"})
-      .Add(rtl::Prop("SecureYnBool", &Note::GetSecureYnBool, &Note::SetSecureYnBool))
-      .Add(rtl::Prop("AlertYnBool", &Note::GetAlertYnBool, &Note::SetAlertYnBool))
-      .Add(rtl::Prop("SystemCreatedYnBool", &Note::GetSystemCreatedYnBool,
-                     &Note::SetSystemCreatedYnBool))
-      .Add(rtl::Prop("CategoryCode", &Note::GetCategoryCode, &Note::SetCategoryCode))
-      .Add(rtl::Prop("NoteDateStr", &Note::GetNoteDateStr, &Note::SetNoteDateStr))
-      .Add(rtl::ReadOnlyProp("AlertNbr", &Note::GetAlertNbr))
-      .Add(rtl::ReadOnlyProp("AlertImageCode", &Note::GetAlertNbr))
-      .Add(rtl::ReadOnlyProp("SecureNbr", &Note::GetSecureNbr))
-      .Add(rtl::ReadOnlyProp("AssocName", &Note::GetAssocName))
-      .Add(rtl::ReadOnlyProp("AssocSortName", &Note::GetAssocSortName))
-      .Add(rtl::ReadOnlyProp("NoteType", &Note::GetNoteType));
-  return t.Take();
+  return Note::RuleProps({rtl::Prop("CategoryCode", &Note::GetCategoryCode, &Note::SetCategoryCode),
+                          rtl::Prop("NoteDateStr", &Note::GetNoteDateStr, &Note::SetNoteDateStr),
+                          rtl::ReadOnlyProp("AlertNbr", &Note::GetAlertNbr),
+                          rtl::ReadOnlyProp("AlertImageCode", &Note::GetAlertNbr),
+                          rtl::ReadOnlyProp("SecureNbr", &Note::GetSecureNbr),
+                          rtl::ReadOnlyProp("AssocName", &Note::GetAssocName),
+                          rtl::ReadOnlyProp("AssocSortName", &Note::GetAssocSortName),
+                          rtl::ReadOnlyProp("NoteType", &Note::GetNoteType)});
 }
 
 // The latest note whose `owner` column is `id`: the working cache first
@@ -72,13 +62,6 @@ TQvNote* TQvNote::FindByOccupantID(std::int32_t id) {
 TQvNote* TQvNote::FindByPlotID(std::int32_t id) {
   return LatestNote(&TCustomQvNote::GetPlotId, "Plot_ID", id);
 }
-
-bool TQvNote::GetSecureYnBool() const { return zin::YNToBool(GetSecureYn()); }
-void TQvNote::SetSecureYnBool(bool value) { SetSecureYn(zin::BoolToYNLower(value)); }
-bool TQvNote::GetAlertYnBool() const { return zin::YNToBool(GetAlertYn()); }
-void TQvNote::SetAlertYnBool(bool value) { SetAlertYn(zin::BoolToYNLower(value)); }
-bool TQvNote::GetSystemCreatedYnBool() const { return zin::YNToBool(GetSystemCreatedYn()); }
-void TQvNote::SetSystemCreatedYnBool(bool value) { SetSystemCreatedYn(zin::BoolToYNLower(value)); }
 
 std::string TQvNote::GetCategoryCode() const {
   const TQvNoteCategory* category = TQvNoteCategory::FindByPK(StoreOf(*this), GetQvCategoryId());

@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <string>
 
-#include "cem/ddl/QvNotesModels.h"
 #include "cem/rules/CEMRuleSupport.h"
+#include "cem/rules/QvNoteColumns.h"
 #include "rtl/ClassInfo.h"
 
 namespace cem {
 
-class TQvNote : public TCustomQvNote {
+class TQvNote : public QvNoteColumns {
   RTL_DECLARE_CLASS(TQvNote)
 
   TQvNote() = default;
@@ -26,12 +26,6 @@ class TQvNote : public TCustomQvNote {
   static TQvNote* FindByOccupantID(std::int32_t id);
   static TQvNote* FindByPlotID(std::int32_t id);
 
-  bool GetSecureYnBool() const;
-  void SetSecureYnBool(bool value);
-  bool GetAlertYnBool() const;
-  void SetAlertYnBool(bool value);
-  bool GetSystemCreatedYnBool() const;
-  void SetSystemCreatedYnBool(bool value);
   // The category's code; writing a code no category has stores the default
   // category (-1 when there is none).
   std::string GetCategoryCode() const;

@@ -5,17 +5,7 @@
 
 namespace cem {
 
-namespace {
-std::vector<rtl::PropInfo> LinkProps() {
-  RulePropTable t;
-  t.Columns(TDefaultQvOccupantLink::StaticClassInfo(),
-            {"LinkId", "LinkCaption", "LinkUrl", "Occcemcode", "Occidnbr", "Occlevel",
-             "Lasteditdate", "Lastedituser"});
-  return t.Take();
-}
-}  // namespace
-
-CEM_IMPLEMENT_RULE_CLASS(TQVOccupantLink, TCustomQvOccupantLink, LinkProps())
+CEM_IMPLEMENT_RULE_CLASS(TQVOccupantLink, TCustomQvOccupantLink, TQVOccupantLink::RuleProps({}))
 
 bool TQVOccupantLink::Validate(rtl::TStringList* results) {
   rtl::TStringList scratch;

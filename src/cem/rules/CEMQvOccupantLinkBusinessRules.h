@@ -6,12 +6,12 @@
 // One thread, the store's.
 #pragma once
 
-#include "cem/ddl/QvOccupantLinksModels.h"
+#include "cem/rules/QVOccupantLinkColumns.h"
 #include "rtl/ClassInfo.h"
 
 namespace cem {
 
-class TQVOccupantLink : public TCustomQvOccupantLink {
+class TQVOccupantLink : public QVOccupantLinkColumns {
   RTL_DECLARE_CLASS(TQVOccupantLink)
 
   static constexpr const char* kCaptionRequired =

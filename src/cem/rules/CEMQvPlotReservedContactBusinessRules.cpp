@@ -15,20 +15,12 @@ namespace {
 using Reserved = TQvPlotReservedContact;
 
 std::vector<rtl::PropInfo> ReservedProps() {
-  RulePropTable t;
-  AddReservationColumns(t)
-      .Add(rtl::ReadOnlyProp("GraveLocation", &Reserved::GetGraveLocation))
-      .Add(rtl::ReadOnlyProp("GraveLocationUnP", &Reserved::GetGraveLocationUnP));
-  return t.Take();
+  return Reserved::RuleProps(
+      {rtl::ReadOnlyProp("GraveLocation", &Reserved::GetGraveLocation),
+       rtl::ReadOnlyProp("GraveLocationUnP", &Reserved::GetGraveLocationUnP)});
 }
 
 }  // namespace
-
-RulePropTable& AddReservationColumns(RulePropTable& table) {
-  return table.Columns(TDefaultQvPlotReservedContact::StaticClassInfo(),
-                       {"QvPlotReservedId", "Level1", "Level2", "Level3", "Level4", "Level5",
-                        "ContactId", "Lasteditdate", "Lastedituser"});
-}
 
 CEM_IMPLEMENT_RULE_CLASS(TQvPlotReservedContact, TCustomQvPlotReservedContact, ReservedProps())
 

@@ -14,13 +14,14 @@
 
 #include "cem/ddl/QvPlotReservedContactsModels.h"
 #include "cem/rules/CEMRuleSupport.h"
+#include "cem/rules/QvPlotReservedContactColumns.h"
 #include "rtl/ClassInfo.h"
 
 namespace cem {
 
 class TCEMGrave;
 
-class TQvPlotReservedContact : public TCustomQvPlotReservedContact {
+class TQvPlotReservedContact : public QvPlotReservedContactColumns {
   RTL_DECLARE_CLASS(TQvPlotReservedContact)
 
   TQvPlotReservedContact() = default;
@@ -34,10 +35,6 @@ class TQvPlotReservedContact : public TCustomQvPlotReservedContact {
   std::string GetGraveLocation() const;
   std::string GetGraveLocationUnP() const;
 };
-
-// Adds the plain column properties that every reservation row class
-// publishes, in their order (QvPlotReservedId .. Lastedituser).
-RulePropTable& AddReservationColumns(RulePropTable& table);
 
 // The packed and the unpacked location of any reservation row.
 std::string ReservedGraveLocation(const TCustomQvPlotReservedContact& row);

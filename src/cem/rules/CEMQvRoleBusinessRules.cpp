@@ -5,7 +5,6 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/QvContactRolesStore.h"
 #include "cem/ddl/QvRolesStore.h"
-#include "commons/utils/ZinStrings.h"
 #include "commons/utils/ZinStringsSql.h"
 #include "rtl/SysUtils.h"
 
@@ -17,35 +16,21 @@ using Role = TQvRole;
 using Held = TQvContactRole;
 
 std::vector<rtl::PropInfo> RoleProps() {
-  RulePropTable t;
-  t.Columns(TDefaultQvRole::StaticClassInfo(),
-            {"RoleId", "RoleName", "ActiveYn", "SystemYn", "Lasteditdate", "Lastedituser",
-             "RoleNameUpper", "UserAssignableYn", "WorkspaceType"})
-      .Add(rtl::Prop("IsActive", &Role::GetIsActive, &Role::SetIsActive))
-      .Add(rtl::Prop("IsSystem", &Role::GetIsSystem, &Role::SetIsSystem))
-      .Add(rtl::Prop("IsUserAssignable", &Role::GetIsUserAssignable, &Role::SetIsUserAssignable))
-      .Add(rtl::Prop("IsAddress", &Role::GetIsAddress, &Role::SetIsAddress))
-      .Add(rtl::Prop("IsOccupant", &Role::GetIsOccupant, &Role::SetIsOccupant))
-      .Add(rtl::EnumProp("WorkspaceTypeEnum", "TQVWorkspaceType",
-                         std::span<const std::string_view>(kWorkspaceTypeNames),
-                         &Role::GetWorkspaceTypeEnum, &Role::SetWorkspaceTypeEnum));
-  return t.Take();
+  return Role::RuleProps({rtl::Prop("IsAddress", &Role::GetIsAddress, &Role::SetIsAddress),
+                          rtl::Prop("IsOccupant", &Role::GetIsOccupant, &Role::SetIsOccupant),
+                          rtl::EnumProp("WorkspaceTypeEnum", "TQVWorkspaceType",
+                                        std::span<const std::string_view>(kWorkspaceTypeNames),
+                                        &Role::GetWorkspaceTypeEnum, &Role::SetWorkspaceTypeEnum)});
 }
 
 std::vector<rtl::PropInfo> HeldProps() {
-  RulePropTable t;
-  t.Columns(
-       TDefaultQvContactRole::StaticClassInfo(),
-       {"ContactRoleId", "ContactId", "RoleId", "Lasteditdate", "Lastedituser", "AutoAssignedYn"})
-      .Add(rtl::ReadOnlyProp("AutoAssignedYnBool", &Held::GetAutoAssignedYnBool))
-      .Add(rtl::EnumProp<Held, zin::TQVWorkspaceType>(
-          "WorkspaceTypeEnum", "TQVWorkspaceType",
-          std::span<const std::string_view>(kWorkspaceTypeNames), &Held::GetWorkspaceTypeEnum,
-          nullptr))
-      .Add(rtl::ReadOnlyProp("WorkspaceTypeStr", &Held::GetWorkspaceTypeStr))
-      .Add(rtl::ReadOnlyProp("RoleName", &Held::GetRoleName))
-      .Add(rtl::ReadOnlyProp("IsSystem", &Held::GetIsSystem));
-  return t.Take();
+  return Held::RuleProps({rtl::EnumProp<Held, zin::TQVWorkspaceType>(
+                              "WorkspaceTypeEnum", "TQVWorkspaceType",
+                              std::span<const std::string_view>(kWorkspaceTypeNames),
+                              &Held::GetWorkspaceTypeEnum, nullptr),
+                          rtl::ReadOnlyProp("WorkspaceTypeStr", &Held::GetWorkspaceTypeStr),
+                          rtl::ReadOnlyProp("RoleName", &Held::GetRoleName),
+                          rtl::ReadOnlyProp("IsSystem", &Held::GetIsSystem)});
 }
 
 }  // namespace
@@ -83,13 +68,6 @@ TQvRole* TQvRole::FindByName(TStorage& store, const std::string& role_name) {
   return rows != nullptr && rows->Count() > 0 ? RuleRow<TQvRole>(rows->GetItem(0)) : nullptr;
 }
 
-bool TQvRole::GetIsActive() const { return zin::YNToBool(GetActiveYn()); }
-void TQvRole::SetIsActive(bool value) { SetActiveYn(zin::BoolToYNLower(value)); }
-bool TQvRole::GetIsSystem() const { return zin::YNToBool(GetSystemYn()); }
-void TQvRole::SetIsSystem(bool value) { SetSystemYn(zin::BoolToYNLower(value)); }
-bool TQvRole::GetIsUserAssignable() const { return zin::YNToBool(GetUserAssignableYn()); }
-void TQvRole::SetIsUserAssignable(bool value) { SetUserAssignableYn(zin::BoolToYNLower(value)); }
-
 bool TQvRole::GetIsAddress() const {
   return GetWorkspaceTypeEnum() == zin::TQVWorkspaceType::wtAddress;
 }
@@ -121,8 +99,6 @@ TQvContactRole* TQvContactRole::FindByPK(std::int32_t contact_role_id) {
   }
   return RuleRow<TQvContactRole>(TCustomQvContactRole_ByPK(store, contact_role_id));
 }
-
-bool TQvContactRole::GetAutoAssignedYnBool() const { return zin::YNToBool(GetAutoAssignedYn()); }
 
 zin::TQVWorkspaceType TQvContactRole::GetWorkspaceTypeEnum() const {
   const TQvRole* role = TQvRole::FindByPK(StoreOf(*this), GetRoleId());

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "cem/ddl/QvContactRolesModels.h"
-#include "cem/ddl/QvRolesModels.h"
 #include "cem/rules/CEMRuleSupport.h"
+#include "cem/rules/QvContactRoleColumns.h"
+#include "cem/rules/QvRoleColumns.h"
 #include "commons/ddl/QVTypes.h"
 #include "rtl/ClassInfo.h"
 
@@ -26,7 +26,7 @@ class TStorage;
 inline constexpr std::array<std::string_view, 4> kWorkspaceTypeNames = {"wtOccupant", "wtAddress",
                                                                         "wtSystem", "wtUnknown"};
 
-class TQvRole : public TCustomQvRole {
+class TQvRole : public QvRoleColumns {
   RTL_DECLARE_CLASS(TQvRole)
 
   TQvRole() = default;
@@ -38,12 +38,6 @@ class TQvRole : public TCustomQvRole {
   static TQvRole* FindByName(const std::string& role_name);
   static TQvRole* FindByName(TStorage& store, const std::string& role_name);
 
-  bool GetIsActive() const;
-  void SetIsActive(bool value);
-  bool GetIsSystem() const;
-  void SetIsSystem(bool value);
-  bool GetIsUserAssignable() const;
-  void SetIsUserAssignable(bool value);
   // Setting true makes the role an address (occupant) role; false changes
   // nothing.
   bool GetIsAddress() const;
@@ -54,7 +48,7 @@ class TQvRole : public TCustomQvRole {
   void SetWorkspaceTypeEnum(zin::TQVWorkspaceType value);
 };
 
-class TQvContactRole : public TCustomQvContactRole {
+class TQvContactRole : public QvContactRoleColumns {
   RTL_DECLARE_CLASS(TQvContactRole)
 
   TQvContactRole() = default;
@@ -62,7 +56,6 @@ class TQvContactRole : public TCustomQvContactRole {
   // Working cache first, then the database; nullptr when none.
   static TQvContactRole* FindByPK(std::int32_t contact_role_id);
 
-  bool GetAutoAssignedYnBool() const;
   // The role's; wtUnknown, empty or false when the role does not exist.
   zin::TQVWorkspaceType GetWorkspaceTypeEnum() const;
   std::string GetWorkspaceTypeStr() const;

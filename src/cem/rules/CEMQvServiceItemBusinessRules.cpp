@@ -4,101 +4,19 @@
 #include "cem/ddl/QvServiceItemsStore.h"
 #include "cem/rules/CEMGraveUtils.h"
 #include "commons/ddl/NullableFields.h"
-#include "commons/utils/ZinStrings.h"
 #include "commons/utils/ZinStringsSql.h"
-#include "commons/utils/ZinSysUtils.h"
 #include "rtl/SysUtils.h"
 
 namespace cem {
 
 namespace {
 
-using Service = TQvServiceItem;
 using Sold = TQvContactServiceItem;
-using SoldRow = TCustomQvContactServiceItem;
-
-std::vector<rtl::PropInfo> ServiceProps() {
-  RulePropTable t;
-  // clang-format off
-  t.Columns(TDefaultQvServiceItem::StaticClassInfo(),
-            {"QvServiceItemId", "ServiceName", "ServiceDescription", "Amount", "ActiveYn",
-             "ServiceNameUpper", "Lasteditdate", "Lastedituser", "GraveAddressRequiredYn"})
-      .Add(rtl::Prop("ActiveYnBool", &Service::GetActiveYnBool, &Service::SetActiveYnBool))
-      .Add(rtl::Prop("GraveAddressRequiredYnBool", &Service::GetGraveAddressRequiredYnBool,
-                     &Service::SetGraveAddressRequiredYnBool));
-  // clang-format on
-  return t.Take();
-}
-
-using DateGetter = rtl::TDateTime (SoldRow::*)() const;
-using DateSetter = void (SoldRow::*)(rtl::TDateTime);
-using FlagGetter = TVx4LogicalDomain (SoldRow::*)() const;
-using FlagSetter = void (SoldRow::*)(const TVx4LogicalDomain&);
-struct UddColumns {
-  DateGetter get_date;
-  DateSetter set_date;
-  FlagGetter get_flag;
-  FlagSetter set_flag;
-};
-constexpr UddColumns kUdd[4] = {
-    {&SoldRow::GetUdd1, &SoldRow::SetUdd1, &SoldRow::GetUdd1est, &SoldRow::SetUdd1est},
-    {&SoldRow::GetUdd2, &SoldRow::SetUdd2, &SoldRow::GetUdd2est, &SoldRow::SetUdd2est},
-    {&SoldRow::GetUdd3, &SoldRow::SetUdd3, &SoldRow::GetUdd3est, &SoldRow::SetUdd3est},
-    {&SoldRow::GetUdd4, &SoldRow::SetUdd4, &SoldRow::GetUdd4est, &SoldRow::SetUdd4est},
-};
-
-const UddColumns& Udd(int n) {
-  ZIN_ASSERT(n >= 1 && n <= 4, "A service item's user-defined date is numbered 1 to 4");
-  return kUdd[n - 1];
-}
 
 std::vector<rtl::PropInfo> SoldProps() {
-  RulePropTable t;
-  t.Columns(TDefaultQvContactServiceItem::StaticClassInfo(), {"QvContactServiceId",
-                                                              "QvServiceItemId",
-                                                              "ContactId",
-                                                              "Level1",
-                                                              "Level2",
-                                                              "Level3",
-                                                              "Level4",
-                                                              "Level5",
-                                                              "Comment",
-                                                              "Amount",
-                                                              "Uda1",
-                                                              "Uda2",
-                                                              "Uda3",
-                                                              "Uda4",
-                                                              "Udn1",
-                                                              "Udn2",
-                                                              "Udn3",
-                                                              "Udn4",
-                                                              "Udd1",
-                                                              "Udd2",
-                                                              "Udd3",
-                                                              "Udd4",
-                                                              "Udd1est",
-                                                              "Udd2est",
-                                                              "Udd3est",
-                                                              "Udd4est",
-                                                              "ActiveYn",
-                                                              "Lasteditdate",
-                                                              "Lastedituser",
-                                                              "PaidYn"})
-      .Add(rtl::Prop("ActiveYnBool", &Sold::GetActiveYnBool, &Sold::SetActiveYnBool))
-      .Add(rtl::Prop("PaidYnBool", &Sold::GetPaidYnBool, &Sold::SetPaidYnBool))
-      .Add(rtl::Prop("GraveSpace", &Sold::GetGraveSpace, &Sold::SetGraveSpace))
-      .Add(rtl::Prop("ServiceName", &Sold::GetServiceName, &Sold::SetServiceName))
-      .Add(rtl::ReadOnlyProp("ServiceDesc", &Sold::GetServiceDesc))
-      .Add(NumberedProp("Udd1Str", 1, &Sold::GetUddStr, &Sold::SetUddStr))
-      .Add(NumberedProp("Udd2Str", 2, &Sold::GetUddStr, &Sold::SetUddStr))
-      .Add(NumberedProp("Udd3Str", 3, &Sold::GetUddStr, &Sold::SetUddStr))
-      .Add(NumberedProp("Udd4Str", 4, &Sold::GetUddStr, &Sold::SetUddStr))
-      .Add(NumberedProp("Udd1estBool", 1, &Sold::GetUddEstBool, &Sold::SetUddEstBool))
-      .Add(NumberedProp("Udd2estBool", 2, &Sold::GetUddEstBool, &Sold::SetUddEstBool))
-      .Add(NumberedProp("Udd3estBool", 3, &Sold::GetUddEstBool, &Sold::SetUddEstBool))
-      .Add(NumberedProp("Udd4estBool", 4, &Sold::GetUddEstBool, &Sold::SetUddEstBool));
-  // clang-format on
-  return t.Take();
+  return Sold::RuleProps({rtl::Prop("GraveSpace", &Sold::GetGraveSpace, &Sold::SetGraveSpace),
+                          rtl::Prop("ServiceName", &Sold::GetServiceName, &Sold::SetServiceName),
+                          rtl::ReadOnlyProp("ServiceDesc", &Sold::GetServiceDesc)});
 }
 
 TQvServiceItem* FirstOf(TQvServiceItems* rows) {
@@ -107,7 +25,7 @@ TQvServiceItem* FirstOf(TQvServiceItems* rows) {
 
 }  // namespace
 
-CEM_IMPLEMENT_RULE_CLASS(TQvServiceItem, TCustomQvServiceItem, ServiceProps())
+CEM_IMPLEMENT_RULE_CLASS(TQvServiceItem, TCustomQvServiceItem, TQvServiceItem::RuleProps({}))
 CEM_IMPLEMENT_RULE_CLASS(TQvContactServiceItem, TCustomQvContactServiceItem, SoldProps())
 
 // --- Service items ------------------------------------------------------------------
@@ -143,15 +61,6 @@ TQvServiceItem* TQvServiceItem::FindByName(TStorage& store, const std::string& s
       store, kAllRows, "SERVICE_NAME_UPPER = " + zin::SqlQuote(rtl::UpperCase(service_name)), ""));
 }
 
-bool TQvServiceItem::GetActiveYnBool() const { return zin::YNToBool(GetActiveYn()); }
-void TQvServiceItem::SetActiveYnBool(bool value) { SetActiveYn(zin::BoolToYNLower(value)); }
-bool TQvServiceItem::GetGraveAddressRequiredYnBool() const {
-  return zin::YNToBool(GetGraveAddressRequiredYn());
-}
-void TQvServiceItem::SetGraveAddressRequiredYnBool(bool value) {
-  SetGraveAddressRequiredYn(zin::BoolToYNLower(value));
-}
-
 // --- Services sold to contacts ---------------------------------------------------------
 
 bool TQvContactServiceItem::Validate(rtl::TStringList* results) {
@@ -167,11 +76,6 @@ bool TQvContactServiceItem::Validate(rtl::TStringList* results) {
   }
   return lines.Count() == 0;
 }
-
-bool TQvContactServiceItem::GetActiveYnBool() const { return zin::YNToBool(GetActiveYn()); }
-void TQvContactServiceItem::SetActiveYnBool(bool value) { SetActiveYn(zin::BoolToYNLower(value)); }
-bool TQvContactServiceItem::GetPaidYnBool() const { return zin::YNToBool(GetPaidYn()); }
-void TQvContactServiceItem::SetPaidYnBool(bool value) { SetPaidYn(zin::BoolToYNLower(value)); }
 
 std::string TQvContactServiceItem::GetGraveSpace() const {
   const std::string l1 = GetLevel1();
@@ -209,19 +113,6 @@ void TQvContactServiceItem::SetServiceName(const std::string& value) {
 std::string TQvContactServiceItem::GetServiceDesc() const {
   const TQvServiceItem* service = TQvServiceItem::FindByPK(StoreOf(*this), GetQvServiceItemId());
   return service == nullptr ? std::string() : service->GetServiceDescription();
-}
-
-std::string TQvContactServiceItem::GetUddStr(int n) const {
-  return zin::DateToTextBlank((this->*Udd(n).get_date)());
-}
-void TQvContactServiceItem::SetUddStr(int n, const std::string& value) {
-  (this->*Udd(n).set_date)(zin::StrToDateBlank(value));
-}
-bool TQvContactServiceItem::GetUddEstBool(int n) const {
-  return zin::YNToBool((this->*Udd(n).get_flag)());
-}
-void TQvContactServiceItem::SetUddEstBool(int n, bool value) {
-  (this->*Udd(n).set_flag)(zin::BoolToYN(value));
 }
 
 }  // namespace cem

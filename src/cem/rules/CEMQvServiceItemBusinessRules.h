@@ -12,16 +12,16 @@
 #include <cstdint>
 #include <string>
 
-#include "cem/ddl/QvContactServiceItemsModels.h"
-#include "cem/ddl/QvServiceItemsModels.h"
 #include "cem/rules/CEMRuleSupport.h"
+#include "cem/rules/QvContactServiceItemColumns.h"
+#include "cem/rules/QvServiceItemColumns.h"
 #include "rtl/ClassInfo.h"
 
 namespace cem {
 
 class TStorage;
 
-class TQvServiceItem : public TCustomQvServiceItem {
+class TQvServiceItem : public QvServiceItemColumns {
   RTL_DECLARE_CLASS(TQvServiceItem)
 
   TQvServiceItem() = default;
@@ -32,14 +32,9 @@ class TQvServiceItem : public TCustomQvServiceItem {
   // By name, trimmed and in any case; nullptr for a blank name or none.
   static TQvServiceItem* FindByName(const std::string& service_name);
   static TQvServiceItem* FindByName(TStorage& store, const std::string& service_name);
-
-  bool GetActiveYnBool() const;
-  void SetActiveYnBool(bool value);
-  bool GetGraveAddressRequiredYnBool() const;
-  void SetGraveAddressRequiredYnBool(bool value);
 };
 
-class TQvContactServiceItem : public TCustomQvContactServiceItem {
+class TQvContactServiceItem : public QvContactServiceItemColumns {
   RTL_DECLARE_CLASS(TQvContactServiceItem)
 
   static constexpr const char* kServiceNameMsg =
@@ -53,10 +48,6 @@ class TQvContactServiceItem : public TCustomQvContactServiceItem {
   // missing grave when the service needs one; true when nothing was added.
   bool Validate(rtl::TStringList* results) override;
 
-  bool GetActiveYnBool() const;
-  void SetActiveYnBool(bool value);
-  bool GetPaidYnBool() const;
-  void SetPaidYnBool(bool value);
   // The grave, unpacked; empty without levels or with blank levels 2 to 5.
   std::string GetGraveSpace() const;
   // Stores the five levels of a typed grave address.
@@ -66,11 +57,6 @@ class TQvContactServiceItem : public TCustomQvContactServiceItem {
   // A name no service has changes nothing.
   void SetServiceName(const std::string& value);
   std::string GetServiceDesc() const;
-  // N from 1 to 4.
-  std::string GetUddStr(int n) const;
-  void SetUddStr(int n, const std::string& value);
-  bool GetUddEstBool(int n) const;
-  void SetUddEstBool(int n, bool value);
 };
 
 }  // namespace cem

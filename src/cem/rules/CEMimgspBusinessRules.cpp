@@ -6,19 +6,7 @@
 
 namespace cem {
 
-namespace {
-
-std::vector<rtl::PropInfo> ImageSPProps() {
-  RulePropTable table;
-  table.Columns(TDefaultCemimgsp::StaticClassInfo(), {"Imgsearchpathnbr", "Imgsearchpath"})
-      .Add(rtl::Prop("ImgSearchPathStr", &TCemImageSP::GetImgSearchPathStr,
-                     &TCemImageSP::SetImgSearchPathStr));
-  return table.Take();
-}
-
-}  // namespace
-
-CEM_IMPLEMENT_RULE_CLASS(TCemImageSP, TCustomCemimgsp, ImageSPProps())
+CEM_IMPLEMENT_RULE_CLASS(TCemImageSP, TCustomCemimgsp, TCemImageSP::RuleProps({}))
 
 TCemImageSP* TCemImageSP::FindByPK(std::int32_t imgsearchpathnbr) {
   return FindByPK(DefaultStore(), imgsearchpathnbr);

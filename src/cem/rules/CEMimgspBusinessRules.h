@@ -3,15 +3,15 @@
 // rows. Rows belong to their list or to the store's caches. One thread.
 #pragma once
 
-#include <string>
+#include <cstdint>
 
-#include "cem/ddl/CemimgspModels.h"
+#include "cem/rules/CemImageSPColumns.h"
 
 namespace cem {
 
 class TStorage;
 
-class TCemImageSP : public TCustomCemimgsp {
+class TCemImageSP : public CemImageSPColumns {
   RTL_DECLARE_CLASS(TCemImageSP)
 
   TCemImageSP() = default;
@@ -20,10 +20,6 @@ class TCemImageSP : public TCustomCemimgsp {
   // nullptr when none.
   static TCemImageSP* FindByPK(std::int32_t imgsearchpathnbr);
   static TCemImageSP* FindByPK(TStorage& store, std::int32_t imgsearchpathnbr);
-
-  // The folder as stored.
-  std::string GetImgSearchPathStr() const { return GetImgsearchpath(); }
-  void SetImgSearchPathStr(const std::string& value) { SetImgsearchpath(value); }
 };
 
 }  // namespace cem

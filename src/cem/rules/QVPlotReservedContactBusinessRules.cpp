@@ -12,19 +12,16 @@ namespace {
 using Reserved = TQVPlotReservedContact;
 
 std::vector<rtl::PropInfo> ReservedProps() {
-  RulePropTable t;
-  AddReservationColumns(t)
-      .Add(rtl::ObjectProp("CEMContact", &Reserved::GetCEMContact))
-      .Add(rtl::ReadOnlyProp("Name", &Reserved::GetName))
-      .Add(rtl::ReadOnlyProp("Address", &Reserved::GetAddress))
-      .Add(rtl::ReadOnlyProp("CityST", &Reserved::GetCityST))
-      .Add(rtl::ReadOnlyProp("ZipCode", &Reserved::GetZipCode))
-      .Add(rtl::ReadOnlyProp("Email", &Reserved::GetEmail))
-      .Add(rtl::ReadOnlyProp("Phone", &Reserved::GetPhone))
-      .Add(rtl::ReadOnlyProp("Mobile", &Reserved::GetMobile))
-      .Add(rtl::ReadOnlyProp("AssignAsOcc", &Reserved::GetAssignAsOcc))
-      .Add(rtl::ReadOnlyProp("Alert", &Reserved::GetAlert));
-  return t.Take();
+  return Reserved::RuleProps({rtl::ObjectProp("CEMContact", &Reserved::GetCEMContact),
+                              rtl::ReadOnlyProp("Name", &Reserved::GetName),
+                              rtl::ReadOnlyProp("Address", &Reserved::GetAddress),
+                              rtl::ReadOnlyProp("CityST", &Reserved::GetCityST),
+                              rtl::ReadOnlyProp("ZipCode", &Reserved::GetZipCode),
+                              rtl::ReadOnlyProp("Email", &Reserved::GetEmail),
+                              rtl::ReadOnlyProp("Phone", &Reserved::GetPhone),
+                              rtl::ReadOnlyProp("Mobile", &Reserved::GetMobile),
+                              rtl::ReadOnlyProp("AssignAsOcc", &Reserved::GetAssignAsOcc),
+                              rtl::ReadOnlyProp("Alert", &Reserved::GetAlert)});
 }
 
 }  // namespace

@@ -9,15 +9,15 @@
 
 #include <string>
 
-#include "cem/ddl/QvPlotReservedContactsModels.h"
 #include "cem/rules/CEMRuleSupport.h"
+#include "cem/rules/QVPlotReservedContactColumns.h"
 #include "rtl/ClassInfo.h"
 
 namespace cem {
 
 class TCEMContact;
 
-class TQVPlotReservedContact : public TCustomQvPlotReservedContact {
+class TQVPlotReservedContact : public QVPlotReservedContactColumns {
   RTL_DECLARE_CLASS(TQVPlotReservedContact)
 
   TQVPlotReservedContact() = default;

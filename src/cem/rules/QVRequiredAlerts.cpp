@@ -18,18 +18,8 @@ namespace {
 using Req = TSyRequiredProperty;
 
 std::vector<rtl::PropInfo> RequiredProps() {
-  RulePropTable t;
-  t.Columns(TDefaultSyRequiredProperty::StaticClassInfo(),
-            {"PropertyId", "ObjectId", "PropertyName", "PropertyNameUpper", "PropertyAlias",
-             "RequiredChoice", "UserCanChangeYn", "ViewNumber"})
-      .Add(rtl::ReadOnlyProp("PropertyAliasOrUDFAlias", &Req::GetPropertyAliasOrUDFAlias))
-      .Add(rtl::ReadOnlyProp("UserCanChangeBool", &Req::GetUserCanChangeBool));
-  return t.Take();
-}
-
-bool YesText(const std::string& text) {
-  const std::string upper = rtl::UpperCase(text);
-  return upper == "Y" || upper == "YES";
+  return Req::RuleProps(
+      {rtl::ReadOnlyProp("PropertyAliasOrUDFAlias", &Req::GetPropertyAliasOrUDFAlias)});
 }
 
 // Whether the value of a property counts as not filled in; `alias` decides
@@ -80,8 +70,7 @@ TQVRequiredAlert RequiredAlertOf(const std::string& choice) {
   return TQVRequiredAlert::raNone;
 }
 
-bool TQVReqAlert::UserCanChangeBool() const { return YesText(FUserCanChangeYn); }
-bool TSyRequiredProperty::GetUserCanChangeBool() const { return YesText(GetUserCanChangeYn()); }
+bool TQVReqAlert::UserCanChangeBool() const { return YNFlag(FUserCanChangeYn, YNLetters::kEither); }
 
 TSyRequiredProperty* TSyRequiredProperty::FindByIDandName(std::int32_t object_id,
                                                           const std::string& prop_name) {

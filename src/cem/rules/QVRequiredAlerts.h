@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "cem/ddl/SyRequiredPropertiesModels.h"
+#include "cem/rules/SyRequiredPropertyColumns.h"
 #include "rtl/ClassInfo.h"
 #include "rtl/StringList.h"
 
@@ -25,14 +25,13 @@ enum class TQVRequiredAlert { raNone, raRequired, raAlert };
 // "y" required, "a" recommended, any other text (letter case counts) none.
 TQVRequiredAlert RequiredAlertOf(const std::string& choice);
 
-class TSyRequiredProperty : public TCustomSyRequiredProperty {
+class TSyRequiredProperty : public SyRequiredPropertyColumns {
   RTL_DECLARE_CLASS(TSyRequiredProperty)
 
   TSyRequiredProperty() = default;
   static TSyRequiredProperty* FindByIDandName(std::int32_t object_id, const std::string& prop_name);
   std::string GetPropertyAliasOrUDFAlias() const;
   TQVRequiredAlert GetRequiredChoiceEnum() const { return RequiredAlertOf(GetRequiredChoice()); }
-  bool GetUserCanChangeBool() const;
 };
 
 struct TQVReqAlert {

@@ -102,14 +102,14 @@ TEST_F(CEMQvServiceItemBusinessRulesTest, ValidationNeedsAServiceAndItsGrave) {
 
 TEST_F(CEMQvServiceItemBusinessRulesTest, DatesAndFlagsAsTexts) {
   TQvContactServiceItem& sold = NewSold();
-  sold.SetUddStr(2, "3/4/2001");
+  sold.SetUdd2Str("3/4/2001");
   EXPECT_EQ(sold.GetUdd2(), rtl::EncodeDate(2001, 3, 4));
-  EXPECT_EQ(sold.GetUddStr(2), "3/4/2001");
-  sold.SetUddStr(2, "not a date");
-  EXPECT_EQ(sold.GetUddStr(2), "");
+  EXPECT_EQ(sold.GetUdd2Str(), "3/4/2001");
+  sold.SetUdd2Str("not a date");
+  EXPECT_EQ(sold.GetUdd2Str(), "");
   sold.SetUdd4est("y");
-  EXPECT_TRUE(sold.GetUddEstBool(4)) << "any case";
-  sold.SetUddEstBool(4, true);
+  EXPECT_TRUE(sold.GetUdd4estBool()) << "any case";
+  sold.SetUdd4estBool(true);
   EXPECT_EQ(sold.GetUdd4est(), "Y") << "written upper-case";
   sold.SetPaidYnBool(true);
   EXPECT_EQ(sold.GetPaidYn(), "y") << "written lower-case";
