@@ -25,7 +25,6 @@ void TQVComboConfigureUserNames::FillLists(rtl::TStringList* items, rtl::TString
   TStorage& store = DefaultStore();
   auto transaction = store.GetNewTransaction();
   auto query = store.GetNewQuery(transaction.get());
-  transaction->StartTransaction();
   query->SetSQLText(UserQueryText());
   query->Open();
   for (; !query->Eof(); query->Next()) {
@@ -34,7 +33,8 @@ void TQVComboConfigureUserNames::FillLists(rtl::TStringList* items, rtl::TString
     if (keys != nullptr) keys->Add(user);
   }
   query->Close();
-  transaction->Commit();
+  // Closing the last statement may have ended the transaction already.
+  if (transaction->InTransaction()) transaction->Commit();
 }
 
 void TQVComboConfigureUserNames::Configure(QComboBox* box) { ConfigureEditBox(box, {}, false); }
