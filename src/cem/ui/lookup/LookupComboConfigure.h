@@ -41,6 +41,11 @@ class LookupComboConfigure : public TCEMComboConfigure, public zin::TZinComboCon
   using zin::TZinComboConfigure::SetRecordCount;
 
  private:
+  // The table observer tells the framework's subscribers only; the plain
+  // handlers of the cemetery base would never be called.
+  using TCEMComboConfigure::Subscribe;
+  using TCEMComboConfigure::Unsubscribe;
+
   std::string FEventName;
 };
 
