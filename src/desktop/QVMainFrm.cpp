@@ -8,7 +8,9 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/rules/CEMDataModule.h"
 #include "cem/rules/QVRequiredAlerts.h"
+#include "cem/ui/CEMEventPump.h"
 #include "cem/ui/CEMGraveBrowseFrm.h"
+#include "cem/ui/lookup/QVComboObservers.h"
 #include "commons/ui/ZinExceptionHandler.h"
 #include "commons/utils/PlatformEnvironment.h"
 #include "commons/utils/ZinOptions.h"
@@ -71,6 +73,9 @@ void TQVMainForm::AfterFileOpen() {
   try {
     FCEMDataModule->ConnectToData();
     cem::QVReqAlerts().LoadData();
+    cem::TQVComboObservers::RegisterObservers();
+    if (!FEventPump) FEventPump = std::make_unique<cem::TCEMEventPump>(*FCEMDataModule);
+    FEventPump->Start();
   } catch (...) {
     CloseDatabase();
     throw;
@@ -92,6 +97,8 @@ void TQVMainForm::CloseCemeteryData() {
   actTaskGraves->setEnabled(false);
   delete FTaskForm.data();
   if (!FCEMDataModule) return;
+  if (FEventPump) FEventPump->Stop();
+  cem::TQVComboObservers::UnregisterObservers();
   FCEMDataModule->CloseData();
   // Closing drops the store's working cache, changes not saved included.
   if (cem::TStorage* store = FCEMDataModule->Store(); store != nullptr && store->Active())

@@ -2,7 +2,9 @@
 //
 // After the log-in it opens the cemetery data store on the same database
 // through the cemetery data module (one per window, made at the first log-in)
-// and loads the required-field rules; the log-out releases the task form and
+// and loads the required-field rules, and registers the lookup lists for
+// their tables' database events, which it passes on between the person's
+// actions; the log-out unregisters the lists, releases the task form and
 // closes the store again. Until the workspace exists, its one task is the
 // grave browse form (Tasks > Graves), hosted in the window and handed the
 // window as its context. UI thread only.
@@ -15,6 +17,7 @@
 
 namespace cem {
 class TCEMDataModule;
+class TCEMEventPump;
 class TCEMGraveBrowseForm;
 }  // namespace cem
 
@@ -48,6 +51,7 @@ class TQVMainForm : public TZINMainForm {
   // open. The Tasks menu is the cemetery's own, added beside the framework's.
   QAction* actTaskGraves;
   std::unique_ptr<cem::TCEMDataModule> FCEMDataModule;
+  std::unique_ptr<cem::TCEMEventPump> FEventPump;
   QPointer<cem::TCEMGraveBrowseForm> FTaskForm;
 };
 

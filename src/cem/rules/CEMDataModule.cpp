@@ -123,6 +123,9 @@ void TCEMDataModule::ConnectToData() {
   if (FStore == nullptr) FStore = &DefaultStore();
   FStore->Open();
   if (FPollerFactory) FUpdateQueueProcessor = FPollerFactory();
+  // The old alerter goes first: a new one installed over it would hand the
+  // freed one back as the process's alerter when it goes in turn.
+  FEvents.reset();
   FEvents = std::make_unique<TCEMTableEvents>();
   FEvents->SetOnEventAlert([this](const std::string& name) { CEMEventsEventAlert(name); });
   if (FUseIBEvents && FEventNames.Count() > 0) {
@@ -139,6 +142,8 @@ void TCEMDataModule::CloseData() {
   }
   FUpdateQueueProcessor.reset();
 }
+
+int TCEMDataModule::ProcessEvents() { return FEvents ? FEvents->ProcessEvents() : 0; }
 
 zin::TCEMTableAlerter* TCEMDataModule::TableAlerter() const {
   return FEvents ? &FEvents->Alerter() : nullptr;

@@ -91,6 +91,10 @@ class TCEMDataModule {
   // One database event: the table alerter, then the status cache on
   // "cemstat", the poller on "qvqueue".
   void CEMEventsEventAlert(const std::string& event_name);
+  // Passes the database events that arrived since the last call to
+  // CEMEventsEventAlert, on the caller's thread (the desktop calls it from
+  // its UI loop); returns how many there were, 0 while closed.
+  int ProcessEvents();
 
   // The replacement steps, in their order.
   void AssignNewDeedNbrs();

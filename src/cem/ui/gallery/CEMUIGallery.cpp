@@ -10,10 +10,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -26,9 +30,16 @@
 #include "cem/rules/QVUserFieldDefs.h"
 #include "cem/rules/QVUserFieldsUnit.h"
 #include "cem/ui/QVNewEditUDFFrm.h"
+#include "cem/ui/lookup/QVComboCEMBrltp.h"
+#include "cem/ui/lookup/QVComboCEMFaith.h"
+#include "cem/ui/lookup/QVComboCemSType.h"
+#include "cem/ui/lookup/QVComboCemStat.h"
+#include "cem/ui/lookup/QvComboQvRelationships.h"
 #include "commons/ddl/ZinDaoDomains.h"
 #include "commons/ibx/IBDatabase.h"
+#include "commons/ui/IncCombo.h"
 #include "commons/ui/ZinExceptionHandler.h"
+#include "commons/ui/ZinListBoxFilterFrame.h"
 #include "commons/ui/gallery/ScreenshotFile.h"
 #include "commons/utils/ZinStringsSql.h"
 
@@ -46,16 +57,95 @@ bool OpenStore(const std::string& database) {
   return true;
 }
 
+// A lookup combo with its caption in the lookup-lists picture.
+zin::TIncCombo* AddLookup(QFormLayout* form, const char* caption, const char* name) {
+  auto* combo = new zin::TIncCombo(form->parentWidget());
+  combo->setObjectName(name);
+  combo->setMinimumWidth(180);
+  form->addRow(caption, combo);
+  return combo;
+}
+
+// The lookup lists of the code tables as the filter and record forms show
+// them: a status check-list filter with two statuses chosen, and the
+// incremental and drop-down combos of a few code tables, one of them open.
+bool RenderLookupLists(const QString& folder) {
+  QWidget window;
+  window.setObjectName("LookupLists");
+  auto* layout = new QHBoxLayout(&window);
+  auto* statuses = new QGroupBox("Grave status", &window);
+  auto* status_layout = new QVBoxLayout(statuses);
+  auto* frame = new zin::TZinListBoxFilterFrame(statuses);
+  frame->setObjectName("StatusFilterFrame");
+  frame->SetAllCaption("All Statuses");
+  frame->SetSelectedCaption("Selected Statuses");
+  status_layout->addWidget(frame);
+  ComboCemStat().Configure(frame);
+  frame->SetInitialStates();
+  if (frame->ListKeyValues().Count() > 2) {
+    frame->SetSelectedKeyValues(zin::SqlQuote(frame->ListKeyValues()[0]) + "," +
+                                zin::SqlQuote(frame->ListKeyValues()[2]));
+  }
+  layout->addWidget(statuses);
+
+  auto* codes = new QGroupBox("Code tables", &window);
+  auto* form = new QFormLayout(codes);
+  zin::TIncCombo* status = AddLookup(form, "Status", "cbStatus");
+  ComboCemStat().Configure(status);
+  zin::TIncCombo* site_type = AddLookup(form, "Site type", "cbSiteType");
+  ComboCemSType().Configure(site_type);
+  zin::TIncCombo* faith = AddLookup(form, "Faith", "cbFaith");
+  ComboCemFaith().Configure(faith);
+  zin::TIncCombo* burial_type = AddLookup(form, "Burial type", "cbBurialType");
+  ComboCemBrltp().Configure(burial_type);
+  zin::TIncCombo* relationship = AddLookup(form, "Relationship", "cbRelationship");
+  ComboQvRelationship().Configure(relationship, false);
+  for (zin::TIncCombo* combo : {site_type, faith, burial_type, relationship}) {
+    if (combo->Items().Count() > 0) combo->SetKeyValue(combo->KeyValues()[0]);
+    combo->deselect();
+  }
+  auto* edit = new QComboBox(codes);
+  edit->setObjectName("cxStatus");
+  form->addRow("Status (edit)", edit);
+  ComboCemStat().Configure(edit);
+  if (edit->count() > 1) edit->setCurrentIndex(1);
+  layout->addWidget(codes, 1);
+  window.resize(560, 260);
+  if (status->Items().Count() > 1) status->SetKeyValue(status->KeyValues()[1]);
+  status->deselect();
+  bool ok = zin::screens::SaveWidget(window, folder, "lookup-lists");
+
+  // The status combo dropped down, as a person typing sees it.
+  window.show();
+  QApplication::processEvents();
+  status->DropDown(zin::TDropDownState::dsUserAction);
+  QApplication::processEvents();
+  const QPixmap top = status->grab();
+  const QPixmap list = status->ListBox()->grab();
+  QPixmap both(std::max(top.width(), list.width()) + 2, top.height() + list.height() + 2);
+  both.fill(QApplication::palette().color(QPalette::Window));
+  {
+    QPainter painter(&both);
+    painter.drawPixmap(0, 0, top);
+    painter.drawPixmap(0, top.height() + 1, list);
+  }
+  ok &= zin::screens::SavePicture(both, folder, "lookup-status-dropped-down");
+  window.hide();
+  return ok;
+}
+
 // The dialog over a text field of the database, given a lookup rule and
 // values in memory only; without a database it shows its empty state.
 int RenderScreens(const QString& folder, const std::string& database) {
   QDir().mkpath(folder);
   UserFieldDefinition definition;
   UserFieldDefsRules rules(&definition);
+  bool lookups = true;
   if (!database.empty()) {
     try {
       OpenStore(database);
       rules.Load("CEMPLOT", "UDA1");
+      lookups = RenderLookupLists(folder);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "cem_ui_gallery: %s\n", e.what());
     }
@@ -68,7 +158,7 @@ int RenderScreens(const QString& folder, const std::string& database) {
   }
   TQVNewEditUDFForm form;
   form.DefsFrame().SetRules(&rules);
-  return zin::screens::SaveWidget(form, folder, "udf-dialog") ? 0 : 1;
+  return zin::screens::SaveWidget(form, folder, "udf-dialog") && lookups ? 0 : 1;
 }
 
 // Lists the fields of a table; "Edit UDF..." opens the chosen one.

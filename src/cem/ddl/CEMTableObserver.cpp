@@ -1,0 +1,7 @@
+#include "cem/ddl/CEMTableObserver.h"
+
+namespace zin {
+
+RTL_IMPLEMENT_CLASS(TCEMObserver, rtl::TObject)
+
+}  // namespace zin

@@ -1,0 +1,66 @@
+#include "cem/ui/lookup/QvComboQvRelationships.h"
+
+#include "cem/ddl/QvRelationshipsModels.h"
+#include "cem/ddl/QvRelationshipsStore.h"
+#include "cem/rules/CEMRuleSupport.h"
+#include "cem/ui/lookup/QVComboObservers.h"
+#include "cem/ui/lookup/QVComboQvRoles.h"
+#include "commons/ui/ZinGridComboColumn.h"
+#include "commons/utils/ZinStringsSql.h"
+
+namespace cem {
+
+TQVComboConfigureQvRelationship::TQVComboConfigureQvRelationship()
+    : CodeTableComboConfigure("qv_relationships", {300, false}) {}
+
+void TQVComboConfigureQvRelationship::FillLists(rtl::TStringList* items, rtl::TStringList* keys,
+                                                bool use_cache) {
+  TStorage& store = DefaultStore();
+  TQvRelationships* rows =
+      use_cache
+          ? QvRelationshipsCache(store)
+          : TQvRelationships_ByCreateFirstPage(
+                store, kAllRows, "Relationship_Code <> " + zin::SqlQuote(""), "RELATIONSHIP_CODE");
+  const auto code = [](const TCustomQvRelationship& row) { return row.GetRelationshipCode(); };
+  // The cache holds what the where text keeps out of the query.
+  AddCodeRows(rows, code, code, items, keys,
+              [](const TCustomQvRelationship& row) { return !row.GetRelationshipCode().empty(); });
+}
+
+void TQVComboConfigureQvRelationship::Configure(zin::TCustomIncCombo* combo, bool use_cache) {
+  ConfigureIncremental(combo, use_cache);
+}
+
+void TQVComboConfigureQvRelationship::Configure(zin::GridComboColumn* column) {
+  SetRecordCount(-1);
+  FGridColumn = column;
+  if (column) {
+    column->SetOnValidate([this](const std::string& value, std::string& error_text, bool& error) {
+      ValidateGridColumnItem(FGridColumn, value, error_text, error);
+    });
+  }
+  ConfigureGridColumn(column);
+}
+
+void TQVComboConfigureQvRelationship::Configure(zin::TZinListBoxFilterFrame* frame) {
+  ConfigureFilterFrame(frame);
+}
+
+void TQVComboConfigureQvRelationship::Reload(zin::TCustomIncCombo* combo) {
+  Configure(combo, false);
+}
+
+void TQVComboConfigureQvRelationship::Reload(zin::GridComboColumn* column) { Configure(column); }
+
+TQVComboConfigureQvRelationship& ComboQvRelationship() {
+  static TQVComboConfigureQvRelationship instance;
+  return instance;
+}
+
+namespace {
+// Created with the program, as the lists registered after a log-in must be.
+[[maybe_unused]] const bool kJoined =
+    TQVComboObservers::Join("ComboQvRelationship", &ComboQvRelationship());
+}  // namespace
+
+}  // namespace cem
