@@ -48,12 +48,6 @@ create view sy_ath_all_user_rights (user_code, right_code) as
     cross join sy_ath_rights r
    where upper(gu.group_code) = 'SY_ADMINS';
 
--- Every group every user belongs to; the user lists of the desktop offer
--- only users who belong to at least one.
-create view sy_ath_all_user_groups (user_code, group_code) as
-  select gu.user_code, gu.group_code
-    from sy_ath_groups_users gu;
-
 -- The rights of the connected user; SYSDBA holds every right.
 create view sy_ath_user_rights (user_code, right_code) as
   select aur.user_code, aur.right_code
@@ -150,7 +144,6 @@ grant select on sy_ath_rights to public;
 grant select on sy_ath_groups_users to public;
 grant select on sy_ath_groups_rights to public;
 grant select on sy_ath_all_user_rights to public;
-grant select on sy_ath_all_user_groups to public;
 grant select on sy_ath_user_rights to public;
 grant execute on procedure sy_ath_check_groupsyn to public;
 grant execute on procedure sy_ath_check_app_groupsyn to public;
