@@ -222,7 +222,8 @@ const rtl::TStringList& TableEnumerator::SQL() const { return query_->SQL(); }
 TableModel* TableEnumerator::GetCurrent() const { return current_; }
 
 void TableEnumerator::Reset() {
-  zin::DebugTrace(query_->SQL().Text(), kEnumeratorTraceCategory);
+  if (table_->statement_style == StatementStyle::kChecked)
+    zin::DebugTrace(query_->SQL().Text(), kEnumeratorTraceCategory);
   query_->Close();
   query_->SetDatabase(&storage_->Database());
   query_->SetUnidirectional(true);

@@ -71,7 +71,8 @@ class TableEnumerator : public zin::TCustomModelEnumerator {
   // the end of the result. Raises EInvalidOperation when the store has no
   // caches of the table (it is closed).
   bool MoveNext() override;
-  // Traces the SQL text (category 7), then closes and re-opens the query, so
+  // Traces the SQL text (category 7; not for a table of the plain statement
+  // style), then closes and re-opens the query, so
   // that the next MoveNext starts at the first row of a fresh result.
   void Reset() override;
   // The current working row; nullptr before the first MoveNext.
