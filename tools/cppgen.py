@@ -1,4 +1,4 @@
-"""Writes the C++ model classes of each table of the cemetery schema.
+"""Writes the C++ model classes of each table of a schema folder.
 
 Imported by schemagen.py, which parses schema/ and calls `emit_cpp` with the
 parsed model. For each table it writes two files, named after the table's
@@ -15,7 +15,9 @@ class stem:
                      properties
 
 The classes hold data and typed accessors only; their behaviour is the table
-engine's (src/commons/ddl/Table*.h), driven by the descriptor.
+engine's (src/commons/ddl/Table*.h), driven by the descriptor. The namespace,
+the include folder, the domain files and the store hooks are the database's
+(database.def, see dbprofile.py): cem and cem/ddl for the cemetery database.
 """
 
 from __future__ import annotations
@@ -64,7 +66,7 @@ def output_names(schema) -> list[str]:
     names = []
     for table in schema.tables:
         names += [f"{file_stem(table)}.h", f"{file_stem(table)}.cpp"]
-    return names + domaingen.output_names()
+    return names + domaingen.output_names(schema)
 
 
 def cpp_string(text: str) -> str:
@@ -121,6 +123,7 @@ def header_line(table, generated_by: str) -> str:
 
 
 def emit_header(table, generated_by: str) -> str:
+    p = table.profile
     names = table.class_names()
     state, custom, default, lst = (names["state"], names["customModel"],
                                    names["defaultModel"], names["list"])
@@ -141,8 +144,8 @@ def emit_header(table, generated_by: str) -> str:
         "#include <string>",
         *(["#include <vector>"] if table.web_class else []),
         "",
-        '#include "cem/ddl/CEMDomains.h"',
-        '#include "cem/ddl/ICemStoreHooks.h"',
+        f'#include "{p.include}/{p.domains_prefix}Domains.h"',
+        *([f'#include "{p.hooks_header}"'] if p.hooks_header else []),
         '#include "commons/ddl/TableDescriptor.h"',
         '#include "commons/ddl/TableEntryState.h"',
         '#include "commons/ddl/TableModel.h"',
@@ -153,7 +156,7 @@ def emit_header(table, generated_by: str) -> str:
         '#include "rtl/Currency.h"',
         '#include "rtl/DateTime.h"',
         "",
-        "namespace cem {",
+        f"namespace {p.namespace} {{",
         "",
         f"// The columns, key and classes of {table.name}.",
         f"extern const TableDescriptor {descriptor};",
@@ -181,10 +184,13 @@ def emit_header(table, generated_by: str) -> str:
         "",
         f"  {custom}() : TableModel({descriptor}) {{}}",
         "",
-        "  // The row's store hooks (TableModel::Hooks) as the cemetery store's.",
-        "  ICemStoreHooks& Hooks() const { return CemStoreHooks(TableModel::Hooks()); }",
-        "",
     ]
+    if p.hooks_type:
+        out += [
+            "  // The row's store hooks (TableModel::Hooks) as the cemetery store's.",
+            f"  {p.hooks_type}& Hooks() const {{ return {p.hooks_cast}(TableModel::Hooks()); }}",
+            "",
+        ]
     for index, column in enumerate(table.columns):
         variant = VARIANT_TYPE[column.kind]
         out += [
@@ -255,7 +261,7 @@ def emit_header(table, generated_by: str) -> str:
     out += emit_finders_class(table)
     out += webgen.table_declaration(table)
     out += [
-        "}  // namespace cem",
+        f"}}  // namespace {p.namespace}",
         "",
     ]
     return "\n".join(out)
@@ -342,7 +348,7 @@ def emit_finders_class(table) -> list[str]:
         "// enumerators to their caller.",
         f"class {finders} : public TableFinders {{",
         " public:",
-        f"  {finders}(zin::TZinIbxModelsStorage& storage, ICemStoreHooks& caches,",
+        f"  {finders}(zin::TZinIbxModelsStorage& storage, {table.profile.finder_hooks}& caches,",
         " " * (len(finders) + 3) + "const rtl::ClassInfo& item_class)",
         f"      : TableFinders(storage, caches, {descriptor}, item_class) {{}}",
         "",
@@ -569,7 +575,20 @@ def qualify(field: str, parts: str) -> str:
         if re.match(r"^\s*k[A-Z]", field) else field
 
 
+def statement_fields(table) -> list[str]:
+    """The descriptor's fields after its default class: the hooks of lists made
+    without a store and the statement style, when not the defaults."""
+    p = table.profile
+    fields = []
+    if p.list_hooks or table.statements == "plain":
+        fields.append(f"    &{p.list_hooks}," if p.list_hooks else "    nullptr,")
+    if table.statements == "plain":
+        fields.append("    StatementStyle::kPlain,")
+    return fields
+
+
 def emit_source(table, generated_by: str) -> str:
+    p = table.profile
     names = table.class_names()
     parts = f"{table.stem.lower()}_table"
     custom, default, lst, state = (names["customModel"], names["defaultModel"], names["list"],
@@ -581,15 +600,15 @@ def emit_source(table, generated_by: str) -> str:
     key_pass_arrays, key_pass_fields = key_pass_data(table)
     out = [
         header_line(table, generated_by),
-        f'#include "cem/ddl/{file_stem(table)}.h"',
+        f'#include "{p.include}/{file_stem(table)}.h"',
         "",
         "#include <string_view>",
         "#include <variant>",
         "",
-        '#include "cem/ddl/CEMValidators.h"',
+        f'#include "{p.include}/{p.domains_prefix}Validators.h"',
         '#include "rtl/StringList.h"',
         "",
-        "namespace cem {",
+        f"namespace {p.namespace} {{",
         "",
         "namespace {",
         # Named after the table, so that the generated sources can be compiled
@@ -629,6 +648,7 @@ def emit_source(table, generated_by: str) -> str:
         f"    &{parts}::NewList,",
         *[qualify(field, parts) for field in key_pass_fields],
         *default_class_fields(table, key_pass_fields),
+        *statement_fields(table),
         "};",
         "",
         f"RTL_IMPLEMENT_CLASS({custom}, zin::TCustomModel)",
@@ -645,7 +665,7 @@ def emit_source(table, generated_by: str) -> str:
         f"RTL_IMPLEMENT_CLASS({lst}, zin::TCustomModels)",
         "",
         *webgen.table_definition(table),
-        "}  // namespace cem",
+        f"}}  // namespace {p.namespace}",
         "",
     ]
     return "\n".join(out)

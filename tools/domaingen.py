@@ -1,7 +1,8 @@
-"""Writes the column domains and the field validators of the cemetery schema.
+"""Writes the column domains and the field validators of a schema folder.
 
 Imported by cppgen.py. Three files, all from domains.def and the validators
-that the table files name:
+that the table files name (the names and namespace below are the cemetery
+database's; another database's come from its database.def, see dbprofile.py):
 
   CEMDomains.h      the type alias of every text domain (T<Name>Domain, a
                     std::string) and of every text column type a view names
@@ -33,15 +34,17 @@ VALUE_PARAMETER = {
     "date": "rtl::TDateTime", "timestamp": "rtl::TDateTime",
 }
 
-FILES = ["CEMDomains.h", "CEMValidators.h", "CEMValidators.cpp"]
+def file_names(profile) -> list[str]:
+    prefix = profile.domains_prefix
+    return [f"{prefix}Domains.h", f"{prefix}Validators.h", f"{prefix}Validators.cpp"]
 
 
 class ValidatorError(Exception):
     """Two columns name one validator for values of different types."""
 
 
-def output_names() -> list[str]:
-    return list(FILES)
+def output_names(schema) -> list[str]:
+    return file_names(schema.profile)
 
 
 class Validator:
@@ -118,32 +121,35 @@ def validators(schema) -> list[Validator]:
     return list(result.values())
 
 
-def header_line(generated_by: str) -> str:
-    return f"// Generated from schema/domains.def and schema/tables by {generated_by}; do not edit."
+def header_line(schema, generated_by: str) -> str:
+    source = schema.profile.source
+    return f"// Generated from {source}/domains.def and {source}/tables by {generated_by}; do not edit."
 
 
 def emit_domains(schema, generated_by: str) -> str:
+    p = schema.profile
     text_domains = [d for d in schema.domains if d.type.kind == "text"]
+    what = "the cemetery database" if p.namespace == "cem" else f"the database of {p.source}"
     out = [
-        header_line(generated_by),
+        header_line(schema, generated_by),
         "//",
-        "// Column domains of the cemetery database. A text domain is a plain alias of",
+        f"// Column domains of {what}. A text domain is a plain alias of",
         "// std::string named after its database domain (\"T\" + the catalogue name in",
         "// capitalised words + \"Domain\"); its maximum length is never compiled in but",
         "// asked of the domain catalogue (`zin::TZinDaoDomains`) by the domain's type",
         "// name, which the `...DomainName()` accessors spell. Domains that code holds",
         "// as the plain string type (memo texts, long descriptions, URLs) have no alias.",
         "// The NULL sentinels and their readers are the table engine's",
-        "// (commons/ddl/NullableFields.h, named here by cem/ddl/CemTableEngine.h).",
+        f"// (commons/ddl/NullableFields.h, named here by {p.engine}).",
         "// Constants only; safe to read from any thread.",
         "#pragma once",
         "",
         "#include <array>",
         "#include <string>",
         "",
-        '#include "cem/ddl/CemTableEngine.h"',
+        f'#include "{p.engine}"',
         "",
-        "namespace cem {",
+        f"namespace {p.namespace} {{",
         "",
         "// Text domains, in the order of domains.def.",
     ]
@@ -164,7 +170,7 @@ def emit_domains(schema, generated_by: str) -> str:
             "// lookup (`TZinDaoDomains::GetDomainSize`)."]
     out += [f"inline std::string {d.type_name[1:]}Name() {{ return \"{d.type_name}\"; }}"
             for d in text_domains]
-    out += ["", "}  // namespace cem", ""]
+    out += ["", f"}}  // namespace {p.namespace}", ""]
     return "\n".join(out)
 
 
@@ -176,42 +182,44 @@ FAMILY_COMMENT = {
 
 
 def emit_validators_header(schema, generated_by: str) -> str:
+    p = schema.profile
     out = [
-        header_line(generated_by),
+        header_line(schema, generated_by),
         "//",
         "// Field validators of the column domains. Every generated `Validate` of a model",
         "// calls one validator per column, in column order. Each binds one family of",
         "// commons/ddl/ValidatorFamilies.h (its contract holds for all of them): not blank",
         "// (\"<prop> may not be blank. Please enter a <prop>.\"), allowed values (\"'<value>'",
         "// is not in the list of allowed <prop> values.\", the domain's list of",
-        "// CEMDomains.h) or accept all (numbers and dates). Stateless; safe from any",
+        f"// {p.domains_prefix}Domains.h) or accept all (numbers and dates). Stateless; safe from any",
         "// thread as long as each thread passes its own list.",
         "#pragma once",
         "",
         "#include <cstdint>",
         "#include <string_view>",
         "",
-        '#include "cem/ddl/CEMDomains.h"',
+        f'#include "{p.include}/{p.domains_prefix}Domains.h"',
         '#include "commons/ddl/ValidatorFamilies.h"',
         '#include "rtl/Currency.h"',
         '#include "rtl/DateTime.h"',
         "",
-        "namespace cem {",
+        f"namespace {p.namespace} {{",
         "",
     ]
     for v in validators(schema):
         out.append(f"// {FAMILY_COMMENT[v.family]}")
         out.append(v.declaration() + " = nullptr);")
-    out += ["", "}  // namespace cem", ""]
+    out += ["", f"}}  // namespace {p.namespace}", ""]
     return "\n".join(out)
 
 
 def emit_validators_source(schema, generated_by: str) -> str:
+    p = schema.profile
     out = [
-        header_line(generated_by),
-        '#include "cem/ddl/CEMValidators.h"',
+        header_line(schema, generated_by),
+        f'#include "{p.include}/{p.domains_prefix}Validators.h"',
         "",
-        "namespace cem {",
+        f"namespace {p.namespace} {{",
         "",
     ]
     for v in validators(schema):
@@ -224,15 +232,16 @@ def emit_validators_source(schema, generated_by: str) -> str:
         else:
             out.append("  return ValidateAcceptAll(results);")
         out += ["}", ""]
-    out += ["}  // namespace cem", ""]
+    out += [f"}}  // namespace {p.namespace}", ""]
     return "\n".join(out)
 
 
 def emit(schema, generated_by: str) -> dict[str, str]:
+    domains, header, source = file_names(schema.profile)
     return {
-        "CEMDomains.h": emit_domains(schema, generated_by),
-        "CEMValidators.h": emit_validators_header(schema, generated_by),
-        "CEMValidators.cpp": emit_validators_source(schema, generated_by),
+        domains: emit_domains(schema, generated_by),
+        header: emit_validators_header(schema, generated_by),
+        source: emit_validators_source(schema, generated_by),
     }
 
 

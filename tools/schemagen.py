@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Reads the declarative schema of the cemetery database and writes its DDL.
 
-The schema folder holds:
+The schema folder holds (the cemetery database's is schema/, the metadata
+database's schema/metadata/):
+  database.def       optional: the namespace, folders and styles of the
+                     generated code and DDL (see dbprofile.py)
   domains.def        one column domain per line (see the file's head)
   generators.def     one generator name per line
   store-order.def    the data store's tables, views and unit-of-work order
@@ -14,6 +17,9 @@ Table file format (line oriented; '#' starts a comment; tokens split like a
 shell line, so "quoted text" is one token):
 
   table      NAME                      database table name (required, first)
+  statements checked | plain           the statement style of the table's reads
+                                       and writes (default: database.def's,
+                                       else checked; see dbprofile.py)
   stem       QvOccupantLinks           mixed-case stem of the list, enumerator
                                        and mutator classes (default: from NAME)
   model      QvOccupantLink            stem of TCustom<model>/TDefault<model>
@@ -152,6 +158,7 @@ from typing import NoReturn
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import cppgen  # noqa: E402  (beside this file)
+import dbprofile  # noqa: E402  (beside this file)
 import domaingen  # noqa: E402  (beside this file)
 import webgen  # noqa: E402  (beside this file)
 import storegen  # noqa: E402  (beside this file)
@@ -256,6 +263,7 @@ class Domain:
     values: list[str] = field(default_factory=list)
     validator: bool = True
     cpp_plain: bool = False
+    check: bool = False      # the DDL checks the values (a NULL passes)
     default: str = ""
     where: str = ""
 
@@ -415,6 +423,9 @@ class Table:
     columns: list[Column] = field(default_factory=list)
     # rules sections: (where, class name, [(where, tokens) of each entry line])
     rules: list[tuple[str, str, list[tuple[str, list[str]]]]] = field(default_factory=list)
+    statements: str = ""            # checked or plain; empty: the database's
+    # The database the table belongs to (database.def), set when it is loaded.
+    profile: dbprofile.Profile = field(default_factory=dbprofile.Profile, repr=False, compare=False)
 
     def column(self, name: str) -> Column | None:
         for c in self.columns:
@@ -473,6 +484,7 @@ class Schema:
     generators: list[str] = field(default_factory=list)
     tables: list[Table] = field(default_factory=list)
     sql_files: list[Path] = field(default_factory=list)
+    profile: dbprofile.Profile = field(default_factory=dbprofile.Profile)
 
     def domain(self, name: str) -> Domain | None:
         for d in self.domains:
@@ -553,6 +565,8 @@ def parse_domains(schema: Schema, path: Path, display: str) -> None:
                 domain.validator = False
             elif key == "cpp" and value == "plain":
                 domain.cpp_plain = True
+            elif option == "check":
+                domain.check = True
             elif key == "default" and value:
                 if sql_type.kind != "text":
                     fail(where, "default= is a text default of a text domain")
@@ -734,6 +748,8 @@ def parse_table(schema: Schema, path: Path, display: str) -> Table:
             table.state = args[0]
         elif word == "kind" and len(args) == 1 and args[0] in ("cached", "view"):
             table.kind = args[0]
+        elif word == "statements" and len(args) == 1 and args[0] in ("checked", "plain"):
+            table.statements = args[0]
         elif word == "base" and len(args) == 1:
             table.base = args[0].upper()
             base = schema.table(table.base)
@@ -895,6 +911,10 @@ def has_base_line(path: Path) -> bool:
 
 def load_schema(root: Path) -> Schema:
     schema = Schema(root)
+    try:
+        schema.profile = dbprofile.read(root, display_name(root, root))
+    except dbprofile.ProfileError as error:
+        raise SchemaError(str(error)) from error
     for needed in ("domains.def", "generators.def"):
         if not (root / needed).is_file():
             fail(str(root), f"{needed} is missing")
@@ -906,6 +926,12 @@ def load_schema(root: Path) -> Schema:
         paths = sorted(tables_dir.glob("*.table"))
         for path in sorted(paths, key=lambda p: has_base_line(p)):
             table = parse_table(schema, path, display_name(root, path))
+            table.profile = schema.profile
+            table.statements = table.statements or schema.profile.statements
+            if table.statements == "plain" and table.kind != "cached":
+                fail(table.file, "only a cached table writes statements")
+            if schema.profile.script == "plain" and table.shadow:
+                fail(table.file, "a shadow table needs triggers, which a plain script has not")
             for other in schema.tables:
                 if other.name == table.name:
                     fail(table.file, f"table {table.name} is also defined in {other.file}")
@@ -920,7 +946,11 @@ def load_schema(root: Path) -> Schema:
 
 
 def display_name(root: Path, path: Path) -> str:
-    return f"schema/{path.relative_to(root).as_posix()}"
+    """The path as the messages and generated files name it: schema/tables/x.table,
+    or for a database folder inside schema/, schema/metadata/tables/x.table."""
+    prefix = f"schema/{root.name}" if root.parent.name == "schema" else "schema"
+    relative = path.relative_to(root).as_posix()
+    return prefix if relative == "." else f"{prefix}/{relative}"
 
 
 # --------------------------------------------------------------------------
@@ -934,6 +964,9 @@ def domain_ddl(domain: Domain) -> str:
     text = f"create domain {domain.name} as {domain.type.ddl()}"
     if domain.default:
         text += f" default {sql_string(domain.default)}"
+    if domain.check:
+        values = ", ".join(sql_string(v) for v in domain.values)
+        text += f" check (value is null or value in ({values}))"
     return text + ";"
 
 
@@ -1111,17 +1144,19 @@ def event_trigger_ddl(table: Table) -> list[str]:
 
 
 def emit_ddl(schema: Schema) -> str:
+    profile = schema.profile
+    isql = profile.script == "isql"
     out = [
-        f"-- Generated from schema/ by {GENERATED_BY}; do not edit.",
-        "-- The cemetery database: run by isql on a database just created.",
-        "SET BAIL ON;",
-        "SET AUTODDL ON;",
+        f"-- Generated from {profile.source}/ by {GENERATED_BY}; do not edit.",
+        f"-- {profile.title}",
+        *(["SET BAIL ON;", "SET AUTODDL ON;"] if isql else []),
         "",
-        "-- Domains, from schema/domains.def",
+        f"-- Domains, from {profile.source}/domains.def",
     ]
     out += [domain_ddl(d) for d in schema.domains]
-    out += ["", "-- Generators, from schema/generators.def"]
-    out += [f"create sequence {name};" for name in schema.generators]
+    if schema.generators or isql:
+        out += ["", f"-- Generators, from {profile.source}/generators.def"]
+        out += [f"create sequence {name};" for name in schema.generators]
     for table in schema.tables:
         if table.kind == "cached":
             out += [""] + table_ddl(table)
@@ -1131,7 +1166,8 @@ def emit_ddl(schema: Schema) -> str:
     stamped = [t for t in schema.tables if any(lastedit_columns(t))]
     uppered = [t for t in schema.tables if upper_copies(t)]
     cached = [t for t in schema.tables if t.kind == "cached"]
-    if cached:
+    # A plain script has no SET TERM to write a trigger's body with.
+    if cached and isql:
         out += ["", "SET TERM ^ ;"]
         for table in shadowed:
             out += [""] + shadow_triggers_ddl(table)
@@ -1182,7 +1218,7 @@ def main(argv: list[str]) -> int:
         errors = webgen.check_passes(schema)
         if errors:
             raise SchemaError(errors[0])
-    except (SchemaError, domaingen.ValidatorError) as error:
+    except (SchemaError, domaingen.ValidatorError, dbprofile.ProfileError) as error:
         print(f"schemagen: {error}", file=sys.stderr)
         return 1
     except OSError as error:

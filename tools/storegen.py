@@ -1,4 +1,8 @@
-"""Writes the table registry of the cemetery data store.
+"""Writes the table registry of a data store.
+
+The names below are the cemetery store's; another database's store (the
+metadata store of schema/metadata) takes its folder, namespace, store header
+and file prefix ("Meta" for "Cem") from its database.def (see dbprofile.py).
 
 Imported by schemagen.py, which parses schema/ and, given --store DIR, calls
 `emit_store` with the parsed model. The store's orders come from
@@ -50,10 +54,10 @@ class StoreOrderError(Exception):
     """An error in the order file or between it and the tables; names file and line."""
 
 
-def read_order(root: Path) -> tuple[list[tuple[str, str, str]], list[tuple[str, str, str]], list[tuple[str, str]]]:
+def read_order(root: Path, source: str = "schema") -> tuple[list[tuple[str, str, str]], list[tuple[str, str, str]], list[tuple[str, str]]]:
     """(tables, views, apply): (name, property, where) / (name, where)."""
     path = root / ORDER_FILE
-    display = f"schema/{ORDER_FILE}"
+    display = f"{source}/{ORDER_FILE}"
     if not path.is_file():
         raise StoreOrderError(f"{display}: the store's order file is missing")
     tables: list[tuple[str, str, str]] = []
@@ -91,21 +95,22 @@ def read_order(root: Path) -> tuple[list[tuple[str, str, str]], list[tuple[str, 
     return tables, views, apply
 
 
-def header_line() -> str:
-    return f"// Generated from schema/{ORDER_FILE} by tools/schemagen.py; do not edit."
+def header_line(p) -> str:
+    return f"// Generated from {p.source}/{ORDER_FILE} by tools/schemagen.py; do not edit."
 
 
 def emit_store(schema, generated_by: str) -> dict[str, str]:
     del generated_by  # the first line names the generator itself
-    tables, views, apply = read_order(schema.root)
+    p = schema.profile
+    tables, views, apply = read_order(schema.root, p.source)
     defined = {t.name: t for t in schema.tables}
     table_where = {name: where for name, _, where in tables}
     view_where = {name: where for name, _, where in views}
     for table in schema.tables:
         if table.kind == "cached" and table.name not in table_where:
-            raise StoreOrderError(f"{table.file}: table {table.name} is not listed in schema/{ORDER_FILE}")
+            raise StoreOrderError(f"{table.file}: table {table.name} is not listed in {p.source}/{ORDER_FILE}")
         if table.kind == "view" and table.name not in view_where:
-            raise StoreOrderError(f"{table.file}: view {table.name} is not listed in schema/{ORDER_FILE}")
+            raise StoreOrderError(f"{table.file}: view {table.name} is not listed in {p.source}/{ORDER_FILE}")
     registered = []
     for name, prop, where in tables:
         table = defined.get(name)
@@ -132,38 +137,39 @@ def emit_store(schema, generated_by: str) -> dict[str, str]:
     apply_tables = [defined[name] for name, _ in apply if name in defined]
     entries = store_entries(registered, view_list)
     files = {
-        "CemStoreTables.h": emit_header(registered, view_list),
-        "CemStoreTables.inc": emit_registry(registered, view_list, apply_tables),
+        f"{p.store_prefix}StoreTables.h": emit_header(p, registered, view_list),
+        f"{p.store_prefix}StoreTables.inc": emit_registry(p, registered, view_list, apply_tables),
     }
     for stem, name, table, accessors, is_view in entries:
-        files[store_header_name(stem)] = emit_store_header(stem, name, table, accessors, is_view)
-    files.update(emit_accessor_sources(entries))
+        files[store_header_name(stem)] = emit_store_header(p, stem, name, table, accessors, is_view)
+    files.update(emit_accessor_sources(p, entries))
     return files
 
 
-def emit_header(tables, views) -> str:
+def emit_header(p, tables, views) -> str:
     out = [
-        header_line(),
+        header_line(p),
         "//",
-        "// The model classes of every table and view of the cemetery data store.",
+        f"// The model classes of every table and view of the {p.storename}.",
         "#pragma once",
         "",
     ]
-    includes = [f'#include "cem/ddl/{t.stem}Models.h"' for t in tables]
-    includes += [f'#include "cem/ddl/{v.stem}Models.h"' for _, _, v in views if v is not None]
+    includes = [f'#include "{p.include}/{t.stem}Models.h"' for t in tables]
+    includes += [f'#include "{p.include}/{v.stem}Models.h"' for _, _, v in views if v is not None]
     out += sorted(includes) + [""]
     return "\n".join(out)
 
 
-def emit_registry(tables, views, apply_tables) -> str:
+def emit_registry(p, tables, views, apply_tables) -> str:
+    includer = "cem/ddl/CEMDaoTables.cpp" if p.namespace == "cem" else p.store.replace(".h", ".cpp")
     out = [
-        header_line(),
+        header_line(p),
         "//",
-        "// The registry of the cemetery data store: its cached tables in table order,",
+        f"// The registry of the {p.storename}: its cached tables in table order,",
         "// its read-only views and the unit-of-work order. Included once, by",
-        "// cem/ddl/CEMDaoTables.cpp, inside namespace cem.",
+        f"// {includer}, inside namespace {p.namespace}.",
         "",
-        f"constinit const std::array<StoreTableDef, {len(tables)}> kCemStoreTables{{{{",
+        f"constinit const std::array<StoreTableDef, {len(tables)}> k{p.store_prefix}StoreTables{{{{",
     ]
     for t in tables:
         names = t.class_names()
@@ -172,12 +178,12 @@ def emit_registry(tables, views, apply_tables) -> str:
             f"&{names['defaultModel']}::StaticClassInfo,",
             f"     &NewStoreList<{names['list']}>}},",
         ]
-    out += ["}};", "", f"constinit const std::array<StoreViewDef, {len(views)}> kCemStoreViews{{{{"]
+    out += ["}};", "", f"constinit const std::array<StoreViewDef, {len(views)}> k{p.store_prefix}StoreViews{{{{"]
     for name, prop, view in views:
         default = f"&{view.class_names()['defaultModel']}::StaticClassInfo" if view else "nullptr"
         out.append(f"    {{\"{name}\", \"{prop}\", {default}}},")
     out += ["}};", "",
-            f"constinit const std::array<const TableDescriptor*, {len(apply_tables)}> kCemStoreApplyOrder{{{{"]
+            f"constinit const std::array<const TableDescriptor*, {len(apply_tables)}> k{p.store_prefix}StoreApplyOrder{{{{"]
     out += [f"    &k{t.stem}Table," for t in apply_tables]
     out += ["}};", ""]
     return "\n".join(out)
@@ -270,18 +276,18 @@ def store_entries(tables, views) -> list[tuple]:
     return entries
 
 
-def emit_store_header(stem: str, name: str, table, accessors: list[Accessor], is_view: bool) -> str:
-    source = f"schema/{ORDER_FILE}" if table is None else f"{table.file} and schema/{ORDER_FILE}"
+def emit_store_header(p, stem: str, name: str, table, accessors: list[Accessor], is_view: bool) -> str:
+    source = f"{p.source}/{ORDER_FILE}" if table is None else f"{table.file} and {p.source}/{ORDER_FILE}"
     what = "read-only view" if is_view else "table"
     out = [
         f"// Generated from {source} by tools/schemagen.py; do not edit.",
         "//",
-        f"// The cemetery data store's operations on {what} {name}: functions of",
-        "// namespace cem whose first argument is the store (cem/ddl/CEMDao.h), each",
+        f"// The {p.storename}'s operations on {what} {name}: functions of",
+        f"// namespace {p.namespace} whose first argument is the store ({p.store}), each",
         "// forwarding to the store's table API or, for a finder, to the table's",
         "// finders class over the store (results in the store's current result scope,",
         "// rows in its caches). Include this header where the table is used; the",
-        "// generated CemStoreAccessors<N>.cpp define the functions. One thread uses",
+        f"// generated {p.store_prefix}StoreAccessors<N>.cpp define the functions. One thread uses",
         "// a store.",
         "#pragma once",
         "",
@@ -289,18 +295,18 @@ def emit_store_header(stem: str, name: str, table, accessors: list[Accessor], is
         "#include <memory>",
         "#include <string>",
         "",
-        '#include "cem/ddl/CEMDao.h"',
+        f'#include "{p.store}"',
     ]
     if table is not None:
-        out.append(f'#include "cem/ddl/{table.stem}Models.h"')
-    out += ["", "namespace cem {", ""]
+        out.append(f'#include "{p.include}/{table.stem}Models.h"')
+    out += ["", f"namespace {p.namespace} {{", ""]
     for a in accessors:
         if a.note:
             if out[-1] != "":
                 out.append("")
             out.append(f"// {a.note}")
         out.append(a.declaration())
-    out += ["", "}  // namespace cem", ""]
+    out += ["", f"}}  // namespace {p.namespace}", ""]
     return "\n".join(out)
 
 
@@ -309,11 +315,11 @@ def emit_store_header(stem: str, name: str, table, accessors: list[Accessor], is
 ACCESSOR_SOURCES = 4
 
 
-def accessor_source_names() -> list[str]:
-    return [f"CemStoreAccessors{i}.cpp" for i in range(ACCESSOR_SOURCES)]
+def accessor_source_names(p) -> list[str]:
+    return [f"{p.store_prefix}StoreAccessors{i}.cpp" for i in range(ACCESSOR_SOURCES)]
 
 
-def emit_accessor_sources(entries) -> dict[str, str]:
+def emit_accessor_sources(p, entries) -> dict[str, str]:
     # Fill the sources in order, each about an equal share of the operations.
     total = sum(len(e[3]) for e in entries)
     share = -(-total // ACCESSOR_SOURCES)
@@ -325,16 +331,16 @@ def emit_accessor_sources(entries) -> dict[str, str]:
         chunks[index].append(entry)
         count += len(entry[3])
     files = {}
-    for name, chunk in zip(accessor_source_names(), chunks):
-        includes = sorted(f'#include "cem/ddl/{store_header_name(stem)}"' for stem, *_ in chunk)
+    for name, chunk in zip(accessor_source_names(p), chunks):
+        includes = sorted(f'#include "{p.include}/{store_header_name(stem)}"' for stem, *_ in chunk)
         out = [
-            header_line(),
+            header_line(p),
             "//",
-            "// The typed operations of the cemetery data store, per table and per view",
+            f"// The typed operations of the {p.storename}, per table and per view",
             "// (one share of them; each table's <Stem>Store.h declares its own).",
             *includes,
             "",
-            "namespace cem {",
+            f"namespace {p.namespace} {{",
             "",
         ]
         for _, title, _, accessors, _ in chunk:
@@ -342,7 +348,7 @@ def emit_accessor_sources(entries) -> dict[str, str]:
             for a in accessors:
                 out += a.definition()
             out.append("")
-        out += ["}  // namespace cem", ""]
+        out += [f"}}  // namespace {p.namespace}", ""]
         files[name] = "\n".join(out)
     return files
 

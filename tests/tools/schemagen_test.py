@@ -10,6 +10,9 @@
   runs       the fixture's DDL runs on a new embedded database (needs isql-fb),
              and its defaults and triggers act
   errors     each broken schema is refused with exit 1 and a "file:line:" message
+  metadata   the metadata database's folder (schema/metadata) goes through the
+             same generator into its own namespace and folder, with the plain
+             statement style and a plain DDL script
 
 Usage: schemagen_test.py [--update] [--isql PATH]
   --update   rewrites the expected files from the generator's current output
@@ -241,6 +244,12 @@ ERROR_CASES = [
     ("row source of no known kind",
      {"tables/qv_list_test.table": "table QV_LIST_TEST\nweb yes TWebTest\nwebinsert 3 T all table:x\nwebcolumn A\ncolumns\nA A integer 0 ValidateX\n"},
      "schema/tables/qv_list_test.table:3: a row source is all or one of"),
+    ("malformed line of database.def",
+     {"database.def": "namespace\n"},
+     "schema/database.def:1: unknown or malformed line"),
+    ("shadow table in a plain script",
+     {"database.def": "script plain\n"},
+     "a shadow table needs triggers, which a plain script has not"),
     ("unclosed quote",
      {"tables/cemtest.table": "table T\ncolumns\nA A varchar(5) \"abc ValidateX\n"},
      "schema/tables/cemtest.table:3: cannot split the line"),
@@ -261,6 +270,42 @@ def test_errors(work: Path) -> None:
               f"errors: {name}: a DDL script was written despite the error")
 
 
+METADATA = ROOT / "schema" / "metadata"
+
+
+def test_metadata(work: Path) -> None:
+    out = work / "metadata"
+    run = subprocess.run(
+        [sys.executable, str(GENERATOR), "--schema", str(METADATA), "--ddl", str(out / "metadata.sql"),
+         "--cpp", str(out / "cpp"), "--store", str(out / "cpp")], capture_output=True, text=True)
+    check(run.returncode == 0, f"metadata: the generator failed:\n{run.stderr}")
+    if run.returncode != 0:
+        return
+    ddl = (out / "metadata.sql").read_text(encoding="utf-8")
+    check(ddl.startswith("-- Generated from schema/metadata/ by tools/schemagen.py; do not edit."),
+          f"metadata: the DDL begins with {ddl.splitlines()[0]!r}")
+    # The program's maker runs it statement by statement: no isql commands, no triggers.
+    check("SET " not in ddl and "create trigger" not in ddl, "metadata: the DDL is not a plain script")
+    check("create domain OS_EOL_USES_CR as char(1) check (value is null or value in ('n', 'y'));" in ddl,
+          "metadata: the enumerated domain is not checked by the database")
+    for stem in ("AppOptions", "DbAliases", "DbArchives", "DbFolders", "OsOptions", "UserOptions"):
+        header = (out / "cpp" / f"{stem}Models.h").read_text(encoding="utf-8")
+        source = (out / "cpp" / f"{stem}Models.cpp").read_text(encoding="utf-8")
+        store = (out / "cpp" / f"{stem}Store.h").read_text(encoding="utf-8")
+        check("namespace meta {" in header and "cem" not in header.replace("cemetery", ""),
+              f"metadata: {stem}Models.h is not the metadata namespace's alone")
+        check("zin::IStoreHooks& caches" in header, f"metadata: {stem}Finders take other hooks")
+        check(source.rstrip().count("StatementStyle::kPlain,") == 1 and "&MetadataStoreHooks," in source,
+              f"metadata: the descriptor of {stem} lacks the plain style or the list hooks")
+        check('#include "commons/metadata/KMDDao.h"' in store, f"metadata: {stem}Store.h names another store")
+    written = sorted(p.name for p in (out / "cpp").iterdir())
+    listed = []
+    for option in ("--list-cpp", "--list-store"):
+        listed += subprocess.run([sys.executable, str(GENERATOR), "--schema", str(METADATA), option],
+                                 capture_output=True, text=True).stdout.split()
+    check(sorted(listed) == written, f"metadata: the lists give {sorted(listed)}, the generator wrote {written}")
+
+
 def main() -> int:
     parser = argparse.ArgumentParser()
     parser.add_argument("--update", action="store_true")
@@ -271,6 +316,7 @@ def main() -> int:
         test_golden(work, args.update)
         test_runs(work, args.isql)
         test_errors(work)
+        test_metadata(work)
     for failure in failures:
         print(f"FAILED {failure}\n", file=sys.stderr)
     if not failures:

@@ -41,6 +41,7 @@ class TCustomModel;
 
 namespace zin {
 
+class IStoreHooks;
 class TableEntryState;
 class TableModel;
 class TableModels;
@@ -142,6 +143,18 @@ enum class KeyPass {
   kCascade,  // the store's cascade gives the key and rewrites the child rows
 };
 
+// How the engine reads and writes a table: the statement style of its
+// database (each database's tests hold its statement texts).
+enum class StatementStyle {
+  // Reads and writes are traced (categories 7 and 8); an update of a keyed
+  // table writes its row only while the columns it assigns still hold what
+  // was read, and raises EUpdateConflict when it touches no row.
+  kChecked,
+  // Nothing is traced; an update is keyed on the key alone and touching no
+  // row is no error (the last writer wins).
+  kPlain,
+};
+
 struct TableDescriptor {
   std::string_view name;  // database table name, e.g. "QV_OCCUPANT_LINKS"
   std::string_view stem;  // stem of the list, enumerator and mutator classes
@@ -180,6 +193,13 @@ struct TableDescriptor {
   // The table's default model class (the one the store installs), which adds
   // only published properties to TCustom<X>; nullptr when not given.
   const rtl::ClassInfo& (*default_class)() = nullptr;
+
+  // The hooks of the table's lists and rows that no store made (see
+  // TableModels::Hooks), for a database whose store is not the installed
+  // one; nullptr: the installed hooks.
+  IStoreHooks& (*list_hooks)() = nullptr;
+  // The table's statement style.
+  StatementStyle statement_style = StatementStyle::kChecked;
 
   int ColumnCount() const { return static_cast<int>(columns.size()); }
   // True when the table offers the finder kind.

@@ -218,7 +218,8 @@ const rtl::TStringList& SelectEnumerator::SQL() const { return query_->SQL(); }
 void SelectEnumerator::Reset() { Open(); }
 
 void SelectEnumerator::Open() {
-  zin::DebugTrace(query_->SQL().Text(), kEnumeratorTraceCategory);
+  if (descriptor_->statement_style == StatementStyle::kChecked)
+    zin::DebugTrace(query_->SQL().Text(), kEnumeratorTraceCategory);
   query_->Close();
   query_->SetDatabase(&storage_->Database());
   query_->SetUnidirectional(true);

@@ -70,7 +70,8 @@ class SelectEnumerator : public zin::TCustomModelEnumerator {
   // Closes and frees the query.
   ~SelectEnumerator() override;
 
-  // Traces the SQL text (category 7), then closes the query, binds it to the
+  // Traces the SQL text (category 7; not for a table of the plain statement
+  // style), then closes the query, binds it to the
   // store's database again and opens it, so that reading starts at the first
   // row of a fresh result.
   void Reset() override;

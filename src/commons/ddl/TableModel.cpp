@@ -105,7 +105,8 @@ void TableModel::StoreColumnValue(int index, ColumnValue value) {
 
 IStoreHooks& TableModel::Hooks() const {
   const auto* list = dynamic_cast<const TableModels*>(Collection());
-  return list != nullptr ? list->Hooks() : InstalledStoreHooks();
+  if (list != nullptr) return list->Hooks();
+  return table_->list_hooks != nullptr ? table_->list_hooks() : InstalledStoreHooks();
 }
 
 ColumnValue TableModel::DefaultValue(const TableColumn& column) const {

@@ -38,8 +38,8 @@ class TableModel : public zin::TCustomModel {
   ~TableModel() override;
 
   const TableDescriptor& Table() const { return *table_; }
-  // The store hooks of the row's list (see TableModels::Hooks); the installed
-  // ones for a row outside a table list.
+  // The store hooks of the row's list (see TableModels::Hooks); for a row
+  // outside a table list the table's list hooks, else the installed ones.
   IStoreHooks& Hooks() const;
 
   // The held state; when there is none (after SetEntryState(nullptr)) a new

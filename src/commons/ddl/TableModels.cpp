@@ -24,7 +24,8 @@ TableModels::TableModels(const TableDescriptor& table, rtl::TPersistent* owner,
 }
 
 IStoreHooks& TableModels::Hooks() const {
-  return hooks_ != nullptr ? *hooks_ : InstalledStoreHooks();
+  if (hooks_ != nullptr) return *hooks_;
+  return table_->list_hooks != nullptr ? table_->list_hooks() : InstalledStoreHooks();
 }
 
 TableModel* TableModels::Add() {

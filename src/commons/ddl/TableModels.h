@@ -42,7 +42,8 @@ class TableModels : public zin::TCustomModels {
   const TableDescriptor& Table() const { return *table_; }
 
   // The hooks of the store this list belongs to: those given to SetHooks (the
-  // store that made the list, which outlives it), else the installed ones.
+  // store that made the list, which outlives it), else the table's list hooks
+  // (TableDescriptor::list_hooks), else the installed ones.
   IStoreHooks& Hooks() const;
   // `hooks` is borrowed and must outlive the list; nullptr goes back to the
   // installed hooks.

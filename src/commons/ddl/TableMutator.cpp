@@ -161,8 +161,9 @@ void TableMutator::ApplyUpdates() {
     }
     const Statement update = UpdateStatement(*old_item, *new_item);
     if (update.text.empty()) continue;
-    // Without a key the update is meant for every row, however many there are.
-    if (ExecSQL(update) == 0 && !table_->key.empty()) RaiseUpdateConflict(*old_item);
+    // Without a key the update is meant for every row, however many there
+    // are; the plain style keys on the key alone and so has no conflict.
+    if (ExecSQL(update) == 0 && !table_->key.empty() && Checked()) RaiseUpdateConflict(*old_item);
   }
 }
 
@@ -270,7 +271,7 @@ TableMutator::Statement TableMutator::UpdateStatement(const TableModel& old_item
   statement.text.pop_back();
   statement.text += " ";
   AppendWhere(statement, old_item);
-  if (table_->key.empty()) return statement;
+  if (table_->key.empty() || !Checked()) return statement;
   // The row must still hold what the user saw in every column this update
   // assigns; the key columns are pinned by the key condition already.
   for (int i = 0; i < table_->ColumnCount(); ++i) {
@@ -320,7 +321,7 @@ void TableMutator::CheckTexts(const Statement& statement) const {
 
 std::int64_t TableMutator::ExecSQL(const Statement& statement) {
   if (rtl::Trim(statement.text).empty()) return 0;
-  zin::DebugTrace(statement.text, kMutatorTraceCategory);
+  if (Checked()) zin::DebugTrace(statement.text, kMutatorTraceCategory);
   CheckTexts(statement);
 
   // The twin's values always run as parameters. Bind text values too,

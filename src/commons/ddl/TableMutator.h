@@ -22,7 +22,10 @@
 // Concurrent edits of other columns of the row are kept, not refused: nothing
 // of them is overwritten. A delete that finds its row already gone is no
 // error: what the user asked for holds.
-// Every statement is traced with category 8 before it runs. A text that the
+// Every statement is traced with category 8 before it runs.
+// That is the checked statement style; a table of the plain style
+// (StatementStyle::kPlain) traces nothing, and its updates compare the key
+// alone and raise nothing when they touch no row. A text that the
 // database's character set cannot hold is refused before its statement runs
 // (rtl::EDatabaseError naming the table and column), never stored changed. A
 // database error raises the access layer's error out of the pass; the caches
@@ -143,6 +146,9 @@ class TableMutator : public zin::TCustomModelMutator {
   // Runs one statement (nothing for a blank one) and answers how many rows it
   // touched.
   std::int64_t ExecSQL(const Statement& statement);
+  // Whether the table's statements are of the checked style (traced, updates
+  // with the conflict check); see StatementStyle.
+  bool Checked() const { return table_->statement_style == StatementStyle::kChecked; }
   // Raises EUpdateConflict for the update of `old_item`'s row that touched no
   // row, telling a deleted row from a changed one.
   [[noreturn]] void RaiseUpdateConflict(const TableModel& old_item);

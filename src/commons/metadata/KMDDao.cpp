@@ -1,14 +1,20 @@
 #include "commons/metadata/KMDDao.h"
 
+#include <array>
+
 #include <fmt/format.h>
 
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBTransaction.h"
+#include "commons/metadata/MetaStoreTables.h"
 #include "commons/utils/ZinDebug.h"
+#include "rtl/Exceptions.h"
 
 namespace meta {
 
 namespace {
+
+#include "commons/metadata/MetaStoreTables.inc"
 
 std::unique_ptr<TStorage>& GlobalStore() {
   static std::unique_ptr<TStorage> store;
@@ -21,10 +27,17 @@ void RollbackIfActive(ibx::TIBTransaction& transaction) {
 
 }  // namespace
 
+IStoreHooks& MetadataStoreHooks() {
+  static zin::NoStoreHooks no_store;
+  TStorage* store = KmdStorageIfAny();
+  return store != nullptr ? static_cast<IStoreHooks&>(*store) : no_store;
+}
+
 TStorage::TStorage() {
-  for (int i = 0; i < kMetaTableCount; ++i) {
-    const MetaTable& table = MetaTableAt(i);
-    slots_[table.index].entry_class = &table.default_class();
+  slots_.resize(kMetaStoreTables.size());
+  for (std::size_t i = 0; i < kMetaStoreTables.size(); ++i) {
+    slots_[i].def = &kMetaStoreTables[i];
+    slots_[i].entry_class = &kMetaStoreTables[i].default_entry_class();
   }
 }
 
@@ -38,21 +51,41 @@ TStorage::~TStorage() {
   }
 }
 
+TStorage::Slot& TStorage::NeedSlot(const TableDescriptor& table) const {
+  for (Slot& slot : slots_)
+    if (slot.def->table == &table) return slot;
+  throw rtl::EAssertionFailed("Table " + std::string(table.name) + " is not a metadata table");
+}
+
+void TStorage::SetEntryClass(const TableDescriptor& table, const rtl::ClassInfo& item_class) {
+  ZIN_ASSERT(item_class.InheritsFrom(table.model_class()),
+             "The entry class of a metadata table must be the table's model class");
+  NeedSlot(table).entry_class = &item_class;
+}
+
+std::string TStorage::CurrentUser() {
+  return GetActive() ? zin::TZinIbxModelsStorage::CurrentUser() : std::string();
+}
+
+std::int32_t TStorage::NextTemporaryKey(const TableDescriptor& table) {
+  return temporary_keys_.Next(table.name);
+}
+
 void TStorage::Open() {
   zin::TZinIbxModelsStorage::Open();
-  for (int i = 0; i < kMetaTableCount; ++i) {
-    const MetaTable& table = MetaTableAt(i);
-    TableSlot& slot = slots_[table.index];
-    slot.pristine = table.new_list(nullptr, *slot.entry_class);
-    slot.working = table.new_list(nullptr, *slot.entry_class);
-    slot.mutator = std::make_unique<MetaMutator>(*this, table, *slot.pristine, *slot.working);
+  for (Slot& slot : slots_) {
+    slot.pristine = slot.def->new_list(*slot.entry_class);
+    slot.working = slot.def->new_list(*slot.entry_class);
+    slot.pristine->SetHooks(this);
+    slot.working->SetHooks(this);
+    slot.mutator = std::make_unique<TableMutator>(this, *slot.def->table, slot.pristine.get(),
+                                                  slot.working.get());
   }
 }
 
 void TStorage::FreeTables() {
   ClearResults();
-  for (int i = 0; i < kMetaTableCount; ++i) {
-    TableSlot& slot = slots_[MetaTableAt(i).index];
+  for (Slot& slot : slots_) {
     slot.mutator.reset();
     slot.working.reset();
     slot.pristine.reset();
@@ -64,14 +97,24 @@ void TStorage::Close() {
   zin::TZinIbxModelsStorage::Close();
 }
 
+void TStorage::ClearSlot(Slot& slot) {
+  if (slot.keep_cache) return;
+  if (slot.pristine) slot.pristine->Clear();
+  if (slot.working) slot.working->Clear();
+}
+
 void TStorage::ClearModels() {
   ClearResults();
-  for (int i = 0; i < kMetaTableCount; ++i) {
-    TableSlot& slot = slots_[MetaTableAt(i).index];
-    if (slot.cache) continue;
-    if (slot.pristine) slot.pristine->Clear();
-    if (slot.working) slot.working->Clear();
-  }
+  for (Slot& slot : slots_) ClearSlot(slot);
+}
+
+void TStorage::WriteTable(const TableDescriptor& table) {
+  TableMutator* mutator = Mutator(table);
+  if (mutator == nullptr) throw rtl::EInvalidOperation("The metadata store is not open");
+  // Deletes first, so that a key deleted and added again is written as a
+  // delete and an insert, never as a duplicate.
+  mutator->ApplyDeletes();
+  mutator->ApplyUpdates();
 }
 
 void TStorage::EndGroup(const std::function<void()>& work) {
@@ -98,8 +141,10 @@ void TStorage::ApplyUpdates() {
       transaction.StartTransaction();
     }
     DoBeforeApplyUpdates();
-    for (int i = 0; i < kMetaTableCount; ++i) slots_[MetaApplyTableAt(i).index].mutator->ResolveKeys();
-    for (int i = 0; i < kMetaTableCount; ++i) slots_[MetaApplyTableAt(i).index].mutator->ApplyUpdates();
+    for (const TableDescriptor* table : kMetaStoreApplyOrder) {
+      if (TableMutator* mutator = Mutator(*table)) mutator->ResolveKeys();
+    }
+    for (const TableDescriptor* table : kMetaStoreApplyOrder) WriteTable(*table);
     DoAfterApplyUpdates();
     transaction.Commit();
     ClearModels();
@@ -110,19 +155,15 @@ void TStorage::ApplyUserAndAppOptions() {
   ibx::TIBTransaction& transaction = Transaction();
   try {
     if (!transaction.InTransaction()) transaction.StartTransaction();
-    Mutator(kAppOptionsTable)->ApplyUpdates();
-    Mutator(kUserOptionsTable)->ApplyUpdates();
+    WriteTable(kAppOptionsTable);
+    WriteTable(kUserOptionsTable);
     transaction.Commit();
   } catch (...) {
     RollbackIfActive(transaction);
     throw;
   }
-  for (const MetaTable* table : {&kAppOptionsTable, &kUserOptionsTable}) {
-    TableSlot& slot = slots_[table->index];
-    if (slot.cache) continue;
-    slot.pristine->Clear();
-    slot.working->Clear();
-  }
+  ClearSlot(NeedSlot(kAppOptionsTable));
+  ClearSlot(NeedSlot(kUserOptionsTable));
 }
 
 void TStorage::CancelUpdates() {
@@ -154,53 +195,22 @@ void TStorage::CancelProcedures(bool garbage_collect_models) {
   if (garbage_collect_models) ClearModels();
   // No rollback here: the idle timer, or the rollback that starts the next
   // group or apply, ends the transaction.
-  if (Transaction().InTransaction()) Transaction().SetAutoStopAction(ibx::TAutoStopAction::saRollback);
+  if (Transaction().InTransaction())
+    Transaction().SetAutoStopAction(ibx::TAutoStopAction::saRollback);
   FApplyUpdatesUseTransaction = false;
-}
-
-MetaModels* TStorage::All(const MetaTable& table) {
-  auto enumerator = std::make_unique<MetaEnumerator>(*this, table, MetaEnumerator::SelectAllLines(table));
-  while (enumerator->MoveNext()) {
-  }
-  return WorkingCache(table);
-}
-
-MetaModel* TStorage::CachedKey(std::unique_ptr<MetaEnumerator> enumerator) {
-  return enumerator->MoveNext() ? enumerator->GetCurrent() : nullptr;
-}
-
-MetaModels* TStorage::ResultOf(const MetaTable& table, std::unique_ptr<MetaEnumerator> enumerator) {
-  MetaModels* result = AddResult(table.new_list(this, EntryClass(table)));
-  while (enumerator->MoveNext()) {
-    MetaModel* cached = enumerator->GetCurrent();
-    MetaModel* item = result->Add();
-    item->SetObjectState(cached->GetObjectState());
-    item->SetSyncKeyId(cached->SyncKeyId());
-  }
-  return result;
-}
-
-bool TStorage::TableHasChanged(const MetaTable& table, const MetaModel* new_item) const {
-  const MetaMutator* mutator = Mutator(table);
-  return mutator == nullptr || mutator->HasChanged(new_item);
-}
-
-void TStorage::CacheReset(const MetaTable& table, const zin::TCustomModelTestObj& test) {
-  if (MetaModels* pristine = PristineCache(table)) pristine->Delete(test);
-  if (MetaModels* working = WorkingCache(table)) working->Delete(test);
 }
 
 void TStorage::TraceCache() {
   std::string text;
-  for (int i = 0; i < kMetaTableCount; ++i) {
-    const MetaTable& table = MetaTableAt(i);
-    const std::string stem(table.list_stem);
-    for (const auto& [prefix, list] : {std::pair{"FOld", PristineCache(table)}, std::pair{"FNew", WorkingCache(table)}}) {
+  for (const Slot& slot : slots_) {
+    const std::string stem(slot.def->table->stem);
+    for (const auto& [prefix, list] :
+         {std::pair{"FOld", slot.pristine.get()}, std::pair{"FNew", slot.working.get()}}) {
       if (list == nullptr) continue;
       for (int r = 0; r < list->Count(); ++r) {
-        const MetaModel* row = list->GetItem(r);
-        text += "\r\n" + fmt::format("{}{}[{:3d}]: ID={:9d} {}", prefix, stem, r, row->DoppelGangerID(),
-                                     row->ClassType().Name());
+        const TableModel* row = list->GetItem(r);
+        text += "\r\n" + fmt::format("{}{}[{:3d}]: ID={:9d} {}", prefix, stem, r,
+                                     row->DoppelGangerID(), row->ClassType().Name());
       }
     }
   }

@@ -1,15 +1,26 @@
 // The metadata data store.
 //
 // `meta::TStorage` is the data store of the shared metadata database (a
-// namesake of the cemetery store, in its own namespace): over the storage
-// base's connection and default transaction it keeps, for each of the six
-// metadata tables, a pristine and a working cache, a writer, a keep-cache
-// flag and an entry class (the row class its lists are made with). Finders
-// read rows into the caches (the cached working row wins over the
+// namesake of the cemetery store, in its own namespace). Its six tables are
+// described in schema/metadata in the schema language of every database and
+// served by the framework's table engine (commons/ddl): over the storage
+// base's connection and default transaction the store keeps, for each table,
+// a pristine and a working cache (lists of the table's generated list class),
+// the engine's writer (TableMutator), a keep-cache flag and an entry class
+// (the row class its lists are made with). The tables and their orders come
+// from the generated registry (MetaStoreTables.inc); the tables' statement
+// style is the plain one (nothing traced, updates keyed on the key alone).
+//
+// Finders read rows into the caches (the cached working row wins over the
 // database); callers change, add and delete working rows; `ApplyUpdates`
 // writes the differences of all six tables in one transaction and commits,
 // `ApplyUserAndAppOptions` only those of the two option tables. Result lists
 // belong to the store's result scope; enumerators to their caller.
+//
+// The typed operations on one table (its caches, keep-cache flag, entry class
+// and finders) are not members: each table's generated <Stem>Store.h declares
+// them as functions taking the store first, e.g. `AppOptionsCache(store)` or
+// `TCustomAppOption_ByPK(store, suite, app, section, ident)`.
 //
 // The store does not choose its database: the metadata services set the
 // database name and log-in and call `Open`, and `Close` when they opened it.
@@ -18,19 +29,47 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "commons/ddl/TableModels.h"
+#include "commons/ddl/TableMutator.h"
 #include "commons/ddl/ZinIbxModels.h"
-#include "commons/metadata/KMDEnumerator.h"
-#include "commons/metadata/KMDModels.h"
-#include "commons/metadata/KMDMutator.h"
-#include "commons/metadata/KMDTables.h"
+#include "commons/metadata/MetaTableEngine.h"
+#include "rtl/ClassInfo.h"
 
 namespace meta {
 
-class TStorage : public zin::TZinIbxModelsStorage {
+// One table of the store's registry (written by tools/storegen.py).
+struct StoreTableDef {
+  const TableDescriptor* table;
+  // The name of the store's item-class property of the table, e.g. "AppOptionClass".
+  std::string_view entry_class_property;
+  // The class the store installs as item class when it is made (TDefault<X>).
+  const rtl::ClassInfo& (*default_entry_class)();
+  // A new, ownerless list of the table's list class T<X> with that item class.
+  std::unique_ptr<TableModels> (*new_list)(const rtl::ClassInfo& item_class);
+};
+
+// A read-only view of the registry; the metadata database has none.
+struct StoreViewDef {
+  std::string_view name;
+  std::string_view entry_class_property;
+  const rtl::ClassInfo& (*default_entry_class)();
+};
+
+// The list factory of a table's list class `List`.
+template <class List>
+std::unique_ptr<TableModels> NewStoreList(const rtl::ClassInfo& item_class) {
+  return std::make_unique<List>(nullptr, item_class);
+}
+
+class TStorage : public zin::TZinIbxModelsStorage, public IStoreHooks {
   RTL_DECLARE_CLASS(TStorage)
 
   // A closed store: no caches, no writers, no result scope; every entry class
@@ -67,51 +106,65 @@ class TStorage : public zin::TZinIbxModelsStorage {
   // Writes the caches and the result scope to the trace, category 0.
   void TraceCache();
 
-  // Per table, by descriptor; the caches are nullptr while closed.
-  MetaModels* WorkingCache(const MetaTable& table) const { return slots_[table.index].working.get(); }
-  MetaModels* PristineCache(const MetaTable& table) const { return slots_[table.index].pristine.get(); }
-  bool CacheFlag(const MetaTable& table) const { return slots_[table.index].cache; }
-  void SetCacheFlag(const MetaTable& table, bool value) { slots_[table.index].cache = value; }
-  const rtl::ClassInfo& EntryClass(const MetaTable& table) const { return *slots_[table.index].entry_class; }
-  void SetEntryClass(const MetaTable& table, const rtl::ClassInfo& item_class) {
-    slots_[table.index].entry_class = &item_class;
+  // The registry: the tables in store order.
+  int TableCount() const { return static_cast<int>(slots_.size()); }
+  const TableDescriptor& TableAt(int index) const { return *slots_.at(index).def->table; }
+
+  // Per table; the caches and writer are nullptr while closed. A table of
+  // another database raises EAssertionFailed.
+  TableModels* Working(const TableDescriptor& table) const { return NeedSlot(table).working.get(); }
+  TableModels* Pristine(const TableDescriptor& table) const {
+    return NeedSlot(table).pristine.get();
   }
-  MetaMutator* Mutator(const MetaTable& table) const { return slots_[table.index].mutator.get(); }
+  bool KeepCache(const TableDescriptor& table) const { return NeedSlot(table).keep_cache; }
+  void SetKeepCache(const TableDescriptor& table, bool value) {
+    NeedSlot(table).keep_cache = value;
+  }
+  // The item class of the table's lists; the caches take it at the next Open.
+  // It must be the table's TCustom<X> or a descendant (EAssertionFailed).
+  const rtl::ClassInfo& EntryClass(const TableDescriptor& table) const {
+    return *NeedSlot(table).entry_class;
+  }
+  void SetEntryClass(const TableDescriptor& table, const rtl::ClassInfo& item_class);
+  TableMutator* Mutator(const TableDescriptor& table) const {
+    return NeedSlot(table).mutator.get();
+  }
 
-  // Every row of the table read into the caches; the working cache itself.
-  MetaModels* All(const MetaTable& table);
-  // The cached working row of the first row the enumerator reads, or nullptr.
-  MetaModel* CachedKey(std::unique_ptr<MetaEnumerator> enumerator);
-  // A new result list (in the result scope) with every row the enumerator reads.
-  MetaModels* ResultOf(const MetaTable& table, std::unique_ptr<MetaEnumerator> enumerator);
-  bool TableHasChanged(const MetaTable& table, const MetaModel* new_item) const;
-  // Deletes the rows the test accepts (all without a test) from the pristine,
-  // then from the working cache.
-  void CacheReset(const MetaTable& table, const zin::TCustomModelTestObj& test);
-
-#include "commons/metadata/KMDStoreAccessors.inc"
+  // The store hooks of the table models: no user default and no generated
+  // keys among the metadata tables, so only the caches matter.
+  std::string CurrentUser() override;
+  std::int32_t NextTemporaryKey(const TableDescriptor& table) override;
+  TableModels* WorkingCache(const TableDescriptor& table) override { return Working(table); }
+  TableModels* PristineCache(const TableDescriptor& table) override { return Pristine(table); }
 
  private:
-  struct TableSlot {
-    std::unique_ptr<MetaModels> pristine;
-    std::unique_ptr<MetaModels> working;
-    std::unique_ptr<MetaMutator> mutator;
-    bool cache = false;
+  struct Slot {
+    const StoreTableDef* def = nullptr;
     const rtl::ClassInfo* entry_class = nullptr;
+    bool keep_cache = false;
+    std::unique_ptr<TableModels> pristine;
+    std::unique_ptr<TableModels> working;
+    std::unique_ptr<TableMutator> mutator;
   };
+  Slot& NeedSlot(const TableDescriptor& table) const;
+  // Empties both caches of the slot unless it keeps them.
+  static void ClearSlot(Slot& slot);
+  // Deletes, then inserts and updates, of one table.
+  void WriteTable(const TableDescriptor& table);
   void FreeTables();
   // Runs the work of an apply; on failure traces the error, rolls back and
   // re-raises. Either way the group ends: the apply flag is cleared and the
   // transaction rolls back when it stops.
   void EndGroup(const std::function<void()>& work);
 
-  std::array<TableSlot, kMetaTableCount> slots_;
+  mutable std::vector<Slot> slots_;
+  zin::TemporaryKeyCounter temporary_keys_;
   bool FApplyUpdatesUseTransaction = false;
 };
 
 // The one metadata store of the process, made on first use.
 TStorage& KmdStorage();
-// The store when it has been made, else nullptr (lists use it to mirror rows).
+// The store when it has been made, else nullptr.
 TStorage* KmdStorageIfAny();
 
 }  // namespace meta

@@ -11,6 +11,8 @@
 #include <system_error>
 
 #include "commons/ibexpress/ZinBackupRestore.h"
+#include "commons/metadata/DbArchivesStore.h"
+#include "commons/metadata/DbFoldersStore.h"
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinFiles.h"
 #include "commons/utils/ZinStrings.h"
@@ -141,16 +143,17 @@ void TZinDbFolderService::ReloadFolders() {
   if (ServerNameIsFbClient()) return;
   try {
     ServiceConnection connection(*this);
-    TDbFolders* rows = FStore->TDbFolders_All();
+    TDbFolders* rows = TDbFolders_All(*FStore);
     for (int i = 0; i < rows->Count(); ++i) {
       const TCustomDbFolder* row = rows->Items(i);
       TZinDbFolder* folder = FFolders.Add();
-      folder->Suite = row->FolderSuite();
-      folder->DefaultAliasFolder = FOsOptions->PathWithFolderSeparator(row->DefaultAliasFolder());
+      folder->Suite = row->GetFolderSuite();
+      folder->DefaultAliasFolder =
+          FOsOptions->PathWithFolderSeparator(row->GetDefaultAliasFolder());
       folder->DefaultArchivesFolder =
-          FOsOptions->PathWithFolderSeparator(row->DefaultArchivesFolder());
-      folder->UpdatesFolder = FOsOptions->PathWithFolderSeparator(row->UpdatesFolder());
-      folder->ReportsFolder = FOsOptions->PathWithFolderSeparator(row->ReportsFolder());
+          FOsOptions->PathWithFolderSeparator(row->GetDefaultArchivesFolder());
+      folder->UpdatesFolder = FOsOptions->PathWithFolderSeparator(row->GetUpdatesFolder());
+      folder->ReportsFolder = FOsOptions->PathWithFolderSeparator(row->GetReportsFolder());
     }
   } catch (const std::exception& error) {
     HandleReloadError(error, FServerName);
@@ -160,7 +163,7 @@ void TZinDbFolderService::ReloadFolders() {
 void TZinDbFolderService::ApplyUpdates() {
   try {
     ServiceConnection connection(*this);
-    TDbFolders* rows = FStore->TDbFolders_All();
+    TDbFolders* rows = TDbFolders_All(*FStore);
     for (int i = 0; i < FFolders.Count(); ++i) {
       const TZinDbFolder* folder = FFolders.Items(i);
       TCustomDbFolder* row = rows->FindItemPK(folder->Suite);
@@ -245,16 +248,16 @@ void TZinDbArchiveService::Refresh() {
   try {
     ServiceConnection connection(*this);
     FOsOptions->SetServerName(ServerName());
-    TDbArchives* rows = FStore->TDbArchives_ByCreateSQL(
-        "from db_archives order by archive_stamp desc, alias_suite, alias_name");
+    TDbArchives* rows = TDbArchives_ByCreateSQL(
+        *FStore, "from db_archives order by archive_stamp desc, alias_suite, alias_name");
     for (int i = 0; i < rows->Count(); ++i) {
       const TCustomDbArchive* row = rows->Items(i);
       TZinDbArchive* archive = FArchives.Add();
-      archive->Suite = row->AliasSuite();
-      archive->AliasName = row->AliasName();
-      archive->ArchiveStamp = row->ArchiveStamp();
-      archive->ArchivePath = row->ArchivePath();
-      archive->ArchiveComment = row->ArchiveComment();
+      archive->Suite = row->GetAliasSuite();
+      archive->AliasName = row->GetAliasName();
+      archive->ArchiveStamp = row->GetArchiveStamp();
+      archive->ArchivePath = row->GetArchivePath();
+      archive->ArchiveComment = row->GetArchiveComment();
     }
   } catch (const std::exception& error) {
     HandleReloadError(error, FServerName);
@@ -320,7 +323,7 @@ void TZinDbArchiveService::RecordArchive(const std::string& alias_name,
                                          const std::string& archive_path,
                                          const std::string& comment, rtl::TDateTime stamp) {
   ServiceConnection connection(*this);
-  TCustomDbArchive* row = FStore->DbArchivesCache()->Add();
+  TCustomDbArchive* row = DbArchivesCache(*FStore)->Add();
   row->SetAliasSuite(FSuite);
   row->SetAliasName(alias_name);
   row->SetArchiveStamp(stamp);

@@ -12,6 +12,8 @@
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBServices.h"
 #include "commons/ibx/IBTransaction.h"
+#include "commons/metadata/DbAliasesStore.h"
+#include "commons/metadata/OsOptionsStore.h"
 #include "commons/metadata/ZinKestalFolderServices.h"
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinFiles.h"
@@ -44,7 +46,8 @@ void SetServiceLogin(ibx::TIBCustomService& service, const std::string& stored_s
   if (!password.empty()) service.Params().Add("password=" + password);
 }
 
-void SetDatabaseLogin(ibx::TIBDatabase& database, const std::string& user, const std::string& password) {
+void SetDatabaseLogin(ibx::TIBDatabase& database, const std::string& user,
+                      const std::string& password) {
   database.Params().Add("user_name=" + user);
   if (!password.empty()) database.Params().Add("password=" + password);
 }
@@ -118,22 +121,26 @@ int TZinMetadataService::LoadServerList(rtl::TStringList& strings) const {
   return strings.IndexOf(selection);
 }
 
-void TZinMetadataService::SaveServerList(const rtl::TStringList& strings, int selected_index) const {
+void TZinMetadataService::SaveServerList(const rtl::TStringList& strings,
+                                         int selected_index) const {
   zin::UsrIni().WriteStrings(kIniSection, "ServerList", strings);
   const bool inside = selected_index >= 0 && selected_index < strings.Count();
-  zin::UsrIni().WriteString(kIniSection, "SelectedServer", inside ? strings[selected_index] : std::string());
+  zin::UsrIni().WriteString(kIniSection, "SelectedServer",
+                            inside ? strings[selected_index] : std::string());
 }
 
 int TZinMetadataService::LoadServerSelectedAlias(const std::string& /*server_name*/,
                                                  const rtl::TStringList& aliases) const {
-  const std::string alias = zin::UsrIni().ReadString(kIniSection, FServerName + ".SelectedAlias", "");
+  const std::string alias =
+      zin::UsrIni().ReadString(kIniSection, FServerName + ".SelectedAlias", "");
   const int index = aliases.IndexOf(alias);
   if (index >= 0) return index;
   return aliases.Count() > 0 ? 0 : -1;
 }
 
 void TZinMetadataService::SaveServerSelectedAlias(const std::string& server_name,
-                                                  const rtl::TStringList& aliases, int alias_index) const {
+                                                  const rtl::TStringList& aliases,
+                                                  int alias_index) const {
   const bool inside = alias_index >= 0 && alias_index < aliases.Count();
   SaveSelectedAlias(server_name, inside ? aliases[alias_index] : std::string());
 }
@@ -143,7 +150,9 @@ void TZinMetadataService::SaveSelectedAlias(const std::string& /*server_name*/,
   zin::UsrIni().WriteString(kIniSection, FServerName + ".SelectedAlias", selected_alias);
 }
 
-ServiceConnection::ServiceConnection(TZinMetadataService& service) : service_(service) { service_.Connect(); }
+ServiceConnection::ServiceConnection(TZinMetadataService& service) : service_(service) {
+  service_.Connect();
+}
 
 ServiceConnection::~ServiceConnection() {
   try {
@@ -168,7 +177,8 @@ TZinDbAlias* TZinDbAliases::FindDbAlias(const std::string& alias_name, bool case
   const std::string wanted = case_sensitive ? alias_name : rtl::LowerCase(alias_name);
   for (int i = 0; i < Count(); ++i) {
     TZinDbAlias* alias = Items(i);
-    if ((case_sensitive ? alias->AliasName : rtl::LowerCase(alias->AliasName)) == wanted) return alias;
+    if ((case_sensitive ? alias->AliasName : rtl::LowerCase(alias->AliasName)) == wanted)
+      return alias;
   }
   return nullptr;
 }
@@ -177,7 +187,8 @@ TZinDbAlias* TZinDbAliases::FindDbAlias(const std::string& alias_name, bool case
 
 std::string TZinOsOptionsService::PathWithFolderSeparator(const std::string& path) const {
   if (path.empty()) return FolderSeparator;
-  if (!FolderSeparator.empty() && path.ends_with(FolderSeparator.substr(FolderSeparator.size() - 1)))
+  if (!FolderSeparator.empty() &&
+      path.ends_with(FolderSeparator.substr(FolderSeparator.size() - 1)))
     return path;
   return path + FolderSeparator;
 }
@@ -193,15 +204,15 @@ void TZinOsOptionsService::ReloadData() {
   if (ServerNameIsFbClient()) return;
   try {
     ServiceConnection connection(*this);
-    TCustomOsOption* row = FStore->TCustomOsOption_ByPK();
+    TCustomOsOption* row = TCustomOsOption_ByPK(*FStore);
     if (row == nullptr) return;
-    PathSeparator = row->PathSeparator();
-    FolderSeparator = row->FolderSeparator();
-    EolUsesCR = row->EolUsesCr() == "y";
-    EolUsesLF = row->EolUsesLf() == "y";
-    CommonDocsFolder = PathWithFolderSeparator(row->CommonDocsFolder());
-    CommonAppDataFolder = PathWithFolderSeparator(row->CommonAppdataFolder());
-    FirebirdHomeFolder = PathWithFolderSeparator(row->FirebirdHomeFolder());
+    PathSeparator = row->GetPathSeparator();
+    FolderSeparator = row->GetFolderSeparator();
+    EolUsesCR = row->GetEolUsesCr() == "y";
+    EolUsesLF = row->GetEolUsesLf() == "y";
+    CommonDocsFolder = PathWithFolderSeparator(row->GetCommonDocsFolder());
+    CommonAppDataFolder = PathWithFolderSeparator(row->GetCommonAppdataFolder());
+    FirebirdHomeFolder = PathWithFolderSeparator(row->GetFirebirdHomeFolder());
     // The shared row never holds the password; it lives in the owner-only file.
     FirebirdSysdbaPassword = ReadAdminPassword();
   } catch (const std::exception& error) {
@@ -214,7 +225,7 @@ void TZinOsOptionsService::ApplyUpdates() {
   try {
     ServiceConnection connection(*this);
     WriteAdminPassword(FirebirdSysdbaPassword);
-    if (TCustomOsOption* row = FStore->TCustomOsOption_ByPK()) row->SetFirebirdSysdbaPassword("*");
+    if (TCustomOsOption* row = TCustomOsOption_ByPK(*FStore)) row->SetFirebirdSysdbaPassword("*");
     FStore->ApplyUpdates();
   } catch (const std::exception& error) {
     HandleReloadError(error, FServerName);
@@ -248,14 +259,14 @@ void TZinDbAliasService::ReloadAliases() {
   if (ServerNameIsFbClient()) return;
   try {
     ServiceConnection connection(*this);
-    TDbAliases* rows = FStore->TDbAliases_All();
+    TDbAliases* rows = TDbAliases_All(*FStore);
     for (int i = 0; i < rows->Count(); ++i) {
       TCustomDbAliase* row = rows->Items(i);
-      if (row->AliasSuite() != FSuite) continue;
+      if (row->GetAliasSuite() != FSuite) continue;
       TZinDbAlias* alias = FDbAliases.Add();
-      alias->AliasSuite = row->AliasSuite();
-      alias->AliasName = row->AliasName();
-      alias->AliasPath = row->AliasPath();
+      alias->AliasSuite = row->GetAliasSuite();
+      alias->AliasName = row->GetAliasName();
+      alias->AliasPath = row->GetAliasPath();
     }
   } catch (const ibx::EIBInterBaseError& error) {
     if (error.SQLCode() == -902) zin::LogException(error, "ServerName = " + FServerName);
@@ -309,8 +320,8 @@ void TZinDbAliasService::InsertAlias(const std::string& alias_name, const std::s
 void TZinDbAliasService::UpdateAlias(const std::string& alias_name, const std::string& alias_path,
                                      bool apply_updates) {
   ServiceConnection connection(*this);
-  TCustomDbAliase* row = FStore->TCustomDbAliase_ByPK(FSuite, alias_name);
-  if (row == nullptr) row = FStore->DbAliasesCache()->Add();
+  TCustomDbAliase* row = TCustomDbAliase_ByPK(*FStore, FSuite, alias_name);
+  if (row == nullptr) row = DbAliasesCache(*FStore)->Add();
   row->SetAliasSuite(FSuite);
   row->SetAliasName(alias_name);
   row->SetAliasPath(alias_path);
@@ -319,20 +330,23 @@ void TZinDbAliasService::UpdateAlias(const std::string& alias_name, const std::s
 
 void TZinDbAliasService::DeleteAlias(const std::string& alias_name, bool apply_updates) {
   ServiceConnection connection(*this);
-  TCustomDbAliase* row = FStore->TCustomDbAliase_ByPK(FSuite, alias_name);
+  TCustomDbAliase* row = TCustomDbAliase_ByPK(*FStore, FSuite, alias_name);
   if (row == nullptr) return;
-  FStore->DbAliasesCache()->DeletePK(row);
+  DbAliasesCache(*FStore)->DeletePK(row);
   if (apply_updates) FStore->ApplyUpdates();
 }
 
-void TZinDbAliasService::InsertDefaultAlias(const std::string& alias_name, const std::string& file_name) {
+void TZinDbAliasService::InsertDefaultAlias(const std::string& alias_name,
+                                            const std::string& file_name) {
   TZinDbFolderService folders;
   folders.SetSuite(FSuite);
   folders.SetServerName(FServerName);  // loads the folders
   const TZinDbFolder* suite_folder = folders.SuiteFolder();
   if (suite_folder == nullptr)
-    throw rtl::Exception("TZinDbAliasService: the suite \"" + FSuite + "\" has no folders on " + ServerName());
-  const std::string path = suite_folder->DefaultAliasFolder + (file_name.empty() ? alias_name : file_name) + ".fdb";
+    throw rtl::Exception("TZinDbAliasService: the suite \"" + FSuite + "\" has no folders on " +
+                         ServerName());
+  const std::string path =
+      suite_folder->DefaultAliasFolder + (file_name.empty() ? alias_name : file_name) + ".fdb";
   InsertAlias(alias_name, path, true);
 }
 
@@ -343,8 +357,8 @@ void TZinDbAliasService::CreateDatabase(const std::string& alias_name) {
   TZinOsOptionsService& os = OsOptions();
   // The page size of the cemetery schema (as scripts/make-database makes it):
   // its grave-list name indexes need keys longer than a 4096-byte page allows.
-  CreateDatabaseAtPath(AliasPath(alias_name), TZinOsOptionsService::FirebirdSysdba, os.FirebirdSysdbaPassword,
-                       kNewDatabasePageSize);
+  CreateDatabaseAtPath(AliasPath(alias_name), TZinOsOptionsService::FirebirdSysdba,
+                       os.FirebirdSysdbaPassword, kNewDatabasePageSize);
 }
 
 void TZinDbAliasService::CreateDatabaseAtPath(const std::string& path, const std::string& user,
@@ -366,7 +380,8 @@ void TZinDbAliasService::DropDatabase(const std::string& alias_name) {
   {
     ServiceConnection connection(*this);
     TZinOsOptionsService& os = OsOptions();
-    if (FileExists(path)) DropDatabaseAtPath(path, TZinOsOptionsService::FirebirdSysdba, os.FirebirdSysdbaPassword);
+    if (FileExists(path))
+      DropDatabaseAtPath(path, TZinOsOptionsService::FirebirdSysdba, os.FirebirdSysdbaPassword);
     DeleteAlias(alias_name, true);
   }
 }
@@ -411,7 +426,8 @@ void TZinDbAliasService::ShutdownDatabase(const std::string& alias_name) {
   if (!CanConnectDatabase(path)) return;
   TZinOsOptionsService& os = OsOptions();
   ibx::TIBConfigService service;
-  SetServiceLogin(service, FServerName, TZinOsOptionsService::FirebirdSysdba, os.FirebirdSysdbaPassword);
+  SetServiceLogin(service, FServerName, TZinOsOptionsService::FirebirdSysdba,
+                  os.FirebirdSysdbaPassword);
   service.SetDatabaseName(path);
   service.ShutdownDatabase(ibx::TShutdownMode::Forced, 5);
   service.Detach();
@@ -422,7 +438,8 @@ void TZinDbAliasService::StartupDatabase(const std::string& alias_name) {
   TZinOsOptionsService& os = OsOptions();
   try {
     ibx::TIBConfigService service;
-    SetServiceLogin(service, FServerName, TZinOsOptionsService::FirebirdSysdba, os.FirebirdSysdbaPassword);
+    SetServiceLogin(service, FServerName, TZinOsOptionsService::FirebirdSysdba,
+                    os.FirebirdSysdbaPassword);
     service.SetDatabaseName(AliasPath(alias_name));
     service.BringDatabaseOnline();
     service.Detach();

@@ -3,8 +3,9 @@
 // `MakeMetadataDatabase` is the one way a metadata database is made: the
 // program makes the local server's database with it on its first run, and
 // scripts/make-metadata-database (through tools/metadatadb) calls it too. It
-// runs the DDL script generated from schema/metadata/tables.def and the seed
-// rows of schema/metadata/seed.sql, both compiled into the library.
+// runs the DDL script that tools/schemagen.py generates from schema/metadata
+// and the seed rows of schema/metadata/seed.sql, both compiled into the
+// library.
 //
 // `RegisterLocalDatabase` gives a database that was opened by its file path
 // an alias on the local server, so that the archive services (which work on

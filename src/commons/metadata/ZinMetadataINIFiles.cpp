@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "commons/ibx/IBErrors.h"
+#include "commons/metadata/AppOptionsStore.h"
+#include "commons/metadata/UserOptionsStore.h"
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinStringsSql.h"
 #include "rtl/SysUtils.h"
@@ -36,7 +38,8 @@ void TZinMetadataINIFile::ForgetErased() {
 
 bool TZinMetadataINIFile::RowErased(const std::string& section, const std::string& ident) {
   if (ValueExists(section, ident)) return ReadString(section, ident, "").empty();
-  return erased_keys_.contains(KeyOf(section, ident)) || erased_sections_.contains(rtl::LowerCase(section));
+  return erased_keys_.contains(KeyOf(section, ident)) ||
+         erased_sections_.contains(rtl::LowerCase(section));
 }
 
 void TZinMetadataINIFile::ForEachLine(
@@ -46,7 +49,8 @@ void TZinMetadataINIFile::ForEachLine(
   for (int s = 0; s < sections.Count(); ++s) {
     rtl::TStringList lines;
     ReadSectionValues(sections[s], lines);
-    for (int l = 0; l < lines.Count(); ++l) visit(sections[s], lines.Names(l), lines.ValueFromIndex(l));
+    for (int l = 0; l < lines.Count(); ++l)
+      visit(sections[s], lines.Names(l), lines.ValueFromIndex(l));
   }
 }
 
@@ -57,11 +61,11 @@ void TZinMetadataINIFile::FillSections(Rows* rows) {
   rtl::TStringList* lines = nullptr;
   for (int i = 0; i < rows->Count(); ++i) {
     const auto* row = rows->Items(i);
-    if (lines == nullptr || row->OptSection() != current) {
-      current = rtl::Trim(row->OptSection());
+    if (lines == nullptr || row->GetOptSection() != current) {
+      current = rtl::Trim(row->GetOptSection());
       lines = &AddSection(current);
     }
-    lines->Add(rtl::Trim(row->OptIdent()) + "=" + rtl::Trim(row->OptValue()));
+    lines->Add(rtl::Trim(row->GetOptIdent()) + "=" + rtl::Trim(row->GetOptValue()));
   }
 }
 
@@ -73,13 +77,15 @@ void TCustomZinMetadataAppINIFile::LoadSections() {
   ForgetErased();
   try {
     ServiceConnection connection(*FParent);
-    TAppOptions* rows = KmdStorage().TAppOptions_ByCreateSQL(
-        " from APP_OPTIONS  where OPT_SUITE=" + zin::SqlQuote(FParent->Suite()) +
-        " and OPT_APP=" + zin::SqlQuote(OptAppCode()) + " order by OPT_SECTION, OPT_IDENT");
+    TAppOptions* rows = TAppOptions_ByCreateSQL(
+        KmdStorage(), " from APP_OPTIONS  where OPT_SUITE=" + zin::SqlQuote(FParent->Suite()) +
+                          " and OPT_APP=" + zin::SqlQuote(OptAppCode()) +
+                          " order by OPT_SECTION, OPT_IDENT");
     FillSections(rows);
   } catch (const ibx::EIBInterBaseError& error) {
     // The options of an unreachable server are simply absent.
-    if (error.SQLCode() == -902) zin::LogException(error, "ServerName = " + FParent->StoredServerName());
+    if (error.SQLCode() == -902)
+      zin::LogException(error, "ServerName = " + FParent->StoredServerName());
   } catch (const rtl::Exception& error) {
     throw rtl::Exception(error.Message());
   }
@@ -90,10 +96,11 @@ void TCustomZinMetadataAppINIFile::UpdateFile() {
   TStorage& store = KmdStorage();
   const std::string suite = FParent->Suite();
   const std::string code = OptAppCode();
-  TAppOptions* rows = store.TAppOptions_All();
+  TAppOptions* rows = TAppOptions_All(store);
   for (int i = rows->Count() - 1; i >= 0; --i) {
     const TCustomAppOption* row = rows->Items(i);
-    if (row->OptSuite() == suite && row->OptApp() == code && RowErased(row->OptSection(), row->OptIdent()))
+    if (row->GetOptSuite() == suite && row->GetOptApp() == code &&
+        RowErased(row->GetOptSection(), row->GetOptIdent()))
       rows->Delete(i);
   }
   ForEachLine([&](const std::string& section, const std::string& ident, const std::string& value) {
@@ -122,7 +129,8 @@ void TZinMetadataUserINIFile::SetUserName(const std::string& value) {
 
 void TZinMetadataUserINIFile::WriteString(const std::string& section, const std::string& ident,
                                           const std::string& value) {
-  if (rtl::Trim(FUserName).empty()) throw rtl::Exception("Cannot update user options with no username set");
+  if (rtl::Trim(FUserName).empty())
+    throw rtl::Exception("Cannot update user options with no username set");
   zin::TZINMemIniFile::WriteString(section, ident, value);
 }
 
@@ -131,10 +139,11 @@ void TZinMetadataUserINIFile::LoadSections() {
   ForgetErased();
   if (FUserName.empty()) return;
   ServiceConnection connection(*FParent);
-  TUserOptions* rows = KmdStorage().TUserOptions_ByCreateSQL(
-      " from USER_OPTIONS  where OPT_USER=" + zin::SqlQuote(FUserName) + " and OPT_SUITE=" +
-      zin::SqlQuote(FParent->Suite()) + " and OPT_APP=" + zin::SqlQuote(FParent->AppCode()) +
-      " and opt_value <> ''" + " order by OPT_SECTION, OPT_IDENT");
+  TUserOptions* rows = TUserOptions_ByCreateSQL(
+      KmdStorage(), " from USER_OPTIONS  where OPT_USER=" + zin::SqlQuote(FUserName) +
+                        " and OPT_SUITE=" + zin::SqlQuote(FParent->Suite()) +
+                        " and OPT_APP=" + zin::SqlQuote(FParent->AppCode()) +
+                        " and opt_value <> ''" + " order by OPT_SECTION, OPT_IDENT");
   FillSections(rows);
 }
 
@@ -143,13 +152,14 @@ void TZinMetadataUserINIFile::UpdateFile() {
   TStorage& store = KmdStorage();
   const std::string suite = FParent->Suite();
   const std::string code = FParent->AppCode();
-  TUserOptions* rows = store.TUserOptions_ByCreateSQL(
-      " from USER_OPTIONS  where OPT_USER=" + zin::SqlQuote(FUserName) + " and OPT_SUITE=" + zin::SqlQuote(suite) +
-      " and OPT_APP=" + zin::SqlQuote(code) + " order by OPT_SECTION, OPT_IDENT");
-  TUserOptions* working = store.UserOptionsCache();
+  TUserOptions* rows = TUserOptions_ByCreateSQL(
+      store, " from USER_OPTIONS  where OPT_USER=" + zin::SqlQuote(FUserName) +
+                 " and OPT_SUITE=" + zin::SqlQuote(suite) + " and OPT_APP=" + zin::SqlQuote(code) +
+                 " order by OPT_SECTION, OPT_IDENT");
+  TUserOptions* working = UserOptionsCache(store);
   for (int i = rows->Count() - 1; i >= 0; --i) {
     const TCustomUserOption* row = rows->Items(i);
-    if (RowErased(row->OptSection(), row->OptIdent())) working->DeletePK(row);
+    if (RowErased(row->GetOptSection(), row->GetOptIdent())) working->DeletePK(row);
   }
   ForEachLine([&](const std::string& section, const std::string& ident, const std::string& value) {
     if (value.empty()) return;  // an emptied key ends as a deleted row
@@ -170,11 +180,14 @@ void TZinMetadataUserINIFile::UpdateFile() {
 
 // ---- proxy
 
-TZinUserMetadataProxy::TZinUserMetadataProxy(TZinININotifyEvent event) : FINIChangeEvent(std::move(event)) {
+TZinUserMetadataProxy::TZinUserMetadataProxy(TZinININotifyEvent event)
+    : FINIChangeEvent(std::move(event)) {
   UserINIOptionsService().RegisterEventHandler(this);
 }
 
-TZinUserMetadataProxy::~TZinUserMetadataProxy() { UserINIOptionsService().UnregisterEventHandler(this); }
+TZinUserMetadataProxy::~TZinUserMetadataProxy() {
+  UserINIOptionsService().UnregisterEventHandler(this);
+}
 
 void TZinUserMetadataProxy::Notify() {
   if (FINIChangeEvent) FINIChangeEvent(this, INI());
@@ -204,12 +217,15 @@ zin::TCustomIniFile& TZinINIOptionsService::INI() {
 }
 
 void TZinINIOptionsService::SetUserName(const std::string& value) {
-  if (auto* user_file = dynamic_cast<TZinMetadataUserINIFile*>(&INI())) user_file->SetUserName(value);
+  if (auto* user_file = dynamic_cast<TZinMetadataUserINIFile*>(&INI()))
+    user_file->SetUserName(value);
 }
 
 void TZinINIOptionsService::ReloadData() { FMetaINIFile.reset(); }
 
-void TZinINIOptionsService::RegisterEventHandler(TZinUserMetadataProxy* observer) { FObservers.push_back(observer); }
+void TZinINIOptionsService::RegisterEventHandler(TZinUserMetadataProxy* observer) {
+  FObservers.push_back(observer);
+}
 
 void TZinINIOptionsService::UnregisterEventHandler(TZinUserMetadataProxy* observer) {
   auto found = std::find(FObservers.begin(), FObservers.end(), observer);
