@@ -19,6 +19,7 @@
 #include "cem/rules/ZINNameAddressWrapper.h"
 #include "cem/ui/lookup/LookupSeeds.h"
 #include "cem/ui/lookup/QVNewPersonEntry.h"
+#include "cem/ui/lookup/QvOwnersComboList.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinGridComboColumn.h"
@@ -231,6 +232,25 @@ TEST_F(QVComboOwnersTest, FromAHundredContactsTheComboReadsWhileTyping) {
   combo.ZinComboList()->FillList(&combo, list, "smi");
   EXPECT_EQ(list.Count(), 121);  // the add entry (Tag 1) and 120 Smiths
   EXPECT_EQ(combo.KeyValues()[0], "-1");
+}
+
+TEST_F(QVComboOwnersTest, TheFilterDialogsListAnOwnerOfSeveralDeedsOnce) {
+  Database().RunSql(lookup_seeds::kGraves);
+  Database().RunSql(
+      "insert into CEMDEED (DEEDCEMCODE, DEEDNBR) values ('MN', 'D2');"
+      "insert into QV_CONTACTS_DEEDS (CONTACT_ID, DEEDCEMCODE, DEEDNBR, ISOWNER) values (1, 'MN', "
+      "'D2', 'Y');");
+  OpenStore();
+  zin::TIncCombo combo;
+  rtl::TStringList list;
+  ComboListQvOwners().FillList(&combo, list, "bak");
+  EXPECT_EQ(list.ToVector(), (std::vector<std::string>{"Baker, Ann;1 Elm St;Salem;OR"}));
+  ComboListQvOwners().FillList(&combo, list, "dunn");  // a contact who owns nothing
+  EXPECT_EQ(list.Count(), 0);
+  ComboListQvContacts().FillList(&combo, list, "du");
+  EXPECT_EQ(list.Count(), 1);
+  ComboListQvContacts().FillList(&combo, list, "o'b, x");
+  EXPECT_EQ(list.Count(), 0);
 }
 
 }  // namespace
