@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "rtl/StringList.h"
 #include "rtl/DateTime.h"
+#include "rtl/StringList.h"
 
 namespace cem {
 
