@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "commons/ui/ZinDialogs.h"
+#include "commons/ui/ZinKeyedComboBox.h"
 
 namespace zin {
 
@@ -17,6 +18,11 @@ GridComboColumn::GridComboColumn(QTableView* view, int column)
 
 bool GridComboColumn::ValidateValue(const std::string& display_value,
                                     std::string& error_text) const {
+  std::string value = display_value;
+  return ValidateValue(value, error_text);
+}
+
+bool GridComboColumn::ValidateValue(std::string& display_value, std::string& error_text) const {
   bool error = false;
   if (FOnValidate) FOnValidate(display_value, error_text, error);
   return !error;
@@ -24,7 +30,7 @@ bool GridComboColumn::ValidateValue(const std::string& display_value,
 
 QWidget* GridComboColumn::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                        const QModelIndex&) const {
-  auto* box = new QComboBox(parent);
+  auto* box = new TZinKeyedComboBox(parent);
   box->setEditable(FDropDownListStyle == TDropDownListStyle::lsEditList);
   box->setInsertPolicy(QComboBox::NoInsert);
   for (int i = 0; i < FItems.Count(); ++i) box->addItem(QString::fromStdString(FItems[i]));
@@ -36,6 +42,7 @@ QWidget* GridComboColumn::createEditor(QWidget* parent, const QStyleOptionViewIt
     box->view()->setMinimumWidth(FDropDownWidth);
     if (!FDropDownSizeable) box->view()->setMaximumWidth(FDropDownWidth);
   }
+  if (FOnInitEditor) FOnInitEditor(box);
   if (FImmediatePopup) QTimer::singleShot(0, box, [box] { box->showPopup(); });
   return box;
 }
@@ -53,10 +60,11 @@ void GridComboColumn::setModelData(QWidget* editor, QAbstractItemModel* model,
                                    const QModelIndex& index) const {
   auto* box = qobject_cast<QComboBox*>(editor);
   if (!box) return;
-  const std::string text = box->currentText().toStdString();
+  std::string text = box->currentText().toStdString();
   std::string error_text;
   if (!ValidateValue(text, error_text)) {
-    ShowMessageDialog(error_text, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+    if (!error_text.empty())
+      ShowMessageDialog(error_text, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
     return;
   }
   model->setData(index, QString::fromStdString(text), Qt::EditRole);

@@ -30,6 +30,7 @@
 #include "cem/rules/QVUserFieldDefs.h"
 #include "cem/rules/QVUserFieldsUnit.h"
 #include "cem/ui/QVNewEditUDFFrm.h"
+#include "cem/ui/gallery/LookupCombosGallery.h"
 #include "cem/ui/lookup/QVComboCEMBrltp.h"
 #include "cem/ui/lookup/QVComboCEMFaith.h"
 #include "cem/ui/lookup/QVComboCemSType.h"
@@ -158,7 +159,16 @@ int RenderScreens(const QString& folder, const std::string& database) {
   }
   TQVNewEditUDFForm form;
   form.DefsFrame().SetRules(&rules);
-  return zin::screens::SaveWidget(form, folder, "udf-dialog") && lookups ? 0 : 1;
+  bool ok = zin::screens::SaveWidget(form, folder, "udf-dialog") && lookups;
+  if (!database.empty() && CemStorage()->Database().Connected()) {
+    try {
+      ok &= RenderLookupCombos(folder);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "cem_ui_gallery: %s\n", e.what());
+      ok = false;
+    }
+  }
+  return ok ? 0 : 1;
 }
 
 // Lists the fields of a table; "Edit UDF..." opens the chosen one.

@@ -1,0 +1,20 @@
+// The filler of long grave combos: while the person types a location, the
+// combo asks it for the first 100 graves that match the complete levels
+// typed so far (see QVComboCemPlotSql.h); the key of each entry is its
+// location text. It reads through the global store. UI thread only.
+#pragma once
+
+#include "commons/ui/ZinComboList.h"
+
+namespace cem {
+
+class TQvComboListCemPlot : public zin::TZinComboList {
+ public:
+  void FillList(zin::TCustomIncCombo* combo, rtl::TStringList& list,
+                const std::string& search_text) override;
+};
+
+// The filler that the grave configuration gives to large grave combos.
+TQvComboListCemPlot& ComboListCemPlot();
+
+}  // namespace cem

@@ -1,0 +1,34 @@
+#include "cem/ui/lookup/QVComboContactsList.h"
+
+#include "cem/rules/CEMContactBusinessRules.h"
+#include "cem/rules/CEMRuleSupport.h"
+#include "cem/ui/lookup/QVComboOwnersSql.h"
+#include "commons/ui/IncCombo.h"
+#include "rtl/SysUtils.h"
+
+namespace cem {
+
+void TQVComboListContacts::FillList(zin::TCustomIncCombo* combo, rtl::TStringList& list,
+                                    const std::string& search_text) {
+  auto* list_combo = dynamic_cast<zin::TCustomIncListBoxCombo*>(combo);
+  const bool add_entry = combo != nullptr && combo->property("Tag").toInt() == 1;
+  list.Clear();
+  if (list_combo != nullptr) list_combo->KeyValues().Clear();
+  for (const TContactListRow& contact :
+       ReadContactsFromView(DefaultStore(), rtl::AnsiUpperCase(search_text), 200, add_entry)) {
+    list.Add(contact.Value);
+    if (list_combo != nullptr) list_combo->KeyValues().Add(std::to_string(contact.Id));
+  }
+}
+
+std::string TQVComboListContacts::GetTextValue(int key_value) {
+  const TCEMContact* contact = TCEMContact::FindByPK(DefaultStore(), key_value);
+  return contact != nullptr ? contact->GetSortName() : std::string();
+}
+
+TQVComboListContacts& ComboListContacts() {
+  static TQVComboListContacts filler;
+  return filler;
+}
+
+}  // namespace cem

@@ -1,0 +1,25 @@
+#include "cem/ui/lookup/QVComboServiceItemsList.h"
+
+#include "cem/rules/CEMRuleSupport.h"
+#include "cem/ui/lookup/QVComboTypeAheadSql.h"
+#include "commons/ui/IncCombo.h"
+
+namespace cem {
+
+void TQvComboListServiceItems::FillList(zin::TCustomIncCombo* combo, rtl::TStringList& list,
+                                        const std::string& search_text) {
+  auto* list_combo = dynamic_cast<zin::TCustomIncListBoxCombo*>(combo);
+  list.Clear();
+  if (list_combo != nullptr) list_combo->KeyValues().Clear();
+  for (const TNamedId& item : ReadServiceItemsWhileTyping(DefaultStore(), search_text)) {
+    list.Add(item.Name);
+    if (list_combo != nullptr) list_combo->KeyValues().Add(item.Key);
+  }
+}
+
+TQvComboListServiceItems& ComboListServiceItems() {
+  static TQvComboListServiceItems filler;
+  return filler;
+}
+
+}  // namespace cem
