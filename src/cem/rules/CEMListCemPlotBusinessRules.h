@@ -4,8 +4,8 @@
 // row that publishes the columns the view's table file names and adds the
 // display texts the grid shows (unpacked levels, locations, upper-case names,
 // dates as text, image indexes for the alert and attachment columns) and the
-// way from the row to its grave, plot and occupant. The grave, plot and occupant are looked up on first use and kept
-// (they belong to the store); `CurrentCemGrave` looks again on every read.
+// way from the row to its grave, plot and occupant. The grave, plot and occupant are looked up on
+// first use and kept (they belong to the store); `CurrentCemGrave` looks again on every read.
 //
 // `TQVListQvPlotBusinessRules` lets the grave list delete a grave from its
 // row: the deletion goes into the store's working cache and is written by

@@ -37,6 +37,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commons/ddl/StoreTableDefs.h"
 #include "commons/ddl/TableModels.h"
 #include "commons/ddl/TableMutator.h"
 #include "commons/ddl/ZinIbxModels.h"
@@ -45,23 +46,8 @@
 
 namespace meta {
 
-// One table of the store's registry (written by tools/storegen.py).
-struct StoreTableDef {
-  const TableDescriptor* table;
-  // The name of the store's item-class property of the table, e.g. "AppOptionClass".
-  std::string_view entry_class_property;
-  // The class the store installs as item class when it is made (TDefault<X>).
-  const rtl::ClassInfo& (*default_entry_class)();
-  // A new, ownerless list of the table's list class T<X> with that item class.
-  std::unique_ptr<TableModels> (*new_list)(const rtl::ClassInfo& item_class);
-};
-
-// A read-only view of the registry; the metadata database has none.
-struct StoreViewDef {
-  std::string_view name;
-  std::string_view entry_class_property;
-  const rtl::ClassInfo& (*default_entry_class)();
-};
+using zin::StoreTableDef;
+using zin::StoreViewDef;
 
 // The list factory of a table's list class `List`.
 template <class List>
