@@ -72,6 +72,8 @@ bool PictureDropDown(const char* caption, const std::function<void(zin::TIncComb
   QApplication::processEvents();
   combo->setFocus();
   combo->DropDown(zin::TDropDownState::dsUserAction);
+  // A paged list reads its first page a moment after it opens; read it now.
+  if (combo->ZinComboList() != nullptr) combo->LoadList();
   // Pictured at once: the list closes when the window loses the focus.
   const bool ok = zin::screens::SavePicture(WithList(host, combo->ListBox()), folder, name);
   combo->CloseUp();
