@@ -6,6 +6,7 @@
 
 #include "cem/rules/CEMOptionBusinessRules.h"
 #include "cem/rules/QVRequiredAlerts.h"
+#include "cem/ui/CEMRequiredAlertRules.h"
 #include "commons/ui/ZINCalendarEdit.h"
 #include "commons/ui/ZinControlTree.h"
 #include "commons/ui/ZinOwnControls.h"
@@ -23,6 +24,8 @@ std::function<bool()>& SkipWithNoRulesSource() {
 
 bool SkipWithNoRules() {
   if (SkipWithNoRulesSource()) return SkipWithNoRulesSource()();
+  // Without an open store there are no rules to follow either.
+  if (!RequiredAlertRules().StoreOpen()) return false;
   return TCEMOption::find()->GetSkipWithNoRulesBool();
 }
 

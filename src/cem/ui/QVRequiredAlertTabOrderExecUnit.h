@@ -36,8 +36,8 @@ class TQVReqAlertTabOrder {
   // class name; for an entry form, and while the option asks for it, every
   // control with a rule is made a tab stop unless its rule is none, a check
   // box without a rule stops being one, and other controls without a rule
-  // are left alone. The options row is read through the global store, which
-  // must be open for an entry form.
+  // are left alone. The options row is read through the global store; with
+  // the store closed the option counts as off.
   void Execute();
 
   // Replaces how the SkipWithNoRules option is read (tests); an empty
