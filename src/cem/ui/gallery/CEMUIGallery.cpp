@@ -31,6 +31,7 @@
 #include "cem/rules/QVUserFieldsUnit.h"
 #include "cem/ui/QVNewEditUDFFrm.h"
 #include "cem/ui/gallery/LookupCombosGallery.h"
+#include "cem/ui/gallery/OverviewGallery.h"
 #include "cem/ui/lookup/QVComboCEMBrltp.h"
 #include "cem/ui/lookup/QVComboCEMFaith.h"
 #include "cem/ui/lookup/QVComboCemSType.h"
@@ -160,6 +161,7 @@ int RenderScreens(const QString& folder, const std::string& database) {
   TQVNewEditUDFForm form;
   form.DefsFrame().SetRules(&rules);
   bool ok = zin::screens::SaveWidget(form, folder, "udf-dialog") && lookups;
+  ok &= RenderOverviewScreens(folder);
   if (!database.empty() && CemStorage()->Database().Connected()) {
     try {
       ok &= RenderLookupCombos(folder);
