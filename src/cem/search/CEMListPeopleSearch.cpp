@@ -48,23 +48,28 @@ KeyedListSearch::KeyedListSearch(TStorage* store) : TCEMListSearch(store) {
   SetNumRecordsOnPage(0);
 }
 
+std::string KeyedListSearch::FirstPageWhere() const {
+  if (AddedToWhereClause().empty()) return FilterCondition();
+  return "(" + FilterCondition() + ")" + AddedToWhereClause();
+}
+
 void KeyedListSearch::Filter(std::string_view filter_condition,
                              std::string_view order_by_field_name) {
   TCEMListSearch::Filter(filter_condition, order_by_field_name);
   ClearTheModels();
-  SetItem(FindFirst(NumRecordsOnPage(), FilterCondition(), std::string(order_by_field_name)));
+  SetItem(FindFirst(NumRecordsOnPage(), FirstPageWhere(), std::string(order_by_field_name)));
 }
 
 void KeyedListSearch::FirstPage(std::string_view order_by_field_name) {
   TCEMListSearch::FirstPage(order_by_field_name);
   ClearTheModels();
-  SetItem(FindFirst(NumRecordsOnPage(), FilterCondition(), std::string(order_by_field_name)));
+  SetItem(FindFirst(NumRecordsOnPage(), FirstPageWhere(), std::string(order_by_field_name)));
 }
 
 void KeyedListSearch::LastPage(std::string_view order_by_field_name) {
   TCEMListSearch::LastPage(order_by_field_name);
   ClearTheModels();
-  SetItem(FindLast(NumRecordsOnPage(), FilterCondition(), ReverseSortOrder(order_by_field_name)));
+  SetItem(FindLast(NumRecordsOnPage(), FirstPageWhere(), ReverseSortOrder(order_by_field_name)));
 }
 
 void KeyedListSearch::NextPage(const zin::TCustomModel& last_item_on_page,

@@ -46,6 +46,9 @@ class KeyedListSearch : public TCEMListSearch {
                    std::string_view order_by_field_name) override;
 
  protected:
+  // The filter with the rows added to it (a record just added stays listed
+  // when the list is read again from its start).
+  std::string FirstPageWhere() const;
   // The view's finders. `row` null: from the start of the key order.
   virtual zin::TCustomModels* FindFirst(int page_size, const std::string& where,
                                         const std::string& order) = 0;
