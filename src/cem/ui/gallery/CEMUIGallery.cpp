@@ -32,6 +32,7 @@
 #include "cem/ui/QVNewEditUDFFrm.h"
 #include "cem/ui/gallery/LookupCombosGallery.h"
 #include "cem/ui/gallery/OverviewGallery.h"
+#include "cem/ui/gallery/PeopleWorkspacesGallery.h"
 #include "cem/ui/lookup/QVComboCEMBrltp.h"
 #include "cem/ui/lookup/QVComboCEMFaith.h"
 #include "cem/ui/lookup/QVComboCemSType.h"
@@ -165,6 +166,7 @@ int RenderScreens(const QString& folder, const std::string& database) {
   if (!database.empty() && CemStorage()->Database().Connected()) {
     try {
       ok &= RenderLookupCombos(folder);
+      ok &= RenderPeopleWorkspaces(folder);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "cem_ui_gallery: %s\n", e.what());
       ok = false;

@@ -1,0 +1,83 @@
+// The contacts workspace: the record task form over the address book. Its
+// list is the contact list view qv_list_qv_contacts, one keyset page at a
+// time, sortable by name, city, state and deed numbers; its detail shows the
+// contact's name, address and phone fields bound by object name to the
+// contact's rules, and the graves the contact is linked to (by deed or by
+// reservation). The quick search `TQVMCWQuickSearchForm` searches it by
+// name through the contact search criteria. A grave's owners open it as a
+// secondary form for one contact ("contact_id = <id>").
+//
+// Edits go to the global store's working cache and are written by its
+// save, as for every record task form. Its controls come from QVMCWFrm.ui,
+// laid onto the base's workspace. UI thread only.
+#pragma once
+
+#include <memory>
+
+#include "cem/ui/CEMBusinessRollupFrm.h"
+#include "commons/ui/ZINFrme.h"
+
+namespace zin {
+class TCustomModels;
+}  // namespace zin
+
+namespace Ui {
+class QVMCWForm;
+}  // namespace Ui
+
+namespace cem {
+
+class TQVMCWSearchCriteria;
+
+// The contact's detail view (laid out in QVMCWFrm.ui).
+class TQVMCWDetailFrame : public zin::TZINUIFrame {
+  Q_OBJECT
+ public:
+  using TZINUIFrame::TZINUIFrame;
+};
+
+class TQVMCWForm : public TCEMBusinessRollupForm {
+  Q_OBJECT
+ public:
+  // The alias the list's conditions qualify their columns with.
+  static constexpr const char* kListAlias = "qv_list_qv_contacts";
+
+  explicit TQVMCWForm(QWidget* parent = nullptr, bool as_secondary_form = false);
+  ~TQVMCWForm() override;
+
+  // The search: the list filtered by the form's criteria, from its first
+  // page, the first contact shown.
+  void SearchFromCriteria();
+  TQVMCWSearchCriteria& GetSearchCriteria() const { return *FSearchCriteria; }
+  // Copies every criterion of `source` into the form's criteria.
+  void AssignSearchCriteria(const TQVMCWSearchCriteria& source);
+
+  // The list filtered to the one contact and that contact shown.
+  void FilterToRecordPK(const TZinPKInfo& pk_info) override;
+
+ protected:
+  // From the filter's first page in the list's sort order (the base reads
+  // it in key order), so that a saved record shows where the list puts it.
+  void ReloadFromFilter() override;
+  void SaveListPosition() override;
+  void ClearSavedPage() override;
+  QWidget* GetCurrentViewUI() override;
+  QWidget* GetViewUI(int page_index) override;
+  void ClearDetail() override;
+  void DisplayDetail() override;
+  void SetControlsEditMode(bool edit_mode) override;
+  void DoFreeBusinessObjects() override;
+  void AddNewRecordToSearch() override;
+
+ private:
+  void MakeServices();
+  void ShowGraves();
+
+  std::unique_ptr<Ui::QVMCWForm> FUi;
+  TQVMCWDetailFrame* detail_ = nullptr;
+  std::unique_ptr<TQVMCWSearchCriteria> FSearchCriteria;
+  // A copy of the first row of the page to return to after a save.
+  std::unique_ptr<zin::TCustomModels> saved_page_start_;
+};
+
+}  // namespace cem

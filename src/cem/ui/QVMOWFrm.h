@@ -1,0 +1,84 @@
+// The occupants workspace: the record task form over the people interred in
+// the cemetery's graves. Its list is the occupant list view qv_list_cemocc,
+// one keyset page at a time, sortable by name, level and interment number;
+// its detail shows the occupant's grave and the occupant's name, birth,
+// death and permit fields bound by object name to the occupant's rules. The
+// quick search `TQVMOWQuickSearchForm` searches it by name through the
+// occupant search criteria. A grave's occupants open it as a secondary form
+// for one occupant (`TCEMOccPKInfo`). Occupants are added from their grave,
+// so New stays disabled here.
+//
+// Edits go to the global store's working cache and are written by its
+// save, as for every record task form. Its controls come from QVMOWFrm.ui,
+// laid onto the base's workspace. UI thread only.
+#pragma once
+
+#include <memory>
+
+#include "cem/ui/CEMBusinessRollupFrm.h"
+#include "commons/ui/ZINFrme.h"
+
+namespace zin {
+class TCustomModels;
+}  // namespace zin
+
+namespace Ui {
+class QVMOWForm;
+}  // namespace Ui
+
+namespace cem {
+
+class TQVMOWSearchCriteria;
+
+// The occupant's detail view (laid out in QVMOWFrm.ui).
+class TQVMOWDetailFrame : public zin::TZINUIFrame {
+  Q_OBJECT
+ public:
+  using TZINUIFrame::TZINUIFrame;
+};
+
+class TQVMOWForm : public TCEMBusinessRollupForm {
+  Q_OBJECT
+ public:
+  // The alias the list's conditions qualify their columns with.
+  static constexpr const char* kListAlias = "qv_list_cemocc";
+
+  explicit TQVMOWForm(QWidget* parent = nullptr, bool as_secondary_form = false);
+  ~TQVMOWForm() override;
+
+  // The search: the list filtered by the form's criteria, from its first
+  // page, the first occupant shown.
+  void SearchFromCriteria();
+  TQVMOWSearchCriteria& GetSearchCriteria() const { return *FSearchCriteria; }
+  // Copies every criterion of `source` into the form's criteria.
+  void AssignSearchCriteria(const TQVMOWSearchCriteria& source);
+
+  // The list filtered to the one occupant and that occupant shown.
+  void FilterToRecordPK(const TZinPKInfo& pk_info) override;
+
+ protected:
+  // From the filter's first page in the list's sort order (the base reads
+  // it in key order), so that a saved record shows where the list puts it.
+  void ReloadFromFilter() override;
+  void SaveListPosition() override;
+  void ClearSavedPage() override;
+  QWidget* GetCurrentViewUI() override;
+  QWidget* GetViewUI(int page_index) override;
+  void ClearDetail() override;
+  void DisplayDetail() override;
+  void SetEditMode(bool edit_mode) override;
+  void SetControlsEditMode(bool edit_mode) override;
+  void DoFreeBusinessObjects() override;
+
+ private:
+  void MakeServices();
+  void DisableNew();
+
+  std::unique_ptr<Ui::QVMOWForm> FUi;
+  TQVMOWDetailFrame* detail_ = nullptr;
+  std::unique_ptr<TQVMOWSearchCriteria> FSearchCriteria;
+  // A copy of the first row of the page to return to after a save.
+  std::unique_ptr<zin::TCustomModels> saved_page_start_;
+};
+
+}  // namespace cem
