@@ -234,8 +234,8 @@ void TQVListQvPlotBusinessRules::Delete() {
       map_link = links->Items(0);
     }
   }
-  FDeleteResult = DoAskQuestion(question, {zin::TMsgDlgBtn::mbYes, zin::TMsgDlgBtn::mbNo});
-  if (FDeleteResult != zin::mrYes) return;
+  SetDeleteResult(DoAskQuestion(question, {zin::TMsgDlgBtn::mbYes, zin::TMsgDlgBtn::mbNo}));
+  if (DeleteResult() != zin::mrYes) return;
   NeedCache(CemplotCache(store))
       .DeletePK(row.GetLevel1(), row.GetLevel2(), row.GetLevel3(), row.GetLevel4(),
                 row.GetLevel5());

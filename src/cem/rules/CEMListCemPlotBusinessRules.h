@@ -98,15 +98,13 @@ class TQVListQvPlotBusinessRules : public zin::TCEMBusinessRules {
   void Save() override;
   // Asks, then deletes the grave (and its first map link) from the working
   // caches; raises Exception when the grave still has occupants.
+  // The answer to the question is the rules' DeleteResult.
   void Delete() override;
-  // The answer to the delete question (0 before any Delete).
-  int DeleteResult() const { return FDeleteResult; }
 
  private:
   TQVListQvPlotBusinessRules(TQVListQvPlot* row, std::unique_ptr<TQvListCemplot> own);
 
   std::unique_ptr<TQvListCemplot> FInsertList;
-  int FDeleteResult = 0;
 };
 
 }  // namespace cem

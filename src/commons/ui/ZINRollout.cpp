@@ -1,5 +1,6 @@
 #include "commons/ui/ZINRollout.h"
 
+#include <QEvent>
 #include <algorithm>
 
 #include "commons/ui/ZinControlUtils.h"
@@ -53,10 +54,24 @@ void TZINRollout::SetCollapsed(bool value) {
   }
 }
 
-std::string TZINRollout::Caption() const { return FHeader->text().toStdString(); }
-
 void TZINRollout::SetCaption(const std::string& caption) {
-  FHeader->setText(QString::fromStdString(caption));
+  FCaption = caption;
+  ShowCaption();
+}
+
+void TZINRollout::SetDisabledCaption(const std::string& caption) {
+  FDisabledCaption = caption;
+  ShowCaption();
+}
+
+void TZINRollout::ShowCaption() {
+  const bool disabled = !isEnabled() && !FDisabledCaption.empty();
+  FHeader->setText(QString::fromStdString(disabled ? FDisabledCaption : FCaption));
+}
+
+void TZINRollout::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::EnabledChange) ShowCaption();
 }
 
 void TZINRollout::SetCollapseHeight(int value) {

@@ -22,8 +22,11 @@ class TZINRollout : public QWidget {
   void SetCollapsed(bool value);
   void Expand() { SetCollapsed(false); }
   void Collapse() { SetCollapsed(true); }
-  std::string Caption() const;
+  std::string Caption() const { return FCaption; }
   void SetCaption(const std::string& caption);
+  // The header's text while the roll-out is disabled; empty shows Caption.
+  const std::string& DisabledCaption() const { return FDisabledCaption; }
+  void SetDisabledCaption(const std::string& caption);
   // The height of the header alone (collapsed) and of the whole (expanded).
   void SetCollapseHeight(int value);
   int CollapseHeight() const { return FCollapseHeight; }
@@ -40,7 +43,11 @@ class TZINRollout : public QWidget {
   std::function<void()> OnExpand;
   std::function<void()> OnCollapse;
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  void ShowCaption();
   void HeaderClick();
   void ApplyExpandHeight();
 
@@ -50,6 +57,8 @@ class TZINRollout : public QWidget {
   // Collapsed until the first Expand shows the hosted form.
   bool FCollapsed = true;
   bool FWithinClick = false;
+  std::string FCaption;
+  std::string FDisabledCaption;
   int FCollapseHeight = 22;
   int FExpandHeight = 0;
 };

@@ -524,6 +524,7 @@ void TZINBusinessRollupForm::RolloutCollapse() {
   // The detail takes the room the list leaves.
   FUi->pnlWorkspace->show();
   DisplayCurrentItem();
+  AfterRolloutCollapse();
 }
 
 void TZINBusinessRollupForm::RolloutExpand() {
@@ -548,6 +549,7 @@ void TZINBusinessRollupForm::RolloutExpand() {
   FUi->Rollout->SetCaption(FRolloutExpandCaption);
   FUi->Rollout->raise();
   PostFocusList();
+  AfterRolloutExpand();
 }
 
 void TZINBusinessRollupForm::PostFocusList() {

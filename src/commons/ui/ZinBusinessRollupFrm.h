@@ -201,6 +201,9 @@ class TZINBusinessRollupForm : public TZINCustomForm, public IZinCloseWarning {
   virtual void ListItemChosen() {}
   virtual void RolloutCollapsing() {}
   virtual void RolloutExpanding() {}
+  // Run last when the roll-out collapsed (expanded), by a click or by code.
+  virtual void AfterRolloutCollapse() {}
+  virtual void AfterRolloutExpand() {}
   virtual void SetControlsEditMode(bool edit_mode);
   virtual void InitialDisplay();
   virtual void AfterListFormCreated(QWidget* /*form*/) {}
