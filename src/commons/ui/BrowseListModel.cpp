@@ -1,6 +1,7 @@
 #include "commons/ui/BrowseListModel.h"
 
 #include "commons/ddl/ZinCustomModels.h"
+#include "commons/ui/ZinDevExGridUtils.h"
 
 namespace zin {
 
@@ -98,6 +99,11 @@ QVariant BrowseListModel::headerData(int section, Qt::Orientation orientation, i
       return QString::fromStdString(columns_[section].header);
     case Qt::TextAlignmentRole:
       return static_cast<int>(columns_[section].alignment);
+    case kGridColumnNameRole:
+      if (columns_[section].name.empty()) return {};
+      return QString::fromStdString(columns_[section].name);
+    case kGridColumnCustomizeRole:
+      return columns_[section].customizable;
     default:
       return {};
   }

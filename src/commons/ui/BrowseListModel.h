@@ -32,6 +32,10 @@ struct BrowseListColumn {
   // match them); empty when the list cannot be sorted by it.
   std::string order_by_field_name;
   std::string order_by_property_name;
+  // The component name grid layouts are saved under (the header when empty),
+  // and whether the person may show and hide the column.
+  std::string name;
+  bool customizable = true;
 };
 
 class BrowseListModel : public QAbstractTableModel {
