@@ -30,6 +30,7 @@
 #include "cem/rules/QVUserFieldDefs.h"
 #include "cem/rules/QVUserFieldsUnit.h"
 #include "cem/ui/QVNewEditUDFFrm.h"
+#include "cem/ui/gallery/DeedNotesGallery.h"
 #include "cem/ui/gallery/GravesWorkspaceGallery.h"
 #include "cem/ui/gallery/LookupCombosGallery.h"
 #include "cem/ui/lookup/QVComboCEMBrltp.h"
@@ -164,6 +165,7 @@ int RenderScreens(const QString& folder, const std::string& database) {
   if (!database.empty() && CemStorage()->Database().Connected()) {
     try {
       ok &= RenderLookupCombos(folder);
+      ok &= RenderDeedNotes(folder);
       ok &= RenderGravesWorkspace(folder);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "cem_ui_gallery: %s\n", e.what());
