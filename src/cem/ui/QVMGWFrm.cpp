@@ -26,8 +26,10 @@
 #include "cem/ui/CEMBrowseServices.h"
 #include "cem/ui/QVGravesAdjustFilter.h"
 #include "cem/ui/QVGravesHeaderFrme.h"
+#include "cem/ui/QVMGWDeedFrme.h"
 #include "cem/ui/QVMGWListViewExecUnit.h"
 #include "cem/ui/QVMGWListViewFrm.h"
+#include "cem/ui/QVMGWNotesFrme.h"
 #include "cem/ui/QVMGWQuickSearchFrm.h"
 #include "cem/ui/ZinNavigationFrme.h"
 #include "commons/ibexpress/QVAuthenticationRights.h"
@@ -87,6 +89,12 @@ TQVMGWForm::TQVMGWForm(QWidget* parent, bool as_secondary_form)
   setWindowTitle(kCaption);
   FUi->setupUi(Workspace());
   EmptyPageText(FUi->tbsImages, "lblNoImages", "no images");
+  frameDeeds = new TQVMGWDeedFrme(FUi->tbsDeed);
+  frameDeeds->setObjectName("frameDeeds");
+  FUi->tbsDeed->layout()->addWidget(frameDeeds);
+  frameNotes = new TQVMGWNotesFrame(FUi->tbsNotes);
+  frameNotes->setObjectName("frameNotes");
+  FUi->tbsNotes->layout()->addWidget(frameNotes);
   frameHeader = new TQVGravesHeaderFrame(FUi->pnlHeaderFrame);
   frameHeader->setObjectName("frameHeader");
   FUi->pnlHeaderFrame->layout()->addWidget(frameHeader);
@@ -420,10 +428,13 @@ void TQVMGWForm::HookGraveEvents() {
 void TQVMGWForm::ShowSelectedItem() {
   if (FLoadingList) return;
   TCEMBusinessRollupForm::ShowSelectedItem();
-  if (TCEMGraveBusinessRules* rules = GraveRules()) {
+  TCEMGraveBusinessRules* rules = GraveRules();
+  if (rules != nullptr) {
     rules->SetMode(TMode::mViewMode);
     HookGraveEvents();
   }
+  frameDeeds->DisplayData(rules);
+  frameNotes->DisplayData(rules);
   const TQVListQvPlot* row = FocusedRow();
   frameHeader->DisplayData(row);
   if (TQVMGWListViewForm* list = ListViewForm()) {
@@ -490,6 +501,7 @@ void TQVMGWForm::UpdateGraveActions(const TQVListQvPlot* list_row) {
 
 void TQVMGWForm::SetEditMode(bool edit_mode) {
   TCEMBusinessRollupForm::SetEditMode(edit_mode);
+  frameNotes->EnableControls(edit_mode);
   FUi->btnPrint->setEnabled(!edit_mode);
   FUi->MapRollout->setEnabled(true);
   if (FDisableAddEdit) {
@@ -627,6 +639,7 @@ void TQVMGWForm::BeforeSave() {
 
 void TQVMGWForm::PrepareSave() {
   TCEMBusinessRollupForm::PrepareSave();
+  frameNotes->UpdateData();
   TCEMGraveBusinessRules* rules = GraveRules();
   if (rules == nullptr || Mode() != zin::TMode::mAddMode) return;
   if (FAddingXCoordinate == -1 || FAddingYCoordinate == -1) return;
@@ -649,7 +662,21 @@ void TQVMGWForm::ValidateBusinessRules() {
   TCEMBusinessRollupForm::ValidateBusinessRules();
 }
 
-void TQVMGWForm::BeforeApplyUpdates() { TCEMBusinessRollupForm::BeforeApplyUpdates(); }
+void TQVMGWForm::BeforeApplyUpdates() {
+  // Read before the base step: adding the grave to the search may reload it.
+  std::string code, orphaned_deed;
+  bool check_orphaned = false;
+  if (TCEMGraveBusinessRules* rules = GraveRules()) {
+    const TCEMGrave& grave = *rules->CEMGrave();
+    code = grave.GetCode();
+    orphaned_deed = grave.PossibleOrphanedDeedNbr();
+    check_orphaned = grave.CheckForOrhanedDeed();
+  }
+  TCEMBusinessRollupForm::BeforeApplyUpdates();
+  // The deed page checks the certificate number (a proposal another deed
+  // took meanwhile is drawn again) before anything is written.
+  frameDeeds->InternalApplyUpdates(code, orphaned_deed, check_orphaned);
+}
 
 void TQVMGWForm::AddNewRecordToSearch() {
   TCEMGraveBusinessRules* rules = GraveRules();
@@ -669,6 +696,9 @@ void TQVMGWForm::AfterSave() {
       if (grave != nullptr) grave->SetUiIsSaving(false);
     }
   } saving_off{grave};
+  // While the mode still says editing or adding: a proposal saved unchanged
+  // uses up its number.
+  frameDeeds->SaveDeedNumber();
   TCEMBusinessRollupForm::AfterSave();
   SetEditMode(false);
 }
@@ -742,12 +772,17 @@ void TQVMGWForm::SaveBeforeToolWindowOpen() {
 
 void TQVMGWForm::ReloadAfterToolWindowUpdate() {
   TCEMBusinessRollupForm::ReloadAfterToolWindowUpdate();
+  frameNotes->ReloadAfterToolWindowUpdate();
+  frameDeeds->LoadUserDefinedFields();
   if (Mode() == zin::TMode::mViewMode) SetEditMode(false);
   if (TQVMGWListViewForm* list = ListViewForm()) list->SetListViewColumnHeadings();
   if (auto* quick = dynamic_cast<TQVMGWQuickSearchForm*>(QuickSearchForm())) quick->RefreshForm();
 }
 
-void TQVMGWForm::BeforeClose() { TCEMBusinessRollupForm::BeforeClose(); }
+void TQVMGWForm::BeforeClose() {
+  TCEMBusinessRollupForm::BeforeClose();
+  frameNotes->BeforeClose();
+}
 
 void TQVMGWForm::AfterDisplayAsSecondary() { TCEMBusinessRollupForm::AfterDisplayAsSecondary(); }
 

@@ -41,7 +41,9 @@ class TCEMListCemPlotSearch;
 class TCEMListCemPlotViewService;
 class TQVGravesHeaderFrame;
 class TQVListQvPlot;
+class TQVMGWDeedFrme;
 class TQVMGWListViewForm;
+class TQVMGWNotesFrame;
 class TQVMGWQuickSearchForm;
 class TQVMGWSearchCriteria;
 class TZinNavigationFrame;
@@ -163,6 +165,8 @@ class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, pu
 
   std::unique_ptr<Ui::QVMGWForm> FUi;
   TQVGravesHeaderFrame* frameHeader = nullptr;
+  TQVMGWDeedFrme* frameDeeds = nullptr;
+  TQVMGWNotesFrame* frameNotes = nullptr;
   TZinNavigationFrame* frameNav = nullptr;
   std::string FSavedPanel4Text;
   bool FLoadingList = false;
