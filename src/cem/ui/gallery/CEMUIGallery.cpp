@@ -31,6 +31,7 @@
 #include "cem/rules/QVUserFieldsUnit.h"
 #include "cem/ui/QVNewEditUDFFrm.h"
 #include "cem/ui/gallery/DeedNotesGallery.h"
+#include "cem/ui/gallery/GraveFramesGallery.h"
 #include "cem/ui/gallery/GravesWorkspaceGallery.h"
 #include "cem/ui/gallery/LookupCombosGallery.h"
 #include "cem/ui/lookup/QVComboCEMBrltp.h"
@@ -166,6 +167,7 @@ int RenderScreens(const QString& folder, const std::string& database) {
     try {
       ok &= RenderLookupCombos(folder);
       ok &= RenderDeedNotes(folder);
+      ok &= RenderGraveFrames(folder);
       ok &= RenderGravesWorkspace(folder);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "cem_ui_gallery: %s\n", e.what());
