@@ -26,10 +26,14 @@
 #include "cem/ui/CEMBrowseServices.h"
 #include "cem/ui/QVGravesAdjustFilter.h"
 #include "cem/ui/QVGravesHeaderFrme.h"
+#include "cem/ui/QVMGWCarePlanFrme.h"
 #include "cem/ui/QVMGWDeedFrme.h"
+#include "cem/ui/QVMGWGeneralFrme.h"
 #include "cem/ui/QVMGWListViewExecUnit.h"
 #include "cem/ui/QVMGWListViewFrm.h"
 #include "cem/ui/QVMGWNotesFrme.h"
+#include "cem/ui/QVMGWNotesUDFsFrme.h"
+#include "cem/ui/QVMainFormLink.h"
 #include "cem/ui/QVMGWQuickSearchFrm.h"
 #include "cem/ui/ZinNavigationFrme.h"
 #include "commons/ibexpress/QVAuthenticationRights.h"
@@ -83,15 +87,49 @@ QLabel* EmptyPageText(QWidget* page, const char* name, const char* text) {
 
 }  // namespace
 
+// The main window as the frames see it: the workspace's mode.
+class TQVMGWForm::MainFormLink : public IQVMainFormLink {
+ public:
+  explicit MainFormLink(TQVMGWForm* form) : form_(form) {}
+  TMode Mode() const override {
+    switch (form_->Mode()) {
+      case zin::TMode::mEditMode:
+        return TMode::mEditMode;
+      case zin::TMode::mAddMode:
+        return TMode::mAddMode;
+      default:
+        return TMode::mViewMode;
+    }
+  }
+  // Secondary forms are the main window's to open; the workspace alone opens none.
+  void LoadSecondaryFormClassName(const std::string& /*class_name*/,
+                                  const TZinPKInfo& /*pk_info*/) override {}
+
+ private:
+  TQVMGWForm* form_;
+};
+
 TQVMGWForm::TQVMGWForm(QWidget* parent, bool as_secondary_form)
     : TCEMBusinessRollupForm(parent, as_secondary_form), FUi(std::make_unique<Ui::QVMGWForm>()) {
   setObjectName(kClassName);
   setWindowTitle(kCaption);
   FUi->setupUi(Workspace());
   EmptyPageText(FUi->tbsImages, "lblNoImages", "no images");
+  frameGraves = new TQVMGWGeneralFrame(FUi->tbsGeneral);
+  frameGraves->setObjectName("frameGraves");
+  FUi->tbsGeneral->layout()->addWidget(frameGraves);
+  main_link_ = std::make_unique<MainFormLink>(this);
+  frameGraves->SetMainForm(main_link_.get());
+  frameCarePlan = new TQVMGWCarePlanFrame(FUi->tbsCarePlan);
+  frameCarePlan->setObjectName("frameCarePlan");
+  FUi->tbsCarePlan->layout()->addWidget(frameCarePlan);
+  frameUDFs = new TQVMGWNotesUDFsFrame(FUi->tbsUDFs);
+  frameUDFs->setObjectName("frameUDFs");
+  FUi->tbsUDFs->layout()->addWidget(frameUDFs);
   frameDeeds = new TQVMGWDeedFrme(FUi->tbsDeed);
   frameDeeds->setObjectName("frameDeeds");
   FUi->tbsDeed->layout()->addWidget(frameDeeds);
+  frameDeeds->SetGravesFrame(frameGraves);
   frameNotes = new TQVMGWNotesFrame(FUi->tbsNotes);
   frameNotes->setObjectName("frameNotes");
   FUi->tbsNotes->layout()->addWidget(frameNotes);
@@ -433,6 +471,8 @@ void TQVMGWForm::ShowSelectedItem() {
     rules->SetMode(TMode::mViewMode);
     HookGraveEvents();
   }
+  frameGraves->SetHasGisMaps(false);
+  frameGraves->DisplayData(rules, true, true, true);
   frameDeeds->DisplayData(rules);
   frameNotes->DisplayData(rules);
   const TQVListQvPlot* row = FocusedRow();
@@ -501,6 +541,7 @@ void TQVMGWForm::UpdateGraveActions(const TQVListQvPlot* list_row) {
 
 void TQVMGWForm::SetEditMode(bool edit_mode) {
   TCEMBusinessRollupForm::SetEditMode(edit_mode);
+  frameGraves->EnableControls(edit_mode);
   frameNotes->EnableControls(edit_mode);
   FUi->btnPrint->setEnabled(!edit_mode);
   FUi->MapRollout->setEnabled(true);
@@ -558,6 +599,7 @@ void TQVMGWForm::ViewClick(QObject* sender, int page_index) {
   }
   FUi->btnPrint->setVisible(page_index == kGeneral || page_index == kDeed);
   UpdateRecordButtons();
+  frameGraves->RefreshTraversal();
   FUi->btnEdit->setText(page_index == kDeed ? "E&dit Deed" : "E&dit Grave");
 }
 
@@ -602,6 +644,9 @@ void TQVMGWForm::actNewExecute() {
   ViewClick(nullptr, kGeneral);
   FUi->pgcMain->setCurrentIndex(kGeneral);
   FUi->btnPrint->setVisible(true);
+  frameGraves->NewRecord();
+  frameGraves->DisplayData(GraveRules(), true, true, true);
+  frameGraves->FocusFirstControl();
   frameHeader->DisplayData(nullptr);
 }
 
@@ -613,7 +658,9 @@ void TQVMGWForm::actEditExecute() {
   FocusFirstControl(FUi->pgcMain->currentWidget());
 }
 
-void TQVMGWForm::actSaveExecute() { TCEMBusinessRollupForm::actSaveExecute(); }
+void TQVMGWForm::actSaveExecute() {
+  if (frameGraves->CanSave(GraveRules())) TCEMBusinessRollupForm::actSaveExecute();
+}
 
 void TQVMGWForm::actCancelExecute() {
   TCEMBusinessRollupForm::actCancelExecute();
@@ -639,8 +686,9 @@ void TQVMGWForm::BeforeSave() {
 
 void TQVMGWForm::PrepareSave() {
   TCEMBusinessRollupForm::PrepareSave();
-  frameNotes->UpdateData();
   TCEMGraveBusinessRules* rules = GraveRules();
+  frameGraves->UpdateData(rules);
+  frameNotes->UpdateData();
   if (rules == nullptr || Mode() != zin::TMode::mAddMode) return;
   if (FAddingXCoordinate == -1 || FAddingYCoordinate == -1) return;
   TCEMGrave& grave = *rules->CEMGrave();
@@ -659,7 +707,21 @@ void TQVMGWForm::ValidateBusinessRules() {
   struct Relock {
     ~Relock() { zin::ZinLockWindow().RelockAfterDialog(); }
   } relock;
+  CheckGraveInGis();
   TCEMBusinessRollupForm::ValidateBusinessRules();
+}
+
+void TQVMGWForm::CheckGraveInGis() {
+  if (GraveRules() == nullptr) return;
+  const bool in_gis = TCEMGraveBusinessRules::ValidateForGis(
+      frameGraves->CemeteryText(), frameGraves->LevelText(2), frameGraves->LevelText(3),
+      frameGraves->LevelText(4), frameGraves->LevelText(5));
+  if (in_gis || (!frameGraves->LevelChanged() && Mode() != zin::TMode::mAddMode)) return;
+  const int answer = zin::ShowMessageDialog(
+      "The grave entered does not exist in the GIS mapping and will not show up in the GIS "
+      "Map.Do you wish to continue?",
+      zin::TMsgDlgType::mtConfirmation, {zin::TMsgDlgBtn::mbYes, zin::TMsgDlgBtn::mbNo});
+  if (answer != zin::mrYes) throw rtl::EAbort("the grave is not in the GIS mapping");
 }
 
 void TQVMGWForm::BeforeApplyUpdates() {
@@ -698,6 +760,7 @@ void TQVMGWForm::AfterSave() {
   } saving_off{grave};
   // While the mode still says editing or adding: a proposal saved unchanged
   // uses up its number.
+  frameGraves->AfterSave();
   frameDeeds->SaveDeedNumber();
   TCEMBusinessRollupForm::AfterSave();
   SetEditMode(false);
@@ -772,8 +835,11 @@ void TQVMGWForm::SaveBeforeToolWindowOpen() {
 
 void TQVMGWForm::ReloadAfterToolWindowUpdate() {
   TCEMBusinessRollupForm::ReloadAfterToolWindowUpdate();
+  frameGraves->ReloadAfterToolWindowUpdate();
   frameNotes->ReloadAfterToolWindowUpdate();
+  frameUDFs->LoadUserDefinedFields();
   frameDeeds->LoadUserDefinedFields();
+  frameGraves->ShowGridHints(Mode() != zin::TMode::mViewMode);
   if (Mode() == zin::TMode::mViewMode) SetEditMode(false);
   if (TQVMGWListViewForm* list = ListViewForm()) list->SetListViewColumnHeadings();
   if (auto* quick = dynamic_cast<TQVMGWQuickSearchForm*>(QuickSearchForm())) quick->RefreshForm();
@@ -784,7 +850,10 @@ void TQVMGWForm::BeforeClose() {
   frameNotes->BeforeClose();
 }
 
-void TQVMGWForm::AfterDisplayAsSecondary() { TCEMBusinessRollupForm::AfterDisplayAsSecondary(); }
+void TQVMGWForm::AfterDisplayAsSecondary() {
+  TCEMBusinessRollupForm::AfterDisplayAsSecondary();
+  frameGraves->DisableTraversal();
+}
 
 void TQVMGWForm::ClearSecondaryFormCache() { TCEMBusinessRollupForm::ClearSecondaryFormCache(); }
 

@@ -41,9 +41,12 @@ class TCEMListCemPlotSearch;
 class TCEMListCemPlotViewService;
 class TQVGravesHeaderFrame;
 class TQVListQvPlot;
+class TQVMGWCarePlanFrame;
 class TQVMGWDeedFrme;
+class TQVMGWGeneralFrame;
 class TQVMGWListViewForm;
 class TQVMGWNotesFrame;
+class TQVMGWNotesUDFsFrame;
 class TQVMGWQuickSearchForm;
 class TQVMGWSearchCriteria;
 class TZinNavigationFrame;
@@ -159,12 +162,19 @@ class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, pu
   void GridFocusedRecordChanged();
   void UpdateRecordButtons();
   void AdjustFilterToSavedGrave();
+  // Asks before a save whether a grave the map data does not know is wanted.
+  void CheckGraveInGis();
   TQVListQvPlot* FocusedRow() const;
   TCEMListCemPlotViewService& ListService() const;
   void ConnectButtons();
 
   std::unique_ptr<Ui::QVMGWForm> FUi;
   TQVGravesHeaderFrame* frameHeader = nullptr;
+  class MainFormLink;
+  std::unique_ptr<MainFormLink> main_link_;
+  TQVMGWGeneralFrame* frameGraves = nullptr;
+  TQVMGWCarePlanFrame* frameCarePlan = nullptr;
+  TQVMGWNotesUDFsFrame* frameUDFs = nullptr;
   TQVMGWDeedFrme* frameDeeds = nullptr;
   TQVMGWNotesFrame* frameNotes = nullptr;
   TZinNavigationFrame* frameNav = nullptr;
