@@ -33,8 +33,8 @@
 #include "cem/ui/QVMGWListViewFrm.h"
 #include "cem/ui/QVMGWNotesFrme.h"
 #include "cem/ui/QVMGWNotesUDFsFrme.h"
-#include "cem/ui/QVMainFormLink.h"
 #include "cem/ui/QVMGWQuickSearchFrm.h"
+#include "cem/ui/QVMainFormLink.h"
 #include "cem/ui/ZinNavigationFrme.h"
 #include "commons/ibexpress/QVAuthenticationRights.h"
 #include "commons/ui/QVUserOptions.h"
@@ -207,7 +207,13 @@ void TQVMGWForm::FormCreate() {
   FListViewColumnToAdjust = 2;
   FUi->MapRollout->SetCollapseHeight(22);
   FUi->MapRollout->SetExpandHeight(364);
-  FUi->MapRollout->SetCaption("&Map (Left-Click this header or press Alt-M to expand the map)");
+  FUi->MapRollout->SetCaption(kMapCollapseCaption);
+  FUi->MapRollout->OnExpand = [this] { FUi->MapRollout->SetCaption(kMapExpandCaption); };
+  FUi->MapRollout->OnCollapse = [this] {
+    FUi->MapRollout->SetCaption(kMapCollapseCaption);
+    const int page = FUi->pgcMain->currentIndex();
+    FUi->btnPrint->setVisible(page == kGeneral || page == kDeed);
+  };
   FUi->MapRollout->Collapse();
   SetAllowDescendingOnListView(true);
   frameHeader->SetOnChangeNoteSort([this](QObject*) { SortNotesByAlert(); });
@@ -231,11 +237,6 @@ void TQVMGWForm::MakeServices() {
   GraveBoundService* raw = bound.get();
   SetBindToViewService(std::make_unique<CEMBoundViewService>(
       std::move(bound), [raw](bool value) { raw->SetInsertingFlag(value); }, Binder()));
-}
-
-TCEMListCemPlotViewService& TQVMGWForm::ListService() const {
-  return static_cast<TCEMListCemPlotViewService&>(
-      static_cast<CEMBrowseViewService*>(ViewService())->Service());
 }
 
 TQVMGWListViewForm* TQVMGWForm::ListViewForm() const {

@@ -165,7 +165,6 @@ class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, pu
   // Asks before a save whether a grave the map data does not know is wanted.
   void CheckGraveInGis();
   TQVListQvPlot* FocusedRow() const;
-  TCEMListCemPlotViewService& ListService() const;
   void ConnectButtons();
 
   std::unique_ptr<Ui::QVMGWForm> FUi;

@@ -25,6 +25,7 @@
 #include "commons/ibexpress/ZinIbxAuthDataModule.h"
 #include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/ui/UITestSupport.h"
+#include "commons/ui/ZinDevExGridUtils.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/utils/IniFiles.h"
 #include "support/ScopedMonitoringSwitch.h"
@@ -158,20 +159,24 @@ TEST_F(QVMGWFrmTest, OpensOverTheListAndAQuickSearchByCemeteryShowsItsGraveOnThe
 TEST_F(QVMGWFrmTest, EditSaveWritesTheGraveAndCancelPutsTheShownValuesBack) {
   TQVMGWForm form;
   Open(form, 0);
+  form.ViewClick(nullptr, TQVMGWForm::kCarePlan);
+  auto& maker = Child<QLineEdit>(form, "edtMemmanufacturerStr");
+  ASSERT_EQ(maker.text(), "Stone");
   Action(form, "actEdit").trigger();
   ASSERT_EQ(form.Mode(), zin::TMode::mEditMode) << dialogs_->LastText();
-  form.GraveRules()->CEMGrave()->SetMemmanufacturer("Basalt");
+  EXPECT_FALSE(maker.isReadOnly());
+  maker.setText("Basalt");
   Action(form, "actSave").trigger();
   ASSERT_EQ(form.Mode(), zin::TMode::mViewMode) << dialogs_->LastText();
   EXPECT_EQ(Committed("select MEMMANUFACTURER from CEMPLOT where PLOT_ID = 1"), Lines{"Basalt"});
   EXPECT_EQ(ShownLocation(form), "OAKHILL-1-1");
+  EXPECT_EQ(maker.text(), "Basalt");
 
   Action(form, "actEdit").trigger();
-  form.GraveRules()->CEMGrave()->SetMemmanufacturer("Onyx");
+  maker.setText("Onyx");
   Action(form, "actCancel").trigger();
   EXPECT_EQ(form.Mode(), zin::TMode::mViewMode);
-  ASSERT_NE(form.GraveRules(), nullptr);
-  EXPECT_EQ(form.GraveRules()->CEMGrave()->GetMemmanufacturer(), "Basalt");
+  EXPECT_EQ(maker.text(), "Basalt");
   EXPECT_EQ(Committed("select MEMMANUFACTURER from CEMPLOT where PLOT_ID = 1"), Lines{"Basalt"});
   EXPECT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
 }
@@ -210,6 +215,33 @@ TEST_F(QVMGWFrmTest, SortsByAColumnBothWaysAndRefusesTheGlyphColumns) {
   EXPECT_EQ(dialogs_->LastText(), "Cannot sort by Attachments");
   EXPECT_EQ(form.OrderByPropertyName(), "StatusnameUpper");
   EXPECT_EQ(Cell(form, 0, 2), "Sold");
+}
+
+// The grid is laid out again when the workspace attaches its list to it:
+// the person's layout must survive that.
+TEST_F(QVMGWFrmTest, TheListKeepsThePersonsColumnsUntilResetToDefault) {
+  zin::uitest::ScopedOptions options;
+  zin::SetGridLayoutDatabaseCheck([] { return true; });
+  struct CheckOff {
+    ~CheckOff() { zin::SetGridLayoutDatabaseCheck(nullptr); }
+  } check_off;
+  const char* section = "TQVMGWListViewForm_cxgvDisplay";
+  options.User().WriteString(section, "cxgvDisplay_OwnerName", "80&N");
+  options.User().WriteString(section, "cxgvDisplay_MapTitle", "90&Y");
+  TQVMGWForm form;
+  QTableView* grid = Grid(form);
+  EXPECT_TRUE(grid->isColumnHidden(0));
+  EXPECT_TRUE(grid->isColumnHidden(3));
+  EXPECT_TRUE(grid->isColumnHidden(4));
+  EXPECT_FALSE(grid->isColumnHidden(9));
+  EXPECT_EQ(grid->columnWidth(9), 90);
+  EXPECT_FALSE(grid->isColumnHidden(1));
+
+  Child<QAction>(form, "ResetGridtoDefault1").trigger();
+  EXPECT_FALSE(grid->isColumnHidden(4));
+  EXPECT_TRUE(grid->isColumnHidden(9));
+  EXPECT_TRUE(grid->isColumnHidden(0));
+  EXPECT_EQ(options.User().ReadString(section, "cxgvDisplay_OwnerName", "<none>"), "<none>");
 }
 
 TEST(QVMGWListViewExecTest, SortOrderOfEachColumn) {
@@ -262,6 +294,24 @@ TEST_F(QVMGWFrmTest, NewEditAndDeleteFollowTheCemeterySetupAndTheEditRight) {
     EXPECT_EQ(Action(form, "actDelete").isEnabled(), c.remove);
     EXPECT_EQ(Child<QPushButton>(form, "btnEdit").isEnabled(), c.edit);
   }
+}
+
+TEST_F(QVMGWFrmTest, AMapPickStoresAGeoIdOrCoordinatesOnlyOnTheGravesOwnCemetery) {
+  TQVMGWForm form;
+  Open(form, 0);
+  Action(form, "actEdit").trigger();
+  TCEMGrave& grave = *form.GraveRules()->CEMGrave();
+  const std::int32_t map_code = grave.GetMapcode();
+  form.AssignMapLocation("OAK", 77, -999, -999);
+  EXPECT_EQ(grave.GetPlotGeoID(), 77);
+  EXPECT_EQ(grave.GetMapcode(), map_code);
+  form.AssignMapLocation("OAK", 5, 120, 340);
+  EXPECT_EQ(grave.GetMapcode(), 5);
+  EXPECT_EQ(grave.GetXcoordinate(), 120);
+  EXPECT_EQ(grave.GetYcoordinate(), 340);
+  EXPECT_THROW(form.AssignMapLocation("STM", 6, 1, 1), zin::rules::EValidationException);
+  EXPECT_EQ(grave.GetMapcode(), 5);
+  Action(form, "actCancel").trigger();
 }
 
 TEST_F(QVMGWFrmTest, TheNameButtonCyclesTheNameKindsAndEmptiesTheName) {
