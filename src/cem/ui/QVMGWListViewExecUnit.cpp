@@ -87,8 +87,6 @@ std::vector<zin::BrowseListColumn> TQVMGWListViewExec::Columns(
     zin::BrowseListColumn column;
     column.header = spec.header;
     column.width = spec.width;
-    column.name = spec.name;
-    column.customizable = i != 0;
     column.order_by_field_name = spec.order_by_field_name;
     column.order_by_property_name = spec.order_by_property_name;
     if (i == kAttachmentsColumn || i == kAlertColumn) {
@@ -104,6 +102,14 @@ std::vector<zin::BrowseListColumn> TQVMGWListViewExec::Columns(
     columns.push_back(std::move(column));
   }
   return columns;
+}
+
+std::vector<zin::BrowseListColumnIdentity> TQVMGWListViewExec::ColumnIdentities() {
+  std::vector<zin::BrowseListColumnIdentity> identities;
+  for (int i = 0; i < kColumnCount; ++i) {
+    identities.push_back({kColumns[static_cast<std::size_t>(i)].name, i != 0});
+  }
+  return identities;
 }
 
 void TQVMGWListViewExec::FieldAndPropertyForColumn(int column_index,

@@ -33,8 +33,10 @@ class TQVMGWListViewExec {
   TQVMGWListViewExec(const TQVMGWListViewExec&) = delete;
   TQVMGWListViewExec& operator=(const TQVMGWListViewExec&) = delete;
 
-  // The twelve columns, their texts made from a grave list row.
+  // The twelve columns, their texts made from a grave list row, and their
+  // component names (column 0 is not offered to the person).
   static std::vector<zin::BrowseListColumn> Columns(const CemeteryLevelNames& cemeteries);
+  static std::vector<zin::BrowseListColumnIdentity> ColumnIdentities();
   // The text of one column for a row; empty outside 1 .. 11.
   static std::string DevExDisplayItem(const TCustomQvListCemplot& row, int column,
                                       const CemeteryLevelNames& cemeteries);

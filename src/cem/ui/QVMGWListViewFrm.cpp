@@ -30,11 +30,13 @@ TQVMGWListViewForm::TQVMGWListViewForm(QWidget* owner)
   connect(reset, &QAction::triggered, this, [this] { ResetGridtoDefault1Click(); });
   // The rows are the owner's: its list takes the columns and shows them here.
   if (auto* task_form = qobject_cast<zin::TZINBusinessRollupForm*>(owner)) {
-    task_form->ZINListView().Model().SetColumns(TQVMGWListViewExec::Columns(FCemeteries));
+    task_form->ZINListView().Model().SetColumns(TQVMGWListViewExec::Columns(FCemeteries),
+                                                TQVMGWListViewExec::ColumnIdentities());
     task_form->ZINListView().Attach(Grid());
   } else {
     auto* model = new zin::BrowseListModel(this);
-    model->SetColumns(TQVMGWListViewExec::Columns(FCemeteries));
+    model->SetColumns(TQVMGWListViewExec::Columns(FCemeteries),
+                      TQVMGWListViewExec::ColumnIdentities());
     Grid()->setModel(model);
   }
   FormCreate();

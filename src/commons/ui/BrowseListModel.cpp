@@ -9,9 +9,12 @@ BrowseListModel::BrowseListModel(QObject* parent) : QAbstractTableModel(parent) 
 
 BrowseListModel::~BrowseListModel() = default;
 
-void BrowseListModel::SetColumns(std::vector<BrowseListColumn> columns) {
+void BrowseListModel::SetColumns(std::vector<BrowseListColumn> columns,
+                                 std::vector<BrowseListColumnIdentity> identities) {
   beginResetModel();
   columns_ = std::move(columns);
+  identities_ = std::move(identities);
+  identities_.resize(columns_.size());
   rows_.reset();
   texts_.clear();
   endResetModel();
@@ -100,10 +103,10 @@ QVariant BrowseListModel::headerData(int section, Qt::Orientation orientation, i
     case Qt::TextAlignmentRole:
       return static_cast<int>(columns_[section].alignment);
     case kGridColumnNameRole:
-      if (columns_[section].name.empty()) return {};
-      return QString::fromStdString(columns_[section].name);
+      if (identities_[section].name.empty()) return {};
+      return QString::fromStdString(identities_[section].name);
     case kGridColumnCustomizeRole:
-      return columns_[section].customizable;
+      return identities_[section].customizable;
     default:
       return {};
   }
