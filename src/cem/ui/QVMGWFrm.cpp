@@ -741,6 +741,32 @@ void TQVMGWForm::BeforeApplyUpdates() {
   frameDeeds->InternalApplyUpdates(code, orphaned_deed, check_orphaned);
 }
 
+void TQVMGWForm::ReleaseGraveRules() {
+  frameDeeds->DisplayData(nullptr);
+  frameNotes->DisplayData(nullptr);
+  ClearViewServices();
+}
+
+void TQVMGWForm::InternalApplyUpdates() {
+  // The store frees the rows it wrote, the grave among them: the rules over
+  // it (and the frames that borrow them) let go first.
+  ReleaseGraveRules();
+  try {
+    TCEMBusinessRollupForm::InternalApplyUpdates();
+  } catch (...) {
+    // The person's changes are still pending in the store: show them again.
+    RebindCurrentPage();
+    frameDeeds->DisplayData(GraveRules());
+    frameNotes->DisplayData(GraveRules());
+    throw;
+  }
+}
+
+void TQVMGWForm::InternalCancelUpdates() {
+  ReleaseGraveRules();
+  TCEMBusinessRollupForm::InternalCancelUpdates();
+}
+
 void TQVMGWForm::AddNewRecordToSearch() {
   TCEMGraveBusinessRules* rules = GraveRules();
   if (rules == nullptr || list_search_ == nullptr) return;

@@ -147,6 +147,8 @@ class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, pu
   void AfterViewClick(int page_index) override;
   void DoFreeBusinessObjects() override;
   void AddNewRecordToSearch() override;
+  void InternalApplyUpdates() override;
+  void InternalCancelUpdates() override;
   void AfterDisplayAsSecondary() override;
   void AfterNavigate() override;
   void ListItemChosen() override;
@@ -162,6 +164,8 @@ class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, pu
   void GridFocusedRecordChanged();
   void UpdateRecordButtons();
   void AdjustFilterToSavedGrave();
+  // Drops the rules over the grave before the store frees its rows.
+  void ReleaseGraveRules();
   // Asks before a save whether a grave the map data does not know is wanted.
   void CheckGraveInGis();
   TQVListQvPlot* FocusedRow() const;

@@ -79,6 +79,8 @@ class QVMGWFrmTest : public RulesStoreTest {
     Login(true);
   }
   void TearDown() override {
+    // The grids of the workspace set the program's delete question.
+    zin::SetGridDeleteConfirmation(delete_confirmation_);
     zin::SetZinIbxAuthDataModule(nullptr);
     rights_.reset();
     connection_.reset();
@@ -124,6 +126,7 @@ class QVMGWFrmTest : public RulesStoreTest {
   }
 
   zin::ScopedRecordingDialogs dialogs_;
+  const std::string delete_confirmation_ = zin::GridDeleteConfirmation();
   testsupport::ScopedMonitoringSwitch monitoring_;  // a rights module sets it process-wide
   std::unique_ptr<zin::TIniFile> ini_;
   std::unique_ptr<zin::TZinIbxDataModule> connection_;
@@ -192,6 +195,8 @@ TEST_F(QVMGWFrmTest, ASavedGraveThatLeftTheSearchIsFoundAgain) {
   ASSERT_EQ(Rows(form), 2);
   Open(form, 1);
   ASSERT_EQ(ShownLocation(form), "OAKHILL-2-1");
+  // Off the General page, whose status control would write its value back.
+  form.ViewClick(nullptr, TQVMGWForm::kCarePlan);
   Action(form, "actEdit").trigger();
   form.GraveRules()->CEMGrave()->SetStatuscode(2);
   Action(form, "actSave").trigger();
