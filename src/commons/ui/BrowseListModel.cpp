@@ -1,6 +1,7 @@
 #include "commons/ui/BrowseListModel.h"
 
 #include "commons/ddl/ZinCustomModels.h"
+#include "commons/ui/ZinDevExGridUtils.h"
 
 namespace zin {
 
@@ -8,9 +9,12 @@ BrowseListModel::BrowseListModel(QObject* parent) : QAbstractTableModel(parent) 
 
 BrowseListModel::~BrowseListModel() = default;
 
-void BrowseListModel::SetColumns(std::vector<BrowseListColumn> columns) {
+void BrowseListModel::SetColumns(std::vector<BrowseListColumn> columns,
+                                 std::vector<BrowseListColumnIdentity> identities) {
   beginResetModel();
   columns_ = std::move(columns);
+  identities_ = std::move(identities);
+  identities_.resize(columns_.size());
   rows_.reset();
   texts_.clear();
   endResetModel();
@@ -98,6 +102,11 @@ QVariant BrowseListModel::headerData(int section, Qt::Orientation orientation, i
       return QString::fromStdString(columns_[section].header);
     case Qt::TextAlignmentRole:
       return static_cast<int>(columns_[section].alignment);
+    case kGridColumnNameRole:
+      if (identities_[section].name.empty()) return {};
+      return QString::fromStdString(identities_[section].name);
+    case kGridColumnCustomizeRole:
+      return identities_[section].customizable;
     default:
       return {};
   }

@@ -34,6 +34,13 @@ struct BrowseListColumn {
   std::string order_by_property_name;
 };
 
+// The component name a grid layout is saved under (the header when empty),
+// and whether the person may show and hide the column.
+struct BrowseListColumnIdentity {
+  std::string name;
+  bool customizable = true;
+};
+
 class BrowseListModel : public QAbstractTableModel {
   Q_OBJECT
  public:
@@ -42,8 +49,10 @@ class BrowseListModel : public QAbstractTableModel {
   BrowseListModel(const BrowseListModel&) = delete;
   BrowseListModel& operator=(const BrowseListModel&) = delete;
 
-  // Drops the rows and takes the new columns.
-  void SetColumns(std::vector<BrowseListColumn> columns);
+  // Drops the rows and takes the new columns, with their identities when
+  // given (one per column).
+  void SetColumns(std::vector<BrowseListColumn> columns,
+                  std::vector<BrowseListColumnIdentity> identities = {});
   int ColumnCount() const { return static_cast<int>(columns_.size()); }
   // Precondition: 0 <= column < ColumnCount().
   const BrowseListColumn& Column(int column) const { return columns_[column]; }
@@ -69,6 +78,7 @@ class BrowseListModel : public QAbstractTableModel {
 
  private:
   std::vector<BrowseListColumn> columns_;
+  std::vector<BrowseListColumnIdentity> identities_;
   std::unique_ptr<TCustomModels> rows_;
   std::vector<std::vector<QString>> texts_;
   bool in_page_ = false;

@@ -23,6 +23,8 @@ QWidget* TZINQuickSearchForm::SearchPanel() const { return FUi->pnlSearch; }
 
 QPushButton* TZINQuickSearchForm::SearchButton() const { return FUi->btnSearch; }
 
+QPushButton* TZINQuickSearchForm::AdvancedButton() const { return FUi->btnAdvanced; }
+
 void TZINQuickSearchForm::SetDisableButtons(bool value) {
   FDisableButtons = value;
   FUi->btnSearch->setEnabled(!value);

@@ -48,6 +48,7 @@ class TZINQuickSearchForm : public QWidget {
   // descendant lays its search controls onto it (its own .ui's setupUi).
   QWidget* SearchPanel() const;
   QPushButton* SearchButton() const;
+  QPushButton* AdvancedButton() const;
 
  private:
   std::unique_ptr<Ui::ZINQuickSearchForm> FUi;

@@ -288,6 +288,9 @@ rtl::PropValue TZINCXGDataSource::CellValue(int row, int column) const {
 
 QVariant TZINCXGDataSource::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.column() >= static_cast<int>(FColumns.size())) return {};
+  if (role == Qt::ForegroundRole || role == Qt::BackgroundRole) {
+    return FOnCellLook ? FOnCellLook(index.row(), index.column(), role) : QVariant();
+  }
   const bool new_row = FNewRow && index.row() == rowCount() - 1;
   const rtl::PropValue value =
       new_row ? (*FNewRow)[index.column()] : CellValue(index.row(), index.column());

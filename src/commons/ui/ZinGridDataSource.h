@@ -83,6 +83,10 @@ class TZINCXGDataSource : public QAbstractTableModel {
   // the row rules agreed.
   const TGridBeforePostEvent& OnBeforePost() const { return FOnBeforePost; }
   void SetOnBeforePost(TGridBeforePostEvent handler) { FOnBeforePost = std::move(handler); }
+  // Answers the look of a cell (Qt::ForegroundRole, Qt::BackgroundRole) for
+  // the owner's row styles; an invalid answer keeps the view's own look.
+  using TCellLookEvent = std::function<QVariant(int row, int column, int role)>;
+  void SetOnCellLook(TCellLookEvent handler) { FOnCellLook = std::move(handler); }
 
   // Opens the edit buffer of a new row, shown after the items.
   void BeginNewRow();
@@ -123,6 +127,7 @@ class TZINCXGDataSource : public QAbstractTableModel {
   std::string FModelsPropName;
   TZINCustomBindableBusinessRules* FBusinessRules = nullptr;
   TGridBeforePostEvent FOnBeforePost;
+  TCellLookEvent FOnCellLook;
   std::vector<Column> FColumns;
   std::optional<std::vector<rtl::PropValue>> FNewRow;
 };

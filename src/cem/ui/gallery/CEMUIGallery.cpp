@@ -30,6 +30,9 @@
 #include "cem/rules/QVUserFieldDefs.h"
 #include "cem/rules/QVUserFieldsUnit.h"
 #include "cem/ui/QVNewEditUDFFrm.h"
+#include "cem/ui/gallery/DeedNotesGallery.h"
+#include "cem/ui/gallery/GraveFramesGallery.h"
+#include "cem/ui/gallery/GravesWorkspaceGallery.h"
 #include "cem/ui/gallery/LookupCombosGallery.h"
 #include "cem/ui/gallery/OverviewGallery.h"
 #include "cem/ui/gallery/PeopleWorkspacesGallery.h"
@@ -167,6 +170,9 @@ int RenderScreens(const QString& folder, const std::string& database) {
     try {
       ok &= RenderLookupCombos(folder);
       ok &= RenderPeopleWorkspaces(folder);
+      ok &= RenderDeedNotes(folder);
+      ok &= RenderGraveFrames(folder);
+      ok &= RenderGravesWorkspace(folder);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "cem_ui_gallery: %s\n", e.what());
       ok = false;

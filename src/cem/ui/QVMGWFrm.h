@@ -1,0 +1,207 @@
+// The graves workspace ("Manage Graves"): the record task form in which a
+// person browses, searches, adds, edits and deletes graves.
+//
+// Its list is the graves list form over the grave list view, its search the
+// form's graves criteria (filled by the quick search, which it handles as an
+// IQVMGWSearchHandler), its detail the grave's business rules shown on six
+// pages (general, care plan, deed, notes, user fields, images) with the
+// graves header above them, and below them the map roll-out. New, Edit and
+// Delete follow the grave's cemetery setup (may graves be added, edited,
+// deleted there) and the user's right to edit. The list position survives a
+// save by the grave's five levels; a saved grave that left the search is
+// brought back by widening the search to it.
+//
+// Created by class name ("TQVMGWForm", RegisterGravesWorkspaceForms) with the
+// main window as parent; it writes through the global store. UI thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "cem/rules/CEMPltBusinessRules.h"
+#include "cem/rules/QVMappingInterfaces.h"
+#include "cem/ui/CEMBusinessRollupFrm.h"
+#include "cem/ui/QVMGWSearchHandler.h"
+#include "rtl/Variant.h"
+
+namespace Ui {
+class QVMGWForm;
+}  // namespace Ui
+
+namespace zin {
+class TCustomModel;
+class TCustomModels;
+}  // namespace zin
+
+namespace cem {
+
+class TCEMGrave;
+class TCEMGraveBusinessRules;
+class TCEMListCemPlotSearch;
+class TCEMListCemPlotViewService;
+class TQVGravesHeaderFrame;
+class TQVListQvPlot;
+class TQVMGWCarePlanFrame;
+class TQVMGWDeedFrme;
+class TQVMGWGeneralFrame;
+class TQVMGWListViewForm;
+class TQVMGWNotesFrame;
+class TQVMGWNotesUDFsFrame;
+class TQVMGWQuickSearchForm;
+class TQVMGWSearchCriteria;
+class TZinNavigationFrame;
+
+class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, public IMappingHost {
+  Q_OBJECT
+ public:
+  static constexpr const char* kClassName = "TQVMGWForm";
+  static constexpr const char* kCaption = "Manage Graves";
+  // The page indexes; 6 is the map view.
+  enum TPage { kGeneral, kCarePlan, kDeed, kNotes, kUDFs, kImages, kMap };
+
+  explicit TQVMGWForm(QWidget* parent = nullptr, bool as_secondary_form = false);
+  ~TQVMGWForm() override;
+
+  // The grave of the focused list row (read again by its levels), else the
+  // bound grave; nullptr when neither exists.
+  TCEMGrave* GetCurrentLocation() const;
+
+  void SearchFromCriteria() override;
+  TQVMGWSearchCriteria& GetSearchCriteria() override { return *FSearchCriteria; }
+  void AssignSearchCriteria(const TQVMGWSearchCriteria& source) override;
+
+  // "1=1", or the grave search's default condition.
+  std::string DefaultSearch() const;
+  // The map host. No map view is hosted yet (`FMap` stays null): what
+  // would go to the view does nothing, the roll-out and the picked location
+  // work as they will with one.
+  void AssignMapLocation(const std::string& cem_code, int map_id, int x, int y) override;
+  void CancelMapAssign() override;
+  void ShowGravesOnMap(std::string& where, const IMapInfoPtr& map_info) override;
+  void ShowGravesJoinedOnMap(std::string& where, const std::string& join,
+                             const IMapInfoPtr& map_info) override;
+  void CollapseMapView() override;
+  void ShowMapView() override;
+  void SetFilter() override { TCEMBusinessRollupForm::SetFilter(Filter()); }
+  using TCEMBusinessRollupForm::SetFilter;
+  void ShowMapAfterFilter() override;
+  void DockMap() override { ShowMapView(); }
+  void FloatMap() override { CollapseMapView(); }
+  void MapFormClosed() override { CollapseMapView(); }
+  int AddingMapCode() const { return FAddingMapCode; }
+
+  // The view services drop their rules and the search runs again.
+  void InvalidateVS();
+  // Brings the grave back into the list when no row shows it.
+  void ResetFilterIfNeeded(const TCemPlotPKInfo& pk_info);
+  // The grave to find again after the next reload.
+  void ResetSavedPosition(const TCemPlotPKInfo& pk_info);
+  // Shows the one grave with these levels (the cemetery code is not used).
+  void SelectGraveByLevels(const std::string& cem_code, const std::string& l1,
+                           const std::string& l2, const std::string& l3, const std::string& l4,
+                           const std::string& l5) override;
+  void FilterToRecordPK(const TZinPKInfo& pk_info) override;
+
+  void ViewClick(QObject* sender, int page_index) override;
+  void actNewExecute() override;
+  void actEditExecute() override;
+  void actSaveExecute() override;
+  void actCancelExecute() override;
+  void BeforeClose() override;
+  void ClearSecondaryFormCache() override;
+
+  // In view mode the grave's notes are read alerts first.
+  void SortNotesByAlert();
+  // New, Edit and Delete by the cemetery setup of the row's grave (the bound
+  // grave's without a row), while Save is disabled.
+  void UpdateGraveActions(const TQVListQvPlot* list_row);
+  TQVMGWListViewForm* ListViewForm() const;
+  // The grave rules shown, nullptr when none.
+  TCEMGraveBusinessRules* GraveRules() const;
+  const std::string& Join() const { return FJoin; }
+  bool DisableAddEdit() const { return FDisableAddEdit; }
+
+ protected:
+  void ShowSelectedItem() override;
+  void ClearDetail() override;
+  void SetEditMode(bool edit_mode) override;
+  void FillList() override;
+  void LoadFirstPage() override;
+  void ResetFilter() override;
+  void PrepareSave() override;
+  void ValidateBusinessRules() override;
+  void RestoreListPosition() override;
+  void SaveListPosition() override;
+  void ClearSavedPage() override;
+  void ReloadSavedPage() override;
+  void GetColumnSortInfo(int column_index, std::string& order_by_field_name,
+                         std::string& sort_error_msg, std::string& order_by_property_name) override;
+  void AfterListFormCreated(QWidget* form) override;
+  void BeforeApplyUpdates() override;
+  void SaveBeforeToolWindowOpen() override;
+  void ReloadAfterToolWindowUpdate() override;
+  void BeforeSave() override;
+  void AfterSave() override;
+  QWidget* GetCurrentViewUI() override;
+  QWidget* GetViewUI(int page_index) override;
+  void AfterViewClick(int page_index) override;
+  void DoFreeBusinessObjects() override;
+  void AddNewRecordToSearch() override;
+  void InternalApplyUpdates() override;
+  void InternalCancelUpdates() override;
+  void AfterDisplayAsSecondary() override;
+  void AfterNavigate() override;
+  void ListItemChosen() override;
+  void AfterRolloutCollapse() override;
+  void AfterRolloutExpand() override;
+  // The whole joined search result, loaded at once.
+  virtual void ReloadWithJoin();
+
+ private:
+  void FormCreate() override;
+  void MakeServices();
+  void HookGraveEvents();
+  void GridFocusedRecordChanged();
+  void UpdateRecordButtons();
+  void AdjustFilterToSavedGrave();
+  // Drops the rules over the grave before the store frees its rows.
+  void ReleaseGraveRules();
+  // Asks before a save whether a grave the map data does not know is wanted.
+  void CheckGraveInGis();
+  TQVListQvPlot* FocusedRow() const;
+  void ConnectButtons();
+
+  std::unique_ptr<Ui::QVMGWForm> FUi;
+  TQVGravesHeaderFrame* frameHeader = nullptr;
+  class MainFormLink;
+  std::unique_ptr<MainFormLink> main_link_;
+  TQVMGWGeneralFrame* frameGraves = nullptr;
+  TQVMGWCarePlanFrame* frameCarePlan = nullptr;
+  TQVMGWNotesUDFsFrame* frameUDFs = nullptr;
+  TQVMGWDeedFrme* frameDeeds = nullptr;
+  TQVMGWNotesFrame* frameNotes = nullptr;
+  TZinNavigationFrame* frameNav = nullptr;
+  std::string FSavedPanel4Text;
+  bool FLoadingList = false;
+  std::unique_ptr<TQVMGWSearchCriteria> FSearchCriteria;
+  std::string FJoin;
+  bool FSwitchtoGeneral = true;
+  bool FInViewClick = false;
+  rtl::Variant FKeyForSavePage;
+  rtl::Variant FKeyForSortVal;
+  bool FDisableAddEdit = false;
+  IMapping* FMap = nullptr;
+  int FAddingMapCode = -1, FAddingXCoordinate = -1, FAddingYCoordinate = -1;
+  rtl::Variant FKeyForSavePage1, FKeyForSavePage2, FKeyForSavePage3, FKeyForSavePage4,
+      FKeyForSavePage5;
+  std::string FPkInfoCode, FPkInfo1, FPkInfo2, FPkInfo3, FPkInfo4, FPkInfo5;
+  // A copy of the first row of the page to return to after a save.
+  std::unique_ptr<zin::TCustomModels> saved_page_start_;
+  // The search behind the view services (owned by the list's view service).
+  TCEMListCemPlotSearch* list_search_ = nullptr;
+};
+
+// Registers the workspace, its list form and its quick search by class name.
+void RegisterGravesWorkspaceForms();
+
+}  // namespace cem

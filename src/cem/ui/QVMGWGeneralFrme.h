@@ -1,0 +1,162 @@
+// The grave workspace's "General" page: the grave record proper —
+// cemetery and location levels 2 to 5, status with its date and "Est."
+// box, grave type, map title, longitude, latitude and square feet — bound
+// by name to the grave rules (`TCEMGraveBusinessRules`) through the frame's
+// binder, and three grids listing the grave's owners, occupants and
+// reserved-for contacts.
+//
+// On top of the binding the frame keeps the rules the binder cannot
+// express: a level control shows only when the grave's cemetery names that
+// level, a cemetery may forbid adding graves or changing their address,
+// a status may demand owners or forbid them (checked before a save), and
+// the grids open the contact or occupant behind a row through the main
+// window (`IQVMainFormLink`) while nothing is being edited. The grids show
+// the lists as stored; adding to them and writing them back belong to the
+// owner and occupant load/save executors, which this frame does not carry.
+//
+// Controls come from QVMGWGeneralFrme.ui. The main window link is borrowed.
+// UI thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "cem/rules/CEMRuleSupport.h"
+#include "cem/ui/CEMUIFrame.h"
+
+class QModelIndex;
+class QTableView;
+
+namespace Ui {
+class QVMGWGeneralFrame;
+}  // namespace Ui
+
+namespace rtl {
+class TObject;
+}
+
+namespace zin {
+class TZinDevExGridUtils;
+}
+
+namespace cem {
+
+class IQVMainFormLink;
+class QVMGWFrameLookups;
+class QVMGWGridModel;
+class QVMGWRulesSubscriber;
+class TCEMGraveBusinessRules;
+class TCEMSetup;
+
+class TQVMGWGeneralFrame : public TCEMUIFrame {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* kNoNewGravesMsg =
+      "This cemetery is not setup to allow you to add new graves..";
+  static constexpr const char* kMustHaveOwnerMsg =
+      "To use a status of %1, there must be at least one owner assigned to the grave.  Please add "
+      "an owner or change the status type.";
+  static constexpr const char* kCannotHaveOwnerMsg =
+      "To use a status of %1, there cannot be any owners assigned to the grave.  Please remove "
+      "the owners or change the status type.";
+  static constexpr const char* kSaveBeforeViewMsg =
+      "You must save this record before you may go to the %1 view.";
+  static constexpr const char* kOwnerHint = "Double click on a row to view the contact.";
+  static constexpr const char* kOccupantHint = "Double click on a row to view the occupant.";
+
+  explicit TQVMGWGeneralFrame(QWidget* parent = nullptr);
+  ~TQVMGWGeneralFrame() override;
+
+  // Remembers the shown levels and reloads the grids whose flag is set;
+  // nothing without rules.
+  void DisplayData(TCEMGraveBusinessRules* rules, bool reload_owner_grid, bool reload_occupant_grid,
+                   bool reload_reserved_grid);
+  // The grids' write-back point in a save; the grids hold nothing to write.
+  void UpdateData(TCEMGraveBusinessRules* rules);
+  // False, after telling the person why, when the cemetery does not take new
+  // graves or the status does not fit the owners; otherwise the rules
+  // validate (raising their collected errors). `bo` may be null.
+  bool CanSave(TCEMGraveBusinessRules* bo);
+  void AfterSave() {}
+  void NewRecord() {}
+  void EnableControls(bool edit_mode);
+  void ShowGridHints(bool edit_mode);
+  void DisableTraversal();
+  void RefreshTraversal();
+  void FocusFirstControl();
+  void SetFocusToFirstControl();
+  // The occupant level column takes the options' caption.
+  void ReloadAfterToolWindowUpdate();
+  // Layouts place the controls; nothing is left to size by hand.
+  void ResizeTheForm() {}
+  // Four empty texts: this page adds nothing to the workspace's header.
+  void GetHeaderData(std::string& owner_name, std::string& status, std::string& occupant_name,
+                     std::string& location) const;
+  // The reload handler of the lookup lists (see QVMGWFrameLookups).
+  void ReloadCombos(rtl::TObject* sender);
+  // "Reset Grid to Default": the user's saved layout is dropped and the
+  // default columns shown.
+  void ResetOwnerGrid();
+  void ResetOccupantGrid();
+  void ResetReservedGrid();
+
+  std::string CemCode() const;
+  // What the cemetery combo and the level-N control (N 2 to 5) show, for
+  // the workspace's check of the address against the map data.
+  std::string CemeteryText() const;
+  std::string LevelText(int n) const;
+  bool HasGisMaps() const { return FHasGisMaps; }
+  void SetHasGisMaps(bool value) { FHasGisMaps = value; }
+  bool HasWebMaps() const;
+  bool LevelChanged() const;
+  IQVMainFormLink* MainForm() const { return FMainForm; }
+  void SetMainForm(IQVMainFormLink* main_form) { FMainForm = main_form; }
+  int NbrOccupants() const;
+  void SetOnLocateClick(std::function<void()> handler) { FOnLocateClick = std::move(handler); }
+  void SetOnAssignClick(std::function<void()> handler) { FOnAssignClick = std::move(handler); }
+  void SetOnUnAssignClick(std::function<void()> handler) { FOnUnAssignClick = std::move(handler); }
+
+  bool SupportsBR(zin::TZINCustomBindableBusinessRules* br) override;
+  void SetBusinessRules(zin::TZINCustomBindableBusinessRules* value) override;
+  void UpdateControls(const rtl::TStringList* changes) override;
+  void UpdateControlMetadata() override;
+
+ private:
+  TCEMGraveBusinessRules* GraveRules() const;
+  TMode FrameMode() const;
+  TMode MainFormMode() const;
+  void AfterControlsUpdated(const rtl::TStringList* changes);
+  void AfterMetadataUpdated();
+  // True when a row may open its record now; otherwise says why not.
+  bool CanTraverse(const char* view_name) const;
+  void OwnerRowDoubleClicked(const QModelIndex& index);
+  void OccupantRowDoubleClicked(const QModelIndex& index);
+  void ReservedRowDoubleClicked(const QModelIndex& index);
+  void ConnectTraversal(bool connect_handlers);
+  void SetUpGrid(QTableView* view, QVMGWGridModel* model, zin::TZinDevExGridUtils& utils,
+                 void (*show_defaults)(QTableView&), void (TQVMGWGeneralFrame::*reset)());
+  // The cemetery setup of the code, null when none.
+  TCEMSetup* SetupOf(const std::string& code) const;
+
+  std::unique_ptr<Ui::QVMGWGeneralFrame> FUi;
+  bool FTraversalDisabled = false;
+  bool FIsSaving = false;
+  std::string FOrigLevelVal[4];
+  std::unique_ptr<QVMGWFrameLookups> FLookups;
+  std::unique_ptr<zin::TZinDevExGridUtils> FOccGridUtils;
+  std::unique_ptr<zin::TZinDevExGridUtils> FOwnerGridUtils;
+  std::unique_ptr<zin::TZinDevExGridUtils> FReservedGridUtils;
+  QVMGWGridModel* FOwnerModel;
+  QVMGWGridModel* FOccModel;
+  QVMGWGridModel* FReservedModel;
+  IQVMainFormLink* FMainForm = nullptr;
+  bool FHasGisMaps = false;
+  std::function<void()> FOnLocateClick;
+  std::function<void()> FOnAssignClick;
+  std::function<void()> FOnUnAssignClick;
+  std::shared_ptr<QVMGWRulesSubscriber> FSubscriber;
+};
+
+}  // namespace cem

@@ -1,0 +1,380 @@
+#include "cem/ui/QVMGWFrm.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+#include <string>
+
+#include "cem/rules/CEMGraveBusinessObject.h"
+#include "cem/rules/CEMGraveBusinessRules.h"
+#include "cem/rules/CEMListCemPlotBusinessRules.h"
+#include "cem/rules/CEMimageBusinessRules.h"
+#include "cem/rules/CEMmapBusinessRules.h"
+#include "cem/rules/RulesTestSupport.h"
+#include "cem/ui/QVMGWListViewExecUnit.h"
+#include "cem/ui/QVMGWListViewFrm.h"
+#include "cem/ui/QVMGWQuickSearchFrm.h"
+#include "commons/ibexpress/ZinIbxAuthDataModule.h"
+#include "commons/ibexpress/ZinIbxDataModule.h"
+#include "commons/ui/UITestSupport.h"
+#include "commons/ui/ZinDevExGridUtils.h"
+#include "commons/ui/ZinRecordingDialogService.h"
+#include "commons/utils/IniFiles.h"
+#include "support/ScopedMonitoringSwitch.h"
+#include "support/TestDatabase.h"
+#include "support/TestRows.h"
+
+namespace cem {
+namespace {
+
+using testsupport::Lines;
+using zin::uitest::Action;
+using zin::uitest::Child;
+
+// Four graves in two cemeteries. St. Mary lets graves be deleted but not
+// added or edited; Oak Hill allows everything.
+constexpr const char* kWorkspaceSeed = R"SQL(
+insert into CEMSTAT (STATUSCODE, STATUSNAME, SELECTED_FOR_EXPORT_YN) values (1, 'Available', 'Y');
+insert into CEMSTAT (STATUSCODE, STATUSNAME, SELECTED_FOR_EXPORT_YN) values (2, 'Sold', 'Y');
+insert into CEMCF (CODE, NAME, LEVEL1NAME, LEVEL2NAME, LEVEL3NAME, ISPRIMARYCEMETERY, ISACTIVE)
+  values ('OAK', 'Oak Hill', 'OAKHILL', 'Section', 'Lot', 'Y', 'Y');
+insert into CEMCF (CODE, NAME, LEVEL1NAME, LEVEL2NAME, LEVEL3NAME, ISPRIMARYCEMETERY, ISACTIVE,
+                   ALLOWADDGRAVESYN, ALLOWEDITGRAVESYN, ALLOWDELETEGRAVESYN)
+  values ('STM', 'St. Mary', 'STMARY', 'Block', 'Row', 'N', 'Y', 'n', 'n', 'y');
+insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, PLOT_ID, MEMMANUFACTURER, STATUSCODE)
+  values ('OAK', 'OAKHILL', '0000000000001', '0000000000001', '0000000000000', '0000000000000', 1,
+          'Stone', 1);
+insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, PLOT_ID, MEMMANUFACTURER, STATUSCODE)
+  values ('OAK', 'OAKHILL', '0000000000001', '0000000000002', '0000000000000', '0000000000000', 2,
+          'Granite', 2);
+insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, PLOT_ID, MEMMANUFACTURER, STATUSCODE)
+  values ('OAK', 'OAKHILL', '0000000000002', '0000000000001', '0000000000000', '0000000000000', 3,
+          'Marble', 1);
+insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, PLOT_ID, MEMMANUFACTURER, STATUSCODE)
+  values ('STM', 'STMARY', '0000000000001', '0000000000001', '0000000000000', '0000000000000', 4,
+          'Slate', 2);
+)SQL";
+
+// The store opened with the desktop's grave classes, and the rights of a
+// user who holds all of them (or, with `Login(false)`, none).
+class QVMGWFrmTest : public RulesStoreTest {
+ protected:
+  void SetUp() override {
+    RulesStoreTest::SetUp();
+    Database().RunSql(kWorkspaceSeed);
+    UseContactEntryClasses();
+    UseEntryClass(kCemplotTable, TCEMGrave::StaticClassInfo());
+    UseEntryClass(kCemimageTable, TCEMimg::StaticClassInfo());
+    UseEntryClass(kCemmapTable, TCEMmap::StaticClassInfo());
+    UseViewEntryClass("QvListCemplotEntryClass", TQVListQvPlot::StaticClassInfo());
+    OpenStore();
+    Login(true);
+  }
+  void TearDown() override {
+    // The grids of the workspace set the program's delete question.
+    zin::SetGridDeleteConfirmation(delete_confirmation_);
+    zin::SetZinIbxAuthDataModule(nullptr);
+    rights_.reset();
+    connection_.reset();
+    ini_.reset();
+    RulesStoreTest::TearDown();
+  }
+
+  // Every right (the database owner) or none (no rights module).
+  void Login(bool all_rights) {
+    zin::SetZinIbxAuthDataModule(nullptr);
+    rights_.reset();
+    if (!all_rights) return;
+    ini_ = std::make_unique<zin::TIniFile>(Database().Folder() + "/app.ini");
+    connection_ = std::make_unique<zin::TZinIbxDataModule>(ini_.get(), ini_.get());
+    connection_->SetUseSchemaManager(false);
+    rtl::TStringList params;
+    params.Add("USERNAME=SYSDBA");
+    params.Add("DATABASENAME=" + DatabasePath());
+    connection_->Open(params);
+    rights_ = std::make_unique<zin::TZinIbxAuthDataModule>(*connection_, "qv");
+    zin::SetZinIbxAuthDataModule(rights_.get());
+  }
+
+  static std::string Cell(TQVMGWForm& form, int row, int column) {
+    const QAbstractItemModel* model = Grid(form)->model();
+    return model->data(model->index(row, column)).toString().toStdString();
+  }
+  static QTableView* Grid(TQVMGWForm& form) { return form.findChild<QTableView*>("cxgvDisplay"); }
+  static int Rows(TQVMGWForm& form) { return form.ZINListView().ItemCount(); }
+  static void Open(TQVMGWForm& form, int row) {
+    form.ZINListView().SetSelectedItemIndex(row);
+    form.ViewClick(nullptr, TQVMGWForm::kGeneral);
+  }
+  static std::string ShownLocation(TQVMGWForm& form) {
+    const TCEMGraveBusinessRules* rules = form.GraveRules();
+    return rules == nullptr ? std::string() : rules->CEMGrave()->GetLocation();
+  }
+  static void Search(TQVMGWQuickSearchForm& quick, const char* cemetery, const char* status) {
+    Child<QComboBox>(quick, "cbCemeteryName").setCurrentText(cemetery);
+    auto& statuses = Child<QComboBox>(quick, "cbStatus");
+    statuses.setCurrentIndex(statuses.findText(status));
+    QTest::mouseClick(&Child<QPushButton>(quick, "btnSearch"), Qt::LeftButton);
+  }
+
+  zin::ScopedRecordingDialogs dialogs_;
+  const std::string delete_confirmation_ = zin::GridDeleteConfirmation();
+  testsupport::ScopedMonitoringSwitch monitoring_;  // a rights module sets it process-wide
+  std::unique_ptr<zin::TIniFile> ini_;
+  std::unique_ptr<zin::TZinIbxDataModule> connection_;
+  std::unique_ptr<zin::TZinIbxAuthDataModule> rights_;
+};
+
+TEST_F(QVMGWFrmTest, OpensOverTheListAndAQuickSearchByCemeteryShowsItsGraveOnTheGeneralPage) {
+  TQVMGWForm form;
+  TQVMGWQuickSearchForm quick;
+  form.SetQuickSearchForm(&quick);
+  EXPECT_EQ(form.windowTitle(), "Manage Graves");
+  ASSERT_EQ(Rows(form), 4) << dialogs_->LastText();
+  EXPECT_FALSE(form.Rollout()->Collapsed());
+  EXPECT_EQ(Cell(form, 0, 1), "OAKHILL-1-1");
+  EXPECT_EQ(Cell(form, 1, 2), "Sold");
+
+  Search(quick, "St. Mary", "");
+  ASSERT_EQ(Rows(form), 1) << form.Filter();
+  EXPECT_EQ(Cell(form, 0, 1), "STMARY-1-1");
+  Open(form, 0);
+  EXPECT_TRUE(form.Rollout()->Collapsed());
+  EXPECT_EQ(Child<QTabWidget>(form, "pgcMain").currentWidget()->objectName(), "tbsGeneral");
+  EXPECT_EQ(ShownLocation(form), "STMARY-1-1");
+
+  // Cemetery and status together; a cemetery name that names none is no condition.
+  Search(quick, "Oak Hill", "Available");
+  EXPECT_EQ(Rows(form), 2);
+  Search(quick, "Nowhere", "");
+  EXPECT_EQ(Rows(form), 4);
+  EXPECT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
+}
+
+TEST_F(QVMGWFrmTest, EditSaveWritesTheGraveAndCancelPutsTheShownValuesBack) {
+  TQVMGWForm form;
+  Open(form, 0);
+  form.ViewClick(nullptr, TQVMGWForm::kCarePlan);
+  auto& maker = Child<QLineEdit>(form, "edtMemmanufacturerStr");
+  ASSERT_EQ(maker.text(), "Stone");
+  Action(form, "actEdit").trigger();
+  ASSERT_EQ(form.Mode(), zin::TMode::mEditMode) << dialogs_->LastText();
+  EXPECT_FALSE(maker.isReadOnly());
+  maker.setText("Basalt");
+  Action(form, "actSave").trigger();
+  ASSERT_EQ(form.Mode(), zin::TMode::mViewMode) << dialogs_->LastText();
+  EXPECT_EQ(Committed("select MEMMANUFACTURER from CEMPLOT where PLOT_ID = 1"), Lines{"Basalt"});
+  EXPECT_EQ(ShownLocation(form), "OAKHILL-1-1");
+  EXPECT_EQ(maker.text(), "Basalt");
+
+  Action(form, "actEdit").trigger();
+  maker.setText("Onyx");
+  Action(form, "actCancel").trigger();
+  EXPECT_EQ(form.Mode(), zin::TMode::mViewMode);
+  EXPECT_EQ(maker.text(), "Basalt");
+  EXPECT_EQ(Committed("select MEMMANUFACTURER from CEMPLOT where PLOT_ID = 1"), Lines{"Basalt"});
+  EXPECT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
+}
+
+// The status filter of the search no longer holds the saved grave: the
+// search widens to the grave's cemetery from its location on, and the grave
+// is shown on the General page.
+TEST_F(QVMGWFrmTest, ASavedGraveThatLeftTheSearchIsFoundAgain) {
+  TQVMGWForm form;
+  TQVMGWQuickSearchForm quick;
+  form.SetQuickSearchForm(&quick);
+  Search(quick, "Oak Hill", "Available");
+  ASSERT_EQ(Rows(form), 2);
+  Open(form, 1);
+  ASSERT_EQ(ShownLocation(form), "OAKHILL-2-1");
+  // Off the General page, whose status control would write its value back.
+  form.ViewClick(nullptr, TQVMGWForm::kCarePlan);
+  Action(form, "actEdit").trigger();
+  form.GraveRules()->CEMGrave()->SetStatuscode(2);
+  Action(form, "actSave").trigger();
+  ASSERT_EQ(form.Mode(), zin::TMode::mViewMode) << dialogs_->LastText();
+  EXPECT_EQ(Committed("select STATUSCODE from CEMPLOT where PLOT_ID = 3"), Lines{"2"});
+  EXPECT_EQ(ShownLocation(form), "OAKHILL-2-1");
+  EXPECT_EQ(Child<QTabWidget>(form, "pgcMain").currentWidget()->objectName(), "tbsGeneral");
+  bool listed = false;
+  for (int row = 0; row < Rows(form); ++row) listed |= Cell(form, row, 1) == "OAKHILL-2-1";
+  EXPECT_TRUE(listed);
+}
+
+TEST_F(QVMGWFrmTest, SortsByAColumnBothWaysAndRefusesTheGlyphColumns) {
+  TQVMGWForm form;
+  form.ListColumnClick(2);
+  EXPECT_EQ(form.OrderByPropertyName(), "StatusnameUpper");
+  EXPECT_EQ(Cell(form, 0, 2), "Available");
+  form.ListColumnClick(2);
+  EXPECT_EQ(Cell(form, 0, 2), "Sold");
+  form.ListColumnClick(TQVMGWListViewExec::kAttachmentsColumn);
+  EXPECT_EQ(dialogs_->LastText(), "Cannot sort by Attachments");
+  EXPECT_EQ(form.OrderByPropertyName(), "StatusnameUpper");
+  EXPECT_EQ(Cell(form, 0, 2), "Sold");
+}
+
+// The grid is laid out again when the workspace attaches its list to it:
+// the person's layout must survive that.
+TEST_F(QVMGWFrmTest, TheListKeepsThePersonsColumnsUntilResetToDefault) {
+  zin::uitest::ScopedOptions options;
+  zin::SetGridLayoutDatabaseCheck([] { return true; });
+  struct CheckOff {
+    ~CheckOff() { zin::SetGridLayoutDatabaseCheck(nullptr); }
+  } check_off;
+  const char* section = "TQVMGWListViewForm_cxgvDisplay";
+  options.User().WriteString(section, "cxgvDisplay_OwnerName", "80&N");
+  options.User().WriteString(section, "cxgvDisplay_MapTitle", "90&Y");
+  TQVMGWForm form;
+  QTableView* grid = Grid(form);
+  EXPECT_TRUE(grid->isColumnHidden(0));
+  EXPECT_TRUE(grid->isColumnHidden(3));
+  EXPECT_TRUE(grid->isColumnHidden(4));
+  EXPECT_FALSE(grid->isColumnHidden(9));
+  EXPECT_EQ(grid->columnWidth(9), 90);
+  EXPECT_FALSE(grid->isColumnHidden(1));
+
+  Child<QAction>(form, "ResetGridtoDefault1").trigger();
+  EXPECT_FALSE(grid->isColumnHidden(4));
+  EXPECT_TRUE(grid->isColumnHidden(9));
+  EXPECT_TRUE(grid->isColumnHidden(0));
+  EXPECT_EQ(options.User().ReadString(section, "cxgvDisplay_OwnerName", "<none>"), "<none>");
+}
+
+TEST(QVMGWListViewExecTest, SortOrderOfEachColumn) {
+  struct Case {
+    int column;
+    std::string field, property;
+  };
+  const Case cases[] = {
+      {1,
+       "qv_list_cemplot.level1,qv_list_cemplot.level2,qv_list_cemplot.level3,"
+       "qv_list_cemplot.level4,qv_list_cemplot.level5",
+       "Level1, Level2, Level3, Level4, Level5"},
+      {2, "STATUSNAME_UPPER", "StatusnameUpper"},
+      {6, "RESERVED_NAMES_UPPER_DN", "ReservedNamesUpperDn"},
+      {9, "MapTitle", "MapTitle"},
+      {10, "", ""},
+      {11, "", ""},
+      {0, "before", "before"},
+      {12, "before", "before"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    std::string field = "before", property = "before", message = "old message";
+    TQVMGWListViewExec::FieldAndPropertyForColumn(c.column, field, property, message);
+    EXPECT_EQ(field, c.field);
+    EXPECT_EQ(property, c.property);
+    EXPECT_EQ(message, "");
+  }
+}
+
+TEST_F(QVMGWFrmTest, NewEditAndDeleteFollowTheCemeterySetupAndTheEditRight) {
+  struct Case {
+    bool rights;
+    int row;
+    bool add, edit, remove;
+  };
+  // Rows by location: OAKHILL 1-1, 1-2, 2-1, then STMARY 1-1.
+  const Case cases[] = {
+      {true, 0, true, true, true},
+      {true, 3, false, false, true},
+      {false, 0, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "rights " << c.rights << " row " << c.row);
+    Login(c.rights);
+    TQVMGWForm form;
+    Open(form, c.row);
+    EXPECT_EQ(Action(form, "actNew").isEnabled(), c.add);
+    EXPECT_EQ(Action(form, "actEdit").isEnabled(), c.edit);
+    EXPECT_EQ(Action(form, "actDelete").isEnabled(), c.remove);
+    EXPECT_EQ(Child<QPushButton>(form, "btnEdit").isEnabled(), c.edit);
+  }
+}
+
+TEST_F(QVMGWFrmTest, AMapPickStoresAGeoIdOrCoordinatesOnlyOnTheGravesOwnCemetery) {
+  TQVMGWForm form;
+  Open(form, 0);
+  Action(form, "actEdit").trigger();
+  TCEMGrave& grave = *form.GraveRules()->CEMGrave();
+  const std::int32_t map_code = grave.GetMapcode();
+  form.AssignMapLocation("OAK", 77, -999, -999);
+  EXPECT_EQ(grave.GetPlotGeoID(), 77);
+  EXPECT_EQ(grave.GetMapcode(), map_code);
+  form.AssignMapLocation("OAK", 5, 120, 340);
+  EXPECT_EQ(grave.GetMapcode(), 5);
+  EXPECT_EQ(grave.GetXcoordinate(), 120);
+  EXPECT_EQ(grave.GetYcoordinate(), 340);
+  EXPECT_THROW(form.AssignMapLocation("STM", 6, 1, 1), zin::rules::EValidationException);
+  EXPECT_EQ(grave.GetMapcode(), 5);
+  Action(form, "actCancel").trigger();
+}
+
+TEST_F(QVMGWFrmTest, TheNameButtonCyclesTheNameKindsAndEmptiesTheName) {
+  TQVMGWQuickSearchForm quick;
+  auto& name = Child<QLineEdit>(quick, "edtContactName");
+  auto& button = Child<QToolButton>(quick, "btnName");
+  EXPECT_EQ(button.text(), "Owner L. Name:");
+  for (const char* caption : {"Occ L. Name:", "Rsvd L. Name:", "Owner L. Name:"}) {
+    name.setText("Smith");
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(button.text(), caption);
+    EXPECT_EQ(name.text(), "");
+  }
+  // Choosing the kind it has keeps the name.
+  name.setText("Smith");
+  Child<QAction>(quick, "miOwnerLName").trigger();
+  EXPECT_EQ(name.text(), "Smith");
+  Child<QAction>(quick, "miRsvdLName").trigger();
+  EXPECT_EQ(button.text(), "Rsvd L. Name:");
+  EXPECT_EQ(name.text(), "");
+}
+
+TEST_F(QVMGWFrmTest, AShortNameAsksFirstAndNoStopsTheSearch) {
+  TQVMGWForm form;
+  TQVMGWQuickSearchForm quick;
+  form.SetQuickSearchForm(&quick);
+  struct Case {
+    const char* name;
+    bool asks;
+  };
+  for (const Case& c : {Case{"", false}, Case{"ab", true}, Case{"abc", false}}) {
+    SCOPED_TRACE(c.name);
+    dialogs_->Clear();
+    form.SetFilter("1=0");
+    Child<QLineEdit>(quick, "edtContactName").setText(c.name);
+    dialogs_->Answer(zin::mrNo);
+    quick.ExecuteSearch();
+    EXPECT_EQ(dialogs_->Count(), c.asks ? 1 : 0);
+    if (c.asks) {
+      EXPECT_EQ(dialogs_->LastText(),
+                "Searching for a owner name with fewer than 3 characters could result in a long "
+                "wait for the results to be found.  Do you want to continue with this search?");
+      EXPECT_EQ(form.Filter(), "1=0");
+    } else {
+      EXPECT_NE(form.Filter(), "1=0");
+    }
+  }
+}
+
+TEST_F(QVMGWFrmTest, WithoutTheGravesFilterDialogAdvancedStaysDisabled) {
+  TQVMGWQuickSearchForm quick;
+  auto& advanced = Child<QPushButton>(quick, "btnAdvanced");
+  EXPECT_FALSE(advanced.isEnabled());
+  quick.SetDisableButtons(true);
+  quick.SetDisableButtons(false);
+  EXPECT_FALSE(advanced.isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(quick, "btnSearch").isEnabled());
+}
+
+}  // namespace
+}  // namespace cem

@@ -1,0 +1,210 @@
+#include "cem/ui/QVMGWGeneralFrme.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "QVMGWFramesTestSupport.h"
+#include "cem/rules/CEMoccBusinessRules.h"
+#include "cem/ui/QVMainFormLink.h"
+#include "commons/ui/IncCombo.h"
+
+namespace cem {
+namespace {
+
+using zin::uitest::Child;
+
+// The main window as the frame sees it: a mode, and the forms it was asked
+// to open.
+class FakeMainForm : public IQVMainFormLink {
+ public:
+  TMode Mode() const override { return mode; }
+  void LoadSecondaryFormClassName(const std::string& class_name,
+                                  const TZinPKInfo& pk_info) override {
+    opened.emplace_back(class_name, pk_info.ToString());
+  }
+  TMode mode = TMode::mViewMode;
+  std::vector<std::pair<std::string, std::string>> opened;
+};
+
+class QVMGWGeneralFrmeTest : public QVMGWFramesTest {
+ protected:
+  static QTableView& Grid(TQVMGWGeneralFrame& frame, const char* name) {
+    return Child<QTableView>(frame, name);
+  }
+  static QString Cell(TQVMGWGeneralFrame& frame, const char* grid, int row, int column) {
+    QAbstractItemModel* model = Grid(frame, grid).model();
+    return model->index(row, column).data().toString();
+  }
+  static void DoubleClickRow(TQVMGWGeneralFrame& frame, const char* grid) {
+    QTableView& view = Grid(frame, grid);
+    emit view.doubleClicked(view.model()->index(0, 0));
+  }
+  // Which of the level controls are shown (levels 2 to 5).
+  static std::vector<bool> LevelsShown(TQVMGWGeneralFrame& frame) {
+    std::vector<bool> shown;
+    for (const char* name : {"cbLevel2Str", "edtLevel3Str", "edtLevel4Str", "edtLevel5Str"}) {
+      shown.push_back(!Child<QWidget>(frame, name).isHidden());
+    }
+    return shown;
+  }
+};
+
+TEST_F(QVMGWGeneralFrmeTest, DisplayShowsTheGraveItsListsAndTheLevelsItsCemeteryNames) {
+  TQVMGWGeneralFrame frame;
+  TCEMGraveBusinessRules& oak = Rules(1);
+  Show(frame, oak);
+  frame.DisplayData(&oak, true, true, true);
+
+  EXPECT_EQ(frame.CemCode(), "OAK");
+  EXPECT_EQ(Child<QLineEdit>(frame, "edtLevel3Str").text(), "1");
+  EXPECT_EQ(Child<QLineEdit>(frame, "cbStatuscode").text(), "Vacant");
+  EXPECT_EQ(Child<QLabel>(frame, "lblCemLevel2Name").text(), "Sec");
+  EXPECT_EQ(LevelsShown(frame), (std::vector<bool>{true, true, false, false}));
+  EXPECT_FALSE(frame.LevelChanged());
+
+  ASSERT_EQ(Grid(frame, "cxgvOwners").model()->rowCount(), 1);
+  EXPECT_TRUE(Cell(frame, "cxgvOwners", 0, 0).contains("Baker"));
+  EXPECT_EQ(Cell(frame, "cxgvOwners", 0, 10), "1");
+  EXPECT_EQ(frame.NbrOccupants(), 1);
+  EXPECT_TRUE(Cell(frame, "cxgvOccupants", 0, 0).contains("Smith"));
+  ASSERT_EQ(Grid(frame, "cxgvQVPlotReservedContacts").model()->rowCount(), 1);
+  EXPECT_EQ(Cell(frame, "cxgvQVPlotReservedContacts", 0, 9), "1");
+  EXPECT_FALSE(Grid(frame, "cxgvQVPlotReservedContacts").isHidden()) << "OAK shows reserved graves";
+  // Owners' phone, mobile, fax and ids are hidden by default; the alert is shown.
+  EXPECT_TRUE(Grid(frame, "cxgvOwners").isColumnHidden(5));
+  EXPECT_FALSE(Grid(frame, "cxgvOwners").isColumnHidden(8));
+  EXPECT_TRUE(Grid(frame, "cxgvOwners").isColumnHidden(10));
+
+  // Switching to a cemetery that names all levels shows all four.
+  frame.SetBusinessRules(nullptr);
+  TCEMGraveBusinessRules& elm = Rules(2);
+  Show(frame, elm);
+  frame.DisplayData(&elm, true, true, true);
+  EXPECT_EQ(frame.CemCode(), "ELM");
+  EXPECT_EQ(LevelsShown(frame), (std::vector<bool>{true, true, true, true}));
+  EXPECT_EQ(Grid(frame, "cxgvOwners").model()->rowCount(), 0);
+  EXPECT_TRUE(Grid(frame, "cxgvQVPlotReservedContacts").isHidden());
+}
+
+TEST_F(QVMGWGeneralFrmeTest, EditingKeepsAFixedAddressReadOnlyAndAStoredChangePersists) {
+  Database().RunSql("insert into CEMSTYPE (SITETYPECODE, SITETYPENAME) values (3, 'Lawn');");
+  ComboCemSType().ResetRecordCount();
+  TQVMGWGeneralFrame frame;
+  TCEMGraveBusinessRules& rules = Rules(1, TMode::mEditMode);
+  Show(frame, rules);
+  frame.DisplayData(&rules, true, true, true);
+  frame.show();
+  QApplication::setActiveWindow(&frame);
+
+  // OAK does not let a grave's address change.
+  EXPECT_TRUE(Child<QLineEdit>(frame, "cbCode").isReadOnly());
+  EXPECT_TRUE(Child<QLineEdit>(frame, "cbLevel2Str").isReadOnly());
+  EXPECT_TRUE(Child<QLineEdit>(frame, "edtLevel3Str").isReadOnly());
+  EXPECT_TRUE(Child<QPushButton>(frame, "btnAssign").isEnabled());
+  frame.FocusFirstControl();
+  EXPECT_EQ(QApplication::focusWidget(), &Child<QWidget>(frame, "cbStatuscode"));
+
+  Child<zin::TIncCombo>(frame, "cbSitetypecode").SetKeyValueOrItem("3");
+  frame.UIBinder().UpdateBR("");
+  Store().ApplyUpdates();
+  EXPECT_EQ(Committed("select SITETYPECODE from CEMPLOT where PLOT_ID = 1"),
+            std::vector<std::string>{"3"});
+}
+
+TEST_F(QVMGWGeneralFrmeTest,
+       CanSaveRefusesStatusesThatDoNotFitTheOwnersAndGravesTheCemeteryRefuses) {
+  struct Case {
+    int plot_id;
+    TMode mode;
+    std::string message;
+  };
+  const Case cases[] = {
+      {2, TMode::mEditMode,
+       "To use a status of Sold, there must be at least one owner assigned to the grave.  Please "
+       "add an owner or change the status type."},
+      {1, TMode::mEditMode,
+       "To use a status of Vacant, there cannot be any owners assigned to the grave.  Please "
+       "remove the owners or change the status type."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plot_id);
+    dialogs_->Clear();
+    TQVMGWGeneralFrame frame;
+    TCEMGraveBusinessRules& rules = Rules(c.plot_id, c.mode);
+    Show(frame, rules);
+    frame.DisplayData(&rules, true, true, true);
+    EXPECT_FALSE(frame.CanSave(&rules));
+    EXPECT_EQ(dialogs_->LastText(), c.message);
+    frame.SetBusinessRules(nullptr);
+  }
+
+  // ELM takes no new graves: refused while the main window adds one.
+  FakeMainForm main_form;
+  main_form.mode = TMode::mAddMode;
+  dialogs_->Clear();
+  TQVMGWGeneralFrame frame;
+  frame.SetMainForm(&main_form);
+  TCEMGraveBusinessRules& rules = Rules(2, TMode::mEditMode);
+  Show(frame, rules);
+  EXPECT_FALSE(frame.CanSave(nullptr));
+  EXPECT_EQ(dialogs_->LastText(), TQVMGWGeneralFrame::kNoNewGravesMsg);
+  main_form.mode = TMode::mEditMode;
+  dialogs_->Clear();
+  EXPECT_TRUE(frame.CanSave(nullptr));
+  EXPECT_EQ(dialogs_->Count(), 0);
+}
+
+TEST_F(QVMGWGeneralFrmeTest, ADoubleClickedRowOpensItsRecordOnlyInViewModeAndWhileTraversalIsOn) {
+  FakeMainForm main_form;
+  TQVMGWGeneralFrame frame;
+  frame.SetMainForm(&main_form);
+  TCEMGraveBusinessRules& rules = Rules(1);
+  Show(frame, rules);
+  frame.DisplayData(&rules, true, true, true);
+
+  DoubleClickRow(frame, "cxgvOwners");
+  DoubleClickRow(frame, "cxgvOccupants");
+  DoubleClickRow(frame, "cxgvQVPlotReservedContacts");
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"TQVMCWForm", "contact_id = 1"},
+      {"TQVMOWForm", TCEMOccPKInfo("OAK", 5, 1).ToString()},
+      {"TQVMCWForm", "contact_id = 1"},
+  };
+  EXPECT_EQ(main_form.opened, expected);
+
+  main_form.opened.clear();
+  main_form.mode = TMode::mEditMode;
+  DoubleClickRow(frame, "cxgvOccupants");
+  EXPECT_EQ(dialogs_->LastText(),
+            "You must save this record before you may go to the Occupants view.");
+  EXPECT_TRUE(main_form.opened.empty());
+
+  main_form.mode = TMode::mViewMode;
+  frame.DisableTraversal();
+  DoubleClickRow(frame, "cxgvOwners");
+  EXPECT_TRUE(main_form.opened.empty());
+}
+
+TEST_F(QVMGWGeneralFrmeTest, AnOwnerGridChangeReloadsTheGrids) {
+  TQVMGWGeneralFrame frame;
+  TCEMGraveBusinessRules& rules = Rules(1);
+  Show(frame, rules);
+  EXPECT_EQ(frame.NbrOccupants(), 1) << "a full update reloads the grids";
+  Database().RunSql(
+      "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCFNAME) values "
+      "('OAK', 5, 2, 'Smith', 'Carl');");
+  rules.Publisher().NotifyPubProp("OwnerGrid");
+  rules.Publisher().UpdateUI();
+  EXPECT_EQ(frame.NbrOccupants(), 2);
+}
+
+}  // namespace
+}  // namespace cem
