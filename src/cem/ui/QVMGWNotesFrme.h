@@ -19,6 +19,10 @@ namespace Ui {
 class QVMGWNotesFrame;
 }  // namespace Ui
 
+namespace zin {
+class IZINUISubscriber;
+}  // namespace zin
+
 namespace cem {
 
 class NotesGridView;
@@ -67,8 +71,11 @@ class TQVMGWNotesFrame : public TCEMUIFrame {
 
  private:
   class ReloadListener;
+  class RulesListener;
 
   void ConfigureCategoryColumn();
+  // The grids get their data sources when the binder applies the metadata.
+  void HookGrids();
   void HookGrid(NotesGridView* grid, TQVNoteUtils& utils);
   void KindClicked(int kind);
   void SortAddnlNotesByName();
@@ -83,6 +90,8 @@ class TQVMGWNotesFrame : public TCEMUIFrame {
   bool FNameSorted = false;
   std::function<void(int)> FOnNoteHintWidth;
   std::shared_ptr<ReloadListener> FReloadListener;
+  std::shared_ptr<zin::IZINUISubscriber> FListener;
+  zin::TZINCustomBindableBusinessRules* FListenedRules = nullptr;
 };
 
 }  // namespace cem

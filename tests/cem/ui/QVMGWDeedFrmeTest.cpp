@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "cem/ddl/CemplotStore.h"
+#include "cem/rules/CEMDataModule.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMGraveBusinessRules.h"
 #include "cem/rules/CEMGraveUtils.h"
@@ -17,11 +18,25 @@
 #include "cem/rules/QVWorkspaceViews.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "commons/ui/UITestSupport.h"
+#include "commons/ui/ZinDevExGridUtils.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/utils/ZinStringsSql.h"
 
 namespace cem {
-namespace {
+namespace deed_frame_test {
+
+// The grid utilities of the notes grids set the process-wide delete
+// question; a test gives the one it found back.
+class ScopedDeleteConfirmation {
+ public:
+  ScopedDeleteConfirmation() : found_(zin::GridDeleteConfirmation()) {}
+  ~ScopedDeleteConfirmation() { zin::SetGridDeleteConfirmation(found_); }
+  ScopedDeleteConfirmation(const ScopedDeleteConfirmation&) = delete;
+  ScopedDeleteConfirmation& operator=(const ScopedDeleteConfirmation&) = delete;
+
+ private:
+  std::string found_;
+};
 
 class FakeViews : public IQVWorkspaceViews {
  public:
@@ -45,9 +60,20 @@ class QVMGWDeedFrmeTest : public RulesStoreTest {
   void TearDown() override {
     rules_.reset();
     SetWorkspaceViews(previous_views_);
+    if (CemStorage() != nullptr) {
+      CemStorage()->SetOnBeforeApplyUpdates(nullptr);
+      CemStorage()->SetOnAfterApplyUpdates(nullptr);
+      CemStorage()->SetOnApplyUpdatesFailed(nullptr);
+    }
     RulesStoreTest::TearDown();
   }
+  // The data module numbers the new deeds of a save.
   TStorage& Open() {
+    module_.SetUseIBEvents(false);
+    rtl::TStringList params;
+    params.Add("USERNAME=SYSDBA");
+    params.Add("DATABASENAME=" + DatabasePath());
+    module_.AssignConnectionString(params);
     UseEntryClass(kCemplotTable, TCEMGrave::StaticClassInfo());
     UseEntryClass(kCemdeedTable, TCEMded::StaticClassInfo());
     UseEntryClass(kQvContactsDeedsTable, TCEMContactDeed::StaticClassInfo());
@@ -84,6 +110,7 @@ class QVMGWDeedFrmeTest : public RulesStoreTest {
     rules_->SetMode(TMode::mAddMode);
     frame.DisplayData(rules_.get());
     frame.SetBusinessRules(rules_.get());
+    rules_->Publisher().UpdateAll();
     return *rules_;
   }
   // The workspace's save: rules, before-apply step, apply, after-save step.
@@ -92,6 +119,10 @@ class QVMGWDeedFrmeTest : public RulesStoreTest {
     rules_->Save();
     frame.InternalApplyUpdates("OAK", grave_->PossibleOrphanedDeedNbr(),
                                grave_->CheckForOrhanedDeed());
+    // The apply frees the grave: the rules go first, as the workspace's do.
+    frame.SetBusinessRules(nullptr);
+    frame.DisplayData(nullptr);
+    rules_.reset();
     Store().ApplyUpdates();
     frame.SaveDeedNumber();
   }
@@ -103,6 +134,8 @@ class QVMGWDeedFrmeTest : public RulesStoreTest {
   }
   void TearDownFrame(TQVMGWDeedFrme& frame) { frame.SetBusinessRules(nullptr); }
 
+  ScopedDeleteConfirmation delete_confirmation_;
+  TCEMDataModule module_;
   FakeViews views_;
   IQVWorkspaceViews* previous_views_ = nullptr;
   TCEMGrave* grave_ = nullptr;
@@ -112,8 +145,8 @@ class QVMGWDeedFrmeTest : public RulesStoreTest {
 };
 
 TEST_F(QVMGWDeedFrmeTest, ProposalSkipsTakenNumbersAndTheSaveUsesTheCounterOnce) {
-  StoreDeed("D-41", 7, 1);
   Open();
+  StoreDeed("D-41", 7, 1);
   TQVMGWDeedFrme frame(nullptr, &Store());
   AddGrave(frame);
   frame.DefaultDeedNumber();
@@ -176,6 +209,8 @@ TEST_F(QVMGWDeedFrmeTest, ATypedNumberSavedElsewhereStopsTheSaveNamingItsGrave) 
     EXPECT_NE(std::string(e.what()).find("is already used by grave Oakwood-A-9"), std::string::npos)
         << e.what();
   }
+  TearDownFrame(frame);
+  rules_.reset();
   Store().CancelUpdates();
   EXPECT_EQ(StoredCertificates(), std::vector<std::string>{PackCertificateNbr("77")});
   EXPECT_EQ(Counter(), 41);
@@ -233,5 +268,5 @@ TEST_F(QVMGWDeedFrmeTest, CheckNumberTakesDigitsAndOwnerChangesReloadTheOwners) 
   EXPECT_EQ(reloads, 1);
 }
 
-}  // namespace
+}  // namespace deed_frame_test
 }  // namespace cem

@@ -16,19 +16,36 @@
 #include "cem/ui/NotesGridView.h"
 #include "cem/ui/QVNoteUtils.h"
 #include "commons/ui/UITestSupport.h"
+#include "commons/ui/ZinDevExGridUtils.h"
 #include "commons/ui/ZinGridDataSource.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/utils/ZinStringsSql.h"
 #include "rtl/FormatSettings.h"
 
 namespace cem {
-namespace {
+namespace notes_frame_test {
+
+// The grid utilities of the notes grids set the process-wide delete
+// question; a test gives the one it found back.
+class ScopedDeleteConfirmation {
+ public:
+  ScopedDeleteConfirmation() : found_(zin::GridDeleteConfirmation()) {}
+  ~ScopedDeleteConfirmation() { zin::SetGridDeleteConfirmation(found_); }
+  ScopedDeleteConfirmation(const ScopedDeleteConfirmation&) = delete;
+  ScopedDeleteConfirmation& operator=(const ScopedDeleteConfirmation&) = delete;
+
+ private:
+  std::string found_;
+};
 
 class QVMGWNotesFrmeTest : public RulesStoreTest {
  protected:
   void SetUp() override {
     RulesStoreTest::SetUp();
     auto level = [](const char* text) { return zin::SqlQuote(TCEMGraveUtils::PackCemLevel(text)); };
+    UseEntryClass(kCemplotTable, TCEMGrave::StaticClassInfo());
+    UseContactEntryClasses();
+    OpenStore();
     Database().RunSql(
         "insert into CEMCF (CODE, NAME, LEVEL1NAME, LEVEL2NAME, LEVEL3NAME, LEVEL4NAME,"
         " LEVEL5NAME) values ('OAK', 'Oakwood', 'Oakwood', 'Sec', 'Row', 'Lot', 'Space');"
@@ -38,12 +55,9 @@ class QVMGWNotesFrmeTest : public RulesStoreTest {
         level("A") + ", " + level("1") + ", " + level("") + ", " + level("2") +
         ", 1);"
         "insert into QV_NOTES (QV_NOTE_ID, PLOT_ID, NOTE, SECURE_YN, ALERT_YN, NOTE_DATE,"
-        " QV_CATEGORY_ID) values (1, 1, 'Older note', 'n', 'n', date '2020-01-02', 4);"
+        "QV_CATEGORY_ID) values (101, 1, 'Older note', 'n', 'n', date '2020-01-02', 4);"
         "insert into QV_NOTES (QV_NOTE_ID, PLOT_ID, NOTE, SECURE_YN, ALERT_YN, NOTE_DATE,"
-        " QV_CATEGORY_ID) values (2, 1, 'Newer note', 'n', 'n', date '2023-06-07', 4);");
-    UseEntryClass(kCemplotTable, TCEMGrave::StaticClassInfo());
-    UseContactEntryClasses();
-    OpenStore();
+        "QV_CATEGORY_ID) values (102, 1, 'Newer note', 'n', 'n', date '2023-06-07', 4);");
     previous_views_ = SetWorkspaceViews(&views_);
     grave_ = TCEMGrave::FindById(1);
     ASSERT_NE(grave_, nullptr);
@@ -65,6 +79,8 @@ class QVMGWNotesFrmeTest : public RulesStoreTest {
     auto frame = std::make_unique<TQVMGWNotesFrame>(nullptr, &Store());
     frame->SetBusinessRules(rules_.get());
     frame->DisplayData(rules_.get());
+    // What the binding manager does once every view is bound.
+    rules_->Publisher().UpdateAll();
     return frame;
   }
   static NotesGridView& Grid(TQVMGWNotesFrame& frame, const char* name = "cxgvGraveNotes") {
@@ -82,6 +98,7 @@ class QVMGWNotesFrmeTest : public RulesStoreTest {
     return notes;
   }
 
+  ScopedDeleteConfirmation delete_confirmation_;
   Views views_;
   IQVWorkspaceViews* previous_views_ = nullptr;
   TCEMGrave* grave_ = nullptr;
@@ -106,10 +123,11 @@ TEST_F(QVMGWNotesFrmeTest, ANoteAddedInTheGridIsWrittenWithTheGraveAndBlankOnesA
   frame->UpdateData();
   EXPECT_EQ(source.rowCount(), 3);
 
-  FillBlankTexts(*grave_);
-  rules_->Save();
+  // The apply frees the grave: the rules go first, as the workspace's do.
+  frame->SetBusinessRules(nullptr);
+  rules_.reset();
   Store().ApplyUpdates();
-  EXPECT_EQ(Committed("select NOTE from QV_NOTES where PLOT_ID = 1 order by QV_NOTE_ID"),
+  EXPECT_EQ(Committed("select NOTE from QV_NOTES where PLOT_ID = 1 order by NOTE_DATE"),
             (std::vector<std::string>{"Older note", "Newer note", "Call the family first"}));
   EXPECT_EQ(Committed("select QV_CATEGORY_ID from QV_NOTES where NOTE = 'Call the family first'"),
             std::vector<std::string>{"4"})
@@ -184,5 +202,5 @@ TEST_F(QVMGWNotesFrmeTest, TypedCategoriesAndDatesAreCheckedAndReplaced) {
   frame->SetBusinessRules(nullptr);
 }
 
-}  // namespace
+}  // namespace notes_frame_test
 }  // namespace cem

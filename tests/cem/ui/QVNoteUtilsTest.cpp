@@ -8,14 +8,33 @@
 
 #include "cem/ui/NotesGridView.h"
 #include "commons/ui/UITestSupport.h"
+#include "commons/ui/ZinDevExGridUtils.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 
 namespace cem {
-namespace {
+namespace note_utils_test {
+
+// The grid utilities of the notes grids set the process-wide delete
+// question; a test gives the one it found back.
+class ScopedDeleteConfirmation {
+ public:
+  ScopedDeleteConfirmation() : found_(zin::GridDeleteConfirmation()) {}
+  ~ScopedDeleteConfirmation() { zin::SetGridDeleteConfirmation(found_); }
+  ScopedDeleteConfirmation(const ScopedDeleteConfirmation&) = delete;
+  ScopedDeleteConfirmation& operator=(const ScopedDeleteConfirmation&) = delete;
+
+ private:
+  std::string found_;
+};
+
+class QVNoteUtilsTest : public ::testing::Test {
+ protected:
+  ScopedDeleteConfirmation delete_confirmation_;
+};
 
 using Style = TQVNoteUtils::TRowStyle;
 
-TEST(QVNoteUtilsTest, HeaderClicksGiveOrderTextsAndToggleOnlyTheSameColumn) {
+TEST_F(QVNoteUtilsTest, HeaderClicksGiveOrderTextsAndToggleOnlyTheSameColumn) {
   TQVNoteUtils utils;
   utils.EnableControls(false);
   struct Click {
@@ -39,7 +58,7 @@ TEST(QVNoteUtilsTest, HeaderClicksGiveOrderTextsAndToggleOnlyTheSameColumn) {
   }
 }
 
-TEST(QVNoteUtilsTest, HeaderClicksInEditModeGiveNothingAndKeepTheDirection) {
+TEST_F(QVNoteUtilsTest, HeaderClicksInEditModeGiveNothingAndKeepTheDirection) {
   TQVNoteUtils utils;
   utils.EnableControls(false);
   EXPECT_EQ(utils.OnColumnHeaderClick(1), "note_date");
@@ -78,7 +97,7 @@ class NotesGrid {
   NotesGridView view;
 };
 
-TEST(QVNoteUtilsTest, SystemNotesLookAndLockAsSystemNotesEvenWhenTheyAreAlerts) {
+TEST_F(QVNoteUtilsTest, SystemNotesLookAndLockAsSystemNotesEvenWhenTheyAreAlerts) {
   zin::uitest::ScopedOptions options;
   NotesGrid grid({{"plain", false, false, false},
                   {"alert", true, false, false},
@@ -110,7 +129,7 @@ TEST(QVNoteUtilsTest, SystemNotesLookAndLockAsSystemNotesEvenWhenTheyAreAlerts) 
   EXPECT_EQ(utils.GetCellHint(1), "") << "no hint while editing";
 }
 
-TEST(QVNoteUtilsTest, AdditionalNotesMarkAlertsByNumber) {
+TEST_F(QVNoteUtilsTest, AdditionalNotesMarkAlertsByNumber) {
   zin::uitest::ScopedOptions options;
   NotesGrid grid({{"owner alert", 1, 2, false}, {"owner note", 2, 2, false}}, 11);
   TQVNoteUtils utils;
@@ -119,7 +138,7 @@ TEST(QVNoteUtilsTest, AdditionalNotesMarkAlertsByNumber) {
   EXPECT_EQ(utils.OnGetContentStyle(1), Style::rsNone);
 }
 
-TEST(QVNoteUtilsTest, AlertAndSecuredNotesAreSavedOnlyOnYes) {
+TEST_F(QVNoteUtilsTest, AlertAndSecuredNotesAreSavedOnlyOnYes) {
   zin::uitest::ScopedOptions options;
   zin::ScopedRecordingDialogs dialogs;
   NotesGrid grid({{"both", true, true, false}, {"alert only", true, false, false}});
@@ -138,5 +157,5 @@ TEST(QVNoteUtilsTest, AlertAndSecuredNotesAreSavedOnlyOnYes) {
   EXPECT_TRUE(utils.CanSave(true, true));
 }
 
-}  // namespace
+}  // namespace note_utils_test
 }  // namespace cem

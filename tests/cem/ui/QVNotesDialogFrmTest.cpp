@@ -15,12 +15,26 @@
 #include "cem/rules/RulesTestSupport.h"
 #include "cem/ui/QVNoteCategoryToolAddFrm.h"
 #include "commons/ui/UITestSupport.h"
+#include "commons/ui/ZinDevExGridUtils.h"
 #include "commons/ui/ZinExceptionHandler.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "rtl/DateTime.h"
 
 namespace cem {
-namespace {
+namespace notes_dialog_test {
+
+// The grid utilities of the notes grids set the process-wide delete
+// question; a test gives the one it found back.
+class ScopedDeleteConfirmation {
+ public:
+  ScopedDeleteConfirmation() : found_(zin::GridDeleteConfirmation()) {}
+  ~ScopedDeleteConfirmation() { zin::SetGridDeleteConfirmation(found_); }
+  ScopedDeleteConfirmation(const ScopedDeleteConfirmation&) = delete;
+  ScopedDeleteConfirmation& operator=(const ScopedDeleteConfirmation&) = delete;
+
+ private:
+  std::string found_;
+};
 
 using zin::uitest::Child;
 
@@ -50,8 +64,11 @@ class QVNotesDialogFrmTest : public RulesStoreTest {
  protected:
   void SetUp() override {
     RulesStoreTest::SetUp();
+    Database().RunSql(
+        "insert into QV_NOTE_CATEGORIES values (4, 'Family', 'Family matters', 'FAMILY', 'y');");
     OpenStore();
   }
+  ScopedDeleteConfirmation delete_confirmation_;
   zin::ScopedRecordingDialogs dialogs_;
   zin::uitest::ScopedOptions options_;
 };
@@ -145,5 +162,5 @@ TEST_F(QVNotesDialogFrmTest, ANewCategoryNeedsACodeAndIsWrittenAtOnce) {
       std::vector<std::string>{"Visits/Visitors"});
 }
 
-}  // namespace
+}  // namespace notes_dialog_test
 }  // namespace cem

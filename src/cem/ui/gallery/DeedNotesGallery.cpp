@@ -46,6 +46,7 @@ bool RenderDeedNotes(const QString& folder) {
     deed.resize(760, 520);
     deed.DisplayData(&rules);
     deed.SetBusinessRules(&rules);
+    rules.Publisher().UpdateAll();
     ok &= zin::screens::SaveWidget(deed, folder, "grave-deed-page");
     deed.SetBusinessRules(nullptr);
   }
@@ -54,6 +55,7 @@ bool RenderDeedNotes(const QString& folder) {
     notes.resize(760, 520);
     notes.SetBusinessRules(&rules);
     notes.DisplayData(&rules);
+    rules.Publisher().UpdateAll();
     notes.EnableControls(false);
     ok &= zin::screens::SaveWidget(notes, folder, "grave-notes-page");
     notes.SetBusinessRules(nullptr);
