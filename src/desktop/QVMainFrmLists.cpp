@@ -32,7 +32,11 @@ void ReadAppSection(const std::string& section, rtl::TStringList& lines) {
 
 void FillList(QListWidget& list, const rtl::TStringList& lines) {
   list.clear();
-  for (int i = 0; i < lines.Count(); ++i) list.addItem(QString::fromStdString(lines.Names(i)));
+  // A placeholder line has no value: the whole line is its caption.
+  for (int i = 0; i < lines.Count(); ++i) {
+    const std::string name = lines.Names(i);
+    list.addItem(QString::fromStdString(name.empty() ? lines[i] : name));
+  }
 }
 
 std::string SelectedCaption(const QListWidget& list) {

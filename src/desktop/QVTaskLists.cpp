@@ -2,6 +2,7 @@
 
 #include "commons/ibexpress/QVAuthenticationRights.h"
 #include "commons/utils/ZinStringsLists.h"
+#include "rtl/SysUtils.h"
 
 namespace zin {
 
@@ -12,6 +13,8 @@ std::vector<TQVPrimaryTask> ParsePrimaryTasks(
   rtl::TStringList parts;
   for (int i = 0; i < section_values.Count(); ++i) {
     SplitQuoted(section_values.ValueFromIndex(i), "&", parts);
+    // Blanks around the parts are no part of them.
+    for (int p = 0; p < parts.Count(); ++p) parts.SetStrings(p, rtl::Trim(parts[p]));
     TQVPrimaryTask task;
     if (parts.Count() > 0) task.caption = parts[0];
     if (parts.Count() > 1) task.form_class = parts[1];

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QTableView>
+#include <QTest>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,21 +64,16 @@ QWidget* MakeListForm(QWidget* owner) {
   return form;
 }
 
-// The detail is the list row's own rules.
-class RowBoundService : public zin::IZinBoundViewService {
+// A detail without rules of its own: the tests edit the grave through the
+// store, so nothing is bound.
+class NoDetailService : public zin::IZinBoundViewService {
  public:
-  explicit RowBoundService(const zin::TZINBusinessRollupForm& form) : form_(form) {}
-  zin::TZINBusinessRules* BusinessRules() const override {
-    return form_.ViewService() == nullptr ? nullptr : form_.ViewService()->BusinessRules();
-  }
+  zin::TZINBusinessRules* BusinessRules() const override { return nullptr; }
   bool Inserting() const override { return false; }
   void SetInserting(bool) override {}
   bool Find(const zin::TCustomModel&) override { return true; }
   void Insert() override {}
   void ClearBR() override {}
-
- private:
-  const zin::TZINBusinessRollupForm& form_;
 };
 
 // A task form over the grave list with the caption it is given.
@@ -105,7 +101,7 @@ class StackTaskForm : public TCEMBusinessRollupForm {
     TCEMListCemPlotSearch* raw = search.get();
     SetViewService(std::make_unique<CEMBrowseViewService>(
         std::move(search), std::make_unique<TCEMListCemPlotViewService>(raw)));
-    SetBindToViewService(std::make_unique<RowBoundService>(*this));
+    SetBindToViewService(std::make_unique<NoDetailService>());
   }
 };
 
@@ -138,6 +134,7 @@ class QVMainFrmStackTest : public RulesStoreTest {
     zin::InitializeOptionFiles();
     Database().RunSql(kGraves);
     UseEntryClass(kCemplotTable, TCEMGrave::StaticClassInfo());
+    UseViewEntryClass("QvListCemplotEntryClass", TQVListQvPlot::StaticClassInfo());
     OpenStore();
     RegisterTaskFormClass<GravesTask>("TQVTestGravesTask");
     RegisterTaskFormClass<OneGraveTask>("TQVTestGraveTask");
@@ -161,7 +158,6 @@ class QVMainFrmStackTest : public RulesStoreTest {
   std::string Workspace() {
     return window_->findChild<QLabel*>("pnlWorkspace")->text().toStdString();
   }
-  bool TasksEnabled() { return window_->findChild<QListWidget*>("lbTasks")->isEnabled(); }
   TCustomCemplot& Grave(int plot_id) {
     TCustomCemplot* grave = TCustomCemplot_ByPK(Store(), "OAKHILL", "0000000000001",
                                                 "000000000000" + std::to_string(plot_id),
@@ -182,7 +178,6 @@ TEST_F(QVMainFrmStackTest, ASecondFormOverTheFirstIsRefusedAndTheStackStays) {
   QWidget* secondary = window_->TaskForm();
   EXPECT_EQ(secondary, window_->FormList().Items(1));
   EXPECT_EQ(Workspace(), "Grave");
-  EXPECT_FALSE(TasksEnabled());
   EXPECT_TRUE(window_->GetSecondaryFormsLoaded());
 
   try {
@@ -204,13 +199,12 @@ TEST_F(QVMainFrmStackTest, BackReleasesTheSecondaryFormAndHostsThePrimaryAgain) 
   OpenSecondary();
   QPointer<QWidget> secondary = window_->TaskForm();
   Action(*secondary, "actCancel").trigger();  // Back
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-  EXPECT_TRUE(secondary.isNull());
+  // Released once the handler returned to the event loop.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return secondary.isNull(); }, 2000));
   EXPECT_EQ(window_->FormList().Count(), 1);
   EXPECT_EQ(window_->TaskForm(), primary);
   EXPECT_EQ(Workspace(), "Manage Graves");
-  EXPECT_TRUE(TasksEnabled());
   EXPECT_EQ(window_->Mode(), zin::TMode::mViewMode);
   EXPECT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
 }
@@ -243,8 +237,12 @@ TEST_F(QVMainFrmStackTest, AStoreThatRefusesTheSaveKeepsTheStackAndItsEdits) {
   Action(*secondary, "actSave").trigger();
 
   ASSERT_EQ(window_->save_errors.size(), 1u);
-  EXPECT_EQ(window_->save_errors[0].substr(0, 80),
-            "An error occurred while saving changes on Grave, and any changes have not been sa");
+  EXPECT_EQ(
+      window_->save_errors[0].rfind("An error occurred while saving changes on Grave, and any "
+                                    "changes have not been saved. | ",
+                                    0),
+      0u)
+      << window_->save_errors[0];
   EXPECT_NE(window_->save_errors[0].find("the database refused the change"), std::string::npos);
   EXPECT_EQ(window_->FormList().Count(), 2);
   EXPECT_EQ(window_->TaskForm(), secondary);

@@ -168,9 +168,6 @@ class StatusScreen : public IZinReload {
 };
 
 TEST_F(QVMainFrmTest, AStatusStoredOnAnotherConnectionReloadsTheOpenListWhileLoggedIn) {
-  Database().RunSql(
-      "insert into CEMSTAT (STATUSCODE, STATUSNAME, SELECTED_FOR_EXPORT_YN) values (1, "
-      "'Available', 'y');");
   LogIn();
   ASSERT_TRUE(form_->IsDatabaseConnected());
   auto screen = std::make_shared<StatusScreen>();
@@ -180,17 +177,17 @@ TEST_F(QVMainFrmTest, AStatusStoredOnAnotherConnectionReloadsTheOpenListWhileLog
     std::shared_ptr<StatusScreen> screen;
     ~Unsubscribe() { cem::ComboCemStat().UnSubscribeToReload(screen); }
   } unsubscribe{screen};
-  ASSERT_EQ(screen->combo.Items().Count(), 1);
+  const int listed = screen->combo.Items().Count();
 
   // The server's first answer only counts what was posted before it; a
   // status stored before it came goes unseen, so another follows until the
   // list shows what the other connection stored.
   bool reloaded = false;
-  for (int code = 2; code < 6 && !reloaded; ++code) {
+  for (int code = 902; code < 906 && !reloaded; ++code) {
     Database().RunSql(
         "insert into CEMSTAT (STATUSCODE, STATUSNAME, SELECTED_FOR_EXPORT_YN) values (" +
         std::to_string(code) + ", 'Sold " + std::to_string(code) + "', 'y');");
-    reloaded = QTest::qWaitFor([&] { return screen->combo.Items().Count() > 1; }, 5000);
+    reloaded = QTest::qWaitFor([&] { return screen->combo.Items().Count() > listed; }, 5000);
   }
   EXPECT_TRUE(reloaded);
 
@@ -198,7 +195,7 @@ TEST_F(QVMainFrmTest, AStatusStoredOnAnotherConnectionReloadsTheOpenListWhileLog
   form_->FileCloseActionExecute();
   const int shown = screen->combo.Items().Count();
   Database().RunSql(
-      "insert into CEMSTAT (STATUSCODE, STATUSNAME, SELECTED_FOR_EXPORT_YN) values (9, 'Late', "
+      "insert into CEMSTAT (STATUSCODE, STATUSNAME, SELECTED_FOR_EXPORT_YN) values (990, 'Late', "
       "'y');");
   QTest::qWait(300);
   EXPECT_EQ(screen->combo.Items().Count(), shown);
