@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
     ShowMessageDialog("Error: " + message, TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
   });
   InitializeOptionFiles();
+  // The forms found by class name: the task forms, tools and dialogs.
+  RegisterDesktopForms();
   TCEMExceptionHandler handler;
   SetApplicationExceptionHandler(&handler);
   // The first run on a machine: the metadata database holds the aliases,

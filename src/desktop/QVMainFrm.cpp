@@ -1,56 +1,391 @@
 #include "desktop/QVMainFrm.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
-#include <QVBoxLayout>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
 #include <filesystem>
+
+#include "ui_QVMainFrm.h"
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/rules/CEMDataModule.h"
+#include "cem/rules/CEMDesktopEntryClasses.h"
 #include "cem/rules/QVRequiredAlerts.h"
+#include "cem/rules/QVUtils.h"
+#include "cem/ui/CEMBusinessRollupFrm.h"
 #include "cem/ui/CEMEventPump.h"
-#include "cem/ui/CEMGraveBrowseFrm.h"
+#include "cem/ui/QVFormList.h"
 #include "cem/ui/lookup/QVComboObservers.h"
+#include "commons/ibexpress/QVAuthenticationRights.h"
+#include "commons/ibexpress/ZinIbxAuthDataModule.h"
+#include "commons/ibexpress/ZinIbxDataModule.h"
+#include "commons/metadata/ZinMetadataSettings.h"
+#include "commons/ui/QVUserOptions.h"
+#include "commons/ui/ZINQuickSearchFrm.h"
+#include "commons/ui/ZinDialogs.h"
+#include "commons/ui/ZinExceptionDlg.h"
 #include "commons/ui/ZinExceptionHandler.h"
+#include "commons/ui/ZinFormClasses.h"
+#include "commons/ui/ZinForms.h"
+#include "commons/ui/ZinLockWindow.h"
+#include "commons/ui/ZinWebsiteLinksPanelFrm.h"
 #include "commons/utils/PlatformEnvironment.h"
+#include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinOptions.h"
+#include "commons/utils/ZinSysUtils.h"
+#include "desktop/QVKeyCodes.h"
+#include "desktop/QVPreferencesFrm.h"
+#include "rtl/FormatSettings.h"
 
 namespace zin {
 
-TQVMainForm::TQVMainForm(QWidget* parent) : TZINMainForm(parent) {
+namespace {
+
+constexpr const char* kLoggedOut = "Logged Out";
+
+QAction* NamedAction(QObject& window, const char* name) {
+  return window.findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void Enable(QObject& window, const char* name, bool enabled) {
+  if (QAction* action = NamedAction(window, name)) action->setEnabled(enabled);
+}
+
+}  // namespace
+
+void RegisterDesktopForms() { RegisterFormClass<TQVPreferencesForm>("TQVPreferencesForm"); }
+
+TQVMainForm::TQVMainForm(QWidget* parent)
+    : TZINMainForm(parent),
+      FUi(std::make_unique<Ui::QVMainForm>()),
+      FFormList(std::make_unique<cem::TQVFormList>()) {
   setObjectName("QVMainForm");
   AppSchemaID = "cem";
-  auto* panel = new QWidget(this);
-  panel->setObjectName("FormPanel");
-  auto* layout = new QVBoxLayout(panel);
-  layout->setContentsMargins(0, 0, 0, 0);
-  setCentralWidget(panel);
-
-  actTaskGraves = new QAction("&Graves", this);
-  actTaskGraves->setObjectName("actTaskGraves");
-  actTaskGraves->setStatusTip("Browse and edit the graves");
-  actTaskGraves->setEnabled(false);
-  connect(actTaskGraves, &QAction::triggered, this, [this] {
-    try {
-      ShowGraveBrowse();
-    } catch (const std::exception& e) {
-      HandleApplicationException(e);
-    }
-  });
-  // Beside File and Edit, before Help.
-  QMenu* tasks = new QMenu("&Tasks", this);
-  tasks->setObjectName("TasksMenu");
-  tasks->addAction(actTaskGraves);
-  const QList<QAction*> menus = menuBar()->actions();
-  menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.back(), tasks);
+  ODSDBRaiseException = true;
+  CheckAuthentication = true;
+  MinimumSecurityRight.clear();
+  auto* central = new QWidget(this);
+  FUi->setupUi(central);
+  setCentralWidget(central);
+  resize(1024, 740);
+  BuildActions();
+  BuildStatusBar();
+  ConnectLists();
+  Timer = new QTimer(this);
+  Timer->setObjectName("Timer");
+  Timer->setInterval(1000);
+  connect(Timer, &QTimer::timeout, this, GuardedSlot([this] { TimerTimer(); }));
+  Timer->start();
+  tmrPollQueue = new QTimer(this);
+  tmrPollQueue->setObjectName("tmrPollQueue");
+  tmrPollQueue->setInterval(1000);
+  tmrPollQueue->setSingleShot(true);
+  connect(tmrPollQueue, &QTimer::timeout, this, GuardedSlot([this] { tmrPollQueueTimer(); }));
+  // The window previews every key pressed in it, for the task shortcuts.
+  qApp->installEventFilter(this);
+  LoadPrimaryTasks();
+  UpdateMainActions();
+  SetStatusPanel(0, rtl::DateToStr(rtl::Now()));
+  SetStatusPanel(2, kLoggedOut);
+  SetStatusPanel(3, meta::FirebirdServerExists() ? "Server" : "Client");
+  FPanel4Notice = CopyrightText();
+  SetStatusPanel(4, FPanel4Notice);
+  TimerTimer();
 }
 
 TQVMainForm::~TQVMainForm() {
-  // The task form reads the store as it goes, so it goes first.
-  delete FTaskForm.data();
+  qApp->removeEventFilter(this);
+  // The task forms read the store as they go, so they go first.
+  FFormList->Clear();
+  delete FUi->FormPanel->Form();
+  delete FUi->QuickSearchFormPanel->Form();
 }
 
-QWidget* TQVMainForm::TaskForm() const { return FTaskForm.data(); }
+QWidget* TQVMainForm::TaskForm() const { return FUi->FormPanel->Form(); }
+
+TZINBusinessRollupForm* TQVMainForm::ActiveBusinessRollupForm() const {
+  return qobject_cast<TZINBusinessRollupForm*>(TaskForm());
+}
+
+cem::TCEMBusinessRollupForm* TQVMainForm::FirstFormInList() const {
+  return FFormList->Count() > 0 ? FFormList->Items(0) : nullptr;
+}
+
+bool TQVMainForm::GetSecondaryFormsLoaded() const { return FFormList->Count() > 1; }
+
+void TQVMainForm::BuildActions() {
+  auto make = [this](const char* name, const char* text, std::function<void()> handler) {
+    auto* action = new QAction(QString::fromUtf8(text), this);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, GuardedSlot(std::move(handler)));
+    return action;
+  };
+  // No report catalogue ships yet: the report actions have nothing to choose from.
+  actReportsGraves = make("actReportsGraves", "Graves", [] {});
+  actReportsContacts = make("actReportsContacts", "Address Book", [] {});
+  actReportsOccupants = make("actReportsOccupants", "Occupants", [] {});
+  actReportsCemeterySetup = make("actReportsCemeterySetup", "Cemetery Setup", [] {});
+  actReportsCustom = make("actReportsCustom", "Custom...", [] {});
+  actImportFinData = make("actImportFinData", "Import Financial Data",
+                          [this] { RunImport("TQVImportWizardForm"); });
+  actImportLongLat = make("actImportLongLat", "Import Longitude/Latitude",
+                          [this] { RunImport("TQVMGWLongLatImportWizardForm"); });
+  actImportESRI =
+      make("actImportESRI", "Import ESRI Data", [this] { RunImport("TQVEsriImportWizardForm"); });
+  actFileAdminFieldDefs = make("actFileAdminFieldDefs", "Field Definitions", [this] {
+    SaveBeforeToolWindowOpen();
+    if (ShowRegisteredModal("TQVUserFieldDefsForm")) {
+      FormUpdateUIActionExecute();
+      ReloadAfterToolWindowUpdateWithInvalidate(false);
+    }
+    UpdateMainActions();
+  });
+  if (QAction* prefs = NamedAction(*this, "EditPreferencesAction"))
+    connect(prefs, &QAction::triggered, this,
+            GuardedSlot([this] { EditPreferencesActionExecute(); }));
+
+  auto* reports = new QMenu("&Reports", this);
+  reports->setObjectName("ReportsMenu");
+  reports->addActions({actReportsGraves, actReportsContacts, actReportsOccupants,
+                       actReportsCemeterySetup, actReportsCustom});
+  const QList<QAction*> menus = menuBar()->actions();
+  menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.back(), reports);
+  if (auto* file = findChild<QMenu*>("FileMenu")) {
+    auto* import = new QMenu("&Import", file);
+    import->setObjectName("FileImportMenu");
+    import->addActions({actImportFinData, actImportLongLat, actImportESRI});
+    auto* admin = findChild<QMenu*>("FileAdminMenu");
+    file->insertMenu(admin ? admin->menuAction() : nullptr, import);
+    if (admin) admin->addAction(actFileAdminFieldDefs);
+  }
+}
+
+void TQVMainForm::BuildStatusBar() {
+  for (int i = 0; i < 5; ++i) {
+    auto* panel = new QLabel(this);
+    panel->setObjectName(QString("StatusPanel%1").arg(i));
+    panel->setIndent(i < 2 ? 10 : 5);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    statusBar()->addWidget(panel, i == 4 ? 1 : 0);
+    FStatusPanels[i] = panel;
+  }
+}
+
+void TQVMainForm::SetStatusPanel(int index, const std::string& text) {
+  FStatusPanels[index]->setText(QString::fromStdString(text));
+}
+
+void TQVMainForm::resizeEvent(QResizeEvent* event) {
+  TZINMainForm::resizeEvent(event);
+  const int width = statusBar()->width();
+  const int percent[] = {11, 11, 17, 10};
+  for (int i = 0; i < 4; ++i) FStatusPanels[i]->setFixedWidth(width * percent[i] / 100);
+}
+
+void TQVMainForm::showEvent(QShowEvent* event) {
+  TZINMainForm::showEvent(event);
+  if (TaskForm() == nullptr) {
+    ShowOverview();
+    FormUpdateUIActionExecute();
+    UpdateMainActions();
+  }
+}
+
+void TQVMainForm::TimerTimer() {
+  FTime = rtl::Now();
+  SetStatusPanel(1, rtl::TimeToStr(FTime));
+}
+
+void TQVMainForm::ConnectLists() {
+  connect(FUi->lbTasks, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    GuardedSlot([this, item] { lbTasksClick(FUi->lbTasks->row(item)); })();
+  });
+  connect(FUi->lbTaskShortCuts, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    GuardedSlot([this, item] { lbTasksClick(FUi->lbTaskShortCuts->row(item)); })();
+  });
+  // The quick search's search button is the default button while the focus
+  // is in its panel, so that Enter there searches.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old_focus, QWidget* now) {
+    auto* panel = FUi->QuickSearchFormPanel;
+    const bool was_in = old_focus != nullptr && panel->isAncestorOf(old_focus);
+    const bool is_in = now != nullptr && panel->isAncestorOf(now);
+    if (was_in == is_in) return;
+    if (auto* form = qobject_cast<TQVQuickSearchForm*>(panel->Form()))
+      if (auto* button = qobject_cast<QPushButton*>(form->SearchDefaultCtrl()))
+        button->setDefault(is_in);
+  });
+  connect(FUi->lbTools, &QListWidget::itemClicked, this, GuardedSlot([this] { lbToolsClick(); }));
+  connect(FUi->lbSteps, &QListWidget::itemClicked, this, GuardedSlot([this] { lbStepsClick(); }));
+  connect(FUi->lbReports, &QListWidget::itemClicked, this,
+          GuardedSlot([this] { lbReportsClick(); }));
+}
+
+void TQVMainForm::SetMode(TMode value) {
+  TZINMainForm::SetMode(value);
+  FMode = value;
+  const bool viewing = value == TMode::mViewMode;
+  SetTaskListsEnabled(viewing);
+  Enable(*this, "EditPreferencesAction", viewing && PreferencesAvailable());
+  if (QWidget* quick_search = FUi->QuickSearchFormPanel->Form()) quick_search->setEnabled(viewing);
+}
+
+void TQVMainForm::SetTaskListsEnabled(bool enabled) {
+  FUi->lbTasks->setEnabled(enabled);
+  FUi->lbTaskShortCuts->setEnabled(enabled);
+}
+
+bool TQVMainForm::PreferencesAvailable() const {
+  // A dialog that stores options while a record is edited would reload the
+  // task form under the edit.
+  return FMode == TMode::mViewMode && !LoginForUpdates();
+}
+
+void TQVMainForm::AfterFormUpdateUI() { UpdateMainActions(); }
+
+void TQVMainForm::UpdateMainActions() {
+  Enable(*this, "EditPreferencesAction", PreferencesAvailable());
+  Enable(*this, "actFileMaintDataOptimize", IsAuthAdmin() && IsDatabaseConnected());
+  const bool connected = IsDatabaseConnected();
+  if (TZinIbxAuthDataModule* rights = ZinIbxAuthDataModule()) rights->SetViewReportRightName("");
+  Enable(*this, "FileNewAction", !LoginForUpdates());
+  Enable(*this, "FileOpenAction", true);
+  Enable(*this, "FileCloseAction", connected);
+  Enable(*this, "FileAdminSystemEventEntriesAction", connected);
+  Enable(*this, "FileMaintBackupAction", connected);
+  Enable(*this, "FileMaintRestoreAction", CanPerformRestore());
+  Enable(*this, "FileMaintRunSQLScriptAction", connected && IsAuthAdmin());
+  Enable(*this, "HelpCheckForUpdatesAction", CanCheckforUpdates());
+  Enable(*this, "HelpWelcomeAction", true);
+  const bool reports = CanViewReports();
+  actImportFinData->setEnabled(connected && !LoginForUpdates());
+  actImportLongLat->setEnabled(reports && !LoginForUpdates());
+  actImportESRI->setEnabled(!LoginForUpdates());
+  actImportFinData->setVisible(true);
+  actImportLongLat->setVisible(true);
+  actImportESRI->setVisible(CanUseEsriServices());
+  actFileAdminFieldDefs->setEnabled(CanEditPrefs());
+  FUi->lbReports->setEnabled(reports);
+  for (QAction* action : {actReportsGraves, actReportsContacts, actReportsOccupants,
+                          actReportsCemeterySetup, actReportsCustom})
+    action->setEnabled(reports);
+  if (FMode == TMode::mViewMode && !GetSecondaryFormsLoaded()) SetTaskListsEnabled(CanViewOrEdit());
+}
+
+bool TQVMainForm::FormCloseQuery() {
+  if (FMode != TMode::mEditMode && FMode != TMode::mAddMode) return true;
+  MessageDialogRequest request;
+  request.text =
+      "You are currently editing a record.  If you close the application now, you will lose your "
+      "changes.  Do you want to close the application and lose your changes?";
+  request.dlg_type = TMsgDlgType::mtWarning;
+  request.buttons = TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo};
+  request.caption = "Warning";
+  request.default_button = TMsgDlgBtn::mbNo;
+  if (InstalledDialogService().MessageDialog(request) != mrYes) return false;
+  SetMode(TMode::mViewMode);
+  return true;
+}
+
+void TQVMainForm::closeEvent(QCloseEvent* event) {
+  if (!FormCloseQuery()) {
+    event->ignore();
+    return;
+  }
+  try {
+    FileCloseActionExecute();
+  } catch (const std::exception& e) {
+    HandleApplicationException(e);
+  }
+  TZINMainForm::closeEvent(event);
+}
+
+bool TQVMainForm::eventFilter(QObject* watched, QEvent* event) {
+  // A key a shortcut takes is consumed, so that a press travelling up from
+  // the focused control through its parents selects the task once.
+  if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (const int code = WindowsKeyCode(*key); code != 0 && FormKeyDown(code)) return true;
+  }
+  return TZINMainForm::eventFilter(watched, event);
+}
+
+bool TQVMainForm::FormKeyDown(int key_code) {
+  const rtl::TStringList& shortcuts = shTaskShortcuts.Strings();
+  bool handled = false;
+  for (int i = 0; i < shortcuts.Count(); ++i) {
+    bool ok = false;
+    const int code = QString::fromStdString(shortcuts.ValueFromIndex(i)).trimmed().toInt(&ok);
+    // A key code that is no decimal number never matches a key.
+    if (ok && code == key_code) {
+      SelectTaskByIndex(i);
+      handled = true;
+    }
+  }
+  return handled;
+}
+
+void TQVMainForm::SelectTaskByIndex(int index) {
+  QListWidget* tasks = FUi->lbTasks;
+  const bool can_focus = tasks->isEnabled() && tasks->isVisible();
+  if (can_focus) {
+    tasks->setFocus();
+    if (window()->focusWidget() != tasks) return;
+  }
+  QMetaObject::invokeMethod(
+      this, [this, index] { GuardedSlot([this, index] { WMSelectTask(index); })(); },
+      Qt::QueuedConnection);
+}
+
+void TQVMainForm::WMSelectTask(int index) {
+  if (!FUi->lbTasks->isEnabled()) return;
+  FUi->lbTasks->setCurrentRow(index);
+  FUi->lbTaskShortCuts->setCurrentRow(index);
+  lbTasksClick(index);
+}
+
+void TQVMainForm::PostUpdateQueueResult(int result) {
+  QMetaObject::invokeMethod(
+      this, [this, result] { GuardedSlot([this, result] { WMUpdateQueueResult(result); })(); },
+      Qt::QueuedConnection);
+}
+
+void TQVMainForm::tmrPollQueueTimer() {
+  if (FCEMDataModule && FCEMDataModule->UpdateQueueProcessor())
+    FCEMDataModule->UpdateQueueProcessor()->PollUpdateQueue();
+}
+
+void TQVMainForm::WMUpdateQueueResult(int result) {
+  tmrPollQueue->stop();
+  switch (result) {
+    case 0:
+      SetStatusPanel(4, FPanel4Notice);
+      break;
+    case 1:
+      SetStatusPanel(4, "Updating ESRI GDB");
+      DebugTrace("retrigger poller");
+      tmrPollQueue->start(1000);
+      break;
+    case 2: {
+      SetStatusPanel(4, "Updating ESRI GDB [retry]");
+      DebugTrace("retrigger poller for retry");
+      std::uniform_int_distribution<int> extra(0, 999);
+      tmrPollQueue->start(1000 + extra(FRandom));
+      break;
+    }
+    default:
+      break;
+  }
+}
 
 void TQVMainForm::OpenDatabase(bool use_schema_manager) {
   // The schema script (cem.sql, which the build places beside the program) is
@@ -66,6 +401,13 @@ void TQVMainForm::OpenDatabase(bool use_schema_manager) {
 void TQVMainForm::DatabaseOpened() {
   if (!FCEMDataModule) FCEMDataModule = std::make_unique<cem::TCEMDataModule>();
   FCEMDataModule->AssignConnectionString(ParamsList());
+  if (cem::TStorage* store = FCEMDataModule->Store()) cem::SetDesktopEntryClasses(*store);
+}
+
+std::string TQVMainForm::GetLoggedInUserName() const {
+  if (LoginForUpdates()) return "UPGRADE";
+  cem::TStorage* store = FCEMDataModule ? FCEMDataModule->Store() : nullptr;
+  return store != nullptr ? store->CurrentUser() : std::string();
 }
 
 void TQVMainForm::AfterFileOpen() {
@@ -73,14 +415,22 @@ void TQVMainForm::AfterFileOpen() {
   try {
     FCEMDataModule->ConnectToData();
     cem::QVReqAlerts().LoadData();
+    LoadPrimaryTasks();
+    UpdateMainActions();
+    ShowOverview();
+    SetStatusPanel(2, GetLoggedInUserName());
+    cem::LoadStatusCache();
     cem::TQVComboObservers::RegisterObservers();
+    SetWebsiteLinksNavBar(UserOptions().ShowGridNavBar());
+    QApplication::processEvents();
     if (!FEventPump) FEventPump = std::make_unique<cem::TCEMEventPump>(*FCEMDataModule);
     FEventPump->Start();
+    if (cem::IQVUpdateQueuePoller* poller = FCEMDataModule->UpdateQueueProcessor())
+      poller->SetProcessESRIUpdates(true);
   } catch (...) {
     CloseDatabase();
     throw;
   }
-  actTaskGraves->setEnabled(true);
 }
 
 void TQVMainForm::CloseDatabase() {
@@ -94,26 +444,97 @@ void TQVMainForm::CloseDatabaseOnExit() {
 }
 
 void TQVMainForm::CloseCemeteryData() {
-  actTaskGraves->setEnabled(false);
-  delete FTaskForm.data();
-  if (!FCEMDataModule) return;
-  if (FEventPump) FEventPump->Stop();
-  cem::TQVComboObservers::UnregisterObservers();
-  FCEMDataModule->CloseData();
+  if (FCEMDataModule) {
+    if (FEventPump) FEventPump->Stop();
+    cem::TQVComboObservers::UnregisterObservers();
+    if (cem::IQVUpdateQueuePoller* poller = FCEMDataModule->UpdateQueueProcessor())
+      poller->SetProcessESRIUpdates(false);
+    FCEMDataModule->CloseData();
+  }
+  ReleaseTaskForms();
   // Closing drops the store's working cache, changes not saved included.
-  if (cem::TStorage* store = FCEMDataModule->Store(); store != nullptr && store->Active())
+  if (cem::TStorage* store = FCEMDataModule ? FCEMDataModule->Store() : nullptr;
+      store != nullptr && store->Active())
     store->Close();
   cem::QVReqAlerts().Clear();
+  ShowOverview();
+  cem::ClearStatusCache();
+  SetStatusPanel(2, kLoggedOut);
+  tmrPollQueue->stop();
+  SetMode(TMode::mViewMode);
+  UpdateMainActions();
 }
 
-void TQVMainForm::ShowGraveBrowse() {
-  if (FTaskForm || !FCEMDataModule || FCEMDataModule->Store() == nullptr) return;
-  SetMode(TMode::mViewMode);
-  auto* form = new cem::TCEMGraveBrowseForm(centralWidget(), FCEMDataModule->Store());
-  form->SetMainForm(this);
-  centralWidget()->layout()->addWidget(form);
-  FTaskForm = form;
-  form->show();
+void TQVMainForm::BeforePreferences() {
+  SaveBeforeToolWindowOpen();
+  if (cem::TStorage* store = cem::CemStorage(); store != nullptr && store->Active())
+    store->PushModels();
+}
+
+void TQVMainForm::AfterPreferences() {
+  if (cem::TStorage* store = cem::CemStorage(); store != nullptr && store->Active())
+    store->PopModels();
+  ReloadAfterToolWindowUpdateWithInvalidate(false);
+  UpdateMainActions();
+}
+
+void TQVMainForm::EditPreferencesActionExecute() {
+  BeforePreferences();
+  try {
+    const TFormClass& form_class = GetFormClass("TQVPreferencesForm");
+    std::unique_ptr<QWidget> form(form_class.create(this));
+    auto* dialog = qobject_cast<TZinSecondaryForm*>(form.get());
+    if (dialog != nullptr && dialog->ShowModal() == mrOk) {
+      FormUpdateUIActionExecute();
+      if (QWidget* hosted = TaskForm())
+        LoadReportsForForm(hosted->property("zinFormClass").toString().toStdString());
+    }
+  } catch (...) {
+    AfterPreferences();
+    throw;
+  }
+  AfterPreferences();
+}
+
+bool TQVMainForm::ShowRegisteredModal(const std::string& class_name) {
+  const TFormClass& form_class = GetFormClass(class_name);
+  std::unique_ptr<QWidget> form(form_class.create(this));
+  if (auto* dialog = qobject_cast<TZinSecondaryForm*>(form.get()))
+    return dialog->ShowModal() == mrOk;
+  if (auto* dialog = qobject_cast<QDialog*>(form.get())) return dialog->exec() == QDialog::Accepted;
+  return false;
+}
+
+void TQVMainForm::RunImport(const std::string& class_name) {
+  cem::TStorage* store = cem::CemStorage();
+  const bool scoped = store != nullptr && store->Active();
+  if (scoped) store->PushModels();
+  try {
+    SaveBeforeToolWindowOpen();
+    if (ShowRegisteredModal(class_name)) FormUpdateUIActionExecute();
+  } catch (...) {
+    if (scoped) store->PopModels();
+    throw;
+  }
+  if (scoped) store->PopModels();
+  ReloadAfterToolWindowUpdateWithInvalidate(false);
+  UpdateMainActions();
+}
+
+void TQVMainForm::ShowSaveError(const std::string& user_text, const std::string& system_text) {
+  ZinLockWindow().UnlockForDialog();
+  try {
+    TZINExceptionDialogForm dialog(this);
+    ExceptionDialogInput input;
+    input.friendly_text = user_text;
+    input.system_error = system_text;
+    dialog.Fill(input);
+    dialog.exec();
+  } catch (...) {
+    ZinLockWindow().RelockAfterDialog();
+    throw;
+  }
+  ZinLockWindow().RelockAfterDialog();
 }
 
 }  // namespace zin

@@ -1,29 +1,53 @@
 // The cemetery program's main window, over the framework's main window.
 //
 // After the log-in it opens the cemetery data store on the same database
-// through the cemetery data module (one per window, made at the first log-in)
-// and loads the required-field rules, and registers the lookup lists for
-// their tables' database events, which it passes on between the person's
-// actions; the log-out unregisters the lists, releases the task form and
-// closes the store again. Until the workspace exists, its one task is the
-// grave browse form (Tasks > Graves), hosted in the window and handed the
-// window as its context. UI thread only.
+// through the cemetery data module (one per window, made at the first log-in),
+// loads the required-field rules, registers the lookup lists for their
+// tables' database events (which it passes on between the person's actions)
+// and lists the primary tasks the user's rights allow (application INI
+// section "QVPrimaryTasks"). A task opens its form, found by class name in the
+// form registry, in `FormPanel`; beside it the window lists the form's tools,
+// view steps and reports. A record task form may open one secondary form over
+// itself for one record; Save or Back of that form saves or cancels the whole
+// stack. The log-out releases the task forms and closes the store again.
+//
+// The window's controls come from QVMainFrm.ui and stay private; tests find
+// them by object name. The task forms it hosts are owned by `FormPanel` and
+// listed, not owned, in the form list. UI thread only.
 #pragma once
 
 #include <QPointer>
+#include <QTimer>
 #include <memory>
+#include <random>
+#include <string>
 
+#include "cem/ui/CEMBusinessRollupFrm.h"
 #include "commons/admin/ZINMainFrm.h"
+#include "commons/utils/ZinStringHolder.h"
+#include "rtl/DateTime.h"
+#include "rtl/StringList.h"
+
+class QLabel;
+class QListWidget;
+
+namespace Ui {
+class QVMainForm;
+}  // namespace Ui
 
 namespace cem {
 class TCEMDataModule;
 class TCEMEventPump;
-class TCEMGraveBrowseForm;
+class TQVFormList;
+class TZinPKInfo;
 }  // namespace cem
 
 namespace zin {
 
-class TQVMainForm : public TZINMainForm {
+class TZINBusinessRollupForm;
+class TZinFormPanel;
+
+class TQVMainForm : public TZINMainForm, public cem::ICEMTaskFormHost {
   Q_OBJECT
 
  public:
@@ -32,8 +56,72 @@ class TQVMainForm : public TZINMainForm {
   TQVMainForm(const TQVMainForm&) = delete;
   TQVMainForm& operator=(const TQVMainForm&) = delete;
 
-  // The task form shown in the window, or nullptr.
+  // The form hosted in the form panel, or nullptr.
   QWidget* TaskForm() const;
+  // The hosted form when it is a browse/edit form, else nullptr.
+  TZINBusinessRollupForm* ActiveBusinessRollupForm() const;
+  // Item 0 of the form list (the primary task form), or nullptr.
+  cem::TCEMBusinessRollupForm* FirstFormInList() const override;
+  const cem::TQVFormList& FormList() const { return *FFormList; }
+  std::string CurrentOpenedAliasName() const { return ParamsList().Values("ALIASNAME"); }
+  bool InvalidateView() const { return FInvalidateView; }
+  int NoteHintWidth() const { return FNoteHintWidth; }
+  void SetNoteHintWidth(int value) { FNoteHintWidth = value; }
+  bool DisplayBackgroundGradients() const { return false; }
+  bool DisplayHeaderGradients() const { return false; }
+  // Open tool windows: class name with the window as its object.
+  rtl::TStringList& ToolWindows() { return FToolWindows; }
+
+  void SetMode(TMode value) override;
+  bool GetSecondaryFormsLoaded() const override;
+
+  // The primary tasks of the application INI the user's rights allow.
+  void LoadPrimaryTasks();
+  // The tools, steps and reports of a form class.
+  void LoadRelatedItems(const std::string& form_class_name);
+  // Opens the registered class as the task form, or as a modal tool window.
+  // Raises EClassNotFound for a name not registered.
+  void LoadFormClassName(const std::string& form_class_name, bool as_tool_window);
+  // Opens a record task form over the hosted one for one record; raises
+  // EZinDetailedException when a secondary form is loaded already.
+  void LoadSecondaryFormClassName(const std::string& form_class_name, const cem::TZinPKInfo& pk);
+  // Replaces the hosted form by the class, filtered to one record.
+  void LoadFormByClassNameAndFilterToRecordPK(const std::string& form_class_name,
+                                              const cem::TZinPKInfo& pk);
+  void CheckNoSecondaryForm() const;
+  // True when no form is hosted, in view mode, or when the hosted form
+  // agrees; a refusal is shown.
+  bool CanLeaveTaskForm();
+  // Hosts the overview form (when its class is registered).
+  void ShowOverview();
+  void UpdateMainActions();
+  // Selects and clicks view step `view_nbr`.
+  void SwitchToView(int view_nbr);
+  void RemoveTool(const std::string& tool_name);
+  void SetViewStepEnabled(const std::string& step_name, bool enable_it);
+  bool GetViewStepEnabled(const std::string& step_name) const;
+
+  void SaveBeforeToolWindowOpen() override;
+  void ReloadAfterToolWindowUpdate(bool set_view_tab) override;
+  void ReloadAfterToolWindowUpdateWithInvalidate(bool set_view_tab);
+  void ApplyUpdatesForTaskForms() override;
+  void CancelUpdatesForTaskForms() override;
+
+  // Selects the primary task at `index` as its shortcut does: focuses the
+  // task list, or posts the selection when the list cannot take the focus.
+  void SelectTaskByIndex(int index);
+  // What the update-queue poller reports after each poll (0 done, 1 more
+  // work, 2 retry); handled on the UI thread after the current event.
+  // Any thread may call it.
+  void PostUpdateQueueResult(int result);
+
+  // List clicks (also run by keys and tests).
+  void lbTasksClick(int index);
+  void lbToolsClick();
+  void lbStepsClick();
+  void lbReportsClick();
+  // The hosted form's reports again (after the preferences changed them).
+  void LoadReportsForForm(const std::string& form_class_name);
 
  protected:
   void OpenDatabase(bool use_schema_manager) override;
@@ -41,18 +129,93 @@ class TQVMainForm : public TZINMainForm {
   void AfterFileOpen() override;
   void CloseDatabase() override;
   void CloseDatabaseOnExit() override;
+  void AfterFormUpdateUI() override;
+  bool PreferencesAvailable() const override;
+  void EditPreferencesActionExecute();
+
+  virtual void BeforePreferences();
+  virtual void AfterPreferences();
+  virtual void BeforeTraversalForTaskForms();
+  virtual void AfterTraversalForTaskForms();
+  // Shows a save failure in the exception dialog; tests record it instead.
+  virtual void ShowSaveError(const std::string& user_text, const std::string& system_text);
+
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
-  void ShowGraveBrowse();
-  // Releases the task form and closes the store (the log-out's cemetery half).
+  void BuildActions();
+  void BuildStatusBar();
+  void ConnectLists();
+  void TimerTimer();
+  void tmrPollQueueTimer();
+  void WMSelectTask(int index);
+  void WMUpdateQueueResult(int result);
+  void SetStatusPanel(int index, const std::string& text);
+  bool FormCloseQuery();
+  bool FormKeyDown(int key_code);
+  void SetTaskListsEnabled(bool enabled);
+  void SelectTaskCaption(const std::string& caption);
+  void ReleaseTaskForms();
   void CloseCemeteryData();
+  std::string GetLoggedInUserName() const;
+  // Runs a modal form registered by name inside the store's nested scope.
+  bool ShowRegisteredModal(const std::string& class_name);
+  void RunImport(const std::string& class_name);
 
-  // Opens the grave browse form (Tasks > Graves); enabled while a database is
-  // open. The Tasks menu is the cemetery's own, added beside the framework's.
-  QAction* actTaskGraves;
+  // Task forms (QVMainFrmForms.cpp).
+  void LoadForm(const std::string& class_name, bool as_tool_window);
+  void OpenToolWindow(const std::string& class_name);
+  bool CloseTaskForm();
+  void CreateTaskForm(const std::string& class_name);
+  void LoadQuickSearchFormClassName(const std::string& name);
+  void ReleaseQuickSearchForm();
+  void HostForm(QWidget* form);
+  void ReleaseForm(QWidget* form, bool deferred = true);
+  void ReleaseLastForm();
+  void LinkQuickSearchForm(cem::TCEMBusinessRollupForm* form);
+  void ReloadFailedForm(cem::TCEMBusinessRollupForm* form);
+
+  std::unique_ptr<Ui::QVMainForm> FUi;
+  QLabel* FStatusPanels[5] = {};
+  QTimer* Timer;
+  QTimer* tmrPollQueue;
+  QAction* actReportsGraves;
+  QAction* actReportsContacts;
+  QAction* actReportsOccupants;
+  QAction* actReportsCemeterySetup;
+  QAction* actReportsCustom;
+  QAction* actImportFinData;
+  QAction* actImportLongLat;
+  QAction* actImportESRI;
+  QAction* actFileAdminFieldDefs;
+
+  bool FInvalidateView = false;
+  rtl::TDateTime FTime = 0;
+  rtl::TStringList FRelatedItems;
+  rtl::TStringList FUserRelatedItems;
+  rtl::TStringList FToolWindows;
+  TMode FMode = TMode::mViewMode;
+  std::unique_ptr<cem::TQVFormList> FFormList;
+  int FNoteHintWidth = 0;
+  std::string FPanel4Notice;
+
+  TZinStringHolder shTasks;
+  TZinStringHolder shTaskShortcuts;
+  TZinStringHolder shTools;
+  TZinStringHolder shSteps;
+  TZinStringHolder shStepsEnabled;
+  TZinStringHolder shReports;
+  TZinStringHolder shReportFilter;
+
   std::unique_ptr<cem::TCEMDataModule> FCEMDataModule;
   std::unique_ptr<cem::TCEMEventPump> FEventPump;
-  QPointer<cem::TCEMGraveBrowseForm> FTaskForm;
+  std::mt19937 FRandom{std::random_device{}()};
 };
+
+// Registers the desktop's own forms found by class name ("TQVPreferencesForm").
+void RegisterDesktopForms();
 
 }  // namespace zin

@@ -7,16 +7,26 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
 #include <QTimer>
 #include <fstream>
 #include <sstream>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/rules/QVUtils.h"
+#include "cem/ui/CEMGraveBrowseFrm.h"
+#include "cem/ui/lookup/QVComboCemStat.h"
+#include "cem/ui/lookup/QVComboObservers.h"
 #include "commons/admin/MainFormTestSupport.h"
+#include "commons/ui/IncCombo.h"
 #include "commons/ui/ZinBusinessRollupFrm.h"
+#include "commons/ui/ZinFormClasses.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/utils/PlatformSandbox.h"
 #include "commons/utils/ZinDebug.h"
+#include "commons/utils/ZinOptions.h"
 #include "desktop/QuitSignalNotifier.h"
 #include "support/TestDatabase.h"
 
@@ -43,11 +53,20 @@ bool EventLoopEndsOnSignal(TZINMainForm& form, int signal) {
 }
 
 // The cemetery main window on a fresh database that holds the demo
-// organisation's cemeteries and graves.
+// organisation's cemeteries and graves. Its one task, Graves, opens the grave
+// browse form; the status table's events are passed on.
 class QVMainFrmTest : public testsupport::DatabaseTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
+    InitializeOptionFiles();
+    AppIni().WriteString("QVPrimaryTasks", "1", "Graves&TQVTestGraves&F2&113");
+    AppIni().WriteString("CEMDataModule", "EventList", "cemstat&cemsales");
+    TFormClass graves;
+    graves.name = "TQVTestGraves";
+    graves.permits = [] { return true; };
+    graves.create = [](QWidget* owner) -> QWidget* { return new cem::TCEMGraveBrowseForm(owner); };
+    RegisterFormClass(graves);
     for (const char* file : {"/10_code_tables.sql", "/20_cemeteries.sql", "/30_graves.sql"}) {
       std::ifstream script(std::string(ZIN_TEST_DEMO_DIR) + file);
       ASSERT_TRUE(script.good()) << file;
@@ -62,7 +81,11 @@ class QVMainFrmTest : public testsupport::DatabaseTest {
   }
   void TearDown() override {
     form_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    UnregisterFormClass("TQVTestGraves");
+    cem::ClearStatusCache();
     SetLogFileName("");
+    FinalizeOptionFiles();
     DatabaseTest::TearDown();
   }
   void LogIn() {
@@ -81,6 +104,13 @@ class QVMainFrmTest : public testsupport::DatabaseTest {
     return list != nullptr ? list->model()->rowCount() : -1;
   }
 
+  QListWidget& Tasks() { return *form_->findChild<QListWidget*>("lbTasks"); }
+  void OpenGraves() {
+    Tasks().setCurrentRow(0);
+    form_->lbTasksClick(0);
+  }
+
+  testing::PlatformSandbox sandbox_;
   // A log-in reads the server's users from its security database, which
   // another test process's embedded engine may hold.
   testsupport::SecurityDatabaseLock security_lock_;
@@ -90,36 +120,85 @@ class QVMainFrmTest : public testsupport::DatabaseTest {
 };
 
 TEST_F(QVMainFrmTest, TheGravesTaskBrowsesTheGravesOfTheOpenDatabaseUntilTheLogOut) {
-  QAction* graves = form_->findChild<QAction*>("actTaskGraves");
-  ASSERT_NE(graves, nullptr);
-  EXPECT_FALSE(graves->isEnabled());
+  EXPECT_EQ(Tasks().count(), 0) << "no tasks before the log-in";
+  EXPECT_EQ(form_->findChild<QLabel*>("StatusPanel2")->text(), "Logged Out");
 
   LogIn();
   ASSERT_TRUE(form_->IsDatabaseConnected());
-  ASSERT_TRUE(graves->isEnabled());
-  graves->trigger();
+  ASSERT_EQ(Tasks().count(), 1);
+  EXPECT_EQ(Tasks().item(0)->text(), "Graves");
+  ASSERT_TRUE(Tasks().isEnabled());
+  EXPECT_EQ(form_->findChild<QLabel*>("StatusPanel2")->text().toUpper(), "SYSDBA");
+  OpenGraves();
   auto* task = qobject_cast<TZINBusinessRollupForm*>(form_->TaskForm());
   ASSERT_NE(task, nullptr);
   EXPECT_TRUE(form_->isAncestorOf(task));
   QApplication::processEvents();  // the form's start-up step loads the first page
   EXPECT_GT(ListedGraves(), 0);
-  // The form works in the window's mode.
+  // The form works in the window's mode, which locks the task list.
   form_->SetMode(TMode::mEditMode);
   EXPECT_EQ(task->Mode(), TMode::mEditMode);
+  EXPECT_FALSE(Tasks().isEnabled());
   form_->SetMode(TMode::mViewMode);
+  EXPECT_TRUE(Tasks().isEnabled());
 
   form_->FileCloseActionExecute();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(form_->TaskForm(), nullptr);
-  EXPECT_FALSE(graves->isEnabled());
+  EXPECT_EQ(form_->findChild<QLabel*>("StatusPanel2")->text(), "Logged Out");
   EXPECT_FALSE(cem::CemStorage()->Active());
   EXPECT_EQ(dialogs_->Count(), 0) << "last dialog: " << dialogs_->LastText();
 
   // A second log-in opens the store again.
   LogIn();
-  graves->trigger();
+  OpenGraves();
   ASSERT_NE(form_->TaskForm(), nullptr);
   QApplication::processEvents();
   EXPECT_GT(ListedGraves(), 0);
+}
+
+// The status list a screen shows, reloaded when its list tells it to.
+class StatusScreen : public IZinReload {
+ public:
+  void ReloadCombos(rtl::TObject* sender) override {
+    if (cem::LookupComboConfigure::EventNameOf(sender) == cem::ComboCemStat().EventName())
+      cem::ComboCemStat().Reload(&combo);
+  }
+  TIncCombo combo;
+};
+
+TEST_F(QVMainFrmTest, AStatusStoredOnAnotherConnectionReloadsTheOpenListWhileLoggedIn) {
+  LogIn();
+  ASSERT_TRUE(form_->IsDatabaseConnected());
+  auto screen = std::make_shared<StatusScreen>();
+  cem::ComboCemStat().Configure(&screen->combo);
+  cem::ComboCemStat().SubscribeToReload(screen);
+  struct Unsubscribe {
+    std::shared_ptr<StatusScreen> screen;
+    ~Unsubscribe() { cem::ComboCemStat().UnSubscribeToReload(screen); }
+  } unsubscribe{screen};
+  const int listed = screen->combo.Items().Count();
+
+  // The server's first answer only counts what was posted before it; a
+  // status stored before it came goes unseen, so another follows until the
+  // list shows what the other connection stored.
+  bool reloaded = false;
+  for (int code = 902; code < 906 && !reloaded; ++code) {
+    Database().RunSql(
+        "insert into CEMSTAT (STATUSCODE, STATUSNAME, SELECTED_FOR_EXPORT_YN) values (" +
+        std::to_string(code) + ", 'Sold " + std::to_string(code) + "', 'y');");
+    reloaded = QTest::qWaitFor([&] { return screen->combo.Items().Count() > listed; }, 5000);
+  }
+  EXPECT_TRUE(reloaded);
+
+  // After the log-out the list hears nothing more.
+  form_->FileCloseActionExecute();
+  const int shown = screen->combo.Items().Count();
+  Database().RunSql(
+      "insert into CEMSTAT (STATUSCODE, STATUSNAME, SELECTED_FOR_EXPORT_YN) values (990, 'Late', "
+      "'y');");
+  QTest::qWait(300);
+  EXPECT_EQ(screen->combo.Items().Count(), shown);
 }
 
 // The database client library's own signal handling only shut the connection
@@ -127,7 +206,7 @@ TEST_F(QVMainFrmTest, TheGravesTaskBrowsesTheGravesOfTheOpenDatabaseUntilTheLogO
 TEST_F(QVMainFrmTest, TerminationSignalEndsTheProgramInsteadOfOnlyShuttingTheConnection) {
   LogIn();
   ASSERT_TRUE(form_->IsDatabaseConnected());
-  form_->findChild<QAction*>("actTaskGraves")->trigger();
+  OpenGraves();
   form_->show();
   EXPECT_TRUE(EventLoopEndsOnSignal(*form_, SIGTERM));
   EXPECT_FALSE(form_->isVisible());

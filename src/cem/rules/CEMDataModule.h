@@ -43,6 +43,9 @@ class IQVUpdateQueuePoller {
  public:
   virtual ~IQVUpdateQueuePoller() = default;
   virtual void PollUpdateQueue() = 0;
+  // Whether polls hand the queued changes on to the maps (on while a user
+  // is logged in).
+  virtual void SetProcessESRIUpdates(bool /*value*/) {}
 };
 using TUpdateQueuePollerFactory = std::function<std::unique_ptr<IQVUpdateQueuePoller>()>;
 

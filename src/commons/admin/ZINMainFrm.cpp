@@ -252,8 +252,8 @@ void TZINMainForm::FormUpdateUIActionExecute() {
   FUi->FileAdminSystemEventEntriesAction->setEnabled(connected);
   FUi->HelpWelcomeAction->setEnabled(!AppIniString("General", "WelcomeFormClass", "").empty());
   FUi->HelpTopicsAction->setEnabled(std::filesystem::exists(HelpFileName()));
-  // No preferences dialog ships with the program yet.
-  FUi->EditPreferencesAction->setEnabled(false);
+  FUi->EditPreferencesAction->setEnabled(PreferencesAvailable());
+  AfterFormUpdateUI();
 }
 
 LoginAnswer TZINMainForm::ShowLoginDialog(bool login_for_updates) {

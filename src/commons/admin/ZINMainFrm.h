@@ -146,6 +146,11 @@ class TZINMainForm : public QMainWindow, public IZINBusinessRollupFormContext {
   virtual void OpenDatabase(bool use_schema_manager);
   virtual void SaveBeforeToolWindowOpen() {}
   virtual void ReloadAfterToolWindowUpdate(bool /*set_view_tab*/) {}
+  // Whether Edit > Preferences is offered; no preferences dialog in the base.
+  virtual bool PreferencesAvailable() const { return false; }
+  // Runs after the base set its actions' states, so that a derived window
+  // has the last word on them.
+  virtual void AfterFormUpdateUI() {}
   // Makes the connection module of the next open (tests give it their files).
   virtual std::unique_ptr<TZinIbxDataModule> CreateDataModule();
   // Shows the log-in dialog; tests answer it themselves.

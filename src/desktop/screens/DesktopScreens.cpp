@@ -44,6 +44,7 @@
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinOptions.h"
 #include "desktop/QVMainFrm.h"
+#include "desktop/screens/MainWindowScreens.h"
 
 namespace {
 
@@ -105,11 +106,7 @@ int main(int argc, char** argv) {
   ScopedRecordingDialogs dialogs;
   bool ok = true;
 
-  {
-    TQVMainForm main_window;
-    main_window.resize(1000, 720);
-    ok &= zin::screens::SaveWidget(main_window, folder, "main-window");
-  }
+  ok &= zin::screens::SaveMainWindowScreens(folder);
   {
     TZinIbxConnectForm connect;
     connect.PrepareForm(true);
