@@ -30,6 +30,7 @@
 #include "cem/rules/QVUserFieldDefs.h"
 #include "cem/rules/QVUserFieldsUnit.h"
 #include "cem/ui/QVNewEditUDFFrm.h"
+#include "cem/ui/gallery/FilterFormsGallery.h"
 #include "cem/ui/gallery/LookupCombosGallery.h"
 #include "cem/ui/lookup/QVComboCEMBrltp.h"
 #include "cem/ui/lookup/QVComboCEMFaith.h"
@@ -163,6 +164,7 @@ int RenderScreens(const QString& folder, const std::string& database) {
   if (!database.empty() && CemStorage()->Database().Connected()) {
     try {
       ok &= RenderLookupCombos(folder);
+      ok &= RenderFilterForms(folder);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "cem_ui_gallery: %s\n", e.what());
       ok = false;
