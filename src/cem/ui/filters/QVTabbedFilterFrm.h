@@ -97,7 +97,7 @@ class TQVTabbedFilterForm : public TQVReportFilterForm {
   void btnDeleteFilterClick();
   void cbFilterCloseUp();
   void SortByIncComboChange();
-  void FormUpdateUIActionExecute();
+  virtual void FormUpdateUIActionExecute();
 
   const rtl::TStringList& ScreenContents() const { return shScreenContents; }
 

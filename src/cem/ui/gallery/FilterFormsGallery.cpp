@@ -7,6 +7,7 @@
 
 #include "cem/ui/filters/QVCemeteryRangeFilterFrame.h"
 #include "cem/ui/filters/QVCemeterySetupFilterFrm.h"
+#include "cem/ui/filters/QVContactsFilterFrm.h"
 #include "cem/ui/filters/QVGravesFilterFrm.h"
 #include "cem/ui/filters/QVOccupantsFilterFrm.h"
 #include "cem/ui/filters/QVSalesJournalFilterFrm.h"
@@ -57,6 +58,13 @@ bool RenderFilterForms(const QString& folder) {
   occupants.ApplyInputOptions(occupant_input);
   occupants.findChild<QLineEdit*>("edtBeginLastName")->setText("Baker");
   ok &= SavePages(occupants, folder, "occupants-filter-");
+
+  TQVContactsFilterForm contacts;
+  TContactInputOptions contact_input;
+  contact_input.IsReport = true;
+  contact_input.ShowDupSwitch = true;
+  contacts.ApplyInputOptions(contact_input);
+  ok &= SavePages(contacts, folder, "contacts-filter-");
 
   TQVCemeterySetupFilterForm setup;
   ok &= SavePages(setup, folder, "cemetery-setup-filter-");
