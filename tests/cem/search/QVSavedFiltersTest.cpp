@@ -47,9 +47,9 @@ TEST_F(QVSavedFiltersTest, NoFilterIsNeverStoredAndReadsForAMissingName) {
   EXPECT_EQ(SavedFilterId(Store(), kGraves, "Smith plots"), -1);
 }
 
-TEST_F(QVSavedFiltersTest, ANameSavedMeanwhileElsewhereLeavesOneRow) {
-  // Another workstation stores the name between this one's look-up and its
-  // write: the write matches the name and context, never a second row.
+TEST_F(QVSavedFiltersTest, ARowWrittenElsewhereIsUpdatedNeverDoubled) {
+  // Another workstation replaced the row under a key of its own: the save
+  // writes that row, matched by name and context.
   ASSERT_TRUE(SaveFilterText(Store(), kGraves, "Smith plots", "mine"));
   Database().RunSql(
       "delete from SY_RPT_FILTERS;"

@@ -113,13 +113,13 @@ TEST_F(QVGravesFilterFrmTest, ShortOccupantNamesAskFirst) {
 TEST_F(QVGravesFilterFrmTest, ANoteSearchOverTwoHundredGravesAsksFirst) {
   Database().RunSql(kGraveSeed);
   Database().RunSql(
-      "set term ^ ;"
-      "execute block as declare i integer = 1; begin"
-      "  while (i <= 201) do begin"
-      "    insert into QV_NOTES (QV_NOTE_ID, PLOT_ID, NOTE, SECURE_YN, ALERT_YN)"
-      "      values (:i, :i, iif(:i = 201, 'roses and lilies', 'roses'), 'N', 'N');"
-      "    i = i + 1; end end^"
-      "set term ; ^");
+      "set term ^ ;\n"
+      "execute block as declare i integer = 1; begin\n"
+      "  while (i <= 201) do begin\n"
+      "    insert into QV_NOTES (QV_NOTE_ID, PLOT_ID, NOTE, SECURE_YN, ALERT_YN)\n"
+      "      values (:i, :i, iif(:i = 201, 'roses and lilies', 'roses'), 'n', 'n');\n"
+      "    i = i + 1; end end^\n"
+      "set term ; ^\n");
   OpenStore();
   TQVGravesFilterForm form;
   auto* note_text = Find<QLineEdit>(form, "edtNoteText1");
