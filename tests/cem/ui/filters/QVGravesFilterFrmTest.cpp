@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "../../search/GraveSeed.h"
+#include "cem/rules/QVUtils.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "cem/search/QVSavedFilters.h"
 #include "cem/ui/filters/QVCemeteryRangeFilterFrame.h"
@@ -29,8 +30,15 @@ using Kind = zin::RecordingDialogService::Kind;
 
 class QVGravesFilterFrmTest : public RulesStoreTest {
  protected:
+  // The grave statuses are cached for the process; each test's database has
+  // its own.
+  void SetUp() override {
+    RulesStoreTest::SetUp();
+    ClearStatusCache();
+  }
   void TearDown() override {
     zin::SetModalFormRunner(nullptr);
+    ClearStatusCache();
     RulesStoreTest::TearDown();
   }
   void RunDemoFile(const char* name) {
