@@ -28,6 +28,7 @@ TQVCemeterySetupFilterForm::TQVCemeterySetupFilterForm(QWidget* parent, TStorage
   ComboCemCf().Configure(FUi->frameCemeteries);
   TQVCemeterySetupFilterForm::LoadSortByFields();
   TQVCemeterySetupFilterForm::SetDefaults();
+  FitPages();
 }
 
 TQVCemeterySetupFilterForm::~TQVCemeterySetupFilterForm() = default;

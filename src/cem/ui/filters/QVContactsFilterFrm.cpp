@@ -136,6 +136,7 @@ TQVContactsFilterForm::TQVContactsFilterForm(QWidget* parent, TStorage* store)
   TQVContactsFilterForm::SetDefaults();
   FUi->frameCem->SetOnCemeteryChanged([this](QObject*) { FormUpdateUIActionExecute(); });
   TQVContactsFilterForm::FormUpdateUIActionExecute();
+  FitPages();
 }
 
 TQVContactsFilterForm::~TQVContactsFilterForm() = default;

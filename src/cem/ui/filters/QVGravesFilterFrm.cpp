@@ -253,6 +253,7 @@ TQVGravesFilterForm::TQVGravesFilterForm(QWidget* parent, TStorage* store)
   LoadMapNames();
   HasMapsCheck();
   TQVGravesFilterForm::SetDefaults();
+  FitPages();
 }
 
 TQVGravesFilterForm::~TQVGravesFilterForm() = default;

@@ -170,6 +170,7 @@ TQVOccupantsFilterForm::TQVOccupantsFilterForm(QWidget* parent, TStorage* store)
   FUi->cmbOwnerName->SetZinComboList(&ComboListQvOwners());
   FUi->cbCareTakers->SetZinComboList(&ComboListQvContacts());
   UpdateOwnerSearchMode();
+  FitPages();
 }
 
 TQVOccupantsFilterForm::~TQVOccupantsFilterForm() = default;

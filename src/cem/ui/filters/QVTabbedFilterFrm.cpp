@@ -95,6 +95,12 @@ void TQVTabbedFilterForm::AddFilterPage(QWidget* page, const QString& title) {
   pages->insertTab(pages->indexOf(OrderPage()), page, title);
 }
 
+void TQVTabbedFilterForm::FitPages() {
+  setMinimumSize(0, 0);
+  resize(sizeHint().expandedTo(size()));
+  setMinimumSize(size());
+}
+
 void TQVTabbedFilterForm::SetSectionTitle(const QString& title) {
   setWindowTitle(title);
   FUi->lblSection->setText(title);

@@ -108,6 +108,8 @@ class TQVTabbedFilterForm : public TQVReportFilterForm {
   virtual void RestoreExtraValues();
   // Places a derived dialog's criteria page before the Order page.
   void AddFilterPage(QWidget* page, const QString& title);
+  // Grows the dialog to what its pages need, once they are all added.
+  void FitPages();
   QTabWidget* FilterPages() const;
   QWidget* OrderPage() const;
   zin::TIncCombo* SortCombo(int level) const;

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 #include "cem/ui/filters/QVCemeteryRangeFilterFrame.h"
@@ -25,7 +26,8 @@ bool SavePages(QWidget& form, const QString& folder, const QString& prefix) {
   for (int i = 0; i < pages->count(); ++i) {
     if (!pages->isTabVisible(i)) continue;
     pages->setCurrentIndex(i);
-    const QString page = pages->widget(i)->objectName().mid(3).toLower();
+    const QString page =
+        pages->widget(i)->objectName().remove(QRegularExpression("^tb?s")).toLower();
     ok &= zin::screens::SaveWidget(form, folder, prefix + page);
   }
   return ok;
