@@ -33,6 +33,7 @@
 #include "cem/rules/CEMoccBusinessRules.h"
 #include "cem/rules/QVPlotReservedContactBusinessRules.h"
 #include "cem/rules/QVRequiredAlerts.h"
+#include "cem/rules/SyFilter.h"
 
 namespace cem {
 
@@ -64,6 +65,7 @@ void SetDesktopEntryClasses(TStorage& store) {
   store.SetEntryClass(kQvNotesTable, TQvNote::StaticClassInfo());
   store.SetEntryClass(kQvNoteCategoriesTable, TQvNoteCategory::StaticClassInfo());
   store.SetEntryClass(kQvCauseOfDeathCodesTable, TQvCauseOfDeathCode::StaticClassInfo());
+  store.SetEntryClass(kSyRptFiltersTable, TSyFilter::StaticClassInfo());
   store.SetViewEntryClass("QvListCemplotEntryClass", &TQVListQvPlot::StaticClassInfo());
   store.SetViewEntryClass("QvListCemoccEntryClass", &TCEMListCemocc::StaticClassInfo());
   store.SetViewEntryClass("QvListCemcfEntryClass", &TQvListCemSetup::StaticClassInfo());

@@ -31,6 +31,7 @@
 #include "cem/rules/QVUserFieldsUnit.h"
 #include "cem/ui/QVNewEditUDFFrm.h"
 #include "cem/ui/gallery/DeedNotesGallery.h"
+#include "cem/ui/gallery/FilterFormsGallery.h"
 #include "cem/ui/gallery/GraveFramesGallery.h"
 #include "cem/ui/gallery/GravesWorkspaceGallery.h"
 #include "cem/ui/gallery/LookupCombosGallery.h"
@@ -173,6 +174,7 @@ int RenderScreens(const QString& folder, const std::string& database) {
       ok &= RenderDeedNotes(folder);
       ok &= RenderGraveFrames(folder);
       ok &= RenderGravesWorkspace(folder);
+      ok &= RenderFilterForms(folder);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "cem_ui_gallery: %s\n", e.what());
       ok = false;

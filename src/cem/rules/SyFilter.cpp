@@ -1,0 +1,7 @@
+#include "cem/rules/SyFilter.h"
+
+namespace cem {
+
+RTL_IMPLEMENT_CLASS(TSyFilter, TCustomSyRptFilter)
+
+}  // namespace cem

@@ -1,0 +1,93 @@
+#include "cem/search/QVSavedFilters.h"
+
+#include "cem/ddl/CEMDao.h"
+#include "commons/ibx/IBQuery.h"
+#include "commons/ibx/IBTransactionGuard.h"
+#include "commons/utils/ZinStringsSql.h"
+#include "rtl/SysUtils.h"
+
+namespace cem {
+
+namespace {
+
+constexpr std::string_view kFilterIdGenerator = "SY_RPT_FILTERS_ID";
+
+std::string NameAndContext(std::string_view context, std::string_view name) {
+  return " where FILTER_NAME = " + zin::SqlQuote(name) +
+         " and FILTER_CONTEXT = " + zin::SqlQuote(context);
+}
+
+// Runs `work(query)` on a new transaction of the store and commits it.
+template <class Work>
+auto OnOwnTransaction(TStorage& store, Work work) {
+  auto transaction = store.GetNewTransaction();
+  auto query = store.GetNewQuery(transaction.get());
+  ibx::TransactionGuard guard(*transaction);
+  auto result = work(*query);
+  query->Close();
+  guard.Commit();
+  return result;
+}
+
+}  // namespace
+
+int SavedFilterId(TStorage& store, std::string_view context, std::string_view name) {
+  return OnOwnTransaction(store, [&](ibx::TIBQuery& query) {
+    query.SetSQLText("select FILTER_ID from SY_RPT_FILTERS" + NameAndContext(context, name) +
+                     " order by FILTER_ID");
+    query.Open();
+    return query.Eof() ? -1 : query.Fields(0).AsInteger();
+  });
+}
+
+std::vector<std::string> SavedFilterNames(TStorage& store, std::string_view context) {
+  std::string sql = "select FILTER_NAME from SY_RPT_FILTERS";
+  if (!rtl::Trim(context).empty()) sql += " where FILTER_CONTEXT = " + zin::SqlQuote(context);
+  sql += " order by FILTER_NAME";
+  return OnOwnTransaction(store, [&](ibx::TIBQuery& query) {
+    query.SetSQLText(sql);
+    query.Open();
+    std::vector<std::string> names;
+    for (; !query.Eof(); query.Next()) names.push_back(query.Fields(0).AsString());
+    return names;
+  });
+}
+
+std::string SavedFilterText(TStorage& store, std::string_view context, std::string_view name) {
+  return OnOwnTransaction(store, [&](ibx::TIBQuery& query) {
+    query.SetSQLText("select FILTER_TEXT from SY_RPT_FILTERS" + NameAndContext(context, name) +
+                     " order by FILTER_ID");
+    query.Open();
+    return query.Eof() ? std::string(kNoFilterText) : query.Fields(0).AsString();
+  });
+}
+
+bool SaveFilterText(TStorage& store, std::string_view context, std::string_view name,
+                    std::string_view text) {
+  if (rtl::SameText(name, kNoFilterText)) return false;
+  int key = SavedFilterId(store, context, name);
+  if (key == -1) key = store.GenID(kFilterIdGenerator, 1);
+  return OnOwnTransaction(store, [&](ibx::TIBQuery& query) {
+    // When another workstation inserted the name since the look-up, the
+    // match turns this into an update of that row.
+    query.SetParamCheck(true);
+    query.SetSQLText(
+        "update or insert into SY_RPT_FILTERS (FILTER_ID, FILTER_CONTEXT, FILTER_NAME, "
+        "FILTER_TEXT) values (" +
+        zin::SqlInt(key) + ", " + zin::SqlQuote(context) + ", " + zin::SqlQuote(name) +
+        ", :FILTER_TEXT) matching (FILTER_CONTEXT, FILTER_NAME)");
+    query.ParamByName("FILTER_TEXT").SetAsString(std::string(text));
+    query.ExecSQL();
+    return true;
+  });
+}
+
+bool DeleteSavedFilter(TStorage& store, std::string_view context, std::string_view name) {
+  return OnOwnTransaction(store, [&](ibx::TIBQuery& query) {
+    query.SetSQLText("delete from SY_RPT_FILTERS" + NameAndContext(context, name));
+    query.ExecSQL();
+    return query.RowsAffected() > 0;
+  });
+}
+
+}  // namespace cem
