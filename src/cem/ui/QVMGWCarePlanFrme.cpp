@@ -46,8 +46,10 @@ bool TQVMGWCarePlanFrame::SupportsBR(zin::TZINCustomBindableBusinessRules* br) {
 
 void TQVMGWCarePlanFrame::SetBusinessRules(zin::TZINCustomBindableBusinessRules* value) {
   zin::TZINCustomBindableBusinessRules* previous = GetBusinessRules();
-  TCEMUIFrame::SetBusinessRules(value);
+  // The publisher serves its latest subscriber first: subscribing before the
+  // binder lets this frame's additions run after the controls were filled.
   FSubscriber->Follow(previous, value);
+  TCEMUIFrame::SetBusinessRules(value);
 }
 
 void TQVMGWCarePlanFrame::UpdateControlMetadata() {

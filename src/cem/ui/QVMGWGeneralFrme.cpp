@@ -179,8 +179,10 @@ bool TQVMGWGeneralFrame::SupportsBR(zin::TZINCustomBindableBusinessRules* br) {
 
 void TQVMGWGeneralFrame::SetBusinessRules(zin::TZINCustomBindableBusinessRules* value) {
   zin::TZINCustomBindableBusinessRules* previous = GetBusinessRules();
-  TCEMUIFrame::SetBusinessRules(value);
+  // The publisher serves its latest subscriber first: subscribing before the
+  // binder lets this frame's additions run after the controls were filled.
   FSubscriber->Follow(previous, value);
+  TCEMUIFrame::SetBusinessRules(value);
   if (value == nullptr) AfterMetadataUpdated();
 }
 

@@ -1,7 +1,8 @@
 // The grave workspace frames' own subscriber to the rules they show. The
-// binder's subscriber refreshes the bound controls; this one, subscribed
-// after it, runs what a frame adds on top (levels shown per cemetery, "Est."
-// boxes, grid reloads) once the controls hold the new values.
+// binder's subscriber refreshes the bound controls; this one runs what a
+// frame adds on top (levels shown per cemetery, "Est." boxes, grid reloads)
+// once the controls hold the new values. The publisher serves its latest
+// subscriber first, so a frame subscribes this one before its binder's.
 //
 // The publisher holds its subscribers shared; a frame detaches its
 // subscriber when it unbinds or goes, after which deliveries do nothing.

@@ -25,8 +25,7 @@ TEST_F(QVMGWCarePlanFrmeTest, ShowsTheMemorialAndAStoredEditPersists) {
   EXPECT_EQ(Child<QLineEdit>(frame, "edtMemmanufacturerStr").text(), "Rock Co");
 
   Child<QLineEdit>(frame, "edtMemmaterialStr").setText("Granite");
-  frame.UIBinder().UpdateBR("");
-  Store().ApplyUpdates();
+  WriteBackAndApply(frame);
   EXPECT_EQ(Committed("select MEMMATERIAL from CEMPLOT where PLOT_ID = 1"),
             std::vector<std::string>{"Granite"});
 }

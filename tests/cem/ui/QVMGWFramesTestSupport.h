@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "cem/ddl/CemplotModels.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
@@ -24,6 +25,7 @@
 #include "cem/ui/lookup/QVComboCemStat.h"
 #include "cem/ui/lookup/QVComboGraveLevels.h"
 #include "commons/ui/UITestSupport.h"
+#include "commons/ui/ZinDevExGridUtils.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 
 namespace cem {
@@ -64,6 +66,8 @@ insert into QV_PLOT_RESERVED_CONTACTS (QV_PLOT_RESERVED_ID, LEVEL1, LEVEL2, LEVE
   void TearDown() override {
     rules_.reset();
     ForgetLookups();
+    // The first grid utility object sets the program's question.
+    zin::SetGridDeleteConfirmation(delete_confirmation_);
     RulesStoreTest::TearDown();
   }
   static void ForgetLookups() {
@@ -91,6 +95,18 @@ insert into QV_PLOT_RESERVED_CONTACTS (QV_PLOT_RESERVED_ID, LEVEL1, LEVEL2, LEVE
     rules.Publisher().UpdateAll();
   }
 
+  // Copies the frame's controls into the grave and stores it. A store apply
+  // frees the cached rows, so the frame and the rules let go of the grave
+  // first.
+  template <class Frame>
+  void WriteBackAndApply(Frame& frame) {
+    frame.UIBinder().UpdateBR("");
+    frame.SetBusinessRules(nullptr);
+    rules_.reset();
+    Store().ApplyUpdates();
+  }
+
+  const std::string delete_confirmation_ = zin::GridDeleteConfirmation();
   zin::uitest::ScopedOptions options_;
   zin::ScopedRecordingDialogs dialogs_;
   std::unique_ptr<TCEMGraveBusinessRules> rules_;

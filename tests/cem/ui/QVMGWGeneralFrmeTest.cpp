@@ -113,8 +113,7 @@ TEST_F(QVMGWGeneralFrmeTest, EditingKeepsAFixedAddressReadOnlyAndAStoredChangePe
   EXPECT_EQ(QApplication::focusWidget(), &Child<QWidget>(frame, "cbStatuscode"));
 
   Child<zin::TIncCombo>(frame, "cbSitetypecode").SetKeyValueOrItem("3");
-  frame.UIBinder().UpdateBR("");
-  Store().ApplyUpdates();
+  WriteBackAndApply(frame);
   EXPECT_EQ(Committed("select SITETYPECODE from CEMPLOT where PLOT_ID = 1"),
             std::vector<std::string>{"3"});
 }

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTableView>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -69,8 +70,7 @@ TEST_F(QVMGWNotesUDFsFrmeTest, TheCatalogueCaptionsTheFieldsAndTheCaptionsStayOu
   Show(frame, rules);
   EXPECT_EQ(colour.text(), "Red");
   colour.SetKeyValueOrItem("Blue");
-  binder.UpdateBR("");
-  Store().ApplyUpdates();
+  WriteBackAndApply(frame);
   EXPECT_EQ(Committed("select UDA1 from CEMPLOT where PLOT_ID = 1"),
             std::vector<std::string>{"Blue"});
 }
