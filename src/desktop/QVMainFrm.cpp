@@ -20,9 +20,15 @@
 #include "cem/rules/CEMDesktopEntryClasses.h"
 #include "cem/rules/QVRequiredAlerts.h"
 #include "cem/rules/QVUtils.h"
+#include "cem/ui/CEMAfterSchemaDialogExecUnit.h"
 #include "cem/ui/CEMBusinessRollupFrm.h"
 #include "cem/ui/CEMEventPump.h"
+#include "cem/ui/CEMOverviewFrm.h"
 #include "cem/ui/QVFormList.h"
+#include "cem/ui/QVMGWFrm.h"
+#include "cem/ui/QVNoteCategoryToolAddFrm.h"
+#include "cem/ui/QVPeopleWorkspaces.h"
+#include "cem/ui/filters/QVFilterForms.h"
 #include "cem/ui/lookup/QVComboObservers.h"
 #include "commons/ibexpress/QVAuthenticationRights.h"
 #include "commons/ibexpress/ZinIbxAuthDataModule.h"
@@ -61,7 +67,14 @@ void Enable(QObject& window, const char* name, bool enabled) {
 
 }  // namespace
 
-void RegisterDesktopForms() { RegisterFormClass<TQVPreferencesForm>("TQVPreferencesForm"); }
+void RegisterDesktopForms() {
+  RegisterFormClass<TQVPreferencesForm>("TQVPreferencesForm");
+  cem::RegisterOverviewForms();
+  cem::RegisterGravesWorkspaceForms();
+  cem::RegisterPeopleWorkspaceForms();
+  cem::RegisterNotesForms();
+  cem::RegisterFilterForms();
+}
 
 TQVMainForm::TQVMainForm(QWidget* parent)
     : TZINMainForm(parent),
@@ -430,6 +443,13 @@ void TQVMainForm::AfterFileOpen() {
   } catch (...) {
     CloseDatabase();
     throw;
+  }
+  // The schema scripts log what their checks found; a finding is told once
+  // the person is logged in, and a failure to read it does not undo the log-in.
+  try {
+    cem::TCEMAfterSchemaDialogExec(*FCEMDataModule->Store()).Execute();
+  } catch (const std::exception& e) {
+    HandleApplicationException(e);
   }
 }
 

@@ -84,7 +84,8 @@ class TQVMainForm : public TZINMainForm, public cem::ICEMTaskFormHost {
   void LoadFormClassName(const std::string& form_class_name, bool as_tool_window);
   // Opens a record task form over the hosted one for one record; raises
   // EZinDetailedException when a secondary form is loaded already.
-  void LoadSecondaryFormClassName(const std::string& form_class_name, const cem::TZinPKInfo& pk);
+  void LoadSecondaryFormClassName(const std::string& form_class_name,
+                                  const cem::TZinPKInfo& pk) override;
   // Replaces the hosted form by the class, filtered to one record.
   void LoadFormByClassNameAndFilterToRecordPK(const std::string& form_class_name,
                                               const cem::TZinPKInfo& pk);

@@ -6,7 +6,8 @@
 //
 // The form borrows the main window (`MainForm()`, handed over with
 // `SetMainForm`); when the main window also implements `ICEMTaskFormHost` the
-// form reads the primary task form from it for its secondary captions. The
+// form reads the primary task form from it for its secondary captions, and
+// its pages open other task forms over it through it. The
 // form owns its tab-order adjuster; business objects, view services and the
 // list belong to the framework base. A descendant registers itself by class
 // name (`RegisterTaskFormClass`) so that the main window can create it, as a
@@ -42,6 +43,10 @@ class ICEMTaskFormHost {
   virtual ~ICEMTaskFormHost() = default;
   // The primary task form (item 0 of the form list), or nullptr.
   virtual TCEMBusinessRollupForm* FirstFormInList() const = 0;
+  // Opens the registered task form `form_class_name` over the hosted one,
+  // at the record of `pk`.
+  virtual void LoadSecondaryFormClassName(const std::string& form_class_name,
+                                          const TZinPKInfo& pk) = 0;
 };
 
 class TCEMBusinessRollupForm : public zin::TZinViewBusinessRollupForm {

@@ -101,9 +101,13 @@ class TQVMGWForm::MainFormLink : public IQVMainFormLink {
         return TMode::mViewMode;
     }
   }
-  // Secondary forms are the main window's to open; the workspace alone opens none.
-  void LoadSecondaryFormClassName(const std::string& /*class_name*/,
-                                  const TZinPKInfo& /*pk_info*/) override {}
+  // Secondary forms are the main window's to open; a workspace hosted by no
+  // main window opens none.
+  void LoadSecondaryFormClassName(const std::string& class_name,
+                                  const TZinPKInfo& pk_info) override {
+    if (auto* host = dynamic_cast<ICEMTaskFormHost*>(form_->MainForm()))
+      host->LoadSecondaryFormClassName(class_name, pk_info);
+  }
 
  private:
   TQVMGWForm* form_;

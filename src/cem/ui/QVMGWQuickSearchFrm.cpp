@@ -14,6 +14,7 @@
 #include "cem/search/QVMGWSearchCriteria.h"
 #include "cem/search/SearchRules.h"
 #include "cem/ui/QVMGWSearchHandler.h"
+#include "cem/ui/filters/QVGravesFilterFrm.h"
 #include "cem/ui/lookup/QVComboCemCf.h"
 #include "cem/ui/lookup/QVComboCemStat.h"
 #include "commons/ddl/ZinBusinessRules.h"
@@ -82,7 +83,6 @@ TQVMGWQuickSearchForm::TQVMGWQuickSearchForm(QWidget* parent)
           zin::GuardedSlot([this] { ExecuteSearch(); }));
   connect(AdvancedButton(), &QPushButton::clicked, this,
           zin::GuardedSlot([this] { btnAdvancedClick(); }));
-  AdvancedButton()->installEventFilter(this);
   FormCreate();
 }
 
@@ -99,7 +99,6 @@ void TQVMGWQuickSearchForm::FormCreate() {
   const int size = zin::GlobalZinDaoDomains().GetDomainSize("TQvAllNamesDomain");
   if (size > 0) FUi->edtContactName->setMaxLength(size);
   SetNameKindFromOptions();
-  UpdateAdvancedButton();
 }
 
 void TQVMGWQuickSearchForm::FormDestroy() {
@@ -207,16 +206,18 @@ void TQVMGWQuickSearchForm::ApplyToWorkspace() {
 }
 
 void TQVMGWQuickSearchForm::btnAdvancedClick() {
-  const zin::TFormClass* filter_class = zin::FindFormClass(kGravesFilterFormClass);
-  if (filter_class == nullptr) return;
-  std::unique_ptr<QWidget> form(filter_class->create(this));
-  auto* dialog = dynamic_cast<IQVGravesFilterDialog*>(form.get());
-  if (dialog == nullptr) return;
-  TQVMGWSearchCriteria criteria;
-  criteria.Clear();
-  if (!dialog->ShowGravesFilter(criteria)) return;
+  // The map page shows while the maps are to come; what it asks for is
+  // handed to the workspace once a map view exists.
+  TGraveInputOptions input;
+  input.ShowToPrinter = false;
+  input.IsReport = false;
+  input.ShowOrderByTab = false;
+  input.ShowMapInfo = true;
+  input.DefaultToPrimaryCem = search_rules::DefaultToPrimary();
+  TGraveOutputOptions output;
+  if (!ShowGravesFilter(input, output)) return;
   FSearchCriteria->Clear();
-  FSearchCriteria->Assign(&criteria);
+  FSearchCriteria->Assign(&output.SearchCriteria);
   ApplyToWorkspace();
 }
 
@@ -243,7 +244,6 @@ void TQVMGWQuickSearchForm::RefreshForm() {
     ApplyToWorkspace();
   }
   FNeedtoReloadStatus = false;
-  UpdateAdvancedButton();
 }
 
 void TQVMGWQuickSearchForm::ResetFilter(const std::string& code, const std::string& /*l1*/,
@@ -261,20 +261,6 @@ void TQVMGWQuickSearchForm::ResetFilter(const std::string& code, const std::stri
   const std::string range = TQVMGWSearchCriteria::GetBeginningLocationSQL(code, l2, l3, l4, l5);
   if (!rtl::Trim(range).empty()) FSearchCriteria->CemRangeSQL = range;
   ApplyToWorkspace();
-}
-
-void TQVMGWQuickSearchForm::UpdateAdvancedButton() {
-  AdvancedButton()->setEnabled(!DisableButtons() &&
-                               zin::FindFormClass(kGravesFilterFormClass) != nullptr);
-}
-
-bool TQVMGWQuickSearchForm::eventFilter(QObject* watched, QEvent* event) {
-  // The base enables Advanced with Search; without the filter dialog it stays off.
-  if (watched == AdvancedButton() && event->type() == QEvent::EnabledChange &&
-      AdvancedButton()->isEnabled() && zin::FindFormClass(kGravesFilterFormClass) == nullptr) {
-    AdvancedButton()->setEnabled(false);
-  }
-  return TQVQuickSearchForm::eventFilter(watched, event);
 }
 
 }  // namespace cem

@@ -69,8 +69,6 @@ class TQVMGWQuickSearchForm : public zin::TQVQuickSearchForm {
   void SetNameKindFromOptions();
   void FillCemeteryAndStatus();
   void ApplyToWorkspace();
-  void UpdateAdvancedButton();
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
   std::unique_ptr<Ui::QVMGWQuickSearchForm> FUi;
   std::unique_ptr<TQVMGWSearchCriteria> FSearchCriteria;

@@ -157,6 +157,7 @@ class FakeMainWindow : public zin::IZINBusinessRollupFormContext, public ICEMTas
   void CancelUpdatesForTaskForms() override { ++cancels; }
   void ApplyUpdatesForTaskForms() override { ++saves; }
   TCEMBusinessRollupForm* FirstFormInList() const override { return first; }
+  void LoadSecondaryFormClassName(const std::string&, const TZinPKInfo&) override {}
 
   zin::TMode mode = zin::TMode::mViewMode;
   TCEMBusinessRollupForm* first = nullptr;

@@ -366,14 +366,14 @@ TEST_F(QVMGWFrmTest, AShortNameAsksFirstAndNoStopsTheSearch) {
   }
 }
 
-TEST_F(QVMGWFrmTest, WithoutTheGravesFilterDialogAdvancedStaysDisabled) {
+TEST_F(QVMGWFrmTest, AdvancedFollowsTheSearchButtons) {
   TQVMGWQuickSearchForm quick;
   auto& advanced = Child<QPushButton>(quick, "btnAdvanced");
-  EXPECT_FALSE(advanced.isEnabled());
+  EXPECT_TRUE(advanced.isEnabled());
   quick.SetDisableButtons(true);
-  quick.SetDisableButtons(false);
   EXPECT_FALSE(advanced.isEnabled());
-  EXPECT_TRUE(Child<QPushButton>(quick, "btnSearch").isEnabled());
+  quick.SetDisableButtons(false);
+  EXPECT_TRUE(advanced.isEnabled());
 }
 
 }  // namespace
