@@ -216,9 +216,11 @@ void TZinDevExGridUtils::SetBandedTableView(QTableView* view) {
   FBandedTableView = view;
   FOrigWidths.clear();
   FOrigGridColumns.Clear();
-  if (view == nullptr || view->model() == nullptr) return;
-  Delegate();
+  if (view == nullptr) return;
+  // A grid given its data later (by the binder) still edits as laid out.
   FOrigEditTriggers = view->editTriggers();
+  if (view->model() == nullptr) return;
+  Delegate();
   for (int i = 0; i < view->model()->columnCount(); ++i) {
     FOrigWidths.push_back(ColumnWidth(i));
     FOrigGridColumns.Add(ColumnName(i) + "=" + (ColumnCustomizable(i) ? "Y" : "N"));

@@ -140,7 +140,7 @@ class TZinDevExGridUtils {
   CellDelegate* Delegate();
 
   QTableView* FBandedTableView = nullptr;
-  QAbstractItemView::EditTriggers FOrigEditTriggers;
+  QAbstractItemView::EditTriggers FOrigEditTriggers = QAbstractItemView::NoEditTriggers;
   std::vector<int> FOrigWidths;
   rtl::TStringList FOrigGridColumns;
   bool FReadOnly = false;

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -182,6 +183,26 @@ TEST_F(QVMGWFrmTest, EditSaveWritesTheGraveAndCancelPutsTheShownValuesBack) {
   EXPECT_EQ(maker.text(), "Basalt");
   EXPECT_EQ(Committed("select MEMMANUFACTURER from CEMPLOT where PLOT_ID = 1"), Lines{"Basalt"});
   EXPECT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
+}
+
+// A person adds a note by entering the empty notes grid while editing.
+TEST_F(QVMGWFrmTest, EnteringTheNotesGridWhileEditingAddsANoteThatSaveWrites) {
+  TQVMGWForm form;
+  form.show();
+  Open(form, 0);
+  Action(form, "actEdit").trigger();
+  ASSERT_EQ(form.Mode(), zin::TMode::mEditMode) << dialogs_->LastText();
+  form.ViewClick(nullptr, TQVMGWForm::kNotes);
+  auto& grid = Child<QTableView>(form, "cxgvGraveNotes");
+  ASSERT_NE(grid.model(), nullptr);
+  EXPECT_EQ(grid.model()->rowCount(), 0);
+  QFocusEvent enter(QEvent::FocusIn, Qt::MouseFocusReason);
+  QApplication::sendEvent(&grid, &enter);
+  ASSERT_EQ(grid.model()->rowCount(), 1);
+  grid.model()->setData(grid.model()->index(0, 0), "Walk note");
+  Action(form, "actSave").trigger();
+  ASSERT_EQ(form.Mode(), zin::TMode::mViewMode) << dialogs_->LastText();
+  EXPECT_EQ(Committed("select NOTE from QV_NOTES where PLOT_ID = 1"), Lines{"Walk note"});
 }
 
 // The status filter of the search no longer holds the saved grave: the
