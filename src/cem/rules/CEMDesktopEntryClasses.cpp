@@ -29,8 +29,11 @@
 #include "cem/rules/CEMdeedBusinessRules.h"
 #include "cem/rules/CEMemplyBusinessRules.h"
 #include "cem/rules/CEMimageBusinessRules.h"
+#include "cem/rules/CEMimgspBusinessRules.h"
 #include "cem/rules/CEMmapBusinessRules.h"
 #include "cem/rules/CEMoccBusinessRules.h"
+#include "cem/rules/CEMstatBusinessRules.h"
+#include "cem/rules/CEMstypeBusinessRules.h"
 #include "cem/rules/QVPlotReservedContactBusinessRules.h"
 #include "cem/rules/QVRequiredAlerts.h"
 #include "cem/rules/SyFilter.h"
@@ -66,6 +69,16 @@ void SetDesktopEntryClasses(TStorage& store) {
   store.SetEntryClass(kQvNoteCategoriesTable, TQvNoteCategory::StaticClassInfo());
   store.SetEntryClass(kQvCauseOfDeathCodesTable, TQvCauseOfDeathCode::StaticClassInfo());
   store.SetEntryClass(kSyRptFiltersTable, TSyFilter::StaticClassInfo());
+  // The code tables whose rows the rules find as their business objects.
+  store.SetEntryClass(kCemstatTable, TCEMStt::StaticClassInfo());
+  store.SetEntryClass(kCemstypeTable, TCEMstyp::StaticClassInfo());
+  store.SetEntryClass(kCempplanTable, TCEMPlan::StaticClassInfo());
+  store.SetEntryClass(kCempcareTable, TCEMcare::StaticClassInfo());
+  store.SetEntryClass(kCemmtypeTable, TCEMmtyp::StaticClassInfo());
+  store.SetEntryClass(kCemsbrchTable, TCEMSBrh::StaticClassInfo());
+  store.SetEntryClass(kQvServiceErasTable, TCEMServiceEra::StaticClassInfo());
+  store.SetEntryClass(kSysfieldTable, TSysFld::StaticClassInfo());
+  store.SetEntryClass(kCemimgspTable, TCemImageSP::StaticClassInfo());
   store.SetViewEntryClass("QvListCemplotEntryClass", &TQVListQvPlot::StaticClassInfo());
   store.SetViewEntryClass("QvListCemoccEntryClass", &TCEMListCemocc::StaticClassInfo());
   store.SetViewEntryClass("QvListCemcfEntryClass", &TQvListCemSetup::StaticClassInfo());

@@ -1,5 +1,5 @@
 // The desktop's entry classes make every row of the contact side's tables
-// its business object.
+// and of the code tables the rules look up its business object.
 #include "cem/rules/CEMDesktopEntryClasses.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "cem/rules/CEMQvCareTakerBusinessRules.h"
 #include "cem/rules/CEMQvOccupantLinkBusinessRules.h"
 #include "cem/rules/CEMimageBusinessRules.h"
+#include "cem/rules/CEMimgspBusinessRules.h"
+#include "cem/rules/CEMstatBusinessRules.h"
+#include "cem/rules/CEMstypeBusinessRules.h"
 #include "cem/rules/RulesTestSupport.h"
 
 namespace cem {
@@ -53,6 +57,15 @@ TEST_F(CEMDesktopEntryClassesTest, ContactSideTablesGetTheirBusinessObjects) {
       {&kQvCemplotLevelDescrsTable, &TQvCemplotLevelDescr::StaticClassInfo()},
       {&kQvNotesTable, &TQvNote::StaticClassInfo()},
       {&kQvOccupantLinksTable, &TQVOccupantLink::StaticClassInfo()},
+      {&kCemstatTable, &TCEMStt::StaticClassInfo()},
+      {&kCemstypeTable, &TCEMstyp::StaticClassInfo()},
+      {&kCempplanTable, &TCEMPlan::StaticClassInfo()},
+      {&kCempcareTable, &TCEMcare::StaticClassInfo()},
+      {&kCemmtypeTable, &TCEMmtyp::StaticClassInfo()},
+      {&kCemsbrchTable, &TCEMSBrh::StaticClassInfo()},
+      {&kQvServiceErasTable, &TCEMServiceEra::StaticClassInfo()},
+      {&kSysfieldTable, &TSysFld::StaticClassInfo()},
+      {&kCemimgspTable, &TCemImageSP::StaticClassInfo()},
   };
   for (const auto& [table, item_class] : kTables) {
     SCOPED_TRACE(table->name);
