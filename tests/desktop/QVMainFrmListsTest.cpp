@@ -124,6 +124,9 @@ class QVMainFrmRightsTest : public QVMainFrmWindowTest {
     SetZinIbxAuthDataModule(rights_.get());
   }
 
+  // The rights module reads the server's users from its security database,
+  // which another test process's embedded engine may hold.
+  testsupport::SecurityDatabaseLock security_lock_;
   testsupport::ScopedMonitoringSwitch monitoring_;
   testsupport::TestDatabase database_;
   std::unique_ptr<TIniFile> ini_;

@@ -219,7 +219,9 @@ CEM_IMPLEMENT_RULE_CLASS(TCEMGrave, TCustomCemplot, GraveProps())
 
 TCEMGrave::TCEMGrave() : FSplitRenameDeed(std::make_unique<TQVSplitRenameDeed>()) {}
 
-TCEMGrave::~TCEMGrave() = default;
+TCEMGrave::~TCEMGrave() {
+  if (FOnDestroyed) FOnDestroyed();
+}
 
 void TCEMGrave::ResetOwned() {
   FAnyOwnerAlerts = -1;

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -104,6 +105,10 @@ class TCEMGrave : public CEMGraveColumns, public zin::IZinExposePK {
 
   zin::TZINUIPublisher* Publisher() const { return FPublisher; }
   void SetPublisher(zin::TZINUIPublisher* publisher) { FPublisher = publisher; }
+  // Called once when the row goes. The store frees its rows when it clears
+  // its caches (after every save or cancel of the whole form stack), which
+  // may happen while rules over the row still live; they let go of it here.
+  void SetOnDestroyed(std::function<void()> handler) { FOnDestroyed = std::move(handler); }
   TMode Mode() const { return FMode; }
   void SetMode(TMode mode) { FMode = mode; }
   bool UiIsSaving() const { return FUiIsSaving; }
@@ -193,6 +198,7 @@ class TCEMGrave : public CEMGraveColumns, public zin::IZinExposePK {
   mutable TCemocc* FCemOcc = nullptr;
   mutable std::unique_ptr<TQVDeed> FQvDeed;
   zin::TZINUIPublisher* FPublisher = nullptr;
+  std::function<void()> FOnDestroyed;
   std::unique_ptr<TQVSplitRenameDeed> FSplitRenameDeed;
   std::string FPossibleOrphanedDeedNbr;
   bool FCheckForOrhanedDeed = false;

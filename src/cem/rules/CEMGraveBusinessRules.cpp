@@ -48,13 +48,18 @@ TCEMGraveBusinessRules::TCEMGraveBusinessRules(TCEMGrave* grave)
       FCEMGrave(grave),
       FPlotOwners(grave != nullptr ? std::make_unique<TPlotContacts>(StoreOf(*grave))
                                    : std::make_unique<TPlotContacts>()) {
-  if (grave != nullptr) grave->SetPublisher(&GetPublisher());
+  if (grave == nullptr) return;
+  grave->SetPublisher(&GetPublisher());
+  // The rules over a grave are the one listener of its going, as they are
+  // its one publisher.
+  grave->SetOnDestroyed([this] { FCEMGrave = nullptr; });
 }
 
 TCEMGraveBusinessRules::~TCEMGraveBusinessRules() {
-  if (FCEMGrave != nullptr && FCEMGrave->Publisher() == &GetPublisher()) {
-    FCEMGrave->SetPublisher(nullptr);
-  }
+  if (FCEMGrave == nullptr) return;  // the store freed the row first
+  if (FCEMGrave->Publisher() != &GetPublisher()) return;  // later rules took the row over
+  FCEMGrave->SetPublisher(nullptr);
+  FCEMGrave->SetOnDestroyed(nullptr);
 }
 
 std::unique_ptr<TCEMGraveBusinessRules> TCEMGraveBusinessRules::CreateEmpty() {

@@ -126,6 +126,9 @@ class QVMGWFrmTest : public RulesStoreTest {
     QTest::mouseClick(&Child<QPushButton>(quick, "btnSearch"), Qt::LeftButton);
   }
 
+  // The rights module reads the server's users from its security database,
+  // which another test process's embedded engine may hold.
+  testsupport::SecurityDatabaseLock security_lock_;
   zin::ScopedRecordingDialogs dialogs_;
   const std::string delete_confirmation_ = zin::GridDeleteConfirmation();
   testsupport::ScopedMonitoringSwitch monitoring_;  // a rights module sets it process-wide

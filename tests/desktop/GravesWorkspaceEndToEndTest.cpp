@@ -1,0 +1,225 @@
+// A morning at the office, end to end: the demo database as the README's
+// command makes it, exported once in full; then the desktop program logs in,
+// finds a grave, changes its owner's address and adds a note, and the next
+// incremental run of the exporter carries both.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "cem/ui/QVMCWFrm.h"
+#include "cem/ui/QVMGWFrm.h"
+#include "cem/ui/QVMGWQuickSearchFrm.h"
+#include "commons/admin/MainFormTestSupport.h"
+#include "commons/ui/UITestSupport.h"
+#include "commons/ui/ZinDevExGridUtils.h"
+#include "commons/ui/ZinRecordingDialogService.h"
+#include "commons/utils/PlatformSandbox.h"
+#include "commons/utils/ZinDebug.h"
+#include "commons/utils/ZinOptions.h"
+#include "desktop/QVMainFrm.h"
+#include "support/TestDatabase.h"
+
+namespace cem {
+namespace {
+
+namespace fs = std::filesystem;
+using zin::uitest::Action;
+using zin::uitest::Child;
+
+std::string ReadWholeFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// One string column of the first row of `sql`, on a connection of its own.
+std::string TextOn(const std::string& path, const std::string& sql) {
+  ibx::TIBDatabase database;
+  database.SetDatabaseName(path);
+  database.Params().Add("user_name=SYSDBA");
+  database.Open();
+  ibx::TIBTransaction transaction(&database);
+  transaction.StartTransaction();
+  ibx::TIBSQL query(&database);
+  query.SetTransaction(&transaction);
+  query.SetSQLText(sql);
+  query.ExecQuery();
+  std::string value = query.Eof() ? std::string("<no row>") : query.Fields(0).AsString();
+  query.Close();
+  transaction.Commit();
+  return value;
+}
+
+class GravesWorkspaceEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::path(std::string(sandbox_.Root() / "tmp")) / "office";
+    fs::create_directories(folder_);
+    database_ = (folder_ / "demo-cemetery.fdb").string();
+    const testsupport::ProcessResult made = testsupport::RunProcess(
+        {testsupport::MakeDatabasePath(), "--demo", "--no-forced-writes", database_,
+         ZIN_TEST_BUILD_DIR});
+    ASSERT_EQ(made.exit_code, 0) << made.output;
+    script_ = folder_ / "export" / "QVUPDATE.WEB";
+
+    zin::InitializeOptionFiles();
+    zin::AppIni().WriteString("QVPrimaryTasks", "1", "Graves&TQVMGWForm&F2&113");
+    zin::AppIni().WriteString("QVPrimaryTasks", "2", "Contacts&TQVMCWForm&F3&114");
+    zin::SetLogFileName((folder_ / "desktop.log").string());
+    zin::RegisterDesktopForms();
+    window_ = std::make_unique<zin::LoginStandIn<zin::TQVMainForm>>(folder_.string() + "/");
+    window_->skip_schema_manager = true;
+  }
+  void TearDown() override {
+    window_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    zin::SetGridDeleteConfirmation(delete_confirmation_);
+    zin::SetLogFileName("");
+    zin::FinalizeOptionFiles();
+  }
+
+  // QVWebExp on the database, as the office's scheduled job runs it.
+  testsupport::ProcessResult Export() const {
+    const fs::path arguments = folder_ / "arguments.txt";
+    std::ofstream(arguments) << "user=SYSDBA\npassword=masterkey\ndatabase=" << database_ << "\n";
+    return testsupport::RunProcess({ZIN_TEST_WEBEXP, "@" + arguments.string()});
+  }
+
+  void LogIn() {
+    rtl::TStringList params;
+    params.Add("USERNAME=sysdba");
+    params.Add("PASSWORD=x");
+    params.Add("ALIASHOSTNAME=localhost:demo");
+    params.Add("ALIASNAME=demo");
+    params.Add("DATABASENAME=" + database_);
+    window_->answers.push_back(params);
+    window_->FileOpenActionExecute();
+  }
+
+  static std::string Text(const QTableView& grid, int row, int column) {
+    const QAbstractItemModel* model = grid.model();
+    return model->data(model->index(row, column)).toString().toStdString();
+  }
+
+  testing::PlatformSandbox sandbox_;
+  testsupport::SecurityDatabaseLock security_lock_;
+  zin::ScopedRecordingDialogs dialogs_;
+  const std::string delete_confirmation_ = zin::GridDeleteConfirmation();
+  fs::path folder_;
+  std::string database_;
+  fs::path script_;
+  std::unique_ptr<zin::LoginStandIn<zin::TQVMainForm>> window_;
+};
+
+TEST_F(GravesWorkspaceEndToEndTest, AnOwnersNewAddressAndAGraveNoteReachTheNextIncrementalExport) {
+  // The first export is a full one and remembers its day.
+  const testsupport::ProcessResult full = Export();
+  ASSERT_EQ(full.exit_code, 0) << full.output;
+
+  LogIn();
+  ASSERT_TRUE(window_->IsDatabaseConnected()) << dialogs_->LastText();
+  window_->show();
+  QTest::keyClick(window_.get(), Qt::Key_F2);
+  auto* graves = qobject_cast<TQVMGWForm*>(window_->TaskForm());
+  ASSERT_NE(graves, nullptr) << "F2 opens the graves workspace";
+  QApplication::processEvents();
+
+  // Found by the quick search: Oak Hill, owner's last name.
+  auto* quick = window_->findChild<TQVMGWQuickSearchForm*>();
+  ASSERT_NE(quick, nullptr);
+  Child<QComboBox>(*quick, "cbCemeteryName").setCurrentText("Oak Hill");
+  Child<QLineEdit>(*quick, "edtContactName").setText("O'Brien");
+  QTest::mouseClick(&Child<QPushButton>(*quick, "btnSearch"), Qt::LeftButton);
+  int found = -1;
+  for (int row = 0; row < graves->ZINListView().ItemCount() && found < 0; ++row) {
+    if (Text(Child<QTableView>(*graves, "cxgvDisplay"), row, 1) == "OAKHILL-1-1-1") found = row;
+  }
+  ASSERT_GE(found, 0) << dialogs_->LastText();
+  graves->ZINListView().SetSelectedItemIndex(found);
+  graves->ViewClick(nullptr, TQVMGWForm::kGeneral);
+  ASSERT_NE(graves->GraveRules(), nullptr);
+
+  // Its general page lists the owner and the occupants.
+  auto& owners = Child<QTableView>(*graves, "cxgvOwners");
+  ASSERT_GE(owners.model()->rowCount(), 1);
+  EXPECT_EQ(Text(owners, 0, 0), "O'Brien, Mr. Kevin");
+  EXPECT_GE(Child<QTableView>(*graves, "cxgvOccupants").model()->rowCount(), 1);
+
+  // The owner opens in the contacts workspace over the grave; its save
+  // writes the stack and returns to the grave.
+  emit owners.doubleClicked(owners.model()->index(0, 0));
+  QApplication::processEvents();
+  auto* contact = qobject_cast<TQVMCWForm*>(window_->TaskForm());
+  ASSERT_NE(contact, nullptr) << dialogs_->LastText();
+  Action(*contact, "actEdit").trigger();
+  ASSERT_EQ(contact->Mode(), zin::TMode::mEditMode) << dialogs_->LastText();
+  Child<QLineEdit>(*contact, "edtAddress1").setText("19 Walnut Street");
+  Action(*contact, "actSave").trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(window_->TaskForm(), graves) << dialogs_->LastText();
+  EXPECT_EQ(TextOn(database_, "select ADDRESS1 from QV_CONTACTS where LAST_NAME = 'O''Brien' and "
+                              "FIRST_NAME = 'Kevin'"),
+            "19 Walnut Street");
+
+  // A note on the grave.
+  graves->ViewClick(nullptr, TQVMGWForm::kGeneral);
+  Action(*graves, "actEdit").trigger();
+  ASSERT_EQ(graves->Mode(), zin::TMode::mEditMode) << dialogs_->LastText();
+  graves->ViewClick(nullptr, TQVMGWForm::kNotes);
+  auto& notes = Child<QTableView>(*graves, "cxgvGraveNotes");
+  QFocusEvent enter(QEvent::FocusIn, Qt::MouseFocusReason);
+  QApplication::sendEvent(&notes, &enter);
+  ASSERT_GE(notes.model()->rowCount(), 1);
+  const int note_row = notes.model()->rowCount() - 1;
+  notes.model()->setData(notes.model()->index(note_row, 0), "Headstone cleaned");
+  Action(*graves, "actSave").trigger();
+  ASSERT_EQ(graves->Mode(), zin::TMode::mViewMode) << dialogs_->LastText();
+  EXPECT_EQ(TextOn(database_,
+                   "select NOTE from QV_NOTES where NOTE = 'Headstone cleaned' and PLOT_ID = "
+                   "(select PLOT_ID from CEMPLOT where CODE = 'OAK' and LEVEL2 = '0000000000001' "
+                   "and LEVEL3 = '0000000000001' and LEVEL4 = '0000000000001')"),
+            "Headstone cleaned");
+
+  // A second edit, cancelled, puts the shown values back.
+  graves->ViewClick(nullptr, TQVMGWForm::kCarePlan);
+  auto& maker = Child<QLineEdit>(*graves, "edtMemmanufacturerStr");
+  const QString shown = maker.text();
+  Action(*graves, "actEdit").trigger();
+  maker.setText("Basalt");
+  Action(*graves, "actCancel").trigger();
+  EXPECT_EQ(graves->Mode(), zin::TMode::mViewMode);
+  EXPECT_EQ(maker.text(), shown);
+
+  window_->FileCloseActionExecute();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  // The embedded engine lets the file go a moment after the last detach.
+  testsupport::ProcessResult incremental;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    incremental = Export();
+    if (incremental.exit_code == 0) break;
+    QTest::qWait(250);
+  }
+  ASSERT_EQ(incremental.exit_code, 0) << incremental.output;
+  const std::string script = ReadWholeFile(script_);
+  EXPECT_EQ(script.find("truncate table "), std::string::npos) << "an incremental export";
+  EXPECT_NE(script.find("19 Walnut Street"), std::string::npos);
+  EXPECT_NE(script.find("Headstone cleaned"), std::string::npos);
+  EXPECT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
+}
+
+}  // namespace
+}  // namespace cem
