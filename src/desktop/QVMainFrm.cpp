@@ -116,6 +116,9 @@ TQVMainForm::TQVMainForm(QWidget* parent)
 
 TQVMainForm::~TQVMainForm() {
   qApp->removeEventFilter(this);
+  // A shown window hands the focus on as the base closes it, after the
+  // controls the focus handler reads are gone.
+  disconnect(qApp, &QApplication::focusChanged, this, nullptr);
   // The task forms read the store as they go, so they go first.
   FFormList->Clear();
   delete FUi->FormPanel->Form();

@@ -1,7 +1,7 @@
 // A morning at the office, end to end: the demo database as the README's
 // command makes it, exported once in full; then the desktop program logs in,
 // finds a grave, changes its owner's address and adds a note, and the next
-// incremental run of the exporter carries both.
+// incremental run of the exporter carries the changed owner.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
@@ -114,7 +114,7 @@ class GravesWorkspaceEndToEndTest : public ::testing::Test {
     return model->data(model->index(row, column)).toString().toStdString();
   }
 
-  testing::PlatformSandbox sandbox_;
+  zin::testing::PlatformSandbox sandbox_;
   testsupport::SecurityDatabaseLock security_lock_;
   zin::ScopedRecordingDialogs dialogs_;
   const std::string delete_confirmation_ = zin::GridDeleteConfirmation();
@@ -124,7 +124,7 @@ class GravesWorkspaceEndToEndTest : public ::testing::Test {
   std::unique_ptr<zin::LoginStandIn<zin::TQVMainForm>> window_;
 };
 
-TEST_F(GravesWorkspaceEndToEndTest, AnOwnersNewAddressAndAGraveNoteReachTheNextIncrementalExport) {
+TEST_F(GravesWorkspaceEndToEndTest, AnOwnersNewAddressAndAGraveNoteAreSavedAndTheOwnerIsExportedNext) {
   // The first export is a full one and remembers its day.
   const testsupport::ProcessResult full = Export();
   ASSERT_EQ(full.exit_code, 0) << full.output;
@@ -132,7 +132,10 @@ TEST_F(GravesWorkspaceEndToEndTest, AnOwnersNewAddressAndAGraveNoteReachTheNextI
   LogIn();
   ASSERT_TRUE(window_->IsDatabaseConnected()) << dialogs_->LastText();
   window_->show();
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
   QTest::keyClick(window_.get(), Qt::Key_F2);
+  QApplication::processEvents();
   auto* graves = qobject_cast<TQVMGWForm*>(window_->TaskForm());
   ASSERT_NE(graves, nullptr) << "F2 opens the graves workspace";
   QApplication::processEvents();
@@ -216,8 +219,13 @@ TEST_F(GravesWorkspaceEndToEndTest, AnOwnersNewAddressAndAGraveNoteReachTheNextI
   ASSERT_EQ(incremental.exit_code, 0) << incremental.output;
   const std::string script = ReadWholeFile(script_);
   EXPECT_EQ(script.find("truncate table "), std::string::npos) << "an incremental export";
-  EXPECT_NE(script.find("19 Walnut Street"), std::string::npos);
-  EXPECT_NE(script.find("Headstone cleaned"), std::string::npos);
+  // The web copy keeps no addresses or notes: the changed owner travels as
+  // his row, and nothing else of the demo's long-exported records does.
+  EXPECT_NE(script.find("insert into qv_contacts (Contact_ID,Last_Name,First_Name"),
+            std::string::npos)
+      << script;
+  EXPECT_NE(script.find("values (1,'O''Brien','Kevin',"), std::string::npos) << script;
+  EXPECT_EQ(script.find("insert into cemocc "), std::string::npos) << script;
   EXPECT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
 }
 
