@@ -69,9 +69,9 @@ class GravesWorkspaceEndToEndTest : public ::testing::Test {
     folder_ = fs::path(std::string(sandbox_.Root() / "tmp")) / "office";
     fs::create_directories(folder_);
     database_ = (folder_ / "demo-cemetery.fdb").string();
-    const testsupport::ProcessResult made = testsupport::RunProcess(
-        {testsupport::MakeDatabasePath(), "--demo", "--no-forced-writes", database_,
-         ZIN_TEST_BUILD_DIR});
+    const testsupport::ProcessResult made =
+        testsupport::RunProcess({testsupport::MakeDatabasePath(), "--demo", "--no-forced-writes",
+                                 database_, ZIN_TEST_BUILD_DIR});
     ASSERT_EQ(made.exit_code, 0) << made.output;
     script_ = folder_ / "export" / "QVUPDATE.WEB";
 
@@ -124,7 +124,8 @@ class GravesWorkspaceEndToEndTest : public ::testing::Test {
   std::unique_ptr<zin::LoginStandIn<zin::TQVMainForm>> window_;
 };
 
-TEST_F(GravesWorkspaceEndToEndTest, AnOwnersNewAddressAndAGraveNoteAreSavedAndTheOwnerIsExportedNext) {
+TEST_F(GravesWorkspaceEndToEndTest,
+       AnOwnersNewAddressAndAGraveNoteAreSavedAndTheOwnerIsExportedNext) {
   // The first export is a full one and remembers its day.
   const testsupport::ProcessResult full = Export();
   ASSERT_EQ(full.exit_code, 0) << full.output;
@@ -173,8 +174,9 @@ TEST_F(GravesWorkspaceEndToEndTest, AnOwnersNewAddressAndAGraveNoteAreSavedAndTh
   Action(*contact, "actSave").trigger();
   QApplication::processEvents();
   ASSERT_EQ(window_->TaskForm(), graves) << dialogs_->LastText();
-  EXPECT_EQ(TextOn(database_, "select ADDRESS1 from QV_CONTACTS where LAST_NAME = 'O''Brien' and "
-                              "FIRST_NAME = 'Kevin'"),
+  EXPECT_EQ(TextOn(database_,
+                   "select ADDRESS1 from QV_CONTACTS where LAST_NAME = 'O''Brien' and "
+                   "FIRST_NAME = 'Kevin'"),
             "19 Walnut Street");
 
   // A note on the grave.

@@ -56,7 +56,7 @@ TCEMGraveBusinessRules::TCEMGraveBusinessRules(TCEMGrave* grave)
 }
 
 TCEMGraveBusinessRules::~TCEMGraveBusinessRules() {
-  if (FCEMGrave == nullptr) return;  // the store freed the row first
+  if (FCEMGrave == nullptr) return;                       // the store freed the row first
   if (FCEMGrave->Publisher() != &GetPublisher()) return;  // later rules took the row over
   FCEMGrave->SetPublisher(nullptr);
   FCEMGrave->SetOnDestroyed(nullptr);
