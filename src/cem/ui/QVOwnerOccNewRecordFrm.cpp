@@ -177,6 +177,7 @@ void TQVOwnerOccNewRecordForm::FormCreate() {
   FQVNoteUtils = std::make_unique<TQVNoteUtils>(FStore);
   FQVNoteUtils->SetBandedTableView(grid);
   FQVNoteUtils->SetDoNewRecordEvent(true);
+  grid->setColumnWidth(kQuickNoteCol, 240);
   ConfigureCategoryColumn();
   grid->installEventFilter(this);
   connect(FNotes, &QAbstractItemModel::dataChanged, this,

@@ -190,6 +190,8 @@ TEST_F(QVOwnerOccNewRecordFrmTest, MissingRequiredFieldsRaiseAndShowTheirPage) {
 
 TEST_F(QVOwnerOccNewRecordFrmTest, EmptyRecommendedFieldsAskAndNoKeepsTheFormOpen) {
   QuickEntryRule("FathersName", "a", 2);
+  Database().RunSql("update QV_OPTIONS set ALERT_BG_COLOR = 255;");  // red
+  Store().ClearModels();
   std::vector<std::string> shown;
   int answer = zin::mrNo;
   zin::SetAlertDialogRunner([&](zin::TZinAlertDialogForm&) {
@@ -197,6 +199,12 @@ TEST_F(QVOwnerOccNewRecordFrmTest, EmptyRecommendedFieldsAskAndNoKeepsTheFormOpe
     return answer;
   });
   TQVOwnerOccNewRecordForm form;
+  form.LoadOwnerOptions(TNewOwnerOptions());
+  const auto caption_colour = [&form](const char* label) {
+    return Child<QLabel>(form, label).palette().color(QPalette::WindowText);
+  };
+  EXPECT_EQ(caption_colour("lblFathersName"), QColor(Qt::red));
+  EXPECT_NE(caption_colour("lblSpouse"), QColor(Qt::red));
   TypeInto(form, "edtLastName", "Dunn");
   EXPECT_FALSE(form.FormCloseQuery());
   EXPECT_EQ(Child<QTabWidget>(form, "pgcOwners").currentIndex(), 1) << "the genealogy page";
