@@ -122,7 +122,7 @@ TEST_F(QVOwnerOccNewRecordFrmTest, TheTypedNameIsSplitAndTheDefaultAddressPrefil
   }
 }
 
-TEST_F(QVOwnerOccNewRecordFrmTest, SocialSecurityIsNeverAskedAndTheSecondEstimateFollowsItsDate) {
+TEST_F(QVOwnerOccNewRecordFrmTest, SocialSecurityIsNeverAskedAndTheEstimateFollowsItsDate) {
   TQVOwnerOccNewRecordForm form;
   ASSERT_TRUE(zin::uitest::ShowActive(form));
   EXPECT_FALSE(Child<QLineEdit>(form, "edtSsn").isVisible());
@@ -134,6 +134,17 @@ TEST_F(QVOwnerOccNewRecordFrmTest, SocialSecurityIsNeverAskedAndTheSecondEstimat
   estimate.setChecked(true);
   birth.setText("");
   EXPECT_FALSE(estimate.isChecked()) << "no estimate without a date";
+}
+
+TEST_F(QVOwnerOccNewRecordFrmTest, LeavingANameEditRecasesTheNameByTheOptions) {
+  Database().RunSql("update QV_OPTIONS set AUTO_CORRECT_CASE = 'u';");
+  Store().ClearModels();
+  TQVOwnerOccNewRecordForm form;
+  TypeInto(form, "edtLastName", "smith");
+  TypeInto(form, "edtFirstName", "ann");
+  emit Child<QLineEdit>(form, "edtFirstName").editingFinished();
+  EXPECT_EQ(Child<QLineEdit>(form, "edtLastName").text(), "SMITH");
+  EXPECT_EQ(Child<QLineEdit>(form, "edtFirstName").text(), "ANN");
 }
 
 TEST_F(QVOwnerOccNewRecordFrmTest, AKnownNameAndAddressIsRefusedButTheSameNameElsewhereIsNot) {
@@ -272,6 +283,9 @@ TEST_F(QVOwnerOccNewRecordFrmTest, TheListsAddNewPathSavesTheContactTheQuickEntr
     caption = form.windowTitle();
     TypeInto(form, "edtAddress1", "7 Mill Rd");
     TypeInto(form, "edtSpouse", "Joan Grey");
+    QAbstractItemModel* notes = Child<NotesGridView>(form, "cxgvContactNotes").model();
+    notes->insertRows(0, 1);
+    notes->setData(notes->index(0, 0), "Owns the family plot");
     Child<QPushButton>(form, "btnOK").click();
     return form.ModalResult();
   });
@@ -284,6 +298,8 @@ TEST_F(QVOwnerOccNewRecordFrmTest, TheListsAddNewPathSavesTheContactTheQuickEntr
                       "from QV_CONTACTS where CONTACT_ID = " +
                       std::to_string(id)),
             std::vector<std::string>{"Grey|Gil|7 Mill Rd|Joan Grey"});
+  EXPECT_EQ(Committed("select NOTE from QV_NOTES where CONTACT_ID = " + std::to_string(id)),
+            std::vector<std::string>{"Owns the family plot"});
 }
 
 }  // namespace
