@@ -47,7 +47,7 @@ void QuickEntryRule(const char* property, const char* choice, int view) {
   QVReqAlerts().Add(alert);
 }
 
-void TypeInto(QWidget& form, const char* name, const char* text) {
+void QuickEntryType(QWidget& form, const char* name, const char* text) {
   Child<QLineEdit>(form, name).setText(QString::fromUtf8(text));
 }
 
@@ -140,8 +140,8 @@ TEST_F(QVOwnerOccNewRecordFrmTest, LeavingANameEditRecasesTheNameByTheOptions) {
   Database().RunSql("update QV_OPTIONS set AUTO_CORRECT_CASE = 'u';");
   Store().ClearModels();
   TQVOwnerOccNewRecordForm form;
-  TypeInto(form, "edtLastName", "smith");
-  TypeInto(form, "edtFirstName", "ann");
+  QuickEntryType(form, "edtLastName", "smith");
+  QuickEntryType(form, "edtFirstName", "ann");
   emit Child<QLineEdit>(form, "edtFirstName").editingFinished();
   EXPECT_EQ(Child<QLineEdit>(form, "edtLastName").text(), "SMITH");
   EXPECT_EQ(Child<QLineEdit>(form, "edtFirstName").text(), "ANN");
@@ -150,12 +150,12 @@ TEST_F(QVOwnerOccNewRecordFrmTest, LeavingANameEditRecasesTheNameByTheOptions) {
 TEST_F(QVOwnerOccNewRecordFrmTest, AKnownNameAndAddressIsRefusedButTheSameNameElsewhereIsNot) {
   Database().RunSql("update QV_CONTACT_SETTINGS set ALLOWDUPLICATECONTACTSYN = 'n';");
   TQVOwnerOccNewRecordForm form;
-  TypeInto(form, "edtLastName", "baker ");
-  TypeInto(form, "edtFirstName", "Bob");
-  TypeInto(form, "edtAddress1", "1 Elm St");
-  TypeInto(form, "edtCity", "Springfield");
-  TypeInto(form, "edtState", "IL");
-  TypeInto(form, "edtZipCode", "62701");
+  QuickEntryType(form, "edtLastName", "baker ");
+  QuickEntryType(form, "edtFirstName", "Bob");
+  QuickEntryType(form, "edtAddress1", "1 Elm St");
+  QuickEntryType(form, "edtCity", "Springfield");
+  QuickEntryType(form, "edtState", "IL");
+  QuickEntryType(form, "edtZipCode", "62701");
   const int contacts_before = CachedContacts();
   const int next_id = NextContactId();
 
@@ -166,11 +166,11 @@ TEST_F(QVOwnerOccNewRecordFrmTest, AKnownNameAndAddressIsRefusedButTheSameNameEl
   EXPECT_EQ(CachedContacts(), contacts_before) << "the checked row leaves the store";
   EXPECT_EQ(NextContactId(), next_id + 1) << "each check draws one contact id";
 
-  TypeInto(form, "edtAddress1", "9 Oak Ave");
+  QuickEntryType(form, "edtAddress1", "9 Oak Ave");
   EXPECT_TRUE(form.FormCloseQuery());
   EXPECT_EQ(dialogs_->Count(), 1);
 
-  TypeInto(form, "edtAddress1", "1 Elm St");
+  QuickEntryType(form, "edtAddress1", "1 Elm St");
   Database().RunSql("update QV_CONTACT_SETTINGS set ALLOWDUPLICATECONTACTSYN = 'y';");
   EXPECT_TRUE(form.FormCloseQuery()) << "the organisation allows duplicates";
 }
@@ -179,8 +179,8 @@ TEST_F(QVOwnerOccNewRecordFrmTest, MissingRequiredFieldsRaiseAndShowTheirPage) {
   QuickEntryRule("Uda1", "y", 3);
   QuickEntryRule("Address1", "y", 1);
   TQVOwnerOccNewRecordForm form;
-  TypeInto(form, "edtLastName", "Carter");
-  TypeInto(form, "edtAddress1", "5 Pine Rd");
+  QuickEntryType(form, "edtLastName", "Carter");
+  QuickEntryType(form, "edtAddress1", "5 Pine Rd");
   auto& pages = Child<QTabWidget>(form, "pgcOwners");
   pages.setCurrentIndex(3);
   const int contacts_before = CachedContacts();
@@ -216,7 +216,7 @@ TEST_F(QVOwnerOccNewRecordFrmTest, EmptyRecommendedFieldsAskAndNoKeepsTheFormOpe
   };
   EXPECT_EQ(caption_colour("lblFathersName"), QColor(Qt::red));
   EXPECT_NE(caption_colour("lblSpouse"), QColor(Qt::red));
-  TypeInto(form, "edtLastName", "Dunn");
+  QuickEntryType(form, "edtLastName", "Dunn");
   EXPECT_FALSE(form.FormCloseQuery());
   EXPECT_EQ(Child<QTabWidget>(form, "pgcOwners").currentIndex(), 1) << "the genealogy page";
   answer = zin::mrYes;
@@ -230,10 +230,10 @@ TEST_F(QVOwnerOccNewRecordFrmTest, OkHandsBackTheEntriesAndNotesAndCancelHandsBa
   zin::SetModalFormRunner([&](zin::TZinSecondaryForm& form) {
     captions << form.windowTitle();
     if (!press_ok) return static_cast<int>(zin::mrCancel);
-    TypeInto(form, "edtAddress1", "  22 Birch Way ");
-    TypeInto(form, "edtCity", "Dover");
-    TypeInto(form, "edtPhone", "3025550188");
-    TypeInto(form, "edtBirthDate", "3/14/1948");
+    QuickEntryType(form, "edtAddress1", "  22 Birch Way ");
+    QuickEntryType(form, "edtCity", "Dover");
+    QuickEntryType(form, "edtPhone", "3025550188");
+    QuickEntryType(form, "edtBirthDate", "3/14/1948");
     Child<zin::TTestZinCheckBoxv3>(form, "ckbIsDeceased").setChecked(true);
     Child<QPlainTextEdit>(form, "memChildren").setPlainText("Ellen\nRobert");
     QAbstractItemModel* notes = Child<NotesGridView>(form, "cxgvContactNotes").model();
@@ -281,8 +281,8 @@ TEST_F(QVOwnerOccNewRecordFrmTest, TheListsAddNewPathSavesTheContactTheQuickEntr
   QString caption;
   zin::SetModalFormRunner([&](zin::TZinSecondaryForm& form) {
     caption = form.windowTitle();
-    TypeInto(form, "edtAddress1", "7 Mill Rd");
-    TypeInto(form, "edtSpouse", "Joan Grey");
+    QuickEntryType(form, "edtAddress1", "7 Mill Rd");
+    QuickEntryType(form, "edtSpouse", "Joan Grey");
     QAbstractItemModel* notes = Child<NotesGridView>(form, "cxgvContactNotes").model();
     notes->insertRows(0, 1);
     notes->setData(notes->index(0, 0), "Owns the family plot");
