@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <algorithm>
 #include <optional>
 
@@ -71,6 +72,16 @@ std::string PhoneValue(const std::string& text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })
              ? text
              : std::string();
+}
+
+// The text of a genealogy memo, whichever kind of text edit holds it.
+std::string QuickEntryMemoText(const QWidget* memo) {
+  if (const auto* plain = qobject_cast<const QPlainTextEdit*>(memo)) {
+    return plain->toPlainText().toStdString();
+  }
+  if (const auto* rich = qobject_cast<const QTextEdit*>(memo))
+    return rich->toPlainText().toStdString();
+  return {};
 }
 
 // The header of a notes column as the notes pictures see it.
@@ -236,6 +247,11 @@ void TQVOwnerOccNewRecordForm::ConfigureCategoryColumn() {
   FQVNoteUtils->AttachToModel();
 }
 
+template <class T>
+T* TQVOwnerOccNewRecordForm::PersHist(const char* name) const {
+  return FUi->framePersHist->findChild<T*>(QString::fromLatin1(name));
+}
+
 void TQVOwnerOccNewRecordForm::SetOwnerFieldLengths() {
   // Each control takes at most what its contact column's domain holds.
   const std::pair<QWidget*, const char*> fields[] = {
@@ -250,18 +266,18 @@ void TQVOwnerOccNewRecordForm::SetOwnerFieldLengths() {
       {FUi->edtZipCode, "Zipcode"},
       {FUi->edtExtension, "Extension"},
       {FUi->edtEmail, "Email"},
-      {FUi->edtFormerName, "FormerName"},
-      {FUi->edtMothersMaidenName, "MothersMaidenName"},
-      {FUi->edtMothersmother, "MothersMother"},
-      {FUi->edtMothersFather, "MothersFather"},
-      {FUi->edtFathersName, "FathersName"},
-      {FUi->edtFathersMother, "FathersMother"},
-      {FUi->edtFathersFather, "FathersFather"},
-      {FUi->edtSpouse, "Spouse"},
-      {FUi->memChildren, "Children"},
-      {FUi->memSiblings, "Siblings"},
-      {FUi->memRelatives, "Relatives"},
-      {FUi->memGenealogyNotes, "GenealogyNotes"},
+      {PersHist<QWidget>("edtFormerName"), "FormerName"},
+      {PersHist<QWidget>("edtMothersMaidenName"), "MothersMaidenName"},
+      {PersHist<QWidget>("edtMothersmother"), "MothersMother"},
+      {PersHist<QWidget>("edtMothersFather"), "MothersFather"},
+      {PersHist<QWidget>("edtFathersName"), "FathersName"},
+      {PersHist<QWidget>("edtFathersMother"), "FathersMother"},
+      {PersHist<QWidget>("edtFathersFather"), "FathersFather"},
+      {PersHist<QWidget>("edtSpouse"), "Spouse"},
+      {PersHist<QWidget>("memChildren"), "Children"},
+      {PersHist<QWidget>("memSiblings"), "Siblings"},
+      {PersHist<QWidget>("memRelatives"), "Relatives"},
+      {PersHist<QWidget>("memGenealogyNotes"), "GenealogyNotes"},
       {FUi->cbUda1, "Uda1"},
       {FUi->cbUda2, "Uda2"},
       {FUi->cbUda3, "Uda3"},
@@ -274,7 +290,7 @@ void TQVOwnerOccNewRecordForm::SetOwnerFieldLengths() {
   const rtl::ClassInfo& contact_class = TCEMContact::StaticClassInfo();
   for (const auto& [control, property] : fields) {
     const rtl::PropInfo* prop = contact_class.FindProp(property);
-    if (prop == nullptr) continue;
+    if (control == nullptr || prop == nullptr) continue;
     const int size = zin::GlobalZinDaoDomains().GetDomainSize(prop->Type().name);
     if (size <= 0) continue;
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
@@ -341,13 +357,15 @@ rtl::TStringList TQVOwnerOccNewRecordForm::ScreenValues() {
     const int index = lines.IndexOfName(phone);
     if (index >= 0) lines.SetValueFromIndex(index, PhoneValue(lines.ValueFromIndex(index)));
   }
-  const std::pair<const char*, QPlainTextEdit*> memos[] = {
-      {"MEMCHILDREN=", FUi->memChildren},
-      {"MEMSIBLINGS=", FUi->memSiblings},
-      {"MEMRELATIVES=", FUi->memRelatives},
-      {"MEMGENEALOGYNOTES=", FUi->memGenealogyNotes},
+  const std::pair<const char*, QWidget*> memos[] = {
+      {"MEMCHILDREN=", PersHist<QWidget>("memChildren")},
+      {"MEMSIBLINGS=", PersHist<QWidget>("memSiblings")},
+      {"MEMRELATIVES=", PersHist<QWidget>("memRelatives")},
+      {"MEMGENEALOGYNOTES=", PersHist<QWidget>("memGenealogyNotes")},
   };
-  for (const auto& [name, memo] : memos) lines.Add(name + memo->toPlainText().toStdString());
+  for (const auto& [name, memo] : memos) {
+    lines.Add(name + QuickEntryMemoText(memo));
+  }
   return lines;
 }
 

@@ -117,6 +117,10 @@ class TQVOwnerOccNewRecordForm : public zin::TQVSecondaryForm {
 
   void FormCreate() override;
   void FormShow() override;
+  // A control of the genealogy frame, found by its name, so that the page
+  // takes any frame that carries the genealogy controls' names.
+  template <class T>
+  T* PersHist(const char* name) const;
   void SetOwnerFieldLengths();
   void UpdateDateEst(int pair);
   void ConfigureCategoryColumn();
