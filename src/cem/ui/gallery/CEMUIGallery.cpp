@@ -37,6 +37,7 @@
 #include "cem/ui/gallery/LookupCombosGallery.h"
 #include "cem/ui/gallery/OverviewGallery.h"
 #include "cem/ui/gallery/PeopleWorkspacesGallery.h"
+#include "cem/ui/gallery/QuickEntryGallery.h"
 #include "cem/ui/lookup/QVComboCEMBrltp.h"
 #include "cem/ui/lookup/QVComboCEMFaith.h"
 #include "cem/ui/lookup/QVComboCemSType.h"
@@ -175,6 +176,7 @@ int RenderScreens(const QString& folder, const std::string& database) {
       ok &= RenderGraveFrames(folder);
       ok &= RenderGravesWorkspace(folder);
       ok &= RenderFilterForms(folder);
+      ok &= RenderQuickEntry(folder);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "cem_ui_gallery: %s\n", e.what());
       ok = false;

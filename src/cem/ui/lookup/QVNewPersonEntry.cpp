@@ -7,9 +7,8 @@
 #include "cem/ddl/QvNotesStore.h"
 #include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "cem/rules/CEMContactBusinessRules.h"
-#include "cem/rules/QVNameAddrParserExecUnit.h"
+#include "cem/ui/QVOwnerOccNewRecordFrm.h"
 #include "commons/ui/QVNewNamePromptFrm.h"
-#include "commons/ui/ZinDialogService.h"
 #include "commons/utils/ZinSysUtils.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
@@ -18,7 +17,7 @@ namespace cem {
 
 namespace {
 
-// Asks with the new-name prompt, and for the details only for the name.
+// Asks with the new-name prompt and takes the details in the quick entry.
 class PlainNewPersonEntry : public INewPersonEntry {
  public:
   bool ConfirmNewName(const std::string& add_type, const std::string& task_name) override {
@@ -28,22 +27,7 @@ class PlainNewPersonEntry : public INewPersonEntry {
   }
   std::optional<TNewPersonData> EnterNewPerson(const std::string& caption,
                                                const std::string& name_to_add) override {
-    zin::InputDialogRequest request;
-    request.caption = caption;
-    request.prompt = "Name (last, first or first last):";
-    request.buttons = {zin::TMsgDlgBtn::mbOK, zin::TMsgDlgBtn::mbCancel};
-    request.initial_text = name_to_add;
-    std::string name = name_to_add;
-    if (zin::InstalledDialogService().InputDialog(request, name) != zin::mrOk) return {};
-    if (rtl::Trim(name).empty()) return {};
-    std::string first, suffix, last, title;
-    TQVNameAddrParserExec::SplitFullName(name, first, suffix, last, title);
-    TNewPersonData data;
-    data.Values.Add("EDTLASTNAME=" + last);
-    data.Values.Add("EDTFIRSTNAME=" + first);
-    data.Values.Add("EDTSUFFIX=" + suffix);
-    data.Values.Add("EDTTITLE=" + title);
-    return data;
+    return EnterNewPersonThroughQuickEntry(caption, name_to_add);
   }
 };
 

@@ -6,10 +6,11 @@
 // The prompt and the dialog are reached through an installed
 // `INewPersonEntry`, so that the workspace can put its own record dialogs
 // there and tests can answer without a modal loop. The one installed at
-// start asks through the new-name prompt form and, for the details, only
-// for the name (through the dialog service), split by the shared full-name
-// parser. The new contact is a row of the store's working cache, saved
-// later with the form's unit of work. UI thread only.
+// start asks through the new-name prompt form and takes the details in the
+// new owner/contact quick entry (QVOwnerOccNewRecordFrm.h), which refuses a
+// name and address the address book already holds. The new contact is a
+// row of the store's working cache, saved later with the form's unit of
+// work. UI thread only.
 #pragma once
 
 #include <memory>
