@@ -232,6 +232,45 @@ TEST_F(QvAssignAsOccupantTest, CancellingTheFormChangesNothing) {
   EXPECT_NE(TCustomQvPlotReservedContact_ByPK(Store(), 1), nullptr);
 }
 
+// With the location open to typing the grave is found or made from the
+// form's address; a typed deed number becomes a new deed's certificate.
+TEST_F(QvAssignAsOccupantTest, ATypedLocationMakesTheGraveAndItsDeedWithTemporaryNumbers) {
+  InstallAssignOccupantForm([](TQvAssignFormOptions& options) {
+    options.CemCode_Out = "OAK";
+    options.Level1_Out = "OAKHILL";
+    options.Level2_Out = "3";
+    options.Level3_Out = "7";
+    options.GraveStatus = 0;
+    options.DeedNbr_Out = "C-77";
+    return true;
+  });
+  const auto key = Key(1);
+  TQvAssignAsOccupant tool;
+  tool.SetCemPlotPKInfo(key.get());
+  tool.SetContactID(4);
+  ASSERT_TRUE(tool.ShowAssignForm(4, true, true));
+  ASSERT_NE(tool.ACemPlot(), nullptr);
+  EXPECT_LT(tool.ACemPlot()->GetOccidnbr(), 0);
+  EXPECT_EQ(tool.CemOc()->GetOccidnbr(), tool.ACemPlot()->GetOccidnbr());
+  EXPECT_EQ(tool.CemOc()->GetOcclevel(), 1);
+  const std::string temporary_deed = tool.ACemPlot()->GetDeednbr();
+  EXPECT_EQ(temporary_deed.front(), '-');
+
+  Store().ApplyUpdates();
+  const std::vector<std::string> graves = Committed(
+      "select OCCIDNBR || ' ' || DEEDNBR from CEMPLOT where LEVEL2 = '0000000000003' and "
+      "LEVEL3 = '0000000000007'");
+  ASSERT_EQ(graves.size(), 1u);
+  EXPECT_EQ(graves[0].find('-'), std::string::npos);
+  EXPECT_EQ(Committed("select count(*) from CEMDEED d join CEMPLOT p on p.CODE = d.DEEDCEMCODE "
+                      "and p.DEEDNBR = d.DEEDNBR where d.CERTIFICATENBR = 'C-77'"),
+            std::vector<std::string>{"1"});
+  EXPECT_EQ(Committed("select count(*) from CEMOCC o join CEMPLOT p on p.CODE = o.OCCCEMCODE and "
+                      "p.OCCIDNBR = o.OCCIDNBR where o.OCCLNAME = 'Ford' and p.LEVEL2 = "
+                      "'0000000000003'"),
+            std::vector<std::string>{"1"});
+}
+
 // Eve Ford has a service item and an interested-party row: each question
 // answered No leaves its rows; Yes changes them with the grave's save only.
 TEST_F(QvAssignAsOccupantTest, TheServiceItemAndInterestedPartyQuestionsFollowTheAnswers) {
