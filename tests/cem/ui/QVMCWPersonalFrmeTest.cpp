@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 
 #include "cem/rules/RulesTestSupport.h"
+#include "cem/ui/QVMCWFrm.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinControlValues.h"
 
@@ -54,6 +55,29 @@ TEST(QVMCWPersonalFrmeTest, TheControlsCarryTheirCaptionsAndTheFocusStartsAtTheM
   Child<QLineEdit>(frame, "edtSpouse").setFocus();
   frame.FocusFirstControl();
   EXPECT_EQ(QApplication::focusWidget(), &Child<QWidget>(frame, "edtMothersMaidenName"));
+}
+
+class QVMCWPersonalFrmeStoreTest : public RulesStoreTest {
+ protected:
+  void SetUp() override {
+    RulesStoreTest::SetUp();
+    Database().RunSql(
+        "insert into QV_CONTACTS (CONTACT_ID, LAST_NAME, FIRST_NAME, SPOUSE, MOTHERS_MOTHER, "
+        "CHILDREN, FORMERNAME) values (1, 'Baker', 'Bob', 'Ida', 'Ruth', 'Ann, Tom', 'Becker');");
+    UseContactEntryClasses();
+    OpenStore();
+  }
+};
+
+// The contacts workspace carries the frame in its detail, bound by the
+// controls' names to the contact.
+TEST_F(QVMCWPersonalFrmeStoreTest, TheContactsWorkspaceShowsTheContactsGenealogy) {
+  TQVMCWForm form;
+  form.ViewClick(nullptr, 0);
+  EXPECT_EQ(Child<QLineEdit>(form, "edtSpouse").text().toStdString(), "Ida");
+  EXPECT_EQ(Child<QLineEdit>(form, "edtMothersmother").text().toStdString(), "Ruth");
+  EXPECT_EQ(Child<QLineEdit>(form, "edtFormerName").text().toStdString(), "Becker");
+  EXPECT_EQ(Child<QPlainTextEdit>(form, "memChildren").toPlainText().toStdString(), "Ann, Tom");
 }
 
 }  // namespace
