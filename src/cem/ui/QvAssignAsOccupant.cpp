@@ -342,7 +342,9 @@ void TQvAssignAsOccupant::OfferRemoveCaretakers() {
 void TQvAssignAsOccupant::RunContactProcedure(void (TStorage::*procedure)(std::int32_t)) {
   TStorage& store = Store();
   const std::int32_t contact_id = FCemContact->GetContactId();
-  if (FApplyProcs) {
+  // A procedure group of its own would roll back an update group another
+  // assignment left open; then the change joins that group instead.
+  if (FApplyProcs && !store.ApplyUpdatesUseTransaction()) {
     store.StartProcedures();
     try {
       (store.*procedure)(contact_id);

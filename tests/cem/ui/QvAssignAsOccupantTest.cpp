@@ -306,5 +306,36 @@ TEST_F(QvAssignAsOccupantTest, TheServiceItemAndInterestedPartyQuestionsFollowTh
   EXPECT_EQ(dialogs_->Records()[1].message.text, TQvAssignAsOccupant::kCaretakersQuestion);
 }
 
+TEST_F(QvAssignAsOccupantTest, AGraveEditCancelledAfterAYesLeavesTheServiceItemsActive) {
+  dialogs_->Answer(zin::mrYes);
+  dialogs_->Answer(zin::mrYes);
+  ASSERT_TRUE(Assign(4, 2));
+  tool_.reset();
+  Store().CancelUpdates();
+  EXPECT_EQ(Committed("select ACTIVE_YN from QV_CONTACT_SERVICE_ITEMS"),
+            std::vector<std::string>{"y"});
+  EXPECT_EQ(Committed("select count(*) from QV_CARETAKERS"), std::vector<std::string>{"1"});
+  EXPECT_EQ(Committed("select count(*) from CEMOCC"), std::vector<std::string>{"1"});
+}
+
+// Run without the form, the tool commits the procedures' changes at once.
+TEST_F(QvAssignAsOccupantTest, ExecuteWithoutTheFormCommitsTheProceduresAtOnce) {
+  dialogs_->Answer(zin::mrYes);
+  dialogs_->Answer(zin::mrNo);
+  const auto key = Key(2);
+  TQvAssignAsOccupant tool;
+  tool.SetCemPlotPKInfo(key.get());
+  tool.SetContactID(4);
+  tool.SetAddPlotOnExecute(false);
+  TQvAssignFormOptions options;
+  options.CemCode_Out = "OAK";
+  tool.Execute(options, false);
+  ASSERT_NE(tool.CemOc(), nullptr);
+  EXPECT_EQ(tool.CemOc()->GetOcclevel(), 2);
+  EXPECT_EQ(Committed("select ACTIVE_YN from QV_CONTACT_SERVICE_ITEMS"),
+            std::vector<std::string>{"n"});
+  EXPECT_EQ(Committed("select count(*) from QV_CARETAKERS"), std::vector<std::string>{"1"});
+}
+
 }  // namespace
 }  // namespace cem
