@@ -405,8 +405,9 @@ void TQvAssignAsOccupant::CreateOccupantFromContact(const TQvAssignFormOptions* 
   occ->SetOccLevelDescr(FOccLevelDesc);
   occ->SetOccupantId(store.GenID("cemocc_occupantids", 1));
 
-  const std::string cem_code =
-      options != nullptr ? options->CemCode_Out : FCemPlotPKInfo->CemeteryCode();
+  // A form that showed no cemetery leaves the code to the grave's key.
+  std::string cem_code = options != nullptr ? options->CemCode_Out : std::string();
+  if (rtl::Trim(cem_code).empty()) cem_code = FCemPlotPKInfo->CemeteryCode();
   std::int32_t occ_id_nbr = FCEMPlot != nullptr ? FCEMPlot->GetOccidnbr() : 0;
   if (occ_id_nbr == 0) {
     occ_id_nbr = store.CemcntrlNewId(cem_code, 3, 1);
@@ -525,6 +526,8 @@ TQvAssignRowResult AssignGridRowAsOccupant(TCEMGraveBusinessRules& rules, TMode 
   tool.SetCemPlotPKInfo(&key);
   tool.SetContactID(contact_id);
   if (!tool.ShowAssignForm(contact_id, false, false)) return result;
+  // A row whose contact cannot be found gets no occupant: nothing to show.
+  if (tool.CemOc() == nullptr) return result;
   if (tool.StatusCode() != 0) grave->SetStatuscode(tool.StatusCode());
   result.Assigned = true;
   result.ContactID = contact_id;

@@ -153,7 +153,7 @@ class TQvAssignAsOccupant {
 // What the Assign button of one grid row brought about.
 struct TQvAssignRowResult {
   // False when nothing was assigned (refused up front, blank name, form
-  // cancelled); the rest is then empty.
+  // cancelled, no such contact); the rest is then empty.
   bool Assigned = false;
   std::int32_t ContactID = 0;
   // The new occupant, a row of the store's working cache.

@@ -110,6 +110,13 @@ class QvAssignAsOccupantTest : public RulesStoreTest {
     }
     return {};
   }
+  // The cached occupants besides Ann Ames (occupant 1).
+  int NewOccupantsInCache() {
+    const TCemocc* cache = CemoccCache(Store());
+    int count = 0;
+    for (int i = 0; i < cache->Count(); ++i) count += cache->GetItem(i)->GetOccupantId() != 1;
+    return count;
+  }
   std::vector<std::string> Occupants() {
     return Committed(
         "select OCCCEMCODE || '/' || OCCIDNBR || '/' || OCCLEVEL || ' ' || OCCLNAME || "
@@ -144,7 +151,7 @@ TEST_F(QvAssignAsOccupantTest, AContactAlreadyAnOccupantOrReservedElsewhereIsRef
   tool.SetContactID(2);
   EXPECT_NE(Refusal([&] { tool.Execute(TQvAssignFormOptions(), false); }), "");
   EXPECT_EQ(tool.CemOc(), nullptr);
-  EXPECT_EQ(CemoccCache(Store())->Count() > 1, false);
+  EXPECT_EQ(NewOccupantsInCache(), 0);
 }
 
 TEST_F(QvAssignAsOccupantTest, ARefusalComesThroughTheGridButtonFromEitherGrid) {
@@ -164,6 +171,9 @@ TEST_F(QvAssignAsOccupantTest, ARefusalComesThroughTheGridButtonFromEitherGrid) 
             "You must save the grave before you may assign this record as an occupant.");
   EXPECT_FALSE(AssignGridRowAsOccupant(*rules_, TMode::mEditMode, true, "1", "  ").Assigned);
   EXPECT_EQ(forms_shown_, 0);
+  // A row whose contact is gone brings no occupant back.
+  EXPECT_FALSE(AssignGridRowAsOccupant(*rules_, TMode::mEditMode, true, "77", "Gone").Assigned);
+  EXPECT_EQ(NewOccupantsInCache(), 0);
 }
 
 TEST_F(QvAssignAsOccupantTest, AReservationOfThisGraveIsTakenUpAndTheContactIsBuriedThere) {
