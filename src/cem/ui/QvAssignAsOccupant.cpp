@@ -410,7 +410,8 @@ void TQvAssignAsOccupant::CreateOccupantFromContact(const TQvAssignFormOptions* 
   if (rtl::Trim(cem_code).empty()) cem_code = FCemPlotPKInfo->CemeteryCode();
   std::int32_t occ_id_nbr = FCEMPlot != nullptr ? FCEMPlot->GetOccidnbr() : 0;
   if (occ_id_nbr == 0) {
-    occ_id_nbr = store.CemcntrlNewId(cem_code, 3, 1);
+    occ_id_nbr = PendingOccIDNbr(cem_code);
+    if (occ_id_nbr == 0) occ_id_nbr = store.CemcntrlNewId(cem_code, 3, 1);
     if (FCEMPlot != nullptr) FCEMPlot->SetOccidnbr(occ_id_nbr);
   }
   occ->SetOccidnbr(occ_id_nbr);
@@ -484,6 +485,29 @@ void TQvAssignAsOccupant::CreateOccupantFromContact(const TQvAssignFormOptions* 
   link->SetOcccemcode(occ->GetOcccemcode());
   link->SetOccidnbr(occ->GetOccidnbr());
   link->SetOcclevel(occ->GetOcclevel());
+}
+
+std::int32_t TQvAssignAsOccupant::PendingOccIDNbr(const std::string& cem_code) const {
+  // The occupants grid hands the grave the number of an occupant typed in
+  // only when the grave is saved; a second number drawn now would part the
+  // two occupants of one grave.
+  const std::string l1 = FCEMPlot != nullptr ? FCEMPlot->GetLevel1() : FCemPlotPKInfo->Level1();
+  const std::string l2 = FCEMPlot != nullptr ? FCEMPlot->GetLevel2() : FCemPlotPKInfo->Level2();
+  const std::string l3 = FCEMPlot != nullptr ? FCEMPlot->GetLevel3() : FCemPlotPKInfo->Level3();
+  const std::string l4 = FCEMPlot != nullptr ? FCEMPlot->GetLevel4() : FCemPlotPKInfo->Level4();
+  const std::string l5 = FCEMPlot != nullptr ? FCEMPlot->GetLevel5() : FCemPlotPKInfo->Level5();
+  const TCemocc* cache = CemoccCache(Store());
+  if (cache == nullptr) return 0;
+  for (int i = 0; i < cache->Count(); ++i) {
+    const TCustomCemocc* row = cache->GetItem(i);
+    if (row == FCemOc || row->GetOccidnbr() == 0 || row->GetOcccemcode() != cem_code) continue;
+    if (row->GetCemocclevel1Dn() == l1 && row->GetCemocclevel2Dn() == l2 &&
+        row->GetCemocclevel3Dn() == l3 && row->GetCemocclevel4Dn() == l4 &&
+        row->GetCemocclevel5Dn() == l5) {
+      return row->GetOccidnbr();
+    }
+  }
+  return 0;
 }
 
 void TQvAssignAsOccupant::RemoveReservedRecordForOccupant() {

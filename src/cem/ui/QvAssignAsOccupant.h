@@ -135,6 +135,9 @@ class TQvAssignAsOccupant {
   void RunContactProcedure(void (TStorage::*procedure)(std::int32_t));
   void AddPlotForOccupant(const TQvAssignFormOptions& options, bool show_deed_nbr);
   void CreateOccupantFromContact(const TQvAssignFormOptions* options);
+  // The occupancy number of an occupant already added to the grave in the
+  // working cache and not yet handed to the grave; 0 when none.
+  std::int32_t PendingOccIDNbr(const std::string& cem_code) const;
 
   const TCemPlotPKInfo* FCemPlotPKInfo = nullptr;
   TCEMContact* FCemContact = nullptr;

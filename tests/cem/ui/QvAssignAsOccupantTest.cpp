@@ -347,5 +347,25 @@ TEST_F(QvAssignAsOccupantTest, ExecuteWithoutTheFormCommitsTheProceduresAtOnce) 
   EXPECT_EQ(Committed("select count(*) from QV_CARETAKERS"), std::vector<std::string>{"1"});
 }
 
+// An occupant typed into the grid of a grave without a number holds the
+// number the grave gets at its save; a contact assigned next shares it.
+TEST_F(QvAssignAsOccupantTest, AContactAssignedAfterATypedOccupantSharesItsOccupancyNumber) {
+  TCustomCemocc* typed = CemoccCache(Store())->Add();
+  typed->SetOcccemcode("OAK");
+  typed->SetOccidnbr(9);
+  typed->SetOcclevel(1);
+  typed->SetCemocclevel1Dn("OAKHILL");
+  typed->SetCemocclevel2Dn("0000000000001");
+  typed->SetCemocclevel3Dn("0000000000001");
+  typed->SetCemocclevel4Dn("0000000000000");
+  typed->SetCemocclevel5Dn("0000000000000");
+  ASSERT_TRUE(Assign(1, 1));
+  EXPECT_EQ(tool_->CemOc()->GetOccidnbr(), 9);
+  EXPECT_EQ(tool_->CemOc()->GetOcclevel(), 2);
+  EXPECT_EQ(TCEMGrave::FindById(1)->GetOccidnbr(), 9);
+  EXPECT_EQ(Committed("select count(*) from CEMCNTRL where CTRLTYPE = 3"),
+            std::vector<std::string>{"0"});
+}
+
 }  // namespace
 }  // namespace cem
