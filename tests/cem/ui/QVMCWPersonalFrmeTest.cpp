@@ -11,6 +11,7 @@
 #include "cem/ui/QVMCWFrm.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinControlValues.h"
+#include "commons/ui/ZinRecordingDialogService.h"
 
 namespace cem {
 namespace {
@@ -67,6 +68,7 @@ class QVMCWPersonalFrmeStoreTest : public RulesStoreTest {
     UseContactEntryClasses();
     OpenStore();
   }
+  zin::ScopedRecordingDialogs dialogs_;
 };
 
 // The contacts workspace carries the frame in its detail, bound by the
@@ -78,6 +80,20 @@ TEST_F(QVMCWPersonalFrmeStoreTest, TheContactsWorkspaceShowsTheContactsGenealogy
   EXPECT_EQ(Child<QLineEdit>(form, "edtMothersmother").text().toStdString(), "Ruth");
   EXPECT_EQ(Child<QLineEdit>(form, "edtFormerName").text().toStdString(), "Becker");
   EXPECT_EQ(Child<QPlainTextEdit>(form, "memChildren").toPlainText().toStdString(), "Ann, Tom");
+  // Open or closed for typing as the address fields are.
+  const QLineEdit& city = Child<QLineEdit>(form, "edtCity");
+  const QLineEdit& spouse = Child<QLineEdit>(form, "edtSpouse");
+  EXPECT_EQ(spouse.isReadOnly(), city.isReadOnly());
+  EXPECT_EQ(spouse.isEnabled(), city.isEnabled());
+
+  zin::uitest::Action(form, "actEdit").trigger();
+  ASSERT_FALSE(Child<QLineEdit>(form, "edtSpouse").isReadOnly());
+  Child<QLineEdit>(form, "edtSpouse").setText("Ida Baker");
+  Child<QPlainTextEdit>(form, "memSiblings").setPlainText("Carl");
+  zin::uitest::Action(form, "actSave").trigger();
+  ASSERT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
+  EXPECT_EQ(Committed("select SPOUSE || '/' || SIBLINGS from QV_CONTACTS"),
+            std::vector<std::string>{"Ida Baker/Carl"});
 }
 
 }  // namespace
