@@ -1,8 +1,9 @@
 // The contacts workspace: the record task form over the address book. Its
 // list is the contact list view qv_list_qv_contacts, one keyset page at a
 // time, sortable by name, city, state and deed numbers; its detail shows the
-// contact's name, address and phone fields bound by object name to the
-// contact's rules, and the graves the contact is linked to (by deed or by
+// contact's name, address and phone fields and its genealogy (the
+// genealogy frame `framePersHist`) bound by object name to the contact's
+// rules, and the graves the contact is linked to (by deed or by
 // reservation). The quick search `TQVMCWQuickSearchForm` searches it by
 // name through the contact search criteria. A grave's owners open it as a
 // secondary form for one contact ("contact_id = <id>").

@@ -30,6 +30,7 @@
 #include "cem/rules/QVUserFieldDefs.h"
 #include "cem/rules/QVUserFieldsUnit.h"
 #include "cem/ui/QVNewEditUDFFrm.h"
+#include "cem/ui/gallery/AssignGallery.h"
 #include "cem/ui/gallery/DeedNotesGallery.h"
 #include "cem/ui/gallery/FilterFormsGallery.h"
 #include "cem/ui/gallery/GraveFramesGallery.h"
@@ -168,6 +169,7 @@ int RenderScreens(const QString& folder, const std::string& database) {
   form.DefsFrame().SetRules(&rules);
   bool ok = zin::screens::SaveWidget(form, folder, "udf-dialog") && lookups;
   ok &= RenderOverviewScreens(folder);
+  ok &= RenderAssignScreens(folder);
   if (!database.empty() && CemStorage()->Database().Connected()) {
     try {
       ok &= RenderLookupCombos(folder);
