@@ -14,18 +14,23 @@
 #include "cem/rules/CEMstatBusinessRules.h"
 #include "cem/ui/QVMGWFrameLookups.h"
 #include "cem/ui/QVMGWGeneralGrids.h"
+#include "cem/ui/QVMGWLoadSaveOccupantsUnit.h"
+#include "cem/ui/QVMGWLoadSaveOwnersUnit.h"
+#include "cem/ui/QVMGWLoadSaveReservedUnit.h"
 #include "cem/ui/QVMGWRulesSubscriber.h"
 #include "cem/ui/QVMainFormLink.h"
 #include "cem/ui/lookup/QVComboCemCf.h"
 #include "cem/ui/lookup/QVComboCemSType.h"
 #include "cem/ui/lookup/QVComboCemStat.h"
 #include "cem/ui/lookup/QVComboGraveLevels.h"
+#include "cem/ui/lookup/QVComboOwners.h"
 #include "commons/ui/QVUserOptions.h"
 #include "commons/ui/ZinControlUtils.h"
 #include "commons/ui/ZinDevExGridUtils.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinEnabler.h"
 #include "commons/ui/ZinForms.h"
+#include "commons/ui/ZinGridComboColumn.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
 
@@ -62,6 +67,9 @@ TQVMGWGeneralFrame::TQVMGWGeneralFrame(QWidget* parent)
       FOccGridUtils(std::make_unique<zin::TZinDevExGridUtils>()),
       FOwnerGridUtils(std::make_unique<zin::TZinDevExGridUtils>()),
       FReservedGridUtils(std::make_unique<zin::TZinDevExGridUtils>()),
+      FQVMGWLoadSaveOwnersExec(std::make_unique<TQVMGWLoadSaveOwnersExec>()),
+      FQVMGWLoadSaveOccupantsExec(std::make_unique<TQVMGWLoadSaveOccupantsExec>()),
+      FQVMGWLoadSaveReservedExec(std::make_unique<TQVMGWLoadSaveReservedExec>()),
       FSubscriber(std::make_shared<QVMGWRulesSubscriber>(
           [this](const rtl::TStringList* changes) { AfterControlsUpdated(changes); },
           [this] { AfterMetadataUpdated(); })) {
@@ -69,12 +77,26 @@ TQVMGWGeneralFrame::TQVMGWGeneralFrame(QWidget* parent)
   FOwnerModel = MakeOwnersModel(this);
   FOccModel = MakeOccupantsModel(this);
   FReservedModel = MakeReservedModel(this);
+  // Occupants loaded from the store are fixed; rows added since may be typed into.
+  FOccModel->SetRowEditable([this](int row) {
+    const int loaded = FQVMGWLoadSaveOccupantsExec->LastOccLoaded();
+    return loaded == 0 || row >= loaded;
+  });
+  FQVMGWLoadSaveOwnersExec->SetOwnerGridView(FUi->cxgvOwners);
+  FQVMGWLoadSaveOccupantsExec->SetOccGridView(FUi->cxgvOccupants);
+  FQVMGWLoadSaveReservedExec->SetGridView(FUi->cxgvQVPlotReservedContacts);
   SetUpGrid(FUi->cxgvOwners, FOwnerModel, *FOwnerGridUtils, &ShowOwnerDefaultColumns,
             &TQVMGWGeneralFrame::ResetOwnerGrid);
   SetUpGrid(FUi->cxgvOccupants, FOccModel, *FOccGridUtils, &ShowOccupantDefaultColumns,
             &TQVMGWGeneralFrame::ResetOccupantGrid);
   SetUpGrid(FUi->cxgvQVPlotReservedContacts, FReservedModel, *FReservedGridUtils,
             &ShowReservedDefaultColumns, &TQVMGWGeneralFrame::ResetReservedGrid);
+  FUi->cxgvOwners->setColumnHidden(kOwnerOrigId, true);
+  // The grids take typing only while the grave is edited.
+  for (zin::TZinDevExGridUtils* utils :
+       {FOwnerGridUtils.get(), FOccGridUtils.get(), FReservedGridUtils.get()}) {
+    utils->SetEditMode(false);
+  }
   FOccGridUtils->NextGridColumn = FUi->cbCode;
   FOwnerGridUtils->NextGridColumn = FUi->cxgvOccupants;
   // The grids are filled by this frame, not by the binder.
@@ -96,6 +118,19 @@ TQVMGWGeneralFrame::TQVMGWGeneralFrame(QWidget* parent)
   ComboGraveLevels().Configure(FUi->cbLevel2Str, "", 2);
   FLookups->Add(ComboGraveLevels(),
                 [combo = FUi->cbLevel2Str] { ComboGraveLevels().Reload(combo); });
+  // The name columns: owners and reserved contacts are picked from the
+  // address book, a new occupant's name opens the new occupant form.
+  auto* owner_names = new zin::GridComboColumn(FUi->cxgvOwners, kOwnerName);
+  ComboOwners().Configure(owner_names);
+  FLookups->Add(ComboOwners(), [owner_names] { ComboOwners().Reload(owner_names); });
+  auto* reserved_names = new zin::GridComboColumn(FUi->cxgvQVPlotReservedContacts, kReservedName);
+  ComboOwnersReserved().Configure(reserved_names);
+  FLookups->Add(ComboOwnersReserved(),
+                [reserved_names] { ComboOwnersReserved().Reload(reserved_names); });
+  auto* occupant_names = new zin::GridComboColumn(FUi->cxgvOccupants, kOccName);
+  occupant_names->SetOnValidate([this](std::string& name, std::string& error_text, bool& error) {
+    error = !ValidateOccupantName(name, error_text);
+  });
 
   connect(FUi->btnAssign, &QPushButton::clicked, this, [this] {
     if (FOnAssignClick) FOnAssignClick();
@@ -244,17 +279,64 @@ void TQVMGWGeneralFrame::DisplayData(TCEMGraveBusinessRules* rules, bool reload_
   if (rules == nullptr) return;
   const TCEMGrave& grave = *rules->CEMGrave();
   for (int n = 2; n <= 5; ++n) FOrigLevelVal[n - 2] = grave.GetLevelStr(n);
-  if (reload_owner_grid) FOwnerModel->SetRows(OwnerRows(*rules));
-  if (reload_occupant_grid) FOccModel->SetRows(OccupantRows(grave));
-  if (reload_reserved_grid) FReservedModel->SetRows(ReservedRows(grave));
+  if (reload_owner_grid) {
+    FQVMGWLoadSaveOwnersExec->SetBO(rules);
+    FQVMGWLoadSaveOwnersExec->LoadData();
+  }
+  if (reload_occupant_grid) {
+    FQVMGWLoadSaveOccupantsExec->SetBO(rules);
+    FQVMGWLoadSaveOccupantsExec->LoadData();
+  }
+  if (reload_reserved_grid) {
+    FQVMGWLoadSaveReservedExec->SetBO(rules);
+    FQVMGWLoadSaveReservedExec->LoadData();
+  }
   EnableControls(rules->Mode() != TMode::mViewMode);
 }
 
-void TQVMGWGeneralFrame::UpdateData(TCEMGraveBusinessRules*) {
+void TQVMGWGeneralFrame::UpdateData(TCEMGraveBusinessRules* rules) {
+  // Writing the grids back announces changes; they must not reload the grids.
+  struct Saving {
+    bool& flag;
+    ~Saving() { flag = false; }
+  } saving{FIsSaving};
   FIsSaving = true;
-  // The owners, occupants and reserved contacts are shown as stored; there
-  // is nothing in the grids to write back.
-  FIsSaving = false;
+  FQVMGWLoadSaveOwnersExec->SetBO(rules);
+  FQVMGWLoadSaveOwnersExec->SaveData();
+  FQVMGWLoadSaveOccupantsExec->SetBO(rules);
+  FQVMGWLoadSaveOccupantsExec->SaveData();
+  FQVMGWLoadSaveReservedExec->SetBO(rules);
+  FQVMGWLoadSaveReservedExec->SaveData();
+}
+
+void TQVMGWGeneralFrame::AfterSave() {
+  FQVMGWLoadSaveOwnersExec->UpdateCertNumbers();
+  FQVMGWLoadSaveOccupantsExec->DeleteBlankRows();
+}
+
+void TQVMGWGeneralFrame::NewRecord() { FQVMGWLoadSaveOccupantsExec->ClearOldBO(); }
+
+void TQVMGWGeneralFrame::SetShowNewOccupantForm(std::function<bool(TQVNewOccupantEntry&)> form) {
+  FQVMGWLoadSaveOccupantsExec->SetShowNewOccupantForm(std::move(form));
+}
+
+bool TQVMGWGeneralFrame::ValidateOccupantName(std::string& name, std::string& error_text) {
+  TCEMGraveBusinessRules* rules = GraveRules();
+  FQVMGWLoadSaveOccupantsExec->SetBO(rules);
+  try {
+    FQVMGWLoadSaveOccupantsExec->AddNewOccupant(name);
+  } catch (const rtl::EAbort&) {
+    name.clear();
+    error_text = kOccupantNotAddedMsg;
+    return false;
+  }
+  if (rules != nullptr) {
+    // A new occupant may have changed the grave's status.
+    rules->Publisher().NotifyPubProp("Statuscode");
+    rules->Publisher().NotifyMetadata();
+    rules->Publisher().UpdateUI();
+  }
+  return true;
 }
 
 bool TQVMGWGeneralFrame::CanSave(TCEMGraveBusinessRules* bo) {
@@ -284,6 +366,9 @@ bool TQVMGWGeneralFrame::CanSave(TCEMGraveBusinessRules* bo) {
 }
 
 void TQVMGWGeneralFrame::EnableControls(bool edit_mode) {
+  FOwnerGridUtils->SetEditMode(edit_mode);
+  FOccGridUtils->SetEditMode(edit_mode);
+  FReservedGridUtils->SetEditMode(edit_mode);
   const bool name_style = !edit_mode && !FTraversalDisabled;
   for (QVMGWGridModel* model : {FOwnerModel, FOccModel, FReservedModel}) {
     model->SetNameStyle(name_style);
@@ -377,6 +462,10 @@ void TQVMGWGeneralFrame::ReloadAfterToolWindowUpdate() {
   const std::string caption = RulesOption().GetOccLevelCaption();
   FOccModel->SetCaption(kOccLevelCaption,
                         QString::fromStdString(caption.empty() ? "Level" : caption));
+  FQVMGWLoadSaveOccupantsExec->SetAutoAssignOccupantLevel(
+      RulesOption().GetAutoAssignOccupantLevel());
+  FQVMGWLoadSaveOccupantsExec->SetBO(GraveRules());
+  FQVMGWLoadSaveOccupantsExec->Reload();
 }
 
 void TQVMGWGeneralFrame::GetHeaderData(std::string& owner_name, std::string& status,

@@ -192,17 +192,22 @@ TEST_F(QVMGWGeneralFrmeTest, ADoubleClickedRowOpensItsRecordOnlyInViewModeAndWhi
   EXPECT_TRUE(main_form.opened.empty());
 }
 
-TEST_F(QVMGWGeneralFrmeTest, AnOwnerGridChangeReloadsTheGrids) {
+TEST_F(QVMGWGeneralFrmeTest, AnOwnerGridChangeReloadsTheOwnersButNotTheShownOccupants) {
   TQVMGWGeneralFrame frame;
   TCEMGraveBusinessRules& rules = Rules(1);
   Show(frame, rules);
-  EXPECT_EQ(frame.NbrOccupants(), 1) << "a full update reloads the grids";
-  Database().RunSql(
-      "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCFNAME) values "
-      "('OAK', 5, 2, 'Smith', 'Carl');");
+  EXPECT_EQ(Grid(frame, "cxgvOwners").model()->rowCount(), 1) << "a full update reloads the grids";
+  EXPECT_EQ(frame.NbrOccupants(), 1);
+  Database().RunSql(R"SQL(
+insert into QV_CONTACTS (CONTACT_ID, LAST_NAME, FIRST_NAME) values (2, 'Cole', 'Cy');
+insert into QV_CONTACTS_DEEDS (CONTACT_ID, DEEDCEMCODE, DEEDNBR, ISOWNER) values (2, 'OAK', 'D1', 'Y');
+insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCFNAME, OCCUPANT_ID)
+  values ('OAK', 5, 2, 'Smith', 'Carl', 4);
+)SQL");
   rules.Publisher().NotifyPubProp("OwnerGrid");
   rules.Publisher().UpdateUI();
-  EXPECT_EQ(frame.NbrOccupants(), 2);
+  EXPECT_EQ(Grid(frame, "cxgvOwners").model()->rowCount(), 2);
+  EXPECT_EQ(frame.NbrOccupants(), 1) << "the grave's occupants are shown already";
 }
 
 }  // namespace
