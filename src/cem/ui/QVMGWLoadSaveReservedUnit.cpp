@@ -18,6 +18,21 @@
 
 namespace cem {
 
+namespace {
+
+// The reservation with that key: a row added to the working cache and not
+// yet written, else the stored one.
+TCustomQvPlotReservedContact* FindReservation(TStorage& store, int id) {
+  if (TQvPlotReservedContacts* working = QvPlotReservedContactsCache(store)) {
+    for (int i = 0; i < working->Count(); ++i) {
+      if (working->GetItem(i)->GetQvPlotReservedId() == id) return working->GetItem(i);
+    }
+  }
+  return TCustomQvPlotReservedContact_ByPK(store, id);
+}
+
+}  // namespace
+
 void TQVMGWLoadSaveReservedExec::LoadData() {
   if (FBo == nullptr || FGridView == nullptr) return;
   QTableView& view = *FGridView;
@@ -64,7 +79,7 @@ void TQVMGWLoadSaveReservedExec::SaveData() {
     throw rtl::EAssertionFailed(
         "The reservations need the grave and their grid (QVMGWLoadSaveReservedUnit)");
   }
-  const QTableView& view = *FGridView;
+  QTableView& view = *FGridView;
   const TCEMGrave& grave = *FBo->CEMGrave();
   TStorage& store = StoreOf(grave);
   rtl::TStringList seen_ids;
@@ -81,7 +96,7 @@ void TQVMGWLoadSaveReservedExec::SaveData() {
       if (id > 0) seen_ids.Add(id_text);
       const int old_index = FOldReserved.IndexOf(id_text);
       if (old_index >= 0) FOldReserved.Delete(old_index);
-      if (TCustomQvPlotReservedContact* row = TCustomQvPlotReservedContact_ByPK(store, id)) {
+      if (TCustomQvPlotReservedContact* row = FindReservation(store, id)) {
         row->SetContactId(contact);
       } else {
         TCustomQvPlotReservedContact* added = NeedCache(QvPlotReservedContactsCache(store)).Add();
@@ -92,6 +107,9 @@ void TQVMGWLoadSaveReservedExec::SaveData() {
         added->SetLevel3(grave.GetLevel3());
         added->SetLevel4(grave.GetLevel4());
         added->SetLevel5(grave.GetLevel5());
+        // A second save (after a refused one) finds the row it added
+        // instead of adding the reservation again.
+        SetGridCell(view, i, kReservedRowId, rtl::IntToStr(added->GetQvPlotReservedId()));
       }
     }
     const std::string orig_text = rtl::IntToStr(orig);

@@ -4,9 +4,11 @@
 // reserved for (QV_PLOT_RESERVED_CONTACTS rows with the grave's five levels)
 // between the store and the reserved grid. `LoadData` fills the grid and
 // remembers the key of each row it showed; `SaveData` writes the grid into
-// the store's working cache (a new row gets its generator key at once) and
-// deletes the rows that were shown but are gone from the grid. Nothing is
-// applied here: the workspace applies the store with the grave.
+// the store's working cache (a new row gets its generator key at once,
+// written back into its grid row, so that saving again after a refused save
+// does not reserve twice) and deletes the rows that were shown but are gone
+// from the grid. Nothing is applied here: the workspace applies the store
+// with the grave.
 //
 // A row that names another reservation than the one it showed at load (its
 // OrigID cell) has that reservation deleted, but only when the load showed

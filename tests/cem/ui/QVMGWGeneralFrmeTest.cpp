@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "QVMGWFramesTestSupport.h"
+#include "cem/rules/CEMDataModule.h"
 #include "cem/rules/CEMoccBusinessRules.h"
+#include "cem/ui/QVMGWLoadSaveOccupantsUnit.h"
 #include "cem/ui/QVMainFormLink.h"
 #include "commons/ui/IncCombo.h"
+#include "commons/ui/ZinGridComboColumn.h"
 
 namespace cem {
 namespace {
@@ -208,6 +211,51 @@ insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCFNAME, OCCUPANT
   rules.Publisher().UpdateUI();
   EXPECT_EQ(Grid(frame, "cxgvOwners").model()->rowCount(), 2);
   EXPECT_EQ(frame.NbrOccupants(), 1) << "the grave's occupants are shown already";
+}
+
+TEST_F(QVMGWGeneralFrmeTest, WhileEditingANewOccupantRowTakesANameAndSaveWritesItWithTheGrave) {
+  Database().RunSql("insert into CEMDEED (DEEDCEMCODE, DEEDNBR) values ('OAK', 'D1');");
+  TCEMDataModule module;
+  TQVMGWGeneralFrame frame;
+  TCEMGraveBusinessRules& rules = Rules(1, TMode::mEditMode);
+  Show(frame, rules);
+  frame.DisplayData(&rules, true, true, true);
+  frame.SetShowNewOccupantForm([](TQVNewOccupantEntry& entry) {
+    if (entry.NameToAdd != "Jane Doe") return false;
+    entry.NewOccData.Add("EDTOCCLNAME=Doe");
+    entry.NewOccData.Add("EDTOCCFNAME=Jane");
+    return true;
+  });
+  // Owners and reserved contacts are picked from the address book.
+  for (const char* name : {"cxgvOwners", "cxgvQVPlotReservedContacts", "cxgvOccupants"}) {
+    EXPECT_NE(dynamic_cast<zin::GridComboColumn*>(Grid(frame, name).itemDelegateForColumn(0)),
+              nullptr)
+        << name;
+  }
+  QTableView& grid = Grid(frame, "cxgvOccupants");
+  QAbstractItemModel& model = *grid.model();
+  EXPECT_NE(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
+  EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable) << "Ann Smith is stored";
+  for (int row : {1, 2}) model.insertRows(row, 1);
+  EXPECT_TRUE(model.flags(model.index(1, 0)) & Qt::ItemIsEditable);
+  grid.setCurrentIndex(model.index(1, 0));
+  std::string name = "Jane Doe";
+  std::string error;
+  EXPECT_TRUE(frame.ValidateOccupantName(name, error));
+  EXPECT_EQ(name, "Doe, Jane");
+  grid.setCurrentIndex(model.index(2, 0));
+  name = "Joe Roe";
+  EXPECT_FALSE(frame.ValidateOccupantName(name, error));
+  EXPECT_EQ(error, TQVMGWGeneralFrame::kOccupantNotAddedMsg);
+
+  frame.UpdateData(&rules);
+  WriteBackAndApply(frame);
+  frame.AfterSave();
+  EXPECT_EQ(Committed("select OCCFNAME || ' ' || OCCLEVEL from CEMOCC where OCCCEMCODE = 'OAK' "
+                      "and OCCIDNBR = 5 order by OCCLEVEL"),
+            (std::vector<std::string>{"Ann 1", "Jane 2"}));
+  EXPECT_EQ(Committed("select CONTACT_ID from QV_CONTACTS_DEEDS"), std::vector<std::string>{"1"});
+  EXPECT_EQ(frame.NbrOccupants(), 2) << "the blank row is gone after the save";
 }
 
 }  // namespace

@@ -210,6 +210,8 @@ insert into QV_PLOT_RESERVED_CONTACTS (QV_PLOT_RESERVED_ID, LEVEL1, LEVEL2, LEVE
   // The loaded reservation is blanked: it goes.
   SetGridCell(reserved_view_, 0, kReservedName, "");
   reserved.SaveData();
+  // Saving again, as after a refused save, reserves nothing twice.
+  reserved.SaveData();
   Apply();
   EXPECT_EQ(Committed("select CONTACT_ID from QV_PLOT_RESERVED_CONTACTS where LEVEL1 = 'CHILL' "
                       "order by CONTACT_ID"),
