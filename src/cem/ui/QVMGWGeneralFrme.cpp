@@ -2,12 +2,15 @@
 
 #include <QAction>
 #include <QTableView>
+#include <QTimer>
 
 #include "ui_QVMGWGeneralFrme.h"
 
+#include "cem/rules/CEMContactOccupantBusinessRules.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMGraveBusinessRules.h"
 #include "cem/rules/CEMOptionBusinessRules.h"
+#include "cem/rules/CEMQvPlotReservedContactBusinessRules.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"
 #include "cem/rules/CEMoccBusinessRules.h"
@@ -57,6 +60,18 @@ std::string WithArgument(std::string text, const std::string& argument) {
 }
 
 std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
+
+std::string WithLocation(std::string text, const std::string& location) {
+  const std::size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, location);
+  return text;
+}
+
+bool SameGrave(const TCEMGrave& a, const TCEMGrave& b) {
+  return a.GetLevel1() == b.GetLevel1() && a.GetLevel2() == b.GetLevel2() &&
+         a.GetLevel3() == b.GetLevel3() && a.GetLevel4() == b.GetLevel4() &&
+         a.GetLevel5() == b.GetLevel5();
+}
 
 }  // namespace
 
@@ -124,9 +139,15 @@ TQVMGWGeneralFrame::TQVMGWGeneralFrame(QWidget* parent)
   ComboOwners().Configure(owner_names);
   FLookups->Add(ComboOwners(), [owner_names] { ComboOwners().Reload(owner_names); });
   auto* reserved_names = new zin::GridComboColumn(FUi->cxgvQVPlotReservedContacts, kReservedName);
+  const auto check_reserved = [this](std::string& name, std::string& error_text, bool& error) {
+    error = !ValidateReservedName(name, error_text);
+  };
   ComboOwnersReserved().Configure(reserved_names);
-  FLookups->Add(ComboOwnersReserved(),
-                [reserved_names] { ComboOwnersReserved().Reload(reserved_names); });
+  reserved_names->SetOnValidate(check_reserved);
+  FLookups->Add(ComboOwnersReserved(), [reserved_names, check_reserved] {
+    ComboOwnersReserved().Reload(reserved_names);
+    reserved_names->SetOnValidate(check_reserved);
+  });
   auto* occupant_names = new zin::GridComboColumn(FUi->cxgvOccupants, kOccName);
   occupant_names->SetOnValidate([this](std::string& name, std::string& error_text, bool& error) {
     error = !ValidateOccupantName(name, error_text);
@@ -363,6 +384,38 @@ bool TQVMGWGeneralFrame::CanSave(TCEMGraveBusinessRules* bo) {
   }
   if (result && bo != nullptr) bo->Validate();
   return result;
+}
+
+bool TQVMGWGeneralFrame::ValidateReservedName(std::string& name, std::string& error_text) {
+  bool error = false;
+  ComboOwnersReserved().DoOnValidateEvent(name, error_text, error);
+  if (error) return false;
+  QTableView& view = *FUi->cxgvQVPlotReservedContacts;
+  const int row = GridFocusedRecord(view);
+  const int contact_id = GridCellInt(view, row, kReservedContactId);
+  TCEMGraveBusinessRules* rules = GraveRules();
+  if (row < 0 || contact_id <= 0 || rules == nullptr) return true;
+  TCEMGrave* other = nullptr;
+  if (TCEMContactOccupant::DoesOccExistForID(contact_id, other)) {
+    error_text = WithLocation(kReservedIsOccupantMsg, other != nullptr ? other->GetLocation() : "");
+  } else if (TQvPlotReservedContact::DoesContactHaveAReservedSpace(contact_id, other) &&
+             other != nullptr && !SameGrave(*other, *rules->CEMGrave())) {
+    error_text = WithLocation(kReservedElsewhereMsg, other->GetLocation());
+  } else {
+    return true;
+  }
+  name.clear();
+  // The lookup already filled the row with the refused contact: once the
+  // cell's edit has ended, an empty row takes its place.
+  QTimer::singleShot(0, this, [this, row] {
+    QTableView& grid = *FUi->cxgvQVPlotReservedContacts;
+    const bool ignore = ComboOwnersReserved().IgnoreRefresh();
+    ComboOwnersReserved().SetIgnoreRefresh(true);
+    DeleteGridRecord(grid, row);
+    AppendGridRecord(grid);
+    ComboOwnersReserved().SetIgnoreRefresh(ignore);
+  });
+  return false;
 }
 
 void TQVMGWGeneralFrame::EnableControls(bool edit_mode) {

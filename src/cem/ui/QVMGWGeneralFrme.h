@@ -74,6 +74,12 @@ class TQVMGWGeneralFrame : public TCEMUIFrame {
   static constexpr const char* kOwnerHint = "Double click on a row to view the contact.";
   static constexpr const char* kOccupantHint = "Double click on a row to view the occupant.";
   static constexpr const char* kOccupantNotAddedMsg = "The new occupant has not been added.";
+  static constexpr const char* kReservedIsOccupantMsg =
+      "This contact is already an occupant at grave location %s. Reserved spaces are not "
+      "permitted if the contact is already an occupant.";
+  static constexpr const char* kReservedElsewhereMsg =
+      "This contact already has a reserved grave location %s. A contact may not have more than "
+      "one reserved space.";
 
   explicit TQVMGWGeneralFrame(QWidget* parent = nullptr);
   ~TQVMGWGeneralFrame() override;
@@ -137,6 +143,11 @@ class TQVMGWGeneralFrame : public TCEMUIFrame {
   // it: true when it may be written (`name` may have been changed); false,
   // with `error_text` set, when the occupant was not added.
   bool ValidateOccupantName(std::string& name, std::string& error_text);
+  // The contact chosen in the focused reserved row, as the cell's check
+  // runs it: false, with `error_text` set, for a contact who is an occupant
+  // or holds another grave's reservation; the row is then replaced by an
+  // empty one once the cell's edit has ended.
+  bool ValidateReservedName(std::string& name, std::string& error_text);
   TQVMGWLoadSaveOwnersExec& OwnersExec() { return *FQVMGWLoadSaveOwnersExec; }
   TQVMGWLoadSaveOccupantsExec& OccupantsExec() { return *FQVMGWLoadSaveOccupantsExec; }
   TQVMGWLoadSaveReservedExec& ReservedExec() { return *FQVMGWLoadSaveReservedExec; }

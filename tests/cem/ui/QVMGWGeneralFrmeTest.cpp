@@ -14,6 +14,7 @@
 #include "QVMGWFramesTestSupport.h"
 #include "cem/rules/CEMDataModule.h"
 #include "cem/rules/CEMoccBusinessRules.h"
+#include "cem/ui/QVMGWGeneralGrids.h"
 #include "cem/ui/QVMGWLoadSaveOccupantsUnit.h"
 #include "cem/ui/QVMainFormLink.h"
 #include "commons/ui/IncCombo.h"
@@ -256,6 +257,48 @@ TEST_F(QVMGWGeneralFrmeTest, WhileEditingANewOccupantRowTakesANameAndSaveWritesI
             (std::vector<std::string>{"Ann 1", "Jane 2"}));
   EXPECT_EQ(Committed("select CONTACT_ID from QV_CONTACTS_DEEDS"), std::vector<std::string>{"1"});
   EXPECT_EQ(frame.NbrOccupants(), 2) << "the blank row is gone after the save";
+}
+
+TEST_F(QVMGWGeneralFrmeTest, AReservedContactWhoIsAnOccupantOrHoldsAnotherGraveIsRefused) {
+  Database().RunSql(R"SQL(
+insert into QV_CONTACTS (CONTACT_ID, LAST_NAME, FIRST_NAME) values (2, 'Cole', 'Cy');
+insert into QV_CONTACTS (CONTACT_ID, LAST_NAME, FIRST_NAME) values (3, 'Dunn', 'Di');
+insert into QV_PLOT_RESERVED_CONTACTS (QV_PLOT_RESERVED_ID, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, CONTACT_ID)
+  values (2, 'ELMHILL', '0000000000001', '0000000000001', '0000000000001', '0000000000001', 2);
+insert into QV_CONTACTS_OCCUPANTS (CONTACT_ID, OCCCEMCODE, OCCIDNBR, OCCLEVEL) values (3, 'OAK', 5, 1);
+)SQL");
+  TQVMGWGeneralFrame frame;
+  TCEMGraveBusinessRules& rules = Rules(1, TMode::mEditMode);
+  Show(frame, rules);
+  frame.DisplayData(&rules, true, true, true);
+  QTableView& grid = Grid(frame, "cxgvQVPlotReservedContacts");
+  struct Case {
+    int contact_id;
+    std::string error;
+  };
+  const Case cases[] = {
+      {1, ""},  // reserved already, for this very grave
+      {2,
+       "This contact already has a reserved grave location ELMHILL-1-1-1-1. A contact may not "
+       "have more than one reserved space."},
+      {3,
+       "This contact is already an occupant at grave location OAKHILL-1-1. Reserved spaces are "
+       "not permitted if the contact is already an occupant."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.contact_id);
+    const int row = AppendGridRecord(grid);
+    grid.setCurrentIndex(grid.model()->index(row, 0));
+    SetGridCell(grid, row, kReservedContactId, std::to_string(c.contact_id));
+    std::string name = "someone";
+    std::string error;
+    EXPECT_EQ(frame.ValidateReservedName(name, error), c.error.empty());
+    EXPECT_EQ(error, c.error);
+    QCoreApplication::processEvents();
+    // A refused contact's row is replaced by an empty one.
+    EXPECT_EQ(GridCellText(grid, GridRecordCount(grid) - 1, kReservedContactId),
+              c.error.empty() ? std::to_string(c.contact_id) : "");
+  }
 }
 
 }  // namespace
