@@ -259,11 +259,15 @@ void TQVMGWLoadSaveOccupantsExec::LoadData() {
     const TCustomCemoccWithAlert& row = *rows->GetItem(i);
     if (row.GetOccidnbr() == 0) continue;
     FOldPlotId = grave.GetPlotId();
+    // An occupant stored without an occupant id (older data) still shows
+    // its name; only a row without any name part shows none.
+    const bool nameless =
+        rtl::Trim(row.GetOcclname() + row.GetOccfname() + row.GetOcctitle() + row.GetSuffix())
+            .empty();
     const std::string sort_name =
-        row.GetOccupantId() == 0
-            ? std::string()
-            : TQVNameAddrParserExec::SortNameIs(row.GetOccfname(), row.GetSuffix(),
-                                                row.GetOcclname(), row.GetOcctitle());
+        nameless ? std::string()
+                 : TQVNameAddrParserExec::SortNameIs(row.GetOccfname(), row.GetSuffix(),
+                                                     row.GetOcclname(), row.GetOcctitle());
     NewRow values;
     values.cells[kOccName] = sort_name;
     values.cells[1] = DateText(row.GetOccdateofburial());

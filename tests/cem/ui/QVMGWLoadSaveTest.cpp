@@ -347,6 +347,8 @@ insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCFNAME, OCCUPANT
   values ('OAK', 5, 2, 'Smith', 'Bea', 5);
 insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCFNAME, OCCUPANT_ID)
   values ('OAK', 0, 1, 'Nobody', 'Zero', 6);
+insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCFNAME, OCCDOB)
+  values ('OAK', 5, 3, 'Smith', 'Cy', '1899-12-28');
 insert into QV_NOTES (QV_NOTE_ID, OCCUPANT_ID, NOTE, ALERT_YN) values (1, 5, 'Ask first', 'y');
 )SQL");
   TCEMGraveBusinessRules& rules = Rules(1);
@@ -354,9 +356,12 @@ insert into QV_NOTES (QV_NOTE_ID, OCCUPANT_ID, NOTE, ALERT_YN) values (1, 5, 'As
   Database().RunSql("update CEMOCC set OCCIDNBR = 6 where OCCUPANT_ID = 5;");
   TQVMGWLoadSaveOccupantsExec& occupants = Occupants(rules);
   occupants.LoadData();
-  ASSERT_EQ(GridRecordCount(occupants_view_), 1);
+  ASSERT_EQ(GridRecordCount(occupants_view_), 2);
   EXPECT_EQ(Cell(occupants_view_, 0, kOccName), "Smith, Ann");
-  EXPECT_EQ(occupants.LastOccLoaded(), 1);
+  // Stored without an occupant id, as older data may be: the name still shows.
+  EXPECT_EQ(Cell(occupants_view_, 1, kOccName), "Smith, Cy");
+  EXPECT_EQ(Cell(occupants_view_, 1, 5), "12/28/1899");
+  EXPECT_EQ(occupants.LastOccLoaded(), 2);
   SetGridCell(occupants_view_, 0, 3, "kept");
   occupants.LoadData();
   EXPECT_EQ(Cell(occupants_view_, 0, 3), "kept") << "the same grave is not read again";
@@ -368,9 +373,9 @@ insert into QV_NOTES (QV_NOTE_ID, OCCUPANT_ID, NOTE, ALERT_YN) values (1, 5, 'As
   });
   occupants.UpdateGrid(*TCEMoc::FindByPK("OAK", 6, 2));
   Store().Database().SetOnTrace(nullptr);
-  ASSERT_EQ(GridRecordCount(occupants_view_), 2);
-  EXPECT_EQ(Cell(occupants_view_, 1, kOccName), "Smith, Bea");
-  EXPECT_EQ(Cell(occupants_view_, 1, kOccAlert), "1");
+  ASSERT_EQ(GridRecordCount(occupants_view_), 3);
+  EXPECT_EQ(Cell(occupants_view_, 2, kOccName), "Smith, Bea");
+  EXPECT_EQ(Cell(occupants_view_, 2, kOccAlert), "1");
   EXPECT_EQ(occupants.OccIDNbr(), 6);
   EXPECT_NE(std::find(executed.begin(), executed.end(),
                       "[Execute] select count(*) from qv_notes where Occupant_Id = 5 and "
