@@ -70,6 +70,10 @@ void TQVMGWLoadSaveOwnersExec::SaveData() {
   const std::string deed_nbr = grave.GetDeedNbrStr();
   rtl::TStringList seen_ids;
   rtl::TStringList replaced_keys;
+  // The loaded keys stay as they are: a save the workspace refuses is made
+  // again from the same load.
+  rtl::TStringList old_owners;
+  old_owners.Assign(FOldOwners);
   TPlotContacts& owners = FBo->PlotOwners();
   for (int i = 0; i < GridRecordCount(view); ++i) {
     if (rtl::Trim(GridCellText(view, i, kOwnerName)).empty()) continue;
@@ -78,19 +82,19 @@ void TQVMGWLoadSaveOwnersExec::SaveData() {
     if (id < 0) continue;
     if (seen_ids.IndexOf(rtl::IntToStr(id)) < 0) {
       seen_ids.Add(rtl::IntToStr(id));
-      const int under_current = FOldOwners.IndexOf(OwnerKey(code, deed_nbr, id));
+      const int under_current = old_owners.IndexOf(OwnerKey(code, deed_nbr, id));
       if (under_current >= 0) {
-        FOldOwners.Delete(under_current);
+        old_owners.Delete(under_current);
       } else {
-        const int under_loaded = FOldOwners.IndexOf(OwnerKey(code, FOrigDeedNbr, id));
-        if (under_loaded >= 0) FOldOwners.Delete(under_loaded);
+        const int under_loaded = old_owners.IndexOf(OwnerKey(code, FOrigDeedNbr, id));
+        if (under_loaded >= 0) old_owners.Delete(under_loaded);
       }
       owners.AddContact(id, code, deed_nbr, true, false);
     }
     if (orig != -1 && orig != id) replaced_keys.Add(OwnerKey(code, deed_nbr, orig));
   }
   FBo->Save();
-  FBo->DeleteOwners(FOldOwners);
+  FBo->DeleteOwners(old_owners);
   FBo->DeleteOwners(replaced_keys);
 }
 

@@ -58,7 +58,8 @@ class TQVMGWLoadSaveOwnersExec {
   // lists by name.
   void UpdateCertNumbers();
 
-  // The owner keys of the rows the last load showed, and its deed number.
+  // The owner keys of the rows the last load showed, and its deed number;
+  // a save leaves them as they are, so that a refused save can be made again.
   const rtl::TStringList& OldOwners() const { return FOldOwners; }
   const std::string& OrigDeedNbr() const { return FOrigDeedNbr; }
 

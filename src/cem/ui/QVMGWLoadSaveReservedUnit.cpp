@@ -38,7 +38,6 @@ void TQVMGWLoadSaveReservedExec::LoadData() {
   QTableView& view = *FGridView;
   const TCEMGrave& grave = *FBo->CEMGrave();
   FOldReserved.Clear();
-  FLoadedReserved.Clear();
   const std::string where = "Level1 = " + zin::SqlQuote(grave.GetLevel1()) +
                             " and Level2 = " + zin::SqlQuote(grave.GetLevel2()) +
                             " and Level3 = " + zin::SqlQuote(grave.GetLevel3()) +
@@ -70,7 +69,6 @@ void TQVMGWLoadSaveReservedExec::LoadData() {
       SetGridCell(view, i, column, cells[column]);
     }
     FOldReserved.Add(id);
-    FLoadedReserved.Add(id);
   }
 }
 
@@ -84,6 +82,10 @@ void TQVMGWLoadSaveReservedExec::SaveData() {
   TStorage& store = StoreOf(grave);
   rtl::TStringList seen_ids;
   rtl::TStringList replaced_ids;
+  // The loaded keys stay as they are: a save the workspace refuses is made
+  // again from the same load.
+  rtl::TStringList old_reserved;
+  old_reserved.Assign(FOldReserved);
   for (int i = 0; i < GridRecordCount(view); ++i) {
     if (rtl::Trim(GridCellText(view, i, kReservedName)).empty()) continue;
     const int id = GridCellInt(view, i, kReservedRowId);
@@ -94,8 +96,8 @@ void TQVMGWLoadSaveReservedExec::SaveData() {
     if (seen_ids.IndexOf(id_text) < 0) {
       // Every new row (id -1) is a reservation of its own.
       if (id > 0) seen_ids.Add(id_text);
-      const int old_index = FOldReserved.IndexOf(id_text);
-      if (old_index >= 0) FOldReserved.Delete(old_index);
+      const int old_index = old_reserved.IndexOf(id_text);
+      if (old_index >= 0) old_reserved.Delete(old_index);
       if (TCustomQvPlotReservedContact* row = FindReservation(store, id)) {
         row->SetContactId(contact);
       } else {
@@ -113,11 +115,11 @@ void TQVMGWLoadSaveReservedExec::SaveData() {
       }
     }
     const std::string orig_text = rtl::IntToStr(orig);
-    if (orig != -1 && orig != id && FLoadedReserved.IndexOf(orig_text) >= 0) {
+    if (orig != -1 && orig != id && FOldReserved.IndexOf(orig_text) >= 0) {
       replaced_ids.Add(orig_text);
     }
   }
-  FBo->DeleteReserved(FOldReserved);
+  FBo->DeleteReserved(old_reserved);
   FBo->DeleteReserved(replaced_ids);
 }
 

@@ -46,15 +46,13 @@ class TQVMGWLoadSaveReservedExec {
   // Writes the grid into the working cache (see above).
   void SaveData();
 
-  // The keys of the rows the last load showed that the grid has not saved
-  // since.
+  // The keys of the rows the last load showed; a save leaves them as they
+  // are, so that a refused save can be made again.
   const rtl::TStringList& OldReserved() const { return FOldReserved; }
 
  private:
   TCEMGraveBusinessRules* FBo = nullptr;
   rtl::TStringList FOldReserved;
-  // Every key the last load showed.
-  rtl::TStringList FLoadedReserved;
   QTableView* FGridView = nullptr;
 };
 

@@ -136,11 +136,14 @@ TEST_F(QVMGWLoadSaveTest, AnOwnerRowGivenAnotherContactSavesItAndDeletesTheForme
   SetGridCell(owners_view_, added, kOwnerName, "Nine, Ned");
   SetGridCell(owners_view_, added, kOwnerContactId, "9");
   owners.SaveData();
-  EXPECT_EQ(owners.OldOwners().Text(), "C&D&7\r\n") << "the key of the contact the row had";
+  // Saved again, as after a refused save, with the other loaded owner gone too.
+  SetGridCell(owners_view_, 1, kOwnerName, "");
+  owners.SaveData();
+  EXPECT_EQ(owners.OldOwners().Text(), "C&D&7\r\nC&D&8\r\n") << "the keys of the load";
   Apply();
   EXPECT_EQ(Committed("select CONTACT_ID from QV_CONTACTS_DEEDS where DEEDCEMCODE = 'C' order "
                       "by CONTACT_ID"),
-            (Rows{"8", "9"}));
+            Rows{"9"});
 }
 
 TEST_F(QVMGWLoadSaveTest, OwnerKeysAreEncodedSoAPlusOrPercentInTheDeedRemovesTheRightOwner) {
