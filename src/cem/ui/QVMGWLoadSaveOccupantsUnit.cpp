@@ -10,6 +10,8 @@
 #include "cem/ddl/CemoccStore.h"
 #include "cem/ddl/CemoccWithAlertsModels.h"
 #include "cem/ddl/CemoccWithAlertsStore.h"
+#include "cem/ddl/QvContactsOccupantsModels.h"
+#include "cem/ddl/QvContactsOccupantsStore.h"
 #include "cem/ddl/QvNotesModels.h"
 #include "cem/ddl/QvNotesStore.h"
 #include "cem/ddl/QvOccupantLinksModels.h"
@@ -173,7 +175,7 @@ const std::vector<OccValue>& OccValues() {
 }
 
 // Drops an occupant added since the load from the working cache, with the
-// notes and web links that were to be written with it.
+// notes, web links and contact links that were to be written with it.
 void DropNewOccupant(TStorage& store, const std::string& code, std::int32_t id_nbr,
                      std::int32_t level) {
   TCemocc& occupants = NeedCache(CemoccCache(store));
@@ -198,6 +200,15 @@ void DropNewOccupant(TStorage& store, const std::string& code, std::int32_t id_n
       if (link->GetOcccemcode() == code && link->GetOccidnbr() == id_nbr &&
           link->GetOcclevel() == level) {
         links->DeletePK(link);
+      }
+    }
+  }
+  if (TQvContactsOccupants* contacts = QvContactsOccupantsCache(store)) {
+    for (int i = contacts->Count() - 1; i >= 0; --i) {
+      const TCustomQvContactsOccupant* link = contacts->GetItem(i);
+      if (link->GetOcccemcode() == code && link->GetOccidnbr() == id_nbr &&
+          link->GetOcclevel() == level) {
+        contacts->DeletePK(link);
       }
     }
   }

@@ -17,8 +17,8 @@
 //
 // Replacing an occupant typed earlier (a new name in a row added since the
 // load) asks first and drops that occupant from the working cache with its
-// pending notes and web links, so that nothing is written for a person who
-// is no longer there.
+// pending notes, web links and contact links, so that nothing is written
+// for a person who is no longer there.
 //
 // The form is reached through `SetShowNewOccupantForm`, which gets a
 // `TQVNewOccupantEntry` filled as the form's options and answers whether

@@ -241,6 +241,7 @@ bool AnswerNewOccupantForm(TQVNewOccupantEntry& entry, std::vector<std::string>*
   entry.NewOccData.Add("CKBDATEOFBIRTHEST=True");
   entry.NewOccData.Add("EDTOCCLEVELDESCR=A");
   entry.NewOccData.Add("EDTCLOSINGCOST=$1,250.50");
+  entry.NewOccData.Add("EDTONLINEMEMORIALPAGE=https://example.org/" + entry.NameToAdd);
   entry.Notes.push_back({"Family asks to be called", 45000, "", true, false});
   entry.GraveStatus = 1;
   return true;
@@ -341,6 +342,8 @@ TEST_F(QVMGWLoadSaveTest, TypingOverANewOccupantAsksThenReplacesItWithItsNotes) 
                       "where o.OCCUPANT_ID = n.OCCUPANT_ID)"),
             Rows{"0"})
       << "Jane Doe's note went with her";
+  EXPECT_EQ(Committed("select LINK_URL from QV_OCCUPANT_LINKS"),
+            Rows{"https://example.org/Mary Roe"});
 }
 
 TEST_F(QVMGWLoadSaveTest, LoadShowsStoredOccupantsOnceAndAnAddedOneAsksForItsAlert) {
