@@ -425,7 +425,7 @@ TQVMGWLoadSaveOccupantsExec::NewRow TQVMGWLoadSaveOccupantsExec::AddOccupantThro
 
   if (!entry.Notes.empty()) {
     TQvNotes& notes = NeedCache(QvNotesCache(store));
-    for (const TQVNewOccupantNote& note : entry.Notes) {
+    for (const TNewPersonNote& note : entry.Notes) {
       TCustomQvNote* row = notes.Add();
       row->SetQvNoteId(NextValueFor_qv_note_ids(store));
       row->SetOccupantId(occupant->GetOccupantId());

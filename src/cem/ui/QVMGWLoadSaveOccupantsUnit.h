@@ -34,7 +34,7 @@
 #include <string>
 #include <vector>
 
-#include "rtl/DateTime.h"
+#include "cem/ui/lookup/QVNewPersonEntry.h"
 #include "rtl/StringList.h"
 
 class QTableView;
@@ -45,15 +45,6 @@ class TCEMGraveBusinessRules;
 class TCEMoc;
 class TCemPlotPKInfo;
 class TCustomCemocc;
-
-// One note entered in the new occupant form.
-struct TQVNewOccupantNote {
-  std::string Notes;
-  rtl::TDateTime Date = 0;
-  std::string CategoryCode;
-  bool Alert = false;
-  bool Secure = false;
-};
 
 // What the new occupant form is given and what it gives back.
 struct TQVNewOccupantEntry {
@@ -70,7 +61,8 @@ struct TQVNewOccupantEntry {
   std::int32_t GraveStatus = 0;
   // Given back: one line per control, its name upper-cased, "=", its value.
   rtl::TStringList NewOccData;
-  std::vector<TQVNewOccupantNote> Notes;
+  // The notes entered, in grid order.
+  std::vector<TNewPersonNote> Notes;
 };
 
 // Shows the form; true when the person confirmed it.

@@ -242,7 +242,11 @@ bool AnswerNewOccupantForm(TQVNewOccupantEntry& entry, std::vector<std::string>*
   entry.NewOccData.Add("EDTOCCLEVELDESCR=A");
   entry.NewOccData.Add("EDTCLOSINGCOST=$1,250.50");
   entry.NewOccData.Add("EDTONLINEMEMORIALPAGE=https://example.org/" + entry.NameToAdd);
-  entry.Notes.push_back({"Family asks to be called", 45000, "", true, false});
+  TNewPersonNote note;
+  note.Notes = "Family asks to be called";
+  note.Date = 45000;
+  note.Alert = true;
+  entry.Notes.push_back(note);
   entry.GraveStatus = 1;
   return true;
 }
