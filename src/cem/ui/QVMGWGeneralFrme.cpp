@@ -316,6 +316,7 @@ void TQVMGWGeneralFrame::DisplayData(TCEMGraveBusinessRules* rules, bool reload_
 }
 
 void TQVMGWGeneralFrame::UpdateData(TCEMGraveBusinessRules* rules) {
+  if (rules == nullptr) return;
   // Writing the grids back announces changes; they must not reload the grids.
   struct Saving {
     bool& flag;
