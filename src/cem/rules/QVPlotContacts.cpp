@@ -85,6 +85,27 @@ void TPlotContact::SetDeedCertificate(TStorage& store) {
   }
 }
 
+namespace {
+
+// A link of the working cache with that key, also one added and not yet
+// written (which the key finder does not see): writing the list twice
+// before an apply must not add the link twice.
+TCustomQvContactsDeed* WorkingContactDeed(TStorage& store, std::int32_t contact_id,
+                                          const std::string& deed_cem_code,
+                                          const std::string& deed_nbr) {
+  TQvContactsDeeds* links = QvContactsDeedsCache(store);
+  for (int i = 0; links != nullptr && i < links->Count(); ++i) {
+    TCustomQvContactsDeed* link = links->GetItem(i);
+    if (link->GetContactId() == contact_id && link->GetDeedcemcode() == deed_cem_code &&
+        link->GetDeednbr() == deed_nbr) {
+      return link;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 TStorage& TPlotContacts::Store() const { return FStore != nullptr ? *FStore : DefaultStore(); }
 
 int TPlotContacts::RecordExists(std::int32_t contact_id, const std::string& deed_cem_code,
@@ -167,7 +188,10 @@ void TPlotContacts::UpdateData(const std::string& deed_nbr) {
     if (rtl::Trim(number).empty()) continue;
     const std::string packed = PackDeedNbr(number);
     TCustomQvContactsDeed* row =
-        TCustomQvContactsDeed_ByPK(store, item->OldContactID(), item->DeedCemCode(), packed);
+        WorkingContactDeed(store, item->OldContactID(), item->DeedCemCode(), packed);
+    if (row == nullptr) {
+      row = TCustomQvContactsDeed_ByPK(store, item->OldContactID(), item->DeedCemCode(), packed);
+    }
     if (row == nullptr) {
       row = NeedCache(QvContactsDeedsCache(store)).Add();
       row->SetIsowner("N");

@@ -2,30 +2,38 @@
 
 #include <QAction>
 #include <QTableView>
+#include <QTimer>
 
 #include "ui_QVMGWGeneralFrme.h"
 
+#include "cem/rules/CEMContactOccupantBusinessRules.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMGraveBusinessRules.h"
 #include "cem/rules/CEMOptionBusinessRules.h"
+#include "cem/rules/CEMQvPlotReservedContactBusinessRules.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"
 #include "cem/rules/CEMoccBusinessRules.h"
 #include "cem/rules/CEMstatBusinessRules.h"
 #include "cem/ui/QVMGWFrameLookups.h"
 #include "cem/ui/QVMGWGeneralGrids.h"
+#include "cem/ui/QVMGWLoadSaveOccupantsUnit.h"
+#include "cem/ui/QVMGWLoadSaveOwnersUnit.h"
+#include "cem/ui/QVMGWLoadSaveReservedUnit.h"
 #include "cem/ui/QVMGWRulesSubscriber.h"
 #include "cem/ui/QVMainFormLink.h"
 #include "cem/ui/lookup/QVComboCemCf.h"
 #include "cem/ui/lookup/QVComboCemSType.h"
 #include "cem/ui/lookup/QVComboCemStat.h"
 #include "cem/ui/lookup/QVComboGraveLevels.h"
+#include "cem/ui/lookup/QVComboOwners.h"
 #include "commons/ui/QVUserOptions.h"
 #include "commons/ui/ZinControlUtils.h"
 #include "commons/ui/ZinDevExGridUtils.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinEnabler.h"
 #include "commons/ui/ZinForms.h"
+#include "commons/ui/ZinGridComboColumn.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
 
@@ -53,6 +61,18 @@ std::string WithArgument(std::string text, const std::string& argument) {
 
 std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
 
+std::string WithLocation(std::string text, const std::string& location) {
+  const std::size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, location);
+  return text;
+}
+
+bool SameGrave(const TCEMGrave& a, const TCEMGrave& b) {
+  return a.GetLevel1() == b.GetLevel1() && a.GetLevel2() == b.GetLevel2() &&
+         a.GetLevel3() == b.GetLevel3() && a.GetLevel4() == b.GetLevel4() &&
+         a.GetLevel5() == b.GetLevel5();
+}
+
 }  // namespace
 
 TQVMGWGeneralFrame::TQVMGWGeneralFrame(QWidget* parent)
@@ -62,6 +82,9 @@ TQVMGWGeneralFrame::TQVMGWGeneralFrame(QWidget* parent)
       FOccGridUtils(std::make_unique<zin::TZinDevExGridUtils>()),
       FOwnerGridUtils(std::make_unique<zin::TZinDevExGridUtils>()),
       FReservedGridUtils(std::make_unique<zin::TZinDevExGridUtils>()),
+      FQVMGWLoadSaveOwnersExec(std::make_unique<TQVMGWLoadSaveOwnersExec>()),
+      FQVMGWLoadSaveOccupantsExec(std::make_unique<TQVMGWLoadSaveOccupantsExec>()),
+      FQVMGWLoadSaveReservedExec(std::make_unique<TQVMGWLoadSaveReservedExec>()),
       FSubscriber(std::make_shared<QVMGWRulesSubscriber>(
           [this](const rtl::TStringList* changes) { AfterControlsUpdated(changes); },
           [this] { AfterMetadataUpdated(); })) {
@@ -69,12 +92,26 @@ TQVMGWGeneralFrame::TQVMGWGeneralFrame(QWidget* parent)
   FOwnerModel = MakeOwnersModel(this);
   FOccModel = MakeOccupantsModel(this);
   FReservedModel = MakeReservedModel(this);
+  // Occupants loaded from the store are fixed; rows added since may be typed into.
+  FOccModel->SetRowEditable([this](int row) {
+    const int loaded = FQVMGWLoadSaveOccupantsExec->LastOccLoaded();
+    return loaded == 0 || row >= loaded;
+  });
+  FQVMGWLoadSaveOwnersExec->SetOwnerGridView(FUi->cxgvOwners);
+  FQVMGWLoadSaveOccupantsExec->SetOccGridView(FUi->cxgvOccupants);
+  FQVMGWLoadSaveReservedExec->SetGridView(FUi->cxgvQVPlotReservedContacts);
   SetUpGrid(FUi->cxgvOwners, FOwnerModel, *FOwnerGridUtils, &ShowOwnerDefaultColumns,
             &TQVMGWGeneralFrame::ResetOwnerGrid);
   SetUpGrid(FUi->cxgvOccupants, FOccModel, *FOccGridUtils, &ShowOccupantDefaultColumns,
             &TQVMGWGeneralFrame::ResetOccupantGrid);
   SetUpGrid(FUi->cxgvQVPlotReservedContacts, FReservedModel, *FReservedGridUtils,
             &ShowReservedDefaultColumns, &TQVMGWGeneralFrame::ResetReservedGrid);
+  FUi->cxgvOwners->setColumnHidden(kOwnerOrigId, true);
+  // The grids take typing only while the grave is edited.
+  for (zin::TZinDevExGridUtils* utils :
+       {FOwnerGridUtils.get(), FOccGridUtils.get(), FReservedGridUtils.get()}) {
+    utils->SetEditMode(false);
+  }
   FOccGridUtils->NextGridColumn = FUi->cbCode;
   FOwnerGridUtils->NextGridColumn = FUi->cxgvOccupants;
   // The grids are filled by this frame, not by the binder.
@@ -96,6 +133,25 @@ TQVMGWGeneralFrame::TQVMGWGeneralFrame(QWidget* parent)
   ComboGraveLevels().Configure(FUi->cbLevel2Str, "", 2);
   FLookups->Add(ComboGraveLevels(),
                 [combo = FUi->cbLevel2Str] { ComboGraveLevels().Reload(combo); });
+  // The name columns: owners and reserved contacts are picked from the
+  // address book, a new occupant's name opens the new occupant form.
+  auto* owner_names = new zin::GridComboColumn(FUi->cxgvOwners, kOwnerName);
+  ComboOwners().Configure(owner_names);
+  FLookups->Add(ComboOwners(), [owner_names] { ComboOwners().Reload(owner_names); });
+  auto* reserved_names = new zin::GridComboColumn(FUi->cxgvQVPlotReservedContacts, kReservedName);
+  const auto check_reserved = [this](std::string& name, std::string& error_text, bool& error) {
+    error = !ValidateReservedName(name, error_text);
+  };
+  ComboOwnersReserved().Configure(reserved_names);
+  reserved_names->SetOnValidate(check_reserved);
+  FLookups->Add(ComboOwnersReserved(), [reserved_names, check_reserved] {
+    ComboOwnersReserved().Reload(reserved_names);
+    reserved_names->SetOnValidate(check_reserved);
+  });
+  auto* occupant_names = new zin::GridComboColumn(FUi->cxgvOccupants, kOccName);
+  occupant_names->SetOnValidate([this](std::string& name, std::string& error_text, bool& error) {
+    error = !ValidateOccupantName(name, error_text);
+  });
 
   connect(FUi->btnAssign, &QPushButton::clicked, this, [this] {
     if (FOnAssignClick) FOnAssignClick();
@@ -244,17 +300,65 @@ void TQVMGWGeneralFrame::DisplayData(TCEMGraveBusinessRules* rules, bool reload_
   if (rules == nullptr) return;
   const TCEMGrave& grave = *rules->CEMGrave();
   for (int n = 2; n <= 5; ++n) FOrigLevelVal[n - 2] = grave.GetLevelStr(n);
-  if (reload_owner_grid) FOwnerModel->SetRows(OwnerRows(*rules));
-  if (reload_occupant_grid) FOccModel->SetRows(OccupantRows(grave));
-  if (reload_reserved_grid) FReservedModel->SetRows(ReservedRows(grave));
+  if (reload_owner_grid) {
+    FQVMGWLoadSaveOwnersExec->SetBO(rules);
+    FQVMGWLoadSaveOwnersExec->LoadData();
+  }
+  if (reload_occupant_grid) {
+    FQVMGWLoadSaveOccupantsExec->SetBO(rules);
+    FQVMGWLoadSaveOccupantsExec->LoadData();
+  }
+  if (reload_reserved_grid) {
+    FQVMGWLoadSaveReservedExec->SetBO(rules);
+    FQVMGWLoadSaveReservedExec->LoadData();
+  }
   EnableControls(rules->Mode() != TMode::mViewMode);
 }
 
-void TQVMGWGeneralFrame::UpdateData(TCEMGraveBusinessRules*) {
+void TQVMGWGeneralFrame::UpdateData(TCEMGraveBusinessRules* rules) {
+  if (rules == nullptr) return;
+  // Writing the grids back announces changes; they must not reload the grids.
+  struct Saving {
+    bool& flag;
+    ~Saving() { flag = false; }
+  } saving{FIsSaving};
   FIsSaving = true;
-  // The owners, occupants and reserved contacts are shown as stored; there
-  // is nothing in the grids to write back.
-  FIsSaving = false;
+  FQVMGWLoadSaveOwnersExec->SetBO(rules);
+  FQVMGWLoadSaveOwnersExec->SaveData();
+  FQVMGWLoadSaveOccupantsExec->SetBO(rules);
+  FQVMGWLoadSaveOccupantsExec->SaveData();
+  FQVMGWLoadSaveReservedExec->SetBO(rules);
+  FQVMGWLoadSaveReservedExec->SaveData();
+}
+
+void TQVMGWGeneralFrame::AfterSave() {
+  FQVMGWLoadSaveOwnersExec->UpdateCertNumbers();
+  FQVMGWLoadSaveOccupantsExec->DeleteBlankRows();
+}
+
+void TQVMGWGeneralFrame::NewRecord() { FQVMGWLoadSaveOccupantsExec->ClearOldBO(); }
+
+void TQVMGWGeneralFrame::SetShowNewOccupantForm(std::function<bool(TQVNewOccupantEntry&)> form) {
+  FQVMGWLoadSaveOccupantsExec->SetShowNewOccupantForm(std::move(form));
+}
+
+bool TQVMGWGeneralFrame::ValidateOccupantName(std::string& name, std::string& error_text) {
+  TCEMGraveBusinessRules* rules = GraveRules();
+  FQVMGWLoadSaveOccupantsExec->SetBO(rules);
+  try {
+    FQVMGWLoadSaveOccupantsExec->AddNewOccupant(name);
+  } catch (const rtl::EAbort&) {
+    name.clear();
+    error_text = kOccupantNotAddedMsg;
+    return false;
+  }
+  if (rules != nullptr) {
+    // A new occupant may have changed the grave's status.
+    rules->Publisher().NotifyPubProp("Statuscode");
+    rules->Publisher().NotifyMetadata();
+    rules->Publisher().UpdateUI();
+  }
+  return true;
 }
 
 bool TQVMGWGeneralFrame::CanSave(TCEMGraveBusinessRules* bo) {
@@ -283,7 +387,42 @@ bool TQVMGWGeneralFrame::CanSave(TCEMGraveBusinessRules* bo) {
   return result;
 }
 
+bool TQVMGWGeneralFrame::ValidateReservedName(std::string& name, std::string& error_text) {
+  bool error = false;
+  ComboOwnersReserved().DoOnValidateEvent(name, error_text, error);
+  if (error) return false;
+  QTableView& view = *FUi->cxgvQVPlotReservedContacts;
+  const int row = GridFocusedRecord(view);
+  const int contact_id = GridCellInt(view, row, kReservedContactId);
+  TCEMGraveBusinessRules* rules = GraveRules();
+  if (row < 0 || contact_id <= 0 || rules == nullptr) return true;
+  TCEMGrave* other = nullptr;
+  if (TCEMContactOccupant::DoesOccExistForID(contact_id, other)) {
+    error_text = WithLocation(kReservedIsOccupantMsg, other != nullptr ? other->GetLocation() : "");
+  } else if (TQvPlotReservedContact::DoesContactHaveAReservedSpace(contact_id, other) &&
+             other != nullptr && !SameGrave(*other, *rules->CEMGrave())) {
+    error_text = WithLocation(kReservedElsewhereMsg, other->GetLocation());
+  } else {
+    return true;
+  }
+  name.clear();
+  // The lookup already filled the row with the refused contact: once the
+  // cell's edit has ended, an empty row takes its place.
+  QTimer::singleShot(0, this, [this, row] {
+    QTableView& grid = *FUi->cxgvQVPlotReservedContacts;
+    const bool ignore = ComboOwnersReserved().IgnoreRefresh();
+    ComboOwnersReserved().SetIgnoreRefresh(true);
+    DeleteGridRecord(grid, row);
+    AppendGridRecord(grid);
+    ComboOwnersReserved().SetIgnoreRefresh(ignore);
+  });
+  return false;
+}
+
 void TQVMGWGeneralFrame::EnableControls(bool edit_mode) {
+  FOwnerGridUtils->SetEditMode(edit_mode);
+  FOccGridUtils->SetEditMode(edit_mode);
+  FReservedGridUtils->SetEditMode(edit_mode);
   const bool name_style = !edit_mode && !FTraversalDisabled;
   for (QVMGWGridModel* model : {FOwnerModel, FOccModel, FReservedModel}) {
     model->SetNameStyle(name_style);
@@ -377,6 +516,10 @@ void TQVMGWGeneralFrame::ReloadAfterToolWindowUpdate() {
   const std::string caption = RulesOption().GetOccLevelCaption();
   FOccModel->SetCaption(kOccLevelCaption,
                         QString::fromStdString(caption.empty() ? "Level" : caption));
+  FQVMGWLoadSaveOccupantsExec->SetAutoAssignOccupantLevel(
+      RulesOption().GetAutoAssignOccupantLevel());
+  FQVMGWLoadSaveOccupantsExec->SetBO(GraveRules());
+  FQVMGWLoadSaveOccupantsExec->Reload();
 }
 
 void TQVMGWGeneralFrame::GetHeaderData(std::string& owner_name, std::string& status,

@@ -10,9 +10,13 @@
 // level, a cemetery may forbid adding graves or changing their address,
 // a status may demand owners or forbid them (checked before a save), and
 // the grids open the contact or occupant behind a row through the main
-// window (`IQVMainFormLink`) while nothing is being edited. The grids show
-// the lists as stored; adding to them and writing them back belong to the
-// owner and occupant load/save executors, which this frame does not carry.
+// window (`IQVMainFormLink`) while nothing is being edited. The grids are
+// filled and written back by the owner, occupant and reserved load/save
+// executors the frame owns; while editing, a person picks owners and
+// reserved contacts through the owners lookup in the name column and types
+// a new occupant's name into a new occupants row, which opens the new
+// occupant form (`SetShowNewOccupantForm`). Occupants loaded from the store
+// stay fixed.
 //
 // Controls come from QVMGWGeneralFrme.ui. The main window link is borrowed.
 // UI thread only.
@@ -48,6 +52,10 @@ class QVMGWGridModel;
 class QVMGWRulesSubscriber;
 class TCEMGraveBusinessRules;
 class TCEMSetup;
+class TQVMGWLoadSaveOccupantsExec;
+class TQVMGWLoadSaveOwnersExec;
+class TQVMGWLoadSaveReservedExec;
+struct TQVNewOccupantEntry;
 
 class TQVMGWGeneralFrame : public TCEMUIFrame {
   Q_OBJECT
@@ -65,6 +73,13 @@ class TQVMGWGeneralFrame : public TCEMUIFrame {
       "You must save this record before you may go to the %1 view.";
   static constexpr const char* kOwnerHint = "Double click on a row to view the contact.";
   static constexpr const char* kOccupantHint = "Double click on a row to view the occupant.";
+  static constexpr const char* kOccupantNotAddedMsg = "The new occupant has not been added.";
+  static constexpr const char* kReservedIsOccupantMsg =
+      "This contact is already an occupant at grave location %s. Reserved spaces are not "
+      "permitted if the contact is already an occupant.";
+  static constexpr const char* kReservedElsewhereMsg =
+      "This contact already has a reserved grave location %s. A contact may not have more than "
+      "one reserved space.";
 
   explicit TQVMGWGeneralFrame(QWidget* parent = nullptr);
   ~TQVMGWGeneralFrame() override;
@@ -73,21 +88,26 @@ class TQVMGWGeneralFrame : public TCEMUIFrame {
   // nothing without rules.
   void DisplayData(TCEMGraveBusinessRules* rules, bool reload_owner_grid, bool reload_occupant_grid,
                    bool reload_reserved_grid);
-  // The grids' write-back point in a save; the grids hold nothing to write.
+  // The grids' write-back point in a save: owners, occupants and reserved
+  // contacts go into the store's working caches, in that order.
   void UpdateData(TCEMGraveBusinessRules* rules);
   // False, after telling the person why, when the cemetery does not take new
   // graves or the status does not fit the owners; otherwise the rules
   // validate (raising their collected errors). `bo` may be null.
   bool CanSave(TCEMGraveBusinessRules* bo);
-  void AfterSave() {}
-  void NewRecord() {}
+  // After the store was applied: the owners' certificate numbers are
+  // refreshed and blank occupant rows dropped.
+  void AfterSave();
+  // A new grave: the occupants grid reads again at the next display.
+  void NewRecord();
   void EnableControls(bool edit_mode);
   void ShowGridHints(bool edit_mode);
   void DisableTraversal();
   void RefreshTraversal();
   void FocusFirstControl();
   void SetFocusToFirstControl();
-  // The occupant level column takes the options' caption.
+  // The occupant level column takes the options' caption, the occupants
+  // the options' level rule, and the occupants are read again.
   void ReloadAfterToolWindowUpdate();
   // Layouts place the controls; nothing is left to size by hand.
   void ResizeTheForm() {}
@@ -117,6 +137,20 @@ class TQVMGWGeneralFrame : public TCEMUIFrame {
   void SetOnLocateClick(std::function<void()> handler) { FOnLocateClick = std::move(handler); }
   void SetOnAssignClick(std::function<void()> handler) { FOnAssignClick = std::move(handler); }
   void SetOnUnAssignClick(std::function<void()> handler) { FOnUnAssignClick = std::move(handler); }
+  // The new occupant form a typed occupant name opens.
+  void SetShowNewOccupantForm(std::function<bool(TQVNewOccupantEntry&)> form);
+  // The name typed into the focused occupants row, as the cell's check runs
+  // it: true when it may be written (`name` may have been changed); false,
+  // with `error_text` set, when the occupant was not added.
+  bool ValidateOccupantName(std::string& name, std::string& error_text);
+  // The contact chosen in the focused reserved row, as the cell's check
+  // runs it: false, with `error_text` set, for a contact who is an occupant
+  // or holds another grave's reservation; the row is then replaced by an
+  // empty one once the cell's edit has ended.
+  bool ValidateReservedName(std::string& name, std::string& error_text);
+  TQVMGWLoadSaveOwnersExec& OwnersExec() { return *FQVMGWLoadSaveOwnersExec; }
+  TQVMGWLoadSaveOccupantsExec& OccupantsExec() { return *FQVMGWLoadSaveOccupantsExec; }
+  TQVMGWLoadSaveReservedExec& ReservedExec() { return *FQVMGWLoadSaveReservedExec; }
 
   bool SupportsBR(zin::TZINCustomBindableBusinessRules* br) override;
   void SetBusinessRules(zin::TZINCustomBindableBusinessRules* value) override;
@@ -148,6 +182,9 @@ class TQVMGWGeneralFrame : public TCEMUIFrame {
   std::unique_ptr<zin::TZinDevExGridUtils> FOccGridUtils;
   std::unique_ptr<zin::TZinDevExGridUtils> FOwnerGridUtils;
   std::unique_ptr<zin::TZinDevExGridUtils> FReservedGridUtils;
+  std::unique_ptr<TQVMGWLoadSaveOwnersExec> FQVMGWLoadSaveOwnersExec;
+  std::unique_ptr<TQVMGWLoadSaveOccupantsExec> FQVMGWLoadSaveOccupantsExec;
+  std::unique_ptr<TQVMGWLoadSaveReservedExec> FQVMGWLoadSaveReservedExec;
   QVMGWGridModel* FOwnerModel;
   QVMGWGridModel* FOccModel;
   QVMGWGridModel* FReservedModel;

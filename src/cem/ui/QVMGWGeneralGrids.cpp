@@ -2,35 +2,16 @@
 
 #include <QFont>
 #include <QTableView>
+#include <algorithm>
 #include <string>
 
-#include "cem/ddl/CEMDao.h"
-#include "cem/ddl/CemoccModels.h"
-#include "cem/ddl/QvPlotReservedContactsStore.h"
-#include "cem/rules/CEMGraveBusinessObject.h"
-#include "cem/rules/CEMGraveBusinessRules.h"
-#include "cem/rules/CEMRuleSupport.h"
-#include "cem/rules/CEMoccBusinessRules.h"
-#include "cem/rules/QVPlotContacts.h"
-#include "cem/rules/QVPlotReservedContactBusinessRules.h"
 #include "commons/ui/ZinDevExGridUtils.h"
-#include "commons/utils/ZinStringsSql.h"
-#include "commons/utils/ZinSysUtils.h"
 #include "rtl/FormatSettings.h"
+#include "rtl/SysUtils.h"
 
 namespace cem {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-QString DateText(rtl::TDateTime value) {
-  // Both the zero date and the blank date mean "no date" in these columns.
-  if (value == 0 || value == zin::kBlankDate) return {};
-  return Q(rtl::DateToStr(value));
-}
-
-QString AlertText(bool alert) { return alert ? QStringLiteral("!") : QString(); }
 
 void ShowColumns(QTableView& view, std::initializer_list<int> visible,
                  std::initializer_list<int> hidden) {
@@ -53,13 +34,55 @@ int QVMGWGridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant QVMGWGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
-  if (role == Qt::DisplayRole) return Cell(index.row(), index.column());
+  if (role == Qt::EditRole) return Cell(index.row(), index.column());
+  if (role == Qt::DisplayRole) {
+    const QString text = Cell(index.row(), index.column());
+    if (index.column() == alert_column_) return text == QStringLiteral("1") ? "!" : QString();
+    return text;
+  }
   if (role == Qt::FontRole && name_style_ && index.column() == 0) {
     QFont font;
     font.setBold(true);
     return font;
   }
   return {};
+}
+
+Qt::ItemFlags QVMGWGridModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  const bool column_editable = std::find(editable_columns_.begin(), editable_columns_.end(),
+                                         index.column()) != editable_columns_.end();
+  if (column_editable && (!row_editable_ || row_editable_(index.row()))) {
+    result |= Qt::ItemIsEditable;
+  }
+  return result;
+}
+
+bool QVMGWGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || (role != Qt::EditRole && role != Qt::DisplayRole)) return false;
+  if (index.row() >= rowCount() || index.column() >= columnCount()) return false;
+  QStringList& cells = rows_[static_cast<std::size_t>(index.row())];
+  while (cells.size() < columnCount()) cells.append(QString());
+  cells[index.column()] = value.toString();
+  emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+  return true;
+}
+
+bool QVMGWGridModel::insertRows(int row, int count, const QModelIndex& parent) {
+  if (parent.isValid() || row < 0 || row > rowCount() || count < 1) return false;
+  beginInsertRows(parent, row, row + count - 1);
+  rows_.insert(rows_.begin() + row, static_cast<std::size_t>(count), QStringList());
+  endInsertRows();
+  return true;
+}
+
+bool QVMGWGridModel::removeRows(int row, int count, const QModelIndex& parent) {
+  if (parent.isValid() || row < 0 || count < 1 || row + count > rowCount()) return false;
+  beginRemoveRows(parent, row, row + count - 1);
+  rows_.erase(rows_.begin() + row, rows_.begin() + row + count);
+  endRemoveRows();
+  return true;
 }
 
 void QVMGWGridModel::SetNameStyle(bool value) {
@@ -94,93 +117,94 @@ void QVMGWGridModel::SetCaption(int column, const QString& caption) {
 }
 
 QVMGWGridModel* MakeOwnersModel(QObject* parent) {
-  return new QVMGWGridModel(
-      {"colOwnerName", "colOwnerAddress", "colOwnerCityST", "colOwnerZipCode", "colOwnerDeedNbr",
-       "colOwnerPhone", "colOwnerMobile", "colOwnerFax", "colOwnerAlert", "colOwnerAssign",
-       "colOwnerID", "colOwnerData", "colOwnerOrigID"},
+  auto* model = new QVMGWGridModel(
+      {"cxgOwners_OwnerName", "cxgOwners_Address", "cxgOwners_CityST", "cxgOwners_ZipCode",
+       "cxgOwners_DeedNbr", "cxgvOwners_Phone", "cxgvOwners_Mobile", "cxgvOwners_FaxNbr",
+       "cxgvOwners_Alert", "cxgOwners_AssignAsOcc", "cxgvOwners_ID", "cxgvOwners_Data",
+       "cxgvOwners_OrigID"},
       {"Owner Name", "Address", "City, ST", "ZipCode", "Deed #", "Phone Nbr", "Mobile Nbr",
        "Fax Nbr", "A", "Assign", "ID", "Data", "OrigID"},
       parent);
+  model->SetEditableColumns({kOwnerName});
+  model->SetAlertColumn(kOwnerAlert);
+  return model;
 }
 
 QVMGWGridModel* MakeOccupantsModel(QObject* parent) {
-  return new QVMGWGridModel(
-      {"colOccName", "colOccDateOfBurial", "colOccLevelCaption", "colOccBurialType",
-       "colOccRelationship", "colOccDateOfBirth", "colOccDateOfDeath", "colOccAlert",
-       "colOccCemCode", "colOccIdNbr", "colOccLevel"},
+  auto* model = new QVMGWGridModel(
+      {"cxgCemOcc_OccSortName", "cxgCemOcc_DateofBurial", "cxgCemOcc_OccLevelDescr",
+       "cxgCemOcc_BurialTypeName", "cxgCemOcc_RelationToOwner", "cxgCemOcc_Dob", "cxgCemOcc_Dod",
+       "cxgCemOcc_Alert", "cxgCemOcc_OccCemCode", "cxgCemOcc_OccIDNbr", "cxgCemOcc_OccLevel"},
       {"Occupant Name", "Date of Burial", "Level", "Burial Type", "Relationship", "Date of Birth",
        "Date of Death", "A", "Cemetery", "Occupant ID", "Occupant Level"},
       parent);
+  model->SetEditableColumns({kOccName});
+  model->SetAlertColumn(kOccAlert);
+  return model;
 }
 
 QVMGWGridModel* MakeReservedModel(QObject* parent) {
-  return new QVMGWGridModel(
-      {"colReservedName", "colReservedAddress", "colReservedCityST", "colReservedZipCode",
-       "colReservedEmail", "colReservedPhone", "colReservedMobile", "colReservedAlert",
-       "colReservedAssign", "colReservedContactID", "colReservedID", "colReservedOrigID"},
+  auto* model = new QVMGWGridModel(
+      {"cxgvQVPlotReservedContacts_Name", "cxgvQVPlotReservedContacts_Address",
+       "cxgvQVPlotReservedContacts_CityST", "cxgvQVPlotReservedContacts_ZipCode",
+       "cxgvQVPlotReservedContacts_Email", "cxgvQVPlotReservedContacts_Phone",
+       "cxgvQVPlotReservedContacts_Mobile", "cxgvQVPlotReservedContacts_ALert",
+       "cxgvQVPlotReservedContacts_AssignAsOcc", "cxgvQVPlotReservedContacts_ContactID",
+       "cxgvQVPlotReservedContacts_QvPlotReservedId", "cxgvQVPlotReservedContacts_OrigID"},
       {"Reserved For", "Address", "City, ST", "ZipCode", "Email", "Phone", "Mobile", "A", "Assign",
        "Contact_ID", "ID", "OrigID"},
       parent);
+  model->SetEditableColumns({kReservedName});
+  model->SetAlertColumn(kReservedAlert);
+  return model;
 }
 
-std::vector<QStringList> OwnerRows(TCEMGraveBusinessRules& rules) {
-  std::vector<QStringList> rows;
-  TPlotContacts& owners = rules.PlotOwners();
-  for (int i = 0; i < owners.Count(); ++i) {
-    const TPlotContact& owner = owners.Items(i);
-    const QString id = QString::number(owner.OldContactID());
-    rows.push_back({Q(owner.SortName()), Q(owner.Address()), Q(owner.CityState()),
-                    Q(owner.ZipCode()), Q(owner.CertificateNbr()), Q(owner.PhoneNbrWithExt()),
-                    Q(owner.MobileNbr()), Q(owner.FaxNbr()), AlertText(owner.Alert()), QString(),
-                    id, QString(), id});
-  }
-  return rows;
+int GridRecordCount(const QTableView& view) {
+  return view.model() != nullptr ? view.model()->rowCount() : 0;
 }
 
-std::vector<QStringList> OccupantRows(const TCEMGrave& grave) {
-  std::vector<QStringList> rows;
-  TCemocc* occupants = grave.GetCemOcc();
-  if (occupants == nullptr) return rows;
-  for (int i = 0; i < occupants->Count(); ++i) {
-    const TCustomCemocc& row = *occupants->GetItem(i);
-    const auto* occupant = dynamic_cast<const TCEMoc*>(&row);
-    const QString name = occupant != nullptr ? Q(occupant->GetOccSortName())
-                                             : Q(row.GetOcclname() + ", " + row.GetOccfname());
-    const QString burial_type = occupant != nullptr ? Q(occupant->GetBurialTypeName()) : QString();
-    rows.push_back({name, DateText(row.GetOccdateofburial()), Q(row.GetOccleveldescription()),
-                    burial_type, Q(row.GetOccrelationtoowner()), DateText(row.GetOccdob()),
-                    DateText(row.GetOccdod()), QString(), Q(row.GetOcccemcode()),
-                    QString::number(row.GetOccidnbr()), QString::number(row.GetOcclevel())});
-  }
-  return rows;
+void SetGridRecordCount(QTableView& view, int count) {
+  QAbstractItemModel* model = view.model();
+  if (model == nullptr) return;
+  count = std::max(count, 0);
+  const int rows = model->rowCount();
+  if (count > rows) model->insertRows(rows, count - rows);
+  if (count < rows) model->removeRows(count, rows - count);
 }
 
-std::vector<QStringList> ReservedRows(const TCEMGrave& grave) {
-  std::vector<QStringList> rows;
-  const std::string where = "LEVEL1 = " + zin::SqlQuote(grave.GetLevel1()) +
-                            " and LEVEL2 = " + zin::SqlQuote(grave.GetLevel2()) +
-                            " and LEVEL3 = " + zin::SqlQuote(grave.GetLevel3()) +
-                            " and LEVEL4 = " + zin::SqlQuote(grave.GetLevel4()) +
-                            " and LEVEL5 = " + zin::SqlQuote(grave.GetLevel5());
-  auto* reserved = TQvPlotReservedContacts_ByCreateFirstPage(StoreOf(grave), kAllRows, where,
-                                                             "QV_PLOT_RESERVED_ID");
-  if (reserved == nullptr) return rows;
-  for (int i = 0; i < reserved->Count(); ++i) {
-    const auto& row = *reserved->GetItem(i);
-    const QString contact_id = QString::number(row.GetContactId());
-    const QString id = QString::number(row.GetQvPlotReservedId());
-    const auto* contact = dynamic_cast<const TQVPlotReservedContact*>(&row);
-    if (contact == nullptr) {
-      rows.push_back({QString(), QString(), QString(), QString(), QString(), QString(), QString(),
-                      QString(), QString(), contact_id, id, id});
-      continue;
-    }
-    rows.push_back({Q(contact->GetName()), Q(contact->GetAddress()), Q(contact->GetCityST()),
-                    Q(contact->GetZipCode()), Q(contact->GetEmail()), Q(contact->GetPhone()),
-                    Q(contact->GetMobile()), AlertText(contact->GetAlert()), QString(), contact_id,
-                    id, id});
-  }
-  return rows;
+std::string GridCellText(const QTableView& view, int row, int column) {
+  const QAbstractItemModel* model = view.model();
+  if (model == nullptr || row < 0 || row >= model->rowCount()) return {};
+  return model->index(row, column).data(Qt::EditRole).toString().toStdString();
+}
+
+int GridCellInt(const QTableView& view, int row, int column) {
+  int value = 0;
+  return rtl::TryStrToInt(rtl::Trim(GridCellText(view, row, column)), value) ? value : -1;
+}
+
+void SetGridCell(QTableView& view, int row, int column, const std::string& text) {
+  QAbstractItemModel* model = view.model();
+  if (model == nullptr || row < 0 || row >= model->rowCount()) return;
+  model->setData(model->index(row, column), QString::fromStdString(text), Qt::EditRole);
+}
+
+int GridFocusedRecord(const QTableView& view) {
+  const QModelIndex current = view.currentIndex();
+  return current.isValid() ? current.row() : -1;
+}
+
+void DeleteGridRecord(QTableView& view, int row) {
+  QAbstractItemModel* model = view.model();
+  if (model != nullptr && row >= 0 && row < model->rowCount()) model->removeRows(row, 1);
+}
+
+int AppendGridRecord(QTableView& view) {
+  QAbstractItemModel* model = view.model();
+  if (model == nullptr) return -1;
+  const int row = model->rowCount();
+  model->insertRows(row, 1);
+  return row;
 }
 
 void ShowOwnerDefaultColumns(QTableView& view) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "cem/rules/CEMDataModule.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMGraveBusinessRules.h"
 #include "cem/rules/CEMListCemPlotBusinessRules.h"
@@ -76,6 +77,12 @@ class QVMGWFrmTest : public RulesStoreTest {
     UseEntryClass(kCemimageTable, TCEMimg::StaticClassInfo());
     UseEntryClass(kCemmapTable, TCEMmap::StaticClassInfo());
     UseViewEntryClass("QvListCemplotEntryClass", TQVListQvPlot::StaticClassInfo());
+    // As in the desktop, the data module numbers the deed a saved grave gets.
+    module_.SetUseIBEvents(false);
+    rtl::TStringList params;
+    params.Add("USERNAME=SYSDBA");
+    params.Add("DATABASENAME=" + DatabasePath());
+    module_.AssignConnectionString(params);
     OpenStore();
     Login(true);
   }
@@ -129,6 +136,7 @@ class QVMGWFrmTest : public RulesStoreTest {
   // The rights module reads the server's users from its security database,
   // which another test process's embedded engine may hold.
   testsupport::SecurityDatabaseLock security_lock_;
+  TCEMDataModule module_;
   zin::ScopedRecordingDialogs dialogs_;
   const std::string delete_confirmation_ = zin::GridDeleteConfirmation();
   testsupport::ScopedMonitoringSwitch monitoring_;  // a rights module sets it process-wide

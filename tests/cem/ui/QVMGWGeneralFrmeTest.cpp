@@ -12,9 +12,13 @@
 #include <vector>
 
 #include "QVMGWFramesTestSupport.h"
+#include "cem/rules/CEMDataModule.h"
 #include "cem/rules/CEMoccBusinessRules.h"
+#include "cem/ui/QVMGWGeneralGrids.h"
+#include "cem/ui/QVMGWLoadSaveOccupantsUnit.h"
 #include "cem/ui/QVMainFormLink.h"
 #include "commons/ui/IncCombo.h"
+#include "commons/ui/ZinGridComboColumn.h"
 
 namespace cem {
 namespace {
@@ -192,17 +196,109 @@ TEST_F(QVMGWGeneralFrmeTest, ADoubleClickedRowOpensItsRecordOnlyInViewModeAndWhi
   EXPECT_TRUE(main_form.opened.empty());
 }
 
-TEST_F(QVMGWGeneralFrmeTest, AnOwnerGridChangeReloadsTheGrids) {
+TEST_F(QVMGWGeneralFrmeTest, AnOwnerGridChangeReloadsTheOwnersButNotTheShownOccupants) {
   TQVMGWGeneralFrame frame;
   TCEMGraveBusinessRules& rules = Rules(1);
   Show(frame, rules);
-  EXPECT_EQ(frame.NbrOccupants(), 1) << "a full update reloads the grids";
-  Database().RunSql(
-      "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCFNAME) values "
-      "('OAK', 5, 2, 'Smith', 'Carl');");
+  EXPECT_EQ(Grid(frame, "cxgvOwners").model()->rowCount(), 1) << "a full update reloads the grids";
+  EXPECT_EQ(frame.NbrOccupants(), 1);
+  Database().RunSql(R"SQL(
+insert into QV_CONTACTS (CONTACT_ID, LAST_NAME, FIRST_NAME) values (2, 'Cole', 'Cy');
+insert into QV_CONTACTS_DEEDS (CONTACT_ID, DEEDCEMCODE, DEEDNBR, ISOWNER) values (2, 'OAK', 'D1', 'Y');
+insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCFNAME, OCCUPANT_ID)
+  values ('OAK', 5, 2, 'Smith', 'Carl', 4);
+)SQL");
   rules.Publisher().NotifyPubProp("OwnerGrid");
   rules.Publisher().UpdateUI();
-  EXPECT_EQ(frame.NbrOccupants(), 2);
+  EXPECT_EQ(Grid(frame, "cxgvOwners").model()->rowCount(), 2);
+  EXPECT_EQ(frame.NbrOccupants(), 1) << "the grave's occupants are shown already";
+}
+
+TEST_F(QVMGWGeneralFrmeTest, WhileEditingANewOccupantRowTakesANameAndSaveWritesItWithTheGrave) {
+  Database().RunSql("insert into CEMDEED (DEEDCEMCODE, DEEDNBR) values ('OAK', 'D1');");
+  TCEMDataModule module;
+  TQVMGWGeneralFrame frame;
+  TCEMGraveBusinessRules& rules = Rules(1, TMode::mEditMode);
+  Show(frame, rules);
+  frame.DisplayData(&rules, true, true, true);
+  frame.SetShowNewOccupantForm([](TQVNewOccupantEntry& entry) {
+    if (entry.NameToAdd != "Jane Doe") return false;
+    entry.NewOccData.Add("EDTOCCLNAME=Doe");
+    entry.NewOccData.Add("EDTOCCFNAME=Jane");
+    return true;
+  });
+  // Owners and reserved contacts are picked from the address book.
+  for (const char* name : {"cxgvOwners", "cxgvQVPlotReservedContacts", "cxgvOccupants"}) {
+    EXPECT_NE(dynamic_cast<zin::GridComboColumn*>(Grid(frame, name).itemDelegateForColumn(0)),
+              nullptr)
+        << name;
+  }
+  QTableView& grid = Grid(frame, "cxgvOccupants");
+  QAbstractItemModel& model = *grid.model();
+  EXPECT_NE(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
+  EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable) << "Ann Smith is stored";
+  for (int row : {1, 2}) model.insertRows(row, 1);
+  EXPECT_TRUE(model.flags(model.index(1, 0)) & Qt::ItemIsEditable);
+  grid.setCurrentIndex(model.index(1, 0));
+  std::string name = "Jane Doe";
+  std::string error;
+  EXPECT_TRUE(frame.ValidateOccupantName(name, error));
+  EXPECT_EQ(name, "Doe, Jane");
+  grid.setCurrentIndex(model.index(2, 0));
+  name = "Joe Roe";
+  EXPECT_FALSE(frame.ValidateOccupantName(name, error));
+  EXPECT_EQ(error, TQVMGWGeneralFrame::kOccupantNotAddedMsg);
+
+  frame.UpdateData(&rules);
+  WriteBackAndApply(frame);
+  frame.AfterSave();
+  EXPECT_EQ(Committed("select OCCFNAME || ' ' || OCCLEVEL from CEMOCC where OCCCEMCODE = 'OAK' "
+                      "and OCCIDNBR = 5 order by OCCLEVEL"),
+            (std::vector<std::string>{"Ann 1", "Jane 2"}));
+  EXPECT_EQ(Committed("select CONTACT_ID from QV_CONTACTS_DEEDS"), std::vector<std::string>{"1"});
+  EXPECT_EQ(frame.NbrOccupants(), 2) << "the blank row is gone after the save";
+}
+
+TEST_F(QVMGWGeneralFrmeTest, AReservedContactWhoIsAnOccupantOrHoldsAnotherGraveIsRefused) {
+  Database().RunSql(R"SQL(
+insert into QV_CONTACTS (CONTACT_ID, LAST_NAME, FIRST_NAME) values (2, 'Cole', 'Cy');
+insert into QV_CONTACTS (CONTACT_ID, LAST_NAME, FIRST_NAME) values (3, 'Dunn', 'Di');
+insert into QV_PLOT_RESERVED_CONTACTS (QV_PLOT_RESERVED_ID, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, CONTACT_ID)
+  values (2, 'ELMHILL', '0000000000001', '0000000000001', '0000000000001', '0000000000001', 2);
+insert into QV_CONTACTS_OCCUPANTS (CONTACT_ID, OCCCEMCODE, OCCIDNBR, OCCLEVEL) values (3, 'OAK', 5, 1);
+)SQL");
+  TQVMGWGeneralFrame frame;
+  TCEMGraveBusinessRules& rules = Rules(1, TMode::mEditMode);
+  Show(frame, rules);
+  frame.DisplayData(&rules, true, true, true);
+  QTableView& grid = Grid(frame, "cxgvQVPlotReservedContacts");
+  struct Case {
+    int contact_id;
+    std::string error;
+  };
+  const Case cases[] = {
+      {1, ""},  // reserved already, for this very grave
+      {2,
+       "This contact already has a reserved grave location ELMHILL-1-1-1-1. A contact may not "
+       "have more than one reserved space."},
+      {3,
+       "This contact is already an occupant at grave location OAKHILL-1-1. Reserved spaces are "
+       "not permitted if the contact is already an occupant."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.contact_id);
+    const int row = AppendGridRecord(grid);
+    grid.setCurrentIndex(grid.model()->index(row, 0));
+    SetGridCell(grid, row, kReservedContactId, std::to_string(c.contact_id));
+    std::string name = "someone";
+    std::string error;
+    EXPECT_EQ(frame.ValidateReservedName(name, error), c.error.empty());
+    EXPECT_EQ(error, c.error);
+    QCoreApplication::processEvents();
+    // A refused contact's row is replaced by an empty one.
+    EXPECT_EQ(GridCellText(grid, GridRecordCount(grid) - 1, kReservedContactId),
+              c.error.empty() ? std::to_string(c.contact_id) : "");
+  }
 }
 
 }  // namespace

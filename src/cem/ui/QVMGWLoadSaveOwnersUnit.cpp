@@ -1,0 +1,141 @@
+#include "cem/ui/QVMGWLoadSaveOwnersUnit.h"
+
+#include <QTableView>
+
+#include "cem/ddl/CEMDao.h"
+#include "cem/rules/CEMGraveBusinessObject.h"
+#include "cem/rules/CEMGraveBusinessRules.h"
+#include "cem/rules/CEMRuleSupport.h"
+#include "cem/rules/QVPlotContacts.h"
+#include "cem/ui/QVMGWGeneralGrids.h"
+#include "commons/ibx/IBQuery.h"
+#include "commons/ibx/IBTransaction.h"
+#include "commons/utils/ZinStringsSql.h"
+#include "commons/utils/ZinStringsUrl.h"
+#include "rtl/FormatSettings.h"
+#include "rtl/SysUtils.h"
+
+namespace cem {
+
+namespace {
+
+std::string AlertNbr(bool alert) { return alert ? "1" : "2"; }
+
+}  // namespace
+
+std::string OwnerKey(const std::string& cem_code, const std::string& deed_nbr, int contact_id) {
+  rtl::TStringList parts;
+  parts.Add(cem_code);
+  parts.Add(deed_nbr);
+  parts.Add(rtl::IntToStr(contact_id));
+  return zin::UrlEncodeList(parts);
+}
+
+void TQVMGWLoadSaveOwnersExec::LoadData() {
+  if (FBo == nullptr || FOwnerGridView == nullptr) return;
+  QTableView& view = *FOwnerGridView;
+  FStore = &StoreOf(*FBo->CEMGrave());
+  const std::string deed_nbr = FBo->CEMGrave()->GetDeedNbrStr();
+  const bool show_owners = !deed_nbr.empty();
+  FOldOwners.Clear();
+  TPlotContacts& owners = FBo->PlotOwners();
+  SetGridRecordCount(view, 0);
+  if (!show_owners) return;
+  FOrigDeedNbr = deed_nbr;
+  SetGridRecordCount(view, owners.Count());
+  for (int i = 0; i < owners.Count(); ++i) {
+    const TPlotContact& owner = owners.Items(i);
+    const std::string id = rtl::IntToStr(owner.OldContactID());
+    const std::string cells[] = {owner.SortName(), owner.Address(), owner.CityState(),
+                                 owner.ZipCode(), owner.CertificateNbr(), owner.PhoneNbrWithExt(),
+                                 owner.MobileNbr(), owner.FaxNbr(), AlertNbr(owner.Alert()), "", id,
+                                 // The entry's place in the rules' owner list.
+                                 rtl::IntToStr(i), id};
+    for (int column = 0; column < static_cast<int>(std::size(cells)); ++column) {
+      SetGridCell(view, i, column, cells[column]);
+    }
+    FOldOwners.Add(OwnerKey(owner.DeedCemCode(), owner.DeedNbr(), owner.OldContactID()));
+  }
+}
+
+void TQVMGWLoadSaveOwnersExec::SaveData() {
+  if (FBo == nullptr || FOwnerGridView == nullptr) {
+    throw rtl::EAssertionFailed(
+        "The owners need the grave and their grid (QVMGWLoadSaveOwnersUnit)");
+  }
+  const QTableView& view = *FOwnerGridView;
+  const TCEMGrave& grave = *FBo->CEMGrave();
+  FStore = &StoreOf(grave);
+  const std::string code = grave.GetCode();
+  const std::string deed_nbr = grave.GetDeedNbrStr();
+  rtl::TStringList seen_ids;
+  rtl::TStringList replaced_keys;
+  // The loaded keys stay as they are: a save the workspace refuses is made
+  // again from the same load.
+  rtl::TStringList old_owners;
+  old_owners.Assign(FOldOwners);
+  TPlotContacts& owners = FBo->PlotOwners();
+  for (int i = 0; i < GridRecordCount(view); ++i) {
+    if (rtl::Trim(GridCellText(view, i, kOwnerName)).empty()) continue;
+    const int id = GridCellInt(view, i, kOwnerContactId);
+    const int orig = GridCellInt(view, i, kOwnerOrigId);
+    if (id < 0) continue;
+    if (seen_ids.IndexOf(rtl::IntToStr(id)) < 0) {
+      seen_ids.Add(rtl::IntToStr(id));
+      const int under_current = old_owners.IndexOf(OwnerKey(code, deed_nbr, id));
+      if (under_current >= 0) {
+        old_owners.Delete(under_current);
+      } else {
+        const int under_loaded = old_owners.IndexOf(OwnerKey(code, FOrigDeedNbr, id));
+        if (under_loaded >= 0) old_owners.Delete(under_loaded);
+      }
+      owners.AddContact(id, code, deed_nbr, true, false);
+    }
+    if (orig != -1 && orig != id) replaced_keys.Add(OwnerKey(code, deed_nbr, orig));
+  }
+  FBo->Save();
+  FBo->DeleteOwners(old_owners);
+  FBo->DeleteOwners(replaced_keys);
+}
+
+void TQVMGWLoadSaveOwnersExec::UpdateCertNumbers() {
+  if (FOwnerGridView == nullptr) return;
+  const QTableView& view = *FOwnerGridView;
+  for (int i = 0; i < GridRecordCount(view); ++i) {
+    if (rtl::Trim(GridCellText(view, i, kOwnerName)).empty()) continue;
+    UpdateContactCertNumbers(GridCellInt(view, i, kOwnerContactId));
+  }
+}
+
+void TQVMGWLoadSaveOwnersExec::UpdateContactCertNumbers(int contact_id) {
+  TStorage& store = FStore != nullptr ? *FStore : DefaultStore();
+  std::unique_ptr<ibx::TIBTransaction> transaction = store.GetNewTransaction();
+  // The update below must outlive the select's cursor.
+  transaction->SetAutoStopAction(ibx::TAutoStopAction::saNone);
+  std::unique_ptr<ibx::TIBQuery> query = store.GetNewQuery(transaction.get());
+  const auto finish = [&] {
+    query->SetSQLText("");
+    if (transaction->InTransaction()) transaction->Commit();
+  };
+  try {
+    transaction->StartTransaction();
+    query->SetSQLText(
+        "select CertificateNbrs_Short, CertificateNbrs_Short_Upper from "
+        "qv_contacts_certificatesforID(" +
+        zin::SqlInt(contact_id) + ")");
+    query->Open();
+    const std::string short_text = query->Fields(0).AsString();
+    const std::string upper_text = query->Fields(1).AsString();
+    query->Close();
+    query->SetSQLText("update qv_contacts set CERTIFICATENBRS_DN = " + zin::SqlQuote(short_text) +
+                      ", CERTIFICATENBRS_UPPER_DN = " + zin::SqlQuote(upper_text) +
+                      " where Contact_ID = " + zin::SqlInt(contact_id));
+    query->ExecSQL();
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+}
+
+}  // namespace cem
