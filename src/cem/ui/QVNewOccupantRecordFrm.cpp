@@ -129,6 +129,37 @@ int KeyOf(const zin::TIncCombo* combo) {
   }
 }
 
+// The notes of the form: the alert and secured columns hold Booleans and
+// show them as check boxes.
+class NotesModel : public QStandardItemModel {
+ public:
+  NotesModel(int columns, QObject* parent) : QStandardItemModel(0, columns, parent) {}
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!IsFlag(index)) return QStandardItemModel::data(index, role);
+    const bool set = QStandardItemModel::data(index, Qt::EditRole).toBool();
+    if (role == Qt::CheckStateRole) return set ? Qt::Checked : Qt::Unchecked;
+    if (role == Qt::DisplayRole) return {};
+    return QStandardItemModel::data(index, role);
+  }
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (IsFlag(index) && role == Qt::CheckStateRole) {
+      return QStandardItemModel::setData(index, value.toInt() == Qt::Checked, Qt::EditRole);
+    }
+    return QStandardItemModel::setData(index, value, role);
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    Qt::ItemFlags flags = QStandardItemModel::flags(index);
+    if (IsFlag(index)) flags = (flags | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable;
+    return flags;
+  }
+
+ private:
+  static bool IsFlag(const QModelIndex& index) {
+    return index.isValid() && (index.column() == kAlertCol || index.column() == kSecureCol);
+  }
+};
+
 // A notes or links grid header shown by the notes image list.
 class HeaderGlyph : public INoteGlyphColumn {
  public:
@@ -161,12 +192,10 @@ int DomainTextLimit(const char* domain) {
 const std::pair<const char*, const char*> kColumnOfControl[] = {
     {"edtOccTitle", "OCCTITLE"},
     {"edtOccLevelDescr", "OCCLEVELDESCRIPTION"},
-    {"edtIntermentNumberStr", "INTERMENTNUMBER"},
-    {"edtOnlineMemorialPage", "OSTRELURL"},
-    {"edtAge", "AGE"},
-    {"edtSuffix", "SUFFIX"},
-    {"edtOccformernamesuffix", "OCCFORMERNAMESUFFIX"},
+    {"edtIntermentNumberStr", "INTERMENT"},
 };
+// The memorial page becomes the URL of the occupant's first web link.
+constexpr const char* kLinkUrlDomain = "TSyMaxUrlDomain";
 
 }  // namespace
 
@@ -194,10 +223,13 @@ void TQVNewOccupantRecordForm::FormCreate() {
   FReqAlertTab->SetForm(this);
   FReqAlertTab->Execute();
 
-  FNotesModel = new QStandardItemModel(0, kNoteColumns, this);
+  FNotesModel = new NotesModel(kNoteColumns, this);
   FNotesModel->setHorizontalHeaderLabels({"Occupant Notes", "Date", "Category", "A", "S", "Created",
                                           "Created By", "Last Edited", "Last Edited By", "System"});
   FUi->cxgvOccNotes->setModel(FNotesModel);
+  FUi->cxgvOccNotes->setColumnWidth(kNoteCol, 280);
+  FUi->cxgvOccNotes->setColumnWidth(kAlertCol, 28);
+  FUi->cxgvOccNotes->setColumnWidth(kSecureCol, 28);
   FUi->navOccNotes->SetView(FUi->cxgvOccNotes);
   auto* category = new zin::GridComboColumn(FUi->cxgvOccNotes, kCategoryCol);
   FQVNoteUtils = std::make_unique<TQVNoteUtils>(FStore);
@@ -233,6 +265,7 @@ void TQVNewOccupantRecordForm::FormCreate() {
   FLinksModel = new QStandardItemModel(0, 2, this);
   FLinksModel->setHorizontalHeaderLabels({"URL", "Caption"});
   FUi->cxgvQVOccupantLinks->setModel(FLinksModel);
+  FUi->cxgvQVOccupantLinks->setColumnWidth(kUrlCol, 200);
   FUi->navQVOccupantLinks->SetView(FUi->cxgvQVOccupantLinks);
   FGridDM = std::make_unique<TCEMGridsDataModule>();
   FGridDM->DataController = FUi->cxgvQVOccupantLinks;
@@ -266,6 +299,11 @@ void TQVNewOccupantRecordForm::SetFieldLengths() {
     if (qobject_cast<zin::TZINCalendarEdit*>(edit) ||
         qobject_cast<zin::TZINTestCurrencyEditv3*>(edit))
       continue;
+    if (edit == FUi->edtOnlineMemorialPage) {
+      const int size = zin::GlobalZinDaoDomains().GetDomainSize(kLinkUrlDomain);
+      if (size > 0) edit->setMaxLength(size);
+      continue;
+    }
     std::string column;
     for (const auto& [control, mapped] : kColumnOfControl) {
       if (name == control) column = mapped;
@@ -308,6 +346,11 @@ void TQVNewOccupantRecordForm::ConnectHandlers() {
           zin::GuardedSlot([this] { cbCemeteryNameChange(); }));
   for (QLineEdit* name : {FUi->edtOcclname, FUi->edtOccfname, FUi->edtOccTitle, FUi->edtSuffix}) {
     connect(name, &QLineEdit::editingFinished, this, [this] { NameExit(); });
+  }
+  // Leaving an edit drops its selection, so that coming back by Tab does
+  // not overwrite the text with the first key.
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+    connect(edit, &QLineEdit::editingFinished, this, [edit] { zin::ClearEditSelection(edit); });
   }
   for (zin::TZINCalendarEdit* date : findChildren<zin::TZINCalendarEdit*>()) {
     connect(date, &QLineEdit::textChanged, this, [this] { UpdateDateEstBoxes(); });
@@ -368,8 +411,7 @@ void TQVNewOccupantRecordForm::LoadNewOccOptions(const TNewOccOptions& options) 
     suffix = Shown(contact->GetSuffix());
   }
 
-  zin::TZinSetScreenContents().SetScreenContents(rtl::TStringList(), this);
-  for (QPlainTextEdit* memo : findChildren<QPlainTextEdit*>()) memo->clear();
+  ClearControls();
   FNotesModel->removeRows(0, FNotesModel->rowCount());
   FLinksModel->removeRows(0, FLinksModel->rowCount());
   FUi->edtOcclname->setText(Q(last));
@@ -429,6 +471,24 @@ void TQVNewOccupantRecordForm::LoadNewOccOptions(const TNewOccOptions& options) 
   UpdateVeteranControls();
   UpdateDateEstBoxes();
   ColourRequiredLabels();
+}
+
+void TQVNewOccupantRecordForm::ClearControls() {
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+    // The user fields' captions are labels, not entries.
+    if (TQVUserFieldControls::IsCaptionEdit(edit)) continue;
+    if (auto* combo = qobject_cast<zin::TIncCombo*>(edit)) combo->SetItemIndex(-1);
+    edit->clear();
+  }
+  for (QCheckBox* box : findChildren<QCheckBox*>()) box->setChecked(false);
+  for (QComboBox* box : findChildren<QComboBox*>()) {
+    if (box->isEditable()) {
+      box->clearEditText();
+    } else {
+      box->setCurrentIndex(0);
+    }
+  }
+  for (QPlainTextEdit* memo : findChildren<QPlainTextEdit*>()) memo->clear();
 }
 
 void TQVNewOccupantRecordForm::ColourRequiredLabels() {
@@ -559,7 +619,6 @@ void TQVNewOccupantRecordForm::NameExit() {
   FUi->edtSuffix->setText(Q(suffix));
   FUi->edtOcclname->setText(Q(last));
   FUi->edtOccTitle->setText(Q(title));
-  if (auto* left = qobject_cast<QLineEdit*>(sender())) zin::ClearEditSelection(left);
 }
 
 void TQVNewOccupantRecordForm::edtIntermentNumberStrPropertiesButtonClick() {
@@ -775,6 +834,13 @@ void TQVNewOccupantRecordForm::btnOKClick() {
 
 bool TQVNewOccupantRecordForm::FormCloseQuery() {
   RemoveBlankNoteRows();
+  for (int row = 0; row < FNotesModel->rowCount(); ++row) {
+    if (!FQVNoteUtils->CanSave(row)) {
+      FUi->pgcOccInfo->setCurrentWidget(FUi->tabNotes);
+      FUi->cxgvOccNotes->setCurrentIndex(FNotesModel->index(row, kNoteCol));
+      return false;
+    }
+  }
   if (rtl::Trim(S(FUi->edtOcclname->text())).empty()) {
     zin::ShowWarningDialog(kNoLastName);
     FUi->pgcOccInfo->setCurrentIndex(kQuickEntryPage);

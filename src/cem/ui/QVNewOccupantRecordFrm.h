@@ -169,6 +169,7 @@ class TQVNewOccupantRecordForm : public zin::TQVSecondaryForm {
   void RemoveBlankLinkRows();
   void OnLinksGridEnter();
   void OnNotesGridEnter();
+  void ClearControls();
   void ColourRequiredLabels();
   std::string CemeteryCode() const;
   bool LevelShown(int level) const;

@@ -21,6 +21,7 @@
 #include "cem/rules/QVNameAddrParserExecUnit.h"
 #include "cem/rules/QVRequiredAlerts.h"
 #include "cem/rules/RulesTestSupport.h"
+#include "cem/ui/QVNoteUtils.h"
 #include "cem/ui/lookup/QVComboCEMBrltp.h"
 #include "cem/ui/lookup/QVComboCemCf.h"
 #include "cem/ui/lookup/QVComboCemSBrch.h"
@@ -28,6 +29,7 @@
 #include "cem/ui/lookup/QVComboGraveLevels.h"
 #include "cem/ui/lookup/QVComboNoteCategories.h"
 #include "cem/ui/lookup/QVComboQvServiceEras.h"
+#include "commons/ddl/ZinDaoDomains.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZINCalendarEdit.h"
@@ -128,6 +130,20 @@ TEST_F(NewOccupantFormTest, ATypedNameIsSplitAndAContactFillsNameAndGenealogy) {
   EXPECT_EQ(Text(*form, "cbCemeteryName"), "Oakwood");
   EXPECT_EQ(Text(*form, "cbLevel2"), "12");
   EXPECT_EQ(Text(*form, "edtLevel3"), "3");
+  // Clearing the form for the new occupant leaves the user fields' captions.
+  EXPECT_FALSE(Child<QLineEdit>(*form, "cxedtUDA1Str").text().isEmpty());
+  // Each text is limited to the width of the column it fills.
+  const std::pair<const char*, const char*> widths[] = {
+      {"edtOcclname", "TQvAllNamesDomain"},
+      {"edtOccTitle", "TQvAllTitleDomain"},
+      {"edtIntermentNumberStr", "TQvIntermentNumberDomain"},
+      {"edtOnlineMemorialPage", "TSyMaxUrlDomain"}};
+  for (const auto& [control, domain] : widths) {
+    SCOPED_TRACE(control);
+    const int size = zin::GlobalZinDaoDomains().GetDomainSize(domain);
+    ASSERT_GT(size, 0);
+    EXPECT_EQ(Child<QLineEdit>(*form, control).maxLength(), size);
+  }
 
   TNewOccOptions from_contact;
   from_contact.ContactID_In = 9;
@@ -316,6 +332,44 @@ TEST_F(NewOccupantFormTest, RequiredFieldsAreCheckedWithoutTouchingTheStoresOccu
   form->btnOKClick();
   EXPECT_EQ(form->ModalResult(), zin::mrOk);
   EXPECT_EQ(CemoccCache(Store())->Count(), 1);
+}
+
+TEST_F(NewOccupantFormTest, RecommendedFieldsAskAndNoKeepsTheFormOpen) {
+  Database().RunSql(
+      "insert into SY_REQUIRED_PROPERTIES (PROPERTY_ID, OBJECT_ID, PROPERTY_NAME, "
+      "PROPERTY_ALIAS, SECONDARY_PROPERTY_NAME, REQUIRED_CHOICE, USER_CAN_CHANGE_YN, "
+      "VAL_FOR_RESTORE_DEFAULTS, VIEW_NUMBER) values (1, 3, 'Occbirthstate', 'Birth state', "
+      "'', 'a', 'y', 'a', 2);");
+  QVReqAlerts().LoadData();
+  for (const int answer : {zin::mrNo, zin::mrYes}) {
+    SCOPED_TRACE(answer);
+    int asked = 0;
+    zin::SetAlertDialogRunner([&](zin::TZinAlertDialogForm&) {
+      ++asked;
+      return answer;
+    });
+    auto form = Loaded(GraveOptions("Ann Smith", &oak_grave_));
+    form->btnOKClick();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(form->ModalResult() == zin::mrOk, answer == zin::mrYes);
+  }
+}
+
+TEST_F(NewOccupantFormTest, ANoteThatIsBothAlertAndSecuredAsksFirst) {
+  for (const int answer : {zin::mrNo, zin::mrYes}) {
+    SCOPED_TRACE(answer);
+    auto form = Loaded(GraveOptions("Ann Smith", &oak_grave_));
+    auto* notes =
+        qobject_cast<QStandardItemModel*>(Child<QTableView>(*form, "cxgvOccNotes").model());
+    notes->insertRow(0);
+    notes->setData(notes->index(0, 0), "Do not disclose");
+    notes->setData(notes->index(0, 3), true);
+    notes->setData(notes->index(0, 4), true);
+    dialogs_->Answer(answer);
+    form->btnOKClick();
+    EXPECT_EQ(dialogs_->LastText(), TQVNoteUtils::kAlertSecureWarning);
+    EXPECT_EQ(form->ModalResult() == zin::mrOk, answer == zin::mrYes);
+  }
 }
 
 TEST_F(NewOccupantFormTest, OkHandsBackValuesNotesAndLinksAndCancelChangesNothing) {

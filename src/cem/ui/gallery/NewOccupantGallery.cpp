@@ -5,14 +5,12 @@
 #include <QTableView>
 
 #include "cem/ddl/CEMDao.h"
-#include "cem/ddl/CemplotModels.h"
-#include "cem/ddl/CemplotStore.h"
+#include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMPltBusinessRules.h"
 #include "cem/ui/QVNewOccupantRecordFrm.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
 #include "commons/ui/gallery/ScreenshotFile.h"
-#include "commons/utils/ZinStringsSql.h"
 
 namespace cem {
 
@@ -45,10 +43,11 @@ bool SavePages(TQVNewOccupantRecordForm& form, const QString& folder, const char
 
 bool RenderNewOccupant(const QString& folder) {
   TStorage& store = *CemStorage();
-  const int plot_id = FirstInteger(store, "select first 1 PLOT_ID from CEMPLOT order by PLOT_ID");
-  TCemplot* graves = TCemplot_ByCreateFilter(store, "PLOT_ID = " + zin::SqlInt(plot_id));
-  if (graves == nullptr || graves->Count() == 0) return false;
-  const TCustomCemplot& grave = *graves->GetItem(0);
+  const int plot_id =
+      FirstInteger(store, "select first 1 PLOT_ID from CEMPLOT where PLOT_ID > 0 order by PLOT_ID");
+  const TCEMGrave* found = TCEMGrave::FindById(plot_id);
+  if (found == nullptr) return false;
+  const TCEMGrave& grave = *found;
   const TCemPlotPKInfo key(grave.GetCode(), grave.GetLevel1(), grave.GetLevel2(), grave.GetLevel3(),
                            grave.GetLevel4(), grave.GetLevel5());
   bool ok = true;
@@ -70,6 +69,12 @@ bool RenderNewOccupant(const QString& folder) {
       model->setData(model->index(0, 2), "General");
       model->setData(model->index(0, 3), true);
       model->setData(model->index(0, 4), false);
+    }
+    if (auto* links = form.findChild<QTableView*>("cxgvQVOccupantLinks")) {
+      auto* model = qobject_cast<QStandardItemModel*>(links->model());
+      model->insertRow(0);
+      model->setData(model->index(0, 0), "https://example.org/memorials/oneill");
+      model->setData(model->index(0, 1), "Memorial page");
     }
     ok &= SavePages(form, folder, "new-occupant");
   }
