@@ -345,7 +345,7 @@ void TQVNewOccupantRecordForm::ConnectHandlers() {
   connect(FUi->cbCemeteryName, &QLineEdit::textChanged, this,
           zin::GuardedSlot([this] { cbCemeteryNameChange(); }));
   for (QLineEdit* name : {FUi->edtOcclname, FUi->edtOccfname, FUi->edtOccTitle, FUi->edtSuffix}) {
-    connect(name, &QLineEdit::editingFinished, this, [this] { NameExit(); });
+    connect(name, &QLineEdit::editingFinished, this, zin::GuardedSlot([this] { NameExit(); }));
   }
   // Leaving an edit drops its selection, so that coming back by Tab does
   // not overwrite the text with the first key.
@@ -654,17 +654,19 @@ void TQVNewOccupantRecordForm::CheckLinkRow(int row) const {
   if (row < 0 || row >= FLinksModel->rowCount()) return;
   const std::string url = rtl::Trim(S(FLinksModel->index(row, kUrlCol).data().toString()));
   const std::string caption = rtl::Trim(S(FLinksModel->index(row, kCaptionCol).data().toString()));
-  if (url.empty() || caption.empty()) throw rtl::Exception(kLinkRowIncomplete);
+  // A row left entirely blank is dropped at OK, not refused.
+  if (url.empty() && caption.empty()) return;
+  if (url.empty() || caption.empty()) {
+    FUi->cxgvQVOccupantLinks->setCurrentIndex(
+        FLinksModel->index(row, url.empty() ? kUrlCol : kCaptionCol));
+    throw rtl::Exception(kLinkRowIncomplete);
+  }
 }
 
 void TQVNewOccupantRecordForm::CheckLinkRow() const {
-  // A row left entirely blank is dropped at OK, not refused.
-  const int row = FUi->cxgvQVOccupantLinks->currentIndex().row();
-  if (row < 0 || row >= FLinksModel->rowCount()) return;
-  const std::string url = rtl::Trim(S(FLinksModel->index(row, kUrlCol).data().toString()));
-  const std::string caption = rtl::Trim(S(FLinksModel->index(row, kCaptionCol).data().toString()));
-  if (url.empty() && caption.empty()) return;
-  CheckLinkRow(row);
+  // Every row is checked, not only the focused one: a half-filled row
+  // elsewhere would otherwise be dropped or kept without its URL or caption.
+  for (int row = 0; row < FLinksModel->rowCount(); ++row) CheckLinkRow(row);
 }
 
 void TQVNewOccupantRecordForm::CheckDeedNbrUnique() const {
@@ -826,6 +828,8 @@ void TQVNewOccupantRecordForm::ShowViewPage(int view) {
 }
 
 void TQVNewOccupantRecordForm::btnOKClick() {
+  // Taking the focus closes an open grid editor, which writes its text first.
+  FUi->btnOK->setFocus(Qt::OtherFocusReason);
   CopyDateOfBirthFrom(FUi->pgcOccInfo->currentIndex());
   CheckLocationAndStatus();
   if (!ValidateRequiredAndAlerts()) return;

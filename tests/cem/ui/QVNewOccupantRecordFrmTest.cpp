@@ -265,6 +265,17 @@ TEST_F(NewOccupantFormTest, OkRefusesWhatIsMissingAndKeepsTheFormOpen) {
          links.setCurrentIndex(model->index(0, 0));
        },
        false, TQVNewOccupantRecordForm::kLinkRowIncomplete},
+      {"a link without its URL in a row that is not the focused one",
+       [](TQVNewOccupantRecordForm& f) {
+         auto& links = Child<QTableView>(f, "cxgvQVOccupantLinks");
+         auto* model = qobject_cast<QStandardItemModel*>(links.model());
+         model->insertRows(0, 2);
+         model->setData(model->index(0, 1), "Obituary");
+         model->setData(model->index(1, 0), "http://example.org/memorial");
+         model->setData(model->index(1, 1), "Memorial");
+         links.setCurrentIndex(model->index(1, 0));
+       },
+       false, TQVNewOccupantRecordForm::kLinkRowIncomplete},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
