@@ -727,6 +727,7 @@ void TQVNewOccupantRecordForm::FillOccupant(TCEMoc& occupant) const {
   occupant.SetIsIndegent(FUi->ckbIndigent->isChecked());
   occupant.SetOccrelationtoowner(text(FUi->cbOccrelationtoowner));
   occupant.SetEthnicbgcode(KeyOf(FUi->cbEthnicbgcode));
+  occupant.SetIntermentNumberStr(text(FUi->edtIntermentNumberStr));
   occupant.SetOccdateofburialStr(date(FUi->edtOccdateofburialStr));
   occupant.SetDateofBurialEst(FUi->ckbDateofBurialEst->isChecked());
   occupant.SetOccsexton(text(FUi->cbOccsexton));

@@ -182,6 +182,12 @@ TEST_F(NewOccupantFormTest, WithoutNameRightsTheNamesAreReadOnlyAndFocusStartsAt
   EXPECT_TRUE(Child<QLineEdit>(*form, "edtDeedNbr").isHidden());
   form->show();
   EXPECT_EQ(form->focusWidget(), &Child<QLineEdit>(*form, "edtAge"));
+
+  // With the location editable, the grave address comes first.
+  options.CanEditLocation_In = true;
+  auto editable = Loaded(options);
+  editable->show();
+  EXPECT_EQ(editable->focusWidget(), &Child<QLineEdit>(*editable, "cbLevel2"));
 }
 
 TEST_F(NewOccupantFormTest, VeteranAndEstimatedDatesFollowTheirControls) {
