@@ -20,7 +20,7 @@
 namespace cem {
 namespace {
 
-using Texts = std::vector<std::string>;
+using DropTexts = std::vector<std::string>;
 
 class QVNewOccupantRowsTest : public RulesStoreTest {
  protected:
@@ -79,16 +79,16 @@ TEST_F(QVNewOccupantRowsTest, DroppingANewOccupantTakesItsPendingNotesAndLinksAn
   EXPECT_EQ(QvContactsOccupantsCache(Store())->Count(), 1);
 
   Store().ApplyUpdates();
-  EXPECT_EQ(Committed("select OCCLNAME from CEMOCC"), Texts{"Kept"});
-  Texts notes = Committed("select NOTE from QV_NOTES");
+  EXPECT_EQ(Committed("select OCCLNAME from CEMOCC"), DropTexts{"Kept"});
+  DropTexts notes = Committed("select NOTE from QV_NOTES");
   std::sort(notes.begin(), notes.end());
-  EXPECT_EQ(notes, (Texts{"grave note without an occupant", "kept note"}));
+  EXPECT_EQ(notes, (DropTexts{"grave note without an occupant", "kept note"}));
   EXPECT_EQ(Committed("select LINK_URL from QV_OCCUPANT_LINKS"),
-            Texts{"http://example.org/kept?id=1"});
-  EXPECT_EQ(Committed("select OCCLEVEL from QV_CONTACTS_OCCUPANTS"), Texts{"1"});
+            DropTexts{"http://example.org/kept?id=1"});
+  EXPECT_EQ(Committed("select OCCLEVEL from QV_CONTACTS_OCCUPANTS"), DropTexts{"1"});
   EXPECT_EQ(
       Committed("select count(*) from QV_NOTES where OCCUPANT_ID = " + std::to_string(dropped_id)),
-      Texts{"0"});
+      DropTexts{"0"});
 }
 
 TEST_F(QVNewOccupantRowsTest, SavedOccupantsAndUnknownKeysAreLeftAlone) {
@@ -103,9 +103,10 @@ TEST_F(QVNewOccupantRowsTest, SavedOccupantsAndUnknownKeysAreLeftAlone) {
   EXPECT_EQ(CemoccCache(Store())->Count(), 1);
 
   Store().ApplyUpdates();
-  EXPECT_EQ(Committed("select OCCLNAME from CEMOCC"), Texts{"Saved"});
-  EXPECT_EQ(Committed("select NOTE from QV_NOTES"), Texts{"saved note"});
-  EXPECT_EQ(Committed("select LINK_URL from QV_OCCUPANT_LINKS"), Texts{"http://example.org/saved"});
+  EXPECT_EQ(Committed("select OCCLNAME from CEMOCC"), DropTexts{"Saved"});
+  EXPECT_EQ(Committed("select NOTE from QV_NOTES"), DropTexts{"saved note"});
+  EXPECT_EQ(Committed("select LINK_URL from QV_OCCUPANT_LINKS"),
+            DropTexts{"http://example.org/saved"});
 }
 
 }  // namespace
