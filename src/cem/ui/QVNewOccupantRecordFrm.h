@@ -16,7 +16,6 @@
 // names). UI thread only.
 #pragma once
 
-#include <QPointer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,9 +24,7 @@
 #include "commons/ui/ZinSecondaryForm.h"
 #include "rtl/StringList.h"
 
-class QLineEdit;
 class QStandardItemModel;
-class QTableView;
 
 namespace Ui {
 class QVNewOccupantRecordForm;
