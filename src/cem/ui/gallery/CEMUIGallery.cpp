@@ -36,6 +36,7 @@
 #include "cem/ui/gallery/GraveFramesGallery.h"
 #include "cem/ui/gallery/GravesWorkspaceGallery.h"
 #include "cem/ui/gallery/LookupCombosGallery.h"
+#include "cem/ui/gallery/NewOccupantGallery.h"
 #include "cem/ui/gallery/OverviewGallery.h"
 #include "cem/ui/gallery/PeopleWorkspacesGallery.h"
 #include "cem/ui/gallery/QuickEntryGallery.h"
@@ -179,6 +180,7 @@ int RenderScreens(const QString& folder, const std::string& database) {
       ok &= RenderGravesWorkspace(folder);
       ok &= RenderFilterForms(folder);
       ok &= RenderQuickEntry(folder);
+      ok &= RenderNewOccupant(folder);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "cem_ui_gallery: %s\n", e.what());
       ok = false;
