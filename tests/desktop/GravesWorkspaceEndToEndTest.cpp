@@ -17,14 +17,17 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cem/ui/QVMCWFrm.h"
 #include "cem/ui/QVMGWFrm.h"
 #include "cem/ui/QVMGWQuickSearchFrm.h"
+#include "cem/ui/QVNewOccupantRecordFrm.h"
 #include "commons/admin/MainFormTestSupport.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinDevExGridUtils.h"
 #include "commons/ui/ZinRecordingDialogService.h"
+#include "commons/ui/ZinSecondaryForm.h"
 #include "commons/utils/PlatformSandbox.h"
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinOptions.h"
@@ -43,6 +46,23 @@ std::string ReadWholeFile(const fs::path& path) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// Runs `statements` one by one and commits, on a connection of its own.
+void ExecOn(const std::string& path, const std::vector<std::string>& statements) {
+  ibx::TIBDatabase database;
+  database.SetDatabaseName(path);
+  database.Params().Add("user_name=SYSDBA");
+  database.Open();
+  ibx::TIBTransaction transaction(&database);
+  transaction.StartTransaction();
+  for (const std::string& statement : statements) {
+    ibx::TIBSQL sql(&database);
+    sql.SetTransaction(&transaction);
+    sql.SetSQLText(statement);
+    sql.ExecQuery();
+  }
+  transaction.Commit();
 }
 
 // One string column of the first row of `sql`, on a connection of its own.
@@ -84,6 +104,7 @@ class GravesWorkspaceEndToEndTest : public ::testing::Test {
     window_->skip_schema_manager = true;
   }
   void TearDown() override {
+    zin::SetModalFormRunner(nullptr);
     window_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     zin::SetGridDeleteConfirmation(delete_confirmation_);
@@ -109,6 +130,35 @@ class GravesWorkspaceEndToEndTest : public ::testing::Test {
     window_->FileOpenActionExecute();
   }
 
+  // Logs in and opens the graves workspace with its F2 key.
+  TQVMGWForm* OpenGraves() {
+    LogIn();
+    if (!window_->IsDatabaseConnected()) return nullptr;
+    window_->show();
+    window_->activateWindow();
+    if (!QTest::qWaitForWindowActive(window_.get())) return nullptr;
+    QTest::keyClick(window_.get(), Qt::Key_F2);
+    QApplication::processEvents();
+    auto* graves = qobject_cast<TQVMGWForm*>(window_->TaskForm());
+    QApplication::processEvents();
+    return graves;
+  }
+
+  // Logs out and runs the exporter again; the embedded engine lets the file
+  // go a moment after the last detach.
+  std::string ExportAfterLogOut() {
+    window_->FileCloseActionExecute();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testsupport::ProcessResult run;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      run = Export();
+      if (run.exit_code == 0) break;
+      QTest::qWait(250);
+    }
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    return ReadWholeFile(script_);
+  }
+
   static std::string Text(const QTableView& grid, int row, int column) {
     const QAbstractItemModel* model = grid.model();
     return model->data(model->index(row, column)).toString().toStdString();
@@ -130,16 +180,8 @@ TEST_F(GravesWorkspaceEndToEndTest,
   const testsupport::ProcessResult full = Export();
   ASSERT_EQ(full.exit_code, 0) << full.output;
 
-  LogIn();
-  ASSERT_TRUE(window_->IsDatabaseConnected()) << dialogs_->LastText();
-  window_->show();
-  window_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-  QTest::keyClick(window_.get(), Qt::Key_F2);
-  QApplication::processEvents();
-  auto* graves = qobject_cast<TQVMGWForm*>(window_->TaskForm());
-  ASSERT_NE(graves, nullptr) << "F2 opens the graves workspace";
-  QApplication::processEvents();
+  TQVMGWForm* graves = OpenGraves();
+  ASSERT_NE(graves, nullptr) << "F2 opens the graves workspace. " << dialogs_->LastText();
 
   // Found by the quick search: Oak Hill, owner's last name.
   auto* quick = window_->findChild<TQVMGWQuickSearchForm*>();
@@ -208,18 +250,7 @@ TEST_F(GravesWorkspaceEndToEndTest,
   EXPECT_EQ(graves->Mode(), zin::TMode::mViewMode);
   EXPECT_EQ(maker.text(), shown);
 
-  window_->FileCloseActionExecute();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-  // The embedded engine lets the file go a moment after the last detach.
-  testsupport::ProcessResult incremental;
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    incremental = Export();
-    if (incremental.exit_code == 0) break;
-    QTest::qWait(250);
-  }
-  ASSERT_EQ(incremental.exit_code, 0) << incremental.output;
-  const std::string script = ReadWholeFile(script_);
+  const std::string script = ExportAfterLogOut();
   EXPECT_EQ(script.find("truncate table "), std::string::npos) << "an incremental export";
   // The web copy keeps no addresses or notes: the changed owner travels as
   // his row, and nothing else of the demo's long-exported records does.
@@ -229,6 +260,92 @@ TEST_F(GravesWorkspaceEndToEndTest,
   EXPECT_NE(script.find("values (1,'O''Brien','Kevin',"), std::string::npos) << script;
   EXPECT_EQ(script.find("insert into cemocc "), std::string::npos) << script;
   EXPECT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
+}
+
+// A grave reserved for Rose Quennell, exported once in full, gets her
+// daughter Nora as its first occupant through the new occupant form; then
+// Rose, who has died, is assigned from the reserved list as the second.
+TEST_F(GravesWorkspaceEndToEndTest,
+       ANewOccupantAndAnAssignedReservedContactAreSavedAndExportedNext) {
+  const std::string plot = TextOn(database_,
+                                  "select first 1 PLOT_ID from CEMPLOT where CODE = 'OAK' and "
+                                  "coalesce(OCCIDNBR, 0) = 0 and STATUSCODE = 3 order by PLOT_ID");
+  ASSERT_NE(plot, "<no row>");
+  ExecOn(database_,
+         {"update CEMCF set SHOWRESERVEDGRAVESYN = 'y' where CODE = 'OAK'",
+          "insert into QV_CONTACTS (CONTACT_ID, LAST_NAME, FIRST_NAME) "
+          "values (gen_id(qv_contact_ids, 1), 'Quennell', 'Rose')",
+          "insert into QV_PLOT_RESERVED_CONTACTS (QV_PLOT_RESERVED_ID, LEVEL1, LEVEL2, LEVEL3, "
+          "LEVEL4, LEVEL5, CONTACT_ID) select gen_id(qv_plot_reserved_contact_ids, 1), LEVEL1, "
+          "LEVEL2, LEVEL3, LEVEL4, LEVEL5, (select CONTACT_ID from QV_CONTACTS where LAST_NAME = "
+          "'Quennell') from CEMPLOT where PLOT_ID = " +
+              plot});
+  const testsupport::ProcessResult full = Export();
+  ASSERT_EQ(full.exit_code, 0) << full.output;
+
+  // The person answers the form: a typed name, or the contact it was opened for.
+  zin::SetModalFormRunner([](zin::TZinSecondaryForm& form) {
+    auto* occupant = dynamic_cast<TQVNewOccupantRecordForm*>(&form);
+    if (occupant == nullptr) return zin::mrCancel;
+    occupant->btnOKClick();
+    return form.ModalResult();
+  });
+  dialogs_->SetDefaultAnswer({zin::mrYes, false, {}});
+
+  TQVMGWForm* graves = OpenGraves();
+  ASSERT_NE(graves, nullptr) << dialogs_->LastText();
+  auto* quick = window_->findChild<TQVMGWQuickSearchForm*>();
+  ASSERT_NE(quick, nullptr);
+  Child<QAction>(*quick, "miRsvdLName").trigger();
+  Child<QLineEdit>(*quick, "edtContactName").setText("Quennell");
+  QTest::mouseClick(&Child<QPushButton>(*quick, "btnSearch"), Qt::LeftButton);
+  ASSERT_EQ(graves->ZINListView().ItemCount(), 1) << dialogs_->LastText();
+  graves->ZINListView().SetSelectedItemIndex(0);
+  graves->ViewClick(nullptr, TQVMGWForm::kGeneral);
+  auto& reserved = Child<QTableView>(*graves, "cxgvQVPlotReservedContacts");
+  ASSERT_EQ(reserved.model()->rowCount(), 1);
+  EXPECT_EQ(Text(reserved, 0, 0), "Quennell, Rose");
+
+  Action(*graves, "actEdit").trigger();
+  ASSERT_EQ(graves->Mode(), zin::TMode::mEditMode) << dialogs_->LastText();
+  // A name typed into a new row of the occupants grid opens the form.
+  auto& occupants = Child<QTableView>(*graves, "cxgvOccupants");
+  QAbstractItemModel& model = *occupants.model();
+  const int row = model.rowCount();
+  ASSERT_TRUE(model.insertRows(row, 1));
+  const QModelIndex name = model.index(row, 0);
+  occupants.setCurrentIndex(name);
+  occupants.edit(name);
+  auto* editor = qobject_cast<QComboBox*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  editor->setEditText("Nora Quennell");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(Text(occupants, row, 0), "Quennell, Nora") << dialogs_->LastText();
+
+  // Rose is assigned from the reserved list: her row leaves it.
+  emit reserved.clicked(reserved.model()->index(0, 8));
+  QApplication::processEvents();
+  EXPECT_EQ(reserved.model()->rowCount(), 0) << dialogs_->LastText();
+  Action(*graves, "actSave").trigger();
+  ASSERT_EQ(graves->Mode(), zin::TMode::mViewMode) << dialogs_->LastText();
+
+  const std::string occupancy =
+      TextOn(database_, "select OCCIDNBR from CEMPLOT where PLOT_ID = " + plot);
+  ASSERT_NE(occupancy, "0");
+  EXPECT_EQ(TextOn(database_,
+                   "select list(OCCFNAME || ' ' || OCCLEVEL, ', ') from (select OCCFNAME, OCCLEVEL "
+                   "from CEMOCC where OCCCEMCODE = 'OAK' and OCCIDNBR = " +
+                       occupancy + " order by OCCLEVEL)"),
+            "Nora 1, Rose 2");
+  EXPECT_EQ(TextOn(database_, "select DECEASED from QV_CONTACTS where LAST_NAME = 'Quennell'"),
+            "Y");
+  EXPECT_EQ(TextOn(database_, "select count(*) from QV_PLOT_RESERVED_CONTACTS"), "0");
+
+  const std::string script = ExportAfterLogOut();
+  EXPECT_EQ(script.find("truncate table "), std::string::npos) << "an incremental export";
+  for (const char* text : {"'Quennell','Nora'", "'Quennell','Rose'"})
+    EXPECT_NE(script.find(text), std::string::npos) << text << "\n" << script;
 }
 
 }  // namespace

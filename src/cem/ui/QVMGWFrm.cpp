@@ -35,6 +35,8 @@
 #include "cem/ui/QVMGWNotesUDFsFrme.h"
 #include "cem/ui/QVMGWQuickSearchFrm.h"
 #include "cem/ui/QVMainFormLink.h"
+#include "cem/ui/QVOccupantFormRunners.h"
+#include "cem/ui/QvAssignAsOccupant.h"
 #include "cem/ui/ZinNavigationFrme.h"
 #include "commons/ibexpress/QVAuthenticationRights.h"
 #include "commons/ui/QVUserOptions.h"
@@ -124,6 +126,7 @@ TQVMGWForm::TQVMGWForm(QWidget* parent, bool as_secondary_form)
   FUi->tbsGeneral->layout()->addWidget(frameGraves);
   main_link_ = std::make_unique<MainFormLink>(this);
   frameGraves->SetMainForm(main_link_.get());
+  frameGraves->SetShowNewOccupantForm(&ShowNewOccupantFormForGrid);
   frameCarePlan = new TQVMGWCarePlanFrame(FUi->tbsCarePlan);
   frameCarePlan->setObjectName("frameCarePlan");
   FUi->tbsCarePlan->layout()->addWidget(frameCarePlan);
@@ -972,6 +975,7 @@ void RegisterGravesWorkspaceForms() {
   RegisterGravesListViewForm();
   zin::RegisterFormClass<TQVMGWQuickSearchForm>(TQVMGWQuickSearchForm::kClassName);
   RegisterTaskFormClass<TQVMGWForm>(TQVMGWForm::kClassName);
+  InstallAssignOccupantForm(&ShowNewOccupantFormForAssign);
 }
 
 }  // namespace cem

@@ -22,6 +22,7 @@
 #include "cem/ui/QVMGWLoadSaveReservedUnit.h"
 #include "cem/ui/QVMGWRulesSubscriber.h"
 #include "cem/ui/QVMainFormLink.h"
+#include "cem/ui/QvAssignAsOccupant.h"
 #include "cem/ui/lookup/QVComboCemCf.h"
 #include "cem/ui/lookup/QVComboCemSType.h"
 #include "cem/ui/lookup/QVComboCemStat.h"
@@ -32,6 +33,7 @@
 #include "commons/ui/ZinDevExGridUtils.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinEnabler.h"
+#include "commons/ui/ZinExceptionHandler.h"
 #include "commons/ui/ZinForms.h"
 #include "commons/ui/ZinGridComboColumn.h"
 #include "rtl/FormatSettings.h"
@@ -153,6 +155,16 @@ TQVMGWGeneralFrame::TQVMGWGeneralFrame(QWidget* parent)
     error = !ValidateOccupantName(name, error_text);
   });
 
+  // The grids' Assign cells act like buttons while editing.
+  connect(FUi->cxgvOwners, &QTableView::clicked, this, [this](const QModelIndex& index) {
+    if (index.column() == kOwnerAssign)
+      zin::GuardedSlot([this, row = index.row()] { AssignRowAsOccupant(true, row); })();
+  });
+  connect(FUi->cxgvQVPlotReservedContacts, &QTableView::clicked, this,
+          [this](const QModelIndex& index) {
+            if (index.column() == kReservedAssign)
+              zin::GuardedSlot([this, row = index.row()] { AssignRowAsOccupant(false, row); })();
+          });
   connect(FUi->btnAssign, &QPushButton::clicked, this, [this] {
     if (FOnAssignClick) FOnAssignClick();
   });
@@ -359,6 +371,29 @@ bool TQVMGWGeneralFrame::ValidateOccupantName(std::string& name, std::string& er
     rules->Publisher().UpdateUI();
   }
   return true;
+}
+
+void TQVMGWGeneralFrame::AssignRowAsOccupant(bool from_owner_grid, int row) {
+  TCEMGraveBusinessRules* rules = GraveRules();
+  if (rules == nullptr || FrameMode() == TMode::mViewMode) return;
+  QTableView& grid = from_owner_grid ? *FUi->cxgvOwners : *FUi->cxgvQVPlotReservedContacts;
+  const TQvAssignRowResult result = AssignGridRowAsOccupant(
+      *rules, MainFormMode(), from_owner_grid,
+      GridCellText(grid, row, from_owner_grid ? int{kOwnerContactId} : int{kReservedContactId}),
+      GridCellText(grid, row, kOwnerName));
+  if (!result.Assigned) return;
+  FQVMGWLoadSaveOccupantsExec->UpdateGrid(*result.CemOc);
+  if (from_owner_grid) SetGridCell(grid, row, kOwnerAssign, "Y");
+  QTableView& reserved = *FUi->cxgvQVPlotReservedContacts;
+  for (int i = 0; i < GridRecordCount(reserved); ++i) {
+    if (GridCellInt(reserved, i, kReservedContactId) == result.ContactID) {
+      DeleteGridRecord(reserved, i);
+      break;
+    }
+  }
+  rules->Publisher().NotifyPubProp("Statuscode");
+  rules->Publisher().NotifyMetadata();
+  rules->Publisher().UpdateUI();
 }
 
 bool TQVMGWGeneralFrame::CanSave(TCEMGraveBusinessRules* bo) {

@@ -143,6 +143,9 @@ class TQVMGWGeneralFrame : public TCEMUIFrame {
   // it: true when it may be written (`name` may have been changed); false,
   // with `error_text` set, when the occupant was not added.
   bool ValidateOccupantName(std::string& name, std::string& error_text);
+  // The Assign cell of an owners or a reserved row: the row's contact becomes
+  // an occupant of the grave, while editing.
+  void AssignRowAsOccupant(bool from_owner_grid, int row);
   // The contact chosen in the focused reserved row, as the cell's check
   // runs it: false, with `error_text` set, for a contact who is an occupant
   // or holds another grave's reservation; the row is then replaced by an

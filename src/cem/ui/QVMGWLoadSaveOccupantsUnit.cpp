@@ -25,6 +25,7 @@
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMoccBusinessRules.h"
 #include "cem/rules/QVNameAddrParserExecUnit.h"
+#include "cem/rules/QVNewOccupantRows.h"
 #include "cem/ui/QVMGWGeneralGrids.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
@@ -172,47 +173,6 @@ const std::vector<OccValue>& OccValues() {
     return v;
   }();
   return values;
-}
-
-// Drops an occupant added since the load from the working cache, with the
-// notes, web links and contact links that were to be written with it.
-void DropNewOccupant(TStorage& store, const std::string& code, std::int32_t id_nbr,
-                     std::int32_t level) {
-  TCemocc& occupants = NeedCache(CemoccCache(store));
-  TCustomCemocc* occupant = nullptr;
-  for (int i = 0; i < occupants.Count() && occupant == nullptr; ++i) {
-    TCustomCemocc* row = occupants.GetItem(i);
-    if (row->GetOcccemcode() == code && row->GetOccidnbr() == id_nbr &&
-        row->GetOcclevel() == level) {
-      occupant = row;
-    }
-  }
-  if (occupant == nullptr) return;
-  const std::int32_t occupant_id = occupant->GetOccupantId();
-  if (TQvNotes* notes = QvNotesCache(store)) {
-    for (int i = notes->Count() - 1; i >= 0; --i) {
-      if (notes->GetItem(i)->GetOccupantId() == occupant_id) notes->DeletePK(notes->GetItem(i));
-    }
-  }
-  if (TQvOccupantLinks* links = QvOccupantLinksCache(store)) {
-    for (int i = links->Count() - 1; i >= 0; --i) {
-      const TCustomQvOccupantLink* link = links->GetItem(i);
-      if (link->GetOcccemcode() == code && link->GetOccidnbr() == id_nbr &&
-          link->GetOcclevel() == level) {
-        links->DeletePK(link);
-      }
-    }
-  }
-  if (TQvContactsOccupants* contacts = QvContactsOccupantsCache(store)) {
-    for (int i = contacts->Count() - 1; i >= 0; --i) {
-      const TCustomQvContactsOccupant* link = contacts->GetItem(i);
-      if (link->GetOcccemcode() == code && link->GetOccidnbr() == id_nbr &&
-          link->GetOcclevel() == level) {
-        contacts->DeletePK(link);
-      }
-    }
-  }
-  occupants.DeletePK(occupant);
 }
 
 }  // namespace
