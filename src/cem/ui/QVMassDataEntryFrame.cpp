@@ -265,7 +265,7 @@ void TMassDataEntryFrame::edtDeedNumberPropertiesButtonClick() {
 }
 
 std::string TMassDataEntryFrame::GetCemCode() const {
-  return FUi->cboBeginningCemeteryName->KeyValue();
+  return zin::GetComboKeyValue(FUi->cboBeginningCemeteryName);
 }
 
 std::string TMassDataEntryFrame::GetLevel1() const {
