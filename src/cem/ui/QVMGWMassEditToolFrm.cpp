@@ -312,6 +312,7 @@ void TQVMGWMassEditToolForm::SetReviewColumns() {
     FUi->cxgvGraves->setColumnHidden(old_column, !shown);
     FUi->cxgvGraves->setColumnHidden(old_column + 1, !shown);
   }
+  FUi->cxgvGraves->resizeColumnsToContents();
 }
 
 void TQVMGWMassEditToolForm::ShowProgress(bool saving, int current, int total) {

@@ -35,6 +35,7 @@
 #include "cem/ui/gallery/GraveFramesGallery.h"
 #include "cem/ui/gallery/GravesWorkspaceGallery.h"
 #include "cem/ui/gallery/LookupCombosGallery.h"
+#include "cem/ui/gallery/MassToolsGallery.h"
 #include "cem/ui/gallery/OverviewGallery.h"
 #include "cem/ui/gallery/PeopleWorkspacesGallery.h"
 #include "cem/ui/lookup/QVComboCEMBrltp.h"
@@ -175,6 +176,7 @@ int RenderScreens(const QString& folder, const std::string& database) {
       ok &= RenderGraveFrames(folder);
       ok &= RenderGravesWorkspace(folder);
       ok &= RenderFilterForms(folder);
+      ok &= RenderMassTools(folder);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "cem_ui_gallery: %s\n", e.what());
       ok = false;
