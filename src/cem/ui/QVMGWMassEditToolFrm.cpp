@@ -1,9 +1,11 @@
 #include "cem/ui/QVMGWMassEditToolFrm.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 #include "ui_QVMGWMassEditToolFrm.h"
@@ -35,6 +37,33 @@ constexpr const char* kRightsRefusal =
     "You do not have the rights needed to use the mass edit tool.";
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// The new grave type and status cells pick from the code table's names; a
+// grave type may also be set blank.
+class NameListDelegate : public QStyledItemDelegate {
+ public:
+  NameListDelegate(const rtl::TStringList& names, bool allow_blank, QObject* parent)
+      : QStyledItemDelegate(parent), names_(names), allow_blank_(allow_blank) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                        const QModelIndex&) const override {
+    auto* box = new QComboBox(parent);
+    if (allow_blank_) box->addItem(QString());
+    for (int i = 0; i < names_.Count(); ++i) box->addItem(Q(names_[i]));
+    return box;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    auto* box = static_cast<QComboBox*>(editor);
+    box->setCurrentIndex(box->findText(index.data(Qt::EditRole).toString()));
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model,
+                    const QModelIndex& index) const override {
+    model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
+  }
+
+ private:
+  const rtl::TStringList& names_;
+  bool allow_blank_;
+};
 
 void Inform(const std::string& text) {
   zin::ShowMessageDialog(text, zin::TMsgDlgType::mtInformation,
@@ -81,6 +110,10 @@ TQVMGWMassEditToolForm::TQVMGWMassEditToolForm(QWidget* parent)
   FExec->SetBackupContext(this);
   if (FHost != nullptr) FExec->SetBackupService(FHost->ToolHostBackup());
 
+  FUi->cxgvGraves->setItemDelegateForColumn(
+      Grid::cxgvNewGraveType, new NameListDelegate(FExec->GraveTypeNames(), true, this));
+  FUi->cxgvGraves->setItemDelegateForColumn(
+      Grid::cxgvNewStatus, new NameListDelegate(FExec->StatusNames(), false, this));
   FUi->frameCem->LoadCems();
   FUi->frameCem->SetCemCodeFieldName("Level1");
   FUi->frameCem->SetAllowOneCemOnly(true);

@@ -187,6 +187,10 @@ class TQVMassEditExec {
   // after the store's pending updates were applied.
   void SaveRecords();
 
+  // The names the new type and status cells choose from (codes above 0).
+  const rtl::TStringList& GraveTypeNames() const { return FGraveTypeCodes; }
+  const rtl::TStringList& StatusNames() const { return FGraveStatCodes; }
+
   // The condition of both queries (without "where").
   std::string Condition() const;
 

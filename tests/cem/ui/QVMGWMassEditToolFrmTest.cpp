@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStackedWidget>
+#include <QTableView>
 
 #include "cem/rules/RulesTestSupport.h"
 #include "cem/ui/QVMGWMassEditUnit.h"
@@ -98,6 +100,15 @@ TEST_F(QVMGWMassEditToolFrmTest, ChangesTheTickedGravesAndCountsThem) {
   ToReview(form);
   ASSERT_EQ(PageName(form), "tbsSelectGraves") << dialogs_->LastText();
   EXPECT_EQ(form.Grid().rowCount(), 2);
+  // A grave's new status is picked from the statuses.
+  auto& view = zin::uitest::Child<QTableView>(form, "cxgvGraves");
+  const QModelIndex cell = form.Grid().index(0, TQVMassEditGridModel::cxgvNewStatus);
+  std::unique_ptr<QWidget> editor(
+      view.itemDelegateForColumn(cell.column())->createEditor(view.viewport(), {}, cell));
+  auto* statuses = qobject_cast<QComboBox*>(editor.get());
+  ASSERT_NE(statuses, nullptr);
+  EXPECT_EQ(statuses->count(), 2);
+  EXPECT_EQ(statuses->itemText(0).toStdString(), "Sold");
   form.actNextExecute();
   EXPECT_EQ(PageName(form), "tbsFinished");
   EXPECT_EQ(zin::uitest::Child<QLabel>(form, "lblRecordsChanged").text().toStdString(),
