@@ -12,6 +12,7 @@
 #include "cem/ddl/CemplotStore.h"
 #include "cem/rules/CEMDataModule.h"
 #include "cem/rules/CEMGraveUtils.h"
+#include "cem/rules/QVUtils.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "cem/ui/QVMassDataEntryFrm.h"
 #include "cem/ui/QVToolWindowHost.h"
@@ -207,6 +208,34 @@ TEST_F(QVMassDataEntryFrameTest, ADeedNumberIsSharedByEveryGrave) {
   EXPECT_EQ(Committed("select count(distinct DEEDNBR) from CEMPLOT where CODE = 'OAK'"),
             std::vector<std::string>{"1"});
   EXPECT_EQ(Committed("select count(*) from CEMDEED"), std::vector<std::string>{"1"});
+}
+
+TEST_F(QVMassDataEntryFrameTest, AnExistingDeedNumberTakesTheGravesAfterTheQuestion) {
+  Database().RunSql(
+      "insert into CEMDEED (DEEDCEMCODE, DEEDNBR, CERTIFICATENBR, CEMDEED_ID) values ('OAK', '" +
+      PackDeedNbr("900") + "', '" + PackCertificateNbr("77") + "', 500);");
+  TMassDataEntryFrame frame;
+  Fill(frame, "OAK", "1", "2");
+  Edit(frame, "edtDeedNumber").setText("77");
+  dialogs_->Answer(zin::mrNo);
+  EXPECT_FALSE(frame.CanContinue());
+  EXPECT_EQ(dialogs_->LastText(),
+            "This deed number already exists.  Continuing will set the owners of the deed to be "
+            "the owners of these grave(s).\nDo you wish to continue?");
+  dialogs_->Answer(zin::mrYes);
+  ASSERT_TRUE(frame.CanContinue());
+  frame.AddGraves();
+  EXPECT_EQ(Committed("select distinct DEEDNBR from CEMPLOT where CODE = 'OAK'"),
+            std::vector<std::string>{PackDeedNbr("900")});
+  EXPECT_EQ(Committed("select count(*) from CEMDEED"), std::vector<std::string>{"1"});
+}
+
+TEST_F(QVMassDataEntryFrameTest, ARangeEndingBeforeItBeginsCreatesNothing) {
+  TMassDataEntryFrame frame;
+  Fill(frame, "OAK", "5", "3");
+  ASSERT_TRUE(frame.CanContinue());
+  frame.AddGraves();
+  EXPECT_TRUE(StoredRows("OAK").empty());
 }
 
 TEST_F(QVMassDataEntryFrameTest, AFailedApplyStoresNoGraveOfTheRun) {
