@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
+#include <climits>
 
 #include "ui_QVMassDataEntryFrame.h"
 
@@ -440,7 +442,8 @@ std::string TMassDataEntryFrame::PrepareDeed(const std::string& code) {
 }
 
 void TMassDataEntryFrame::AddOneGrave(const std::string& code, const std::string& cemetery_name,
-                                      int ranging_level, const std::string& deed_nbr,
+                                      int ranging_level,
+                                      const std::function<std::string()>& deed_for_grave,
                                       const std::string& current, const std::string (&beginning)[3],
                                       const std::string& level2, const std::string& level1) {
   std::string levels[3] = {beginning[0], beginning[1], beginning[2]};
@@ -458,6 +461,7 @@ void TMassDataEntryFrame::AddOneGrave(const std::string& code, const std::string
     ++FNbrofExceptions;
     return;
   }
+  const std::string deed_nbr = deed_for_grave();
   TCustomCemplot* grave = NeedCache(CemplotCache(Store())).Add();
   grave->SetCode(code);
   grave->SetLevel1(level1);
@@ -499,16 +503,26 @@ void TMassDataEntryFrame::AddGraves() {
       const bool per_grave = !Blank(S(FUi->cboOwnerName->text())) &&
                              Blank(S(FUi->edtDateOfDeed->text())) &&
                              Blank(S(FUi->edtDeedNumber->text()));
-      std::string deed_nbr = per_grave ? std::string() : PrepareDeed(code);
-      FNbrofRecords = std::stoi(to) - std::stoi(from) + 1;
+      const std::string shared_deed = per_grave ? std::string() : PrepareDeed(code);
+      // An owner without deed number or date gets a deed of their own on
+      // every grave added (none for an address that exists already).
+      const std::function<std::string()> deed_for_grave = [&]() -> std::string {
+        return per_grave ? PrepareDeed(code) : shared_deed;
+      };
+      const long long span = std::stoll(to) - std::stoll(from) + 1;
+      FNbrofRecords = static_cast<int>(std::clamp<long long>(span, 0, INT_MAX));
       std::string current = Padded(from);
       while (zin::IsAllDigits(current) && current <= to) {
-        if (per_grave) deed_nbr = PrepareDeed(code);
-        AddOneGrave(code, cemetery_name, ranging, deed_nbr, current, beginning, level2, level1);
+        AddOneGrave(code, cemetery_name, ranging, deed_for_grave, current, beginning, level2,
+                    level1);
         ++FRecordOn;
         if (FCancel) break;
         if (FOnRecordAdded) FOnRecordAdded();
-        current = Padded(Increment(current));
+        const std::string next = Increment(current);
+        // The level holds no wider number: past its largest value the run ends
+        // (zero-padding would wrap it round to 0 and repeat the run forever).
+        if (LevelWidth() > 0 && static_cast<int>(next.size()) > LevelWidth()) break;
+        current = Padded(next);
       }
     }
     Store().ApplyUpdates();

@@ -89,8 +89,10 @@ class TMassDataEntryFrame : public zin::TZINFrame {
   // The deed number the graves get ("" without a deed), adding the deed and
   // the owner link to the working caches as needed.
   std::string PrepareDeed(const std::string& code);
+  // `deed_nbr` gives the grave's deed number; it is asked only for a grave
+  // that is added, so a skipped address leaves no deed behind.
   void AddOneGrave(const std::string& code, const std::string& cemetery_name, int ranging_level,
-                   const std::string& deed_nbr, const std::string& current,
+                   const std::function<std::string()>& deed_nbr, const std::string& current,
                    const std::string (&beginning)[3], const std::string& level2,
                    const std::string& level1);
   // The owner's contact id: the lookup's key, else the contact of that sort

@@ -198,6 +198,31 @@ TEST_F(QVMassDataEntryFrameTest, AnOwnerWithoutDeedNumberGivesEveryGraveItsOwnDe
             std::vector<std::string>{"3"});
 }
 
+TEST_F(QVMassDataEntryFrameTest, AnExistingAddressGetsNoDeedOfItsOwn) {
+  Database().RunSql(
+      "insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, STATUSCODE) values "
+      "('OAK', 'OAKHILL', '" +
+      Packed("1") + "', '" + Packed("2") + "', '" + Packed("") + "', '" + Packed("") + "', 1);");
+  TMassDataEntryFrame frame;
+  Fill(frame, "OAK", "1", "3");
+  Edit(frame, "cboOwnerName").setText("Baker, Bob");
+  ASSERT_TRUE(frame.CanContinue()) << dialogs_->LastText();
+  frame.AddGraves();
+  EXPECT_EQ(Committed("select count(*) from CEMDEED"), std::vector<std::string>{"2"});
+  EXPECT_EQ(Committed("select count(*) from QV_CONTACTS_DEEDS"), std::vector<std::string>{"2"});
+}
+
+TEST_F(QVMassDataEntryFrameTest, ARangeUpToTheLargestNumberEnds) {
+  const std::string nines = std::string(static_cast<std::size_t>(Packed("").size()), '9');
+  std::string before = nines;
+  before.back() = '8';
+  TMassDataEntryFrame frame;
+  Fill(frame, "OAK", before, nines);
+  ASSERT_TRUE(frame.CanContinue()) << dialogs_->LastText();
+  frame.AddGraves();
+  EXPECT_EQ(StoredRows("OAK"), (std::vector<std::string>{before, nines}));
+}
+
 TEST_F(QVMassDataEntryFrameTest, ADeedNumberIsSharedByEveryGrave) {
   TMassDataEntryFrame frame;
   Fill(frame, "OAK", "1", "3");
