@@ -13,6 +13,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 
+#include "cem/rules/QVUtils.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "cem/ui/QVMGWMassEditUnit.h"
 #include "cem/ui/filters/QVCemeteryRangeFilterFrame.h"
@@ -65,6 +66,8 @@ insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, PLOT_ID, STAT
     connection_.reset();
     ComboCemStat().ResetRecordCount();
     ComboCemSType().ResetRecordCount();
+    // The status list keeps the statuses it read for every later reader.
+    ClearStatusCache();
     RulesStoreTest::TearDown();
   }
   static QWidget* Page(TQVMGWMassEditToolForm& form) {

@@ -66,6 +66,8 @@ insert into QV_CONTACTS (CONTACT_ID, LAST_NAME, FIRST_NAME) values (1, 'Baker', 
     RulesStoreTest::TearDown();
   }
   static void ForgetLookups() {
+    // The status list keeps the statuses it read for every later reader.
+    ClearStatusCache();
     ComboCemCf().ResetRecordCount();
     ComboCemStat().ResetRecordCount();
     ComboCemSType().ResetRecordCount();
