@@ -26,6 +26,8 @@
 #include "cem/ui/CEMOverviewFrm.h"
 #include "cem/ui/QVFormList.h"
 #include "cem/ui/QVMGWFrm.h"
+#include "cem/ui/QVMGWMassEditToolFrm.h"
+#include "cem/ui/QVMGWMassEditUnit.h"
 #include "cem/ui/QVNoteCategoryToolAddFrm.h"
 #include "cem/ui/QVPeopleWorkspaces.h"
 #include "cem/ui/filters/QVFilterForms.h"
@@ -74,6 +76,7 @@ void RegisterDesktopForms() {
   cem::RegisterPeopleWorkspaceForms();
   cem::RegisterNotesForms();
   cem::RegisterFilterForms();
+  cem::RegisterMassToolForms();
 }
 
 TQVMainForm::TQVMainForm(QWidget* parent)

@@ -21,8 +21,10 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "cem/ui/CEMBusinessRollupFrm.h"
+#include "cem/ui/QVToolWindowHost.h"
 #include "commons/admin/ZINMainFrm.h"
 #include "commons/utils/ZinStringHolder.h"
 #include "rtl/DateTime.h"
@@ -36,6 +38,7 @@ class QVMainForm;
 }  // namespace Ui
 
 namespace cem {
+class IQVMassEditBackup;
 class TCEMDataModule;
 class TCEMEventPump;
 class TQVFormList;
@@ -47,7 +50,9 @@ namespace zin {
 class TZINBusinessRollupForm;
 class TZinFormPanel;
 
-class TQVMainForm : public TZINMainForm, public cem::ICEMTaskFormHost {
+class TQVMainForm : public TZINMainForm,
+                    public cem::ICEMTaskFormHost,
+                    public cem::IQVToolWindowHost {
   Q_OBJECT
 
  public:
@@ -105,6 +110,18 @@ class TQVMainForm : public TZINMainForm, public cem::ICEMTaskFormHost {
   void SaveBeforeToolWindowOpen() override;
   void ReloadAfterToolWindowUpdate(bool set_view_tab) override;
   void ReloadAfterToolWindowUpdateWithInvalidate(bool set_view_tab);
+  // Opens the mass edit wizard modally on the graves of `plot_ids` (all
+  // graves of a range the person chooses when empty); refused with a
+  // message for a user without the edit and edit-tools rights.
+  void ShowMassEditToolForm(const std::vector<int>& plot_ids);
+
+  // What the mass tools ask of the window (QVMainFrmMassTools.cpp).
+  cem::TMode ToolHostMode() const override;
+  QWidget* ToolHostActiveForm() const override { return TaskForm(); }
+  std::string ToolHostAliasName() const override { return CurrentOpenedAliasName(); }
+  void ToolHostSaveBeforeOpen() override { SaveBeforeToolWindowOpen(); }
+  void ToolHostReload(bool invalidate_view) override;
+  cem::IQVMassEditBackup* ToolHostBackup() override;
   void ApplyUpdatesForTaskForms() override;
   void CancelUpdatesForTaskForms() override;
 
@@ -214,6 +231,7 @@ class TQVMainForm : public TZINMainForm, public cem::ICEMTaskFormHost {
   std::unique_ptr<cem::TCEMDataModule> FCEMDataModule;
   std::unique_ptr<cem::TCEMEventPump> FEventPump;
   std::mt19937 FRandom{std::random_device{}()};
+  std::unique_ptr<cem::IQVMassEditBackup> FMassEditBackup;
 };
 
 // Registers the desktop's own forms found by class name ("TQVPreferencesForm").

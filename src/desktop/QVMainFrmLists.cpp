@@ -7,6 +7,7 @@
 #include "ui_QVMainFrm.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ui/QVMGWMassEditToolFrm.h"
 #include "commons/ui/ZinBusinessRollupFrm.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinLockWindow.h"
@@ -79,6 +80,12 @@ void TQVMainForm::LoadRelatedItems(const std::string& form_class_name) {
       ParseRelatedItems(FRelatedItems, ToolPermitted,
                         [](const std::string& caption) { return caption != "ESRI Maps"; });
   shTools.Strings().Assign(items.tools);
+  // The mass edit rewrites many graves at once: it is offered only with the
+  // edit and edit-tools rights, whatever its caption.
+  for (int i = shTools.Strings().Count() - 1; i >= 0; --i)
+    if (shTools.Strings().ValueFromIndex(i) == cem::TQVMGWMassEditToolForm::kClassName &&
+        !cem::TQVMGWMassEditToolForm::Permits())
+      shTools.Strings().Delete(i);
   shSteps.Strings().Assign(items.steps);
   for (int i = 0; i < items.steps.Count(); ++i)
     shStepsEnabled.Strings().AddPair(items.steps.Names(i), "TRUE");
@@ -123,6 +130,8 @@ void TQVMainForm::lbToolsClick() {
   if (form_class == "NOFORM")
     ShowMessageDialog(caption + " is not implemented.", TMsgDlgType::mtInformation,
                       TMsgDlgButtons{TMsgDlgBtn::mbOK});
+  else if (form_class == cem::TQVMGWMassEditToolForm::kClassName)
+    ShowMassEditToolForm({});
   else
     LoadFormClassName(form_class, true);
   if (GetSecondaryFormsLoaded() || FMode != TMode::mViewMode) SetTaskListsEnabled(false);

@@ -36,6 +36,7 @@
 #include "cem/ui/gallery/GraveFramesGallery.h"
 #include "cem/ui/gallery/GravesWorkspaceGallery.h"
 #include "cem/ui/gallery/LookupCombosGallery.h"
+#include "cem/ui/gallery/MassToolsGallery.h"
 #include "cem/ui/gallery/NewOccupantGallery.h"
 #include "cem/ui/gallery/OverviewGallery.h"
 #include "cem/ui/gallery/PeopleWorkspacesGallery.h"
@@ -181,6 +182,7 @@ int RenderScreens(const QString& folder, const std::string& database) {
       ok &= RenderFilterForms(folder);
       ok &= RenderQuickEntry(folder);
       ok &= RenderNewOccupant(folder);
+      ok &= RenderMassTools(folder);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "cem_ui_gallery: %s\n", e.what());
       ok = false;

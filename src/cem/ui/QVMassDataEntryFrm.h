@@ -1,0 +1,64 @@
+// The mass data entry tool window: the entry frame, Create and Cancel, the
+// progress of a run, and afterwards the list of addresses that existed
+// already. It refuses to open while the main window is not in view mode.
+// After a run it points the graves workspace at the first new grave, has
+// the main window reload its task forms and closes.
+//
+// The exception list is kept as a tab-delimited text file (Location,
+// CemeteryName, ErrorMsg) that the report "other/MassEntryReport.rtm" of
+// the reports folder prints; until a report engine is built in, the form
+// hands the file to `SetExceptionReportPrinter`'s printer, when one is set.
+// The form owns the frame; the host is borrowed. UI thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "cem/ui/QVChildFrm.h"
+
+namespace Ui {
+class QVMassDataEntryForm;
+}  // namespace Ui
+
+namespace cem {
+
+class IQVToolWindowHost;
+class TMassDataEntryFrame;
+
+// Prints the exception list of a run: the tab-delimited file and the
+// template file name.
+using TMassEntryReportPrinter =
+    std::function<void(const std::string& exception_file, const std::string& template_file)>;
+// Replaces the printer of the exception list; returns the one it replaces.
+TMassEntryReportPrinter SetExceptionReportPrinter(TMassEntryReportPrinter printer);
+
+class TQVMassDataEntryForm : public TQVChildForm {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* kClassName = "TQVMassDataEntryForm";
+
+  explicit TQVMassDataEntryForm(QWidget* owner = nullptr);
+  ~TQVMassDataEntryForm() override;
+  TQVMassDataEntryForm(const TQVMassDataEntryForm&) = delete;
+  TQVMassDataEntryForm& operator=(const TQVMassDataEntryForm&) = delete;
+
+  // The form refused to open (main window in edit mode) and closes itself.
+  bool Refused() const { return FRefused; }
+  TMassDataEntryFrame& Frame() const;
+
+  void FormShow() override;
+  void btnCreateClick();
+  void btnCancelClick();
+  void btnEditClick();
+
+ private:
+  void ShowRecordAdded();
+
+  std::unique_ptr<Ui::QVMassDataEntryForm> FUi;
+  IQVToolWindowHost* FToolHost;
+  bool FRefused = false;
+};
+
+}  // namespace cem
