@@ -26,6 +26,7 @@
 #include "commons/admin/MainFormTestSupport.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinDevExGridUtils.h"
+#include "commons/ui/ZinFormClasses.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/ui/ZinSecondaryForm.h"
 #include "commons/utils/PlatformSandbox.h"
@@ -106,6 +107,7 @@ class GravesWorkspaceEndToEndTest : public ::testing::Test {
   void TearDown() override {
     zin::SetModalFormRunner(nullptr);
     window_.reset();
+    zin::RestoreFormClasses(form_classes_);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     zin::SetGridDeleteConfirmation(delete_confirmation_);
     zin::SetLogFileName("");
@@ -168,6 +170,7 @@ class GravesWorkspaceEndToEndTest : public ::testing::Test {
   testsupport::SecurityDatabaseLock security_lock_;
   zin::ScopedRecordingDialogs dialogs_;
   const std::string delete_confirmation_ = zin::GridDeleteConfirmation();
+  const std::vector<zin::TFormClass> form_classes_ = zin::RegisteredFormClasses();
   fs::path folder_;
   std::string database_;
   fs::path script_;

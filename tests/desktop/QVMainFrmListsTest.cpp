@@ -262,10 +262,13 @@ TEST_F(QVMainFrmWindowTest, UpdateQueueResultsReArmThePollOnlyForMoreWorkOrARetr
 TEST_F(QVMainFrmWindowTest, PreferencesOpenTheApplicationsCategoriesOnlyWhileViewing) {
   AppIni().WriteString(kQVPreferencesSection, "General.Website Links",
                        "TZinWebsiteLinksPanelForm,10");
+  // The program's forms for this test only: a registered overview, say,
+  // would greet later tests' windows after their log-out.
+  struct RestoreClasses {
+    std::vector<TFormClass> classes = RegisteredFormClasses();
+    ~RestoreClasses() { RestoreFormClasses(classes); }
+  } restore_classes;
   RegisterDesktopForms();
-  struct Unregister {
-    ~Unregister() { UnregisterFormClass("TQVPreferencesForm"); }
-  } unregister;
   std::string shown;
   rtl::TStringList categories;
   SetModalFormRunner([&](TZinSecondaryForm& form) {

@@ -144,7 +144,8 @@ TEST_F(QVMainFrmTest, TheGravesTaskBrowsesTheGravesOfTheOpenDatabaseUntilTheLogO
 
   form_->FileCloseActionExecute();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(form_->TaskForm(), nullptr);
+  EXPECT_EQ(form_->TaskForm(), nullptr)
+      << (form_->TaskForm() != nullptr ? form_->TaskForm()->metaObject()->className() : "");
   EXPECT_EQ(form_->findChild<QLabel*>("StatusPanel2")->text(), "Logged Out");
   EXPECT_FALSE(cem::CemStorage()->Active());
   EXPECT_EQ(dialogs_->Count(), 0) << "last dialog: " << dialogs_->LastText();

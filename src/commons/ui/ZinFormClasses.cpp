@@ -36,6 +36,17 @@ void RegisterFormClass(TFormClass form_class) {
 
 void UnregisterFormClass(const std::string& name) { Classes().erase(name); }
 
+std::vector<TFormClass> RegisteredFormClasses() {
+  std::vector<TFormClass> result;
+  for (const auto& [name, form_class] : Classes()) result.push_back(form_class);
+  return result;
+}
+
+void RestoreFormClasses(const std::vector<TFormClass>& classes) {
+  Classes().clear();
+  for (const TFormClass& form_class : classes) Classes().emplace(form_class.name, form_class);
+}
+
 const TFormClass* FindFormClass(const std::string& name) {
   const auto found = Classes().find(name);
   return found == Classes().end() ? nullptr : &found->second;

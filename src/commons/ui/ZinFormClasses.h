@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "commons/ui/ZinCategoryDetailPanelFrm.h"
 #include "commons/ui/ZinSecondaryForm.h"
@@ -41,6 +42,10 @@ void RegisterFormClass(TFormClass form_class);
 void UnregisterFormClass(const std::string& name);
 // The class registered under the name (exact case), or null.
 const TFormClass* FindFormClass(const std::string& name);
+// Every class registered now, by name; a caller that registers for a while
+// can put the registry back as it found it.
+std::vector<TFormClass> RegisteredFormClasses();
+void RestoreFormClasses(const std::vector<TFormClass>& classes);
 // As FindFormClass, but raises EClassNotFound for a name not registered.
 const TFormClass& GetFormClass(const std::string& name);
 

@@ -40,6 +40,7 @@
 #include "cem/rules/CEMstatBusinessRules.h"
 #include "cem/rules/CEMstypeBusinessRules.h"
 #include "cem/rules/QVPlotReservedContactBusinessRules.h"
+#include "cem/rules/QVUtils.h"
 #include "commons/ddl/ZinDaoDomains.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
@@ -172,6 +173,8 @@ inline void RulesStoreTest::UseContactEntryClasses() {
 }
 
 inline void RulesStoreTest::TearDown() {
+  // The statuses read from this test's database are not the next test's.
+  ClearStatusCache();
   if (opened_) {
     TStorage& store = *CemStorage();
     zin::UnloadDomainCatalogue();
