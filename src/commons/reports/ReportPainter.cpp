@@ -22,6 +22,11 @@ class PagePainter {
     const Component& c = *item.component;
     const QRectF box(Dots(item.left), Dots(item.top), Dots(c.width), Dots(c.height));
     painter_.save();
+    // Restores also when an unreadable picture throws, so the painter stays usable.
+    const struct Restore {
+      QPainter& painter;
+      ~Restore() { painter.restore(); }
+    } restore{painter_};
     switch (c.kind) {
       case ComponentKind::Line:
         PaintLine(c, box);
@@ -40,7 +45,6 @@ class PagePainter {
         PaintText(c, box, item.text);
         break;
     }
-    painter_.restore();
   }
 
  private:
