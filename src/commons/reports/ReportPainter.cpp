@@ -1,11 +1,13 @@
 #include "commons/reports/ReportPainter.h"
 
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QStringList>
+#include <exception>
 
 namespace zin::reports {
 
@@ -86,7 +88,8 @@ class PagePainter {
     Qt::Alignment align = Qt::AlignLeft;
     if (c.alignment == Alignment::Right) align = Qt::AlignRight;
     if (c.alignment == Alignment::Center) align = Qt::AlignHCenter;
-    painter_.drawText(box, int(align | Qt::AlignTop | Qt::TextWordWrap),
+    // Text that outgrows the box prints past it rather than vanishing from the page.
+    painter_.drawText(box, int(align | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip),
                       QString::fromStdString(text));
   }
 
@@ -166,21 +169,36 @@ QImage RenderPage(const LaidOutReport& report, std::size_t page, int dpi) {
   return image;
 }
 
-void WritePdf(const LaidOutReport& report, const QString& file_name) {
-  QPdfWriter writer(file_name);
-  writer.setResolution(300);
-  writer.setPageSize(QPageSize(QSizeF(report.page.width, report.page.height), QPageSize::Millimeter,
+bool PaintAllPages(const LaidOutReport& report, QPagedPaintDevice& device) {
+  device.setPageSize(QPageSize(QSizeF(report.page.width, report.page.height), QPageSize::Millimeter,
                                QString(), QPageSize::ExactMatch));
-  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  device.setPageMargins(QMarginsF(0, 0, 0, 0));
   QPainter painter;
-  if (!painter.begin(&writer)) {
-    throw EReportError("Cannot write the PDF file \"" + file_name.toStdString() + "\"");
-  }
+  if (!painter.begin(&device)) return false;
   for (std::size_t page = 0; page < report.pages.size(); ++page) {
-    if (page > 0) writer.newPage();
+    if (page > 0) device.newPage();
     PaintPage(report, page, painter);
   }
-  if (!painter.end()) {
+  return painter.end();
+}
+
+void WritePdf(const LaidOutReport& report, const QString& file_name) {
+  bool written = false;
+  std::exception_ptr failure;
+  {
+    QPdfWriter writer(file_name);
+    writer.setResolution(300);
+    try {
+      written = PaintAllPages(report, writer);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  // A report cut short must not pass for a whole one: the file goes, once the
+  // writer has closed it.
+  if (failure || !written) QFile::remove(file_name);
+  if (failure) std::rethrow_exception(failure);
+  if (!written) {
     throw EReportError("Cannot write the PDF file \"" + file_name.toStdString() + "\"");
   }
 }

@@ -11,6 +11,7 @@
 
 #include "commons/reports/ReportLayout.h"
 
+class QPagedPaintDevice;
 class QPainter;
 
 namespace zin::reports {
@@ -23,8 +24,14 @@ void PaintPage(const LaidOutReport& report, std::size_t page, QPainter& painter)
 // One page as a white image at `dpi` dots per inch.
 QImage RenderPage(const LaidOutReport& report, std::size_t page, int dpi = 96);
 
+// Paints every page on a paged device (a PDF writer, a printer, the printer a
+// print preview hands out), setting its paper to the report's with no margins
+// of its own. False when the device cannot be painted on or finished.
+bool PaintAllPages(const LaidOutReport& report, QPagedPaintDevice& device);
+
 // Writes every page to a PDF file, replacing it. Throws EReportError when the
-// file cannot be written.
+// file cannot be written, and EReportError from painting; a file cut short
+// is removed.
 void WritePdf(const LaidOutReport& report, const QString& file_name);
 
 }  // namespace zin::reports

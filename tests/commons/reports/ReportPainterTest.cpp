@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <memory>
@@ -163,6 +164,10 @@ TEST(ReportPainterTest, ImagesFitTheirBoxAndUnreadablePicturesAreRefused) {
   const auto broken = PainterLayOut(
       PainterTemplate("    object Picture: TRptImage\n      Picture.Data = {0102}\n    end\n"), 1);
   EXPECT_THROW(RenderPage(broken->laid_out, 0), EReportError);
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("broken.pdf");
+  EXPECT_THROW(WritePdf(broken->laid_out, pdf), EReportError);
+  EXPECT_FALSE(QFileInfo::exists(pdf));
 }
 
 }  // namespace
