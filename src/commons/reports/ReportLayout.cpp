@@ -77,6 +77,7 @@ class Layouter {
     const std::optional<std::size_t> last =
         records ? std::optional<std::size_t>(records - 1) : std::nullopt;
 
+    print_time_ = options_.print_time ? *options_.print_time : rtl::Now();
     StartPage();
     if (report_.title) Emit(*report_.title, first);
     if (report_.detail) EmitDetails(records);
@@ -237,9 +238,9 @@ class Layouter {
         return text;
       }
       case ComponentKind::SystemVariable:
-        if (c.variable == SystemVariable::Date) return rtl::DateToStr(options_.print_time);
-        if (c.variable == SystemVariable::Time) return rtl::TimeToStr(options_.print_time);
-        if (c.variable == SystemVariable::DateTime) return rtl::DateTimeToStr(options_.print_time);
+        if (c.variable == SystemVariable::Date) return rtl::DateToStr(print_time_);
+        if (c.variable == SystemVariable::Time) return rtl::TimeToStr(print_time_);
+        if (c.variable == SystemVariable::DateTime) return rtl::DateTimeToStr(print_time_);
         return {};  // filled in once the page count is known
       case ComponentKind::Variable:
         if (!options_.hook) return {};
@@ -266,6 +267,7 @@ class Layouter {
   LaidOutReport result_;
   std::string main_name_;
   const DataPipeline* main_ = nullptr;
+  rtl::TDateTime print_time_ = 0;
   double body_bottom_ = 0;
   double y_ = 0;
   bool page_has_body_ = false;

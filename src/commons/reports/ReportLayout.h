@@ -54,8 +54,9 @@ struct LaidOutReport {
 };
 
 struct LayoutOptions {
-  rtl::TDateTime print_time = 0;  // for the date and time variables
-  ScriptHook* hook = nullptr;     // null: computed variables print blank
+  // For the date and time variables; the time of the layout when not given.
+  std::optional<rtl::TDateTime> print_time;
+  ScriptHook* hook = nullptr;  // null: computed variables print blank
 };
 
 // Borrows `report` (the result points into it) and reads the pipelines.

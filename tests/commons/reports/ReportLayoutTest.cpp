@@ -141,7 +141,8 @@ TEST(ReportLayoutTest, GroupsOpenAndCloseWhereTheBreakFieldChanges) {
   pipelines.Add(*rows);
   pipelines.Add(filter);
   SectionEndHook hook;
-  const LaidOutReport laid_out = LayOut(LayoutTemplate(kLayoutGroup), pipelines, {0, &hook});
+  const LaidOutReport laid_out =
+      LayOut(LayoutTemplate(kLayoutGroup), pipelines, {std::nullopt, &hook});
   ASSERT_EQ(laid_out.pages.size(), 1u);
   EXPECT_EQ(
       LayoutTexts(laid_out.pages[0]),
