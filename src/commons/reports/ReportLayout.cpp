@@ -50,6 +50,9 @@ std::string FormatValue(const rtl::Variant& value, const std::string& display_fo
     case rtl::TVarType::varCurrency:
       if (!display_format.empty()) return rtl::FormatFloat(display_format, value.AsDouble());
       break;
+    case rtl::TVarType::varDate:
+      if (!display_format.empty()) return rtl::FormatDateTime(display_format, value.AsDateTime());
+      break;
     default:
       break;
   }

@@ -84,11 +84,11 @@ struct Component {
   bool visible = true;
   FontSpec font;
   Alignment alignment = Alignment::Left;
-  std::string caption;                               // Label
-  std::vector<std::string> lines;                    // Memo
-  std::string pipeline;                              // DBText, DBMemo; empty: the band's pipeline
-  std::string field;                                 // DBText, DBMemo
-  std::string display_format;                        // DBText: numbers through FormatFloat
+  std::string caption;             // Label
+  std::vector<std::string> lines;  // Memo
+  std::string pipeline;            // DBText, DBMemo; empty: the band's pipeline
+  std::string field;               // DBText, DBMemo
+  std::string display_format;      // DBText: numbers (FormatFloat), dates (FormatDateTime)
   SystemVariable variable = SystemVariable::PageNo;  // SystemVariable
   LinePosition line_position = LinePosition::Top;    // Line
   double weight = 0.75;                              // Line, Shape: pen width in points

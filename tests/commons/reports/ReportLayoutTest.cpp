@@ -209,6 +209,36 @@ TEST(ReportLayoutTest, RefusesWhatCannotBePrinted) {
   }
 }
 
+TEST(ReportLayoutTest, DisplayFormatShapesNumbersAndDatesOnly) {
+  struct Case {
+    rtl::Variant value;
+    const char* format;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1234.5, "#,0.00", "1,234.50"},
+      {std::int32_t{7}, "000", "007"},
+      {rtl::Variant::FromDateTime(45000), "yyyy-mm-dd", "2023-03-15"},
+      {"12.5", "0.00", "12.5"},  // text prints as it is
+      {rtl::Null, "0.00", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    MemoryPipeline rows("DBREPORT", {"Value"});
+    rows.Append({c.value});
+    PipelineSet pipelines;
+    pipelines.Add(rows);
+    const LaidOutReport laid_out =
+        LayOut(LayoutTemplate(std::string("  object Detail: TRptDetailBand\n"
+                                          "    object T: TRptDBText\n"
+                                          "      DataField = 'Value'\n"
+                                          "      DisplayFormat = '") +
+                              c.format + "'\n    end\n  end\n"),
+               pipelines);
+    EXPECT_EQ(LayoutTexts(laid_out.pages[0])[1], c.text);
+  }
+}
+
 TEST(ReportLayoutTest, MemoryPipelineRefusesARowOfTheWrongWidth) {
   MemoryPipeline rows("DBREPORT", {"A", "B"});
   EXPECT_THROW(rows.Append({1}), EReportError);
