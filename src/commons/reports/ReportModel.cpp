@@ -170,6 +170,18 @@ Component ReadComponent(const TemplateObject& object) {
         c.lines.push_back(item.text);
       }
     }
+    if (name == "SAVE") c.save = Flag(p);
+    if (name == "EXPRESSION") c.script = "return (" + Text(p) + "\n);";
+    if (name == "ONCALC.STRINGS") {
+      if (p.value.kind != TemplateValue::Kind::List)
+        Fail(p.line, "'OnCalc.Strings' must be a list");
+      c.script.clear();
+      for (const TemplateValue& item : p.value.items) {
+        if (item.kind != TemplateValue::Kind::String)
+          Fail(p.line, "'OnCalc.Strings' must hold strings");
+        c.script += item.text + "\n";
+      }
+    }
     if (name == "PICTURE.DATA") {
       if (p.value.kind != TemplateValue::Kind::Binary)
         Fail(p.line, "'Picture.Data' must be binary");

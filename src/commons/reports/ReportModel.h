@@ -95,6 +95,10 @@ struct Component {
   ShapeKind shape = ShapeKind::Rectangle;            // Shape
   std::optional<std::uint32_t> brush_color;          // Shape: filled when set
   std::string picture;                               // Image: encoded file bytes
+  // Variable: the script that computes its text (ScriptEngine.h); a function
+  // body from `OnCalc.Strings`, or `return (Expression);` from `Expression`.
+  std::string script;
+  bool save = false;  // printed to CSV files (CsvWriter.h)
 };
 
 enum class BandKind { Title, PageHeader, GroupHeader, GroupFooter, Detail, Summary, PageFooter };
