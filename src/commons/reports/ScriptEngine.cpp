@@ -5,6 +5,7 @@
 #include <QJSValue>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <cmath>
 #include <condition_variable>
 #include <map>
@@ -32,6 +33,10 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
+
+// The file name scripts run under, and the one of the engine's own helpers.
+const QString kScriptFile = QStringLiteral("template-script");
+const QString kEngineFile = QStringLiteral("report-engine");
 
 // Half to the even neighbour, as the label arithmetic rounds.
 int RoundEven(double value) { return static_cast<int>(std::nearbyint(value)); }
@@ -383,11 +388,26 @@ struct ScriptEngine::Impl {
                          std::to_string(watchdog.Limit().count()) + " ms");
     }
     if (result.isError()) {
-      throw EReportError(what + ", script line " +
-                         std::to_string(result.property(QStringLiteral("lineNumber")).toInt()) +
-                         ": " + S(result.property(QStringLiteral("message")).toString()));
+      const QString name = result.property(QStringLiteral("name")).toString();
+      const QString message = result.property(QStringLiteral("message")).toString();
+      // Errors raised by the report functions are plain errors; the kind of
+      // any other (ReferenceError, TypeError...) helps the author.
+      throw EReportError(what + ", script line " + std::to_string(ScriptLine(result)) + ": " +
+                         S(name == QStringLiteral("Error") ? message : name + ": " + message));
     }
     return result;
+  }
+
+  // The line in the author's script: an error raised inside the engine's own
+  // helpers (Field, Fields) is placed at the script line that called them.
+  static int ScriptLine(const QJSValue& error) {
+    const QStringList frames =
+        error.property(QStringLiteral("stack")).toString().split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& frame : frames) {
+      const qsizetype colon = frame.lastIndexOf(u':');
+      if (colon > 0 && frame.left(colon).endsWith(kScriptFile)) return frame.mid(colon + 1).toInt();
+    }
+    return error.property(QStringLiteral("lineNumber")).toInt();
   }
 
   static std::string Text(const QJSValue& value) {
@@ -420,22 +440,25 @@ ScriptEngine::ScriptEngine(const Report& report, const PipelineSet& pipelines,
   global.setProperty(QStringLiteral("ZinRoutines"), engine.newQObject(impl_->functions));
   global.setProperty(QStringLiteral("ZinFields"), engine.newQObject(impl_->fields));
   global.setProperty(QStringLiteral("Report"), engine.newObject());
-  const QJSValue setup = engine.evaluate(QStringLiteral(
-      "(function (g) {\n"
-      "  for (const name of ['AssignReportNotation', 'ZinTrace', 'GetStartingLabel',\n"
-      "      'SetStartingLabel', 'SetLabelControlsVisible', 'InputBox', 'GetReportLetter',\n"
-      "      'Replace', 'GetEnglishAmount', 'DayToEnglish', 'DateToDayString',\n"
-      "      'GetEnglishIntegerValue', 'ProperCase', 'ReportPrintingToCSV',\n"
-      "      'ReportPrintingToExcel', 'StartsWith', 'RoundCurrency', 'AddDrawCommandToReport',\n"
-      "      'ExportSubReportData', 'ExportSubReportDataWithSep', 'UnpackZeroCodedStr',\n"
-      "      'FileExists', 'ExtractFilePath'])\n"
-      "    g[name] = g.ZinRoutines[name].bind(g.ZinRoutines);\n"
-      "  g.Field = function (name, pipeline) {\n"
-      "    return g.ZinFields.Field(String(name), pipeline === undefined ? '' : "
-      "String(pipeline));\n"
-      "  };\n"
-      "  g.Fields = new Proxy({}, { get: function (t, name) { return g.Field(name); } });\n"
-      "})(this)"));
+  const QJSValue setup = engine.evaluate(
+      QStringLiteral(
+          "(function (g) {\n"
+          "  for (const name of ['AssignReportNotation', 'ZinTrace', 'GetStartingLabel',\n"
+          "      'SetStartingLabel', 'SetLabelControlsVisible', 'InputBox', 'GetReportLetter',\n"
+          "      'Replace', 'GetEnglishAmount', 'DayToEnglish', 'DateToDayString',\n"
+          "      'GetEnglishIntegerValue', 'ProperCase', 'ReportPrintingToCSV',\n"
+          "      'ReportPrintingToExcel', 'StartsWith', 'RoundCurrency', "
+          "'AddDrawCommandToReport',\n"
+          "      'ExportSubReportData', 'ExportSubReportDataWithSep', 'UnpackZeroCodedStr',\n"
+          "      'FileExists', 'ExtractFilePath'])\n"
+          "    g[name] = g.ZinRoutines[name].bind(g.ZinRoutines);\n"
+          "  g.Field = function (name, pipeline) {\n"
+          "    return g.ZinFields.Field(String(name), pipeline === undefined ? '' : "
+          "String(pipeline));\n"
+          "  };\n"
+          "  g.Fields = new Proxy({}, { get: function (t, name) { return g.Field(name); } });\n"
+          "})(this)"),
+      kEngineFile);
   if (setup.isError())
     throw EReportError("The script engine did not start: " + S(setup.toString()));
 }
@@ -455,7 +478,7 @@ std::string ScriptEngine::VariableText(const Component& variable, const Band& ba
     const QString source = QStringLiteral("(function () { var Value = ''; ") + Q(variable.script) +
                            QStringLiteral("\nreturn Value; })");
     const QJSValue function =
-        impl_->Run([&] { return impl_->engine.evaluate(source, Q(variable.name)); }, what);
+        impl_->Run([&] { return impl_->engine.evaluate(source, kScriptFile); }, what);
     found = impl_->compiled.emplace(&variable, function).first;
   }
   impl_->fields->reader_ = &field;
@@ -471,7 +494,7 @@ std::string ScriptEngine::VariableText(const Component& variable, const Band& ba
 
 std::string ScriptEngine::Evaluate(const std::string& script, const std::string& name) {
   return Impl::Text(
-      impl_->Run([&] { return impl_->engine.evaluate(Q(script), Q(name)); }, "The " + name));
+      impl_->Run([&] { return impl_->engine.evaluate(Q(script), kScriptFile); }, "The " + name));
 }
 
 }  // namespace zin::reports
