@@ -134,6 +134,15 @@ TEST(ReportModelTest, RefusesTreesThatAreNoReport) {
       {"  object B: TRptDetailBand\n    object L: TRptMemo\n      Lines.Strings = (1)\n    end\n"
        "  end\n",
        "Template line 4: 'Lines.Strings' must hold strings"},
+      {"  object B: TRptDetailBand\n    object V: TRptVariable\n      OnCalc.Strings = 'x'\n"
+       "    end\n  end\n",
+       "Template line 4: 'OnCalc.Strings' must be a list"},
+      {"  object B: TRptDetailBand\n    object V: TRptVariable\n      Expression = 1\n"
+       "    end\n  end\n",
+       "Template line 4: 'Expression' must be a string"},
+      {"  object B: TRptDetailBand\n    object V: TRptVariable\n      Save = Yes\n    end\n"
+       "  end\n",
+       "Template line 4: 'Save' must be one of True, False"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
