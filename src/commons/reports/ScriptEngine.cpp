@@ -372,8 +372,8 @@ class Watchdog {
 
 struct ScriptEngine::Impl {
   Impl(const PipelineSet& pipelines, ScriptDialogs* dialogs, std::chrono::milliseconds limit)
-      : functions(new ReportFunctions(engine, pipelines, dialogs, state)),
-        fields(new FieldAccess(engine)),
+      : functions(std::make_unique<ReportFunctions>(engine, pipelines, dialogs, state)),
+        fields(std::make_unique<FieldAccess>(engine)),
         watchdog(engine, limit) {}
 
   // Runs `code` and gives its value; throws EReportError on any failure.
@@ -417,8 +417,10 @@ struct ScriptEngine::Impl {
 
   ScriptReportState state;
   QJSEngine engine;  // before the objects it owns and the watchdog that uses it
-  ReportFunctions* functions;
-  FieldAccess* fields;
+  // Ours, not the engine's: a script that drops its last reference to them
+  // must not let the collector free what the engine still calls.
+  std::unique_ptr<ReportFunctions> functions;
+  std::unique_ptr<FieldAccess> fields;
   Watchdog watchdog;
   std::map<const Component*, QJSValue> compiled;
 };
@@ -437,30 +439,36 @@ ScriptEngine::ScriptEngine(const Report& report, const PipelineSet& pipelines,
   }
   QJSEngine& engine = impl_->engine;
   QJSValue global = engine.globalObject();
-  global.setProperty(QStringLiteral("ZinRoutines"), engine.newQObject(impl_->functions));
-  global.setProperty(QStringLiteral("ZinFields"), engine.newQObject(impl_->fields));
+  QJSEngine::setObjectOwnership(impl_->functions.get(), QJSEngine::CppOwnership);
+  QJSEngine::setObjectOwnership(impl_->fields.get(), QJSEngine::CppOwnership);
   global.setProperty(QStringLiteral("Report"), engine.newObject());
+  // The helpers keep their own references, so a script that reassigns the
+  // globals breaks only its own use of them.
   const QJSValue setup = engine.evaluate(
       QStringLiteral(
-          "(function (g) {\n"
+          "(function (g, routines, fields) {\n"
           "  for (const name of ['AssignReportNotation', 'ZinTrace', 'GetStartingLabel',\n"
           "      'SetStartingLabel', 'SetLabelControlsVisible', 'InputBox', 'GetReportLetter',\n"
           "      'Replace', 'GetEnglishAmount', 'DayToEnglish', 'DateToDayString',\n"
           "      'GetEnglishIntegerValue', 'ProperCase', 'ReportPrintingToCSV',\n"
-          "      'ReportPrintingToExcel', 'StartsWith', 'RoundCurrency', "
-          "'AddDrawCommandToReport',\n"
-          "      'ExportSubReportData', 'ExportSubReportDataWithSep', 'UnpackZeroCodedStr',\n"
-          "      'FileExists', 'ExtractFilePath'])\n"
-          "    g[name] = g.ZinRoutines[name].bind(g.ZinRoutines);\n"
-          "  g.Field = function (name, pipeline) {\n"
-          "    return g.ZinFields.Field(String(name), pipeline === undefined ? '' : "
-          "String(pipeline));\n"
+          "      'ReportPrintingToExcel', 'StartsWith', 'RoundCurrency',\n"
+          "      'AddDrawCommandToReport', 'ExportSubReportData', 'ExportSubReportDataWithSep',\n"
+          "      'UnpackZeroCodedStr', 'FileExists', 'ExtractFilePath'])\n"
+          "    g[name] = routines[name].bind(routines);\n"
+          "  const field = function (name, pipeline) {\n"
+          "    return fields.Field(String(name), pipeline === undefined ? '' : String(pipeline));\n"
           "  };\n"
-          "  g.Fields = new Proxy({}, { get: function (t, name) { return g.Field(name); } });\n"
-          "})(this)"),
+          "  g.Field = field;\n"
+          "  g.Fields = new Proxy({}, { get: function (t, name) { return field(name); } });\n"
+          "})"),
       kEngineFile);
-  if (setup.isError())
-    throw EReportError("The script engine did not start: " + S(setup.toString()));
+  const QJSValue routines = engine.newQObject(impl_->functions.get());
+  global.setProperty(QStringLiteral("ZinRoutines"), routines);
+  const QJSValue started =
+      setup.isError() ? setup
+                      : setup.call({global, routines, engine.newQObject(impl_->fields.get())});
+  if (started.isError())
+    throw EReportError("The script engine did not start: " + S(started.toString()));
 }
 
 ScriptEngine::~ScriptEngine() = default;

@@ -290,6 +290,10 @@ TEST_F(ScriptEngineTest, ScriptsReachNeitherFilesNorProcessesNorTheNetwork) {
   EXPECT_THROW(engine.Evaluate("import('/etc/hostname').then(function (m) { leaked = m; })"),
                EReportError);
   EXPECT_EQ(engine.Evaluate("typeof leaked"), "undefined");
+  // A script that drops the engine's objects, then makes garbage enough to be
+  // collected, leaves the functions working.
+  engine.Evaluate("ZinRoutines = null; for (var i = 0; i < 300000; i++) ({ a: [i] }); 0");
+  EXPECT_EQ(engine.Evaluate("DayToEnglish(3)"), "Third");
 }
 
 TEST_F(ScriptEngineTest, ARunawayScriptIsStoppedAndTheEngineRunsOn) {
@@ -301,6 +305,8 @@ TEST_F(ScriptEngineTest, ARunawayScriptIsStoppedAndTheEngineRunsOn) {
     EXPECT_STREQ(e.what(), "The endless loop was stopped: it ran longer than 200 ms");
   }
   EXPECT_EQ(engine.Evaluate("6 * 7"), "42");
+  EXPECT_THROW(engine.Evaluate("function deeper(n) { return deeper(n + 1) + 1; } deeper(0)"),
+               EReportError);
 
   const Report report = ScriptReport(
       "  object Detail: TRptDetailBand\n    Height = 10\n    object Spin: TRptVariable\n"
