@@ -111,6 +111,9 @@ class ReportFunctions : public QObject {
     state_.page_caching = true;
     const int value = (column - 1) * rows + row;
     state_.bands_per_record = value;
+    // Kept for SetStartingLabel and SetLabelControlsVisible, which would
+    // otherwise start every sheet from a label nobody chose.
+    ScriptRunValues().starting_label = value;
     return value;
   }
 

@@ -77,7 +77,7 @@ struct ScriptReportState {
 };
 
 // The run-wide values of the report functions: the notation asked once per
-// run, and the stored starting label.
+// run, and the starting label last chosen in GetStartingLabel.
 struct ReportScriptRunValues {
   std::string notation;
   int notation_count = 0;

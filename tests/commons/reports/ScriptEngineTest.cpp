@@ -173,6 +173,7 @@ TEST_F(ScriptEngineTest, StartingLabelsCountDownTheColumnsOfTheSheet) {
   EXPECT_EQ(engine.Evaluate("GetStartingLabel(Report)"), "13");
   EXPECT_EQ(dialogs.asked.back(), "label 10x3");
   EXPECT_EQ(state.bands_per_record, 13);
+  EXPECT_EQ(ScriptRunValues().starting_label, 13);
   EXPECT_TRUE(state.top_to_bottom);
   EXPECT_TRUE(state.page_caching);
 
