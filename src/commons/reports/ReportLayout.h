@@ -1,0 +1,68 @@
+// Lays a report out into pages once, with every text resolved, so that
+// painting a page (ReportPainter.h) only draws.
+//
+// Bands flow down the page between the page header and the page footer; a
+// band that does not fit starts a new page. The detail band prints once per
+// record of its pipeline; group headers and footers print where the group's
+// break field changes value (footers show the group's last record); the
+// title opens the first page and the summary closes the last. Page numbers
+// and "Page n of m" are filled in after all pages are known. Plain C++, no Qt.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commons/reports/DataPipeline.h"
+#include "commons/reports/ReportModel.h"
+#include "rtl/DateTime.h"
+
+namespace zin::reports {
+
+// The seam for template scripts: computes the text of a `TRptVariable`.
+// `field` reads a field of a pipeline at the record the band prints (the
+// pipeline name may be empty for the band's own pipeline); it throws
+// EReportError for an unknown pipeline or field.
+class ScriptHook {
+ public:
+  using FieldReader =
+      std::function<rtl::Variant(const std::string& pipeline, const std::string& field)>;
+
+  ScriptHook() = default;
+  ScriptHook(const ScriptHook&) = delete;
+  ScriptHook& operator=(const ScriptHook&) = delete;
+  virtual ~ScriptHook();
+
+  virtual std::string VariableText(const Component& variable, const Band& band,
+                                   const FieldReader& field) = 0;
+};
+
+struct PlacedItem {
+  const Component* component = nullptr;  // borrowed from the Report
+  double left = 0, top = 0;              // mm from the page's top left
+  std::string text;                      // text kinds; a memo's lines joined by '\n'
+};
+
+struct LaidOutPage {
+  std::vector<PlacedItem> items;
+};
+
+struct LaidOutReport {
+  PageSettings page;
+  std::vector<LaidOutPage> pages;
+};
+
+struct LayoutOptions {
+  // For the date and time variables; the time of the layout when not given.
+  std::optional<rtl::TDateTime> print_time;
+  ScriptHook* hook = nullptr;  // null: computed variables print blank
+};
+
+// Borrows `report` (the result points into it) and reads the pipelines.
+// Throws EReportError when a band is taller than the room the page leaves
+// it, or a component names a pipeline or field that was not supplied.
+LaidOutReport LayoutReport(const Report& report, const PipelineSet& pipelines,
+                           const LayoutOptions& options = {});
+
+}  // namespace zin::reports

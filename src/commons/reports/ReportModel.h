@@ -1,0 +1,141 @@
+// A report as the engine lays it out: page settings, bands and components,
+// built from a template's object tree (TemplateReader.h).
+//
+// Measures are millimetres from the top left of the page or band; font sizes
+// are points. The model is plain data with no Qt; once built it is only read,
+// so threads may share it.
+//
+// Template classes: the root `TRptReport` holds bands (`TRptTitleBand`,
+// `TRptHeaderBand`, `TRptDetailBand`, `TRptSummaryBand`, `TRptFooterBand`)
+// and groups (`TRptGroup` holding a `TRptGroupHeaderBand` and/or a
+// `TRptGroupFooterBand`); bands hold components (`TRptLabel`, `TRptDBText`,
+// `TRptSystemVariable`, `TRptVariable`, `TRptMemo`, `TRptDBMemo`, `TRptLine`,
+// `TRptShape`, `TRptImage`). Properties the engine does not use are ignored.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commons/reports/TemplateReader.h"
+
+namespace zin::reports {
+
+// A template that reads as text but does not describe a report, or data that
+// does not fit it; the message names the object and, where known, the line.
+class EReportError : public rtl::Exception {
+ public:
+  using Exception::Exception;
+  const char* ClassName() const noexcept override { return "EReportError"; }
+};
+
+struct PageSettings {
+  // The paper as printed, after the orientation is applied.
+  double width = 215.9;
+  double height = 279.4;
+  bool landscape = false;
+  double margin_top = 6.35;
+  double margin_bottom = 6.35;
+  double margin_left = 6.35;
+  double margin_right = 6.35;
+};
+
+enum class ComponentKind {
+  Label,
+  DBText,
+  SystemVariable,
+  Variable,
+  Memo,
+  DBMemo,
+  Line,
+  Shape,
+  Image
+};
+enum class Alignment { Left, Center, Right };
+enum class SystemVariable {
+  PageNo,       // "3"
+  PageNoDesc,   // "Page 3"
+  PageSet,      // "3 of 7"
+  PageSetDesc,  // "Page 3 of 7"
+  PageCount,    // "7"
+  Date,
+  Time,
+  DateTime
+};
+enum class LinePosition { Top, Bottom, Left, Right };
+enum class ShapeKind { Rectangle, RoundRect, Ellipse };
+
+struct FontSpec {
+  std::string name = "DejaVu Sans";
+  double size = 10;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  std::uint32_t color = 0;  // 0xRRGGBB
+};
+
+struct Component {
+  ComponentKind kind = ComponentKind::Label;
+  std::string name;
+  std::string user_name;
+  int line = 0;  // in the template
+  double left = 0, top = 0, width = 0, height = 0;
+  bool visible = true;
+  FontSpec font;
+  Alignment alignment = Alignment::Left;
+  std::string caption;             // Label
+  std::vector<std::string> lines;  // Memo
+  std::string pipeline;            // DBText, DBMemo; empty: the band's pipeline
+  std::string field;               // DBText, DBMemo
+  std::string display_format;      // DBText: numbers (FormatFloat), dates (FormatDateTime)
+  SystemVariable variable = SystemVariable::PageNo;  // SystemVariable
+  LinePosition line_position = LinePosition::Top;    // Line
+  double weight = 0.75;                              // Line, Shape: pen width in points
+  ShapeKind shape = ShapeKind::Rectangle;            // Shape
+  std::optional<std::uint32_t> brush_color;          // Shape: filled when set
+  std::string picture;                               // Image: encoded file bytes
+  // Variable: the script that computes its text (ScriptEngine.h); a function
+  // body from `OnCalc.Strings`, or `return (Expression);` from `Expression`.
+  std::string script;
+  bool save = false;  // printed to CSV files (CsvWriter.h)
+};
+
+enum class BandKind { Title, PageHeader, GroupHeader, GroupFooter, Detail, Summary, PageFooter };
+
+struct Band {
+  BandKind kind = BandKind::Detail;
+  std::string name;
+  double height = 0;
+  bool visible = true;
+  std::string pipeline;  // Detail: the pipeline it runs over; empty: the report's
+  std::vector<Component> components;
+};
+
+struct Group {
+  std::string name;
+  std::string break_field;  // a field of the detail band's pipeline
+  bool new_page = false;    // each new value starts a page
+  std::optional<Band> header;
+  std::optional<Band> footer;
+};
+
+struct Report {
+  std::string name;
+  PageSettings page;
+  std::string pipeline;  // the main pipeline's user name
+  std::optional<Band> title;
+  std::optional<Band> page_header;
+  std::optional<Band> detail;
+  std::optional<Band> summary;
+  std::optional<Band> page_footer;
+  std::vector<Group> groups;  // outermost first, in template order
+};
+
+// Throws EReportError on a tree that does not describe a report.
+Report BuildReport(const TemplateObject& root);
+
+// Reads and builds; throws rtl::EFOpenError, ETemplateError or EReportError.
+Report LoadReport(const std::string& file_name);
+
+}  // namespace zin::reports

@@ -1,0 +1,513 @@
+#include "commons/reports/ScriptEngine.h"
+
+#include <QDateTime>
+#include <QJSEngine>
+#include <QJSValue>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <cmath>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "commons/utils/ZinDebug.h"
+#include "commons/utils/ZinStrings.h"
+#include "commons/utils/ZinSysUtils.h"
+#include "rtl/StringList.h"
+#include "rtl/SysUtils.h"
+
+namespace zin::reports {
+
+ScriptDialogs::~ScriptDialogs() = default;
+
+ReportScriptRunValues& ScriptRunValues() {
+  static ReportScriptRunValues values;
+  return values;
+}
+
+void ResetNotationForRun() { ScriptRunValues().notation_count = 0; }
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+std::string S(const QString& text) { return text.toStdString(); }
+
+// The file name scripts run under, and the one of the engine's own helpers.
+const QString kScriptFile = QStringLiteral("template-script");
+const QString kEngineFile = QStringLiteral("report-engine");
+
+// Half to the even neighbour, as the label arithmetic rounds.
+int RoundEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+std::string DayWord(int day) {
+  static const char* const kDays[] = {
+      "First",        "Second",         "Third",         "Fourth",        "Fifth",
+      "Sixth",        "Seventh",        "Eighth",        "Ninth",         "Tenth",
+      "Eleventh",     "Twelfth",        "Thirteenth",    "Fourteenth",    "Fifteenth",
+      "Sixteenth",    "Seventeenth",    "Eighteenth",    "Nineteenth",    "Twentieth",
+      "Twenty-First", "Twenty-Second",  "Twenty-Third",  "Twenty-Fourth", "Twenty-Fifth",
+      "Twenty-Sixth", "Twenty-Seventh", "Twenty-Eighth", "Twenty-Ninth",  "Thirtieth",
+      "Thirty-First"};
+  return day >= 1 && day <= 31 ? kDays[day - 1] : std::string();
+}
+
+std::string DaySuffixed(int day) {
+  const int last = day % 10;
+  const bool teen = day % 100 >= 11 && day % 100 <= 13;
+  const char* suffix = teen ? "th" : last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
+  return std::to_string(day) + suffix;
+}
+
+std::string ProperCased(const std::string& value) {
+  QString text = Q(value).toLower();
+  bool start = true;
+  for (QChar& ch : text) {
+    if (start && ch.isLetter()) ch = ch.toUpper();
+    start = ch == u' ' || ch == u'-';
+  }
+  return S(text);
+}
+
+}  // namespace
+
+// The report functions as scripts see them. Methods report failures through
+// the engine, so a script may catch them.
+class ReportFunctions : public QObject {
+  Q_OBJECT
+
+ public:
+  ReportFunctions(QJSEngine& engine, const PipelineSet& pipelines, ScriptDialogs* dialogs,
+                  ScriptReportState& state)
+      : engine_(engine), pipelines_(pipelines), dialogs_(dialogs), state_(state) {}
+
+  Q_INVOKABLE QString AssignReportNotation() {
+    ReportScriptRunValues& run = ScriptRunValues();
+    if (!run.reuse_notation && run.notation_count <= 0) {
+      std::optional<std::string> answer;
+      if (dialogs_) {
+        answer = dialogs_->InputBox(
+            "Report Notation",
+            "If you would like to add a notation to this report, please enter it now.", "");
+      }
+      run.notation = answer.value_or("");
+      ++run.notation_count;
+    }
+    run.reuse_notation = false;
+    return Q(run.notation);
+  }
+
+  Q_INVOKABLE void ZinTrace(const QString& value) { DebugTrace(S(value), 0); }
+
+  Q_INVOKABLE int GetStartingLabel(const QJSValue& /*report*/) {
+    const double band = state_.detail_height + state_.detail_bottom_offset;
+    int rows = band == 0 ? 0 : RoundEven(PrintableHeight() / band);
+    if (rows == 0) rows = 10;
+    int row = 1;
+    int column = 1;
+    if (dialogs_) dialogs_->StartingLabel(rows, state_.columns, row, column);
+    state_.top_to_bottom = true;
+    state_.page_caching = true;
+    const int value = (column - 1) * rows + row;
+    state_.bands_per_record = value;
+    // Kept for SetStartingLabel and SetLabelControlsVisible, which would
+    // otherwise start every sheet from a label nobody chose.
+    ScriptRunValues().starting_label = value;
+    return value;
+  }
+
+  Q_INVOKABLE void SetStartingLabel(const QJSValue& /*report*/) {
+    state_.top_to_bottom = true;
+    state_.page_caching = true;
+    state_.bands_per_record = ScriptRunValues().starting_label;
+  }
+
+  Q_INVOKABLE void SetLabelControlsVisible(const QJSValue& /*report*/, int start_at,
+                                           bool one_per_page) {
+    const int start = start_at < 0 ? ScriptRunValues().starting_label : start_at;
+    const double band = state_.detail_bottom_offset + state_.detail_height;
+    if (band == 0) {
+      engine_.throwError(QStringLiteral(
+          "SetLabelControlsVisible: the detail band has no height to divide the page by"));
+      return;
+    }
+    const int per_column = RoundEven(PrintableHeight() / band);
+    bool show = true;
+    if (state_.detail_count + per_column * (state_.current_column - 1) + 1 < start &&
+        state_.page_no <= 1) {
+      state_.bands_per_record = start;
+      show = false;
+    } else {
+      state_.bands_per_record = one_per_page ? per_column * state_.columns : 1;
+    }
+    for (auto& [name, visible] : state_.detail_visibility)
+      visible = rtl::UpperCase(name) == "REPORTSORTORDER" ? false : show;
+  }
+
+  Q_INVOKABLE QString InputBox(const QString& caption, const QString& prompt,
+                               const QString& default_text) {
+    if (!dialogs_) return default_text;
+    return Q(dialogs_->InputBox(S(caption), S(prompt), S(default_text)).value_or(S(default_text)));
+  }
+
+  Q_INVOKABLE QString GetReportLetter(const QString& report_name) {
+    if (dialogs_) dialogs_->EditLetter(S(report_name));
+    const std::string letter = rtl::ChangeFileExt(S(report_name), ".rtf");
+    return rtl::FileExists(letter) ? Q(letter) : QString();
+  }
+
+  Q_INVOKABLE QString Replace(const QString& source, const QString& old_string,
+                              const QString& new_string) {
+    return Q(StrReplaceAll(S(source), S(old_string), S(new_string)));
+  }
+
+  Q_INVOKABLE QString GetEnglishAmount(double amount, bool blank_zero) {
+    const rtl::Currency value(amount);
+    if (blank_zero && value == rtl::Currency(0)) return {};
+    return Q(AmountToWords(value));
+  }
+
+  Q_INVOKABLE QString DayToEnglish(int day) { return Q(DayWord(day)); }
+
+  Q_INVOKABLE QString DateToDayString(const QJSValue& date) {
+    QDate day;
+    if (date.isDate()) {
+      day = date.toDateTime().toLocalTime().date();
+    } else if (date.isString()) {
+      day = QDate::fromString(date.toString(), Qt::ISODate);
+    } else if (date.isNumber()) {
+      if (date.toNumber() == kBlankDate) return {};
+      int y = 0, m = 0, d = 0;
+      rtl::DecodeDate(date.toNumber(), y, m, d);
+      day = QDate(y, m, d);
+    }
+    if (!day.isValid() || day == QDate(100, 1, 1)) return {};
+    return Q(DaySuffixed(day.day()));
+  }
+
+  Q_INVOKABLE QString GetEnglishIntegerValue(int amount, bool blank_zero) {
+    if (blank_zero && amount == 0) return {};
+    return Q(NumberToWords(amount));
+  }
+
+  Q_INVOKABLE QString ProperCase(const QString& value) { return Q(ProperCased(S(value))); }
+
+  Q_INVOKABLE bool ReportPrintingToCSV(const QJSValue& /*report*/) {
+    return state_.print_device == "Comma Separated Values";
+  }
+
+  Q_INVOKABLE bool ReportPrintingToExcel(const QJSValue& /*report*/) {
+    return state_.print_device == "Excel File";
+  }
+
+  Q_INVOKABLE bool StartsWith(const QString& search, const QString& full) {
+    return !search.isEmpty() && full.startsWith(search, Qt::CaseSensitive);
+  }
+
+  Q_INVOKABLE double RoundCurrency(double ccy, int places) {
+    return zin::RoundCurrency(places, rtl::Currency(ccy)).ToDouble();
+  }
+
+  Q_INVOKABLE void AddDrawCommandToReport(const QString& caption, const QJSValue& /*report*/) {
+    // 20000 by 10000 engine units (micrometres), right-aligned on the print position.
+    const std::string text = S(caption).empty() ? "Continued..." : S(caption);
+    state_.draw_texts.push_back({text, state_.print_right - 20, state_.print_top, 20, 10});
+  }
+
+  Q_INVOKABLE QString ExportSubReportData(const QJSValue& sub_report, const QString& fields) {
+    return ExportSubReportDataWithSep(sub_report, fields, QString());
+  }
+
+  Q_INVOKABLE QString ExportSubReportDataWithSep(const QJSValue& sub_report, const QString& fields,
+                                                 const QString& separator) {
+    if (sub_report.isNull() || sub_report.isUndefined()) return {};
+    const DataPipeline* pipeline = pipelines_.Find(S(sub_report.toString()));
+    if (!pipeline) {
+      engine_.throwError(QStringLiteral("ExportSubReportData: no pipeline '%1' in this run")
+                             .arg(sub_report.toString()));
+      return {};
+    }
+    rtl::TStringList wanted;
+    wanted.SetCommaText(S(fields));
+    const std::string sep = separator.isEmpty() ? std::string(",") : S(separator);
+    std::vector<bool> take;
+    for (const std::string& name : pipeline->FieldNames())
+      take.push_back(wanted.IndexOf(name) >= 0);
+    std::string result;
+    for (std::size_t record = 0; record < pipeline->RecordCount(); ++record) {
+      for (std::size_t f = 0; f < take.size(); ++f) {
+        if (!take[f]) continue;
+        if (!result.empty()) result += sep;
+        result += rtl::VarToStr(pipeline->Value(record, f));
+      }
+    }
+    return Q(result);
+  }
+
+  Q_INVOKABLE QString UnpackZeroCodedStr(const QString& value) {
+    qsizetype zeros = 0;
+    while (zeros < value.size() && value[zeros] == u'0') ++zeros;
+    return value.mid(zeros);
+  }
+
+  Q_INVOKABLE bool FileExists(const QString& value) { return rtl::FileExists(S(value)); }
+
+  Q_INVOKABLE QString ExtractFilePath(const QString& value) {
+    return Q(rtl::ExtractFilePath(S(value)));
+  }
+
+ private:
+  double PrintableHeight() const {
+    return state_.paper_height - state_.margin_top - state_.margin_bottom;
+  }
+
+  QJSEngine& engine_;
+  const PipelineSet& pipelines_;
+  ScriptDialogs* dialogs_;
+  ScriptReportState& state_;
+};
+
+// Reads the fields of the record being printed for `Field`.
+class FieldAccess : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit FieldAccess(QJSEngine& engine) : engine_(engine) {}
+
+  Q_INVOKABLE QJSValue Field(const QString& name, const QString& pipeline = QString()) {
+    if (!reader_) {
+      engine_.throwError(QStringLiteral("No record is being printed to read '%1' from").arg(name));
+      return {};
+    }
+    try {
+      return ToScript((*reader_)(S(pipeline), S(name)));
+    } catch (const std::exception& e) {
+      engine_.throwError(QString::fromStdString(e.what()));
+      return {};
+    }
+  }
+
+  const ScriptHook::FieldReader* reader_ = nullptr;
+
+ private:
+  QJSValue ToScript(const rtl::Variant& value) {
+    switch (value.VarType()) {
+      case rtl::TVarType::varEmpty:
+      case rtl::TVarType::varNull:
+        return QJSValue(QJSValue::NullValue);
+      case rtl::TVarType::varBoolean:
+        return QJSValue(value.AsBoolean());
+      case rtl::TVarType::varInteger:
+      case rtl::TVarType::varInt64:
+      case rtl::TVarType::varDouble:
+      case rtl::TVarType::varCurrency:
+        return QJSValue(value.AsDouble());
+      case rtl::TVarType::varDate: {
+        int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+        rtl::DecodeDateTime(value.AsDateTime(), y, m, d, h, mi, s, ms);
+        return engine_.toScriptValue(QDateTime(QDate(y, m, d), QTime(h, mi, s, ms)));
+      }
+      default:
+        return QJSValue(Q(rtl::VarToStr(value)));
+    }
+  }
+
+  QJSEngine& engine_;
+};
+
+namespace {
+
+// Interrupts the engine when a script outlives its time limit. One thread for
+// the engine's life, armed around each script.
+class Watchdog {
+ public:
+  Watchdog(QJSEngine& engine, std::chrono::milliseconds limit)
+      : engine_(engine), limit_(limit), thread_([this] { Run(); }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+
+  void Arm() {
+    {
+      std::lock_guard lock(mutex_);
+      deadline_ = std::chrono::steady_clock::now() + limit_;
+    }
+    wake_.notify_all();
+  }
+  void Disarm() {
+    std::lock_guard lock(mutex_);
+    deadline_.reset();
+  }
+  std::chrono::milliseconds Limit() const { return limit_; }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    while (!stop_) {
+      if (!deadline_) {
+        wake_.wait(lock);
+      } else if (wake_.wait_until(lock, *deadline_) == std::cv_status::timeout && deadline_ &&
+                 std::chrono::steady_clock::now() >= *deadline_) {
+        engine_.setInterrupted(true);
+        deadline_.reset();
+      }
+    }
+  }
+
+  QJSEngine& engine_;
+  const std::chrono::milliseconds limit_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::optional<std::chrono::steady_clock::time_point> deadline_;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+}  // namespace
+
+struct ScriptEngine::Impl {
+  Impl(const PipelineSet& pipelines, ScriptDialogs* dialogs, std::chrono::milliseconds limit)
+      : functions(std::make_unique<ReportFunctions>(engine, pipelines, dialogs, state)),
+        fields(std::make_unique<FieldAccess>(engine)),
+        watchdog(engine, limit) {}
+
+  // Runs `code` and gives its value; throws EReportError on any failure.
+  QJSValue Run(const std::function<QJSValue()>& code, const std::string& what) {
+    engine.setInterrupted(false);
+    watchdog.Arm();
+    QJSValue result = code();
+    watchdog.Disarm();
+    if (engine.isInterrupted()) {
+      engine.setInterrupted(false);
+      throw EReportError(what + " was stopped: it ran longer than " +
+                         std::to_string(watchdog.Limit().count()) + " ms");
+    }
+    if (result.isError()) {
+      const QString name = result.property(QStringLiteral("name")).toString();
+      const QString message = result.property(QStringLiteral("message")).toString();
+      // Errors raised by the report functions are plain errors; the kind of
+      // any other (ReferenceError, TypeError...) helps the author.
+      throw EReportError(what + ", script line " + std::to_string(ScriptLine(result)) + ": " +
+                         S(name == QStringLiteral("Error") ? message : name + ": " + message));
+    }
+    return result;
+  }
+
+  // The line in the author's script: an error raised inside the engine's own
+  // helpers (Field, Fields) is placed at the script line that called them.
+  static int ScriptLine(const QJSValue& error) {
+    const QStringList frames =
+        error.property(QStringLiteral("stack")).toString().split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& frame : frames) {
+      const qsizetype colon = frame.lastIndexOf(u':');
+      if (colon > 0 && frame.left(colon).endsWith(kScriptFile)) return frame.mid(colon + 1).toInt();
+    }
+    return error.property(QStringLiteral("lineNumber")).toInt();
+  }
+
+  static std::string Text(const QJSValue& value) {
+    if (value.isUndefined() || value.isNull()) return {};
+    return S(value.toString());
+  }
+
+  ScriptReportState state;
+  QJSEngine engine;  // before the objects it owns and the watchdog that uses it
+  // Ours, not the engine's: a script that drops its last reference to them
+  // must not let the collector free what the engine still calls.
+  std::unique_ptr<ReportFunctions> functions;
+  std::unique_ptr<FieldAccess> fields;
+  Watchdog watchdog;
+  std::map<const Component*, QJSValue> compiled;
+};
+
+ScriptEngine::ScriptEngine(const Report& report, const PipelineSet& pipelines,
+                           ScriptDialogs* dialogs, std::chrono::milliseconds time_limit)
+    : impl_(std::make_unique<Impl>(pipelines, dialogs, time_limit)) {
+  ScriptReportState& state = impl_->state;
+  state.paper_height = report.page.height;
+  state.margin_top = report.page.margin_top;
+  state.margin_bottom = report.page.margin_bottom;
+  if (report.detail) {
+    state.detail_height = report.detail->height;
+    for (const Component& c : report.detail->components)
+      state.detail_visibility.emplace_back(c.name, c.visible);
+  }
+  QJSEngine& engine = impl_->engine;
+  QJSValue global = engine.globalObject();
+  QJSEngine::setObjectOwnership(impl_->functions.get(), QJSEngine::CppOwnership);
+  QJSEngine::setObjectOwnership(impl_->fields.get(), QJSEngine::CppOwnership);
+  global.setProperty(QStringLiteral("Report"), engine.newObject());
+  // The helpers keep their own references, so a script that reassigns the
+  // globals breaks only its own use of them.
+  const QJSValue setup = engine.evaluate(
+      QStringLiteral(
+          "(function (g, routines, fields) {\n"
+          "  for (const name of ['AssignReportNotation', 'ZinTrace', 'GetStartingLabel',\n"
+          "      'SetStartingLabel', 'SetLabelControlsVisible', 'InputBox', 'GetReportLetter',\n"
+          "      'Replace', 'GetEnglishAmount', 'DayToEnglish', 'DateToDayString',\n"
+          "      'GetEnglishIntegerValue', 'ProperCase', 'ReportPrintingToCSV',\n"
+          "      'ReportPrintingToExcel', 'StartsWith', 'RoundCurrency',\n"
+          "      'AddDrawCommandToReport', 'ExportSubReportData', 'ExportSubReportDataWithSep',\n"
+          "      'UnpackZeroCodedStr', 'FileExists', 'ExtractFilePath'])\n"
+          "    g[name] = routines[name].bind(routines);\n"
+          "  const field = function (name, pipeline) {\n"
+          "    return fields.Field(String(name), pipeline === undefined ? '' : String(pipeline));\n"
+          "  };\n"
+          "  g.Field = field;\n"
+          "  g.Fields = new Proxy({}, { get: function (t, name) { return field(name); } });\n"
+          "})"),
+      kEngineFile);
+  const QJSValue routines = engine.newQObject(impl_->functions.get());
+  global.setProperty(QStringLiteral("ZinRoutines"), routines);
+  const QJSValue started =
+      setup.isError() ? setup
+                      : setup.call({global, routines, engine.newQObject(impl_->fields.get())});
+  if (started.isError())
+    throw EReportError("The script engine did not start: " + S(started.toString()));
+}
+
+ScriptEngine::~ScriptEngine() = default;
+
+ScriptReportState& ScriptEngine::ReportState() { return impl_->state; }
+
+std::string ScriptEngine::VariableText(const Component& variable, const Band& band,
+                                       const FieldReader& field) {
+  if (variable.script.empty()) return {};
+  const std::string what = "The script of '" + variable.name + "' in band '" + band.name +
+                           "' (template line " + std::to_string(variable.line) + ")";
+  auto found = impl_->compiled.find(&variable);
+  if (found == impl_->compiled.end()) {
+    // The body starts on the wrapper's first line, so error lines are the script's.
+    const QString source = QStringLiteral("(function () { var Value = ''; ") + Q(variable.script) +
+                           QStringLiteral("\nreturn Value; })");
+    const QJSValue function =
+        impl_->Run([&] { return impl_->engine.evaluate(source, kScriptFile); }, what);
+    found = impl_->compiled.emplace(&variable, function).first;
+  }
+  impl_->fields->reader_ = &field;
+  try {
+    const QJSValue result = impl_->Run([&] { return found->second.call(); }, what);
+    impl_->fields->reader_ = nullptr;
+    return Impl::Text(result);
+  } catch (...) {
+    impl_->fields->reader_ = nullptr;
+    throw;
+  }
+}
+
+std::string ScriptEngine::Evaluate(const std::string& script, const std::string& name) {
+  return Impl::Text(
+      impl_->Run([&] { return impl_->engine.evaluate(Q(script), kScriptFile); }, "The " + name));
+}
+
+}  // namespace zin::reports
+
+#include "ScriptEngine.moc"

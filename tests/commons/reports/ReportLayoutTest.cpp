@@ -1,0 +1,251 @@
+#include "commons/reports/ReportLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace zin::reports {
+namespace {
+
+// Letter paper with 10 mm top and bottom margins: 259.4 mm of room, less a
+// 10 mm page header and a 10 mm page footer, holds 23 detail bands of 10 mm.
+std::string LayoutTemplate(const std::string& bands) {
+  return "object Report: TRptReport\n"
+         "  DataPipelineName = 'DBREPORT'\n"
+         "  MarginTop = 10\n"
+         "  MarginBottom = 10\n"
+         "  object Header: TRptHeaderBand\n"
+         "    Height = 10\n"
+         "    object HeaderText: TRptLabel\n"
+         "      Caption = 'Graves'\n"
+         "    end\n"
+         "  end\n" +
+         bands +
+         "  object Footer: TRptFooterBand\n"
+         "    Height = 10\n"
+         "    object PageText: TRptSystemVariable\n"
+         "      VarType = vtPageSetDesc\n"
+         "    end\n"
+         "  end\n"
+         "end\n";
+}
+
+const char kLayoutDetail[] =
+    "  object Detail: TRptDetailBand\n"
+    "    Height = 10\n"
+    "    object NameText: TRptDBText\n"
+    "      DataField = 'Name'\n"
+    "    end\n"
+    "  end\n";
+
+std::unique_ptr<MemoryPipeline> LayoutRows(int count) {
+  auto rows = std::make_unique<MemoryPipeline>(
+      "DBREPORT", std::vector<std::string>{"Section", "Name", "Amount"});
+  for (int i = 1; i <= count; ++i) {
+    rows->Append({i <= 2 ? "A" : "B", "row " + std::to_string(i), i * 1.5});
+  }
+  return rows;
+}
+
+std::vector<std::string> LayoutTexts(const LaidOutPage& page) {
+  std::vector<PlacedItem> items = page.items;
+  std::stable_sort(items.begin(), items.end(),
+                   [](const PlacedItem& a, const PlacedItem& b) { return a.top < b.top; });
+  std::vector<std::string> texts;
+  for (const PlacedItem& item : items) texts.push_back(item.text);
+  return texts;
+}
+
+LaidOutReport LayOut(const std::string& text, const PipelineSet& pipelines,
+                     const LayoutOptions& options = {}) {
+  static Report report;  // the result points into it; one layout alive at a time
+  report = BuildReport(ReadTemplate(text));
+  return LayoutReport(report, pipelines, options);
+}
+
+TEST(ReportLayoutTest, DetailBandsBreakPagesAndEveryPageKnowsTheCount) {
+  const auto rows = LayoutRows(50);
+  PipelineSet pipelines;
+  pipelines.Add(*rows);
+  const LaidOutReport laid_out = LayOut(LayoutTemplate(kLayoutDetail), pipelines);
+  ASSERT_EQ(laid_out.pages.size(), 3u);
+  const std::size_t details[] = {23, 23, 4};
+  for (std::size_t p = 0; p < 3; ++p) {
+    const std::vector<std::string> texts = LayoutTexts(laid_out.pages[p]);
+    ASSERT_EQ(texts.size(), details[p] + 2);
+    EXPECT_EQ(texts.front(), "Graves");
+    EXPECT_EQ(texts.back(), "Page " + std::to_string(p + 1) + " of 3");
+    EXPECT_DOUBLE_EQ(laid_out.pages[p].items.back().top, 279.4 - 10 - 10);
+  }
+  EXPECT_EQ(LayoutTexts(laid_out.pages[1])[1], "row 24");
+  EXPECT_EQ(LayoutTexts(laid_out.pages[2])[4], "row 50");
+  EXPECT_DOUBLE_EQ(laid_out.pages[0].items[1].top, 20);
+  EXPECT_DOUBLE_EQ(laid_out.pages[0].items[1].left, 6.35);
+}
+
+const char kLayoutGroup[] =
+    "  object Title: TRptTitleBand\n"
+    "    Height = 10\n"
+    "    object Filter: TRptDBText\n"
+    "      DataPipelineName = 'FilterInfo'\n"
+    "      DataField = 'Text'\n"
+    "    end\n"
+    "  end\n"
+    "  object SectionGroup: TRptGroup\n"
+    "    BreakName = 'section'\n"
+    "    object SectionHeader: TRptGroupHeaderBand\n"
+    "      Height = 10\n"
+    "      object SectionText: TRptDBText\n"
+    "        DataField = 'Section'\n"
+    "      end\n"
+    "    end\n"
+    "    object SectionFooter: TRptGroupFooterBand\n"
+    "      Height = 10\n"
+    "      object SectionTotal: TRptVariable\n"
+    "      end\n"
+    "    end\n"
+    "  end\n"
+    "  object Detail: TRptDetailBand\n"
+    "    Height = 10\n"
+    "    object NameText: TRptDBText\n"
+    "      DataField = 'Name'\n"
+    "    end\n"
+    "    object AmountText: TRptDBText\n"
+    "      DataField = 'Amount'\n"
+    "      DisplayFormat = '0.00'\n"
+    "    end\n"
+    "  end\n"
+    "  object Summary: TRptSummaryBand\n"
+    "    Height = 10\n"
+    "    object EndText: TRptLabel\n"
+    "      Caption = 'End'\n"
+    "    end\n"
+    "  end\n";
+
+// Stands in for a template script: names the section that closes.
+class SectionEndHook final : public ScriptHook {
+ public:
+  std::string VariableText(const Component& variable, const Band& band,
+                           const FieldReader& field) override {
+    return variable.name + " in " + band.name + ": " + rtl::VarToStr(field("", "Section"));
+  }
+};
+
+TEST(ReportLayoutTest, GroupsOpenAndCloseWhereTheBreakFieldChanges) {
+  const auto rows = LayoutRows(3);
+  MemoryPipeline filter("FilterInfo", {"Text"});
+  filter.Append({"All sections"});
+  PipelineSet pipelines;
+  pipelines.Add(*rows);
+  pipelines.Add(filter);
+  SectionEndHook hook;
+  const LaidOutReport laid_out =
+      LayOut(LayoutTemplate(kLayoutGroup), pipelines, {std::nullopt, &hook});
+  ASSERT_EQ(laid_out.pages.size(), 1u);
+  EXPECT_EQ(
+      LayoutTexts(laid_out.pages[0]),
+      (std::vector<std::string>{"Graves", "All sections", "A", "row 1", "1.50", "row 2", "3.00",
+                                "SectionTotal in SectionFooter: A", "B", "row 3", "4.50",
+                                "SectionTotal in SectionFooter: B", "End", "Page 1 of 1"}));
+}
+
+TEST(ReportLayoutTest, AGroupMarkedNewPageStartsEachValueOnAPage) {
+  std::string bands = kLayoutGroup;
+  bands.replace(bands.find("    BreakName"), 0, "    NewPage = True\n");
+  const auto rows = LayoutRows(3);
+  const MemoryPipeline filter("FilterInfo", {"Text"});  // no record: prints blank
+  PipelineSet pipelines;
+  pipelines.Add(*rows);
+  pipelines.Add(filter);
+  const LaidOutReport laid_out = LayOut(LayoutTemplate(bands), pipelines);
+  ASSERT_EQ(laid_out.pages.size(), 2u);
+  EXPECT_EQ(LayoutTexts(laid_out.pages[1]),
+            (std::vector<std::string>{"Graves", "B", "row 3", "4.50", "", "End", "Page 2 of 2"}));
+  EXPECT_EQ(LayoutTexts(laid_out.pages[0])[1], "");
+}
+
+TEST(ReportLayoutTest, NoRowsStillPrintsTitleAndSummaryOnOnePage) {
+  const auto rows = LayoutRows(0);
+  MemoryPipeline filter("FilterInfo", {"Text"});
+  PipelineSet pipelines;
+  pipelines.Add(*rows);
+  pipelines.Add(filter);
+  const LaidOutReport laid_out = LayOut(LayoutTemplate(kLayoutGroup), pipelines);
+  ASSERT_EQ(laid_out.pages.size(), 1u);
+  EXPECT_EQ(LayoutTexts(laid_out.pages[0]),
+            (std::vector<std::string>{"Graves", "", "End", "Page 1 of 1"}));
+}
+
+TEST(ReportLayoutTest, RefusesWhatCannotBePrinted) {
+  const auto rows = LayoutRows(2);
+  PipelineSet pipelines;
+  pipelines.Add(*rows);
+  struct Case {
+    std::string bands;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"  object Detail: TRptDetailBand\n    Height = 240\n  end\n",
+       "Band 'Detail' of report 'Report' is taller than the room a page leaves it"},
+      {"  object Detail: TRptDetailBand\n    object T: TRptDBText\n      DataField = 'Nmae'\n"
+       "    end\n  end\n",
+       "Report 'Report' prints the field 'Nmae', which the pipeline 'DBREPORT' lacks"},
+      {"  object Detail: TRptDetailBand\n    DataPipelineName = 'Owners'\n  end\n",
+       "Report 'Report' prints the pipeline 'Owners', which the run did not supply"},
+      {"  object G: TRptGroup\n    BreakName = 'Plot'\n  end\n"
+       "  object Detail: TRptDetailBand\n  end\n",
+       "Group 'G' breaks on the field 'Plot', which the pipeline 'DBREPORT' lacks"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    try {
+      LayOut(LayoutTemplate(c.bands), pipelines);
+      ADD_FAILURE() << "no error";
+    } catch (const EReportError& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+  }
+}
+
+TEST(ReportLayoutTest, DisplayFormatShapesNumbersAndDatesOnly) {
+  struct Case {
+    rtl::Variant value;
+    const char* format;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1234.5, "#,0.00", "1,234.50"},
+      {std::int32_t{7}, "000", "007"},
+      {rtl::Variant::FromDateTime(45000), "yyyy-mm-dd", "2023-03-15"},
+      {"12.5", "0.00", "12.5"},  // text prints as it is
+      {rtl::Null, "0.00", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    MemoryPipeline rows("DBREPORT", {"Value"});
+    rows.Append({c.value});
+    PipelineSet pipelines;
+    pipelines.Add(rows);
+    const LaidOutReport laid_out =
+        LayOut(LayoutTemplate(std::string("  object Detail: TRptDetailBand\n"
+                                          "    object T: TRptDBText\n"
+                                          "      DataField = 'Value'\n"
+                                          "      DisplayFormat = '") +
+                              c.format + "'\n    end\n  end\n"),
+               pipelines);
+    EXPECT_EQ(LayoutTexts(laid_out.pages[0])[1], c.text);
+  }
+}
+
+TEST(ReportLayoutTest, MemoryPipelineRefusesARowOfTheWrongWidth) {
+  MemoryPipeline rows("DBREPORT", {"A", "B"});
+  EXPECT_THROW(rows.Append({1}), EReportError);
+  EXPECT_EQ(rows.RecordCount(), 0u);
+  EXPECT_EQ(rows.FieldIndex("b"), 1u);
+  EXPECT_FALSE(rows.FieldIndex("C"));
+}
+
+}  // namespace
+}  // namespace zin::reports

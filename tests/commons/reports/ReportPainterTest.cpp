@@ -1,0 +1,174 @@
+#include "commons/reports/ReportPainter.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+
+namespace zin::reports {
+namespace {
+
+// Amounts right-aligned in a box whose right edge is 6.35 + 50 + 40 = 96.35 mm
+// from the paper's left edge.
+std::string PainterTemplate(const std::string& extra_components = {}) {
+  return "object Report: TRptReport\n"
+         "  DataPipelineName = 'DBREPORT'\n"
+         "  object Detail: TRptDetailBand\n"
+         "    Height = 10\n"
+         "    object NameText: TRptDBText\n"
+         "      DataField = 'Name'\n"
+         "      Width = 40\n"
+         "      Height = 5\n"
+         "    end\n"
+         "    object AmountText: TRptDBText\n"
+         "      DataField = 'Amount'\n"
+         "      DisplayFormat = '#,0.00'\n"
+         "      Alignment = taRightJustify\n"
+         "      Left = 50\n"
+         "      Width = 40\n"
+         "      Height = 5\n"
+         "    end\n" +
+         extra_components +
+         "  end\n"
+         "  object Footer: TRptFooterBand\n"
+         "    Height = 10\n"
+         "    object PageText: TRptSystemVariable\n"
+         "      VarType = vtPageSetDesc\n"
+         "      Left = 150\n"
+         "    end\n"
+         "  end\n"
+         "end\n";
+}
+
+struct PainterRun {
+  Report report;
+  std::unique_ptr<MemoryPipeline> rows;
+  LaidOutReport laid_out;
+};
+
+std::unique_ptr<PainterRun> PainterLayOut(const std::string& text, int records) {
+  auto run = std::make_unique<PainterRun>();
+  run->report = BuildReport(ReadTemplate(text));
+  run->rows =
+      std::make_unique<MemoryPipeline>("DBREPORT", std::vector<std::string>{"Name", "Amount"});
+  for (int i = 1; i <= records; ++i) {
+    // Amounts of growing width: 1.50, 22.50, ... 1,234,567.50 by the end.
+    double amount = 1.5;
+    for (int k = 1; k < i; ++k) amount = amount * 15;
+    run->rows->Append({"row " + std::to_string(i), amount});
+  }
+  PipelineSet pipelines;
+  pipelines.Add(*run->rows);
+  run->laid_out = LayoutReport(run->report, pipelines);
+  return run;
+}
+
+// The rightmost column of dark pixels between two heights, or -1.
+int PainterRightmostInk(const QImage& image, int top, int bottom, int from_x, int to_x) {
+  int rightmost = -1;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = from_x; x < to_x; ++x) {
+      if (qGray(image.pixel(x, y)) < 128) rightmost = std::max(rightmost, x);
+    }
+  }
+  return rightmost;
+}
+
+TEST(ReportPainterTest, RightAlignedNumbersOfAnyWidthEndAtTheBoxEdge) {
+  const auto run = PainterLayOut(PainterTemplate(), 6);
+  const int dpi = 200;
+  const QImage image = RenderPage(run->laid_out, 0, dpi);
+  ASSERT_EQ(image.width(), qRound(215.9 * dpi / 25.4));
+  const double dots_per_mm = dpi / 25.4;
+  const int box_left = qRound((6.35 + 50) * dots_per_mm);
+  const int box_right = qRound((6.35 + 90) * dots_per_mm);
+  for (int row = 0; row < 6; ++row) {
+    SCOPED_TRACE(row);
+    const double top = 6.35 + row * 10;
+    const int ink = PainterRightmostInk(image, qRound(top * dots_per_mm),
+                                        qRound((top + 5) * dots_per_mm), box_left, box_right + 20);
+    EXPECT_GE(ink, box_right - 4);
+    EXPECT_LE(ink, box_right);
+  }
+}
+
+TEST(ReportPainterTest, PdfHoldsEveryPageWithItsText) {
+  QProcess probe;
+  probe.start("pdftotext", {"-v"});
+  ASSERT_TRUE(probe.waitForFinished(30000)) << "pdftotext (poppler-utils) is missing";
+  const auto run = PainterLayOut(PainterTemplate(), 30);
+  ASSERT_EQ(run->laid_out.pages.size(), 2u);
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("report.pdf");
+  WritePdf(run->laid_out, pdf);
+  const auto page_text = [&](int page) {
+    QProcess process;
+    process.start("pdftotext",
+                  {"-layout", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+    EXPECT_TRUE(process.waitForFinished(30000));
+    return process.readAllStandardOutput().toStdString();
+  };
+  const std::string first = page_text(1);
+  const std::string second = page_text(2);
+  EXPECT_NE(first.find("row 1 "), std::string::npos) << first;
+  EXPECT_NE(first.find("1.50"), std::string::npos) << first;
+  EXPECT_NE(first.find("Page 1 of 2"), std::string::npos) << first;
+  EXPECT_EQ(first.find("row 30"), std::string::npos) << first;
+  EXPECT_NE(second.find("row 30"), std::string::npos) << second;
+  // Right-aligned amounts of different widths end in one column.
+  const auto line_end = [&](const std::string& start) {
+    const std::size_t at = first.find(start);
+    return at == std::string::npos ? std::string::npos
+                                   : first.find_last_not_of(" \n", first.find('\n', at)) - at;
+  };
+  EXPECT_EQ(line_end("row 1 "), line_end("row 6 ")) << first;
+  EXPECT_NE(second.find("Page 2 of 2"), std::string::npos) << second;
+}
+
+TEST(ReportPainterTest, UnwritablePdfRaisesAReportError) {
+  const auto run = PainterLayOut(PainterTemplate(), 1);
+  EXPECT_THROW(WritePdf(run->laid_out, "/nonexistent-folder/report.pdf"), EReportError);
+}
+
+std::string PainterPictureHex(const QImage& picture) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "PNG");
+  return bytes.toHex().toStdString();
+}
+
+TEST(ReportPainterTest, ImagesFitTheirBoxAndUnreadablePicturesAreRefused) {
+  QImage red(8, 2, QImage::Format_RGB32);  // 4:1, so 20 x 5 mm in a 20 x 10 mm box
+  red.fill(Qt::red);
+  const std::string image_at = [](const std::string& hex) {
+    return "    object Picture: TRptImage\n"
+           "      Left = 100\n"
+           "      Width = 20\n"
+           "      Height = 10\n"
+           "      Picture.Data = {" +
+           hex + "}\n    end\n";
+  }(PainterPictureHex(red));
+  const auto run = PainterLayOut(PainterTemplate(image_at), 1);
+  const QImage page = RenderPage(run->laid_out, 0, 254);  // 10 dots a millimetre
+  const int centre_x = qRound((6.35 + 110) * 10);
+  EXPECT_EQ(page.pixelColor(centre_x, qRound((6.35 + 5) * 10)), QColor(Qt::red));
+  EXPECT_EQ(page.pixelColor(centre_x, qRound((6.35 + 2) * 10)), QColor(Qt::white));
+  EXPECT_EQ(page.pixelColor(centre_x, qRound((6.35 + 8) * 10)), QColor(Qt::white));
+  EXPECT_EQ(page.pixelColor(qRound((6.35 + 100.5) * 10), qRound((6.35 + 5) * 10)), QColor(Qt::red));
+
+  const auto broken = PainterLayOut(
+      PainterTemplate("    object Picture: TRptImage\n      Picture.Data = {0102}\n    end\n"), 1);
+  EXPECT_THROW(RenderPage(broken->laid_out, 0), EReportError);
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("broken.pdf");
+  EXPECT_THROW(WritePdf(broken->laid_out, pdf), EReportError);
+  EXPECT_FALSE(QFileInfo::exists(pdf));
+}
+
+}  // namespace
+}  // namespace zin::reports
