@@ -30,6 +30,7 @@
 #include "cem/ui/QVPeopleWorkspaces.h"
 #include "cem/ui/filters/QVFilterForms.h"
 #include "cem/ui/lookup/QVComboObservers.h"
+#include "commons/admin/ZinReportPrefPanels.h"
 #include "commons/ibexpress/QVAuthenticationRights.h"
 #include "commons/ibexpress/ZinIbxAuthDataModule.h"
 #include "commons/ibexpress/ZinIbxDataModule.h"
@@ -69,6 +70,7 @@ void Enable(QObject& window, const char* name, bool enabled) {
 
 void RegisterDesktopForms() {
   RegisterFormClass<TQVPreferencesForm>("TQVPreferencesForm");
+  RegisterReportPreferencePanels();
   cem::RegisterOverviewForms();
   cem::RegisterGravesWorkspaceForms();
   cem::RegisterPeopleWorkspaceForms();

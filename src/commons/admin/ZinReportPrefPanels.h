@@ -1,0 +1,10 @@
+// The report panels of the preferences dialog, registered by class name so
+// that the dialog's category lines can name them.
+#pragma once
+
+namespace zin {
+
+// Registers "TZinPrefsReportEmailForm" and "TZinSysPrefReportCopyForm".
+void RegisterReportPreferencePanels();
+
+}  // namespace zin
