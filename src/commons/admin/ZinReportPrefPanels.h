@@ -4,7 +4,8 @@
 
 namespace zin {
 
-// Registers "TZinPrefsReportEmailForm" and "TZinSysPrefReportCopyForm".
+// Registers "TZinReportPreferencesPanelForm", "TZinPrefsReportEmailForm" and
+// "TZinSysPrefReportCopyForm".
 void RegisterReportPreferencePanels();
 
 }  // namespace zin
