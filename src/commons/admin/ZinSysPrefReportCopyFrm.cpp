@@ -70,6 +70,7 @@ void StretchValueColumn(QTreeWidget* list_view) {
   QHeaderView* header = list_view->header();
   header->setStretchLastSection(false);
   header->setSectionResizeMode(kValueColumn, QHeaderView::Stretch);
+  list_view->setColumnWidth(0, 160);
   for (const int hidden : {kPathColumn, kKeyColumn, kSectionColumn})
     list_view->setColumnHidden(hidden, true);
 }
