@@ -3,6 +3,7 @@
 #include "commons/admin/ZinPrefsReportEmailFrm.h"
 #include "commons/admin/ZinReportPreferencesFrm.h"
 #include "commons/admin/ZinSysPrefReportCopyFrm.h"
+#include "commons/ibexpress/QVAuthenticationRights.h"
 #include "commons/ui/ZinFormClasses.h"
 
 namespace zin {
@@ -11,6 +12,13 @@ void RegisterReportPreferencePanels() {
   RegisterFormClass<TZinReportPreferencesPanelForm>("TZinReportPreferencesPanelForm");
   RegisterFormClass<TZinPrefsReportEmailForm>("TZinPrefsReportEmailForm");
   RegisterFormClass<TZinSysPrefReportCopyForm>("TZinSysPrefReportCopyForm");
+}
+
+void SetReportPreferenceRights() {
+  const bool edit_prefs = CanEditPrefs() && !IsAuthAdmin();
+  SetReportPrefsAllowed(edit_prefs);
+  SetReportEmailPrefsAllowed(edit_prefs);
+  SetReportCopyAllowed(CanCopyReportSetup());
 }
 
 }  // namespace zin

@@ -7,5 +7,9 @@ namespace zin {
 // Registers "TZinReportPreferencesPanelForm", "TZinPrefsReportEmailForm" and
 // "TZinSysPrefReportCopyForm".
 void RegisterReportPreferencePanels();
+// Sets who may have the panels from the logged-in user's rights: the report
+// choice and e-mail panels need "qv_edit_prefs" without "sy_admin_auth", the
+// copy panel "qv_copyrpt_setup". Called after each log-in.
+void SetReportPreferenceRights();
 
 }  // namespace zin
