@@ -1,5 +1,6 @@
 #include "commons/admin/ZinReportPreferencesFrm.h"
 
+#include <QDropEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -82,6 +83,11 @@ TZINReportPreferencesFrame::TZINReportPreferencesFrame(QWidget* parent, bool loa
     PopupMenuPopup();
     FPopupMenu->popup(FUi->tvNewReports->viewport()->mapToGlobal(at));
   });
+  // The assigned list takes drags from itself only, to change the order.
+  FUi->tvNewReports->setDragEnabled(true);
+  FUi->tvNewReports->setAcceptDrops(true);
+  FUi->tvNewReports->setDragDropMode(QAbstractItemView::DragDrop);
+  FUi->tvNewReports->viewport()->installEventFilter(this);
   if (load_reports_on_create) LoadTheReports();
   actUpdateUIExecute();
 }
@@ -150,6 +156,40 @@ void TZINReportPreferencesFrame::MoveUp1Click() {
 void TZINReportPreferencesFrame::MoveDown1Click() {
   TZINReportPreferences::MoveNodeDown(FUi->tvNewReports);
   FReportPref->MoveReport(TypeKey(), TZINReportPreferences::TaskKey(TaskCaption(), TaskValue()));
+}
+
+void TZINReportPreferencesFrame::tvNewReportsDragDrop(QTreeWidgetItem* target) {
+  QTreeWidget* tree = FUi->tvNewReports;
+  QTreeWidgetItem* selected = tree->currentItem();
+  if (selected == nullptr || selected == target) return;
+  QTreeWidgetItem* moved = tree->takeTopLevelItem(tree->indexOfTopLevelItem(selected));
+  if (moved == nullptr) return;
+  const int at = target != nullptr ? tree->indexOfTopLevelItem(target) : tree->topLevelItemCount();
+  tree->insertTopLevelItem(at < 0 ? tree->topLevelItemCount() : at, moved);
+  tree->setCurrentItem(moved);
+  FReportPref->MoveReport(TypeKey(), TZINReportPreferences::TaskKey(TaskCaption(), TaskValue()));
+}
+
+bool TZINReportPreferencesFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FUi->tvNewReports->viewport()) {
+    const auto type = event->type();
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+      auto* drop = static_cast<QDropEvent*>(event);
+      if (drop->source() != FUi->tvNewReports) {
+        drop->ignore();
+        return true;
+      }
+      if (type == QEvent::Drop) {
+        GuardedSlot([this, drop] {
+          tvNewReportsDragDrop(FUi->tvNewReports->itemAt(drop->position().toPoint()));
+        })();
+        drop->setDropAction(Qt::IgnoreAction);
+      }
+      drop->accept();
+      return true;
+    }
+  }
+  return TZINFrame::eventFilter(watched, event);
 }
 
 void TZINReportPreferencesFrame::PopupMenuPopup() {

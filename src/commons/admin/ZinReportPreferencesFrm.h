@@ -39,12 +39,18 @@ class TZINReportPreferencesFrame : public TZINFrame {
   void PopupMenuPopup();
   void actUpdateUIExecute();
   void ckbToPrinterClick();
+  // A drop on the assigned list: the selected report moves before `target`,
+  // or to the end when the drop was on empty space (null target).
+  void tvNewReportsDragDrop(QTreeWidgetItem* target);
 
   QAction* actAdd;
   QAction* actRemove;
   QAction* actUpdateUI;
   QAction* MoveUp1;
   QAction* MoveDown1;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::string TypeKey() const;

@@ -107,6 +107,11 @@ TEST_F(ZinReportPreferencesFrmTest, AssignsOrdersAndStoresReportsOfAFolderTask) 
   assigned.setCurrentItem(assigned.topLevelItem(1));
   frame.MoveUp1Click();
   EXPECT_EQ(Texts(assigned), (std::vector<std::string>{"Map", "Deed"}));
+  // Dropped on empty space the report goes to the end; on a report, before it.
+  frame.tvNewReportsDragDrop(nullptr);
+  EXPECT_EQ(Texts(assigned), (std::vector<std::string>{"Deed", "Map"}));
+  frame.tvNewReportsDragDrop(assigned.topLevelItem(0));
+  EXPECT_EQ(Texts(assigned), (std::vector<std::string>{"Map", "Deed"}));
   panel.ApplyUpdates();
   EXPECT_EQ(Stored("Grave Reports"),
             (std::vector<std::string>{"Reports1=standard/Graves/Map.rtm",
