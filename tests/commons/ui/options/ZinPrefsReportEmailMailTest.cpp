@@ -50,7 +50,7 @@ bool MailServerAvailable() {
   return QProcess::execute("/usr/bin/python3", {"-c", "import aiosmtpd"}) == 0;
 }
 
-TZinPrefsReportEmailExec Settings(int port, bool use_tls, const std::string& ca_file) {
+TZinPrefsReportEmailExec ReportMailSettings(int port, bool use_tls, const std::string& ca_file) {
   TZinPrefsReportEmailExec settings;
   settings.SetHostServer("127.0.0.1");
   settings.SetUserName("meg@example.org");
@@ -69,7 +69,7 @@ TEST(ZinPrefsReportEmailMailTest, SendsTheTestReportOverExplicitOrImplicitTls) {
     ReportMailServer server(mode);
     ASSERT_GT(server.port, 0);
     ScopedRecordingDialogs dialogs;
-    TZinPrefsReportEmailExec settings = Settings(server.port, use_tls, server.CAFile());
+    TZinPrefsReportEmailExec settings = ReportMailSettings(server.port, use_tls, server.CAFile());
     std::string error;
     ASSERT_TRUE(settings.TestConnection(error)) << error;
     EXPECT_EQ(dialogs->LastText(), "The email has been sent.");
@@ -88,7 +88,7 @@ TEST(ZinPrefsReportEmailMailTest, NeverSendsThePasswordWithoutTlsOrToAnUntrusted
   ScopedRecordingDialogs dialogs;
   {
     ReportMailServer plain("plain");
-    TZinPrefsReportEmailExec settings = Settings(plain.port, true, plain.CAFile());
+    TZinPrefsReportEmailExec settings = ReportMailSettings(plain.port, true, plain.CAFile());
     std::string error;
     EXPECT_FALSE(settings.TestConnection(error));
     EXPECT_NE(error.find("could not be sent"), std::string::npos) << error;
@@ -96,12 +96,12 @@ TEST(ZinPrefsReportEmailMailTest, NeverSendsThePasswordWithoutTlsOrToAnUntrusted
   }
   {
     ReportMailServer untrusted("starttls");
-    TZinPrefsReportEmailExec settings = Settings(untrusted.port, true, "");
+    TZinPrefsReportEmailExec settings = ReportMailSettings(untrusted.port, true, "");
     std::string error;
     EXPECT_FALSE(settings.TestConnection(error));
     EXPECT_FALSE(QFile::exists(untrusted.Path("mail-1.txt")));
   }
-  TZinPrefsReportEmailExec injected = Settings(25, true, "");
+  TZinPrefsReportEmailExec injected = ReportMailSettings(25, true, "");
   injected.SetUserName("meg@example.org>\r\nRCPT TO:<x@example.org");
   std::string error;
   EXPECT_FALSE(injected.TestConnection(error));
