@@ -462,6 +462,23 @@ void TZINReportPreferences::ReportInNode(bool& enable_add, bool& enable_delete) 
     enable_add = false;
 }
 
+void TZINReportPreferences::CheckTasksForPermits() {
+  if (cbPrimaryTask == nullptr) return;
+  bool removed = false;
+  for (int i = cbPrimaryTask->count() - 1; i >= 0; --i) {
+    const std::string value =
+        i < cbPrimaryTask->KeyValues().Count() ? cbPrimaryTask->KeyValues()[i] : "";
+    const TFormClass* form_class = FindFormClass(value);
+    if (form_class == nullptr || form_class->kind != TFormClassKind::kSecondaryForm ||
+        form_class->permits())
+      continue;
+    cbPrimaryTask->removeItem(i);
+    cbPrimaryTask->KeyValues().Delete(i);
+    removed = true;
+  }
+  if (removed && cbPrimaryTask->count() > 0) cbPrimaryTask->setCurrentIndex(0);
+}
+
 void TZINReportPreferences::UpdateToPrinter(const std::string& task_type, bool value) {
   const int index = FTaskPrintToPrinter.IndexOfName(task_type);
   if (index >= 0) FTaskPrintToPrinter.SetValueFromIndex(index, value ? "TRUE" : "FALSE");

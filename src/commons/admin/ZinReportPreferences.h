@@ -45,6 +45,9 @@ class TZINReportPreferences {
   void MoveReport(const std::string& task_type, const std::string& task_key);
   std::string FullPathNameforRpt(const std::string& rpt_name, const QTreeWidgetItem* node) const;
   virtual void ReportInNode(bool& enable_add, bool& enable_delete);
+  // Drops from the task combo every task whose form the user may not open;
+  // when one went, the first task is selected.
+  void CheckTasksForPermits();
   void UpdateToPrinter(const std::string& task_type, bool value);
   // The user's "print directly to printer" switch of a task type.
   static bool PrintToPrinter(const std::string& task_type);

@@ -15,6 +15,7 @@
 #include "commons/metadata/ZinMetadataINIFiles.h"
 #include "commons/ui/TestZINComboBox.h"
 #include "commons/ui/UITestSupport.h"
+#include "commons/ui/ZinFormClasses.h"
 
 namespace zin {
 namespace {
@@ -154,6 +155,26 @@ TEST_F(ZinReportPreferencesFrmTest, AOneReportTaskTakesOneAndThePrintSwitchIsSto
   EXPECT_TRUE(TZINReportPreferences::PrintToPrinter("MainTasks"));
   EXPECT_FALSE(TZINReportPreferences::PrintToPrinter("FormTasks"));
   EXPECT_FALSE(TZinReportPreferencesPanelForm::Permits());
+}
+
+TEST_F(ZinReportPreferencesFrmTest, TasksOfFormsTheUserMayNotOpenAreNotOffered) {
+  TFormClass locked;
+  locked.name = "TLockedReportTaskForm";
+  locked.kind = TFormClassKind::kSecondaryForm;
+  locked.permits = [] { return false; };
+  locked.create = [](QWidget* owner) { return new QWidget(owner); };
+  RegisterFormClass(locked);
+  AppIni().WriteString("FormTasks", "2", "Locked&TLockedReportTaskForm");
+  TZinReportPreferencesPanelForm panel;
+  TZINReportPreferencesFrame& frame = *panel.frameReportPref();
+  auto& tasks = Child<TTestZINComboBox>(frame, "cbPrimaryTask");
+  EXPECT_EQ(tasks.count(), 1);
+  tasks.AddItemValuePair("Locked", "TLockedReportTaskForm");
+  frame.ReportPref().CheckTasksForPermits();
+  UnregisterFormClass(locked.name);
+  ASSERT_EQ(tasks.count(), 1);
+  EXPECT_EQ(tasks.itemText(0).toStdString(), "Grave Reports");
+  EXPECT_EQ(tasks.KeyValues().ToVector(), std::vector<std::string>{"Graves"});
 }
 
 }  // namespace
