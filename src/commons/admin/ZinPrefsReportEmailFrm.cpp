@@ -114,7 +114,8 @@ bool TZinPrefsReportEmailForm::Permits() {
 
 void TZinPrefsReportEmailForm::showEvent(QShowEvent* e) {
   TZinCategoryDetailPanelForm::showEvent(e);
-  FormShow();
+  // An event handler must not let the store's error escape into Qt.
+  GuardedSlot([this] { FormShow(); })();
 }
 
 void TZinPrefsReportEmailForm::FormShow() { FFrame->LoadData(); }
