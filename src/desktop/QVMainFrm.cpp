@@ -32,6 +32,7 @@
 #include "cem/ui/QVPeopleWorkspaces.h"
 #include "cem/ui/filters/QVFilterForms.h"
 #include "cem/ui/lookup/QVComboObservers.h"
+#include "commons/admin/ZinReportPrefPanels.h"
 #include "commons/ibexpress/QVAuthenticationRights.h"
 #include "commons/ibexpress/ZinIbxAuthDataModule.h"
 #include "commons/ibexpress/ZinIbxDataModule.h"
@@ -71,6 +72,7 @@ void Enable(QObject& window, const char* name, bool enabled) {
 
 void RegisterDesktopForms() {
   RegisterFormClass<TQVPreferencesForm>("TQVPreferencesForm");
+  RegisterReportPreferencePanels();
   cem::RegisterOverviewForms();
   cem::RegisterGravesWorkspaceForms();
   cem::RegisterPeopleWorkspaceForms();
@@ -441,6 +443,7 @@ void TQVMainForm::AfterFileOpen() {
     cem::LoadStatusCache();
     cem::TQVComboObservers::RegisterObservers();
     SetWebsiteLinksNavBar(UserOptions().ShowGridNavBar());
+    SetReportPreferenceRights();
     QApplication::processEvents();
     if (!FEventPump) FEventPump = std::make_unique<cem::TCEMEventPump>(*FCEMDataModule);
     FEventPump->Start();

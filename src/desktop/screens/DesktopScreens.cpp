@@ -45,6 +45,7 @@
 #include "commons/utils/ZinOptions.h"
 #include "desktop/QVMainFrm.h"
 #include "desktop/screens/MainWindowScreens.h"
+#include "desktop/screens/ReportPreferenceScreens.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
   bool ok = true;
 
   ok &= zin::screens::SaveMainWindowScreens(folder);
+  ok &= zin::screens::SaveReportPreferenceScreens(folder);
   {
     TZinIbxConnectForm connect;
     connect.PrepareForm(true);

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <string>
+
+#include "commons/admin/ZinPrefsReportEmailExec.h"
+#include "commons/ui/ZinRecordingDialogService.h"
+
+namespace zin {
+namespace {
+
+// A mail server of the test's own (report_mail_server.py) on 127.0.0.1,
+// stopped when the test ends.
+class ReportMailServer {
+ public:
+  explicit ReportMailServer(const char* mode) {
+    FProcess.start("/usr/bin/python3", {ZIN_REPORT_MAIL_SERVER, FFolder.path(), mode});
+    for (int i = 0; i < 200 && !QFile::exists(Path("port")); ++i) QThread::msleep(50);
+    port = Read("port").toInt();
+  }
+  ~ReportMailServer() {
+    FProcess.closeWriteChannel();
+    if (!FProcess.waitForFinished(5000)) {
+      FProcess.kill();
+      FProcess.waitForFinished(2000);
+    }
+  }
+  ReportMailServer(const ReportMailServer&) = delete;
+  ReportMailServer& operator=(const ReportMailServer&) = delete;
+
+  QString Path(const char* name) const { return QDir(FFolder.path()).filePath(name); }
+  QString Read(const char* name) const {
+    QFile file(Path(name));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  }
+  std::string CAFile() const { return Path("ca.pem").toStdString(); }
+
+  int port = 0;
+
+ private:
+  QTemporaryDir FFolder;
+  QProcess FProcess;
+};
+
+bool MailServerAvailable() {
+  return QProcess::execute("/usr/bin/python3", {"-c", "import aiosmtpd"}) == 0;
+}
+
+TZinPrefsReportEmailExec ReportMailSettings(int port, bool use_tls, const std::string& ca_file) {
+  TZinPrefsReportEmailExec settings;
+  settings.SetHostServer("127.0.0.1");
+  settings.SetUserName("meg@example.org");
+  settings.SetPassword("pa ss&word");
+  settings.SetPortNumber(port);
+  settings.SetUseTLS(use_tls);
+  settings.SetCAFile(ca_file);
+  return settings;
+}
+
+TEST(ZinPrefsReportEmailMailTest, SendsTheTestReportOverExplicitOrImplicitTls) {
+  if (!MailServerAvailable())
+    GTEST_SKIP() << "python3-aiosmtpd is not installed (scripts/install-deps)";
+  for (const auto& [mode, use_tls] : {std::pair{"starttls", true}, std::pair{"implicit", false}}) {
+    SCOPED_TRACE(mode);
+    ReportMailServer server(mode);
+    ASSERT_GT(server.port, 0);
+    ScopedRecordingDialogs dialogs;
+    TZinPrefsReportEmailExec settings = ReportMailSettings(server.port, use_tls, server.CAFile());
+    std::string error;
+    ASSERT_TRUE(settings.TestConnection(error)) << error;
+    EXPECT_EQ(dialogs->LastText(), "The email has been sent.");
+    EXPECT_EQ(server.Read("mail-1.txt").toStdString(),
+              "from=meg@example.org\nto=meg@example.org\nlogin=meg@example.org:pa ss&word\n");
+    const QString mail = server.Read("mail-1.eml");
+    EXPECT_TRUE(mail.contains("Subject: Send Test Email Report")) << mail.toStdString();
+    EXPECT_TRUE(mail.contains("Send Test Email Message"));
+    EXPECT_TRUE(mail.contains("Content-Type: application/pdf"));
+  }
+}
+
+TEST(ZinPrefsReportEmailMailTest, NeverSendsThePasswordWithoutTlsOrToAnUntrustedServer) {
+  if (!MailServerAvailable())
+    GTEST_SKIP() << "python3-aiosmtpd is not installed (scripts/install-deps)";
+  ScopedRecordingDialogs dialogs;
+  {
+    ReportMailServer plain("plain");
+    TZinPrefsReportEmailExec settings = ReportMailSettings(plain.port, true, plain.CAFile());
+    std::string error;
+    EXPECT_FALSE(settings.TestConnection(error));
+    EXPECT_NE(error.find("could not be sent"), std::string::npos) << error;
+    EXPECT_FALSE(QFile::exists(plain.Path("mail-1.txt")));
+  }
+  {
+    ReportMailServer untrusted("starttls");
+    TZinPrefsReportEmailExec settings = ReportMailSettings(untrusted.port, true, "");
+    std::string error;
+    EXPECT_FALSE(settings.TestConnection(error));
+    EXPECT_FALSE(QFile::exists(untrusted.Path("mail-1.txt")));
+  }
+  TZinPrefsReportEmailExec injected = ReportMailSettings(25, true, "");
+  injected.SetUserName("meg@example.org>\r\nRCPT TO:<x@example.org");
+  std::string error;
+  EXPECT_FALSE(injected.TestConnection(error));
+  EXPECT_EQ(error, "The user account must be the e-mail address the test is sent to and from.");
+  EXPECT_EQ(dialogs->Count(), 0);
+}
+
+}  // namespace
+}  // namespace zin
