@@ -119,6 +119,7 @@ TQVMGWGeneralFrame::TQVMGWGeneralFrame(QWidget* parent)
   // The grids are filled by this frame, not by the binder.
   for (QTableView* grid : {FUi->cxgvOwners, FUi->cxgvOccupants, FUi->cxgvQVPlotReservedContacts}) {
     UIBinder().RemoveFromControlMap(grid);
+    grid->installEventFilter(this);
   }
   FUi->cxgvQVPlotReservedContacts->hide();
   FUi->edtSqFt->SetShowDollarSign(false);
@@ -371,6 +372,23 @@ bool TQVMGWGeneralFrame::ValidateOccupantName(std::string& name, std::string& er
     rules->Publisher().UpdateUI();
   }
   return true;
+}
+
+bool TQVMGWGeneralFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) {
+    if (watched == FUi->cxgvOccupants) {
+      FOccGridUtils->AddRowOnEnter();
+    } else if (watched == FUi->cxgvOwners || watched == FUi->cxgvQVPlotReservedContacts) {
+      zin::TZinDevExGridUtils& utils =
+          watched == FUi->cxgvOwners ? *FOwnerGridUtils : *FReservedGridUtils;
+      // With the navigator shown its Add button adds rows; without it, entering does.
+      if (zin::TQVUserOptions().ShowGridNavBar())
+        utils.NewRowOnEnter(false);
+      else
+        utils.AddRowOnEnter();
+    }
+  }
+  return TCEMUIFrame::eventFilter(watched, event);
 }
 
 void TQVMGWGeneralFrame::AssignRowAsOccupant(bool from_owner_grid, int row) {

@@ -160,6 +160,10 @@ class TQVMGWGeneralFrame : public TCEMUIFrame {
   void UpdateControls(const rtl::TStringList* changes) override;
   void UpdateControlMetadata() override;
 
+ protected:
+  // Entering a grid while editing gives it an empty row to type into.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   TCEMGraveBusinessRules* GraveRules() const;
   TMode FrameMode() const;

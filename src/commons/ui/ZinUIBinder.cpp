@@ -147,6 +147,11 @@ constexpr int kQtNoMaxLength = 32767;
 // Line edits, the type-ahead combo included, and memos take at most the
 // length of the property's domain; a lower limit set on the form stays.
 void ApplyDomainLength(QWidget* control, const rtl::PropInfo& prop) {
+  // A keyed list shows an entry's name and stores its key: the domain limits
+  // the key, never the name shown ("Oak Hill Cemetery" for the code "OAK").
+  if (auto* list = qobject_cast<TCustomIncListBoxCombo*>(control);
+      list != nullptr && list->KeyValues().Count() > 0)
+    return;
   const int size = GlobalZinDaoDomains().GetDomainSize(prop.Type().name);
   if (auto* edit = qobject_cast<QLineEdit*>(control)) {
     const int current = edit->maxLength() >= kQtNoMaxLength ? 0 : edit->maxLength();

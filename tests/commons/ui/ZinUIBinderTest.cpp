@@ -17,6 +17,7 @@
 #include "BinderTestModels.h"
 #include "UITestSupport.h"
 #include "commons/ddl/ZinDaoDomains.h"
+#include "commons/ui/IncCombo.h"
 #include "commons/ui/TestZINComboBox.h"
 #include "commons/ui/ZINFrme.h"
 #include "commons/ui/ZinKeyedComboBox.h"
@@ -233,6 +234,25 @@ TEST(ZinUIBinderTest, MetadataLimitsLengthsAndShowsReadOnlyReasons) {
   f.rules.Publisher().UpdateAll();
   EXPECT_TRUE(f.edtLastName->isReadOnly());
   domains.Clear();
+}
+
+// A keyed list stores a key of the domain's length but shows whole names.
+TEST(ZinUIBinderTest, AKeyedListShowsNamesLongerThanItsKeysDomain) {
+  auto& domains = GlobalZinDaoDomains();
+  domains.Add(std::make_unique<TZinDaoDomain>("TTestName30Domain", 37, 3));
+  struct ClearDomains {
+    ~ClearDomains() { GlobalZinDaoDomains().Clear(); }
+  } clear_domains;
+  TZINUIFrame frame;
+  new QVBoxLayout(&frame);
+  auto* names = Make<TIncCombo>(&frame, "cbLastName");
+  names->AddItemValuePair("Oak Hill Cemetery", "OAK");
+  TTestPerson person;
+  TTestRules rules{&person};
+  frame.SetBusinessRules(&rules);
+  rules.Publisher().UpdateAll();
+  EXPECT_GE(names->maxLength(), static_cast<int>(std::string("Oak Hill Cemetery").size()));
+  frame.SetBusinessRules(nullptr);
 }
 
 TEST(ZinUIBinderTest, AKeyedComboHandsItsKeyToItsPopupFill) {
