@@ -383,21 +383,7 @@ TQVMGWLoadSaveOccupantsExec::NewRow TQVMGWLoadSaveOccupantsExec::AddOccupantThro
     occupant->SetOccLevelDescr(entry.NewOccData.Values("edtOccLevelDescr"));
   }
 
-  if (!entry.Notes.empty()) {
-    TQvNotes& notes = NeedCache(QvNotesCache(store));
-    for (const TNewPersonNote& note : entry.Notes) {
-      TCustomQvNote* row = notes.Add();
-      row->SetQvNoteId(NextValueFor_qv_note_ids(store));
-      row->SetOccupantId(occupant->GetOccupantId());
-      row->SetNote(note.Notes);
-      row->SetNoteDate(note.Date);
-      if (const TQvNoteCategory* category = TQvNoteCategory::FindByName(store, note.CategoryCode)) {
-        row->SetQvCategoryId(category->GetQvCategoryId());
-      }
-      row->SetSecureYn(note.Secure ? "y" : "n");
-      row->SetAlertYn(note.Alert ? "y" : "n");
-    }
-  }
+  AddNewPersonNotes(store, entry.Notes, occupant->GetOccupantId(), 0);
 
   display_value = occupant->GetOccSortName();
   NewRow values;

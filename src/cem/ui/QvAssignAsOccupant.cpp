@@ -457,19 +457,7 @@ void TQvAssignAsOccupant::CreateOccupantFromContact(const TQvAssignFormOptions* 
     } else {
       occ->SetOccLevelDescr(values.Text("edtOccLevelDescr"));
     }
-    TQvNotes& notes = NeedCache(QvNotesCache(store));
-    for (const TNewPersonNote& note : options->Notes) {
-      TCustomQvNote* row = notes.Add();
-      row->SetQvNoteId(NextValueFor_qv_note_ids(store));
-      row->SetOccupantId(occ->GetOccupantId());
-      row->SetNote(note.Notes);
-      row->SetNoteDate(note.Date);
-      if (const TQvNoteCategory* category = TQvNoteCategory::FindByName(store, note.CategoryCode)) {
-        row->SetQvCategoryId(category->GetQvCategoryId());
-      }
-      row->SetSecureYn(note.Secure ? "y" : "n");
-      row->SetAlertYn(note.Alert ? "y" : "n");
-    }
+    AddNewPersonNotes(store, options->Notes, occ->GetOccupantId(), 0);
     const std::string relation = rtl::UpperCase(values.Text("RelationToOwner"));
     if (relation == FRelationToOwner) {
       const TQvRelationships* found = TQvRelationships_ByCreateFilter(

@@ -13,6 +13,7 @@
 // work. UI thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,5 +65,11 @@ void InstallNewPersonEntry(std::shared_ptr<INewPersonEntry> entry);
 // it. Answers the new contact (owned by the store). Raises what the
 // generator raises.
 TCEMContact& CreateContactFromEntry(TStorage& store, const TNewPersonData& data);
+
+// Adds the notes to the store's working cache as QV_NOTES rows of the
+// occupant or, when `occupant_id` is 0, of the contact, each with a key from
+// the generator "qv_note_ids"; a category is found by its name.
+void AddNewPersonNotes(TStorage& store, const std::vector<TNewPersonNote>& notes,
+                       std::int32_t occupant_id, std::int32_t contact_id);
 
 }  // namespace cem
