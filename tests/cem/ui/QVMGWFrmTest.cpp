@@ -6,7 +6,9 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -24,11 +26,16 @@
 #include "cem/ui/QVMGWListViewExecUnit.h"
 #include "cem/ui/QVMGWListViewFrm.h"
 #include "cem/ui/QVMGWQuickSearchFrm.h"
+#include "cem/ui/filters/QVCemeteryRangeFilterFrame.h"
+#include "cem/ui/filters/QVGravesFilterFrm.h"
 #include "commons/ibexpress/ZinIbxAuthDataModule.h"
 #include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/ui/UITestSupport.h"
+#include "commons/ui/ZinControlUtils.h"
 #include "commons/ui/ZinDevExGridUtils.h"
+#include "commons/ui/ZinListBoxFilterFrame.h"
 #include "commons/ui/ZinRecordingDialogService.h"
+#include "commons/ui/ZinSecondaryForm.h"
 #include "commons/utils/IniFiles.h"
 #include "support/ScopedMonitoringSwitch.h"
 #include "support/TestDatabase.h"
@@ -396,6 +403,35 @@ TEST_F(QVMGWFrmTest, AShortNameAsksFirstAndNoStopsTheSearch) {
       EXPECT_NE(form.Filter(), "1=0");
     }
   }
+}
+
+// Advanced adjusts the workspace's filter through the graves filter dialog.
+TEST_F(QVMGWFrmTest, AdvancedListsTheGravesTheFilterDialogChose) {
+  TQVMGWForm form;
+  TQVMGWQuickSearchForm quick;
+  form.SetQuickSearchForm(&quick);
+  zin::SetModalFormRunner([](zin::TZinSecondaryForm& dialog) {
+    auto& filter = dynamic_cast<TQVGravesFilterForm&>(dialog);
+    auto& range = Child<TQVCemeteryRangeFilterFrame>(filter, "frameCem");
+    Child<QRadioButton>(range, "rbSelectedCem").click();
+    zin::ClearListBoxSelection(range.CemList());
+    range.CemList()->findItems("Oak Hill", Qt::MatchExactly).front()->setSelected(true);
+    range.lbCemClick();
+    Child<QLineEdit>(filter, "cbBeginLevel2").setText("1");
+    Child<QLineEdit>(filter, "cbEndLevel2").setText("1");
+    Child<zin::TZinListBoxFilterFrame>(filter, "frameStatus").SetSelectedKeyValues("1");
+    Child<QPushButton>(filter, "btnOK").click();
+    return dialog.ModalResult();
+  });
+  struct RestoreRunner {
+    ~RestoreRunner() { zin::SetModalFormRunner(nullptr); }
+  } restore_runner;
+  const Lines expected = Committed(
+      "select count(*) from CEMPLOT where CODE = 'OAK' and LEVEL2 = '0000000000001' and "
+      "STATUSCODE = 1");
+  Child<QPushButton>(quick, "btnAdvanced").click();
+  EXPECT_EQ(Lines{std::to_string(Rows(form))}, expected) << dialogs_->LastText();
+  EXPECT_EQ(Cell(form, 0, 1), "OAKHILL-1-1");
 }
 
 TEST_F(QVMGWFrmTest, AdvancedFollowsTheSearchButtons) {
