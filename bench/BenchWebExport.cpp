@@ -1,34 +1,58 @@
-// A full web export of a large organisation, beside two bare reads of the
-// same rows.
+// A full web export of a large organisation, beside an outside-style lean
+// INSERT formatter on the same columns and two bare reads of the same rows.
 //
-// Usage: bench_web_export [graves]
+// Usage: bench_web_export [--rounds N] [--rounds-only] [graves]
+// Run pinned, so that the parent and every child share one processor:
+//   taskset -c 3 build-bench/bench/bench_web_export --rounds 9 --rounds-only 50000
 //
 // Makes a fresh cemetery database in a temporary folder (scripts/make-database,
 // started with an argument vector) and fills it, in a child process, with the
 // benchmarks' organisation (BenchFill.h): `graves` graves (default 100000),
 // 1.5 occupants and 0.5 contacts per grave.
 //
-// Then, each in a fresh child process whose wall time and peak resident size
-// (wait4 rusage) are taken, one after the other:
+// Then N interleaved rounds (default 5), each in fresh child processes whose
+// wall time and peak resident size (wait4 rusage) are taken:
 //
-//   export   QVWebExp on the database: a full export (QVUPDATE.WEB);
+//   export   QVWebExp on the database: a full export (QVUPDATE.WEB; the
+//            options row is set back to a full export before each round);
+//   lean     the outside-style lean formatter (BenchReference.h, nothing of
+//            this project): for the export's large passes (deeds of exported
+//            graves, contacts, ownerships, occupants, exported graves with
+//            their map data) it selects only the columns the export's INSERT
+//            lines carry (their headers are taken from the first round's
+//            export) and writes the same INSERT lines, then the occupant
+//            links' delete and insert lines.
+//
+// and prints per path the minimum, median and maximum, the ratio of the
+// medians and the range of the rounds' own ratios. Unless --rounds-only, then
+// once each, one after the other:
+//
 //   isql     isql-fb selecting the rows the export reads of the large tables
 //            (the same five SELECTs) into a file, text BLOBs written out;
 //   cursor   ibx::TIBQuery over the same five SELECTs, every column read as
 //            text (BLOBs included), nothing kept.
 //
-// and prints them side by side. Then the same again with doubled rows, for the
-// export only, to show how its peak memory grows. Folders are removed at
+// printed side by side with the first export; then the export alone with
+// doubled rows, to show how its peak memory grows. Folders are removed at
 // the end.
+//
+// $BENCH_WEBEXP names another QVWebExp to measure in place of the one built
+// beside this program (a build from before a change, copied aside).
 //
 // For profiling one step on its own:
 //   bench_web_export --fill <database> <graves>   makes and fills a database
 //   bench_web_export --cursor <database>          one cursor read, as the child does
+//   bench_web_export --lean <database> <headers> <output>
+//                                                 one lean formatting, as the child does
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <firebird/Interface.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +67,7 @@
 #include <fmt/format.h>
 
 #include "BenchFill.h"
+#include "BenchReference.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
@@ -53,18 +78,30 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// The SELECTs the full export sends for its large passes (deeds of exported
-// graves, contacts, ownerships, occupants, exported graves with their map
-// data), each with the select list the export's finders put in front.
-const char* const kExportSelects[] = {
-    "select CEMDEED.* from cemplot INNER JOIN CEMDEED ON (CEMPLOT.CODE = CEMDEED.DEEDCEMCODE) "
-    "AND (CEMPLOT.DEEDNBR = CEMDEED.DEEDNBR) where cemplot.statuscode > 0",
-    "select QV_CONTACTS.* from qv_contacts",
-    "select QV_CONTACTS_DEEDS.* from Qv_Contacts_Deeds",
-    "select CEMOCC.* from cemocc",
-    "select CEMPLOT_WITH_MAPJOINS.* from CEMPLOT_WITH_MAPJOINS where "
-    "CEMPLOT_WITH_MAPJOINS.statuscode > 0",
+// The export's large passes (deeds of exported graves, contacts, ownerships,
+// occupants, exported graves with their map data): the table their INSERT
+// lines name, the table or view the export's finders select ("select
+// <source>.* " in front of the text) and the from-and-where text.
+struct LargePass {
+  const char* insert_table;
+  const char* source;
+  const char* from_where;
 };
+
+const LargePass kLargePasses[] = {
+    {"cemdeed", "CEMDEED",
+     "from cemplot INNER JOIN CEMDEED ON (CEMPLOT.CODE = CEMDEED.DEEDCEMCODE) "
+     "AND (CEMPLOT.DEEDNBR = CEMDEED.DEEDNBR) where cemplot.statuscode > 0"},
+    {"qv_contacts", "QV_CONTACTS", "from qv_contacts"},
+    {"qv_contacts_deeds", "QV_CONTACTS_DEEDS", "from Qv_Contacts_Deeds"},
+    {"cemocc", "CEMOCC", "from cemocc"},
+    {"CEMPLOT", "CEMPLOT_WITH_MAPJOINS",
+     "from CEMPLOT_WITH_MAPJOINS where CEMPLOT_WITH_MAPJOINS.statuscode > 0"},
+};
+
+std::string SelectOf(const LargePass& pass) {
+  return std::string("select ") + pass.source + ".* " + pass.from_where;
+}
 
 struct Measured {
   double seconds = 0;
@@ -126,9 +163,9 @@ int CursorRead(const std::string& path) {
   database.SetDefaultTransaction(&transaction);
   long rows = 0;
   std::size_t bytes = 0;  // keeps the reads from being optimised away
-  for (const char* select : kExportSelects) {
+  for (const LargePass& pass : kLargePasses) {
     ibx::TIBQuery query(&database);
-    query.SetSQLText(select);
+    query.SetSQLText(SelectOf(pass));
     query.Open();
     while (!query.Eof()) {
       for (int i = 0; i < query.FieldCount(); ++i) {
@@ -141,6 +178,47 @@ int CursorRead(const std::string& path) {
     query.Close();
   }
   std::printf("%ld rows, %zu bytes of text\n", rows, bytes);
+  return 0;
+}
+
+// Child mode: sets the options row back to a full export, as the fill left it.
+int FullAgain(const std::string& path) {
+  ibx::TIBDatabase database;
+  Connect(database, path);
+  ibx::TIBTransaction transaction(&database);
+  database.SetDefaultTransaction(&transaction);
+  ibx::TIBQuery query(&database);
+  query.SetSQLText("update QV_OPTIONS set EXPORTSINCEDATE = date '0100-01-01'");
+  query.ExecSQL();
+  transaction.Commit();
+  return 0;
+}
+
+// Child mode: the lean formatter, the INSERT headers read from `headers`
+// (one line per large pass, in kLargePasses' order).
+int LeanFormat(const std::string& path, const std::string& headers, const std::string& output) {
+  std::ifstream in(headers);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  if (lines.size() != std::size(kLargePasses)) {
+    throw std::runtime_error("the headers file holds no header for each large pass");
+  }
+  std::FILE* out = std::fopen(output.c_str(), "wb");
+  if (out == nullptr) throw std::runtime_error("cannot write " + output);
+  long written = 0;
+  long unmatched = 0;
+  {
+    benchref::Connection connection(path);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const benchref::Formatted formatted = benchref::FormatInserts(
+          connection, {lines[i], kLargePasses[i].source, kLargePasses[i].from_where}, out);
+      written += formatted.lines;
+      unmatched += formatted.unmatched;
+    }
+    written += benchref::FormatOccupantLinks(connection, 1, out);
+  }
+  if (std::fclose(out) != 0) throw std::runtime_error("cannot write " + output);
+  std::printf("%ld lines, %ld header columns without a base column\n", written, unmatched);
   return 0;
 }
 
@@ -173,11 +251,18 @@ std::string MakeFilled(const fs::path& folder, const std::string& self, int grav
   return database;
 }
 
+// The exporter measured: $BENCH_WEBEXP (another build of it, to set two
+// builds against the same yardstick), or the one built beside this program.
+std::string WebExpProgram() {
+  const char* program = std::getenv("BENCH_WEBEXP");
+  return program != nullptr && *program != '\0' ? program : BENCH_WEBEXP;
+}
+
 Measured Export(const fs::path& folder, const std::string& database) {
   const fs::path arguments = folder / "arguments.txt";
   std::ofstream(arguments) << "user=SYSDBA\npassword=masterkey\ndatabase=" << database << "\n";
   const Measured measured =
-      RunMeasured({BENCH_WEBEXP, "@" + arguments.string()}, (folder / "export.log").string());
+      RunMeasured({WebExpProgram(), "@" + arguments.string()}, (folder / "export.log").string());
   if (!fs::exists(folder / "export" / "QVUPDATE.WEB")) {
     throw std::runtime_error("the export wrote no QVUPDATE.WEB; see " +
                              (folder / "export.log").string());
@@ -197,12 +282,95 @@ std::string FileNote(const fs::path& file) {
   return fmt::format("{} lines, {:.1f} MiB", lines, fs::file_size(file) / 1048576.0);
 }
 
-int Bench(int graves) {
+// The INSERT headers of the large passes in an export's script, one per line.
+void WriteHeaders(const fs::path& script, const fs::path& headers) {
+  std::vector<std::string> found(std::size(kLargePasses));
+  std::ifstream in(script, std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      if (!found[i].empty()) continue;
+      const std::string prefix = std::string("insert into ") + kLargePasses[i].insert_table + " (";
+      if (line.size() > prefix.size() &&
+          strncasecmp(line.c_str(), prefix.c_str(), prefix.size()) == 0) {
+        found[i] = line.substr(0, line.find(" values ("));
+      }
+    }
+  }
+  std::ofstream out(headers);
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (found[i].empty()) {
+      throw std::runtime_error(std::string("the export wrote no INSERT into ") +
+                               kLargePasses[i].insert_table);
+    }
+    out << found[i] << '\n';
+  }
+}
+
+// The export against the lean formatter in interleaved rounds.
+void Rounds(const fs::path& folder, const std::string& self, const std::string& database,
+            int graves, int rounds) {
+  const fs::path headers = folder / "headers.txt";
+  const fs::path lean_out = folder / "lean.sql";
+  std::vector<Measured> exports, leans;
+  std::string export_note, lean_note, lean_lines;
+  for (int round = 0; round < rounds; ++round) {
+    RunMeasured({self, "--full", database}, (folder / "full.log").string());
+    exports.push_back(Export(folder, database));
+    if (round == 0) {
+      WriteHeaders(folder / "export" / "QVUPDATE.WEB", headers);
+      export_note = FileNote(folder / "export" / "QVUPDATE.WEB");
+    }
+    const fs::path lean_log = folder / "lean.log";
+    leans.push_back(RunMeasured({self, "--lean", database, headers.string(), lean_out.string()},
+                                lean_log.string()));
+    if (round == 0) {
+      lean_note = FileNote(lean_out);
+      std::getline(std::ifstream(lean_log), lean_lines);
+    }
+  }
+  std::vector<double> ratios;
+  for (int round = 0; round < rounds; ++round) {
+    ratios.push_back(exports[round].seconds / leans[round].seconds);
+  }
+  const auto seconds = [](const std::vector<Measured>& runs) {
+    std::vector<double> values;
+    for (const Measured& m : runs) values.push_back(m.seconds);
+    std::sort(values.begin(), values.end());
+    return values;
+  };
+  const auto peak_median = [](const std::vector<Measured>& runs) {
+    std::vector<long> values;
+    for (const Measured& m : runs) values.push_back(m.peak_kb);
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+  };
+  const std::vector<double> export_s = seconds(exports);
+  const std::vector<double> lean_s = seconds(leans);
+  std::sort(ratios.begin(), ratios.end());
+  const std::size_t mid = export_s.size() / 2;
+  std::printf("\n%d graves: %d interleaved rounds, each path in a fresh process\n", graves, rounds);
+  std::printf("%-8s %8s %8s %8s %10s  %s\n", "path", "min s", "median", "max", "peak MiB",
+              "output");
+  std::printf("%-8s %8.2f %8.2f %8.2f %10.1f  QVUPDATE.WEB: %s\n", "export", export_s.front(),
+              export_s[mid], export_s.back(), peak_median(exports) / 1024.0, export_note.c_str());
+  std::printf("%-8s %8.2f %8.2f %8.2f %10.1f  large passes and links: %s; %s\n", "lean",
+              lean_s.front(), lean_s[mid], lean_s.back(), peak_median(leans) / 1024.0,
+              lean_note.c_str(), lean_lines.c_str());
+  std::printf(
+      "export/lean: %.2fx of the medians; the rounds' own ratios %.2f-%.2f (median %.2f)\n\n",
+      export_s[mid] / lean_s[mid], ratios.front(), ratios.back(), ratios[mid]);
+  std::fflush(stdout);
+}
+
+int Bench(int graves, int rounds, bool rounds_only) {
   const std::string self = fs::read_symlink("/proc/self/exe").string();
   {
     const fs::path folder = MakeFolder();
     const RemoveFolder remove{folder};
     const std::string database = MakeFilled(folder, self, graves);
+    Rounds(folder, self, database, graves, rounds);
+    if (rounds_only) return 0;
+    RunMeasured({self, "--full", database}, (folder / "full.log").string());
     const Measured exported = Export(folder, database);
     const std::string export_note = FileNote(folder / "export" / "QVUPDATE.WEB");
 
@@ -210,7 +378,7 @@ int Bench(int graves) {
     // width of the wide columns, so the file is many times larger than the
     // data (some GiB at 100 000 graves).
     std::string selects = "SET BLOB ALL;\nSET HEADING OFF;\n";
-    for (const char* select : kExportSelects) selects += std::string(select) + ";\n";
+    for (const LargePass& pass : kLargePasses) selects += SelectOf(pass) + ";\n";
     std::ofstream(folder / "selects.sql") << selects;
     const fs::path isql_out = folder / "isql.out";
     const Measured isql =
@@ -255,12 +423,34 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "--cursor") == 0) return CursorRead(argv[2]);
-    const int graves = argc > 1 ? std::atoi(argv[1]) : 100000;
-    if (graves <= 0 || argc > 2) {
-      std::fprintf(stderr, "usage: bench_web_export [graves]\n");
+    if (argc == 3 && std::strcmp(argv[1], "--full") == 0) return FullAgain(argv[2]);
+    if (argc == 5 && std::strcmp(argv[1], "--lean") == 0)
+      return LeanFormat(argv[2], argv[3], argv[4]);
+    int graves = 100000;
+    int rounds = 5;
+    bool rounds_only = false;
+    bool usage = false;
+    for (int i = 1; i < argc; ++i) {
+      if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+        rounds = std::atoi(argv[++i]);
+      } else if (std::strcmp(argv[i], "--rounds-only") == 0) {
+        rounds_only = true;
+      } else if (argv[i][0] != '-') {
+        graves = std::atoi(argv[i]);
+      } else {
+        usage = true;
+      }
+    }
+    if (usage || graves <= 0 || rounds <= 0) {
+      std::fprintf(stderr, "usage: bench_web_export [--rounds N] [--rounds-only] [graves]\n");
       return 2;
     }
-    return Bench(graves);
+    return Bench(graves, rounds, rounds_only);
+  } catch (const Firebird::FbException& error) {
+    char text[1024];
+    Firebird::fb_get_master_interface()->getUtilInterface()->formatStatus(text, sizeof text,
+                                                                          error.getStatus());
+    std::fprintf(stderr, "%s\n", text);
   } catch (const rtl::Exception& error) {
     std::fprintf(stderr, "%s\n", error.Describe().c_str());
   } catch (const std::exception& error) {
