@@ -24,8 +24,8 @@
 //            links' delete and insert lines.
 //
 // and prints per path the minimum, median and maximum, the ratio of the
-// medians and the range of the rounds' own ratios. Unless --rounds-only, then
-// once each, one after the other:
+// medians to the lean formatter's and the range of the rounds' own ratios. Unless --rounds-only,
+// then once each, one after the other:
 //
 //   isql     isql-fb selecting the rows the export reads of the large tables
 //            (the same five SELECTs) into a file, text BLOBs written out;
@@ -37,7 +37,9 @@
 // the end.
 //
 // $BENCH_WEBEXP names another QVWebExp to measure in place of the one built
-// beside this program (a build from before a change, copied aside).
+// beside this program; $BENCH_WEBEXP_OTHER names a second one (a build from
+// before a change, copied aside) measured in the same rounds as "other", its
+// first script compared with the first export's byte for byte.
 //
 // For profiling one step on its own:
 //   bench_web_export --fill <database> <graves>   makes and fills a database
@@ -181,7 +183,8 @@ int CursorRead(const std::string& path) {
   return 0;
 }
 
-// Child mode: sets the options row back to a full export, as the fill left it.
+// Child mode: sets the options row back to a full export, as the fill left
+// it, and the link numbers back to the start.
 int FullAgain(const std::string& path) {
   ibx::TIBDatabase database;
   Connect(database, path);
@@ -189,6 +192,10 @@ int FullAgain(const std::string& path) {
   database.SetDefaultTransaction(&transaction);
   ibx::TIBQuery query(&database);
   query.SetSQLText("update QV_OPTIONS set EXPORTSINCEDATE = date '0100-01-01'");
+  query.ExecSQL();
+  // The links are numbered from the same value every round, so that two
+  // exporters' scripts can be compared.
+  query.SetSQLText("set generator qv_occupant_link_ids to 0");
   query.ExecSQL();
   transaction.Commit();
   return 0;
@@ -251,23 +258,35 @@ std::string MakeFilled(const fs::path& folder, const std::string& self, int grav
   return database;
 }
 
-// The exporter measured: $BENCH_WEBEXP (another build of it, to set two
-// builds against the same yardstick), or the one built beside this program.
+// The exporter measured: $BENCH_WEBEXP (another build of it), or the one
+// built beside this program.
 std::string WebExpProgram() {
   const char* program = std::getenv("BENCH_WEBEXP");
   return program != nullptr && *program != '\0' ? program : BENCH_WEBEXP;
 }
 
-Measured Export(const fs::path& folder, const std::string& database) {
+// Runs `program` for a full export of `database`; its script is left in
+// `folder`/export/QVUPDATE.WEB.
+Measured Export(const fs::path& folder, const std::string& database,
+                const std::string& program = WebExpProgram()) {
   const fs::path arguments = folder / "arguments.txt";
   std::ofstream(arguments) << "user=SYSDBA\npassword=masterkey\ndatabase=" << database << "\n";
   const Measured measured =
-      RunMeasured({WebExpProgram(), "@" + arguments.string()}, (folder / "export.log").string());
+      RunMeasured({program, "@" + arguments.string()}, (folder / "export.log").string());
   if (!fs::exists(folder / "export" / "QVUPDATE.WEB")) {
     throw std::runtime_error("the export wrote no QVUPDATE.WEB; see " +
                              (folder / "export.log").string());
   }
   return measured;
+}
+
+// A script without its last line, which carries the clock.
+std::string ScriptBody(const fs::path& script) {
+  std::ifstream in(script, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t last = text.rfind("Update CemCf set LastEditDate = ");
+  if (last != std::string::npos) text.erase(last);
+  return text;
 }
 
 void PrintRow(const char* path, const Measured& m, const std::string& note) {
@@ -306,59 +325,80 @@ void WriteHeaders(const fs::path& script, const fs::path& headers) {
   }
 }
 
-// The export against the lean formatter in interleaved rounds.
+struct Path {
+  std::string name;
+  std::vector<Measured> runs;
+  std::string note;
+};
+
+// The export (and $BENCH_WEBEXP_OTHER, when set) against the lean formatter
+// in interleaved rounds.
 void Rounds(const fs::path& folder, const std::string& self, const std::string& database,
             int graves, int rounds) {
   const fs::path headers = folder / "headers.txt";
+  const fs::path script = folder / "export" / "QVUPDATE.WEB";
   const fs::path lean_out = folder / "lean.sql";
-  std::vector<Measured> exports, leans;
-  std::string export_note, lean_note, lean_lines;
+  const char* other_program = std::getenv("BENCH_WEBEXP_OTHER");
+  const bool other = other_program != nullptr && *other_program != '\0';
+  std::vector<Path> paths{{"export", {}, {}}};
+  if (other) paths.push_back({"other", {}, {}});
+  paths.push_back({"lean", {}, {}});
+  std::string first_script;
   for (int round = 0; round < rounds; ++round) {
+    std::size_t p = 0;
     RunMeasured({self, "--full", database}, (folder / "full.log").string());
-    exports.push_back(Export(folder, database));
+    paths[p].runs.push_back(Export(folder, database));
     if (round == 0) {
-      WriteHeaders(folder / "export" / "QVUPDATE.WEB", headers);
-      export_note = FileNote(folder / "export" / "QVUPDATE.WEB");
+      WriteHeaders(script, headers);
+      paths[p].note = "QVUPDATE.WEB: " + FileNote(script);
+      if (other) first_script = ScriptBody(script);
     }
+    if (other) {
+      ++p;
+      RunMeasured({self, "--full", database}, (folder / "full.log").string());
+      paths[p].runs.push_back(Export(folder, database, other_program));
+      if (round == 0) {
+        paths[p].note = std::string(other_program) + ": " +
+                        (ScriptBody(script) == first_script
+                             ? "the same script byte for byte (the clock's line aside)"
+                             : "a DIFFERENT script");
+      }
+    }
+    ++p;
     const fs::path lean_log = folder / "lean.log";
-    leans.push_back(RunMeasured({self, "--lean", database, headers.string(), lean_out.string()},
-                                lean_log.string()));
+    paths[p].runs.push_back(RunMeasured(
+        {self, "--lean", database, headers.string(), lean_out.string()}, lean_log.string()));
     if (round == 0) {
-      lean_note = FileNote(lean_out);
+      std::string lean_lines;
       std::getline(std::ifstream(lean_log), lean_lines);
+      paths[p].note = "large passes and links: " + FileNote(lean_out) + "; " + lean_lines;
     }
   }
-  std::vector<double> ratios;
-  for (int round = 0; round < rounds; ++round) {
-    ratios.push_back(exports[round].seconds / leans[round].seconds);
-  }
-  const auto seconds = [](const std::vector<Measured>& runs) {
-    std::vector<double> values;
-    for (const Measured& m : runs) values.push_back(m.seconds);
-    std::sort(values.begin(), values.end());
-    return values;
-  };
-  const auto peak_median = [](const std::vector<Measured>& runs) {
-    std::vector<long> values;
-    for (const Measured& m : runs) values.push_back(m.peak_kb);
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-  };
-  const std::vector<double> export_s = seconds(exports);
-  const std::vector<double> lean_s = seconds(leans);
-  std::sort(ratios.begin(), ratios.end());
-  const std::size_t mid = export_s.size() / 2;
+  const Path& lean = paths.back();
   std::printf("\n%d graves: %d interleaved rounds, each path in a fresh process\n", graves, rounds);
-  std::printf("%-8s %8s %8s %8s %10s  %s\n", "path", "min s", "median", "max", "peak MiB",
-              "output");
-  std::printf("%-8s %8.2f %8.2f %8.2f %10.1f  QVUPDATE.WEB: %s\n", "export", export_s.front(),
-              export_s[mid], export_s.back(), peak_median(exports) / 1024.0, export_note.c_str());
-  std::printf("%-8s %8.2f %8.2f %8.2f %10.1f  large passes and links: %s; %s\n", "lean",
-              lean_s.front(), lean_s[mid], lean_s.back(), peak_median(leans) / 1024.0,
-              lean_note.c_str(), lean_lines.c_str());
-  std::printf(
-      "export/lean: %.2fx of the medians; the rounds' own ratios %.2f-%.2f (median %.2f)\n\n",
-      export_s[mid] / lean_s[mid], ratios.front(), ratios.back(), ratios[mid]);
+  std::printf("%-8s %8s %8s %8s %10s %16s %10s  %s\n", "path", "min s", "median", "max",
+              "time/lean", "(rounds)", "peak MiB", "output");
+  for (const Path& path : paths) {
+    std::vector<double> seconds, ratios;
+    std::vector<long> peaks;
+    for (std::size_t r = 0; r < path.runs.size(); ++r) {
+      seconds.push_back(path.runs[r].seconds);
+      peaks.push_back(path.runs[r].peak_kb);
+      ratios.push_back(path.runs[r].seconds / lean.runs[r].seconds);
+    }
+    std::sort(seconds.begin(), seconds.end());
+    std::sort(peaks.begin(), peaks.end());
+    std::sort(ratios.begin(), ratios.end());
+    std::vector<double> lean_seconds;
+    for (const Measured& m : lean.runs) lean_seconds.push_back(m.seconds);
+    std::sort(lean_seconds.begin(), lean_seconds.end());
+    const std::size_t mid = seconds.size() / 2;
+    std::printf("%-8s %8.2f %8.2f %8.2f %9.2fx %16s %10.1f  %s\n", path.name.c_str(),
+                seconds.front(), seconds[mid], seconds.back(), seconds[mid] / lean_seconds[mid],
+                fmt::format("({:.2f}-{:.2f})", ratios.front(), ratios.back()).c_str(),
+                peaks[mid] / 1024.0, path.note.c_str());
+  }
+  std::printf("\n");
   std::fflush(stdout);
 }
 
