@@ -61,9 +61,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -280,13 +282,15 @@ Measured Export(const fs::path& folder, const std::string& database,
   return measured;
 }
 
-// A script without its last line, which carries the clock.
-std::string ScriptBody(const fs::path& script) {
+// A fingerprint of a script without its last line, which carries the clock:
+// its size and hash. The text itself is not kept: the children forked later
+// would start with it in their peak resident size.
+std::pair<std::size_t, std::size_t> ScriptPrint(const fs::path& script) {
   std::ifstream in(script, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::size_t last = text.rfind("Update CemCf set LastEditDate = ");
   if (last != std::string::npos) text.erase(last);
-  return text;
+  return {text.size(), std::hash<std::string>{}(text)};
 }
 
 void PrintRow(const char* path, const Measured& m, const std::string& note) {
@@ -343,7 +347,7 @@ void Rounds(const fs::path& folder, const std::string& self, const std::string& 
   std::vector<Path> paths{{"export", {}, {}}};
   if (other) paths.push_back({"other", {}, {}});
   paths.push_back({"lean", {}, {}});
-  std::string first_script;
+  std::pair<std::size_t, std::size_t> first_script;
   for (int round = 0; round < rounds; ++round) {
     std::size_t p = 0;
     RunMeasured({self, "--full", database}, (folder / "full.log").string());
@@ -351,7 +355,7 @@ void Rounds(const fs::path& folder, const std::string& self, const std::string& 
     if (round == 0) {
       WriteHeaders(script, headers);
       paths[p].note = "QVUPDATE.WEB: " + FileNote(script);
-      if (other) first_script = ScriptBody(script);
+      if (other) first_script = ScriptPrint(script);
     }
     if (other) {
       ++p;
@@ -359,7 +363,7 @@ void Rounds(const fs::path& folder, const std::string& self, const std::string& 
       paths[p].runs.push_back(Export(folder, database, other_program));
       if (round == 0) {
         paths[p].note = std::string(other_program) + ": " +
-                        (ScriptBody(script) == first_script
+                        (ScriptPrint(script) == first_script
                              ? "the same script byte for byte (the clock's line aside)"
                              : "a DIFFERENT script");
       }
