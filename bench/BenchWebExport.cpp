@@ -10,7 +10,7 @@
 // benchmarks' organisation (BenchFill.h): `graves` graves (default 100000),
 // 1.5 occupants and 0.5 contacts per grave.
 //
-// Then N interleaved rounds (default 5), each in fresh child processes whose
+// Then N interleaved rounds (default 5), each path in a fresh child process whose
 // wall time and peak resident size (wait4 rusage) are taken:
 //
 //   export   QVWebExp on the database: a full export (QVUPDATE.WEB; the
@@ -24,8 +24,8 @@
 //            links' delete and insert lines.
 //
 // and prints per path the minimum, median and maximum, the ratio of the
-// medians to the lean formatter's and the range of the rounds' own ratios. Unless --rounds-only,
-// then once each, one after the other:
+// medians to the lean formatter's and the range of the rounds' own ratios.
+// Unless --rounds-only, then once each, one after the other:
 //
 //   isql     isql-fb selecting the rows the export reads of the large tables
 //            (the same five SELECTs) into a file, text BLOBs written out;
