@@ -1,19 +1,23 @@
-// Reading every occupant three ways: the data store's finder, the access
-// layer's cursor and a bare reader on the database client's own interface.
+// Reading every occupant four ways: the data store's finder, the access
+// layer's cursor and an outside-style reader on the database client's own
+// interface (BenchReference.h, nothing of this project), with and without
+// the text BLOBs.
 //
 // Usage: bench_store_read [--repeats N] [rows ...]
+// Run pinned, so that the parent and every child share one processor:
+//   taskset -c 3 build-bench/bench/bench_store_read --repeats 9 100000 200000
 //
 // For each row count (default 100000 and 200000) makes a fresh cemetery
 // database in a temporary folder (scripts/make-database, started with an
 // argument vector) and, in a child process, fills it with the benchmarks'
 // organisation (BenchFill.h) holding exactly that many occupants; then reads
-// CEMOCC ("select * from CEMOCC", the SQL of the finder TCemocc_All) N times
-// (default 5) along each of three paths, alternating:
+// CEMOCC ("select * from CEMOCC", the SQL of the finder TCemocc_All) in N
+// interleaved rounds (default 5), each round one read along each path:
 //
-//   bare    the database client's interface used directly, with nothing of
-//           this project between: attach on the database's character set
-//           (ISO8859_1, as scripts/make-database makes it), prepare, fetch
-//           every row, read every text BLOB whole; values are only looked at;
+//   plain   the outside-style reader: attach on the database's character
+//           set (ISO8859_1, as scripts/make-database makes it), prepare,
+//           fetch every row; values are only looked at, BLOBs left unread;
+//   bare    the same, every text BLOB read whole: the reference of the ratios;
 //   cursor  ibx::TIBQuery over the same SELECT on the database's character
 //           set (as the store reads), each column read with the getter of
 //           its kind (fields looked up once), nothing kept;
@@ -25,13 +29,15 @@
 // "--measure <path> <database>") pinned to one processor (the last one this
 // process may use, or $BENCH_CPU), which reports the wall time of the read
 // alone and its peak resident size (getrusage ru_maxrss), in total and above
-// what it had once connected. The medians are printed side by side with the
-// ratios to the bare reader. The store's child also counts the rows' own size:
-// per row and column, a text's UTF-8 bytes, 2 bytes for a 16-bit integer, 4
-// for a 32-bit one and 8 for any other number or date, each row counted once
-// however many copies the caches hold; its read peak is set against it, in
-// whole and above the cursor's read peak (the client's own page cache and
-// buffers, which any reader pays), which is what the caches cost.
+// what it had once connected. Per path the minimum, median and maximum read
+// times are printed, with the ratio of the medians to the bare reader's and
+// the range of the rounds' own ratios (each read against the bare read of its
+// round). The store's child also counts the rows' own size: per row and
+// column, a text's UTF-8 bytes, 2 bytes for a 16-bit integer, 4 for a 32-bit
+// one and 8 for any other number or date, each row counted once however many
+// copies the caches hold; the store's whole peak and its read peak are set
+// against it, and its read peak above the cursor's (the client's own page
+// cache and buffers, which any reader pays) is what the caches cost.
 // Folders are removed at the end.
 //
 // For profiling one path on its own:
@@ -58,6 +64,7 @@
 #include <fmt/format.h>
 
 #include "BenchFill.h"
+#include "BenchReference.h"
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemoccModels.h"
 #include "cem/ddl/CemoccStore.h"
@@ -72,8 +79,12 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kSelect = "select *\n  from CEMOCC";
-constexpr const char* kPaths[] = {"bare", "cursor", "store"};
-constexpr int kPathCount = 3;
+// The reference every ratio is taken against is "bare" (index 1).
+constexpr const char* kPaths[] = {"plain", "bare", "cursor", "store"};
+constexpr int kPathCount = 4;
+constexpr int kBare = 1;
+constexpr int kCursor = 2;
+constexpr int kStore = 3;
 
 long PeakKb() {
   rusage usage{};
@@ -110,80 +121,14 @@ struct Figures {
   long own_kb = 0;  // the rows' own size (store only)
 };
 
-// The bare reader: the client interface with nothing of this project.
-// Returns the rows read; `bytes` sums what was looked at.
-long BareRead(const std::string& path, std::uint64_t& bytes, long& connected_kb,
+// The outside-style reader (BenchReference.h): the client interface with
+// nothing of this project, with or without the text BLOBs.
+long BareRead(const std::string& path, bool blobs, std::uint64_t& bytes, long& connected_kb,
               Clock::time_point& start) {
-  using namespace Firebird;
-  IMaster* master = fb_get_master_interface();
-  ThrowStatusWrapper status(master->getStatus());
-  IXpbBuilder* dpb =
-      master->getUtilInterface()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
-  dpb->insertString(&status, isc_dpb_user_name, "SYSDBA");
-  dpb->insertString(&status, isc_dpb_lc_ctype, "ISO8859_1");
-  dpb->insertString(&status, isc_dpb_config, "Providers=Engine12");
-  IProvider* provider = master->getDispatcher();
-  IAttachment* attachment = provider->attachDatabase(
-      &status, path.c_str(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
-  ITransaction* transaction = attachment->startTransaction(&status, 0, nullptr);
+  benchref::Connection connection(path);
   connected_kb = PeakKb();
   start = Clock::now();
-  IStatement* statement = attachment->prepare(&status, transaction, 0, kSelect, 3,
-                                              IStatement::PREPARE_PREFETCH_METADATA);
-  IMessageMetadata* meta = statement->getOutputMetadata(&status);
-  const unsigned count = meta->getCount(&status);
-  struct Column {
-    unsigned type, offset, null_offset;
-    int sub_type;
-  };
-  std::vector<Column> columns;
-  for (unsigned i = 0; i < count; ++i) {
-    columns.push_back({meta->getType(&status, i) & ~1u, meta->getOffset(&status, i),
-                       meta->getNullOffset(&status, i), meta->getSubType(&status, i)});
-  }
-  std::vector<unsigned char> buffer(meta->getMessageLength(&status));
-  std::vector<char> segment(65535);
-  IResultSet* cursor = statement->openCursor(&status, transaction, nullptr, nullptr, meta, 0);
-  long rows = 0;
-  while (cursor->fetchNext(&status, buffer.data()) == IStatus::RESULT_OK) {
-    for (const Column& c : columns) {
-      if (*reinterpret_cast<const short*>(&buffer[c.null_offset]) != 0) continue;
-      const unsigned char* data = &buffer[c.offset];
-      switch (c.type) {
-        case SQL_VARYING: {
-          std::uint16_t length;
-          std::memcpy(&length, data, sizeof length);
-          bytes += length;
-          break;
-        }
-        case SQL_BLOB: {
-          if (c.sub_type != 1) break;
-          ISC_QUAD id;
-          std::memcpy(&id, data, sizeof id);
-          IBlob* blob = attachment->openBlob(&status, transaction, &id, 0, nullptr);
-          unsigned got = 0;
-          while (blob->getSegment(&status, static_cast<unsigned>(segment.size()), segment.data(),
-                                  &got) != IStatus::RESULT_NO_DATA) {
-            bytes += got;
-          }
-          blob->close(&status);
-          break;
-        }
-        default:
-          bytes += data[0];
-          break;
-      }
-    }
-    ++rows;
-  }
-  cursor->close(&status);
-  statement->free(&status);
-  meta->release();
-  transaction->commit(&status);
-  attachment->detach(&status);
-  dpb->dispose();
-  provider->release();
-  return rows;
+  return benchref::Fetch(connection, kSelect, blobs, bytes);
 }
 
 // The access layer's cursor: each column read with the getter of its kind.
@@ -279,9 +224,10 @@ int Measure(const std::string& mode, const std::string& path) {
     for (int i = 0; i < all->Count(); ++i) own += OwnSize(*all->GetItem(i));
     figures.own_kb = static_cast<long>(own / 1024);
     checksum = own;
-  } else if (mode == "cursor" || mode == "bare") {
-    figures.rows = mode == "cursor" ? CursorRead(path, checksum, figures.connected_kb, start)
-                                    : BareRead(path, checksum, figures.connected_kb, start);
+  } else if (mode == "cursor" || mode == "bare" || mode == "plain") {
+    figures.rows = mode == "cursor"
+                       ? CursorRead(path, checksum, figures.connected_kb, start)
+                       : BareRead(path, mode == "bare", checksum, figures.connected_kb, start);
     figures.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     figures.peak_kb = PeakKb();
   } else {
@@ -367,27 +313,38 @@ void BenchRows(int rows, int repeats, const std::string& self) {
     summary[p] = {Median(seconds), Median(peak), Median(delta), Median(own)};
   }
   summaries[rows] = summary;
-  std::printf("\n%d occupants, median of %d fresh processes per path, pinned to processor %d\n",
-              rows, repeats, BenchCpu());
-  std::printf("%-8s %10s %10s %14s %12s %12s\n", "path", "read s", "peak MiB", "read peak MiB",
-              "time/bare", "peak/bare");
-  for (int p = 0; p < kPathCount; ++p) {
-    std::printf("%-8s %10.3f %10.1f %14.1f %11.2fx %11.2fx\n", kPaths[p], summary[p].seconds,
-                summary[p].peak_kb / 1024.0, summary[p].delta_kb / 1024.0,
-                summary[p].seconds / summary[0].seconds,
-                static_cast<double>(summary[p].peak_kb) / summary[0].peak_kb);
-  }
-  // The cursor's read peak is what the database client itself takes to read
-  // the rows (its page cache and buffers); what the store holds beyond it is
-  // the caches' cost.
   std::printf(
-      "rows' own size %.1f MiB; store read peak / own size %.2fx; above the cursor's "
-      "(the caches) %.1f MiB, %.2fx\n",
-      summary[2].own_kb / 1024.0,
-      static_cast<double>(summary[2].delta_kb) / std::max(1L, summary[2].own_kb),
-      (summary[2].delta_kb - summary[1].delta_kb) / 1024.0,
-      static_cast<double>(summary[2].delta_kb - summary[1].delta_kb) /
-          std::max(1L, summary[2].own_kb));
+      "\n%d occupants, %d interleaved rounds of fresh processes, pinned to processor %d\n"
+      "read seconds min / median / max; ratios to the outside reader with BLOBs (bare): of the "
+      "medians, and the range of the rounds' own ratios\n",
+      rows, repeats, BenchCpu());
+  std::printf("%-8s %8s %8s %8s %10s %16s %10s %14s\n", "path", "min", "median", "max", "time/bare",
+              "(rounds)", "peak MiB", "read peak MiB");
+  for (int p = 0; p < kPathCount; ++p) {
+    std::vector<double> seconds, ratios;
+    for (std::size_t r = 0; r < runs[p].size(); ++r) {
+      seconds.push_back(runs[p][r].seconds);
+      ratios.push_back(runs[p][r].seconds / runs[kBare][r].seconds);
+    }
+    const auto [low, high] = std::minmax_element(seconds.begin(), seconds.end());
+    const auto [ratio_low, ratio_high] = std::minmax_element(ratios.begin(), ratios.end());
+    std::printf("%-8s %8.3f %8.3f %8.3f %9.2fx %16s %10.1f %14.1f\n", kPaths[p], *low,
+                summary[p].seconds, *high, summary[p].seconds / summary[kBare].seconds,
+                fmt::format("({:.2f}-{:.2f})", *ratio_low, *ratio_high).c_str(),
+                summary[p].peak_kb / 1024.0, summary[p].delta_kb / 1024.0);
+  }
+  // The store's whole peak is set against the rows' own size; the cursor's
+  // read peak is what the database client itself takes to read the rows (its
+  // page cache and buffers), and what the store holds beyond it is the
+  // caches' cost.
+  const Summary& store = summary[kStore];
+  const Summary& cursor = summary[kCursor];
+  const double own = static_cast<double>(std::max(1L, store.own_kb));
+  std::printf(
+      "rows' own size %.1f MiB; store whole peak / own size %.2fx; read peak / own size %.2fx; "
+      "above the cursor's (the caches) %.1f MiB, %.2fx\n",
+      store.own_kb / 1024.0, store.peak_kb / own, store.delta_kb / own,
+      (store.delta_kb - cursor.delta_kb) / 1024.0, (store.delta_kb - cursor.delta_kb) / own);
   std::fflush(stdout);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -13,6 +14,7 @@
 #include "cem/ddl/ICemStoreHooks.h"
 #include "cem/rules/CEMoccBusinessRules.h"
 #include "cem/web/ExportStop.h"
+#include "cem/web/NarrowedSelect.h"
 #include "cem/web/ScriptFileWriter.h"
 #include "cem/web/WebExportPasses.h"
 #include "cem/web/WebModels.h"
@@ -32,6 +34,7 @@
 #include "rtl/ClassInfo.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FormatSettings.h"
+#include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
 
 namespace cem {
@@ -54,6 +57,34 @@ const TableDescriptor& NeedTable(const TStorage& store, std::string_view name) {
 void AppendInt(std::string& out, std::int64_t value) {
   fmt::format_to(std::back_inserter(out), "{}", value);
 }
+
+// While a statement other than `lines` is prepared and opened on `database`,
+// its trace shows `lines` in its place; Done traces them once the statement
+// runs.
+class TracedAs {
+ public:
+  TracedAs(ibx::TIBDatabase& database, const std::vector<std::string>& lines)
+      : database_(database), flags_(database.TraceFlags()) {
+    rtl::TStringList text;
+    for (const std::string& line : lines) text.Add(line);
+    text_ = rtl::TrimRight(text.Text());
+    database_.SetTraceFlags(flags_ & ~(ibx::tfQPrepare | ibx::tfQExecute));
+  }
+  ~TracedAs() { database_.SetTraceFlags(flags_); }
+  TracedAs(const TracedAs&) = delete;
+  TracedAs& operator=(const TracedAs&) = delete;
+
+  void Done() {
+    database_.SetTraceFlags(flags_);
+    database_.Trace(ibx::tfQPrepare, "[Prepare] " + text_);
+    database_.Trace(ibx::tfQExecute, "[Execute] " + text_);
+  }
+
+ private:
+  ibx::TIBDatabase& database_;
+  ibx::TTraceFlags flags_;
+  std::string text_;
+};
 
 }  // namespace
 
@@ -167,6 +198,16 @@ void TQVWebExport::OpenReadConnection() {
   FReadDatabase->SetUseDatabaseCharset(store_database.UseDatabaseCharset());
   for (int i = 0; i < store_database.Params().Count(); ++i) {
     FReadDatabase->Params().Add(store_database.Params()[i]);
+  }
+  // A trace of the store sees what the passes read on this connection too.
+  for (unsigned flag = 1; flag <= ibx::kAllTraceFlags; flag <<= 1) {
+    if (store_database.Traces(static_cast<ibx::TTraceFlag>(flag))) {
+      FReadDatabase->SetTraceFlags(store_database.TraceFlags());
+      FReadDatabase->SetOnTrace([&store_database](ibx::TTraceFlag kind, const std::string& text) {
+        store_database.Trace(kind, text);
+      });
+      break;
+    }
   }
   FReadDatabase->Open();
   FReadTran = std::make_unique<ibx::TIBTransaction>(FReadDatabase.get());
@@ -477,11 +518,23 @@ void TQVWebExport::OutputQvOccupantLinks() {
   std::vector<bool> read(static_cast<std::size_t>(occupants.ColumnCount()), false);
   for (const int column : occupants.key) read[static_cast<std::size_t>(column)] = true;
   read[static_cast<std::size_t>(occupants.IndexOf("OSTRELURL"))] = true;
-  WebRowReader rows(*FReadQuery, occupants, FStorage.EntryClass(occupants),
-                    TableSql::Filter(occupants, filter), read);
+  const std::vector<std::string> statement = TableSql::Filter(occupants, filter);
+  // The server decodes and sends only those columns (not the memos), where
+  // that provably gives the same rows in the same order; a trace still shows
+  // the pass's own statement.
+  std::optional<std::vector<std::string>> narrowed;
+  if (!FOccupantLinksReadEveryColumn) narrowed = NarrowedSelect(statement, occupants, read);
+  std::optional<WebRowReader> rows;
+  if (narrowed) {
+    TracedAs traced(*FReadDatabase, statement);
+    rows.emplace(*FReadQuery, occupants, FStorage.EntryClass(occupants), *narrowed, read);
+    traced.Done();
+  } else {
+    rows.emplace(*FReadQuery, occupants, FStorage.EntryClass(occupants), statement, read);
+  }
   std::string& line = FWebExportFile->Line();
-  while (rows.Next()) {
-    const auto& occupant = dynamic_cast<const TCustomCemocc&>(rows.Current());
+  while (rows->Next()) {
+    const auto& occupant = dynamic_cast<const TCustomCemocc&>(rows->Current());
     if (reserved == 0) {
       // More occupants than counted (added meanwhile): one step each.
       next_id = FStorage.GenID("qv_occupant_link_ids", 1);

@@ -111,6 +111,12 @@ class TQVWebExport {
   rtl::TDateTime NewExportSinceDate() const { return FNewExportSinceDate; }
   // The export folder with its trailing delimiter once loaded.
   const std::string& WebExportPath() const { return FWebExportPath; }
+  // Whether the occupant-links pass has the server send every occupant
+  // column, as its statement reads, rather than the four its lines carry
+  // (off by default; the script is the same either way).
+  void SetOccupantLinksReadEveryColumn(bool every_column) {
+    FOccupantLinksReadEveryColumn = every_column;
+  }
 
   // Fills the column list from the published properties of `web_class`
   // (date and float columns told apart by the database column types of
@@ -181,6 +187,7 @@ class TQVWebExport {
   std::unique_ptr<ibx::TIBDatabase> FReadDatabase;
   std::unique_ptr<ibx::TIBTransaction> FReadTran;
   std::unique_ptr<ibx::TIBQuery> FReadQuery;
+  bool FOccupantLinksReadEveryColumn = false;
   rtl::TStringList FFieldList;
   std::string FWebExportPath;
   std::unique_ptr<ScriptFileWriter> FWebExportFile;
