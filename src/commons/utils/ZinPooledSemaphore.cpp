@@ -159,13 +159,18 @@ int TZinPooledSemaphore::PoolAvailable() {
 void TZinPooledSemaphore::SetPoolFolder(const std::string& folder) {
   std::string value = WithoutTrailingSeparator(folder);
   if (value == FPoolFolder) return;
+  struct stat old_folder {};
+  // A folder that is gone holds no slot files to clear, and trying to lock
+  // its pool would only wait for the tries to run out.
+  const bool old_folder_exists =
+      ::stat(FPoolFolder.c_str(), &old_folder) == 0 && S_ISDIR(old_folder.st_mode);
   try {
-    Relinquish();
+    if (old_folder_exists) Relinquish();
   } catch (const EZinPooledSemaphoreError&) {
     // The old pool is out of reach; the slot is given up all the same.
-    if (FSemFileHandle >= 0) ::close(FSemFileHandle);
-    FSemFileHandle = -1;
   }
+  if (FSemFileHandle >= 0) ::close(FSemFileHandle);
+  FSemFileHandle = -1;
   FPoolFolder = std::move(value);
 }
 
