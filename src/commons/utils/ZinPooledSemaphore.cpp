@@ -159,13 +159,12 @@ int TZinPooledSemaphore::PoolAvailable() {
 void TZinPooledSemaphore::SetPoolFolder(const std::string& folder) {
   std::string value = WithoutTrailingSeparator(folder);
   if (value == FPoolFolder) return;
-  struct stat old_folder {};
-  // A folder that is gone holds no slot files to clear, and trying to lock
-  // its pool would only wait for the tries to run out.
-  const bool old_folder_exists =
-      ::stat(FPoolFolder.c_str(), &old_folder) == 0 && S_ISDIR(old_folder.st_mode);
+  // A folder that is gone or that we may not write holds no slot files we
+  // could clear, and trying to lock its pool would only wait for the tries to
+  // run out (the start folder "." may well be such a one).
+  const bool old_folder_usable = ::access(FPoolFolder.c_str(), W_OK | X_OK) == 0;
   try {
-    if (old_folder_exists) Relinquish();
+    if (old_folder_usable) Relinquish();
   } catch (const EZinPooledSemaphoreError&) {
     // The old pool is out of reach; the slot is given up all the same.
   }
