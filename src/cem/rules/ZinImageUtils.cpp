@@ -414,9 +414,10 @@ void TZinImageUtils::AssignImageFile(const std::string& old_file_name, std::stri
   const std::string old_name =
       old_relative ? StoredRoot() + DiskPathOf(old_file_name) : old_file_name;
   const std::string relative = FileNameWithoutDefaultImagePath(old_name);
-  const bool needs_taking_in = !FDoCheckFileNamesHaveChanged ||
-                               relative != StoredNameOf(new_file_name) || FSecureFlagToggled ||
-                               (RootsDiffer() && !Contains(old_name, CurrentRoot()));
+  const bool needs_taking_in =
+      !FDoCheckFileNamesHaveChanged ||
+      relative != (IsRelativePath(new_file_name) ? StoredNameOf(new_file_name) : new_file_name) ||
+      FSecureFlagToggled || (RootsDiffer() && !Contains(old_name, CurrentRoot()));
   // With one root for both kinds, a file already in it is never in "the
   // other root": it may be another record's file and must stay.
   const bool in_other_root = RootsDiffer() && StartsWith(old_name, OtherRoot());

@@ -143,6 +143,9 @@ TEST_F(ZinImageUtilsTest, StoredNamesAreLeftOrMovedBetweenRootsByTheSecureFlag) 
     EXPECT_FALSE(renamed);
     store->AssignImageFile(Root() + "graves/A-1/4.jpg", name, TZINCopyMode::cmLeave, renamed);
     EXPECT_EQ(name, Root() + "graves/A-1/4.jpg");
+    EXPECT_TRUE(TZinImageUtils::IsValidImageFolder(Root()));
+    EXPECT_FALSE(TZinImageUtils::IsValidImageFolder(Root() + "missing"));
+    EXPECT_FALSE(TZinImageUtils::IsValidImageFolder("images"));
     EXPECT_EQ(fs::directory_iterator(SecuredRoot()), fs::directory_iterator());
   }
   // Switched to secured: copied into the secured root, removed from the
@@ -179,6 +182,15 @@ TEST_F(ZinImageUtilsTest, WithOneRootForBothAFileOfTheStoreIsNeverDeleted) {
     bool renamed = false;
     store.AssignImageFile(other, name, mode, renamed);
   }
+  EXPECT_TRUE(store.FilesToDeleteAfterSave().empty());
+
+  // A full name recorded before, outside the root, is not taken in again.
+  const std::string scan = Touch(base_ + "scans/scan.jpg");
+  std::string name = scan;
+  bool renamed = false;
+  store.AssignImageFile(scan, name, TZINCopyMode::cmMove, renamed);
+  EXPECT_EQ(name, scan);
+  EXPECT_FALSE(renamed);
   EXPECT_TRUE(store.FilesToDeleteAfterSave().empty());
 }
 
