@@ -49,14 +49,21 @@ bool IsTemplateFile(const std::filesystem::path& path) {
   return rtl::LowerCase(path.extension().string()) == ".rtm";
 }
 
-// A file name beside `folder` that does not exist yet: the template's name,
-// a number, ".rtm".
+// A new template's file in `folder`: the source's name upper-cased and a
+// number, ".rtm", unlike every file there in any letter case, so that the
+// clone is never taken for its source (report messages are kept by file name).
 std::string NewTemplateName(const std::string& folder, const std::string& source) {
-  const std::string stem = std::filesystem::path(source).stem().string();
+  namespace fs = std::filesystem;
+  std::vector<std::string> taken;
+  std::error_code error;
+  for (auto it = fs::directory_iterator(folder, error); !error && it != fs::directory_iterator();
+       it.increment(error))
+    taken.push_back(rtl::UpperCase(it->path().filename().string()));
+  const std::string stem = rtl::UpperCase(fs::path(source).stem().string());
   for (int n = 1;; ++n) {
-    const std::string candidate =
-        rtl::IncludeTrailingPathDelimiter(folder) + stem + std::to_string(n) + ".rtm";
-    if (!std::filesystem::exists(candidate)) return candidate;
+    const std::string name = stem + std::to_string(n) + ".rtm";
+    if (std::find(taken.begin(), taken.end(), rtl::UpperCase(name)) == taken.end())
+      return rtl::IncludeTrailingPathDelimiter(folder) + name;
   }
 }
 

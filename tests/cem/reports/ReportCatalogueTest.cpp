@@ -102,7 +102,7 @@ TEST_F(ReportCatalogueTest, CaptionsAndValuesAreReadFromTheTemplateText) {
 
 TEST_F(ReportCatalogueTest, FolderNamesShowThroughTheirAliases) {
   EXPECT_EQ(CapitalizeWords("grave reports"), "Grave Reports");
-  EXPECT_EQ(CapitalizeWords("grave-reports"), "Grave-reports");
+  EXPECT_EQ(CapitalizeWords("north-east side"), "North-east Side");
   EXPECT_EQ(CapitalizeWords("éa 1b"), "éa 1b");
   zin::AppIni().WriteString("DirectoryAlias", "Graves", "Plots");
   EXPECT_EQ(TranslateDirectoryAlias("graves\\summary"), "Plots\\Summary");

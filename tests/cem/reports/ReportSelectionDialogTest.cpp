@@ -133,7 +133,9 @@ TEST_F(ReportSelectionDialogTest, ClonesTakeUniqueCopyCaptionsInTheCustomFolder)
   form_->CloneReport();
   EXPECT_EQ(form_->FullName(), "Custom\\Grave Reports\\Copy (2) of Grave List");
   const std::string second = form_->ReportName();
-  EXPECT_NE(second, first);
+  // Each clone has a file name of its own in any letter case.
+  EXPECT_EQ(std::filesystem::path(first).filename(), "LIST1.rtm");
+  EXPECT_EQ(std::filesystem::path(second).filename(), "LIST2.rtm");
 
   // A custom clone of the second copy strips its prefix and stays beside it.
   ASSERT_TRUE(form_->SelectReport("Custom\\Grave Reports\\Copy (2) of Grave List"));
@@ -143,7 +145,9 @@ TEST_F(ReportSelectionDialogTest, ClonesTakeUniqueCopyCaptionsInTheCustomFolder)
             std::filesystem::path(second).parent_path());
   EXPECT_EQ(ReadReportCaption(form_->ReportName(), false), "Copy (3) of Grave List");
   EXPECT_EQ(form_->CustomReports().Count(), 4);
-  EXPECT_EQ(ReadReportCaption(Standard("Graves/list.rtm", "Grave List"), false), "Grave List");
+  EXPECT_EQ(ReadReportCaption(sandbox_.Root() / "REPORTS/Standard/Graves/list.rtm", false),
+            "Grave List")
+      << "the source keeps its caption";
 }
 
 TEST_F(ReportSelectionDialogTest, RenameRewritesTheCaptionAndDeleteAsksFirst) {
