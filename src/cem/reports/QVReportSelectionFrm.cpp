@@ -9,10 +9,13 @@
 #include <fstream>
 #include <vector>
 
+#include "cem/ddl/CEMDao.h"
+#include "cem/ddl/ReportMessages.h"
 #include "cem/reports/QVRptReportUtils.h"
 #include "cem/reports/ZinRptReportUnit.h"
 #include "commons/ibexpress/QVAuthenticationRights.h"
 #include "commons/ui/ZinDialogs.h"
+#include "commons/ui/ZinExceptionHandler.h"
 #include "commons/ui/ZinForms.h"
 #include "commons/utils/ZinINIOptionsService.h"
 #include "rtl/SysUtils.h"
@@ -67,6 +70,21 @@ std::string NewTemplateName(const std::string& folder, const std::string& source
   }
 }
 
+// The store that keeps the report messages; null while no database is open.
+TStorage* MessagesStore() {
+  TStorage* store = CemStorage();
+  return store != nullptr && store->Active() ? store : nullptr;
+}
+
+// The name report messages know a template by: below the reports root for a
+// standard report, else the template's own path.
+std::string MessagesName(std::string name) {
+  if (IsStandardReport(name, true))
+    name = rtl::StringReplace(name, rtl::LowerCase(ReportsRootFolder()), "",
+                              rtl::rfReplaceAll | rtl::rfIgnoreCase);
+  return name;
+}
+
 std::string UserIniValue(const std::string& key) {
   const auto service = zin::UserINIOptionsService();
   return service ? service->GetINI().ReadString(kHistorySection, key, "") : std::string();
@@ -89,11 +107,11 @@ TQVReportSelectionForm::TQVReportSelectionForm(QWidget* parent)
     connect(button, &QPushButton::clicked, action, &QAction::trigger);
     connect(action, &QAction::changed, button,
             [button, action] { button->setEnabled(action->isEnabled()); });
-    connect(action, &QAction::triggered, this, [this, run] {
-      (this->*run)();
-      FUi->tvReports->setFocus();
-      UpdateButtons();
-    });
+    connect(action, &QAction::triggered, this, zin::GuardedSlot([this, run] {
+              (this->*run)();
+              FUi->tvReports->setFocus();
+              UpdateButtons();
+            }));
   };
   bind(FUi->btnClone, FUi->actClone, &TQVReportSelectionForm::CloneReport);
   bind(FUi->btnEdit, FUi->actEdit, &TQVReportSelectionForm::EditReport);
@@ -109,15 +127,16 @@ TQVReportSelectionForm::TQVReportSelectionForm(QWidget* parent)
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     FUi->tvReports->editItem(item);
   });
-  connect(FUi->tvReports, &QTreeWidget::itemChanged, this,
-          [this](QTreeWidgetItem* item) { ItemEdited(item); });
+  connect(FUi->tvReports, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
+    zin::GuardedSlot([this, item] { ItemEdited(item); })();
+  });
   connect(FUi->btnOK, &QPushButton::clicked, this, [this] { SetModalResult(zin::mrOk); });
   connect(FUi->btnCancel, &QPushButton::clicked, this, [this] { SetModalResult(zin::mrCancel); });
   connect(FUi->tvReports, &QTreeWidget::currentItemChanged, this, [this] { SelectionChanged(); });
   connect(FUi->tvReports, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
     if (item->childCount() == 0) FUi->btnOK->click();
   });
-  connect(FUi->btnFind, &QPushButton::clicked, this, [this] { FindReport(); });
+  connect(FUi->btnFind, &QPushButton::clicked, this, zin::GuardedSlot([this] { FindReport(); }));
   connect(FUi->cbFindReport, &QComboBox::editTextChanged, this, [this] {
     if (FFinding) return;
     FFindPosition = -1;
@@ -430,7 +449,18 @@ bool TQVReportSelectionForm::CopyReportFile(std::string& new_file) {
   fs::create_directories(target);  // raises the system's error when it cannot
   new_file = NewTemplateName(target.string(), FReportName);
   std::error_code error;
-  return fs::copy_file(FReportName, new_file, error);
+  if (!fs::copy_file(FReportName, new_file, error)) return false;
+  // The clone takes its own copy of the source's messages.
+  const std::string name = MessagesName(rtl::LowerCase(FReportName));
+  try {
+    if (TStorage* store = MessagesStore(); store != nullptr && new_file != name)
+      if (const TCustomSyRptMsgReport* row = ReportMessages::FindByReportName(*store, name))
+        ReportMessages::CloneReport(*store, *row, new_file);
+  } catch (...) {
+    fs::remove(new_file, error);  // no clone without its messages
+    throw;
+  }
+  return true;
 }
 
 bool TQVReportSelectionForm::WriteReportCaption(const std::string& file_name,
@@ -459,7 +489,13 @@ bool TQVReportSelectionForm::WriteReportCaption(const std::string& file_name,
 bool TQVReportSelectionForm::DeleteReportFile() {
   zin::HourglassCursor hourglass;
   std::error_code error;
-  if (std::filesystem::remove(FReportName, error)) return true;
+  if (std::filesystem::remove(FReportName, error)) {
+    if (TStorage* store = MessagesStore())
+      if (const TCustomSyRptMsgReport* row =
+              ReportMessages::FindByReportName(*store, MessagesName(FReportName)))
+        ReportMessages::DeleteReport(*store, *row);
+    return true;
+  }
   zin::ShowMessageDialog("Unable to delete the report " + ReadReportCaption(FReportName, false) +
                              ".  The report may be read only or you may not have sufficient "
                              "rights to delete it.",
