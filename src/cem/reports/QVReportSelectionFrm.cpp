@@ -1,5 +1,6 @@
 #include "cem/reports/QVReportSelectionFrm.h"
 
+#include <QAbstractItemDelegate>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSaveFile>
@@ -122,13 +123,26 @@ TQVReportSelectionForm::TQVReportSelectionForm(QWidget* parent)
   connect(FUi->actRename, &QAction::triggered, this, [this] {
     QTreeWidgetItem* item = FUi->tvReports->currentItem();
     if (item == nullptr || FCustomReports.IndexOfName(FFullName) < 0) return;
-    FCaptionInEdit = true;
     FEditOldText = item->text(0).toStdString();
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    {
+      const QSignalBlocker block(FUi->tvReports);
+      item->setFlags(item->flags() | Qt::ItemIsEditable);
+    }
+    FCaptionInEdit = true;
     FUi->tvReports->editItem(item);
   });
   connect(FUi->tvReports, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
     zin::GuardedSlot([this, item] { ItemEdited(item); })();
+  });
+  // An edit left with Escape or without a change ends here, as no item changed.
+  connect(FUi->tvReports->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
+    if (!FCaptionInEdit) return;
+    FCaptionInEdit = false;
+    if (QTreeWidgetItem* item = FUi->tvReports->currentItem()) {
+      const QSignalBlocker block(FUi->tvReports);
+      item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    }
+    UpdateButtons();
   });
   connect(FUi->btnOK, &QPushButton::clicked, this, [this] { SetModalResult(zin::mrOk); });
   connect(FUi->btnCancel, &QPushButton::clicked, this, [this] { SetModalResult(zin::mrCancel); });
@@ -556,9 +570,13 @@ void TQVReportSelectionForm::ItemEdited(QTreeWidgetItem* item) {
     item->setText(0, QString::fromStdString(FEditOldText));
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
   }
-  RenameReport(typed);
-  FUi->tvReports->setCurrentItem(nullptr);
-  UpdateButtons();
+  // The view is still closing its editor: rename and deselect once it is done.
+  QMetaObject::invokeMethod(this, zin::GuardedSlot([this, typed] {
+                              RenameReport(typed);
+                              FUi->tvReports->setCurrentItem(nullptr);
+                              UpdateButtons();
+                            }),
+                            Qt::QueuedConnection);
 }
 
 void TQVReportSelectionForm::EditReport() {

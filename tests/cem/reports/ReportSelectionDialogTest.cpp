@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
 #include <memory>
@@ -177,6 +179,33 @@ TEST_F(ReportSelectionDialogTest, RenameRewritesTheCaptionAndDeleteAsksFirst) {
   EXPECT_EQ(form_->CustomReports().Count(), 0);
   EXPECT_EQ(Tree().topLevelItemCount(), 2) << "the emptied custom folders go too";
   EXPECT_EQ(Child<QLabel>(*form_, "lblCurrentSelection").text(), "(none)");
+}
+
+TEST_F(ReportSelectionDialogTest, RenamingInTheTreeWritesTheTypedCaptionAndEscapeKeepsIt) {
+  Open();
+  form_->show();
+  ASSERT_TRUE(form_->SelectReport("Custom\\Grave Reports\\My Graves"));
+  const std::string file = form_->ReportName();
+  QAction& rename = zin::uitest::Action(*form_, "actRename");
+  const auto edit = [&](const char* text, Qt::Key key) {
+    rename.setEnabled(true);  // as for a user with the right to edit reports
+    rename.trigger();
+    auto* editor = Tree().viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(text);
+    QTest::keyClick(editor, key);
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the closed editor
+  };
+  edit("Renamed", Qt::Key_Escape);
+  EXPECT_EQ(ReadReportCaption(file, false), "My Graves");
+  ASSERT_TRUE(form_->SelectReport("Custom\\Grave Reports\\My Graves"));
+  edit(" Renamed ", Qt::Key_Return);
+  EXPECT_EQ(ReadReportCaption(file, false), "Renamed");
+  EXPECT_TRUE(form_->SelectReport("Custom\\Grave Reports\\Renamed"));
+  EXPECT_EQ(form_->ReportName(), file);
+  form_->hide();
 }
 
 TEST_F(ReportSelectionDialogTest, FindWalksTheCaptionsAndKeepsFiveSearches) {
