@@ -149,12 +149,16 @@ void TQVMainForm::BuildActions() {
     connect(action, &QAction::triggered, this, GuardedSlot(std::move(handler)));
     return action;
   };
-  // No report catalogue ships yet: the report actions have nothing to choose from.
-  actReportsGraves = make("actReportsGraves", "Graves", [] {});
-  actReportsContacts = make("actReportsContacts", "Address Book", [] {});
-  actReportsOccupants = make("actReportsOccupants", "Occupants", [] {});
-  actReportsCemeterySetup = make("actReportsCemeterySetup", "Cemetery Setup", [] {});
-  actReportsCustom = make("actReportsCustom", "Custom...", [] {});
+  actReportsGraves =
+      make("actReportsGraves", "Graves", [this] { ChooseAndRunReport("graves\\grvreport"); });
+  actReportsContacts =
+      make("actReportsContacts", "Address Book", [this] { ChooseAndRunReport("contacts"); });
+  actReportsOccupants = make("actReportsOccupants", "Occupants",
+                             [this] { ChooseAndRunReport("occupant\\occreport"); });
+  actReportsCemeterySetup =
+      make("actReportsCemeterySetup", "Cemetery Setup", [this] { ChooseAndRunReport("cemetery"); });
+  actReportsCustom =
+      make("actReportsCustom", "Custom...", [this] { ChooseAndRunReport("custom"); });
   actImportFinData = make("actImportFinData", "Import Financial Data",
                           [this] { RunImport("TQVImportWizardForm"); });
   actImportLongLat = make("actImportLongLat", "Import Longitude/Latitude",

@@ -140,6 +140,10 @@ class TQVMainForm : public TZINMainForm,
   void lbReportsClick();
   // The hosted form's reports again (after the preferences changed them).
   void LoadReportsForForm(const std::string& form_class_name);
+  // Runs a report template (mode "VIEW" or "EDIT") after the open forms
+  // saved, then reloads them with their views invalidated.
+  void RunReportAndReload(const std::string& file_name, const std::string& mode, bool skip_preview,
+                          bool skip_filter_form, const rtl::TStringList* filters);
 
  protected:
   void OpenDatabase(bool use_schema_manager) override;
@@ -195,6 +199,10 @@ class TQVMainForm : public TZINMainForm,
   void ReleaseLastForm();
   void LinkQuickSearchForm(cem::TCEMBusinessRollupForm* form);
   void ReloadFailedForm(cem::TCEMBusinessRollupForm* form);
+  // The user's report lines of a form into shReports and lbReports.
+  void FillReportsList(const rtl::TStringList& user_lines);
+  // The report selection dialog opened at `default_node`; runs the chosen report.
+  void ChooseAndRunReport(const std::string& default_node);
 
   std::unique_ptr<Ui::QVMainForm> FUi;
   QLabel* FStatusPanels[5] = {};

@@ -7,11 +7,15 @@
 #include "ui_QVMainFrm.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/reports/QVReportSelectionFrm.h"
+#include "cem/reports/QVRptReportUtils.h"
+#include "cem/reports/ZinRptReportUnit.h"
 #include "cem/ui/QVMGWMassEditToolFrm.h"
 #include "commons/ui/ZinBusinessRollupFrm.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinLockWindow.h"
 #include "commons/ui/ZinViewBusinessRollupFrm.h"
+#include "commons/utils/ZinINIOptionsService.h"
 #include "commons/utils/ZinOptions.h"
 #include "desktop/QVMainFrm.h"
 #include "desktop/QVTaskLists.h"
@@ -29,6 +33,12 @@ constexpr const char* kNoReports = "No Reports Defined";
 void ReadAppSection(const std::string& section, rtl::TStringList& lines) {
   lines.Clear();
   if (AppIniOpen()) AppIni().ReadSectionValues(section, lines);
+}
+
+void ReadUserSection(const std::string& section, rtl::TStringList& lines) {
+  lines.Clear();
+  if (const auto service = UserINIOptionsService())
+    service->GetINI().ReadSectionValues(section, lines);
 }
 
 void FillList(QListWidget& list, const rtl::TStringList& lines) {
@@ -74,7 +84,7 @@ void TQVMainForm::LoadRelatedItems(const std::string& form_class_name) {
   for (TZinStringHolder* holder : {&shTools, &shSteps, &shReports, &shStepsEnabled})
     holder->Strings().Clear();
   ReadAppSection(form_class_name, FRelatedItems);
-  FUserRelatedItems.Clear();
+  ReadUserSection(form_class_name, FUserRelatedItems);
   // The ESRI maps are not built into this program, so their step is never listed.
   const TQVRelatedItems items =
       ParseRelatedItems(FRelatedItems, ToolPermitted,
@@ -102,12 +112,41 @@ void TQVMainForm::LoadRelatedItems(const std::string& form_class_name) {
   }
 }
 
-void TQVMainForm::LoadReportsForForm(const std::string& /*form_class_name*/) {
-  // No report catalogue ships yet to resolve the user's report lines
-  // against, so the list shows its placeholder.
+void TQVMainForm::LoadReportsForForm(const std::string& form_class_name) {
+  ReadUserSection(form_class_name, FRelatedItems);
+  FillReportsList(FRelatedItems);
+}
+
+void TQVMainForm::FillReportsList(const rtl::TStringList& user_lines) {
   shReports.Strings().Clear();
-  shReports.Strings().AddPair(kNoReports, "NOREPORT");
+  for (int i = 0; i < user_lines.Count(); ++i) {
+    if (user_lines[i].find("Reports") == std::string::npos) continue;
+    // Standard reports are named below the reports root, the others below the
+    // custom folder; a name that would leave its folder is not listed.
+    const std::string value = user_lines.ValueFromIndex(i);
+    const std::string folder = cem::reports::IsStandardReport(value, false)
+                                   ? cem::reports::ReportsRootFolder()
+                                   : cem::reports::CustomReportsFolder();
+    const std::string file = cem::reports::ReportFileInFolder(folder, value);
+    if (file.empty() || !rtl::FileExists(file)) continue;
+    shReports.Strings().AddPair(cem::reports::ReadReportCaption(file, false), file);
+  }
+  if (shReports.Strings().Count() == 0) shReports.Strings().AddPair(kNoReports, "NOREPORT");
   FillList(*FUi->lbReports, shReports.Strings());
+}
+
+void TQVMainForm::RunReportAndReload(const std::string& file_name, const std::string& mode,
+                                     bool skip_preview, bool skip_filter_form,
+                                     const rtl::TStringList* filters) {
+  SaveBeforeToolWindowOpen();
+  cem::reports::RunReport(file_name, mode, filters, skip_preview, skip_filter_form);
+  ReloadAfterToolWindowUpdateWithInvalidate(false);
+}
+
+void TQVMainForm::ChooseAndRunReport(const std::string& default_node) {
+  std::string file;
+  if (cem::reports::ShowReportSelection(default_node, true, file))
+    RunReportAndReload(file, "VIEW", false, false, nullptr);
 }
 
 void TQVMainForm::lbTasksClick(int index) {
@@ -153,7 +192,10 @@ void TQVMainForm::lbStepsClick() {
 void TQVMainForm::lbReportsClick() {
   const int index = FUi->lbReports->currentRow();
   if (index < 0 || index >= shReports.Strings().Count()) return;
-  // Only the placeholder is listed until report templates can be run.
+  if (shReports.Strings().Names(index) == kNoReports) return;
+  const std::string file = shReports.Strings().ValueFromIndex(index);
+  if (file.empty()) return;
+  RunReportAndReload(file, "VIEW", false, false, &shReportFilter.Strings());
 }
 
 void TQVMainForm::SwitchToView(int view_nbr) {

@@ -1,0 +1,444 @@
+#include "cem/reports/QVRptReportUtils.h"
+
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QString>
+#include <map>
+
+#include "cem/reports/ZinRptReportUnit.h"
+#include "commons/reports/ReportModel.h"
+#include "commons/reports/ReportPainter.h"
+#include "commons/reports/ScriptEngine.h"
+#include "commons/ui/ZinDialogs.h"
+#include "commons/utils/ZinINIOptionsService.h"
+#include "commons/utils/ZinStringsSql.h"
+#include "rtl/SysUtils.h"
+
+namespace cem::reports {
+
+namespace {
+
+rtl::TStringList ReadLines(const std::string& file_name) {
+  rtl::TStringList lines;
+  lines.LoadFromFile(file_name);
+  return lines;
+}
+
+std::string Contains(const std::string& line, const std::string& part) {
+  return line.find(part) != std::string::npos ? line : std::string();
+}
+
+std::string WithoutQuotes(const std::string& text) {
+  return rtl::Trim(rtl::StringReplace(text, "'", "", rtl::rfReplaceAll));
+}
+
+std::string AfterFirstEquals(const std::string& line) {
+  const std::size_t equals = line.find('=');
+  return equals == std::string::npos ? std::string() : line.substr(equals + 1);
+}
+
+// The caption after the component's user-name line, both compared in the
+// case `convert` gives the lines.
+std::string CaptionAfterUserName(const std::string& file_name, const std::string& user_name_line,
+                                 const std::string& caption_mark,
+                                 std::string (*convert)(std::string_view)) {
+  const rtl::TStringList lines = ReadLines(file_name);
+  bool found_user = false;
+  for (int i = 0; i < lines.Count(); ++i) {
+    const std::string line = convert(lines[i]);
+    if (!found_user) {
+      found_user = !Contains(line, user_name_line).empty();
+    } else if (!Contains(line, caption_mark).empty()) {
+      return WithoutQuotes(AfterFirstEquals(line));
+    }
+  }
+  return {};
+}
+
+std::vector<std::string> SplitAmp(const std::string& text) {
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t amp = text.find('&', start);
+    items.push_back(text.substr(start, amp == std::string::npos ? std::string::npos : amp - start));
+    if (amp == std::string::npos) break;
+    start = amp + 1;
+  }
+  return items;
+}
+
+std::string JoinAmp(const std::vector<std::string>& items) {
+  std::string joined;
+  for (const std::string& item : items) {
+    if (!joined.empty()) joined += '&';
+    joined += item;
+  }
+  return joined;
+}
+
+bool& XlsConversion() {
+  static bool converts = true;
+  return converts;
+}
+
+std::map<std::string, ReportExecutorFactory>& Factories() {
+  static std::map<std::string, ReportExecutorFactory> factories;
+  return factories;
+}
+
+void DefaultViewer(const zin::reports::LaidOutReport& report, bool skip_preview) {
+  QPrinter printer(QPrinter::HighResolution);
+  if (skip_preview) {
+    QPrintDialog dialog(&printer);
+    if (dialog.exec() == QDialog::Accepted) zin::reports::PaintAllPages(report, printer);
+    return;
+  }
+  QPrintPreviewDialog preview(&printer);
+  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
+                   [&report](QPrinter* device) { zin::reports::PaintAllPages(report, *device); });
+  preview.exec();
+}
+
+void DefaultDesigner(const std::string& report_file_name) {
+  zin::ShowMessageDialog("No report designer is installed.  The template " + report_file_name +
+                             " is a text file that a text editor can change.",
+                         zin::TMsgDlgType::mtInformation,
+                         zin::TMsgDlgButtons{zin::TMsgDlgBtn::mbOK});
+}
+
+ReportViewer& Viewer() {
+  static ReportViewer viewer;
+  return viewer;
+}
+
+ReportDesigner& Designer() {
+  static ReportDesigner designer;
+  return designer;
+}
+
+std::string UserOption(const std::string& section, const std::string& key) {
+  const std::shared_ptr<zin::TZinINIOptionsService> service = zin::UserINIOptionsService();
+  return service ? service->GetINI().ReadString(section, key, "") : std::string();
+}
+
+// The assigned template of a one-click button, resolved below its folder;
+// empty when none is assigned or the name points outside the folders.
+std::string OneClickTemplate(const std::string& section) {
+  const std::string path = rtl::Trim(UserOption(section, "Reports1"));
+  const std::string folder =
+      IsStandardReport(path, false) ? ReportsRootFolder() : CustomReportsFolder();
+  const std::string file = ReportFileInFolder(folder, path);
+  if (file.empty() || !rtl::FileExists(file)) {
+    zin::ShowMessageDialog(
+        "No report has been associated.  You must assign a report for this button in Edit "
+        "Preferences|Reports.",
+        zin::TMsgDlgType::mtInformation, zin::TMsgDlgButtons{zin::TMsgDlgBtn::mbOK});
+    return {};
+  }
+  return file;
+}
+
+}  // namespace
+
+// --- Template text -------------------------------------------------------
+
+void ReadTemplateDataFields(const std::string& file_name, rtl::TStringList& list) {
+  const rtl::TStringList lines = ReadLines(file_name);
+  const std::string mark = "datafield =";
+  for (int i = 0; i < lines.Count(); ++i) {
+    const std::string line = rtl::LowerCase(lines[i]);
+    const std::size_t at = line.find(mark);
+    if (at != std::string::npos) list.Add(WithoutQuotes(line.substr(at + mark.size())));
+  }
+}
+
+std::string ReadComponentCaption(const std::string& file_name, const std::string& user_name) {
+  return CaptionAfterUserName(file_name, "USERNAME = '" + rtl::UpperCase(user_name) + "'",
+                              "CAPTION = ", &rtl::UpperCase);
+}
+
+std::string ReadComponentCaptionAsList(const std::string& file_name, const std::string& user_name) {
+  const std::string caption = CaptionAfterUserName(file_name, "username = '" + user_name + "'",
+                                                   "caption = ", &rtl::LowerCase);
+  return rtl::StringReplace(caption, ";", ",", rtl::rfReplaceAll);
+}
+
+bool TemplateUsesPipeline(const std::string& pipeline_name, const std::string& file_name) {
+  const rtl::TStringList lines = ReadLines(file_name);
+  const std::string name = rtl::LowerCase(rtl::Trim(pipeline_name));
+  for (int i = 0; i < lines.Count(); ++i) {
+    const std::string line = rtl::LowerCase(rtl::Trim(lines[i]));
+    if (line.find(name) == std::string::npos) continue;
+    if (line.find("datapipelinename =") != std::string::npos ||
+        line.find("datapipeline =") != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+bool TemplateAllowsOnePass(const std::string& file_name) {
+  if (!rtl::FileExists(file_name)) return false;
+  const rtl::TStringList lines = ReadLines(file_name);
+  for (int i = 0; i < lines.Count(); ++i) {
+    const std::string line = rtl::LowerCase(lines[i]);
+    // "vtpageset" also finds "vtpagesetdesc".
+    if (line.find("vtpageset") != std::string::npos ||
+        line.find("vtpagecount") != std::string::npos)
+      return false;
+  }
+  return true;
+}
+
+std::string DecodeReportKeyItem(const std::string& item) {
+  std::string text;
+  for (std::size_t i = 0; i < item.size(); ++i) {
+    const char c = item[i];
+    if (c == '+') {
+      text += ' ';
+    } else if (c == '%' && i + 1 < item.size() && item[i + 1] == '%') {
+      text += '%';
+      ++i;
+    } else if (c == '%' && i + 2 < item.size() && rtl::HexDigitValue(item[i + 1]) >= 0 &&
+               rtl::HexDigitValue(item[i + 2]) >= 0) {
+      text += static_cast<char>(rtl::HexByteValue(std::string_view(item).substr(i + 1, 2)));
+      i += 2;
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
+std::vector<std::string> SplitReportKeyCaption(const std::string& caption) {
+  std::vector<std::string> items = SplitAmp(caption);
+  for (std::string& item : items) item = DecodeReportKeyItem(item);
+  return items;
+}
+
+std::string ReadReportKeyOptions(const std::string& file_name,
+                                 const std::vector<std::string>& key_items) {
+  std::vector<std::string> options;
+  for (std::size_t i = 1; i < key_items.size(); ++i)
+    options.push_back(rtl::UpperCase(key_items[i]));
+  for (const char* more : {"RTMDMNAME2", "RTMDMNAME3", "RTMDMNAME4"}) {
+    const std::string caption = rtl::Trim(ReadComponentCaption(file_name, more));
+    if (caption.empty()) continue;
+    for (const std::string& item : SplitReportKeyCaption(caption))
+      options.push_back(rtl::UpperCase(item));
+  }
+  return JoinAmp(options);
+}
+
+bool XlsConvertsTextToNumbers() { return XlsConversion(); }
+
+void ApplyXlsAsText(std::string& options) {
+  XlsConversion() = true;
+  if (rtl::UpperCase(options).find("XLSASTEXT") == std::string::npos) return;
+  XlsConversion() = false;
+  std::vector<std::string> kept;
+  for (const std::string& item : SplitReportKeyCaption(options)) {
+    const std::string word = rtl::UpperCase(item);
+    if (word != "XLSASTEXT") kept.push_back(word);
+  }
+  options = JoinAmp(kept);
+}
+
+// --- Executors -----------------------------------------------------------
+
+TQVReportExecutor::TQVReportExecutor(std::string report_file_name)
+    : FReportFileName(std::move(report_file_name)) {}
+
+TQVReportExecutor::~TQVReportExecutor() = default;
+
+bool TQVReportExecutor::HasOption(const std::string& word) const {
+  for (const std::string& item : SplitAmp(FOtherOpt))
+    if (item == word) return true;
+  return false;
+}
+
+namespace {
+
+// Lays the template out over the pipelines and hands the pages on; the
+// report model lives as long as the pages that point into it.
+void LayOutAndShow(const std::string& file_name, const zin::reports::PipelineSet& pipelines,
+                   const std::function<void(const zin::reports::LaidOutReport&)>& show) {
+  const zin::reports::Report report = zin::reports::LoadReport(file_name);
+  zin::reports::ScriptEngine scripts(report, pipelines);
+  zin::reports::LayoutOptions options;
+  options.hook = &scripts;
+  show(zin::reports::LayoutReport(report, pipelines, options));
+}
+
+}  // namespace
+
+void TQVReportExecutor::ViewReport() {
+  zin::reports::PipelineSet pipelines;
+  if (!LoadReportData(pipelines)) return;
+  if (IsEmpty()) {
+    zin::ShowMessageDialog("No records were found that match the specified criteria.",
+                           zin::TMsgDlgType::mtInformation,
+                           zin::TMsgDlgButtons{zin::TMsgDlgBtn::mbOK});
+    return;
+  }
+  const ReportViewer viewer = Viewer() ? Viewer() : ReportViewer(&DefaultViewer);
+  LayOutAndShow(FReportFileName, pipelines,
+                [&](const zin::reports::LaidOutReport& pages) { viewer(pages, SkipPreview); });
+}
+
+void TQVReportExecutor::EditReport() {
+  // The designer opens whether or not the load was cancelled: the template
+  // is what is being edited.
+  zin::reports::PipelineSet pipelines;
+  LoadReportData(pipelines);
+  (Designer() ? Designer() : ReportDesigner(&DefaultDesigner))(FReportFileName);
+}
+
+void TQVReportExecutor::PrintToPdf(const std::string& file_name) {
+  zin::reports::PipelineSet pipelines;
+  if (!LoadReportData(pipelines)) return;
+  LayOutAndShow(FReportFileName, pipelines, [&](const zin::reports::LaidOutReport& pages) {
+    zin::reports::WritePdf(pages, QString::fromStdString(file_name));
+  });
+}
+
+const std::vector<TQVReportExecutorKey>& ReportExecutorKeys() {
+  static const std::vector<TQVReportExecutorKey> keys = {
+      {"QV_RPT_CEMPLOT_EXEC", "QVREPORTDM&GRAVES", "TQVRptCemPlotExec"},
+      {"QV_RPT_GRAVEBYOWNER_EXEC", "QVREPORTDM&GRAVEBYOWNER", "TQVRptCemPlotByOwnerExec"},
+      {"SALESJOURNAL", "QVREPORTDM&SALESJOURNAL", "TQVRptSalesJournalExec"},
+      {"CASHJOURNAL", "QVREPORTDM&CASHJOURNAL", "TQVRptCashJournalExec"},
+      {"CEMMEMCO", "QVREPORTDM&MEMCO", "TQVRptCEMMemCoExec"},
+      {"CEMMTYPE", "QVREPORTDM&MTYPE", "TQVRptCEMMTypeExec"},
+      {"CEMSTYPE", "QVREPORTDM&GRAVETYPE", "TQVRptCEMSTypeExec"},
+      {"CEMSALES", "QVREPORTDM&SAGENT", "TQVRptCEMSalesExec"},
+      {"CEMPCARE", "QVREPORTDM&PCARE", "TQVRptCEMPCareExec"},
+      {"CEMPPLAN", "QVREPORTDM&PURCH", "TQVRptCEMPPlanExec"},
+      {"QV_RPT_CENSUS_EXEC", "QVREPORTDM&GRAVESTATS", "TQVRptCensusExec"},
+      {"QV_RPT_SALES_TOTALS_EXEC", "QVREPORTDM&GRAVESSALES", "TQVRptSalesFinancialExec"},
+      {"QV_RPT_QVCONTACTS_EXEC", "QVREPORTDM&CONTACTS", "TQVRptQvContactsExec"},
+      {"QV_RELATIONSHIPS", "QVREPORTDM&RELATIONSHIP", "TQVRptRelationshipsExec"},
+      {"QV_ROLES", "", "TQVRptRolesExec"},
+      {"QV_SERVICE_ITEMS", "", "TQVRptQVServiceItemsExec"},
+      {"QV_RPT_QVCONTACT_SITEMS_EXEC", "", "TQVRptQvContactServiceItemsExec"},
+      {"QV_RPT_SERVICE_INVOICE_EXEC", "", "TQVRptServiceInvoiceExec"},
+      {"QV_RPT_DUPLICATE_CONTACTS_EXEC", "", "TQVRptDuplicateContactsExec"},
+      {"CEMBRLTP", "QVREPORTDM&BTYPE", "TQVRptCEMBrltpExec"},
+      {"CEMCVTP", "QVREPORTDM&CVTP", "TQVRptCEMCvTpExec"},
+      {"CEMETHBG", "QVREPORTDM&ETHBG", "TQVRptCEMEthbgExec"},
+      {"CEMFAITH", "QVREPORTDM&FAITH", "TQVRptCEMFaithExec"},
+      {"CEMFNRL", "QVREPORTDM&FHOME", "TQVRptCEMFnrlExec"},
+      {"QV_RPT_CEMOCC_EXEC", "QVREPORTDM&CEMOCC", "TQVRptCemOcExec"},
+      {"CEMSTAT", "QVREPORTDM&STYPE", "TQVRptCEMStatExec"},
+      {"CAUSE_OF_DEATH", "", "TQVRptQVCauseofDeathExec"},
+      {"QV_RPT_CEMCF_EXEC", "QVREPORTDM&CEMCF", "TQVRptCemCfExec"},
+      {"QV_RPT_CEMEMPLY_EXEC", "QVREPORTDM&EMPLOYEES", "TQVRptCEMEmplyExec"},
+      {"QV_RPT_CEMPLOT_OCC_DUPS", "", "TQVRptCemPlotOccDupsExec"},
+      {"QV_RPT_CEMOCC_ORPHS", "", "TQVRptCemOccOrphanedRecordsExec"},
+  };
+  return keys;
+}
+
+void RegisterReportExecutor(const std::string& executor_class, ReportExecutorFactory factory) {
+  if (factory)
+    Factories()[executor_class] = std::move(factory);
+  else
+    Factories().erase(executor_class);
+}
+
+bool ReportExecutorRegistered(const std::string& executor_class) {
+  return Factories().count(executor_class) != 0;
+}
+
+bool ReportKeyMatches(const std::string& procedure_key, const std::string& legacy_key,
+                      const std::string& key, const std::string& options) {
+  if (key == procedure_key) return true;
+  if (legacy_key.empty()) return false;
+  const std::vector<std::string> legacy = SplitAmp(legacy_key);
+  const std::vector<std::string> running = SplitAmp(key + "&" + options);
+  return legacy.size() == 2 && running.size() >= 2 && legacy[0] == running[0] &&
+         legacy[1] == running[1];
+}
+
+std::string ReportExecutorClassFor(const std::string& key, const std::string& options) {
+  for (const TQVReportExecutorKey& row : ReportExecutorKeys())
+    if (ReportKeyMatches(row.procedure_key, row.legacy_key, key, options))
+      return row.executor_class;
+  return {};
+}
+
+void CreateReportExecutor(const std::string& key, const std::string& file_name,
+                          const std::string& mode, const std::string& options,
+                          const rtl::TStringList& filters, bool skip_preview,
+                          bool skip_filter_form) {
+  const std::string executor_class = ReportExecutorClassFor(key, options);
+  if (executor_class.empty()) return;
+  const auto factory = Factories().find(executor_class);
+  if (factory == Factories().end()) return;
+  // Freed on every road out, also when a step raises.
+  const std::unique_ptr<TQVReportExecutor> executor = factory->second(file_name);
+  if (!executor) return;
+  executor->SkipPreview = skip_preview;
+  executor->EditingReport = mode == "EDIT";
+  if (skip_filter_form) executor->EnableAutoSearch = false;
+  executor->SetOtherOpt(options);
+  executor->SkipFilterForm = skip_filter_form;
+  executor->FltList.AddStrings(filters);
+  if (!executor->AssignReportProperties()) return;
+  if (mode == "VIEW")
+    executor->ViewReport();
+  else
+    executor->EditReport();
+}
+
+void RunReport(const std::string& file_name, const std::string& mode,
+               const rtl::TStringList* filters, bool skip_preview, bool skip_filter_form) {
+  const std::string caption = rtl::Trim(ReadComponentCaption(file_name, "RTMDMNAME"));
+  zin::reports::ResetNotationForRun();
+  if (caption.empty()) return;
+  const std::vector<std::string> items = SplitReportKeyCaption(caption);
+  std::string options = ReadReportKeyOptions(file_name, items);
+  ApplyXlsAsText(options);
+  CreateReportExecutor(items.front(), file_name, mode, options,
+                       filters != nullptr ? *filters : rtl::TStringList(), skip_preview,
+                       skip_filter_form);
+}
+
+ReportViewer SetReportViewer(ReportViewer viewer) {
+  std::swap(Viewer(), viewer);
+  return viewer;
+}
+
+ReportDesigner SetReportDesigner(ReportDesigner designer) {
+  std::swap(Designer(), designer);
+  return designer;
+}
+
+// --- One-click reports ---------------------------------------------------
+
+void PrintGraveReport(const TQVGraveReportRow* row) {
+  if (row == nullptr) return;
+  const std::string file = OneClickTemplate("Graves");
+  if (file.empty()) return;
+  rtl::TStringList filters;
+  filters.Add("RTM_SQL=Level1 = " + zin::SqlQuote(row->Level1) +
+              " and Level2 = " + rtl::LowerCase(zin::SqlQuote(row->Level2)) +
+              " and Level3 = " + rtl::LowerCase(zin::SqlQuote(row->Level3)) +
+              " and Level4 = " + rtl::LowerCase(zin::SqlQuote(row->Level4)) +
+              " and Level5 = " + rtl::LowerCase(zin::SqlQuote(row->Level5)));
+  filters.Add("RTM_JOIN=");
+  RunReport(file, "VIEW", &filters, false, true);
+}
+
+void PrintDeedReport(const TQVGraveReportRow* row) {
+  if (row == nullptr) return;
+  const std::string file = OneClickTemplate("Deeds");
+  if (file.empty()) return;
+  rtl::TStringList filters;
+  filters.Add("RTM_SQL= CEMPlot.Code = " + zin::SqlQuote(row->Code) +
+              " and CEMPlot.DeedNbr = " + zin::SqlQuote(row->Deednbr));
+  filters.Add("RTM_JOIN=");
+  RunReport(file, "VIEW", &filters, false, true);
+}
+
+}  // namespace cem::reports

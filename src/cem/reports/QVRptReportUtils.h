@@ -1,0 +1,170 @@
+// Running a report template: the template names the executor that fetches its
+// data, through the caption of its hidden "RTMDMNAME" component (the report
+// key and option words joined by "&"). The runner reads that caption, finds
+// the executor for the key in a fixed table, sets it up with the options and
+// the caller's filter lines, and views or edits the report.
+//
+// The executors register themselves by class name; a key whose executor is
+// not registered runs nothing, as a key in no row does. This file also holds
+// every fact the system reads from a template's text (the templates are read
+// line by line, never parsed). UI thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commons/reports/DataPipeline.h"
+#include "commons/reports/ReportLayout.h"
+#include "rtl/StringList.h"
+
+namespace cem::reports {
+
+// --- Template text -------------------------------------------------------
+
+// The text after "datafield =" of every line that holds it, lower-cased,
+// quotes removed, in file order.
+void ReadTemplateDataFields(const std::string& file_name, rtl::TStringList& list);
+// The upper-cased caption of the component with that user name; empty when
+// the template has none.
+std::string ReadComponentCaption(const std::string& file_name, const std::string& user_name);
+// The same read lower-cased, with every ";" turned into ","; pass the user
+// name in lower case.
+std::string ReadComponentCaptionAsList(const std::string& file_name, const std::string& user_name);
+bool TemplateUsesPipeline(const std::string& pipeline_name, const std::string& file_name);
+// False for a missing file or one that prints the page count.
+bool TemplateAllowsOnePass(const std::string& file_name);
+
+// One item of a key caption decoded: "+" is a blank, "%%" a percent sign,
+// "%" and two hexadecimal digits that character.
+std::string DecodeReportKeyItem(const std::string& item);
+// The caption split at "&", each item decoded.
+std::vector<std::string> SplitReportKeyCaption(const std::string& caption);
+// The option words of a template: the key caption's items after the first,
+// then those of "RTMDMNAME2" to "RTMDMNAME4", upper-cased, joined with "&".
+std::string ReadReportKeyOptions(const std::string& file_name,
+                                 const std::vector<std::string>& key_items);
+
+// Whether the spreadsheet output turns text that reads as a number into a
+// number; on for every run unless the options ask for "XLSASTEXT".
+bool XlsConvertsTextToNumbers();
+// Turns the conversion on, or off when the options hold "XLSASTEXT", which
+// then leaves the options.
+void ApplyXlsAsText(std::string& options);
+
+// --- Executors -----------------------------------------------------------
+
+// What every report executor offers the runner. A descendant fetches the
+// rows (`LoadReportData`) into pipelines it owns and adds them to the set;
+// the base lays the template out over them and hands the pages to the
+// report output (preview, printer or a PDF file).
+class TQVReportExecutor {
+ public:
+  explicit TQVReportExecutor(std::string report_file_name);
+  TQVReportExecutor(const TQVReportExecutor&) = delete;
+  TQVReportExecutor& operator=(const TQVReportExecutor&) = delete;
+  virtual ~TQVReportExecutor();
+
+  const std::string& ReportFileName() const { return FReportFileName; }
+  bool SkipPreview = false;
+  bool EditingReport = false;
+  bool EnableAutoSearch = true;
+  bool SkipFilterForm = false;
+  // name=value lines from the caller ("RTM_SQL=", "RTM_JOIN=").
+  rtl::TStringList FltList;
+
+  virtual void SetOtherOpt(const std::string& options) { FOtherOpt = options; }
+  const std::string& OtherOpt() const { return FOtherOpt; }
+  // Whether an option word is among the options (exact, upper-case words).
+  bool HasOption(const std::string& word) const;
+
+  // Asks the filter form (unless skipped); false when the user cancelled.
+  virtual bool AssignReportProperties() = 0;
+  // Loads the data and shows the report; a run that finds no rows says so.
+  virtual void ViewReport();
+  // Loads the data and opens the template in the report designer.
+  virtual void EditReport();
+  // Loads the data and writes the report to a PDF file, showing nothing.
+  void PrintToPdf(const std::string& file_name);
+
+ protected:
+  // Fetches the rows into pipelines the executor owns and adds them to
+  // `pipelines`. False when the load was cancelled.
+  virtual bool LoadReportData(zin::reports::PipelineSet& pipelines) = 0;
+  // Whether the loaded data holds no record to print.
+  virtual bool IsEmpty() const { return false; }
+
+ private:
+  zin::reports::LaidOutReport LayOut(const zin::reports::PipelineSet& pipelines) const;
+
+  std::string FReportFileName;
+  std::string FOtherOpt;
+};
+
+using ReportExecutorFactory =
+    std::function<std::unique_ptr<TQVReportExecutor>(const std::string& report_file_name)>;
+
+// One row of the executor key table.
+struct TQVReportExecutorKey {
+  const char* procedure_key;
+  const char* legacy_key;  // empty when the executor has none
+  const char* executor_class;
+};
+
+// The fixed table, in the order keys are tried.
+const std::vector<TQVReportExecutorKey>& ReportExecutorKeys();
+
+// Makes the executor class of a table row runnable; a second registration
+// replaces the first. Unregister with an empty factory.
+void RegisterReportExecutor(const std::string& executor_class, ReportExecutorFactory factory);
+bool ReportExecutorRegistered(const std::string& executor_class);
+
+// Whether a row's keys select the executor for a template with that key and
+// option words: the procedure key equals the key, or the legacy key's two
+// "&" items equal the first two items of key + "&" + options.
+bool ReportKeyMatches(const std::string& procedure_key, const std::string& legacy_key,
+                      const std::string& key, const std::string& options);
+
+// The table's executor class for a key and options; empty when no row matches.
+std::string ReportExecutorClassFor(const std::string& key, const std::string& options);
+
+// Sets up and runs the executor of the first matching row ("VIEW" views,
+// any other mode edits); nothing when no row matches or its class is not
+// registered. The executor is freed also when it raises.
+void CreateReportExecutor(const std::string& key, const std::string& file_name,
+                          const std::string& mode, const std::string& options,
+                          const rtl::TStringList& filters, bool skip_preview,
+                          bool skip_filter_form);
+
+// Runs a template: reads its key caption and hands it to its executor.
+// A template without a key runs nothing and says nothing.
+void RunReport(const std::string& file_name, const std::string& mode,
+               const rtl::TStringList* filters, bool skip_preview, bool skip_filter_form);
+
+// --- Output --------------------------------------------------------------
+
+// Where a laid-out report goes: `skip_preview` asks for the printer. The
+// default shows a print preview, or prints through the print dialog.
+using ReportViewer =
+    std::function<void(const zin::reports::LaidOutReport& report, bool skip_preview)>;
+// Opens a template in the designer.
+using ReportDesigner = std::function<void(const std::string& report_file_name)>;
+// Install replacements (tests, the desktop); an empty function restores the
+// default. Each returns the one it replaced.
+ReportViewer SetReportViewer(ReportViewer viewer);
+ReportDesigner SetReportDesigner(ReportDesigner designer);
+
+// --- One-click reports of the graves workspace ---------------------------
+
+struct TQVGraveReportRow {
+  std::string Code, Level1, Level2, Level3, Level4, Level5, Deednbr;
+};
+
+// The template the user assigned to the workspace's button ("Reports1" of
+// the user options section "Graves" or "Deeds"), run for one grave or deed
+// without the filter form; a message when none is assigned. Null: nothing.
+void PrintGraveReport(const TQVGraveReportRow* row);
+void PrintDeedReport(const TQVGraveReportRow* row);
+
+}  // namespace cem::reports
