@@ -16,6 +16,7 @@
 #include "ui_QVMainFrm.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/reports/ZinRptReportUnit.h"
 #include "cem/rules/CEMDataModule.h"
 #include "cem/rules/CEMDesktopEntryClasses.h"
 #include "cem/rules/QVRequiredAlerts.h"
@@ -32,6 +33,7 @@
 #include "cem/ui/QVPeopleWorkspaces.h"
 #include "cem/ui/filters/QVFilterForms.h"
 #include "cem/ui/lookup/QVComboObservers.h"
+#include "commons/admin/ZinReportPanelServices.h"
 #include "commons/admin/ZinReportPrefPanels.h"
 #include "commons/ibexpress/QVAuthenticationRights.h"
 #include "commons/ibexpress/ZinIbxAuthDataModule.h"
@@ -73,6 +75,11 @@ void Enable(QObject& window, const char* name, bool enabled) {
 void RegisterDesktopForms() {
   RegisterFormClass<TQVPreferencesForm>("TQVPreferencesForm");
   RegisterReportPreferencePanels();
+  // The preference pages list the templates of the report catalogue.
+  SetReportPanelServices(
+      {&cem::reports::ReportsRootFolder, &cem::reports::CustomReportsFolder,
+       [](const std::string& path) { return cem::reports::ReadReportCaption(path, true); },
+       [](const std::string& path) { return cem::reports::IsStandardReport(path, true); }});
   cem::RegisterOverviewForms();
   cem::RegisterGravesWorkspaceForms();
   cem::RegisterPeopleWorkspaceForms();
