@@ -278,7 +278,9 @@ std::string TQVMassEditExec::NbrofRecordsChanged() const {
 
 void TQVMassEditExec::BackupData(const std::string& comment, std::string& error_msg) {
   error_msg.clear();
-  if (!std::filesystem::exists("./zinbackup.bat") || FBackupService == nullptr) {
+  // The backup runs through the program's own backup service; the launcher
+  // script other platforms look for beside the program has no part here.
+  if (FBackupService == nullptr) {
     error_msg =
         "Unable to locate zinbackup.bat.  This file should be located in the application "
         "directory and is needed in order to run a backup.";
