@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -323,10 +324,17 @@ void TZinDbArchiveService::RecordArchive(const std::string& alias_name,
                                          const std::string& archive_path,
                                          const std::string& comment, rtl::TDateTime stamp) {
   ServiceConnection connection(*this);
+  // The stamp keys the archive and is kept to the second: a second archive
+  // of the database within the same second (a backup, then an optimise)
+  // takes the next free second rather than failing on the key.
+  rtl::TDateTime free_stamp = stamp;
+  for (int next = 1; TCustomDbArchive_ByPK(*FStore, FSuite, alias_name, free_stamp) != nullptr;
+       ++next)
+    free_stamp = (std::round(stamp * 86400.0) + next) / 86400.0;
   TCustomDbArchive* row = DbArchivesCache(*FStore)->Add();
   row->SetAliasSuite(FSuite);
   row->SetAliasName(alias_name);
-  row->SetArchiveStamp(stamp);
+  row->SetArchiveStamp(free_stamp);
   row->SetArchivePath(archive_path);
   row->SetArchiveComment(comment);
   FStore->ApplyUpdates();

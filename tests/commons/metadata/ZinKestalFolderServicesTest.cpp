@@ -104,6 +104,19 @@ TEST_F(ZinKestalFolderServicesTest, BackupIsRecordedAndRestoresOverTheLiveDataba
     EXPECT_EQ(entry.path().filename(), "Parish.fdb");  // the trial file is gone
 }
 
+// Two backups in quick succession (a backup, then an optimise) are both
+// recorded, under stamps of their own.
+TEST_F(ZinKestalFolderServicesTest, BackupsWithinOneSecondAreBothRecorded) {
+  MakeParish();
+  auto archives = Archives();
+  archives->BackupAlias("Parish", "first", Root("dbs") + "/first.fbk");
+  archives->BackupAlias("Parish", "second", Root("dbs") + "/second.fbk");
+  archives->Refresh();
+  ASSERT_EQ(archives->Archives().Count(), 2);
+  EXPECT_NE(archives->Archives().Items(0)->ArchiveStamp,
+            archives->Archives().Items(1)->ArchiveStamp);
+}
+
 TEST_F(ZinKestalFolderServicesTest, RestoreRefusesBeforeTouchingTheDatabase) {
   const std::string live = MakeParish();
   auto archives = Archives();
