@@ -138,42 +138,38 @@ std::optional<CopyFailure> CopyNew(const std::string& source, const std::string&
   return failure;
 }
 
-std::string DeleteFailureMessage(int code, const std::string& file) {
+// The message of a failed delete or move ("delete the file X", "move the
+// file X to Y"); the texts are the store's own, whichever operation failed.
+std::string FileFailureMessage(int code, const std::string& action,
+                               const std::string& other_error) {
   const char* tail = ". Please ensure you have sufficient rights on the target directory.";
   switch (code) {
     case kFileNotFound:
-      return "File not found error occurred when trying to delete the file " + file + tail;
+      return "File not found error occurred when trying to " + action + tail;
     case kPathNotFound:
-      return "Path not found error occurred when trying to delete the file " + file + tail;
+      return "Path not found error occurred when trying to " + action + tail;
     case kAccessDenied:
-      return "Access Denied when trying to delete the file " + file + tail;
+      return "Access Denied when trying to " + action + tail;
     case kNotEnoughMemory:
-      return "Not enough memory error occurred when trying to delete the file " + file + tail;
+      return "Not enough memory error occurred when trying to " + action + tail;
     case kSharingViolation:
-      return "A sharing violation occurred when trying to delete the file " + file + tail;
+      return "A sharing violation occurred when trying to " + action + tail;
     default:
-      return fmt::format("An error, Error Number {}, occurred when trying to delete the file {}{}",
-                         code, file, tail);
+      return other_error + tail;
   }
+}
+
+std::string DeleteFailureMessage(int code, const std::string& file) {
+  return FileFailureMessage(
+      code, "delete the file " + file,
+      fmt::format("An error, Error Number {}, occurred when trying to delete the file {}", code,
+                  file));
 }
 
 std::string MoveFailureMessage(int code, const std::string& source, const std::string& target) {
   const std::string files = source + " to " + target;
-  const char* tail = ". Please ensure you have sufficient rights on the target directory.";
-  switch (code) {
-    case kFileNotFound:
-      return "File not found error occurred when trying to move the file " + files + tail;
-    case kPathNotFound:
-      return "Path not found error occurred when trying to move the file " + files + tail;
-    case kAccessDenied:
-      return "Access Denied when trying to move the file " + files + tail;
-    case kNotEnoughMemory:
-      return "Not enough memory error occurred when trying to move the file " + files + tail;
-    case kSharingViolation:
-      return "A sharing violation occurred when trying to move the file " + files + tail;
-    default:
-      return fmt::format("An error {} occurred moving the file {}{}", code, files, tail);
-  }
+  return FileFailureMessage(code, "move the file " + files,
+                            fmt::format("An error {} occurred moving the file {}", code, files));
 }
 
 // Enter and Leave lines of an operation; Leave only on a normal end.

@@ -127,4 +127,10 @@ void NotesGridView::PostEditor() {
   if (editor != nullptr && viewport()->isAncestorOf(editor)) commitData(editor);
 }
 
+void NotesHeaderGlyph::SetCaption(const std::string& caption) {
+  view_->SetHeaderCaption(section_, QString::fromStdString(caption));
+}
+
+void NotesHeaderGlyph::SetHeaderGlyph(int picture) { view_->SetHeaderGlyph(section_, picture); }
+
 }  // namespace cem

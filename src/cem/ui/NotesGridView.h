@@ -14,6 +14,8 @@
 #include <map>
 #include <string>
 
+#include "cem/rules/QVNotesDM.h"
+
 namespace cem {
 
 // The picture of the notes image list with that index (see QVNotesDM.h);
@@ -56,6 +58,18 @@ class NotesGridView : public QTableView {
  private:
   class GlyphHeader;
   GlyphHeader* FHeader;
+};
+
+// A column header of a notes grid as the notes pictures see it.
+class NotesHeaderGlyph : public INoteGlyphColumn {
+ public:
+  NotesHeaderGlyph(NotesGridView* view, int section) : view_(view), section_(section) {}
+  void SetCaption(const std::string& caption) override;
+  void SetHeaderGlyph(int picture) override;
+
+ private:
+  NotesGridView* view_;
+  int section_;
 };
 
 }  // namespace cem

@@ -41,20 +41,6 @@ constexpr int kAlertCol = 3;
 constexpr int kSecureCol = 4;
 constexpr int kNameCol = 10;
 
-// A grid column header as the notes image list sees it.
-class HeaderGlyph : public INoteGlyphColumn {
- public:
-  HeaderGlyph(NotesGridView* view, int section) : view_(view), section_(section) {}
-  void SetCaption(const std::string& caption) override {
-    view_->SetHeaderCaption(section_, QString::fromStdString(caption));
-  }
-  void SetHeaderGlyph(int picture) override { view_->SetHeaderGlyph(section_, picture); }
-
- private:
-  NotesGridView* view_;
-  int section_;
-};
-
 zin::TZINCXGDataSource* SourceOf(const NotesGridView* grid) {
   return qobject_cast<zin::TZINCXGDataSource*>(grid->model());
 }
@@ -107,9 +93,9 @@ TQVMGWNotesFrame::TQVMGWNotesFrame(QWidget* parent, TStorage* store)
   FReloadListener = std::make_shared<ReloadListener>(this);
   ComboNoteCategories().SubscribeToReload(FReloadListener);
   for (NotesGridView* grid : {FUi->cxgvGraveNotes, FUi->cxgvAddnlNotes}) {
-    HeaderGlyph alert(grid, kAlertCol);
+    NotesHeaderGlyph alert(grid, kAlertCol);
     QVNotesDataModule().AssignAlertGlyph(alert);
-    HeaderGlyph secure(grid, kSecureCol);
+    NotesHeaderGlyph secure(grid, kSecureCol);
     QVNotesDataModule().AssignSecureGlyph(secure);
     grid->installEventFilter(this);
     grid->viewport()->installEventFilter(this);

@@ -132,20 +132,6 @@ class NotesModel : public QStandardItemModel {
   }
 };
 
-// A notes or links grid header shown by the notes image list.
-class HeaderGlyph : public INoteGlyphColumn {
- public:
-  HeaderGlyph(NotesGridView* view, int section) : view_(view), section_(section) {}
-  void SetCaption(const std::string& caption) override {
-    view_->SetHeaderCaption(section_, Q(caption));
-  }
-  void SetHeaderGlyph(int picture) override { view_->SetHeaderGlyph(section_, picture); }
-
- private:
-  NotesGridView* view_;
-  int section_;
-};
-
 // The options row, when the store has one of the options class.
 const TCEMOption* OptionsRow(TStorage& store) {
   if (!store.Active()) return nullptr;
@@ -209,9 +195,9 @@ void TQVNewOccupantRecordForm::FormCreate() {
   FQVNoteUtils->SetDoNewRecordEvent(true);
   if (Store().Active()) ComboNoteCategories().Configure(category);
   FQVNoteUtils->AttachToModel();
-  HeaderGlyph alert(FUi->cxgvOccNotes, kAlertCol);
+  NotesHeaderGlyph alert(FUi->cxgvOccNotes, kAlertCol);
   QVNotesDataModule().AssignAlertGlyph(alert);
-  HeaderGlyph secure(FUi->cxgvOccNotes, kSecureCol);
+  NotesHeaderGlyph secure(FUi->cxgvOccNotes, kSecureCol);
   QVNotesDataModule().AssignSecureGlyph(secure);
 
   FUi->pgcOccInfo->setCurrentIndex(kQuickEntryPage);

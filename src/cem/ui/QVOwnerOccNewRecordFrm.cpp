@@ -84,20 +84,6 @@ std::string QuickEntryMemoText(const QWidget* memo) {
   return {};
 }
 
-// The header of a notes column as the notes pictures see it.
-class QuickNoteHeaderGlyph : public INoteGlyphColumn {
- public:
-  QuickNoteHeaderGlyph(NotesGridView* view, int section) : view_(view), section_(section) {}
-  void SetCaption(const std::string& caption) override {
-    view_->SetHeaderCaption(section_, QString::fromStdString(caption));
-  }
-  void SetHeaderGlyph(int picture) override { view_->SetHeaderGlyph(section_, picture); }
-
- private:
-  NotesGridView* view_;
-  int section_;
-};
-
 }  // namespace
 
 // The notes table in the grid: texts, and the alert, secured and system
@@ -181,9 +167,9 @@ void TQVOwnerOccNewRecordForm::FormCreate() {
   grid->setModel(FNotes);
   FUi->navContactNotes->SetView(grid);
   new zin::GridComboColumn(grid, kQuickCategoryCol);
-  QuickNoteHeaderGlyph alert(grid, kQuickAlertCol);
+  NotesHeaderGlyph alert(grid, kQuickAlertCol);
   QVNotesDataModule().AssignAlertGlyph(alert);
-  QuickNoteHeaderGlyph secure(grid, kQuickSecureCol);
+  NotesHeaderGlyph secure(grid, kQuickSecureCol);
   QVNotesDataModule().AssignSecureGlyph(secure);
   FQVNoteUtils = std::make_unique<TQVNoteUtils>(FStore);
   FQVNoteUtils->SetBandedTableView(grid);
