@@ -286,7 +286,15 @@ std::string TZinDbArchiveService::DefaultBackupFile(const std::string& alias_nam
   if (suite_folder == nullptr)
     throw rtl::Exception("TZinDbArchiveService: the suite \"" + FSuite + "\" has no folders on " +
                          ServerName());
-  return suite_folder->DefaultArchivesFolder + zin::AddTimeStampToFileName(alias_name, 0) + ".fbk";
+  // The stamp has a resolution of one second: a second backup within it
+  // takes the next free "-N" name rather than overwrite the first.
+  const std::string stem =
+      suite_folder->DefaultArchivesFolder + zin::AddTimeStampToFileName(alias_name, 0);
+  std::string file = stem + ".fbk";
+  std::error_code ignored;
+  for (int n = 2; std::filesystem::exists(file, ignored); ++n)
+    file = stem + "-" + std::to_string(n) + ".fbk";
+  return file;
 }
 
 std::string TZinDbArchiveService::TrialRestorePath(const std::string& live_path,

@@ -75,6 +75,12 @@ TEST_F(ZinKestalFolderServicesTest, DefaultBackupFileIsStampedInTheArchivesFolde
   EXPECT_TRUE(made.starts_with(Root("arch/Parish-"))) << made;
   EXPECT_TRUE(made.ends_with(".fbk"));
   EXPECT_EQ(made.size(), Root("arch/Parish-").size() + std::string("yyyymmdd-hhnnss.fbk").size());
+  // A file already there under the stamp is never overwritten by the next backup.
+  std::filesystem::create_directories(Root("arch"));
+  std::ofstream(made).put('x');
+  const std::string next = archives->DefaultBackupFile("Parish", "");
+  EXPECT_NE(next, made);
+  EXPECT_FALSE(std::filesystem::exists(next)) << next;
   EXPECT_EQ(
       archives->TrialRestorePath("/d/live.fdb", "Parish", rtl::EncodeDateTime(2024, 1, 2, 3, 4, 5)),
       "/d/Parish-20240102-030405.fdb");
