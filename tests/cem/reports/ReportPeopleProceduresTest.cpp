@@ -9,6 +9,8 @@
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
+#include "commons/utils/ZinStringsSql.h"
+#include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 #include "support/TestDatabase.h"
 
@@ -286,6 +288,14 @@ TEST_F(ReportPeopleProceduresTest, SalesJournalLinesComeFromDatedUserFields) {
             order),
       (Rows{"1|Opening|2024-03-01|100.5000|N|42", "1|PYMT|2024-03-05|40.0000|Y|42",
             "1|User Number 3|2025-01-01|0.0000|N|42"}));
+  // The journal's own texts: conditions through the SQL date writer and
+  // bounds in the short date format.
+  const std::string from = zin::SqlDate(rtl::EncodeDate(2024, 3, 2));
+  const std::string occupants = "( (Udd1 >= " + from + ") ) or ( (Udd2 >= " + from + ") )";
+  EXPECT_EQ(Query(columns + RptQuoted(occupants) + ", " + RptQuoted("( (Udd1 >= " + from + ") )") +
+                  ", '3/2/2024', '3/31/2024', 'n', 'PYMT', 'n'" + order),
+            (Rows{"501|User Number 1|2024-03-02|0.0000|N|42",
+                  "1|User Number 2|2024-03-05|40.0000|N|42"}));
   // No bounds at all: every dated field of every row.
   EXPECT_EQ(
       Query("select count(*) from qv_rpt_salesjournal_exec('', '', '', '', 'n', 'PYMT', 'n')"),
