@@ -36,4 +36,11 @@ void ShowReportDetailSummaryOptions(detail_summary::TReportOptions& ReportOption
   form.SaveData(ReportOptions);
 }
 
+void AskReportDetailSummary(bool& detail, bool& summary) {
+  detail_summary::TReportOptions options{detail, summary};
+  ShowReportDetailSummaryOptions(options);
+  detail = options.DoDetail;
+  summary = options.DoSummary;
+}
+
 }  // namespace cem::reports

@@ -43,4 +43,9 @@ class TQVReportDetailSummaryForm : public zin::TQVSecondaryForm {
 // Shows the dialog modally over `options` and writes the choice back into it.
 void ShowReportDetailSummaryOptions(detail_summary::TReportOptions& ReportOptions);
 
+// The same question in the form the contacts filter dialog asks it (its
+// detail/summary question): the values given are loaded, the answer written
+// back into them.
+void AskReportDetailSummary(bool& detail, bool& summary);
+
 }  // namespace cem::reports

@@ -120,6 +120,18 @@ TEST_F(ReportOptionFormsTest, DetailOrSummaryComesBack) {
   ShowReportDetailSummaryOptions(options);
   EXPECT_TRUE(options.DoDetail);
   EXPECT_FALSE(options.DoSummary);
+
+  // The contacts filter's question loads what it is given.
+  zin::SetModalFormRunner([](zin::TZinSecondaryForm& form) {
+    EXPECT_TRUE(Child<QRadioButton>(form, "rbDetail").isChecked());
+    Child<QRadioButton>(form, "rbSummary").click();
+    return static_cast<int>(zin::mrOk);
+  });
+  bool detail = true;
+  bool summary = false;
+  AskReportDetailSummary(detail, summary);
+  EXPECT_FALSE(detail);
+  EXPECT_TRUE(summary);
 }
 
 }  // namespace
