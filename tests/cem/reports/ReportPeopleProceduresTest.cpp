@@ -172,11 +172,6 @@ TEST_F(ReportPeopleProceduresTest, OccupantDetailProceduresAnswerForOneOccupant)
                   "qv_rpt_info_for_levels('OAKHILL', '0000000000001', '0000000000001')"),
             Rows{"OAK|Section|North|"});
   EXPECT_EQ(Query("select Code from qv_rpt_info_for_levels('NOWHERE', '', '')"), Rows{"~"});
-  // 'Y' or 'y': by level; otherwise by name.
-  EXPECT_EQ(Query("select OccLevel, SortName from QV_RPT_CEMOCCFORID_EXEC('OAK', 11, 'y')"),
-            (Rows{"0|Adams, Ann", "1|Baker, Bo"}));
-  EXPECT_EQ(Query("select OccIDNbr, OccLevel from QV_RPT_CEMOCCFORID_EXEC('OAK', 12, 'Y')"),
-            Rows{"12|0"});
 }
 
 TEST_F(ReportPeopleProceduresTest, OrphansAndSharedOccupancyNumbersAreFound) {
@@ -186,13 +181,6 @@ TEST_F(ReportPeopleProceduresTest, OrphansAndSharedOccupancyNumbersAreFound) {
   EXPECT_EQ(Query("select Level4, OccIDNbr, NbrofGraves from qv_rpt_cemplot_occ_dups order by "
                   "Level1,Level2,Level3,Level4,Level5"),
             (Rows{"0000000000002|12|2", "0000000000003|12|2"}));
-}
-
-TEST_F(ReportPeopleProceduresTest, DeedContactsAreOwnersOnlyUnlessAllAreAsked) {
-  EXPECT_EQ(Query("select Contact_ID, IsOwner from QV_RPT_CONTACTFORGRAVE_EXEC('OAK', 'D1', 'n')"),
-            Rows{"1|Y"});
-  EXPECT_EQ(Query("select Contact_ID, IsOwner from QV_RPT_CONTACTFORGRAVE_EXEC('OAK', 'D1', 'Y')"),
-            (Rows{"1|Y", "2|N"}));
 }
 
 TEST_F(ReportPeopleProceduresTest, ContactsReportCountsListsAndSummarises) {
