@@ -1,7 +1,8 @@
-// The report selection dialog outside the desktop shell, over a small tree of
-// sample templates in a temporary folder.
+// The report dialogs outside the desktop shell: the report selection over a
+// small tree of sample templates in a temporary folder, and the two report
+// option dialogs.
 //
-//   cem_reports_gallery <output folder>   renders the dialog to a PNG file
+//   cem_reports_gallery <output folder>   renders the dialogs to PNG files
 //                                         (scripts/screens)
 #include <QApplication>
 #include <QComboBox>
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "cem/reports/QVReportDetailSummaryFrm.h"
+#include "cem/reports/QVReportOptionsFrm.h"
 #include "cem/reports/QVReportSelectionFrm.h"
 #include "commons/ui/gallery/ScreenshotFile.h"
 
@@ -56,11 +59,24 @@ bool RenderReportSelection(const QString& folder) {
                                   zin::screens::Showing::AsItIs);
 }
 
+bool RenderReportOptions(const QString& folder) {
+  cem::reports::TQVReportOptionsForm options;
+  cem::reports::report_options::TReportOptions values;
+  values.ReportNotation = "Prepared for the board meeting";
+  options.LoadData(values);
+  cem::reports::TQVReportDetailSummaryForm detail_summary;
+  detail_summary.LoadData({});
+  return zin::screens::SaveWidget(options, folder, "QVReportOptionsForm") &&
+         zin::screens::SaveWidget(detail_summary, folder, "QVReportDetailSummaryForm");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setStyle("Fusion");
   const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString("screens");
-  return RenderReportSelection(folder) ? 0 : 1;
+  const bool selection = RenderReportSelection(folder);
+  const bool options = RenderReportOptions(folder);
+  return selection && options ? 0 : 1;
 }
