@@ -7,11 +7,11 @@
 SET TERM ^ ;
 
 -- A packed level as shown: leading zeros dropped, "n/a" and blank empty.
-create procedure QV_RPT_UNPACK_LEVEL (PACKED varchar(13))
-returns (UNPACKED varchar(13)) as
+create procedure STRING_UNPACKNA (PACKED varchar(13))
+returns (ARESULT varchar(13)) as
 begin
-  UNPACKED = trim(leading '0' from trim(coalesce(PACKED, '')));
-  if (lower(UNPACKED) = 'n/a') then UNPACKED = '';
+  ARESULT = trim(leading '0' from trim(coalesce(PACKED, '')));
+  if (lower(ARESULT) = 'n/a') then ARESULT = '';
   suspend;
 end^
 
@@ -62,10 +62,10 @@ begin
     CEMETERYNAME = null;
     select NAME from CEMCF where CODE = :CODE into :CEMETERYNAME;
     LEVEL1UNP = trim(coalesce(LEVEL1, ''));
-    select UNPACKED from QV_RPT_UNPACK_LEVEL(:LEVEL2) into :LEVEL2UNP;
-    select UNPACKED from QV_RPT_UNPACK_LEVEL(:LEVEL3) into :LEVEL3UNP;
-    select UNPACKED from QV_RPT_UNPACK_LEVEL(:LEVEL4) into :LEVEL4UNP;
-    select UNPACKED from QV_RPT_UNPACK_LEVEL(:LEVEL5) into :LEVEL5UNP;
+    select ARESULT from STRING_UNPACKNA(:LEVEL2) into :LEVEL2UNP;
+    select ARESULT from STRING_UNPACKNA(:LEVEL3) into :LEVEL3UNP;
+    select ARESULT from STRING_UNPACKNA(:LEVEL4) into :LEVEL4UNP;
+    select ARESULT from STRING_UNPACKNA(:LEVEL5) into :LEVEL5UNP;
     LOCATION = LEVEL1UNP;
     if (LEVEL2UNP <> '') then LOCATION = LOCATION || '-' || upper(LEVEL2UNP);
     if (LEVEL3UNP <> '') then LOCATION = LOCATION || '-' || upper(LEVEL3UNP);
@@ -164,14 +164,27 @@ begin
         into :L2, :L3, :L4, :L5, :CONTACT_ID, :FULLNAME, :LAST_NAME, :FIRST_NAME, :PHONE
   do
   begin
-    select UNPACKED from QV_RPT_UNPACK_LEVEL(:L2) into :L2;
-    select UNPACKED from QV_RPT_UNPACK_LEVEL(:L3) into :L3;
-    select UNPACKED from QV_RPT_UNPACK_LEVEL(:L4) into :L4;
-    select UNPACKED from QV_RPT_UNPACK_LEVEL(:L5) into :L5;
+    select ARESULT from STRING_UNPACKNA(:L2) into :L2;
+    select ARESULT from STRING_UNPACKNA(:L3) into :L3;
+    select ARESULT from STRING_UNPACKNA(:L4) into :L4;
+    select ARESULT from STRING_UNPACKNA(:L5) into :L5;
     if (lower(L2) = lower(coalesce(:LEVEL2, '')) and lower(L3) = lower(coalesce(:LEVEL3, ''))
         and lower(L4) = lower(coalesce(:LEVEL4, '')) and lower(L5) = lower(coalesce(:LEVEL5, ''))) then
       suspend;
   end
+end^
+
+-- The owner names of a grave's deed as one row a report can select (the
+-- names procedure itself is executed, not selected).
+create procedure QV_RPT_GRAVE_OWNERS_EXEC (CODE varchar(10), DEEDNBR varchar(30))
+returns (OWNER_NAMES varchar(2000), OWNER_NAMES_WITH_CRLF varchar(2000),
+         FIRST_OWNERNAME varchar(200), LAST_OWNERNAME varchar(200),
+         FIRST_OWNERMAILNAME varchar(200), LAST_OWNERMAILNAME varchar(200)) as
+begin
+  execute procedure CEMOCC_OWNERS(:CODE, :DEEDNBR)
+    returning_values :OWNER_NAMES, :OWNER_NAMES_WITH_CRLF, :FIRST_OWNERNAME, :LAST_OWNERNAME,
+                     :FIRST_OWNERMAILNAME, :LAST_OWNERMAILNAME;
+  suspend;
 end^
 
 SET TERM ; ^
