@@ -2,7 +2,9 @@
 -- and JOIN texts that the search layer built from the chosen criteria (over
 -- CEMPLOT as "cemplot") and runs them only through EXECUTE STATEMENT; with
 -- COUNTONLYYN 'y' it answers one row whose NBROFRECORDS is the number of rows
--- the same texts give. The detail procedures take key values only.
+-- the same texts give. LEVEL1UNP to LEVEL5UNP and DEEDNBRUNP are the levels
+-- and the deed number as shown, LEVEL1 to LEVEL5 and DEEDNBR as stored (the
+-- detail procedures take those). The detail procedures take key values only.
 
 SET TERM ^ ;
 
@@ -21,7 +23,7 @@ returns (
   NBROFRECORDS integer, PLOT_ID integer, CODE VX4_ALPHA10, CEMETERYNAME QV_ALL_DESCRIPTION,
   LEVEL1 VX4_ALPHA12, LEVEL2 QV_PLOT_LEVEL, LEVEL3 QV_PLOT_LEVEL, LEVEL4 QV_PLOT_LEVEL,
   LEVEL5 QV_PLOT_LEVEL, LEVEL1UNP varchar(13), LEVEL2UNP varchar(13), LEVEL3UNP varchar(13),
-  LEVEL4UNP varchar(13), LEVEL5UNP varchar(13), LOCATION varchar(80), DEEDNBR VX4_ALPHA16,
+  LEVEL4UNP varchar(13), LEVEL5UNP varchar(13), LOCATION varchar(80), DEEDNBR VX4_ALPHA16, DEEDNBRUNP VX4_ALPHA16,
   CERTIFICATENBR VX4_ALPHA16, OCCIDNBR integer, STATUSCODE integer,
   STATUSNAME QV_ALL_DESCRIPTION, SITETYPENAME QV_ALL_DESCRIPTION, DATEOFSTATUS date,
   MAPTITLE VX4_ALPHA36, OWNERNAMES varchar(4000), OCCNAMES varchar(4000),
@@ -66,6 +68,9 @@ begin
     select ARESULT from STRING_UNPACKNA(:LEVEL3) into :LEVEL3UNP;
     select ARESULT from STRING_UNPACKNA(:LEVEL4) into :LEVEL4UNP;
     select ARESULT from STRING_UNPACKNA(:LEVEL5) into :LEVEL5UNP;
+    DEEDNBRUNP = trim(leading '0' from trim(coalesce(DEEDNBR, '')));
+    -- The blank date of the old ledger prints as no date.
+    if (DATEOFSTATUS = date '0100-01-01') then DATEOFSTATUS = null;
     LOCATION = LEVEL1UNP;
     if (LEVEL2UNP <> '') then LOCATION = LOCATION || '-' || upper(LEVEL2UNP);
     if (LEVEL3UNP <> '') then LOCATION = LOCATION || '-' || upper(LEVEL3UNP);
