@@ -6,10 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include <QProcess>
+#include <QString>
+
 #include "cem/reports/QVRptCemPlotExecUnit.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "cem/search/QVNoteSearchCriteria.h"
 #include "commons/ibx/IBQuery.h"
+#include "commons/reports/ReportPainter.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
 
@@ -263,6 +267,46 @@ TEST_F(GraveReportsTest, CensusCountsStatusesAndSitesPerCemeteryEvenWithTotalsOn
             std::vector<std::string>{"100"});
   EXPECT_EQ(GraveColumn(*pipelines.Find("SiteStats"), "SiteTypeName"),
             std::vector<std::string>{"Single"});
+}
+
+TEST_F(GraveReportsTest, TheShippedGraveListPrintsOneSectionInLocationOrder) {
+  QProcess probe;
+  probe.start("pdftotext", {"-v"});
+  ASSERT_TRUE(probe.waitForFinished(30000)) << "pdftotext (poppler-utils) is missing";
+  Database().RunSql(
+      "update QV_OPTIONS set ORGANIZATION_NAME = 'Oak Hill Association';"
+      "insert into CEMCF (CODE, NAME) values ('OAK', 'Oak Hill Cemetery');");
+  const std::string pdf = Database().Folder() + "/graves.pdf";
+  int views = 0;
+  const ReportViewer previous =
+      SetReportViewer([&](const zin::reports::LaidOutReport& report, bool skip_preview) {
+        ++views;
+        EXPECT_FALSE(skip_preview);
+        zin::reports::WritePdf(report, QString::fromStdString(pdf));
+      });
+  RegisterGraveReportExecutors();
+  rtl::TStringList filters;
+  filters.Add("RTM_SQL=cemplot.Level2 = '0000000000001'");
+  RunReport(ZIN_REPORT_TEMPLATES_DIR "/Standard/Graves/GrvReport/Grave List.rtm", "VIEW", &filters,
+            false, true);
+  RegisterReportExecutor("TQVRptCemPlotExec", nullptr);
+  RegisterReportExecutor("TQVRptCensusExec", nullptr);
+  SetReportViewer(previous);
+
+  ASSERT_EQ(views, 1);
+  QProcess text;
+  text.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  const std::string printed = text.readAllStandardOutput().toStdString();
+  const std::size_t first = printed.find("OAKHILL-1-1");
+  const std::size_t second = printed.find("OAKHILL-1-2");
+  EXPECT_NE(first, std::string::npos) << printed;
+  EXPECT_LT(first, second) << printed;
+  EXPECT_EQ(printed.find("OAKHILL-2-1"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("OAKHILL-3-1"), std::string::npos) << printed;
+  for (const char* expected : {"Oak Hill Association", "Selection:", "Oak Hill Cemetery",
+                               "Graves in Oak Hill Cemetery: 2", "Total graves: 2", "Page 1 of 1"})
+    EXPECT_NE(printed.find(expected), std::string::npos) << expected << "\n" << printed;
 }
 
 }  // namespace
