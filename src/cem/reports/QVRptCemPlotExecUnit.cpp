@@ -314,12 +314,15 @@ void ComputeCensusPercentages(const zin::reports::TZinMemTable& master,
     const std::int64_t total = total_value.IsNull() ? 0 : total_value.AsInt64();
     std::int64_t remainder_cents = 100 * 100;
     std::optional<std::size_t> last;
+    std::int64_t counted = 0;
     for (std::size_t row : detail.RowsInOrder()) {
       if (zin::reports::CompareReportValues(detail.GetValue(row, "CemCode"), code) != 0) continue;
       std::int64_t cents = 0;
       if (total > 0) {
         const rtl::Variant count_value = detail.GetValue(row, "NbrLocations");
-        const double count = count_value.IsNull() ? 0 : static_cast<double>(count_value.AsInt64());
+        const std::int64_t whole = count_value.IsNull() ? 0 : count_value.AsInt64();
+        counted += whole;
+        const double count = static_cast<double>(whole);
         // As a currency amount of four places, then half away from zero to two.
         const std::int64_t raw = std::llround(count / static_cast<double>(total) * 100.0 * 10000.0);
         cents = raw >= 0 ? (raw + 50) / 100 : -((-raw + 50) / 100);
@@ -328,8 +331,10 @@ void ComputeCensusPercentages(const zin::reports::TZinMemTable& master,
       remainder_cents -= cents;
       last = row;
     }
-    // Without graves there is nothing to share out: every row shows 0 %.
-    if (last && total > 0 && remainder_cents != 0) {
+    // Without graves there is nothing to share out: every row shows 0 %. The
+    // remainder is only what rounding lost: graves the rows do not cover (a
+    // status no row lists) must not swell the last row's share.
+    if (last && total > 0 && counted == total && remainder_cents != 0) {
       const double pct = detail.GetValue(*last, "PctOfTotal").AsDouble();
       detail.SetValue(
           *last, "PctOfTotal",
@@ -351,12 +356,13 @@ TQVRptCensusExec::TQVRptCensusExec(const std::string& report_file_name, TStorage
                     "ReportNotation", "DetailTotalsBoth"});
   master.SetIndex("idxCemCode", {"CemCode"}, {});
   zin::reports::TZinMemTable& status = add("StatusStats");
-  status.SetFields(
-      {"CemCode", "StatusCode", "StatusNameOrder", "StatusName", "NbrLocations", "PctOfTotal"});
+  // CemName lets a template name the cemetery of each group of shares.
+  status.SetFields({"CemCode", "StatusCode", "StatusNameOrder", "StatusName", "NbrLocations",
+                    "PctOfTotal", "CemName"});
   status.SetIndex("idxCemCode", {"CemCode", "StatusCode"}, {});
   zin::reports::TZinMemTable& site = add("SiteStats");
   site.SetFields({"CemCode", "SiteTypeCode", "SiteTypeNameOrder", "SiteTypeName", "NbrLocations",
-                  "PctOfTotal"});
+                  "PctOfTotal", "CemName"});
   site.SetIndex("idxCemCode", {"CemCode", "SiteTypeCode"}, {});
 }
 
@@ -436,6 +442,7 @@ void TQVRptCensusExec::ComputeStatistics() {
       detail.SetValue(stat, "PctOfTotal", rtl::Variant(0.0));
       detail.SetValue(stat, "CemCode", code);
       detail.SetValue(stat, name_field, description);
+      detail.SetValue(stat, "CemName", master.GetValue(row, "CemName"));
     }
     const std::int64_t order = query->FieldByName("STATSORDER").AsInt64();
     detail.SetValue(stat, "NbrLocations",

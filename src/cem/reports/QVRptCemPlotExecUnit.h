@@ -77,9 +77,9 @@ class TQVRptCemPlotExec : public TQVRptMainCommonExec {
 // NbrLocations), the `detail` rows of that cemetery (fields CemCode,
 // NbrLocations, PctOfTotal), in index order, get their share of the
 // cemetery's graves in percent, rounded half away from zero to two places;
-// the rounding remainder goes to the last row so that the shares add up to
-// 100. A cemetery without graves gives every row 0 %, and one without rows
-// is left alone.
+// when the rows cover every grave, the rounding remainder goes to the last
+// row so that the shares add up to 100. A cemetery without graves gives
+// every row 0 %, and one without rows is left alone.
 void ComputeCensusPercentages(const zin::reports::TZinMemTable& master,
                               zin::reports::TZinMemTable& detail);
 
