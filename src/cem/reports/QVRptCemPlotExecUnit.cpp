@@ -286,7 +286,7 @@ void TQVRptCemPlotExec::OpenLotOccupants() {
       if (query->Fields(2).AsInteger() == 1)
         geo_id = query->Fields(1).IsNull() ? 0 : query->Fields(1).AsInteger();
       if (!query->Fields(1).IsNull())
-        geo_ids += (geo_ids.empty() ? "" : ",") + query->Fields(1).AsString();
+        geo_ids += (geo_ids.empty() ? "" : ",") + zin::SqlInt64(query->Fields(1).AsInt64());
     }
     query->Close();
     if (transaction->InTransaction()) transaction->Commit();
