@@ -2,6 +2,7 @@
 // option words and filter lines, the detail tables and the census shares.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -206,6 +207,33 @@ TEST_F(GraveReportsTest, NeighbourSqlComparesTheUsedLevelsOnly) {
   EXPECT_NE(exec.LotOccupantsSQL(5, 1, 9, "3,9").find("string_unpackna(p.level5)"),
             std::string::npos);
   EXPECT_NE(exec.LotOccupantsSQL(5, 1, 9, "3,9").find("g.geoid in (3,9)"), std::string::npos);
+}
+
+TEST_F(GraveReportsTest, NeighboursOfTheGraveComeFromItsCemeterysUsedLevels) {
+  Database().RunSql(
+      "insert into CEMCF (CODE, NAME, LEVEL1NAME, LEVEL2NAME, LEVEL3NAME) values ('OAK', "
+      "'Oak Hill', 'OAKHILL', 'Section', 'Grave');"
+      "insert into QV_MAP_PLOT_GEOIDS (QV_MAP_PLOT_GEOID_ID, QV_MAP_CEMETERY_LAYER_ID, "
+      "CEMPLOT_PLOTID, GEOID) values (1, 5, 3, 30);"
+      "insert into QV_MAP_PLOT_GEOIDS (QV_MAP_PLOT_GEOID_ID, QV_MAP_CEMETERY_LAYER_ID, "
+      "CEMPLOT_PLOTID, GEOID) values (2, 5, 2, 20);"
+      "insert into QV_MAP_PLOT_GEOIDS (QV_MAP_PLOT_GEOID_ID, QV_MAP_CEMETERY_LAYER_ID, "
+      "CEMPLOT_PLOTID, GEOID) values (3, 5, 1, 10);");
+  const std::string file = Database().Folder() + "/lot.rtm";
+  {
+    std::ofstream out(file);
+    out << "object Report: TRptReport\n  object D: TRptDetailBand\n    object T: TRptDBText\n"
+           "      DataPipelineName = 'ppLotOccupants'\n    end\n  end\nend\n";
+  }
+  GravesProbeExec exec(file);
+  exec.SkipFilterForm = true;
+  exec.AssignReportProperties();
+  zin::reports::PipelineSet pipelines;
+  ASSERT_TRUE(exec.Load(pipelines));
+  const zin::reports::DataPipeline* lot = pipelines.Find("LotOccupants");
+  ASSERT_NE(lot, nullptr);
+  // Section 1 holds graves 1 and 2; section 2's grave is no neighbour.
+  EXPECT_EQ(GraveColumn(*lot, "GRAVENO"), (std::vector<std::string>{"1", "2"}));
 }
 
 TEST(CensusShareTest, SharesAddUpToOneHundredAndNeverDivideByZero) {
