@@ -192,6 +192,62 @@ begin
   suspend;
 end^
 
+-- The images of a grave, by sequence. The levels arrive unpacked.
+create procedure QV_RPT_CEMPLOT_IMAGES_EXEC (LEVEL1 varchar(13), LEVEL2 varchar(13),
+                                             LEVEL3 varchar(13), LEVEL4 varchar(13),
+                                             LEVEL5 varchar(13))
+returns (IMGCEMCODE VX4_ALPHA10, IMGCODE integer, IMGSEQ integer, IMGTITLE varchar(255),
+         IMGCAPTION VX4_MEMO, IMGFILENAME varchar(1024), IMGSEARCHPATHNBR integer) as
+  declare variable L2 varchar(13);
+  declare variable L3 varchar(13);
+  declare variable L4 varchar(13);
+  declare variable L5 varchar(13);
+  declare variable CODE varchar(10);
+  declare variable GRAVEIMGCODE integer;
+begin
+  for select p.CODE, p.IMGCODE, p.LEVEL2, p.LEVEL3, p.LEVEL4, p.LEVEL5
+        from CEMPLOT p
+       where p.LEVEL1 = :LEVEL1 and p.IMGCODE > 0
+        into :CODE, :GRAVEIMGCODE, :L2, :L3, :L4, :L5
+  do
+  begin
+    select ARESULT from STRING_UNPACKNA(:L2) into :L2;
+    select ARESULT from STRING_UNPACKNA(:L3) into :L3;
+    select ARESULT from STRING_UNPACKNA(:L4) into :L4;
+    select ARESULT from STRING_UNPACKNA(:L5) into :L5;
+    if (lower(L2) = lower(coalesce(:LEVEL2, '')) and lower(L3) = lower(coalesce(:LEVEL3, ''))
+        and lower(L4) = lower(coalesce(:LEVEL4, '')) and lower(L5) = lower(coalesce(:LEVEL5, ''))) then
+      for select i.IMGCEMCODE, i.IMGCODE, i.IMGSEQ, i.IMGTITLE, i.IMGCAPTION, i.IMGFILENAME,
+                 i.IMGSEARCHPATHNBR
+            from CEMIMAGE i
+           where i.IMGCEMCODE = :CODE and i.IMGCODE = :GRAVEIMGCODE
+           order by i.IMGSEQ
+            into :IMGCEMCODE, :IMGCODE, :IMGSEQ, :IMGTITLE, :IMGCAPTION, :IMGFILENAME,
+                 :IMGSEARCHPATHNBR
+      do
+        suspend;
+  end
+end^
+
+-- The caretakers of one occupant with their contacts' names.
+create procedure QV_RPT_CEMOCC_CARETAKERS_EXEC (OCCCEMCODE varchar(10), OCCIDNBR integer,
+                                                OCCLEVEL integer)
+returns (CONTACT_ID integer, FULLNAME varchar(120), LAST_NAME QV_ALL_NAMES,
+         FIRST_NAME QV_ALL_NAMES, PHONE VX4_ALPHA13, RELATIONSHIPTOOCCUPANT VX4_ALPHA36,
+         RELATIONSHIPTOOWNER VX4_ALPHA36) as
+begin
+  for select c.CONTACT_ID, trim(coalesce(c.FIRST_NAME, '') || ' ' || coalesce(c.LAST_NAME, '')),
+             c.LAST_NAME, c.FIRST_NAME, c.PHONE, t.RELATIONSHIPTOOCCUPANT, t.RELATIONSHIPTOOWNER
+        from QV_CARETAKERS t
+        join QV_CONTACTS c on c.CONTACT_ID = t.CONTACT_ID
+       where t.OCCCEMCODE = :OCCCEMCODE and t.OCCIDNBR = :OCCIDNBR and t.OCCLEVEL = :OCCLEVEL
+       order by c.LAST_NAME_UPPER, c.FIRST_NAME_UPPER
+        into :CONTACT_ID, :FULLNAME, :LAST_NAME, :FIRST_NAME, :PHONE, :RELATIONSHIPTOOCCUPANT,
+             :RELATIONSHIPTOOWNER
+  do
+    suspend;
+end^
+
 SET TERM ; ^
 
 commit;

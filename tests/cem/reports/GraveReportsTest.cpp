@@ -224,6 +224,10 @@ TEST_F(GraveReportsTest, NeighboursOfTheGraveComeFromItsCemeterysUsedLevels) {
     std::ofstream out(file);
     out << "object Report: TRptReport\n  object D: TRptDetailBand\n    object T: TRptDBText\n"
            "      DataPipelineName = 'ppLotOccupants'\n    end\n  end\nend\n";
+    for (const char* used :
+         {"ppCemImage", "ppCareTakers", "ppOwners", "ppInformants", "ppReservedFor", "ppCemCf",
+          "ppCemmemCo", "ppSItemForGrave", "ppServiceItems", "ppOccupants"})
+      out << "DataPipelineName = '" << used << "'\n";
   }
   GravesProbeExec exec(file);
   exec.SkipFilterForm = true;
@@ -232,6 +236,10 @@ TEST_F(GraveReportsTest, NeighboursOfTheGraveComeFromItsCemeterysUsedLevels) {
   ASSERT_TRUE(exec.Load(pipelines));
   const zin::reports::DataPipeline* lot = pipelines.Find("LotOccupants");
   ASSERT_NE(lot, nullptr);
+  // Every detail table the template names was read (none failed).
+  for (const char* name : {"CemImage", "CareTakers", "Owners", "Informants", "ReservedFor", "CemCf",
+                           "Cemmemco", "SItemForGrave", "Occupants"})
+    EXPECT_FALSE(exec.DetailObjects.TableByUserName(name).SQL().empty()) << name;
   // Section 1 holds graves 1 and 2; section 2's grave is no neighbour.
   EXPECT_EQ(GraveColumn(*lot, "GRAVENO"), (std::vector<std::string>{"1", "2"}));
 }
