@@ -1,0 +1,473 @@
+#include "cem/reports/QVRptCemPlotExecUnit.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "cem/ddl/CEMDao.h"
+#include "cem/reports/ZinRptReportUnit.h"
+#include "cem/rules/CEMOptionBusinessRules.h"
+#include "cem/rules/CEMcfBusinessRules.h"
+#include "cem/search/QVNoteSearchCriteria.h"
+#include "commons/ibx/IBQuery.h"
+#include "commons/ibx/IBTransaction.h"
+#include "commons/utils/ZinStringsSql.h"
+#include "rtl/SysUtils.h"
+
+namespace cem::reports {
+
+namespace {
+
+TQVRptCemPlotExec::GravesDialog& GravesDialogHook() {
+  static TQVRptCemPlotExec::GravesDialog dialog;
+  return dialog;
+}
+
+bool RunGravesDialog(const TGraveInputOptions& input, TGraveOutputOptions& output) {
+  if (GravesDialogHook()) return GravesDialogHook()(input, output);
+  return ShowGravesFilter(input, output);
+}
+
+// The secured-notes right as the note criteria read it.
+bool UserCanViewSecuredNotes() {
+  TQVNoteSearchCriteria::RightCheck check = TQVNoteSearchCriteria::SetSecuredNotesCheck(nullptr);
+  TQVNoteSearchCriteria::SetSecuredNotesCheck(check);
+  return check && check();
+}
+
+std::string YN(bool value) { return value ? "Y" : "N"; }
+
+// The notes of a report's rows, newest first; secured notes only for a user
+// with the right. Categories are joined so that notes without one print too.
+std::string NotesSQL(const std::string& key_test) {
+  std::string sql =
+      "Select * from qv_notes left join qv_note_categories on qv_notes.qv_category_id = "
+      "qv_note_categories.qv_category_id  where qv_notes." +
+      key_test;
+  if (!UserCanViewSecuredNotes()) sql += " and qv_notes.Secure_Yn = " + zin::SqlQuote("n");
+  return sql + " order by qv_notes.note_date desc, qv_notes.code_upper_dn ";
+}
+
+constexpr const char* kReservedOnlySQL =
+    " select count(*) from qv_plot_reserved_contacts where qv_plot_reserved_contacts.Level1 = "
+    "cemplot.level1 and qv_plot_reserved_contacts.Level2 = cemplot.level2 and "
+    "qv_plot_reserved_contacts.Level3 = cemplot.level3 and qv_plot_reserved_contacts.Level4 = "
+    "cemplot.level4 and qv_plot_reserved_contacts.Level5 = cemplot.level5 ";
+
+void AndCondition(std::string& where, const std::string& condition) {
+  if (!where.empty()) where += " and ";
+  where += condition;
+}
+
+}  // namespace
+
+TQVRptCemPlotExec::GravesDialog TQVRptCemPlotExec::SetGravesDialog(GravesDialog dialog) {
+  return std::exchange(GravesDialogHook(), std::move(dialog));
+}
+
+TQVRptCemPlotExec::TQVRptCemPlotExec(const std::string& report_file_name, TStorage* store)
+    : TQVRptMainCommonExec(report_file_name, "TextPipeline", "ppTextPipeline", store) {
+  CountColumn = "NbrofRecords";
+  ProcedureName = "qv_rpt_cemplot_exec";
+  ParameterList = ":CountOnlyYn, :WhereSQL, :JoinSQL";
+  OrderFields = "Level1, Level2, Level3, Level4, Level5";
+  // A run without the dialog selects by its filter lines alone.
+  OutputOptions.SearchCriteria.Clear();
+  FilterInfo().SetFields({"PrintImages", "MapJPGFilename", "PrintEntireNote", "PrintNoteSummary",
+                          "PrintNoNotes", "CanViewSecuredNotes"});
+
+  DetailObjects.Database = &Store().Database();
+  const zin::reports::TZinMemTable* main = &ReportTable();
+  auto add = [&](const std::string& user_name, const zin::reports::TZinMemTable* master) {
+    zin::reports::TZINRtmTable& table = DetailObjects.Add(user_name, master);
+    table.Name = "pp" + user_name;
+    table.SkipWhenNoRecords = false;
+    return &table;
+  };
+  add("CemDeed", main);
+  add("GraveOwners", main);
+  add("CemCf", main);
+  add("Owners", main);
+  add("Informants", main);
+  const auto* occupants = add("Occupants", main);
+  add("LotOccupants", main);
+  const auto* caretakers = add("CareTakers", &occupants->Data());
+  add("ServiceItems", &caretakers->Data());
+  add("SItemForGrave", main);
+  add("Cemmemco", main)->Name = "ppCemmemCo";
+  add("CemImage", main);
+  add("ReservedFor", main);
+  add("QvNotes", main);
+}
+
+TQVRptCemPlotExec::~TQVRptCemPlotExec() {
+  if (!JPGFilename.empty() && rtl::FileExists(JPGFilename)) rtl::DeleteFile(JPGFilename);
+}
+
+bool TQVRptCemPlotExec::HasWord(const std::string& word) const {
+  return OtherOpt().find(word) != std::string::npos;
+}
+
+bool TQVRptCemPlotExec::TemplatePrints(const std::string& component_name) const {
+  return EditingReport || (rtl::FileExists(ReportFileName()) &&
+                           TemplateUsesPipeline(component_name, ReportFileName()));
+}
+
+bool TQVRptCemPlotExec::AssignReportProperties() {
+  CertOnly = DeedOnly = PrintImages = false;
+  DeedOnly = HasWord("DEEDONLY");
+  CertOnly = HasWord("CERTONLY");
+  PrintImages = HasWord("PRINTIMAGES");
+  if (HasWord("SORTBYDEED")) InputOptions.DefaultOrderBy = "DEED";
+  GenerateEsriImage = HasWord("ESRIIMAGE");
+  ReservedOnly = HasWord("RESERVEDONLY");
+  if (SkipFilterForm) {
+    CriteriaFilterList.Assign(FltList);
+    return true;
+  }
+  InputOptions.ShowPrintNoteOptions = HasWord("SHOWPRINTNOTEOPTIONS");
+  InputOptions.ShowToPrinter = ShowToPrinter;
+  InputOptions.PrintReportTo = PrintReportTo;
+  InputOptions.ShowOrderByTab = !ReservedOnly;
+  InputOptions.IsReport = true;
+  InputOptions.ShowMapInfo = false;
+  InputOptions.ShowImageCheckbox = PrintImages;
+  if (TCEMOption* options = TCEMOption::find())
+    InputOptions.DefaultToPrimaryCem = rtl::UpperCase(options->GetDefaulttoprimary()) == "Y";
+  if (!RunGravesDialog(InputOptions, OutputOptions)) return false;
+  CriteriaFilterList.Assign(OutputOptions.FilterList);
+  if (!rtl::Trim(OutputOptions.OrderFields).empty()) OrderFields = OutputOptions.OrderFields;
+  return true;
+}
+
+void TQVRptCemPlotExec::AssignReportParameters() {
+  TQVRptMainCommonExec::AssignReportParameters();
+  // One record describes the run's choices (the map picture edits it).
+  zin::reports::TZinMemTable& info = FilterInfo();
+  info.EmptyTable();
+  const std::size_t record = info.Append();
+  info.SetValue(record, "PrintImages", rtl::Variant(YN(OutputOptions.PrintImages)));
+  if (!JPGFilename.empty()) info.SetValue(record, "MapJPGFilename", rtl::Variant(JPGFilename));
+  if (InputOptions.ShowPrintNoteOptions) {
+    const TQVPrintNoteOptions notes = OutputOptions.QVPrintNoteOptions;
+    info.SetValue(record, "PrintEntireNote", rtl::Variant(notes == TQVPrintNoteOptions::pnoEntire));
+    info.SetValue(record, "PrintNoteSummary",
+                  rtl::Variant(notes == TQVPrintNoteOptions::pnoSummary));
+    info.SetValue(record, "PrintNoNotes",
+                  rtl::Variant(notes == TQVPrintNoteOptions::pnoDoNotPrint));
+    info.SetValue(record, "CanViewSecuredNotes", rtl::Variant(UserCanViewSecuredNotes()));
+  }
+
+  SkipPreview = OutputOptions.PrintReportTo != zin::TQVPrintReportTo::ptPreview;
+  PrintReportTo = OutputOptions.PrintReportTo;
+  ToPDFAndShow = PrintReportTo == zin::TQVPrintReportTo::ptPDF;
+
+  std::string where, join;
+  OutputOptions.SearchCriteria.GetWhereAndJoin("cemplot", where, join, true);
+  if (CertOnly) AndCondition(where, "CertificateNbr_Dn <> " + zin::SqlQuote(""));
+  if (DeedOnly) AndCondition(where, "DeedNbr <> " + zin::SqlQuote(""));
+  const std::string rtm_sql = FltList.Values("RTM_SQL");
+  if (!rtl::Trim(rtm_sql).empty()) {
+    where = rtm_sql;
+    join.clear();
+  }
+  if (ReservedOnly) AndCondition(where, std::string(" (") + kReservedOnlySQL + ") > 0 ");
+  const std::string rtm_join = FltList.Values("RTM_JOIN");
+  if (!rtl::Trim(rtm_join).empty()) join = rtm_join;
+  FWhereSQL = where;
+  FJoinSQL = join;
+
+  ibx::TIBParams& params = qryReport()->Params();
+  if (ibx::TIBParam* p = params.FindParam("countonlyyn")) p->SetAsString(CountOnlyYn);
+  if (ibx::TIBParam* p = params.FindParam("wheresql")) p->SetAsString(where);
+  if (ibx::TIBParam* p = params.FindParam("joinsql")) p->SetAsString(join);
+}
+
+void TQVRptCemPlotExec::OpenDetailTables() {
+  TQVRptMainCommonExec::OpenDetailTables();
+  auto open = [&](const char* user_name, const std::string& sql, bool always) {
+    zin::reports::TZINRtmTable& table = DetailObjects.TableByUserName(user_name);
+    if (always || TemplatePrints(table.Name)) table.SQLAdd(sql);
+  };
+  const std::string service_items =
+      "Select * from qv_contact_service_items join qv_service_items on "
+      "qv_contact_service_items.QV_SERVICE_ITEM_ID = qv_service_items.QV_SERVICE_ITEM_ID";
+  std::string item_condition = OutputOptions.SearchCriteria.ServiceItemSQL();
+  item_condition = rtl::Trim(item_condition).empty() ? "" : " and " + item_condition;
+  open("CemDeed", "Select * from qv_rpt_cemdeed_exec(:Code, :DeedNbr)", true);
+  open("GraveOwners", "Select * from qv_rpt_grave_owners_exec(:Code, :DeedNbr)", true);
+  open("CemCf", "Select * from cemcf where code = :Code", false);
+  open("Occupants",
+       "Select * from QV_RPT_CEMOCCFORID_EXEC(:Code, :OccIDNbr, " + zin::SqlQuote("Y") + ")",
+       false);
+  open("CareTakers",
+       "select * from QV_RPT_CEMOCC_CARETAKERS_EXEC(:OccCemCode, :occoccidnbr, :OccLevel)", false);
+  open("Owners",
+       "Select * from QV_RPT_CONTACTFORGRAVE_EXEC(:Code, :DeedNbr, " + zin::SqlQuote("N") + ") ",
+       false);
+  open("ServiceItems", service_items + " where Contact_ID = :Contact_ID" + item_condition, false);
+  open("SItemForGrave",
+       service_items +
+           " where Level1 = :Level1Unp and  Level2 = :Level2Unp and  Level3 = :Level3Unp and  "
+           "Level4 = :Level4Unp and  Level5 = :Level5Unp " +
+           item_condition,
+       false);
+  open("Informants",
+       "Select * from QV_RPT_CONTACTFORGRAVE_EXEC(:Code, :DeedNbr, " + zin::SqlQuote("Y") + ") ",
+       false);
+  open("Cemmemco", "Select * from CemMemCo where MemCompanyCode = :MemCompanyCode ", false);
+  open("CemImage",
+       "Select * from qv_rpt_cemplot_images_exec(:Level1UnP, :Level2UnP, :Level3UnP, :Level4UnP, "
+       ":Level5UnP)",
+       false);
+  open("ReservedFor",
+       "Select * from qv_rpt_reserved_graves_exec(:Level1UnP, :Level2UnP, :Level3UnP, :Level4UnP, "
+       ":Level5UnP)",
+       false);
+  OpenLotOccupants();
+  open("QvNotes", NotesSQL("Plot_ID = :Plot_ID "), true);
+}
+
+std::string TQVRptCemPlotExec::MainValue(const std::string& field) const {
+  const zin::reports::TZinMemTable& main = const_cast<TQVRptCemPlotExec*>(this)->ReportTable();
+  const auto pos = main.FieldIndex(field);
+  if (!pos || main.RecNo >= main.RecordCount()) return {};
+  return rtl::VarToStr(main.Value(main.RecNo, *pos));
+}
+
+std::string TQVRptCemPlotExec::LotOccupantsSQL(int level_count, int layer, int geo_id,
+                                               const std::string& geo_id_list) const {
+  const int level = level_count + 1 > 5 ? 5 : level_count + 1;
+  std::string sql =
+      "Select u.aresult as graveno, trim(trim(o.occfname) || ' ' || "
+      "trim(o.occlname)) as occfullname, o.occlname, o.occfname, o.occdateofburial, case "
+      "when o.occdateofburial='1/1/0100' then null else o.occdateofburial end as dateofburial "
+      "from qv_map_plot_geoids g left join cemplot p on g.cemplot_plotid=p.plot_id left join "
+      "cemocc o on o.occidnbr=p.occidnbr left join string_unpackna(p.level" +
+      std::to_string(level) +
+      ") u on 1=1 where g.qv_map_cemetery_layer_id=" + std::to_string(layer);
+  sql += geo_id_list.empty() ? " and g.geoid = " + std::to_string(geo_id)
+                             : " and g.geoid in (" + geo_id_list + ")";
+  return sql + " order by p.code, p.level2, p.level3, p.level4, p.level5";
+}
+
+void TQVRptCemPlotExec::OpenLotOccupants() {
+  const bool needed = TemplatePrints("ppLotOccupants");
+  if (!needed && !GenerateEsriImage) return;
+  if (ReportTable().RecordCount() == 0) return;
+  const std::string cemetery = MainValue("level1unp");
+  int level_count = 5;
+  if (TCEMSetup* setup = TCEMSetup::FindByPK(Store(), MainValue("Code")))
+    level_count = setup->UsedLevelCount() - 1;
+  auto q = [&](const char* field) { return zin::SqlQuote(MainValue(field)); };
+  std::string sql = "select p.code, g.geoid,  case when p.level1=" + q("level1") +
+                    " and p.level2=" + q("level2") + " and p.level3=" + q("level3") +
+                    " and p.level4=" + q("level4") + " and p.level5=" + q("level5") +
+                    " then 1 else 0 end, g.qv_map_cemetery_layer_id from cemplot p left join "
+                    "qv_map_plot_geoids g on g.cemplot_plotid=p.plot_id where  p.level1=" +
+                    q("level1") + " and p.level2=" + q("level2");
+  if (level_count > 2) sql += " and p.level3=" + q("level3");
+  if (level_count > 3) sql += " and p.level4=" + q("level4");
+  if (level_count > 4) sql += " and p.level5=" + q("level5");
+  int layer = 0, geo_id = 0;
+  std::string geo_ids;
+  {
+    std::unique_ptr<ibx::TIBTransaction> transaction = Store().GetNewTransaction();
+    std::unique_ptr<ibx::TIBQuery> query = Store().GetNewQuery(transaction.get());
+    query->SetParamCheck(false);
+    query->SQL().Add(sql);
+    transaction->StartTransaction();
+    query->Open();
+    bool first = true;
+    for (; !query->Eof(); query->Next()) {
+      if (first && !query->Fields(3).IsNull()) layer = query->Fields(3).AsInteger();
+      first = false;
+      if (query->Fields(2).AsInteger() == 1)
+        geo_id = query->Fields(1).IsNull() ? 0 : query->Fields(1).AsInteger();
+      if (!query->Fields(1).IsNull())
+        geo_ids += (geo_ids.empty() ? "" : ",") + zin::SqlInt64(query->Fields(1).AsInt64());
+    }
+    query->Close();
+    if (transaction->InTransaction()) transaction->Commit();
+  }
+  (void)cemetery;  // the map picture of the grave's cemetery comes with the map export
+  if (needed)
+    DetailObjects.TableByUserName("LotOccupants")
+        .SQLAdd(LotOccupantsSQL(level_count, layer, geo_id, geo_ids));
+}
+
+void TQVRptCemPlotExec::AddReportPipelines(zin::reports::PipelineSet& pipelines) {
+  TQVRptMainCommonExec::AddReportPipelines(pipelines);
+  DetailObjects.AddVisibleTo(pipelines);
+}
+
+// --- Census ----------------------------------------------------------------
+
+void ComputeCensusPercentages(const zin::reports::TZinMemTable& master,
+                              zin::reports::TZinMemTable& detail) {
+  const auto master_code = master.FieldIndex("CemCode");
+  const auto master_count = master.FieldIndex("NbrLocations");
+  for (std::size_t m = 0; m < master.RecordCount(); ++m) {
+    const rtl::Variant code = master.Value(m, *master_code);
+    const rtl::Variant total_value = master.Value(m, *master_count);
+    const std::int64_t total = total_value.IsNull() ? 0 : total_value.AsInt64();
+    std::int64_t remainder_cents = 100 * 100;
+    std::optional<std::size_t> last;
+    std::int64_t counted = 0;
+    for (std::size_t row : detail.RowsInOrder()) {
+      if (zin::reports::CompareReportValues(detail.GetValue(row, "CemCode"), code) != 0) continue;
+      std::int64_t cents = 0;
+      if (total > 0) {
+        const rtl::Variant count_value = detail.GetValue(row, "NbrLocations");
+        const std::int64_t whole = count_value.IsNull() ? 0 : count_value.AsInt64();
+        counted += whole;
+        const double count = static_cast<double>(whole);
+        // As a currency amount of four places, then half away from zero to two.
+        const std::int64_t raw = std::llround(count / static_cast<double>(total) * 100.0 * 10000.0);
+        cents = raw >= 0 ? (raw + 50) / 100 : -((-raw + 50) / 100);
+      }
+      detail.SetValue(row, "PctOfTotal", rtl::Variant(static_cast<double>(cents) / 100.0));
+      remainder_cents -= cents;
+      last = row;
+    }
+    // Without graves there is nothing to share out: every row shows 0 %. The
+    // remainder is only what rounding lost: graves the rows do not cover (a
+    // status no row lists) must not swell the last row's share.
+    if (last && total > 0 && counted == total && remainder_cents != 0) {
+      const double pct = detail.GetValue(*last, "PctOfTotal").AsDouble();
+      detail.SetValue(
+          *last, "PctOfTotal",
+          rtl::Variant(std::round(pct * 100.0 + static_cast<double>(remainder_cents)) / 100.0));
+    }
+  }
+}
+
+TQVRptCensusExec::TQVRptCensusExec(const std::string& report_file_name, TStorage* store)
+    : TQVRptCemPlotExec(report_file_name, store) {
+  StatsTables.Database = &Store().Database();
+  auto add = [&](const char* user_name) -> zin::reports::TZinMemTable& {
+    zin::reports::TZINRtmTable& table = StatsTables.AddKbMemTable(user_name);
+    table.Name = std::string("pp") + user_name;
+    return table.Data();
+  };
+  zin::reports::TZinMemTable& master = add("StatsMstr");
+  master.SetFields({"RecordID", "CemCode", "CemName", "NbrLocations", "NbrOccupants",
+                    "ReportNotation", "DetailTotalsBoth"});
+  master.SetIndex("idxCemCode", {"CemCode"}, {});
+  zin::reports::TZinMemTable& status = add("StatusStats");
+  // CemName lets a template name the cemetery of each group of shares.
+  status.SetFields({"CemCode", "StatusCode", "StatusNameOrder", "StatusName", "NbrLocations",
+                    "PctOfTotal", "CemName"});
+  status.SetIndex("idxCemCode", {"CemCode", "StatusCode"}, {});
+  zin::reports::TZinMemTable& site = add("SiteStats");
+  site.SetFields({"CemCode", "SiteTypeCode", "SiteTypeNameOrder", "SiteTypeName", "NbrLocations",
+                  "PctOfTotal", "CemName"});
+  site.SetIndex("idxCemCode", {"CemCode", "SiteTypeCode"}, {});
+}
+
+void TQVRptCensusExec::AssignReportParameters() {
+  const bool to_pdf = ToPDFAndShow;
+  TQVRptCemPlotExec::AssignReportParameters();
+  ToPDFAndShow = to_pdf;
+  if (TotalsOnly) {
+    ibx::TIBParams& params = qryReport()->Params();
+    if (ibx::TIBParam* p = params.FindParam("wheresql")) p->SetAsString("1=0");
+    if (ibx::TIBParam* p = params.FindParam("joinsql")) p->SetAsString("");
+  }
+}
+
+void TQVRptCensusExec::LoadReportPackets() {
+  TQVRptCemPlotExec::LoadReportPackets();
+  if (TotalsOnly) ReportFinished = true;
+  ComputeStatistics();
+}
+
+bool TQVRptCensusExec::IsEmpty() const {
+  // Totals only prints the statistics without grave rows.
+  return !TotalsOnly && TQVRptCemPlotExec::IsEmpty();
+}
+
+void TQVRptCensusExec::ComputeStatistics() {
+  zin::reports::TZinMemTable& master = StatsTables.TableByUserName("StatsMstr").Data();
+  zin::reports::TZinMemTable& status = StatsTables.TableByUserName("StatusStats").Data();
+  zin::reports::TZinMemTable& site = StatsTables.TableByUserName("SiteStats").Data();
+  master.EmptyTable();
+  status.EmptyTable();
+  site.EmptyTable();
+  std::string where, join;
+  OutputOptions.SearchCriteria.GetWhereAndJoin("cemplot", where, join, true);
+  const std::string detail_totals_both = DetailAndTotals ? "B" : (TotalsOnly ? "T" : "D");
+
+  std::unique_ptr<ibx::TIBTransaction> transaction = Store().GetNewTransaction();
+  std::unique_ptr<ibx::TIBQuery> query = Store().GetNewQuery(transaction.get());
+  query->SetParamCheck(true);
+  query->SQL().Add(
+      "select CEMETERYCODE, CEMETERYNAME, NBRLOCATIONS, NBROCCUPANTS, STATSTYPE, STATSORDER, "
+      "DESCRIPTION, NBROFLOCATIONS from QV_RPT_CENSUS_EXEC(:WhereSQL, :JoinSQL)");
+  query->ParamByName("WhereSQL").SetAsString(where);
+  query->ParamByName("JoinSQL").SetAsString(join);
+  transaction->StartTransaction();
+  query->Open();
+  for (; !query->Eof(); query->Next()) {
+    const rtl::Variant code(query->FieldByName("CEMETERYCODE").AsString());
+    std::size_t row;
+    if (auto found = master.Locate({"CemCode"}, {code})) {
+      row = *found;
+    } else {
+      row = master.Append();
+      master.SetValue(row, "RecordID", rtl::Variant(std::int64_t{1}));
+      master.SetValue(row, "CemCode", code);
+      master.SetValue(row, "CemName", rtl::Variant(query->FieldByName("CEMETERYNAME").AsString()));
+    }
+    master.SetValue(row, "NbrLocations",
+                    rtl::Variant(query->FieldByName("NBRLOCATIONS").AsInt64()));
+    master.SetValue(row, "NbrOccupants",
+                    rtl::Variant(query->FieldByName("NBROCCUPANTS").AsInt64()));
+    master.SetValue(row, "ReportNotation", rtl::Variant(Notation));
+    master.SetValue(row, "DetailTotalsBoth", rtl::Variant(detail_totals_both));
+
+    // The census procedure names the site types "SITE"; older ones "SITETYPE".
+    const std::string type = rtl::UpperCase(rtl::Trim(query->FieldByName("STATSTYPE").AsString()));
+    const bool is_site = type == "SITETYPE" || type == "SITE";
+    zin::reports::TZinMemTable& detail = is_site ? site : status;
+    const std::string name_field = is_site ? "SiteTypeName" : "StatusName";
+    const std::string code_field = is_site ? "SiteTypeCode" : "StatusCode";
+    const rtl::Variant description(query->FieldByName("DESCRIPTION").AsString());
+    std::size_t stat;
+    if (auto found = detail.Locate({"CemCode", name_field}, {code, description})) {
+      stat = *found;
+    } else {
+      stat = detail.Append();
+      detail.SetValue(stat, "PctOfTotal", rtl::Variant(0.0));
+      detail.SetValue(stat, "CemCode", code);
+      detail.SetValue(stat, name_field, description);
+      detail.SetValue(stat, "CemName", master.GetValue(row, "CemName"));
+    }
+    const std::int64_t order = query->FieldByName("STATSORDER").AsInt64();
+    detail.SetValue(stat, "NbrLocations",
+                    rtl::Variant(query->FieldByName("NBROFLOCATIONS").AsInt64()));
+    detail.SetValue(stat, name_field + "Order", rtl::Variant(std::to_string(order)));
+    detail.SetValue(stat, code_field, rtl::Variant(order));
+  }
+  query->Close();
+  if (transaction->InTransaction()) transaction->Commit();
+  ComputeCensusPercentages(master, site);
+  ComputeCensusPercentages(master, status);
+}
+
+void TQVRptCensusExec::AddReportPipelines(zin::reports::PipelineSet& pipelines) {
+  TQVRptCemPlotExec::AddReportPipelines(pipelines);
+  StatsTables.AddVisibleTo(pipelines);
+}
+
+void RegisterGraveReportExecutors() {
+  RegisterReportExecutor("TQVRptCemPlotExec", [](const std::string& file) {
+    return std::unique_ptr<TQVReportExecutor>(std::make_unique<TQVRptCemPlotExec>(file));
+  });
+  RegisterReportExecutor("TQVRptCensusExec", [](const std::string& file) {
+    return std::unique_ptr<TQVReportExecutor>(std::make_unique<TQVRptCensusExec>(file));
+  });
+}
+
+}  // namespace cem::reports

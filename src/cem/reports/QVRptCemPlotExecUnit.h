@@ -1,0 +1,113 @@
+// The grave reports: `TQVRptCemPlotExec` lists the graves the graves filter
+// selects (also the grave and deed cards of the workspace's one-click
+// buttons), with the detail tables its templates print; `TQVRptCensusExec`
+// adds grave statistics per cemetery with each status's and site type's
+// share of the cemetery's graves.
+//
+// The option words of the report key switch it (tested as substrings, as
+// the keys have always been read): DEEDONLY and CERTONLY keep graves with a
+// deed or certificate number, RESERVEDONLY those with a reservation,
+// PRINTIMAGES offers the images, SORTBYDEED orders by deed, ESRIIMAGE asks
+// for the map picture, SHOWPRINTNOTEOPTIONS offers the note choice.
+// UI thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "cem/reports/QVRptMainCommonExecUnit.h"
+#include "cem/ui/filters/QVGravesFilterFrm.h"
+
+namespace cem::reports {
+
+class TQVRptCemPlotExec : public TQVRptMainCommonExec {
+ public:
+  explicit TQVRptCemPlotExec(const std::string& report_file_name, TStorage* store = nullptr);
+  ~TQVRptCemPlotExec() override;
+
+  std::string ClassName() const override { return "TQVRptCemPlotExec"; }
+
+  TGraveInputOptions InputOptions;
+  TGraveOutputOptions OutputOptions;
+  // The lines that describe the chosen criteria on the first page.
+  rtl::TStringList CriteriaFilterList;
+  bool CertOnly = false;
+  bool DeedOnly = false;
+  bool PrintImages = false;
+  bool ReservedOnly = false;
+  bool GenerateEsriImage = false;
+  // The map picture of this run; stays empty until the map export exists,
+  // and the template then shows its empty picture.
+  std::string JPGFilename;
+  zin::reports::TZINRtmTables DetailObjects;
+
+  bool AssignReportProperties() override;
+  void AssignReportParameters() override;
+  void OpenDetailTables() override;
+
+  // The texts the last parameter step gave the procedure.
+  const std::string& WhereSQL() const { return FWhereSQL; }
+  const std::string& JoinSQL() const { return FJoinSQL; }
+
+  // The graves filter dialog; tests install their own. Returns the one it
+  // replaces; an empty function restores the dialog.
+  using GravesDialog = std::function<bool(const TGraveInputOptions&, TGraveOutputOptions&)>;
+  static GravesDialog SetGravesDialog(GravesDialog dialog);
+
+  // The SQL of the neighbouring graves' occupants of the main row: every
+  // grave that shares its levels above the cemetery's last used one.
+  std::string LotOccupantsSQL(int level_count, int layer, int geo_id,
+                              const std::string& geo_id_list) const;
+
+ protected:
+  void AddReportPipelines(zin::reports::PipelineSet& pipelines) override;
+  // Whether the template prints the pipeline (or the run edits it).
+  bool TemplatePrints(const std::string& component_name) const;
+  bool HasWord(const std::string& word) const;
+
+ private:
+  void OpenLotOccupants();
+  std::string MainValue(const std::string& field) const;
+
+  std::string FWhereSQL;
+  std::string FJoinSQL;
+};
+
+// Census figures: for each cemetery row of `master` (fields CemCode,
+// NbrLocations), the `detail` rows of that cemetery (fields CemCode,
+// NbrLocations, PctOfTotal), in index order, get their share of the
+// cemetery's graves in percent, rounded half away from zero to two places;
+// when the rows cover every grave, the rounding remainder goes to the last
+// row so that the shares add up to 100. A cemetery without graves gives
+// every row 0 %, and one without rows is left alone.
+void ComputeCensusPercentages(const zin::reports::TZinMemTable& master,
+                              zin::reports::TZinMemTable& detail);
+
+class TQVRptCensusExec : public TQVRptCemPlotExec {
+ public:
+  explicit TQVRptCensusExec(const std::string& report_file_name, TStorage* store = nullptr);
+
+  std::string ClassName() const override { return "TQVRptCensusExec"; }
+
+  // The report options: totals only (no grave rows), and the notation.
+  bool TotalsOnly = false;
+  bool DetailAndTotals = false;
+  std::string Notation;
+  zin::reports::TZINRtmTables StatsTables;
+
+  void AssignReportParameters() override;
+  void LoadReportPackets() override;
+  bool IsEmpty() const override;
+  // Fills StatsMstr, StatusStats and SiteStats from the census procedure
+  // over the dialog's criteria, with the shares.
+  void ComputeStatistics();
+
+ protected:
+  void AddReportPipelines(zin::reports::PipelineSet& pipelines) override;
+};
+
+// Makes the grave executors runnable by the report runner; the desktop
+// calls it once at start.
+void RegisterGraveReportExecutors();
+
+}  // namespace cem::reports

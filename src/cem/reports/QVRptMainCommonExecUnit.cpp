@@ -1,0 +1,115 @@
+#include "cem/reports/QVRptMainCommonExecUnit.h"
+
+#include "cem/ddl/CEMDao.h"
+#include "cem/reports/CEMSyRptMsgReportBusinessRules.h"
+#include "cem/reports/ZinRptReportUnit.h"
+#include "cem/rules/CEMOptionBusinessRules.h"
+#include "commons/ibx/IBQuery.h"
+#include "commons/ibx/IBTransaction.h"
+#include "rtl/Exceptions.h"
+#include "rtl/SysUtils.h"
+
+namespace cem::reports {
+
+namespace {
+
+TStorage& StoreOrGlobal(TStorage* store) {
+  if (store != nullptr) return *store;
+  if (CemStorage() == nullptr) throw rtl::EAssertionFailed("A report needs the data store");
+  return *CemStorage();
+}
+
+}  // namespace
+
+TQVRptMainCommonExec::TQVRptMainCommonExec(const std::string& report_file_name,
+                                           const std::string& report_user_name,
+                                           const std::string& report_pipeline_name, TStorage* store)
+    : TZinMainCommonExec(report_file_name, report_user_name, report_pipeline_name),
+      FStore(StoreOrGlobal(store)) {
+  FTransaction = FStore.GetNewTransaction();
+  FQuery = FStore.GetNewQuery(FTransaction.get());
+  FQuery->SetParamCheck(true);
+  SetReportQuery(FQuery.get(), FTransaction.get());
+  FBaseDetails.Database = &FStore.Database();
+  LoadOrganisation();
+  LoadReportMessages();
+}
+
+TQVRptMainCommonExec::~TQVRptMainCommonExec() {
+  // The query goes before the transaction it runs on.
+  FQuery.reset();
+  FTransaction.reset();
+}
+
+std::string TQVRptMainCommonExec::MessagesNameFor(const std::string& report_file_name) {
+  std::string name = rtl::LowerCase(report_file_name);
+  if (IsStandardReport(name, true))
+    name = rtl::StringReplace(name, rtl::LowerCase(ReportsRootFolder()), "", rtl::rfIgnoreCase);
+  return name;
+}
+
+void TQVRptMainCommonExec::LoadOrganisation() {
+  FQVOptions.SetFields({"OrganizationName", "PrimaryContact", "Title", "Address1", "Address2",
+                        "City", "StateProv", "ZipCode", "CitySTZip", "MailingLine1", "MailingLine2",
+                        "MailingLine3", "MailingLine4", "MailingLine5", "MailingLine6",
+                        "DeedNumberFormat", "OccLevelCaption", "PhoneNbr", "FaxNbr"});
+  const std::size_t row = FQVOptions.Append();
+  TCEMOption* options = TCEMOption::find();
+  if (options == nullptr) return;
+  auto set = [&](const char* field, const std::string& value, std::size_t size) {
+    FQVOptions.SetValue(row, field, rtl::Variant(value.substr(0, size)));
+  };
+  set("OrganizationName", options->GetOrganizationName(), 36);
+  set("PrimaryContact", options->GetPrimaryContact(), 36);
+  set("Title", options->GetTitle(), 36);
+  set("Address1", options->GetAddress1(), 36);
+  set("Address2", options->GetAddress2(), 36);
+  set("City", options->GetCity(), 36);
+  set("StateProv", options->GetStateprov(), 6);
+  set("ZipCode", options->GetZipcode(), 10);
+  set("CitySTZip", options->GetCitySTZip(), 60);
+  set("MailingLine1", options->GetMailingLine1(), 100);
+  set("MailingLine2", options->GetMailingLine2(), 100);
+  set("MailingLine3", options->GetMailingLine3(), 100);
+  set("MailingLine4", options->GetMailingLine4(), 100);
+  set("MailingLine5", options->GetMailingLine5(), 100);
+  set("MailingLine6", options->GetMailingLine6(), 100);
+  set("DeedNumberFormat", options->GetDeedNumberFormatStr(), 16);
+  set("OccLevelCaption", options->GetOccLevelCaption(), 20);
+  set("PhoneNbr", options->GetPhonenbr(), 13);
+  set("FaxNbr", options->GetFaxnbr(), 13);
+}
+
+void TQVRptMainCommonExec::LoadReportMessages() {
+  zin::reports::TZINRtmTable& messages = FBaseDetails.AddMemTable("ReportMessages");
+  const TCustomSyRptMsgReport* row =
+      TSyRptMsgReport::FindByReportName(FStore, MessagesNameFor(ReportFileName()));
+  TSyRptMsgReportsBusinessRules rules(FStore, row);
+  bool any_loaded = false;
+  rules.LoadMessagesForReport(messages.Data(), any_loaded);
+  messages.Visible = any_loaded;
+}
+
+int TQVRptMainCommonExec::CountReportRecords() {
+  struct CountingBracket {
+    TQVRptMainCommonExec& exec;
+    explicit CountingBracket(TQVRptMainCommonExec& e) : exec(e) {
+      if (exec.OnCounting) exec.OnCounting(true);
+      exec.CountOnlyYn = "y";
+    }
+    ~CountingBracket() {
+      exec.CountOnlyYn = "n";
+      if (exec.OnCounting) exec.OnCounting(false);
+    }
+  } bracket(*this);
+  return TZinMainCommonExec::CountReportRecords();
+}
+
+void TQVRptMainCommonExec::AddReportPipelines(zin::reports::PipelineSet& pipelines) {
+  TZinMainCommonExec::AddReportPipelines(pipelines);
+  pipelines.Add(FFilterInfo);
+  pipelines.Add(FQVOptions);
+  FBaseDetails.AddVisibleTo(pipelines);
+}
+
+}  // namespace cem::reports

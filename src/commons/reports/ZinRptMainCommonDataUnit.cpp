@@ -1,0 +1,295 @@
+#include "commons/reports/ZinRptMainCommonDataUnit.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "commons/ibx/IBQuery.h"
+#include "commons/ibx/SqlValue.h"
+#include "commons/reports/ReportModel.h"
+#include "commons/utils/ZinDebug.h"
+#include "rtl/SysUtils.h"
+
+namespace zin::reports {
+
+rtl::Variant SqlValueToVariant(const ibx::SqlValue& value) {
+  using Kind = ibx::SqlValue::Kind;
+  switch (value.kind()) {
+    case Kind::kNull:
+      return rtl::Variant::Null();
+    case Kind::kText:
+      return rtl::Variant(value.AsString());
+    case Kind::kInteger:
+      if (value.Scale() == 0) return rtl::Variant(value.AsInt64());
+      return rtl::Variant(value.AsFloat());
+    case Kind::kFloat:
+      return rtl::Variant(value.AsFloat());
+    case Kind::kDate:
+    case Kind::kTime:
+    case Kind::kTimestamp:
+      return rtl::Variant::FromDateTime(value.AsDateTime());
+    case Kind::kBoolean:
+      return rtl::Variant(value.AsBoolean());
+  }
+  return rtl::Variant::Null();
+}
+
+ibx::SqlValue VariantToSqlValue(const rtl::Variant& value) {
+  switch (value.VarType()) {
+    case rtl::TVarType::varBoolean:
+      return ibx::SqlValue::Boolean(value.AsBoolean());
+    case rtl::TVarType::varInteger:
+    case rtl::TVarType::varInt64:
+      return ibx::SqlValue::Integer(value.AsInt64());
+    case rtl::TVarType::varDouble:
+      return ibx::SqlValue::Float(value.AsDouble());
+    case rtl::TVarType::varCurrency:
+      return ibx::SqlValue::Currency(value.AsCurrency());
+    case rtl::TVarType::varString:
+      return ibx::SqlValue::Text(value.AsString());
+    case rtl::TVarType::varDate:
+      return ibx::SqlValue::Timestamp(value.AsDateTime());
+    default:
+      return ibx::SqlValue();
+  }
+}
+
+namespace {
+
+// 0 null, 1 number or date, 2 text, 3 anything else.
+int ValueFamily(const rtl::Variant& v) {
+  switch (v.VarType()) {
+    case rtl::TVarType::varEmpty:
+    case rtl::TVarType::varNull:
+      return 0;
+    case rtl::TVarType::varBoolean:
+    case rtl::TVarType::varInteger:
+    case rtl::TVarType::varInt64:
+    case rtl::TVarType::varDouble:
+    case rtl::TVarType::varCurrency:
+    case rtl::TVarType::varDate:
+      return 1;
+    case rtl::TVarType::varString:
+      return 2;
+    default:
+      return 3;
+  }
+}
+
+double NumberOf(const rtl::Variant& v) {
+  if (v.VarType() == rtl::TVarType::varDate) return v.AsDateTime();
+  if (v.VarType() == rtl::TVarType::varInt64) return static_cast<double>(v.AsInt64());
+  return v.AsDouble();
+}
+
+}  // namespace
+
+int CompareReportValues(const rtl::Variant& a, const rtl::Variant& b) {
+  const int fa = ValueFamily(a), fb = ValueFamily(b);
+  if (fa != fb) return fa < fb ? -1 : 1;
+  if (fa == 1) {
+    if (a.VarType() == rtl::TVarType::varInt64 && b.VarType() == rtl::TVarType::varInt64) {
+      const auto x = a.AsInt64(), y = b.AsInt64();
+      return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    const double x = NumberOf(a), y = NumberOf(b);
+    return x < y ? -1 : (x > y ? 1 : 0);
+  }
+  if (fa == 2) {
+    const int c = a.AsString().compare(b.AsString());
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  }
+  return 0;
+}
+
+// --- Memory table ----------------------------------------------------------
+
+TZinMemTable::TZinMemTable(std::string user_name) : FUserName(std::move(user_name)) {}
+
+void TZinMemTable::Clear() {
+  FFieldNames.clear();
+  FRows.clear();
+  FIndexName.clear();
+  FIndexFields.clear();
+  FIndexDesc.clear();
+  FOrderValid = false;
+  RecNo = 0;
+}
+
+void TZinMemTable::EmptyTable() {
+  FRows.clear();
+  FOrderValid = false;
+  RecNo = 0;
+}
+
+void TZinMemTable::SetFields(std::vector<std::string> names) {
+  FRows.clear();
+  FFieldNames = std::move(names);
+  FOrderValid = false;
+}
+
+std::size_t TZinMemTable::Append() {
+  FRows.emplace_back(FFieldNames.size(), rtl::Variant::Null());
+  FOrderValid = false;
+  return FRows.size() - 1;
+}
+
+std::size_t TZinMemTable::FieldPos(std::string_view field) const {
+  const auto pos = FieldIndex(field);
+  if (!pos) throw EReportError("Table '" + FUserName + "' has no field " + std::string(field));
+  return *pos;
+}
+
+void TZinMemTable::SetValue(std::size_t row, std::string_view field, rtl::Variant value) {
+  FRows.at(row).at(FieldPos(field)) = std::move(value);
+  FOrderValid = false;
+}
+
+rtl::Variant TZinMemTable::GetValue(std::size_t row, std::string_view field) const {
+  return FRows.at(row).at(FieldPos(field));
+}
+
+void TZinMemTable::SetIndex(std::string name, std::vector<std::string> fields,
+                            std::vector<std::string> desc) {
+  FIndexName = std::move(name);
+  FIndexFields = std::move(fields);
+  FIndexDesc = std::move(desc);
+  FOrderValid = false;
+}
+
+const std::vector<std::size_t>& TZinMemTable::Order() const {
+  if (FOrderValid) return FOrder;
+  FOrder.resize(FRows.size());
+  std::iota(FOrder.begin(), FOrder.end(), std::size_t{0});
+  struct Key {
+    std::size_t pos;
+    bool desc;
+  };
+  std::vector<Key> keys;
+  for (const std::string& name : FIndexFields) {
+    const auto pos = FieldIndex(name);
+    if (!pos) continue;  // a field the rows do not have orders nothing
+    const bool desc = std::any_of(FIndexDesc.begin(), FIndexDesc.end(),
+                                  [&](const std::string& d) { return rtl::SameText(d, name); });
+    keys.push_back({*pos, desc});
+  }
+  if (!keys.empty()) {
+    std::stable_sort(FOrder.begin(), FOrder.end(), [&](std::size_t x, std::size_t y) {
+      for (const Key& key : keys) {
+        const int c = CompareReportValues(FRows[x][key.pos], FRows[y][key.pos]);
+        if (c != 0) return key.desc ? c > 0 : c < 0;
+      }
+      return false;
+    });
+  }
+  FOrderValid = true;
+  return FOrder;
+}
+
+rtl::Variant TZinMemTable::Value(std::size_t record, std::size_t field) const {
+  return FRows.at(Order().at(record)).at(field);
+}
+
+std::optional<std::size_t> TZinMemTable::Locate(const std::vector<std::string>& fields,
+                                                const std::vector<rtl::Variant>& values) const {
+  std::vector<std::size_t> positions;
+  for (const std::string& f : fields) positions.push_back(FieldPos(f));
+  for (std::size_t row : Order()) {
+    bool all = true;
+    for (std::size_t i = 0; i < positions.size() && all; ++i)
+      all = CompareReportValues(FRows[row][positions[i]], values.at(i)) == 0 &&
+            ValueFamily(FRows[row][positions[i]]) == ValueFamily(values.at(i));
+    if (all) return row;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::size_t> TZinMemTable::RowsInOrder() const { return Order(); }
+
+// --- Data buffer -----------------------------------------------------------
+
+namespace {
+
+void CopyRow(ibx::TIBQuery& source, TZinMemTable& table, std::size_t row) {
+  for (int i = 0; i < source.FieldCount(); ++i) {
+    ibx::TIBField& field = source.Fields(i);
+    if (table.FieldIndex(field.FieldName()))
+      table.SetValue(row, field.FieldName(), SqlValueToVariant(field.Value()));
+  }
+}
+
+}  // namespace
+
+bool TZinRptMainDataSet::GetPacket(ibx::TIBQuery* source) {
+  if (FTable == nullptr || (source == nullptr && FSource == nullptr)) return true;
+  if (FSource == nullptr) FSource = source;
+  if (!FSource->Active()) {
+    RecNbr = 1;
+    FSource->Open();
+    if (OnCustomFields) {
+      FTable->SetFields({});
+      OnCustomFields(*FTable);
+    } else {
+      std::vector<std::string> names;
+      for (int i = 0; i < FSource->FieldCount(); ++i)
+        names.push_back(FSource->Fields(i).FieldName());
+      FTable->SetFields(std::move(names));
+    }
+    // An empty source copies nothing: the table then has no row at all.
+    if (!FSource->Eof()) GetNextPacket();
+  }
+  return FSource->Eof();
+}
+
+bool TZinRptMainDataSet::GetNextPacket() {
+  if (FTable == nullptr || FSource == nullptr) return true;
+  if (FSource->Eof()) return false;
+  ++RecNbr;
+  const std::size_t row = FTable->Append();
+  if (OnCustomDataLoad)
+    OnCustomDataLoad(*FSource, *FTable, row);
+  else
+    CopyRow(*FSource, *FTable, row);
+  FSource->Next();
+  return true;
+}
+
+std::vector<std::string> SplitOrderItems(const std::string& order_by) {
+  std::vector<std::string> items;
+  std::string item;
+  bool quoted = false;
+  auto flush = [&] {
+    std::string text = rtl::Trim(item);
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+      text = text.substr(1, text.size() - 2);
+    if (!text.empty()) items.push_back(text);
+    item.clear();
+  };
+  for (char c : order_by) {
+    if (c == '"') quoted = !quoted;
+    if (c == ',' && !quoted)
+      flush();
+    else
+      item += c;
+  }
+  flush();
+  return items;
+}
+
+void TZinRptMainDataSet::BuildOrderByIndex(const std::string& order_by) {
+  std::vector<std::string> fields, desc;
+  for (const std::string& item : SplitOrderItems(order_by)) {
+    const bool descending = item.size() >= 5 && item.compare(item.size() - 5, 5, " desc") == 0;
+    const std::string name = item.substr(0, item.find(' '));
+    fields.push_back(name);
+    if (descending) desc.push_back(name);
+  }
+  auto join = [](const std::vector<std::string>& list) {
+    std::string text;
+    for (const std::string& s : list) text += (text.empty() ? "" : ";") + s;
+    return text;
+  };
+  zin::DebugTrace("Index Is:" + join(fields) + "/" + join(desc), 0);
+  if (FTable != nullptr) FTable->SetIndex("main", std::move(fields), std::move(desc));
+}
+
+}  // namespace zin::reports

@@ -1,0 +1,132 @@
+// The rows a report prints, held in memory: `TZinMemTable` is a table of
+// named fields that the template reads as a pipeline, kept in the order of
+// its index; `TZinRptMainDataSet` copies an executor's query into such a
+// table row by row and gives it that index.
+//
+// The copy moves through the query once (the query layer only moves
+// forward); a "packet" is only the number of rows between two progress
+// steps. UI thread only, like the executors that own them.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commons/reports/DataPipeline.h"
+#include "rtl/Variant.h"
+
+namespace ibx {
+class SqlValue;
+class TIBQuery;
+}  // namespace ibx
+
+namespace zin::reports {
+
+// A fetched column value as the report engine reads it: texts, numbers
+// (scaled integers as floating values), dates, Booleans and null.
+rtl::Variant SqlValueToVariant(const ibx::SqlValue& value);
+// The way back, for query parameters taken from a master row; an empty
+// variant is null.
+ibx::SqlValue VariantToSqlValue(const rtl::Variant& value);
+
+// Orders variants as an index does: null and empty first, numbers and dates
+// by value, texts by their bytes, other families by their kind.
+int CompareReportValues(const rtl::Variant& a, const rtl::Variant& b);
+
+class TZinMemTable final : public DataPipeline {
+ public:
+  explicit TZinMemTable(std::string user_name);
+
+  const std::string& UserName() const override { return FUserName; }
+  void SetUserName(std::string user_name) { FUserName = std::move(user_name); }
+  const std::vector<std::string>& FieldNames() const override { return FFieldNames; }
+  std::size_t RecordCount() const override { return FRows.size(); }
+  // In index order.
+  rtl::Variant Value(std::size_t record, std::size_t field) const override;
+
+  // Drops rows, fields and index.
+  void Clear();
+  // Drops the rows only.
+  void EmptyTable();
+  void SetFields(std::vector<std::string> names);
+  // Appends an all-null row and returns its position in index order after
+  // the next read; use SetValue with the returned row handle.
+  std::size_t Append();
+  // Writes a field of a row by its handle (the value Append returned or one
+  // of Locate); throws EReportError for an unknown field.
+  void SetValue(std::size_t row, std::string_view field, rtl::Variant value);
+  rtl::Variant GetValue(std::size_t row, std::string_view field) const;
+  // The first row, in index order, whose fields equal the values; its handle.
+  std::optional<std::size_t> Locate(const std::vector<std::string>& fields,
+                                    const std::vector<rtl::Variant>& values) const;
+  // The handles of the rows, in index order.
+  std::vector<std::size_t> RowsInOrder() const;
+
+  // The index rows are read in: fields ascending unless named in `desc`.
+  void SetIndex(std::string name, std::vector<std::string> fields, std::vector<std::string> desc);
+  const std::string& IndexName() const { return FIndexName; }
+  const std::vector<std::string>& IndexFields() const { return FIndexFields; }
+  const std::vector<std::string>& IndexDescFields() const { return FIndexDesc; }
+
+  // The current record, in index order (master rows of detail queries).
+  std::size_t RecNo = 0;
+
+ private:
+  std::size_t FieldPos(std::string_view field) const;
+  const std::vector<std::size_t>& Order() const;
+
+  std::string FUserName;
+  std::vector<std::string> FFieldNames;
+  std::vector<std::vector<rtl::Variant>> FRows;
+  std::string FIndexName;
+  std::vector<std::string> FIndexFields, FIndexDesc;
+  mutable std::vector<std::size_t> FOrder;
+  mutable bool FOrderValid = false;
+};
+
+class TZinRptMainDataSet {
+ public:
+  using CustomFieldsEvent = std::function<void(TZinMemTable& table)>;
+  using CustomDataLoadEvent =
+      std::function<void(ibx::TIBQuery& source, TZinMemTable& table, std::size_t row)>;
+
+  // Borrows the table; it must outlive the buffer.
+  void SetDataSet(TZinMemTable* table) { FTable = table; }
+  TZinMemTable* DataSet() const { return FTable; }
+
+  // True when the source has no further row to copy. The first call
+  // remembers the source; when it is not open yet it is opened, the table
+  // takes its structure and its first row is copied.
+  bool GetPacket(ibx::TIBQuery* source);
+  // Copies the source's current row and moves on; false when the source
+  // was already at its end.
+  bool GetNextPacket();
+
+  // Index "main" over comma-separated items, each a field name optionally
+  // followed by " desc" (in lower case); traced as "Index Is:" + fields +
+  // "/" + descending fields.
+  void BuildOrderByIndex(const std::string& order_by);
+
+  int PacketRecords = 1;
+  int RecNbr = 0;
+  int PacketNbr() const { return PacketRecords > 0 ? RecNbr % PacketRecords : 0; }
+  bool ReadOnly = true;
+  bool IsEmpty() const { return FTable == nullptr || FTable->RecordCount() == 0; }
+  int FieldCount() const { return FTable ? static_cast<int>(FTable->FieldNames().size()) : -1; }
+
+  CustomFieldsEvent OnCustomFields;
+  CustomDataLoadEvent OnCustomDataLoad;
+
+ private:
+  TZinMemTable* FTable = nullptr;
+  ibx::TIBQuery* FSource = nullptr;
+};
+
+// The items of an order text: split at commas, blanks around items and
+// double quotes around an item dropped.
+std::vector<std::string> SplitOrderItems(const std::string& order_by);
+
+}  // namespace zin::reports

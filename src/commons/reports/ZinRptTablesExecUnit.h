@@ -1,0 +1,81 @@
+// The extra data tables of a report (detail lists, computed tables, report
+// messages): each is a memory table the template binds to by its pipeline's
+// user name. A query table fills itself from its SQL, whose parameters take
+// the values of its master table's current row by name (":Code" is the
+// master's column Code); a memory table is filled by its executor.
+//
+// The layout prints a detail pipeline's first record beside the main rows,
+// so a query table is read for the master's current row when it gets its
+// SQL. UI thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commons/reports/ZinRptMainCommonDataUnit.h"
+
+namespace ibx {
+class TIBDatabase;
+class TIBTransaction;
+}  // namespace ibx
+
+namespace zin::reports {
+
+class TZINRtmTable {
+ public:
+  enum class Kind { Query, Mem, KbMem };
+
+  // A query table reads on `database` in a read transaction of its own.
+  TZINRtmTable(Kind kind, const std::string& user_name, const TZinMemTable* master,
+               ibx::TIBDatabase* database);
+  ~TZINRtmTable();
+  TZINRtmTable(const TZINRtmTable&) = delete;
+  TZINRtmTable& operator=(const TZINRtmTable&) = delete;
+
+  Kind TableKind() const { return FKind; }
+  // The pipeline's component name ("ppDB" + user name until set).
+  std::string Name;
+  const std::string& UserName() const { return FTable.UserName(); }
+  bool SkipWhenNoRecords = false;
+  // Only visible tables are offered to the template.
+  bool Visible = true;
+  TZinMemTable& Data() { return FTable; }
+  const TZinMemTable& Data() const { return FTable; }
+  const std::string& SQL() const { return FSQL; }
+
+  // Query tables: makes the table visible and reads the rows of `sql`, its
+  // parameters taken from the master's current row (null without a master
+  // or past its last row). Errors of the SQL propagate; the table is left
+  // empty then.
+  void SQLAdd(const std::string& sql);
+
+ private:
+  Kind FKind;
+  const TZinMemTable* FMaster;
+  ibx::TIBDatabase* FDatabase;
+  TZinMemTable FTable;
+  std::string FSQL;
+};
+
+class TZINRtmTables {
+ public:
+  ibx::TIBDatabase* Database = nullptr;
+
+  TZINRtmTable& Add(const std::string& user_name, const TZinMemTable* master);
+  TZINRtmTable& AddMemTable(const std::string& user_name);
+  TZINRtmTable& AddKbMemTable(const std::string& user_name);
+  int TableCount() const { return static_cast<int>(FTables.size()); }
+  TZINRtmTable& Table(int index) { return *FTables.at(static_cast<std::size_t>(index)); }
+
+  // The first table whose user name equals the argument, both upper-cased
+  // and trimmed; EReportError "Report Table <name> not found" when none.
+  TZINRtmTable& TableByUserName(const std::string& user_name);
+  // Offers every visible table to the template.
+  void AddVisibleTo(PipelineSet& pipelines) const;
+
+ private:
+  std::vector<std::unique_ptr<TZINRtmTable>> FTables;
+};
+
+}  // namespace zin::reports

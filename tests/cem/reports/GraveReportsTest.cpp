@@ -1,0 +1,350 @@
+// The graves report and the census over a real database: the procedure SQL,
+// option words and filter lines, the detail tables and the census shares.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QProcess>
+#include <QString>
+
+#include "cem/reports/QVRptCemPlotExecUnit.h"
+#include "cem/rules/RulesTestSupport.h"
+#include "cem/search/QVNoteSearchCriteria.h"
+#include "commons/ibx/IBQuery.h"
+#include "commons/reports/ReportPainter.h"
+#include "rtl/FormatSettings.h"
+#include "rtl/SysUtils.h"
+
+namespace cem::reports {
+namespace {
+
+// Records the SQL each parameter step saw.
+class GravesProbeExec : public TQVRptCemPlotExec {
+ public:
+  using TQVRptCemPlotExec::TQVRptCemPlotExec;
+  std::vector<std::string> sql_seen;
+  void AssignReportParameters() override {
+    sql_seen.push_back(rtl::TrimRight(qryReport()->SQL().Text()));
+    TQVRptCemPlotExec::AssignReportParameters();
+  }
+  bool Load(zin::reports::PipelineSet& pipelines) { return LoadReportData(pipelines); }
+};
+
+std::vector<std::string> GraveColumn(const zin::reports::DataPipeline& table,
+                                     const std::string& field) {
+  std::vector<std::string> values;
+  const std::size_t pos = *table.FieldIndex(field);
+  for (std::size_t i = 0; i < table.RecordCount(); ++i)
+    values.push_back(rtl::VarToStr(table.Value(i, pos)));
+  return values;
+}
+
+std::string GraveInsert(const std::string& l2, const std::string& l3, const std::string& deed,
+                        const std::string& certificate, int plot_id) {
+  return "insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, DEEDNBR, "
+         "CERTIFICATENBR_DN, PLOT_ID) values ('OAK', 'OAKHILL', '" +
+         l2 + "', '" + l3 + "', '0000000000000', '0000000000000', '" + deed + "', '" + certificate +
+         "', " + std::to_string(plot_id) + ");";
+}
+
+class GraveReportsTest : public RulesStoreTest {
+ protected:
+  void SetUp() override {
+    RulesStoreTest::SetUp();
+    Database().RunSql(GraveInsert("0000000000002", "0000000000001", "0000000000001001", "C-1", 1) +
+                      GraveInsert("0000000000001", "0000000000002", "", "", 2) +
+                      GraveInsert("0000000000001", "0000000000001", "0000000000001002", "", 3) +
+                      GraveInsert("0000000000003", "0000000000001", "", "", 4));
+    previous_dialog_ = TQVRptCemPlotExec::SetGravesDialog(nullptr);
+    previous_check_ = TQVNoteSearchCriteria::SetSecuredNotesCheck([] { return false; });
+    OpenStore();
+  }
+  void TearDown() override {
+    TQVRptCemPlotExec::SetGravesDialog(previous_dialog_);
+    TQVNoteSearchCriteria::SetSecuredNotesCheck(previous_check_);
+    RulesStoreTest::TearDown();
+  }
+
+  TQVRptCemPlotExec::GravesDialog previous_dialog_;
+  TQVNoteSearchCriteria::RightCheck previous_check_;
+};
+
+TEST_F(GraveReportsTest, ReadsTheGraveProcedureAndCountsWithTheSameParameters) {
+  GravesProbeExec exec("/nowhere/graves.rtm");
+  exec.SkipFilterForm = true;
+  ASSERT_TRUE(exec.AssignReportProperties());
+  zin::reports::PipelineSet pipelines;
+  ASSERT_TRUE(exec.Load(pipelines));
+  ASSERT_EQ(exec.sql_seen.size(), 2u);
+  EXPECT_EQ(exec.sql_seen[0],
+            "Select NbrofRecords from qv_rpt_cemplot_exec(:CountOnlyYn, :WhereSQL, :JoinSQL)");
+  EXPECT_EQ(exec.sql_seen[1],
+            "Select * from qv_rpt_cemplot_exec(:CountOnlyYn, :WhereSQL, :JoinSQL)");
+  EXPECT_EQ(exec.ReportRecordCount, 4);
+  // In location order, whatever order the procedure gave.
+  EXPECT_EQ(GraveColumn(*pipelines.Find("TextPipeline"), "LOCATION"),
+            (std::vector<std::string>{"OAKHILL-1-1", "OAKHILL-1-2", "OAKHILL-2-1", "OAKHILL-3-1"}));
+  EXPECT_EQ(GraveColumn(*pipelines.Find("FilterInfo"), "PrintImages"),
+            std::vector<std::string>{"N"});
+  // The deed of the first grave is read for it.
+  EXPECT_EQ(GraveColumn(*pipelines.Find("CemDeed"), "DEEDNBR_OUT"), std::vector<std::string>{});
+}
+
+TEST_F(GraveReportsTest, OptionWordsAndFilterLinesMakeTheWhereText) {
+  // A search without criteria still leaves out the cemeteries' own rows.
+  const std::string all =
+      "((cemplot.Level2 <> '0000000000000') or (cemplot.Level3 <> '0000000000000') or "
+      "(cemplot.Level4 <> '0000000000000') or (cemplot.Level5 <> '0000000000000'))";
+  const std::string reserved =
+      " ( select count(*) from qv_plot_reserved_contacts where qv_plot_reserved_contacts.Level1 "
+      "= cemplot.level1 and qv_plot_reserved_contacts.Level2 = cemplot.level2 and "
+      "qv_plot_reserved_contacts.Level3 = cemplot.level3 and qv_plot_reserved_contacts.Level4 = "
+      "cemplot.level4 and qv_plot_reserved_contacts.Level5 = cemplot.level5 ) > 0 ";
+  struct Case {
+    std::string options;
+    std::vector<std::string> filters;
+    std::string where, join;
+    int rows;
+  };
+  const std::vector<Case> cases = {
+      {"GRAVES", {}, all, "", 4},
+      {"GRAVES&CERTONLY", {}, all + " and CertificateNbr_Dn <> ''", "", 1},
+      {"GRAVES&MYCERTONLYLIST", {}, all + " and CertificateNbr_Dn <> ''", "", 1},
+      {"GRAVES&DEEDONLY", {}, all + " and DeedNbr <> ''", "", 2},
+      {"GRAVES&CERTONLY",
+       {"RTM_SQL=Level2 = '0000000000001'", "RTM_JOIN="},
+       "Level2 = '0000000000001'",
+       "",
+       2},
+      {"GRAVES&RESERVEDONLY",
+       {"RTM_SQL=Level2 = '0000000000001'"},
+       "Level2 = '0000000000001' and " + reserved,
+       "",
+       0},
+      {"GRAVES",
+       {"RTM_JOIN= join cemdeed d on d.deednbr = cemplot.deednbr"},
+       all,
+       " join cemdeed d on d.deednbr = cemplot.deednbr",
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    GravesProbeExec exec("/nowhere/graves.rtm");
+    exec.SkipFilterForm = true;
+    exec.SetOtherOpt(c.options);
+    for (const std::string& line : c.filters) exec.FltList.Add(line);
+    ASSERT_TRUE(exec.AssignReportProperties());
+    zin::reports::PipelineSet pipelines;
+    exec.Load(pipelines);
+    EXPECT_EQ(exec.WhereSQL(), c.where);
+    EXPECT_EQ(exec.JoinSQL(), c.join);
+    EXPECT_EQ(exec.ReportRecordCount, c.rows);
+    EXPECT_EQ(exec.OrderFields, "Level1, Level2, Level3, Level4, Level5");
+    EXPECT_FALSE(exec.SkipPreview);
+  }
+}
+
+TEST_F(GraveReportsTest, TheFilterDialogDecidesCriteriaOrderAndOutput) {
+  TGraveInputOptions seen;
+  TQVRptCemPlotExec::SetGravesDialog(
+      [&](const TGraveInputOptions& input, TGraveOutputOptions& output) {
+        seen = input;
+        output.FilterList.Add("Cemetery=Oak Hill");
+        output.OrderFields = "Level2 desc, Level1";
+        output.PrintReportTo = zin::TQVPrintReportTo::ptPDF;
+        return true;
+      });
+  GravesProbeExec exec("/nowhere/graves.rtm");
+  exec.SetOtherOpt("GRAVES&RESERVEDONLY&SORTBYDEED&PRINTIMAGES");
+  ASSERT_TRUE(exec.AssignReportProperties());
+  EXPECT_FALSE(seen.ShowOrderByTab);
+  EXPECT_TRUE(seen.ShowImageCheckbox);
+  EXPECT_EQ(seen.DefaultOrderBy, "DEED");
+  EXPECT_FALSE(seen.ShowMapInfo);
+  EXPECT_EQ(exec.CriteriaFilterList.Text(), "Cemetery=Oak Hill\r\n");
+  EXPECT_EQ(exec.OrderFields, "Level2 desc, Level1");
+  exec.AssignReportParameters();
+  EXPECT_TRUE(exec.ToPDFAndShow);
+  EXPECT_TRUE(exec.SkipPreview);
+
+  TQVRptCemPlotExec::SetGravesDialog(
+      [](const TGraveInputOptions&, TGraveOutputOptions&) { return false; });
+  GravesProbeExec cancelled("/nowhere/graves.rtm");
+  EXPECT_FALSE(cancelled.AssignReportProperties());
+}
+
+TEST_F(GraveReportsTest, NotesWithoutCategoryPrintAndSecuredNotesNeedTheRight) {
+  Database().RunSql(
+      "insert into QV_NOTE_CATEGORIES (QV_CATEGORY_ID, CODE) values (7, 'Care');"
+      "insert into QV_NOTES (QV_NOTE_ID, PLOT_ID, QV_CATEGORY_ID, NOTE, SECURE_YN) "
+      "values (1, 3, 7, 'Mow', 'n');"
+      "insert into QV_NOTES (QV_NOTE_ID, PLOT_ID, NOTE, SECURE_YN) values (2, 3, 'Loose', 'n');"
+      "insert into QV_NOTES (QV_NOTE_ID, PLOT_ID, NOTE, SECURE_YN) values (3, 3, 'Debt', 'y');");
+  auto notes_of_first_grave = [] {
+    GravesProbeExec exec("/nowhere/graves.rtm");
+    exec.SkipFilterForm = true;
+    exec.AssignReportProperties();
+    zin::reports::PipelineSet pipelines;
+    exec.Load(pipelines);
+    std::vector<std::string> notes = GraveColumn(*pipelines.Find("QvNotes"), "NOTE");
+    std::sort(notes.begin(), notes.end());
+    return notes;
+  };
+  EXPECT_EQ(notes_of_first_grave(), (std::vector<std::string>{"Loose", "Mow"}));
+  TQVNoteSearchCriteria::SetSecuredNotesCheck([] { return true; });
+  EXPECT_EQ(notes_of_first_grave(), (std::vector<std::string>{"Debt", "Loose", "Mow"}));
+}
+
+TEST_F(GraveReportsTest, NeighbourSqlComparesTheUsedLevelsOnly) {
+  GravesProbeExec exec("/nowhere/graves.rtm");
+  const std::string sql = exec.LotOccupantsSQL(2, 4, 0, "");
+  EXPECT_NE(sql.find("string_unpackna(p.level3)"), std::string::npos);
+  EXPECT_NE(sql.find("qv_map_cemetery_layer_id=4 and g.geoid = 0 order by p.code"),
+            std::string::npos);
+  EXPECT_NE(exec.LotOccupantsSQL(5, 1, 9, "3,9").find("string_unpackna(p.level5)"),
+            std::string::npos);
+  EXPECT_NE(exec.LotOccupantsSQL(5, 1, 9, "3,9").find("g.geoid in (3,9)"), std::string::npos);
+}
+
+TEST_F(GraveReportsTest, NeighboursOfTheGraveComeFromItsCemeterysUsedLevels) {
+  Database().RunSql(
+      "insert into CEMCF (CODE, NAME, LEVEL1NAME, LEVEL2NAME, LEVEL3NAME) values ('OAK', "
+      "'Oak Hill', 'OAKHILL', 'Section', 'Grave');"
+      "insert into QV_MAP_PLOT_GEOIDS (QV_MAP_PLOT_GEOID_ID, QV_MAP_CEMETERY_LAYER_ID, "
+      "CEMPLOT_PLOTID, GEOID) values (1, 5, 3, 30);"
+      "insert into QV_MAP_PLOT_GEOIDS (QV_MAP_PLOT_GEOID_ID, QV_MAP_CEMETERY_LAYER_ID, "
+      "CEMPLOT_PLOTID, GEOID) values (2, 5, 2, 20);"
+      "insert into QV_MAP_PLOT_GEOIDS (QV_MAP_PLOT_GEOID_ID, QV_MAP_CEMETERY_LAYER_ID, "
+      "CEMPLOT_PLOTID, GEOID) values (3, 5, 1, 10);");
+  const std::string file = Database().Folder() + "/lot.rtm";
+  {
+    std::ofstream out(file);
+    out << "object Report: TRptReport\n  object D: TRptDetailBand\n    object T: TRptDBText\n"
+           "      DataPipelineName = 'ppLotOccupants'\n    end\n  end\nend\n";
+    for (const char* used :
+         {"ppCemImage", "ppCareTakers", "ppOwners", "ppInformants", "ppReservedFor", "ppCemCf",
+          "ppCemmemCo", "ppSItemForGrave", "ppServiceItems", "ppOccupants"})
+      out << "DataPipelineName = '" << used << "'\n";
+  }
+  GravesProbeExec exec(file);
+  exec.SkipFilterForm = true;
+  exec.AssignReportProperties();
+  zin::reports::PipelineSet pipelines;
+  ASSERT_TRUE(exec.Load(pipelines));
+  const zin::reports::DataPipeline* lot = pipelines.Find("LotOccupants");
+  ASSERT_NE(lot, nullptr);
+  // Every detail table the template names was read (none failed).
+  for (const char* name : {"CemImage", "CareTakers", "Owners", "Informants", "ReservedFor", "CemCf",
+                           "Cemmemco", "SItemForGrave", "Occupants"})
+    EXPECT_FALSE(exec.DetailObjects.TableByUserName(name).SQL().empty()) << name;
+  // Section 1 holds graves 1 and 2; section 2's grave is no neighbour.
+  EXPECT_EQ(GraveColumn(*lot, "GRAVENO"), (std::vector<std::string>{"1", "2"}));
+}
+
+TEST(CensusShareTest, SharesAddUpToOneHundredAndNeverDivideByZero) {
+  struct Case {
+    int total;
+    std::vector<int> counts;
+    std::vector<std::string> shares;
+  };
+  const std::vector<Case> cases = {
+      {3, {1, 1, 1}, {"33.33", "33.33", "33.34"}},
+      {3, {2, 1}, {"66.67", "33.33"}},
+      {8, {1, 7}, {"12.5", "87.5"}},
+      {265, {172, 30, 55, 7}, {"64.91", "11.32", "20.75", "2.64"}},
+      {0, {0, 0}, {"0", "0"}},
+      {5, {}, {}},
+  };
+  for (const Case& c : cases) {
+    zin::reports::TZinMemTable master("StatsMstr");
+    master.SetFields({"CemCode", "NbrLocations"});
+    const std::size_t m = master.Append();
+    master.SetValue(m, "CemCode", rtl::Variant("OAK"));
+    master.SetValue(m, "NbrLocations", rtl::Variant(std::int64_t{c.total}));
+    zin::reports::TZinMemTable detail("SiteStats");
+    detail.SetFields({"CemCode", "SiteTypeCode", "NbrLocations", "PctOfTotal"});
+    detail.SetIndex("idxCemCode", {"CemCode", "SiteTypeCode"}, {});
+    for (std::size_t i = 0; i < c.counts.size(); ++i) {
+      const std::size_t row = detail.Append();
+      detail.SetValue(row, "CemCode", rtl::Variant("OAK"));
+      detail.SetValue(row, "SiteTypeCode", rtl::Variant(std::int64_t(i)));
+      detail.SetValue(row, "NbrLocations", rtl::Variant(std::int64_t{c.counts[i]}));
+    }
+    ComputeCensusPercentages(master, detail);
+    std::vector<std::string> shares;
+    for (std::size_t i = 0; i < detail.RecordCount(); ++i)
+      shares.push_back(rtl::FloatToStr(detail.Value(i, 3).AsDouble()));
+    EXPECT_EQ(shares, c.shares) << c.total;
+  }
+}
+
+TEST_F(GraveReportsTest, CensusCountsStatusesAndSitesPerCemeteryEvenWithTotalsOnly) {
+  Database().RunSql(
+      "insert into CEMCF (CODE, NAME) values ('OAK', 'Oak Hill');"
+      "insert into CEMSTAT (STATUSCODE, STATUSNAME) values (1, 'Open');"
+      "insert into CEMSTYPE (SITETYPECODE, SITETYPENAME) values (1, 'Single');"
+      "update CEMPLOT set STATUSCODE = 1, SITETYPECODE = 1;");
+  struct CensusProbeExec : TQVRptCensusExec {
+    using TQVRptCensusExec::TQVRptCensusExec;
+    bool Load(zin::reports::PipelineSet& pipelines) { return LoadReportData(pipelines); }
+  } exec("/nowhere/census.rtm");
+  exec.SkipFilterForm = true;
+  exec.TotalsOnly = true;
+  ASSERT_TRUE(exec.AssignReportProperties());
+  zin::reports::PipelineSet pipelines;
+  EXPECT_TRUE(exec.Load(pipelines));
+  EXPECT_FALSE(exec.IsEmpty());
+  EXPECT_EQ(exec.ReportTable().RecordCount(), 0u);
+  EXPECT_EQ(GraveColumn(*pipelines.Find("StatsMstr"), "NbrLocations"),
+            std::vector<std::string>{"4"});
+  EXPECT_EQ(GraveColumn(*pipelines.Find("StatusStats"), "PctOfTotal"),
+            std::vector<std::string>{"100"});
+  EXPECT_EQ(GraveColumn(*pipelines.Find("SiteStats"), "SiteTypeName"),
+            std::vector<std::string>{"Single"});
+}
+
+TEST_F(GraveReportsTest, TheShippedGraveListPrintsOneSectionInLocationOrder) {
+  QProcess probe;
+  probe.start("pdftotext", {"-v"});
+  ASSERT_TRUE(probe.waitForFinished(30000)) << "pdftotext (poppler-utils) is missing";
+  Database().RunSql(
+      "update QV_OPTIONS set ORGANIZATION_NAME = 'Oak Hill Association';"
+      "insert into CEMCF (CODE, NAME) values ('OAK', 'Oak Hill Cemetery');");
+  const std::string pdf = Database().Folder() + "/graves.pdf";
+  int views = 0;
+  const ReportViewer previous =
+      SetReportViewer([&](const zin::reports::LaidOutReport& report, bool skip_preview) {
+        ++views;
+        EXPECT_FALSE(skip_preview);
+        zin::reports::WritePdf(report, QString::fromStdString(pdf));
+      });
+  RegisterGraveReportExecutors();
+  rtl::TStringList filters;
+  filters.Add("RTM_SQL=cemplot.Level2 = '0000000000001'");
+  RunReport(ZIN_REPORT_TEMPLATES_DIR "/Standard/Graves/GrvReport/Grave List.rtm", "VIEW", &filters,
+            false, true);
+  RegisterReportExecutor("TQVRptCemPlotExec", nullptr);
+  RegisterReportExecutor("TQVRptCensusExec", nullptr);
+  SetReportViewer(previous);
+
+  ASSERT_EQ(views, 1);
+  QProcess text;
+  text.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  const std::string printed = text.readAllStandardOutput().toStdString();
+  const std::size_t first = printed.find("OAKHILL-1-1");
+  const std::size_t second = printed.find("OAKHILL-1-2");
+  EXPECT_NE(first, std::string::npos) << printed;
+  EXPECT_LT(first, second) << printed;
+  EXPECT_EQ(printed.find("OAKHILL-2-1"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("OAKHILL-3-1"), std::string::npos) << printed;
+  for (const char* expected : {"Oak Hill Association", "Selection:", "Oak Hill Cemetery",
+                               "Graves in Oak Hill Cemetery: 2", "Total graves: 2", "Page 1 of 1"})
+    EXPECT_NE(printed.find(expected), std::string::npos) << expected << "\n" << printed;
+}
+
+}  // namespace
+}  // namespace cem::reports
