@@ -186,7 +186,13 @@ bool TQvProgressForm::MarqueeRunning() const { return FMarquee->isActive(); }
 bool TQvProgressForm::RunWhileAnimating(const std::string& caption,
                                         const std::function<void(std::stop_token)>& work,
                                         bool cancellable) {
-  if (!isVisible()) show();
+  // While the work holds the database, the other windows take no input.
+  const bool was_visible = isVisible();
+  const Qt::WindowModality modality = windowModality();
+  if (!was_visible) {
+    setWindowModality(Qt::ApplicationModal);
+    show();
+  }
   StartAniThread(caption);
   SetShowCancel(cancellable);
   QEventLoop loop;
@@ -209,6 +215,10 @@ bool TQvProgressForm::RunWhileAnimating(const std::string& caption,
   disconnect(on_cancel);
   TerminateAniThread();
   SetShowCancel(true);
+  if (!was_visible) {
+    hide();
+    setWindowModality(modality);
+  }
   if (failure) std::rethrow_exception(failure);
   return !stop.stop_requested();
 }

@@ -73,7 +73,8 @@ class TQvProgressForm : public zin::TZinProgressForm {
   bool MarqueeRunning() const;
 
   // Runs `work` on a worker thread with the moving bar under `caption`,
-  // keeping the window alive meanwhile; the form is shown when hidden. With
+  // keeping the window alive meanwhile; a hidden form shows, application
+  // modal, for the run. With
   // `cancellable`, Cancel asks the work to stop through its token. False
   // when Cancel was pressed; the work's exception reaches the caller once
   // the work has ended.

@@ -89,6 +89,8 @@ TEST(ProgressFormTest, WorkRunsOnAWorkerWhileTheBarMovesHere) {
   form.resize(400, 150);
   std::thread::id worker_thread;
   int frames_seen_by_work = -1;
+  bool shown_modal = false;
+  QTimer::singleShot(0, &form, [&] { shown_modal = form.isVisible() && form.isModal(); });
   EXPECT_TRUE(form.RunWhileAnimating("Counting", [&](std::stop_token) {
     worker_thread = std::this_thread::get_id();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -97,6 +99,8 @@ TEST(ProgressFormTest, WorkRunsOnAWorkerWhileTheBarMovesHere) {
   EXPECT_NE(worker_thread, std::this_thread::get_id());
   EXPECT_GT(frames_seen_by_work, 3) << "the bar moved while the work ran";
   EXPECT_FALSE(form.AnimationRunning());
+  EXPECT_TRUE(shown_modal);
+  EXPECT_FALSE(form.isVisible()) << "a form shown for the run is hidden after it";
 
   EXPECT_THROW(
       form.RunWhileAnimating("Counting",

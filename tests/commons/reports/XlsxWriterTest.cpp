@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "commons/reports/TemplateReader.h"
+
 namespace zin::reports {
 namespace {
 
@@ -90,6 +92,39 @@ TEST(XlsxWriterTest, AFailedWriteKeepsTheEarlierFile) {
   EXPECT_THROW(WriteXlsx(target.toStdString(), ReportTable{{"A"}, {{"second"}}}, true),
                EReportError);
   EXPECT_EQ(XlsxTestCells(target), QStringList({"'A'", "'first'"}));
+}
+
+TEST(XlsxWriterTest, AReportMarkingNothingGivesEveryTextOfItsDetailBand) {
+  const Report report =
+      BuildReport(ReadTemplate("object Report: TRptReport\n"
+                               "  DataPipelineName = 'DBREPORT'\n"
+                               "  object Detail: TRptDetailBand\n"
+                               "    Height = 6\n"
+                               "    object Plot: TRptDBText\n"
+                               "      DataField = 'Plot'\n"
+                               "    end\n"
+                               "    object Rule: TRptLine\n"
+                               "    end\n"
+                               "    object Hidden: TRptDBText\n"
+                               "      DataField = 'Plot'\n"
+                               "      Visible = False\n"
+                               "    end\n"
+                               "    object PriceText: TRptDBText\n"
+                               "      UserName = 'Price'\n"
+                               "      DataField = 'Price'\n"
+                               "      DisplayFormat = '#,0.00'\n"
+                               "    end\n"
+                               "  end\n"
+                               "end\n"));
+  MemoryPipeline rows("DBREPORT", {"Plot", "Price"});
+  rows.Append({"A-1", 1250});
+  rows.Append({"A-2", 75.5});
+  PipelineSet pipelines;
+  pipelines.Add(rows);
+  QTemporaryDir dir;
+  const QString file = dir.filePath("report.xlsx");
+  WriteReportXlsx(LayoutReport(report, pipelines), file.toStdString(), true);
+  EXPECT_EQ(XlsxTestCells(file), QStringList({"'Plot'|'Price'", "'A-1'|1250", "'A-2'|75.5"}));
 }
 
 }  // namespace
