@@ -96,7 +96,11 @@ void TZinReportPreviewForm::GoToPage(std::size_t page) {
 }
 
 int TZinReportPreviewForm::FitPercent(bool whole_page) const {
-  const QSize room = FUi->scrPage->viewport()->size() - QSize(kPageMargin, kPageMargin);
+  // Measured without the scroll bars, and at page width with room for the
+  // vertical one, so that a scroll bar coming or going does not change the
+  // fit and the page does not flicker between two sizes.
+  QSize room = FUi->scrPage->maximumViewportSize() - QSize(kPageMargin, kPageMargin);
+  if (!whole_page) room.rwidth() -= FUi->scrPage->verticalScrollBar()->sizeHint().width();
   const double dots_per_mm = logicalDpiX() / kMmPerInch;
   const double by_width = room.width() / (FReport.page.width * dots_per_mm);
   const double by_height = room.height() / (FReport.page.height * dots_per_mm);
