@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "cem/reports/QVReportViewer.h"
+#include "cem/reports/QVRptReportUtils.h"
 #include "commons/metadata/ZinMetadataDatabaseMaker.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinExceptionHandler.h"
@@ -48,6 +50,8 @@ int main(int argc, char** argv) {
   InitializeOptionFiles();
   // The forms found by class name: the task forms, tools and dialogs.
   RegisterDesktopForms();
+  // Reports run from the menus show in the preview window.
+  cem::reports::SetReportViewer(&cem::reports::ShowReportOutput);
   TCEMExceptionHandler handler;
   SetApplicationExceptionHandler(&handler);
   // The first run on a machine: the metadata database holds the aliases,

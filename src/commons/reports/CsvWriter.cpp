@@ -1,8 +1,8 @@
 #include "commons/reports/CsvWriter.h"
 
 #include <QSaveFile>
-#include <map>
 
+#include "commons/reports/ReportTable.h"
 #include "rtl/Variant.h"
 
 namespace zin::reports {
@@ -17,14 +17,6 @@ std::string CsvField(std::string_view text) {
     quoted += ch;
   }
   return quoted + '"';
-}
-
-bool AnySaved(const std::optional<Band>& band) {
-  if (!band) return false;
-  for (const Component& c : band->components) {
-    if (c.save) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -50,40 +42,19 @@ std::string PipelineCsv(const DataPipeline& pipeline) {
 
 std::string ReportCsv(const Report& report, const PipelineSet& pipelines,
                       const LayoutOptions& options) {
-  bool saved = AnySaved(report.title) || AnySaved(report.page_header) || AnySaved(report.detail) ||
-               AnySaved(report.summary) || AnySaved(report.page_footer);
-  for (const Group& group : report.groups)
-    saved = saved || AnySaved(group.header) || AnySaved(group.footer);
-  if (!saved) throw EReportError("Report is not setup to print to a csv file.");
+  if (!ReportSavesAnyComponent(report)) {
+    throw EReportError("Report is not setup to print to a csv file.");
+  }
+  return ReportCsv(LayoutReport(report, pipelines, options));
+}
 
-  std::map<const Component*, std::size_t> columns;
-  std::vector<std::string> header;
-  if (report.detail) {
-    for (const Component& c : report.detail->components) {
-      if (!c.save || !c.visible) continue;
-      columns.emplace(&c, header.size());
-      header.push_back(c.user_name.empty() ? c.name : c.user_name);
-    }
+std::string ReportCsv(const LaidOutReport& laid_out) {
+  if (!ReportSavesAnyComponent(*laid_out.report)) {
+    throw EReportError("Report is not setup to print to a csv file.");
   }
-  const LaidOutReport laid_out = LayoutReport(report, pipelines, options);
-  std::string text = CsvLine(header);
-  std::vector<std::string> row;
-  // Each print of the detail band places its components in band order, so a
-  // column that does not follow the last one starts the next record.
-  std::size_t next = 0;
-  for (const LaidOutPage& page : laid_out.pages) {
-    for (const PlacedItem& item : page.items) {
-      const auto found = columns.find(item.component);
-      if (found == columns.end()) continue;
-      if (found->second < next || row.empty()) {
-        if (!row.empty()) text += CsvLine(row);
-        row.assign(header.size(), std::string());
-      }
-      row[found->second] = item.text;
-      next = found->second + 1;
-    }
-  }
-  if (!row.empty()) text += CsvLine(row);
+  const ReportTable table = DetailTable(*laid_out.report, laid_out);
+  std::string text = CsvLine(table.header);
+  for (const std::vector<std::string>& row : table.rows) text += CsvLine(row);
   return text;
 }
 

@@ -33,6 +33,10 @@ std::string PipelineCsv(const DataPipeline& pipeline);
 std::string ReportCsv(const Report& report, const PipelineSet& pipelines,
                       const LayoutOptions& options = {});
 
+// The same from pages already laid out (a preview's). Precondition:
+// `laid_out.report` is set.
+std::string ReportCsv(const LaidOutReport& laid_out);
+
 // Writes `text` to the file; throws EReportError naming the file when it
 // cannot be written.
 void WriteCsvFile(const std::string& file_name, std::string_view text);

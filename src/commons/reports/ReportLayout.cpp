@@ -66,6 +66,7 @@ class Layouter {
 
   LaidOutReport Run() {
     const PageSettings& page = report_.page;
+    result_.report = &report_;
     result_.page = page;
     body_bottom_ = page.height - page.margin_bottom - Height(report_.page_footer);
     if (page.margin_top + Height(report_.page_header) >= body_bottom_) {

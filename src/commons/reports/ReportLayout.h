@@ -49,6 +49,7 @@ struct LaidOutPage {
 };
 
 struct LaidOutReport {
+  const Report* report = nullptr;  // borrowed: the report laid out
   PageSettings page;
   std::vector<LaidOutPage> pages;
 };

@@ -170,13 +170,18 @@ QImage RenderPage(const LaidOutReport& report, std::size_t page, int dpi) {
 }
 
 bool PaintAllPages(const LaidOutReport& report, QPagedPaintDevice& device) {
+  return PaintPages(report, device, 0, report.pages.empty() ? 0 : report.pages.size() - 1);
+}
+
+bool PaintPages(const LaidOutReport& report, QPagedPaintDevice& device, std::size_t first,
+                std::size_t last) {
   device.setPageSize(QPageSize(QSizeF(report.page.width, report.page.height), QPageSize::Millimeter,
                                QString(), QPageSize::ExactMatch));
   device.setPageMargins(QMarginsF(0, 0, 0, 0));
   QPainter painter;
   if (!painter.begin(&device)) return false;
-  for (std::size_t page = 0; page < report.pages.size(); ++page) {
-    if (page > 0) device.newPage();
+  for (std::size_t page = first; page <= last && page < report.pages.size(); ++page) {
+    if (page > first) device.newPage();
     PaintPage(report, page, painter);
   }
   return painter.end();

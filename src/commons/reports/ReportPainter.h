@@ -28,6 +28,10 @@ QImage RenderPage(const LaidOutReport& report, std::size_t page, int dpi = 96);
 // print preview hands out), setting its paper to the report's with no margins
 // of its own. False when the device cannot be painted on or finished.
 bool PaintAllPages(const LaidOutReport& report, QPagedPaintDevice& device);
+// The same for pages first .. last (0-based, both included; pages past the
+// report's end are none).
+bool PaintPages(const LaidOutReport& report, QPagedPaintDevice& device, std::size_t first,
+                std::size_t last);
 
 // Writes every page to a PDF file, replacing it. Throws EReportError when the
 // file cannot be written, and EReportError from painting; a file cut short

@@ -1,18 +1,25 @@
-// The report dialogs outside the desktop shell: the report selection over a
-// small tree of sample templates in a temporary folder, and the two report
-// option dialogs.
+// The report windows outside the desktop shell: the report selection over a
+// small tree of sample templates in a temporary folder, the two report option
+// dialogs, the preview window over a sample grouped report and that report's
+// first page as printed, and the progress form counting and with its moving bar.
 //
-//   cem_reports_gallery <output folder>   renders the dialogs to PNG files
+//   cem_reports_gallery <output folder>   renders them to PNG files
 //                                         (scripts/screens)
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "cem/reports/QVReportDetailSummaryFrm.h"
 #include "cem/reports/QVReportOptionsFrm.h"
 #include "cem/reports/QVReportSelectionFrm.h"
+#include "cem/reports/QvProgressFrm.h"
+#include "commons/reports/ReportPainter.h"
+#include "commons/reports/ScriptEngine.h"
+#include "commons/reports/TemplateReader.h"
+#include "commons/reports/ZinReportPreviewFrm.h"
 #include "commons/ui/gallery/ScreenshotFile.h"
 
 namespace {
@@ -70,6 +77,182 @@ bool RenderReportOptions(const QString& folder) {
          zin::screens::SaveWidget(detail_summary, folder, "QVReportDetailSummaryForm");
 }
 
+// Graves grouped by cemetery, each group counted, page numbers below.
+constexpr const char* kSampleReport = R"(object Report: TRptReport
+  PaperName = 'Letter'
+  DataPipelineName = 'DBREPORT'
+  object Header: TRptHeaderBand
+    Height = 16
+    object ReportTitle: TRptLabel
+      Caption = 'Graves by Cemetery'
+      Font.Size = 16
+      Font.Style = [fsBold]
+      Width = 120
+      Height = 9
+    end
+    object PlotCaption: TRptLabel
+      Caption = 'Plot'
+      Font.Style = [fsBold]
+      Left = 15
+      Top = 10
+      Width = 40
+      Height = 5
+    end
+    object OwnerCaption: TRptLabel
+      Caption = 'Owner'
+      Font.Style = [fsBold]
+      Left = 60
+      Top = 10
+      Width = 60
+      Height = 5
+    end
+    object PriceCaption: TRptLabel
+      Caption = 'Price'
+      Font.Style = [fsBold]
+      Alignment = taRightJustify
+      Left = 150
+      Top = 10
+      Width = 40
+      Height = 5
+    end
+    object HeaderLine: TRptLine
+      Position = lpBottom
+      Top = 10
+      Width = 190
+      Height = 6
+    end
+  end
+  object Group1: TRptGroup
+    BreakName = 'CEMETERY'
+    object GroupHeader1: TRptGroupHeaderBand
+      Height = 9
+      object CemeteryName: TRptDBText
+        DataField = 'CEMETERY'
+        Font.Size = 12
+        Font.Style = [fsBold]
+        Top = 2
+        Width = 100
+        Height = 6
+      end
+    end
+    object GroupFooter1: TRptGroupFooterBand
+      Height = 10
+      object GroupCount: TRptVariable
+        OnCalc.Strings = (
+          'Value = ''Graves in '' + Field(''CEMETERY'') + '': '' + inGroup;'
+          'inGroup = 0;')
+        Font.Style = [fsItalic]
+        Left = 15
+        Top = 1
+        Width = 120
+        Height = 6
+      end
+    end
+  end
+  object Detail: TRptDetailBand
+    Height = 6
+    object LineNo: TRptVariable
+      OnCalc.Strings = (
+        'inGroup = (typeof inGroup === ''number'' ? inGroup : 0) + 1;'
+        'Value = inGroup;')
+      Alignment = taRightJustify
+      Width = 10
+      Height = 5
+    end
+    object PlotText: TRptDBText
+      DataField = 'PLOT'
+      Left = 15
+      Width = 40
+      Height = 5
+    end
+    object OwnerText: TRptDBText
+      DataField = 'OWNER'
+      Left = 60
+      Width = 80
+      Height = 5
+    end
+    object PriceText: TRptDBText
+      DataField = 'PRICE'
+      DisplayFormat = '#,0.00'
+      Alignment = taRightJustify
+      Left = 150
+      Width = 40
+      Height = 5
+    end
+  end
+  object Footer: TRptFooterBand
+    Height = 8
+    object PrintedOn: TRptSystemVariable
+      VarType = vtDate
+      Width = 50
+      Height = 5
+    end
+    object PageText: TRptSystemVariable
+      VarType = vtPageSetDesc
+      Alignment = taRightJustify
+      Left = 140
+      Width = 50
+      Height = 5
+    end
+  end
+end
+)";
+
+bool RenderReportPreview(const QString& folder) {
+  using namespace zin::reports;
+  const Report report = BuildReport(ReadTemplate(kSampleReport));
+  MemoryPipeline rows("DBREPORT", {"CEMETERY", "PLOT", "OWNER", "PRICE"});
+  const char* owners[] = {"Ada Lindqvist", "Bram Okafor",  "Carmen Ruiz", "Dmitri Vale",
+                          "Elin Marsh",    "Femi Adeyemi", "Greta Holm",  "Hugo Brandt"};
+  const struct {
+    const char* name;
+    int graves;
+  } cemeteries[] = {{"Elmwood", 23}, {"Oakwood", 31}, {"Pinecrest", 12}};
+  int n = 0;
+  for (const auto& cemetery : cemeteries) {
+    for (int i = 1; i <= cemetery.graves; ++i, ++n) {
+      rows.Append({cemetery.name,
+                   "Row " + std::to_string((i + 3) / 4) + ", plot " + std::to_string(i),
+                   owners[n % 8], 850.0 + 125.0 * (n % 7)});
+    }
+  }
+  PipelineSet pipelines;
+  pipelines.Add(rows);
+  ScriptEngine scripts(report, pipelines);
+  const LaidOutReport laid_out =
+      LayoutReport(report, pipelines, LayoutOptions{std::nullopt, &scripts});
+  if (!zin::screens::SavePicture(QPixmap::fromImage(RenderPage(laid_out, 0, 96)), folder,
+                                 "ReportPage1")) {
+    return false;
+  }
+  TZinReportPreviewForm preview(laid_out);
+  preview.resize(960, 720);
+  preview.show();
+  QApplication::processEvents();
+  preview.ZoomPageWidth();
+  return zin::screens::SaveWidget(preview, folder, "TZinReportPreviewForm",
+                                  zin::screens::Showing::AsItIs);
+}
+
+bool RenderProgressForm(const QString& folder) {
+  cem::reports::TQvProgressForm form;
+  form.resize(420, 150);
+  form.show();
+  form.SetProgressMax(12000);
+  form.UpdateStatus("Reading graves", 4750);
+  if (!zin::screens::SaveWidget(form, folder, "TQvProgressForm", zin::screens::Showing::AsItIs)) {
+    return false;
+  }
+  form.StartAniThread("Counting graves...");
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 400) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  const bool saved = zin::screens::SaveWidget(form, folder, "TQvProgressForm-Moving",
+                                              zin::screens::Showing::AsItIs);
+  form.TerminateAniThread();
+  return saved;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,5 +261,7 @@ int main(int argc, char** argv) {
   const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString("screens");
   const bool selection = RenderReportSelection(folder);
   const bool options = RenderReportOptions(folder);
-  return selection && options ? 0 : 1;
+  const bool preview = RenderReportPreview(folder);
+  const bool progress = RenderProgressForm(folder);
+  return selection && options && preview && progress ? 0 : 1;
 }

@@ -1,0 +1,34 @@
+// Spreadsheet output: the report's table (ReportTable.h) as the single sheet
+// of an .xlsx workbook, the header row in bold. Cells hold text; with
+// `text_to_numbers`, a text that reads as a plain number ("12", "-3.5",
+// "1,234.50") becomes a number cell, so that the sheet can sum it.
+//
+// A report that marks no component to be saved puts every visible text
+// component of its detail band in the sheet. Files are written whole or not
+// at all: a failed write leaves any earlier file as it was and no part file.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "commons/reports/ReportTable.h"
+
+namespace zin::reports {
+
+// The name under which the print dialog offers spreadsheet output.
+inline constexpr const char* kXlsDeviceName = "Excel File";
+
+// The number a text reads as, when it is one: an optional minus sign, digits
+// (grouped by commas in threes, or not at all) and an optional decimal part.
+// Nothing for anything else, blanks included, and for digits with a leading
+// zero ("007"), so that codes keep their text.
+std::optional<double> TextAsNumber(const std::string& text);
+
+// Throws EReportError naming the file when it cannot be written.
+void WriteXlsx(const std::string& file_name, const ReportTable& table, bool text_to_numbers);
+
+// The table of pages already laid out. Precondition: `laid_out.report` is set.
+void WriteReportXlsx(const LaidOutReport& laid_out, const std::string& file_name,
+                     bool text_to_numbers);
+
+}  // namespace zin::reports
