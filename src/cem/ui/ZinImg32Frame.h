@@ -78,6 +78,8 @@ class TZinImg32Frame : public QWidget {
   virtual void DeleteFilesAfterSave();
   const std::vector<std::string>& FilesToDeleteOnSave() const { return FFilesToDeleteOnSave; }
 
+  // The grid is in edit mode.
+  bool GridEditMode() const { return FEditMode; }
   int RowCount() const;
   int FocusedRow() const;
   void FocusRow(int row);
@@ -144,7 +146,6 @@ class TZinImg32Frame : public QWidget {
   void ClearRows();
   void TriggerAction(const char* name);
   bool SecureFlagToggled() const { return FSecureFlagToggled; }
-  bool GridEditMode() const { return FEditMode; }
 
  private:
   void MakeActions();
