@@ -39,6 +39,7 @@ TQVMGWImageFrame::TQVMGWImageFrame(QWidget* parent) : TZinImg32Frame(parent) {
   SetShowCropButton(false);
   SetCanCropImage(false);
   SetColumnVisible(kWebPublishingYn, false);
+  SetPageTabsVisible(false);
 }
 
 TQVMGWImageFrame::~TQVMGWImageFrame() = default;

@@ -11,7 +11,9 @@
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QSplitter>
 #include <QStandardItemModel>
+#include <QTabBar>
 #include <QTableView>
 #include <cstdio>
 
@@ -77,6 +79,9 @@ TZinImg32Frame::TZinImg32Frame(QWidget* parent)
   }
   FUi->cxgImages->setModel(FModel);
   FUi->cxgImages->verticalHeader()->hide();
+  FUi->cxgImages->horizontalHeader()->setSectionResizeMode(kCaption, QHeaderView::Stretch);
+  FUi->splImages->setStretchFactor(0, 1);
+  FUi->splImages->setStretchFactor(1, 1);
   for (TColumn hidden : {kFileName, kIsNew, kIsScan, kData, kImageChanged, kImageNeedsToBeSaved}) {
     FUi->cxgImages->setColumnHidden(hidden, true);
   }
@@ -387,6 +392,11 @@ void TZinImg32Frame::SetImageNeedsToBeSaved() {
 
 void TZinImg32Frame::SetColumnVisible(TColumn column, bool visible) {
   FUi->cxgImages->setColumnHidden(column, !visible);
+}
+
+void TZinImg32Frame::SetPageTabsVisible(bool visible) {
+  FUi->pcImage->tabBar()->setVisible(visible);
+  if (!visible) FUi->pcImage->setCurrentWidget(FUi->tabImage);
 }
 
 bool TZinImg32Frame::ColumnVisible(TColumn column) const {

@@ -99,6 +99,9 @@ class TZinImg32Frame : public QWidget {
   bool CanCropImage() const { return FCanCropImage; }
   void SetCanCropImage(bool value);
   void SetColumnVisible(TColumn column, bool visible);
+  // Shows or hides the tabs of the picture and user-field pages; hidden,
+  // the picture page shows alone.
+  void SetPageTabsVisible(bool visible);
   bool ColumnVisible(TColumn column) const;
 
   // Re-evaluates which actions are enabled and their hints.

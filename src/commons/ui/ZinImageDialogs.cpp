@@ -89,6 +89,8 @@ void TZinImageDeleteDialogForm::SetFileName(const std::string& value) {
   FFileName = value;
   FUi->chkDeleteFile->setText(
       QString::fromStdString("Also delete file '" + value + "' from the drive?"));
+  // The whole name must be readable before anyone ticks the box.
+  adjustSize();
 }
 
 void TZinImageDeleteDialogForm::SetImageCaption(const std::string& value) {
