@@ -15,6 +15,7 @@
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTableView>
+#include <algorithm>
 #include <cstdio>
 
 #include "cem/rules/CEMimageBusinessRules.h"
@@ -108,7 +109,10 @@ TZinImg32Frame::TZinImg32Frame(QWidget* parent)
     const QRect visible = FUi->img32->viewport()->rect();
     const QPoint clipped(std::clamp(at.x(), 0, visible.right()),
                          std::clamp(at.y(), 0, visible.bottom()));
-    FUi->img32->SetSelection(QRect(FPointDown, clipped).normalized());
+    // Dragged either way: the two corners span the rectangle.
+    FUi->img32->SetSelection(QRect(
+        QPoint(std::min(FPointDown.x(), clipped.x()), std::min(FPointDown.y(), clipped.y())),
+        QPoint(std::max(FPointDown.x(), clipped.x()), std::max(FPointDown.y(), clipped.y()))));
   });
   connect(FUi->img32, &zin::TZinImageView::MouseReleased, this, [this](QPoint) {
     FMouseIsDown = false;

@@ -8,8 +8,12 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 
@@ -19,6 +23,7 @@
 #include "cem/rules/CEMimageBusinessRules.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "commons/ui/UITestSupport.h"
+#include "commons/ui/ZinImageView.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/ui/ZinScannerHooks.h"
 #include "commons/ui/ZinSecondaryForm.h"
@@ -227,6 +232,75 @@ TEST_F(QVMGWImageFrmeTest, ScannedPagesLandInTheStoreAtOnce) {
   EXPECT_EQ(failing.RowCount(), 1);
   EXPECT_EQ(dialogs_->LastText(),
             "Error occurred while acquiring image from scanner: no document in the feeder");
+}
+
+TEST_F(QVMGWImageFrmeTest, RowsShowTheirPictureOrWhyNot) {
+  const std::string photo = Picture("photo.jpg");
+  const std::string gone = base_ + "/incoming/gone.jpg";
+  // Rows named by full path, outside the store.
+  TCemimage rows(nullptr, TCEMimg::StaticClassInfo());
+  const struct {
+    const char* title;
+    const std::string& file;
+    int secured;
+  } kRows[] = {{"n/a", photo, 0}, {"photo.jpg", photo, 0}, {"gone.jpg", gone, 1}};
+  for (const auto& sample : kRows) {
+    auto* row = static_cast<TCEMimg*>(rows.Add());
+    row->SetImgtitle(sample.title);
+    row->SetImgfilename(sample.file);
+    row->SetSecuredimgsearchpathnbr(sample.secured);
+  }
+  TQVMGWImageFrame frame;
+  frame.DisplayData(&rows);
+  ASSERT_EQ(frame.RowCount(), 2) << "a row titled n/a is not listed";
+  EXPECT_EQ(frame.Cell(0, TZinImg32Frame::kTitle), "photo.jpg");
+  EXPECT_EQ(frame.ShownImage().size(), QSize(8, 6));
+
+  frame.FocusRow(1);
+  EXPECT_TRUE(frame.ShownImage().isNull());
+  const auto& memo = zin::uitest::Child<QPlainTextEdit>(frame, "memoMessage");
+  EXPECT_EQ(memo.toPlainText().toStdString(),
+            "Cannot open file gone.jpg.  The system cannot find the file specified\n\n"
+            "Please use Import Image, Acquire Image, or Paste button to change the file name for "
+            "this image.");
+}
+
+TEST_F(QVMGWImageFrmeTest, RotatingTurnsTheViewAndCroppingStoresANewFile) {
+  TQVMGWImageFrame& frame = EditGrave();
+  const std::string original = Picture("wide.jpg");
+  Import(original);
+  const auto original_size = fs::file_size(original);
+  zin::uitest::Action(frame, "actRotateClockwise").trigger();
+  EXPECT_EQ(frame.ShownImage().size(), QSize(6, 8));
+  zin::uitest::Action(frame, "actRotateCounterClockwise").trigger();
+  EXPECT_EQ(frame.ShownImage().size(), QSize(8, 6));
+
+  frame.SetShowCropButton(true);
+  frame.SetCanCropImage(true);
+  frame.resize(900, 500);
+  frame.show();
+  auto& view = zin::uitest::Child<zin::TZinImageView>(frame, "img32");
+  view.SetScale(10.0);
+  zin::uitest::Action(frame, "actSelect").trigger();
+  ASSERT_TRUE(zin::uitest::Action(frame, "actSelect").isChecked());
+  // Dragged from the lower right to the upper left.
+  const QRect shown = view.ImageRect();
+  const QPoint from = shown.topLeft() + QPoint(50, 40);
+  const QPoint to = shown.topLeft() + QPoint(10, 10);
+  QTest::mousePress(view.viewport(), Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(view.viewport()->mapToGlobal(to)),
+                   Qt::NoButton, Qt::LeftButton, {});
+  QApplication::sendEvent(view.viewport(), &move);
+  QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, to);
+  const QRect drawn(to, from);
+  EXPECT_EQ(view.Selection(), drawn);
+  ASSERT_TRUE(zin::uitest::Action(frame, "actCrop").isEnabled());
+  zin::uitest::Action(frame, "actCrop").trigger();
+  EXPECT_EQ(frame.ShownImage().size(), drawn.size());
+  EXPECT_EQ(frame.Cell(0, TZinImg32Frame::kImageChanged), "y");
+  const std::string cropped = frame.Cell(0, TZinImg32Frame::kFileName);
+  EXPECT_EQ(cropped.rfind(base_ + "/images/", 0), 0u) << cropped;
+  EXPECT_EQ(fs::file_size(original), original_size) << "the attached file is not written over";
 }
 
 }  // namespace
