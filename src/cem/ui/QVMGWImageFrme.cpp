@@ -12,12 +12,16 @@
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinLockWindow.h"
 #include "commons/utils/ZinDebug.h"
+#include "commons/utils/ZinINIOptionsService.h"
 #include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
 
 namespace cem {
 
 namespace {
+
+constexpr const char* kImagesSection = "IMAGES";
+constexpr const char* kNewTitleKey = "NewTitle";
 
 TCEMimg& Img(TZinImg32Frame::BO* bo) {
   auto* image = dynamic_cast<TCEMimg*>(bo);
@@ -40,9 +44,29 @@ TQVMGWImageFrame::TQVMGWImageFrame(QWidget* parent) : TZinImg32Frame(parent) {
   SetCanCropImage(false);
   SetColumnVisible(kWebPublishingYn, false);
   SetPageTabsVisible(false);
+  LoadNewTitleVisible();
 }
 
-TQVMGWImageFrame::~TQVMGWImageFrame() = default;
+TQVMGWImageFrame::~TQVMGWImageFrame() { SaveNewTitleVisible(ColumnVisible(kNewTitle)); }
+
+bool TQVMGWImageFrame::LoadNewTitleVisible() {
+  const auto service = zin::UserINIOptionsService();
+  const bool visible =
+      service ? service->GetINI().ReadBool(kImagesSection, kNewTitleKey, true) : true;
+  SetColumnVisible(kNewTitle, visible);
+  return visible;
+}
+
+void TQVMGWImageFrame::SaveNewTitleVisible(bool visible) noexcept {
+  try {
+    if (const auto service = zin::UserINIOptionsService()) {
+      service->GetINI().WriteBool(kImagesSection, kNewTitleKey, visible);
+      service->GetINI().UpdateFile();
+    }
+  } catch (const std::exception&) {
+    // A column layout that cannot be stored is not worth a message on close.
+  }
+}
 
 void TQVMGWImageFrame::New() {
   TZinImg32Frame::New();

@@ -74,6 +74,10 @@ class TQVMGWImageFrame : public TZinImg32Frame {
 
  private:
   void OnFileExists(const std::string& file_name);
+  // The person's choice to show the "Title" column, kept in the user's
+  // options ("IMAGES", "NewTitle"; shown by default).
+  bool LoadNewTitleVisible();
+  void SaveNewTitleVisible(bool visible) noexcept;
   bool InAddMode() const { return FInAddMode && FInAddMode(); }
 
   std::int32_t FTempImgSeq = 0;

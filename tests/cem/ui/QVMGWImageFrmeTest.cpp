@@ -234,6 +234,16 @@ TEST_F(QVMGWImageFrmeTest, ScannedPagesLandInTheStoreAtOnce) {
             "Error occurred while acquiring image from scanner: no document in the feeder");
 }
 
+TEST_F(QVMGWImageFrmeTest, TheTitleColumnKeepsThePersonsChoice) {
+  options_.User().WriteBool("IMAGES", "NewTitle", false);
+  {
+    TQVMGWImageFrame frame;
+    EXPECT_FALSE(frame.ColumnVisible(TZinImg32Frame::kNewTitle));
+    frame.SetColumnVisible(TZinImg32Frame::kNewTitle, true);
+  }
+  EXPECT_TRUE(options_.User().ReadBool("IMAGES", "NewTitle", false));
+}
+
 TEST_F(QVMGWImageFrmeTest, RowsShowTheirPictureOrWhyNot) {
   const std::string photo = Picture("photo.jpg");
   const std::string gone = base_ + "/incoming/gone.jpg";
