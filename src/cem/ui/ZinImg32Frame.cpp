@@ -187,13 +187,35 @@ void TZinImg32Frame::FocusRow(int row) {
   FUi->cxgImages->setCurrentIndex(FModel->index(row, kTitle));
 }
 
+namespace {
+bool IsCheckColumn(int column) {
+  return column == TZinImg32Frame::kIsSecure || column == TZinImg32Frame::kWebPublishingYn;
+}
+}  // namespace
+
 std::string TZinImg32Frame::Cell(int row, TColumn column) const {
   const QStandardItem* item = FModel->item(row, column);
-  return item ? item->text().toStdString() : std::string();
+  if (item == nullptr) return {};
+  if (IsCheckColumn(column)) return BoolCell(item->checkState() == Qt::Checked);
+  return item->text().toStdString();
 }
 
 void TZinImg32Frame::SetCell(int row, TColumn column, const std::string& value) {
-  FModel->setItem(row, column, new QStandardItem(QString::fromStdString(value)));
+  if (!IsCheckColumn(column)) {
+    FModel->setItem(row, column, new QStandardItem(QString::fromStdString(value)));
+    return;
+  }
+  // The flags show as check boxes, ticked only while editing (Secure only
+  // for a person who may see secured images).
+  auto* item = new QStandardItem();
+  item->setEditable(false);
+  item->setCheckState(value == "True" ? Qt::Checked : Qt::Unchecked);
+  item->setCheckable(CheckCellEditable(column));
+  FModel->setItem(row, column, item);
+}
+
+bool TZinImg32Frame::CheckCellEditable(int column) const {
+  return FEditMode && (column != kIsSecure || FCanViewSecuredImages);
 }
 
 TZinImg32Frame::BO* TZinImg32Frame::RowBO(int row) const {
@@ -330,7 +352,7 @@ void TZinImg32Frame::FitImage() { FUi->actBestFit->trigger(); }
 
 void TZinImg32Frame::New() {
   ClearRows();
-  FEditMode = true;
+  EnableControls(true);
   FFilesToDeleteOnSave.clear();
   UpdateActions();
 }
@@ -345,11 +367,11 @@ void TZinImg32Frame::Edit() {
   FFilesToDeleteOnSave.clear();
   if (FocusedRow() < 0) FocusRow(0);
   if (RowCount() == 0) {
-    FEditMode = true;
+    EnableControls(true);
     UpdateActions();
     return;
   }
-  FEditMode = true;
+  EnableControls(true);
   ShowRow(FocusedRow());
   AfterRowDisplayed(FocusedRow());
   UpdateActions();
@@ -363,6 +385,13 @@ void TZinImg32Frame::Cancel() {
 
 void TZinImg32Frame::EnableControls(bool edit_mode) {
   FEditMode = edit_mode;
+  for (int row = 0; row < RowCount(); ++row) {
+    for (TColumn column : {kIsSecure, kWebPublishingYn}) {
+      if (QStandardItem* item = FModel->item(row, column)) {
+        item->setCheckable(CheckCellEditable(column));
+      }
+    }
+  }
   FUi->cxgImages->setEditTriggers(edit_mode ? QAbstractItemView::AllEditTriggers
                                             : QAbstractItemView::NoEditTriggers);
   UpdateActions();
@@ -407,7 +436,10 @@ bool TZinImg32Frame::ColumnVisible(TColumn column) const {
   return !FUi->cxgImages->isColumnHidden(column);
 }
 
-void TZinImg32Frame::SetCanViewSecuredImages(bool value) { FCanViewSecuredImages = value; }
+void TZinImg32Frame::SetCanViewSecuredImages(bool value) {
+  FCanViewSecuredImages = value;
+  EnableControls(FEditMode);
+}
 
 void TZinImg32Frame::SetEnablePrintWhenNotEditing(bool value) {
   FEnablePrintWhenNotEditing = value;

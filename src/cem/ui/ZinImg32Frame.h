@@ -152,6 +152,7 @@ class TZinImg32Frame : public QWidget {
 
  private:
   void MakeActions();
+  bool CheckCellEditable(int column) const;
   int AppendRow(BO* bo, bool is_new);
   void ShowRow(int row);
   void LoadImageFile(const std::string& file_name, bool is_secure);
