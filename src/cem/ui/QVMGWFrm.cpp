@@ -13,12 +13,14 @@
 #include "ui_QVMGWFrm.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CemimageModels.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMGraveBusinessRules.h"
 #include "cem/rules/CEMListCemPlotBusinessRules.h"
 #include "cem/rules/CEMPltBusinessRules.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"
+#include "cem/rules/CEMstypeBusinessRules.h"
 #include "cem/search/CEMListCemPlotViewService.h"
 #include "cem/search/CEMListSearch.h"
 #include "cem/search/QVMGWSearchCriteria.h"
@@ -29,6 +31,7 @@
 #include "cem/ui/QVMGWCarePlanFrme.h"
 #include "cem/ui/QVMGWDeedFrme.h"
 #include "cem/ui/QVMGWGeneralFrme.h"
+#include "cem/ui/QVMGWImageFrme.h"
 #include "cem/ui/QVMGWListViewExecUnit.h"
 #include "cem/ui/QVMGWListViewFrm.h"
 #include "cem/ui/QVMGWNotesFrme.h"
@@ -78,15 +81,6 @@ void FocusFirstControl(QWidget* page) {
   }
 }
 
-// The empty state of a page whose content is not shown in this workspace.
-QLabel* EmptyPageText(QWidget* page, const char* name, const char* text) {
-  auto* label = new QLabel(text, page);
-  label->setObjectName(name);
-  label->setAlignment(Qt::AlignCenter);
-  page->layout()->addWidget(label);
-  return label;
-}
-
 }  // namespace
 
 // The main window as the frames see it: the workspace's mode.
@@ -120,7 +114,9 @@ TQVMGWForm::TQVMGWForm(QWidget* parent, bool as_secondary_form)
   setObjectName(kClassName);
   setWindowTitle(kCaption);
   FUi->setupUi(Workspace());
-  EmptyPageText(FUi->tbsImages, "lblNoImages", "no images");
+  frameImages = new TQVMGWImageFrame(FUi->tbsImages);
+  FUi->tbsImages->layout()->addWidget(frameImages);
+  frameImages->SetAddModeQuery([this] { return Mode() == zin::TMode::mAddMode; });
   frameGraves = new TQVMGWGeneralFrame(FUi->tbsGeneral);
   frameGraves->setObjectName("frameGraves");
   FUi->tbsGeneral->layout()->addWidget(frameGraves);
@@ -483,6 +479,7 @@ void TQVMGWForm::ShowSelectedItem() {
   frameGraves->DisplayData(rules, true, true, true);
   frameDeeds->DisplayData(rules);
   frameNotes->DisplayData(rules);
+  ShowImages();
   const TQVListQvPlot* row = FocusedRow();
   frameHeader->DisplayData(row);
   if (TQVMGWListViewForm* list = ListViewForm()) {
@@ -492,8 +489,31 @@ void TQVMGWForm::ShowSelectedItem() {
   UpdateGraveActions(row);
 }
 
+void TQVMGWForm::ShowImages() {
+  TCEMGraveBusinessRules* rules = GraveRules();
+  TCEMGrave* grave = rules != nullptr ? rules->CEMGrave() : nullptr;
+  frameImages->SetCemGrave(grave);
+  if (grave == nullptr) {
+    frameImages->ClearImages();
+    return;
+  }
+  frameImages->SetCemCode(grave->GetCode());
+  frameImages->SetImageCode(grave->GetImgcode());
+  try {
+    frameImages->DisplayData(grave->GetCemImage());
+  } catch (const EDefaultImagePathException&) {
+    // A cemetery without an image folder shows no images; adding one says
+    // why when the person tries.
+    frameImages->ClearImages();
+  } catch (const EDefaultImagePathNotFoundException&) {
+    frameImages->ClearImages();
+  }
+}
+
 void TQVMGWForm::ClearDetail() {
   TCEMBusinessRollupForm::ClearDetail();
+  frameImages->SetCemGrave(nullptr);
+  frameImages->ClearImages();
   UpdateGraveActions(nullptr);
   frameHeader->DisplayData(nullptr);
   if (TQVMGWListViewForm* list = ListViewForm()) {
@@ -551,6 +571,11 @@ void TQVMGWForm::SetEditMode(bool edit_mode) {
   TCEMBusinessRollupForm::SetEditMode(edit_mode);
   frameGraves->EnableControls(edit_mode);
   frameNotes->EnableControls(edit_mode);
+  if (edit_mode && !frameImages->GridEditMode()) {
+    frameImages->Edit();
+  } else if (!edit_mode) {
+    frameImages->EnableControls(false);
+  }
   FUi->btnPrint->setEnabled(!edit_mode);
   FUi->MapRollout->setEnabled(true);
   if (FDisableAddEdit) {
@@ -583,6 +608,10 @@ void TQVMGWForm::AfterViewClick(int page_index) {
   }
   if (page_index != kMap) FUi->pgcMain->setCurrentIndex(page_index);
   FUi->btnPrint->setVisible(page_index == kGeneral || page_index == kDeed);
+  // A grave being added gets its cemetery on the general page.
+  if (page_index == kImages && GraveRules() != nullptr) {
+    frameImages->SetCemCode(GraveRules()->CEMGrave()->GetCode());
+  }
 }
 
 void TQVMGWForm::ViewClick(QObject* sender, int page_index) {
@@ -654,6 +683,8 @@ void TQVMGWForm::actNewExecute() {
   FUi->btnPrint->setVisible(true);
   frameGraves->NewRecord();
   frameGraves->DisplayData(GraveRules(), true, true, true);
+  frameImages->SetCemGrave(GraveRules() != nullptr ? GraveRules()->CEMGrave() : nullptr);
+  frameImages->New();
   frameGraves->FocusFirstControl();
   frameHeader->DisplayData(nullptr);
 }
@@ -697,6 +728,13 @@ void TQVMGWForm::PrepareSave() {
   TCEMGraveBusinessRules* rules = GraveRules();
   frameGraves->UpdateData(rules);
   frameNotes->UpdateData();
+  if (rules != nullptr) {
+    TCEMGrave& images_grave = *rules->CEMGrave();
+    frameImages->SetCemCode(images_grave.GetCode());
+    frameImages->SetCemGrave(&images_grave);
+    frameImages->UpdateData();
+    frameImages->BeforeSave(images_grave);
+  }
   if (rules == nullptr || Mode() != zin::TMode::mAddMode) return;
   if (FAddingXCoordinate == -1 || FAddingYCoordinate == -1) return;
   TCEMGrave& grave = *rules->CEMGrave();
@@ -751,6 +789,8 @@ void TQVMGWForm::BeforeApplyUpdates() {
 void TQVMGWForm::ReleaseGraveRules() {
   frameDeeds->DisplayData(nullptr);
   frameNotes->DisplayData(nullptr);
+  frameImages->SetCemGrave(nullptr);
+  frameImages->ClearImages();
   ClearViewServices();
 }
 
@@ -765,11 +805,15 @@ void TQVMGWForm::InternalApplyUpdates() {
     RebindCurrentPage();
     frameDeeds->DisplayData(GraveRules());
     frameNotes->DisplayData(GraveRules());
+    // Nothing was saved: the files stay where the pending rows expect them.
+    frameImages->KeepFilesAfterFailedSave();
+    ShowImages();
     throw;
   }
 }
 
 void TQVMGWForm::InternalCancelUpdates() {
+  frameImages->Cancel();
   ReleaseGraveRules();
   TCEMBusinessRollupForm::InternalCancelUpdates();
 }
@@ -796,6 +840,12 @@ void TQVMGWForm::AfterSave() {
   // uses up its number.
   frameGraves->AfterSave();
   frameDeeds->SaveDeedNumber();
+  try {
+    frameImages->DeleteFilesAfterSave();
+  } catch (const std::exception& e) {
+    // The grave is saved; only a file left behind is reported.
+    zin::ShowMessageDialog(e.what(), zin::TMsgDlgType::mtWarning, {zin::TMsgDlgBtn::mbOK});
+  }
   TCEMBusinessRollupForm::AfterSave();
   SetEditMode(false);
 }

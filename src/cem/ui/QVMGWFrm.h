@@ -44,6 +44,7 @@ class TQVListQvPlot;
 class TQVMGWCarePlanFrame;
 class TQVMGWDeedFrme;
 class TQVMGWGeneralFrame;
+class TQVMGWImageFrame;
 class TQVMGWListViewForm;
 class TQVMGWNotesFrame;
 class TQVMGWNotesUDFsFrame;
@@ -170,6 +171,8 @@ class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, pu
   void CheckGraveInGis();
   TQVListQvPlot* FocusedRow() const;
   void ConnectButtons();
+  // The images page follows the bound grave (none: an empty page).
+  void ShowImages();
 
   std::unique_ptr<Ui::QVMGWForm> FUi;
   TQVGravesHeaderFrame* frameHeader = nullptr;
@@ -180,6 +183,7 @@ class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, pu
   TQVMGWNotesUDFsFrame* frameUDFs = nullptr;
   TQVMGWDeedFrme* frameDeeds = nullptr;
   TQVMGWNotesFrame* frameNotes = nullptr;
+  TQVMGWImageFrame* frameImages = nullptr;
   TZinNavigationFrame* frameNav = nullptr;
   std::string FSavedPanel4Text;
   bool FLoadingList = false;

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -23,6 +25,7 @@
 #include "cem/rules/CEMimageBusinessRules.h"
 #include "cem/rules/CEMmapBusinessRules.h"
 #include "cem/rules/RulesTestSupport.h"
+#include "cem/ui/QVMGWImageFrme.h"
 #include "cem/ui/QVMGWListViewExecUnit.h"
 #include "cem/ui/QVMGWListViewFrm.h"
 #include "cem/ui/QVMGWQuickSearchFrm.h"
@@ -79,6 +82,12 @@ class QVMGWFrmTest : public RulesStoreTest {
   void SetUp() override {
     RulesStoreTest::SetUp();
     Database().RunSql(kWorkspaceSeed);
+    // Oak Hill keeps its images in the test's folder.
+    images_ = Database().Folder() + "/images";
+    std::filesystem::create_directories(images_);
+    Database().RunSql("insert into CEMIMGSP (IMGSEARCHPATHNBR, IMGSEARCHPATH) values (1, '" +
+                      images_ +
+                      "'); update CEMCF set DEFAULTIMGSEARCHPATHNBR = 1 where CODE = 'OAK';");
     UseContactEntryClasses();
     UseEntryClass(kCemplotTable, TCEMGrave::StaticClassInfo());
     UseEntryClass(kCemimageTable, TCEMimg::StaticClassInfo());
@@ -150,6 +159,7 @@ class QVMGWFrmTest : public RulesStoreTest {
   std::unique_ptr<zin::TIniFile> ini_;
   std::unique_ptr<zin::TZinIbxDataModule> connection_;
   std::unique_ptr<zin::TZinIbxAuthDataModule> rights_;
+  std::string images_;
 };
 
 TEST_F(QVMGWFrmTest, OpensOverTheListAndAQuickSearchByCemeteryShowsItsGraveOnTheGeneralPage) {
@@ -442,6 +452,37 @@ TEST_F(QVMGWFrmTest, AdvancedFollowsTheSearchButtons) {
   EXPECT_FALSE(advanced.isEnabled());
   quick.SetDisableButtons(false);
   EXPECT_TRUE(advanced.isEnabled());
+}
+
+// Two pictures imported on the images page are saved with the grave, taken
+// into the cemetery's image folder, and shown again after a reload.
+TEST_F(QVMGWFrmTest, ImagesImportedWhileEditingAreSavedWithTheGrave) {
+  const std::string incoming = Database().Folder() + "/incoming";
+  std::filesystem::create_directories(incoming);
+  TQVMGWForm form;
+  Open(form, 0);
+  Action(form, "actEdit").trigger();
+  ASSERT_EQ(form.Mode(), zin::TMode::mEditMode) << dialogs_->LastText();
+  form.ViewClick(nullptr, TQVMGWForm::kImages);
+  auto& images = Child<TQVMGWImageFrame>(form, "frameImages");
+  for (const char* name : {"north.jpg", "south.jpg"}) {
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    const std::string file = incoming + "/" + name;
+    ASSERT_TRUE(picture.save(QString::fromStdString(file)));
+    dialogs_->Answer(zin::mrOk, false, file);
+    Action(images, "actImport").trigger();
+  }
+  ASSERT_EQ(images.RowCount(), 2) << dialogs_->LastText();
+  Action(form, "actSave").trigger();
+  ASSERT_EQ(form.Mode(), zin::TMode::mViewMode) << dialogs_->LastText();
+  EXPECT_EQ(Committed("select IMGSEQ from CEMIMAGE order by IMGSEQ"), (Lines{"1", "2"}));
+  EXPECT_EQ(Committed("select ATTACHMENTS_YN from CEMPLOT where PLOT_ID = 1"), Lines{"y"});
+  for (const std::string& stored : Committed("select IMGFILENAME from CEMIMAGE")) {
+    EXPECT_TRUE(std::filesystem::exists(images_ + "/" + TZinImageUtils::DiskPathOf(stored)))
+        << stored;
+  }
+  EXPECT_EQ(images.RowCount(), 2) << "the saved grave shows its images";
 }
 
 }  // namespace

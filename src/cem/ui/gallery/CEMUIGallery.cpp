@@ -35,6 +35,7 @@
 #include "cem/ui/gallery/FilterFormsGallery.h"
 #include "cem/ui/gallery/GraveFramesGallery.h"
 #include "cem/ui/gallery/GravesWorkspaceGallery.h"
+#include "cem/ui/gallery/ImagesGallery.h"
 #include "cem/ui/gallery/LookupCombosGallery.h"
 #include "cem/ui/gallery/MassToolsGallery.h"
 #include "cem/ui/gallery/NewOccupantGallery.h"
@@ -178,6 +179,7 @@ int RenderScreens(const QString& folder, const std::string& database) {
       ok &= RenderPeopleWorkspaces(folder);
       ok &= RenderDeedNotes(folder);
       ok &= RenderGraveFrames(folder);
+      ok &= RenderGraveImages(folder);
       ok &= RenderGravesWorkspace(folder);
       ok &= RenderFilterForms(folder);
       ok &= RenderQuickEntry(folder);

@@ -33,6 +33,7 @@
 
 namespace zin::screens {
 bool RenderPreferencesScreens(const QString& folder);
+bool RenderImageScreens(const QString& folder);
 }  // namespace zin::screens
 
 namespace {
@@ -263,5 +264,6 @@ int main(int argc, char** argv) {
   ok &= zin::screens::SavePicture(burial_grid.grab(), folder, "grid-button-columns");
 
   ok &= zin::screens::RenderPreferencesScreens(folder);
+  ok &= zin::screens::RenderImageScreens(folder);
   return ok ? 0 : 1;
 }
