@@ -215,7 +215,8 @@ void TQVEsriMap::OpenMap() {
                           std::string(std::strerror(error)) + " (" + std::to_string(error) + ")");
   }
   const TQuietGdalErrors quiet;
-  const char* const drivers[] = {"OpenFileGDB", nullptr};
+  // A folder of shapefiles (or one .shp) serves as a source the same way.
+  const char* const drivers[] = {"OpenFileGDB", "ESRI Shapefile", nullptr};
   // Opened for update so that the poller can write; a folder the user may
   // only read still shows its map.
   GDALDataset* dataset = GDALDataset::Open(FileName().c_str(), GDAL_OF_VECTOR | GDAL_OF_UPDATE,
@@ -226,7 +227,7 @@ void TQVEsriMap::OpenMap() {
   }
   if (dataset == nullptr) {
     std::string detail = LastGdalError();
-    if (detail.empty()) detail = "The folder is not a file geodatabase.";
+    if (detail.empty()) detail = "The folder is neither a file geodatabase nor shapefiles.";
     throw EQVMapOpenError(message, detail);
   }
   FgdbWorkspace = dataset;
@@ -399,14 +400,18 @@ void TQVEsriMap::EnsureAttributes() {
     if (!layer->GraveLevel() || !GetLayerAsESRILayer(layer.get())) continue;
     OGRLayer* feature_class = layer->FFeatureClass;
     if (feature_class == nullptr) continue;
-    KeepCodedDomain("QVSITETYPECODE", site_types);
-    KeepCodedDomain("QVSTATUSCODE", statuses);
+    // Shapefiles keep no domains: their attributes take the plain codes.
+    const bool domains = KeepsDomains();
+    if (domains) {
+      KeepCodedDomain("QVSITETYPECODE", site_types);
+      KeepCodedDomain("QVSTATUSCODE", statuses);
+    }
     OGRFeatureDefn* defn = feature_class->GetLayerDefn();
     for (const TAppAttribute& attribute : kAppAttributes) {
       if (defn->GetFieldIndex(attribute.name) >= 0) continue;
       OGRFieldDefn field(attribute.name, attribute.type);
       if (attribute.type == OFTString) field.SetWidth(255);
-      if (attribute.domain != nullptr) field.SetDomainName(attribute.domain);
+      if (domains && attribute.domain != nullptr) field.SetDomainName(attribute.domain);
       const TQuietGdalErrors quiet;
       const TGeodatabaseWriteLock lock(FileName());
       if (feature_class->CreateField(&field) != OGRERR_NONE) {
@@ -416,6 +421,11 @@ void TQVEsriMap::EnsureAttributes() {
     }
   }
   FAttribsChecked = true;
+}
+
+bool TQVEsriMap::KeepsDomains() {
+  GDALDriver* driver = EsriWorkspace()->GetDriver();
+  return driver != nullptr && std::string(driver->GetDescription()) == "OpenFileGDB";
 }
 
 void TQVEsriMap::ReEnsureAttributes() {

@@ -128,7 +128,8 @@ class TQVMap {
   std::vector<std::unique_ptr<TQVMapLayer>> FLayers;
 };
 
-// A file geodatabase: FileName is its folder.
+// A file geodatabase: FileName is its folder (a folder of shapefiles, or one
+// shapefile, opens the same way, without domains).
 class TQVEsriMap : public TQVMap {
  public:
   using TQVMap::TQVMap;
@@ -148,6 +149,8 @@ class TQVEsriMap : public TQVMap {
 
   // The opened geodatabase, opened on demand.
   GDALDataset* EsriWorkspace();
+  // Whether the source keeps coded-value domains (a geodatabase does).
+  bool KeepsDomains();
   // Keeps a coded-value domain: each line is a name, "=" and the code.
   void KeepCodedDomain(const std::string& name, const rtl::TStringList& lines);
 

@@ -205,7 +205,15 @@ void TQVUpdateQueuePoller::PollUpdateQueue() {
                          entry.queue_id, list);
       TQVMap* map = MapSourceCache().MapById(entry.map_id);
       ZIN_ASSERT(map != nullptr, "Map source of the queue entry not found");
-      map->OpenLayers();
+      try {
+        map->OpenLayers();
+      } catch (const EQVMapOpenError&) {
+        // As for the graves workspace: maps stay idle until the configuration
+        // is corrected or the database is opened again, so that every queued
+        // change does not raise the same error once more.
+        SetMapFunctionalityDisabled(true);
+        throw;
+      }
       if (TQVMapLayer* layer = map->LayerById(entry.map_layer_id); layer != nullptr) {
         const std::vector<std::string> names = layer->LevelAttributeNames();
         for (std::size_t i = 0; i < names.size(); ++i) {

@@ -161,6 +161,20 @@ TEST_F(MapSourceTest, AFeatureIsWrittenOnlyByANewerEntryAndValuesAreCut) {
   EXPECT_EQ(ReadAttribute(gdb, "Graves", "GEOID", 13, "QVSTATUS"), "1");
 }
 
+TEST_F(MapSourceTest, AFolderOfShapefilesIsWrittenLikeAGeodatabase) {
+  MakeGeodatabase(GdbPath("oak.gdb"), {kSourceGraves}, {}, "ESRI Shapefile");
+  AddLayerRow("GEOID");
+  OpenStore();
+  TQVMap& map = OakMap();
+  map.OpenLayers();
+  rtl::TStringList values;
+  values.Add("QVSTATUS=4");
+  values.Add("QVSYNCID=8");
+  map.LayerById(1)->UpdateAttributes(12, values);
+  map.CloseMap();
+  EXPECT_EQ(ReadAttribute(GdbPath("oak.gdb"), "Graves", "GEOID", 12, "QVSTATUS"), "4");
+}
+
 TEST_F(MapSourceTest, AttributesAndDomainsAreAddedToGraveLayers) {
   MakeGeodatabase(GdbPath("oak.gdb"), {{"Graves", {{"GEOID", OFTInteger}}, {{"12"}}}});
   AddLayerRow("GEOID");

@@ -1,12 +1,11 @@
 // Small file geodatabases for the map tests, made and read back with OGR.
 //
 // `MakeGeodatabase` writes a geodatabase folder with one polygon feature class
-// per `TGisTestLayer` (a unit square per feature, fields as given) and, when
-// asked, one table without geometry. `ReadAttribute` reads one attribute of
-// the feature of a geo id through a new connection, so that a test sees what
-// reached the disk. `GisStoreTest` opens the global store on a fresh database
-// and puts back the map cache, the map options and the map-failure flag that
-// a test changed.
+// per `TGisTestLayer` (or, with another driver, shapefiles; a unit square per feature, fields as
+// given) and, when asked, one table without geometry. `ReadAttribute` reads one attribute of the
+// feature of a geo id through a new connection, so that a test sees what reached the disk.
+// `GisStoreTest` opens the global store on a fresh database and puts back the map cache, the map
+// options and the map-failure flag that a test changed.
 #pragma once
 
 #include <memory>
@@ -39,10 +38,11 @@ struct TGisTestLayer {
 };
 
 inline void MakeGeodatabase(const std::string& folder, const std::vector<TGisTestLayer>& layers,
-                            const std::string& table_name = {}) {
+                            const std::string& table_name = {},
+                            const char* driver_name = "OpenFileGDB") {
   RegisterGdalDrivers();
-  GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("OpenFileGDB");
-  if (driver == nullptr) throw std::runtime_error("no OpenFileGDB driver");
+  GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driver_name);
+  if (driver == nullptr) throw std::runtime_error(std::string("no driver ") + driver_name);
   std::unique_ptr<GDALDataset> dataset(
       driver->Create(folder.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
   if (!dataset) throw std::runtime_error("cannot make " + folder + ": " + LastGdalError());
@@ -88,9 +88,8 @@ inline std::string ReadAttribute(const std::string& folder, const std::string& l
                                  const std::string& id_field, int geo_id,
                                  const std::string& field) {
   RegisterGdalDrivers();
-  const char* const drivers[] = {"OpenFileGDB", nullptr};
   std::unique_ptr<GDALDataset> dataset(
-      GDALDataset::Open(folder.c_str(), GDAL_OF_VECTOR, drivers, nullptr, nullptr));
+      GDALDataset::Open(folder.c_str(), GDAL_OF_VECTOR, nullptr, nullptr, nullptr));
   if (!dataset) throw std::runtime_error("cannot open " + folder);
   OGRLayer* layer = dataset->GetLayerByName(layer_name.c_str());
   if (layer == nullptr) throw std::runtime_error("no layer " + layer_name);

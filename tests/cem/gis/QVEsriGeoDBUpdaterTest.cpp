@@ -180,6 +180,20 @@ TEST_F(UpdateQueuePollerTest, AFailedWriteEndsTheBatchAndKeepsTheEntry) {
   EXPECT_EQ(Feature(502, "QVSYNCID"), "0");
 }
 
+TEST_F(UpdateQueuePollerTest, AMapThatCannotOpenKeepsTheBatchAndIdlesTheMaps) {
+  Database().RunSql("update QV_MAPS set FILE_NAME = '" + GdbPath("gone.gdb") + "';");
+  Queue({{1, 4}, {2, 1}});
+  OpenStore();
+  auto poller = MakePoller();
+  EXPECT_THROW(poller->SetProcessESRIUpdates(true), EQVMapOpenError);
+  EXPECT_TRUE(MapFunctionalityDisabled());
+  EXPECT_TRUE(end_codes_.empty());
+  EXPECT_EQ(Applied(), "");
+  EXPECT_EQ(poller->LastSeenQueueID(), 0);
+  poller->PollUpdateQueue();  // idle now
+  EXPECT_TRUE(end_codes_.empty());
+}
+
 TEST_F(UpdateQueuePollerTest, AnEntryWhoseLayerRowIsUnknownIsPassedUnmarked) {
   OpenStore();
   MapSourceCache().MapById(1)->Layers();  // read before the new layer row exists
