@@ -180,6 +180,15 @@ TQVMapLayer& TQVMap::LayerForDataset(const std::string& name) {
   added->LayerName = name;
   added->QvMapId = FQvMapId;
   added->FOwner = this;
+  // The dataset becomes a layer row of the store's working cache, saved with
+  // the next unit of work, so that the setup can offer it.
+  TStorage& store = FStore != nullptr ? *FStore : DefaultStore();
+  if (TQvMapLayers* cache = QvMapLayersCache(store)) {
+    TCustomQvMapLayer* row = cache->Add();
+    row->SetQvMapId(FQvMapId);
+    row->SetLayerName(name);
+    added->QvMapLayerId = row->GetQvMapLayerId();
+  }
   FLayers.push_back(std::move(added));
   return *FLayers.back();
 }

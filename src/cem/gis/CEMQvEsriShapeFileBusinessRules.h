@@ -42,7 +42,8 @@ class EQVMapOpenError : public zin::EZinDetailedException {
 class TQVMap;
 
 // One QV_MAP_LAYERS row and the layer it names once the source's layers are
-// open. A row the source added for a dataset that had none carries key 0.
+// open. A dataset that had no row gets one, added to the store's working
+// cache with a temporary key (saved by the next unit of work).
 class TQVMapLayer {
  public:
   std::int32_t QvMapLayerId = 0;

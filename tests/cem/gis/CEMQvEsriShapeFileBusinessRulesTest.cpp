@@ -41,7 +41,7 @@ class MapSourceTest : public GisStoreTest {
     Database().RunSql(
         "insert into QV_MAP_LAYERS (QV_MAP_LAYER_ID, QV_MAP_ID, LAYER_NAME, GRAVE_LEVEL_YN, "
         "ID_ATTRIBUTE_NAME, L1_ATTRIBUTE_NAME, L2_ATTRIBUTE_NAME) values (1, 1, 'Graves', 'y', '" +
-        id_attribute + "', '" + l1 + "', '" + l2 + "');");
+        id_attribute + "', '" + l1 + "', '" + l2 + "'); set generator qv_map_layer_ids to 1;");
   }
   TQVMap& OakMap() {
     TQVMap* map = MapSourceCache().MapById(1);
@@ -128,7 +128,11 @@ TEST_F(MapSourceTest, DatasetsWithoutRowGetOneAndTablesAreNotAttached) {
   EXPECT_TRUE(map.Layers()[0]->HasEsriLayer());
   EXPECT_EQ(map.Layers()[1]->LayerName, "Roads");
   EXPECT_EQ(map.Layers()[1]->QvMapId, 1);
-  EXPECT_EQ(map.Layers()[1]->QvMapLayerId, 0);
+  EXPECT_LT(map.Layers()[1]->QvMapLayerId, 0);
+  Store().ApplyUpdates();
+  EXPECT_EQ(Committed("select LAYER_NAME from QV_MAP_LAYERS where QV_MAP_ID = 1 order by "
+                      "QV_MAP_LAYER_ID"),
+            (std::vector<std::string>{"Graves", "Roads"}));
   EXPECT_TRUE(map.GetLayerAsESRILayer(map.Layers()[1].get()));
   EXPECT_THROW(map.GetLayerAsESRILayer(nullptr), rtl::EAssertionFailed);
 }

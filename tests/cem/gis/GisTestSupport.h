@@ -41,6 +41,7 @@ inline void MakeGeodatabase(const std::string& folder, const std::vector<TGisTes
                             const std::string& table_name = {},
                             const char* driver_name = "OpenFileGDB") {
   RegisterGdalDrivers();
+  const TQuietGdalErrors quiet;  // shapefiles warn of their narrower texts
   GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driver_name);
   if (driver == nullptr) throw std::runtime_error(std::string("no driver ") + driver_name);
   std::unique_ptr<GDALDataset> dataset(
