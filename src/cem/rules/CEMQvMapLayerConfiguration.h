@@ -43,6 +43,7 @@ class TQVMapCemeteryLayerConfiguration {
   TQVMapCemeteryLayerConfiguration(const TQVMapCemeteryLayerConfiguration&) = delete;
   TQVMapCemeteryLayerConfiguration& operator=(const TQVMapCemeteryLayerConfiguration&) = delete;
 
+  void SetPublisher(zin::TZINUIPublisher* publisher) { FPublisher = publisher; }
   const std::string& CemcfCode() const { return FCemcfCode; }
   // Another code drops the loaded layers and that code's cached rows.
   void SetCemcfCode(const std::string& code);

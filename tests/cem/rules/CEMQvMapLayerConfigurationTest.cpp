@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "cem/ddl/QvMapCemeteryLayersStore.h"
+#include "cem/rules/CEMcfBusinessRules.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "commons/ddl/ZinUIPublisher.h"
 
@@ -139,6 +140,15 @@ TEST_F(MapLayerConfigurationTest, MovingStaysWithinTheListAndKeepsTheOrderValues
   });
   oak.UpdateLayerAttributes();
   EXPECT_EQ(refreshed, std::vector<std::int32_t>({2}));
+}
+
+TEST_F(MapLayerConfigurationTest, TheSetupKeepsOneConfigurationForItsCemetery) {
+  TCEMSetup* oak = TCEMSetup::FindByPK(Store(), "OAK");
+  ASSERT_NE(oak, nullptr);
+  EXPECT_EQ(oak->MapLayersLayers().Count(), 3);
+  EXPECT_EQ(oak->GetMapLayersQVMapID(), 1);
+  EXPECT_EQ(oak->MapLayersAvailableLayers().Count(), 1);
+  EXPECT_EQ(&oak->MapLayers(), &oak->MapLayers());
 }
 
 TEST_F(MapLayerConfigurationTest, ShapeFileFlagsReadYesInAnyCase) {
