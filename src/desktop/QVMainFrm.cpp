@@ -445,7 +445,6 @@ void TQVMainForm::DatabaseOpened() {
         cem::MapSourceCache().SetStore(&store);
         auto poller = std::make_unique<cem::TQVUpdateQueuePoller>(store);
         poller->SetMainWindowPost([this](int end_code) { PostUpdateQueueResult(end_code); });
-        poller->SetProcessMessages([] { QApplication::processEvents(); });
         return poller;
       });
 }

@@ -152,9 +152,6 @@ void TQVUpdateQueuePoller::PostEndCode(int end_code) const {
 void TQVUpdateQueuePoller::SuspendUpdates() {
   if (FSuspended) return;
   FSuspended = true;
-  // A poll can only be running here when a pumped event called us from
-  // inside it; without a pump it cannot end before we return.
-  while (FWithinPoller && FProcessMessages) FProcessMessages();
   PostEndCode(0);
 }
 
@@ -244,7 +241,10 @@ void TQVUpdateQueuePoller::PollUpdateQueue() {
   }
   if (last_seen > FLastSeenQueueID) FLastSeenQueueID = last_seen;
 
-  if (failures > 0) {
+  if (FSuspended) {
+    zin::DebugTrace("$$ request end of polling");
+    PostEndCode(0);
+  } else if (failures > 0) {
     zin::DebugTrace("$$ request retry poll");
     PostEndCode(2);
   } else if (static_cast<int>(entries.size()) < kBatchSize) {

@@ -54,9 +54,10 @@ class TQVUpdateQueuePoller : public IQVUpdateQueuePoller {
   // The window told of each updated geo id (none with notify false).
   void SetFormNotify(TGeoIdPost post, bool notify);
   void SetMainWindowPost(TEndCodePost post) { FMainWindowPost = std::move(post); }
-  // Runs pending events while SuspendUpdates waits for a running poll.
-  void SetProcessMessages(std::function<void()> process) { FProcessMessages = std::move(process); }
-  // Waits for a running poll, then posts end code 0; a second call does nothing.
+  // Stops polling and posts end code 0; a second call does nothing. A poll
+  // runs to its end without pumping events, so the only poll that can be
+  // running here is the one whose callback called this: it ends as soon as
+  // this returns, and posts end code 0 too.
   void SuspendUpdates();
   // Polls at once.
   void ResumeUpdates();
@@ -78,7 +79,6 @@ class TQVUpdateQueuePoller : public IQVUpdateQueuePoller {
   std::int32_t FLastSeenQueueID = 0;
   TGeoIdPost FNotify;
   TEndCodePost FMainWindowPost;
-  std::function<void()> FProcessMessages;
   bool FProcessESRIUpdates = false;
   bool FSuspended = false;
   bool FWithinPoller = false;

@@ -255,6 +255,17 @@ TEST_F(UpdateQueuePollerTest, StaysIdleWhenOffSuspendedOrMapsAreUnusable) {
   EXPECT_EQ(Applied(), "1;");
 }
 
+TEST_F(UpdateQueuePollerTest, SuspendedFromInsideAPollEndsThatPollWithEndCodeZero) {
+  Queue({{1, 1}, {2, 1}, {3, 1}});
+  OpenStore();
+  auto poller = MakePoller();
+  TQVUpdateQueuePoller* raw = poller.get();
+  poller->SetFormNotify([raw](std::int32_t) { raw->SuspendUpdates(); }, true);
+  poller->SetProcessESRIUpdates(true);
+  EXPECT_EQ(end_codes_, std::vector<int>({0, 0}));
+  EXPECT_EQ(Applied(), "1;2;3;");
+}
+
 TEST(UpdateQueueAttributeListTest, SixFixedAttributesInOrder) {
   rtl::TStringList list;
   TQVUpdateQueuePoller::BuildAttributeList("Smith, Ann", "Jones", "a", "0000000000012", "", "", "0",
