@@ -6,16 +6,6 @@
 -- the system tables before they build a statement, and pass values as
 -- parameters, so that no argument can become SQL of its own.
 
--- The queue of graves whose map shapes need an update; a map client listens
--- for the event "qvqueue".
-create table QV_UPDATE_QUEUES (
-  QUEUE_ID      integer not null primary key,
-  QUEUETYPE     integer not null,
-  PLOT_ID       integer not null,
-  DESCR         varchar(255),
-  LASTEDITDATE  timestamp default current_timestamp
-);
-
 create exception QV_BAD_NAME 'A table, column or index name was refused.';
 
 create table QV_CONTACT_SETTINGS (
@@ -597,15 +587,6 @@ begin
     into :IDX;
   if (IDX is not null) then
     execute statement 'drop index "' || IDX || '"';
-end^
-
--- Queues a grave for the map update and tells listening map clients.
-create procedure QV_ESRI_ADD_PLOTID_UPDATE_Q (QUEUETYPE integer, PLOT_ID integer, DESCR varchar(255))
-as
-begin
-  insert into QV_UPDATE_QUEUES (QUEUE_ID, QUEUETYPE, PLOT_ID, DESCR)
-    values (gen_id(qv_update_queues_ids, 1), :QUEUETYPE, :PLOT_ID, :DESCR);
-  post_event 'qvqueue';
 end^
 
 -- The images of other graves of the cemetery that show the same file follow

@@ -16,9 +16,12 @@
 #include "ui_QVMainFrm.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/gis/CEMQvEsriShapeFileBusinessRules.h"
+#include "cem/gis/QVEsriGeoDBUpdater.h"
 #include "cem/reports/ZinRptReportUnit.h"
 #include "cem/rules/CEMDataModule.h"
 #include "cem/rules/CEMDesktopEntryClasses.h"
+#include "cem/rules/QVMappingInterfaces.h"
 #include "cem/rules/QVRequiredAlerts.h"
 #include "cem/rules/QVUtils.h"
 #include "cem/ui/CEMAfterSchemaDialogExecUnit.h"
@@ -434,6 +437,16 @@ void TQVMainForm::DatabaseOpened() {
   if (!FCEMDataModule) FCEMDataModule = std::make_unique<cem::TCEMDataModule>();
   FCEMDataModule->AssignConnectionString(ParamsList());
   if (cem::TStorage* store = FCEMDataModule->Store()) cem::SetDesktopEntryClasses(*store);
+  // The data module makes the poller when it connects; its end codes reach
+  // this window's poll timer as queued calls, as window messages would.
+  FCEMDataModule->SetUpdateQueuePollerFactory(
+      [this]() -> std::unique_ptr<cem::IQVUpdateQueuePoller> {
+        cem::TStorage& store = *FCEMDataModule->Store();
+        cem::MapSourceCache().SetStore(&store);
+        auto poller = std::make_unique<cem::TQVUpdateQueuePoller>(store);
+        poller->SetMainWindowPost([this](int end_code) { PostUpdateQueueResult(end_code); });
+        return poller;
+      });
 }
 
 std::string TQVMainForm::GetLoggedInUserName() const {
@@ -458,8 +471,14 @@ void TQVMainForm::AfterFileOpen() {
     QApplication::processEvents();
     if (!FEventPump) FEventPump = std::make_unique<cem::TCEMEventPump>(*FCEMDataModule);
     FEventPump->Start();
-    if (cem::IQVUpdateQueuePoller* poller = FCEMDataModule->UpdateQueueProcessor())
-      poller->SetProcessESRIUpdates(true);
+    if (cem::IQVUpdateQueuePoller* poller = FCEMDataModule->UpdateQueueProcessor()) {
+      // A map that cannot be opened is told, but does not undo the log-in.
+      try {
+        poller->SetProcessESRIUpdates(true);
+      } catch (const std::exception& e) {
+        HandleApplicationException(e);
+      }
+    }
   } catch (...) {
     CloseDatabase();
     throw;
@@ -491,6 +510,10 @@ void TQVMainForm::CloseCemeteryData() {
       poller->SetProcessESRIUpdates(false);
     FCEMDataModule->CloseData();
   }
+  // The map sources of this database go with it; a map that failed to open
+  // may open again after the next log-in.
+  cem::MapSourceCache().Clear();
+  cem::SetMapFunctionalityDisabled(false);
   ReleaseTaskForms();
   // Closing drops the store's working cache, changes not saved included.
   if (cem::TStorage* store = FCEMDataModule ? FCEMDataModule->Store() : nullptr;

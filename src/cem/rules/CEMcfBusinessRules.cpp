@@ -10,6 +10,7 @@
 #include "cem/ddl/CemimgspStore.h"
 #include "cem/ddl/QvMapCemeteryModels.h"
 #include "cem/ddl/QvMapCemeteryStore.h"
+#include "cem/rules/CEMQvMapLayerConfiguration.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMemplyBusinessRules.h"
 #include "cem/rules/CEMimgspBusinessRules.h"
@@ -273,6 +274,25 @@ void TCEMSetup::SetSearchPath(std::int32_t number, void (TCustomCemcf::*store_nu
   zin::AddTrailingBackslash(folder);
   path->SetImgsearchpath(folder);
 }
+
+TQVMapCemeteryLayerConfiguration& TCEMSetup::MapLayers() {
+  if (!FMapLayers) {
+    FMapLayers =
+        std::make_shared<TQVMapCemeteryLayerConfiguration>(GetCode(), FPublisher, &StoreOf(*this));
+  } else {
+    FMapLayers->SetPublisher(FPublisher);
+    FMapLayers->SetCemcfCode(GetCode());
+  }
+  return *FMapLayers;
+}
+
+TQvMapCemeteryLayers& TCEMSetup::MapLayersLayers() { return MapLayers().Layers(); }
+
+TQvMapLayers& TCEMSetup::MapLayersAvailableLayers() { return MapLayers().AvailableLayers(); }
+
+std::int32_t TCEMSetup::GetMapLayersQVMapID() { return MapLayers().QvMapId(); }
+
+void TCEMSetup::SetMapLayersQVMapID(std::int32_t value) { MapLayers().SetQvMapId(value); }
 
 TCustomQvMapCemetery* TCEMSetup::GetMapCemetery() const {
   if (FMapCemetery == nullptr) {

@@ -13,6 +13,8 @@
 // Rows belong to their list or to the store's caches. One thread, the store's.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "cem/ddl/CemcfModels.h"
@@ -29,6 +31,9 @@ namespace cem {
 class TCEMempl;
 class TCemimage;
 class TCustomQvMapCemetery;
+class TQVMapCemeteryLayerConfiguration;
+class TQvMapCemeteryLayers;
+class TQvMapLayers;
 class TStorage;
 
 class TCEMSetup : public CEMSetupColumns {
@@ -102,6 +107,13 @@ class TCEMSetup : public CEMSetupColumns {
   TCustomQvMapCemetery* GetMapCemetery() const;
   std::string GetAuxMapFile() const;
   void SetAuxMapFile(const std::string& value);
+  // The cemetery's map-layer configuration, made on first use and following
+  // the cemetery's code; the setup's publisher hears of its changes.
+  TQVMapCemeteryLayerConfiguration& MapLayers();
+  TQvMapCemeteryLayers& MapLayersLayers();
+  TQvMapLayers& MapLayersAvailableLayers();
+  std::int32_t GetMapLayersQVMapID();
+  void SetMapLayersQVMapID(std::int32_t value);
 
  private:
   // Writes an image folder into the search path numbered by the column
@@ -111,6 +123,7 @@ class TCEMSetup : public CEMSetupColumns {
 
   zin::TZINUIPublisher* FPublisher = nullptr;
   mutable TCustomQvMapCemetery* FMapCemetery = nullptr;
+  std::shared_ptr<TQVMapCemeteryLayerConfiguration> FMapLayers;
 };
 
 // The level-name address forms: the names joined by ", " (the first three

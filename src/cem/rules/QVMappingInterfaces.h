@@ -130,4 +130,14 @@ class IMappingHost {
   virtual void MapFormClosed() = 0;
 };
 
+// Set by the graves workspace when a map source could not be opened and
+// cleared at log-out; while set, map functions and the update-queue poller
+// stay idle.
+inline bool& MapFunctionalityDisabledFlag() {
+  static bool disabled = false;
+  return disabled;
+}
+inline bool MapFunctionalityDisabled() { return MapFunctionalityDisabledFlag(); }
+inline void SetMapFunctionalityDisabled(bool value) { MapFunctionalityDisabledFlag() = value; }
+
 }  // namespace cem
