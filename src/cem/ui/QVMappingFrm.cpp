@@ -118,7 +118,8 @@ class StoreData : public IQVMappingData {
  public:
   std::vector<TMapFileInfo> Maps() override {
     std::vector<TMapFileInfo> maps;
-    TCemmap* rows = TCemmap_ByCreateSQL(DefaultStore(), "select * from CEMMAP where MAPCODE <> 0");
+    TCemmap* rows = TCemmap_ByCreateSQL(
+        DefaultStore(), " from CEMMAP where MAPCODE <> 0 order by MAPCEMCODE, MAPCODE");
     for (int i = 0; rows != nullptr && i < rows->Count(); ++i) {
       const auto* row = rows->GetItem(i);
       maps.push_back(
@@ -136,10 +137,8 @@ class StoreData : public IQVMappingData {
   std::vector<TGravePoint> Graves(const std::string& where, const std::string& join) override {
     TQvListCemplot* rows =
         join.empty() ? TQvListCemplot_ByCreateFirstPage(DefaultStore(), 2147483647, where, "")
-                     : TQvListCemplot_ByCreateSQL(DefaultStore(),
-                                                  "select qv_list_cemplot.* from "
-                                                  "qv_list_cemplot " +
-                                                      join + " where " + where);
+                     : TQvListCemplot_ByCreateSQL(
+                           DefaultStore(), " from qv_list_cemplot " + join + " where " + where);
     std::vector<TGravePoint> points;
     for (int i = 0; rows != nullptr && i < rows->Count(); ++i) {
       if (const auto* row = RuleRow<TQVListQvPlot>(rows->Items(i)))

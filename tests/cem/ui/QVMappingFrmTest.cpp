@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <map>
 
+#include "cem/rules/CEMListCemPlotBusinessRules.h"
+#include "cem/rules/RulesTestSupport.h"
 #include "cem/ui/QVDrawingTool.h"
 #include "cem/ui/QVMappingDialogs.h"
 #include "commons/ddl/ZinBusinessRules.h"
@@ -364,6 +366,64 @@ TEST(QVMappingOpenMapDialogTest, MapCodeNeedsTheCemeteryAndSelectsTheMapOrTheFir
   EXPECT_EQ(dialog.MapName(), "Plan B");
   EXPECT_NE(dialog.MessageText().find("Please use Cemetery Setup to change the file name"),
             std::string::npos);
+}
+
+// The reads from the store.
+
+class QVMappingStoreTest : public RulesStoreTest {
+ protected:
+  void SetUp() override {
+    RulesStoreTest::SetUp();
+    Database().RunSql(R"SQL(
+insert into CEMCF (CODE, NAME, MAPTITLE, LEVEL1NAME, LEVEL2NAME, LEVEL3NAME, LEVEL4NAME, LEVEL5NAME)
+  values ('STM', 'St. Mary', 'Plan', 'STMARY', 'Block', 'Row', '', '');
+insert into CEMMAP (MAPCEMCODE, MAPCODE, MAPLISTORDER, MAPTITLE, MAPFILENAME)
+  values ('STM', 0, 0, 'Placeholder', '');
+insert into CEMMAP (MAPCEMCODE, MAPCODE, MAPLISTORDER, MAPTITLE, MAPFILENAME)
+  values ('STM', 1, 1, 'Plan', 'maps\stm\plan.png');
+insert into CEMMAP (MAPCEMCODE, MAPCODE, MAPLISTORDER, MAPTITLE, MAPFILENAME)
+  values ('STM', 2, 2, 'Old plan', 'old.png');
+insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, PLOT_ID, MAPCODE,
+  XCOORDINATE, YCOORDINATE, OCCIDNBR)
+  values ('STM', 'STMARY', '0000000000002', '0000000000007', '0000000000000', '0000000000000',
+  1, 1, 36, 52, 5);
+insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, PLOT_ID, MAPCODE,
+  XCOORDINATE, YCOORDINATE)
+  values ('STM', 'STMARY', '0000000000002', '0000000000008', '0000000000000', '0000000000000',
+  2, 2, 44, 52);
+insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCFNAME, OCCUPANT_ID)
+  values ('STM', 5, 1, 'Lee', 'Ann', 3);
+)SQL");
+    UseViewEntryClass("QvListCemplotEntryClass", TQVListQvPlot::StaticClassInfo());
+    OpenStore();
+  }
+};
+
+TEST_F(QVMappingStoreTest, MapsSetupsAndGravePointsAreReadFromTheDatabase) {
+  const auto data = StoreMappingData();
+  const std::vector<TMapFileInfo> maps = data->Maps();
+  ASSERT_EQ(maps.size(), 2u);
+  EXPECT_EQ(maps[0].MapTitle, "Plan");
+  EXPECT_EQ(maps[0].Mapfilename, "maps\\stm\\plan.png");
+  EXPECT_EQ(maps[1].MapCode, 2);
+
+  const auto setup = data->CemeterySetup("STM");
+  ASSERT_TRUE(setup.has_value());
+  EXPECT_EQ(setup->MapTitle, "Plan");
+  EXPECT_EQ(setup->LevelNames[1], "Block");
+  EXPECT_FALSE(data->CemeterySetup("ELM").has_value());
+
+  const std::vector<TGravePoint> graves = data->Graves("QV_LIST_CEMPLOT.MAPCODE = 1", "");
+  ASSERT_EQ(graves.size(), 1u);
+  EXPECT_EQ(graves[0].X, 36);
+  EXPECT_EQ(graves[0].Y, 52);
+  EXPECT_EQ(graves[0].levels[0], "STMARY");
+  EXPECT_EQ(graves[0].levels[2], "7");
+  EXPECT_NE(graves[0].occnames.find("Lee"), std::string::npos);
+  const auto second = data->GraveOfPlotId(2);
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(second->X, 44);
+  EXPECT_FALSE(data->GraveOfPlotId(99).has_value());
 }
 
 }  // namespace
