@@ -5,8 +5,11 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPageSize>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -355,6 +358,7 @@ void TQVMappingFrame::LoadMapFile(const std::string& file_name) {
       return;
     }
     FUi->memoMsg->hide();
+    FUi->scrMap->show();
     FOriginalMap = image.convertToFormat(QImage::Format_RGB32);
     FMapBitmap = FOriginalMap;
     FDrawingTool->SetCanvas(&FMapBitmap);
@@ -380,6 +384,7 @@ void TQVMappingFrame::ClearView() {
 void TQVMappingFrame::ShowMessage(const std::string& line1, const std::string& line2) {
   FUi->memoMsg->setPlainText(QString::fromStdString(line1 + "\n" + line2));
   FUi->memoMsg->show();
+  FUi->scrMap->hide();
 }
 
 void TQVMappingFrame::SetMapPresent(bool present) {
@@ -778,6 +783,65 @@ void TQVMappingFrame::BestFit() {
   SetScale(scale);
 }
 
-void TQVMappingFrame::PrintMap() {}
+QImage TQVMappingFrame::PrintPicture() {
+  if (FDrawingTool->RangeSelected()) {
+    const QRect area = FDrawingTool->SelectedRect().adjusted(1, 1, -1, -1);
+    if (area.width() < 1 || area.height() < 1) {
+      throw rtl::Exception(
+          "Selected area is too small to print, please select a larger area using either the "
+          "\"Select All\" tool or \"Select Range\" tool");
+    }
+    return FMapBitmap.copy(area);
+  }
+  if (FDrawingTool->PinDrawn() && FGravePoints.Count() == 1) {
+    BestFit();
+    FullSize();
+  }
+  return FMapBitmap;
+}
+
+std::string TQVMappingFrame::PrintMemoText() const {
+  if (!FDrawingTool->PinDrawn() || FGravePoints.Count() != 1) return {};
+  const TGravePoint& grave = FGravePoints.Item(0);
+  return grave.MarkerLocation(FData->CemeterySetup(grave.code)) + "\nOccupants: " + grave.occnames;
+}
+
+void TQVMappingFrame::PrintMap() {
+  if (!FMapFileExists) return;
+  const QImage picture = PrintPicture();
+  const QString memo = QString::fromStdString(PrintMemoText());
+  TQVMappingPrintMapDialogForm options(this);
+  if (options.exec() != QDialog::Accepted) return;
+  const QString title =
+      FMapInfo ? QString::fromStdString(FMapInfo->GetCaption()) : FUi->cmbMaps->currentText();
+  const bool portrait = options.Orientation() == TMapOrientation::poPortrait;
+  const bool stretch = options.Stretch();
+  const bool ratio = options.Ratio();
+  QPrinter printer(QPrinter::HighResolution);
+  // Portrait paper is height by width; landscape turns it.
+  const QSizeF inches = portrait ? QSizeF(options.PaperWidth(), options.PaperHeight())
+                                 : QSizeF(options.PaperHeight(), options.PaperWidth());
+  printer.setPageSize(QPageSize(inches, QPageSize::Inch, "Map", QPageSize::ExactMatch));
+  printer.setPageOrientation(QPageLayout::Portrait);
+  QPrintPreviewDialog preview(&printer, this);
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* device) {
+    QPainter painter(device);
+    const QRect page = painter.viewport();
+    const int line = painter.fontMetrics().height();
+    painter.drawText(QRect(page.left(), page.top(), page.width(), line * 2),
+                     Qt::AlignLeft | Qt::AlignVCenter, title);
+    const int memo_height = memo.isEmpty() ? 0 : line * 3;
+    const QRect area(page.left(), page.top() + line * 2, page.width(),
+                     page.height() - line * 2 - memo_height);
+    QSize size = picture.size();
+    if (stretch) size.scale(area.size(), ratio ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio);
+    painter.drawImage(QRect(area.topLeft(), size.boundedTo(area.size())), picture);
+    if (!memo.isEmpty()) {
+      painter.drawText(QRect(page.left(), area.bottom(), page.width(), memo_height),
+                       Qt::AlignLeft | Qt::AlignTop, memo);
+    }
+  });
+  preview.exec();
+}
 
 }  // namespace cem

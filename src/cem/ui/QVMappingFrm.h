@@ -160,7 +160,13 @@ class TQVMappingFrame : public QWidget, public IMapping {
   void MoveMap();
   void ClearLocations();
   void ChangeMap();
+  // Asks for the print options and shows the map in a print preview.
   void PrintMap();
+  // What Print takes: the selected range (shrunk by a pixel on every side),
+  // the whole map at full size with the pin when one grave is located, else
+  // the whole map; and the located grave's place and occupants for the memo.
+  QImage PrintPicture();
+  std::string PrintMemoText() const;
 
  private:
   void LoadMapFile(const std::string& file_name);

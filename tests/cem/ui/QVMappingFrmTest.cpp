@@ -285,6 +285,24 @@ TEST_F(QVMappingFrameTest, ARangeDraggedFromLowerLeftToUpperRightLimitsTheQuery)
             "(CEMPLOT.MAPCODE = 1)");
 }
 
+TEST_F(QVMappingFrameTest, PrintTakesTheRangeShrunkByAPixelAndRefusesATinyOne) {
+  frame_->FillMapCombo("STM");
+  EXPECT_EQ(frame_->PrintPicture().size(), QSize(200, 150));
+  frame_->SelectRange();
+  frame_->MapMouseDown(20, 10, true);
+  frame_->MapMouseUp(60, 40);
+  EXPECT_EQ(frame_->PrintPicture().size(), QSize(39, 29));
+  EXPECT_EQ(frame_->PrintMemoText(), "");
+  frame_->MapMouseDown(20, 10, true);
+  frame_->MapMouseUp(21, 30);
+  try {
+    frame_->PrintPicture();
+    ADD_FAILURE() << "no error";
+  } catch (const rtl::Exception& e) {
+    EXPECT_EQ(e.Message().rfind("Selected area is too small to print", 0), 0u);
+  }
+}
+
 TEST_F(QVMappingFrameTest, ZoomStepsByATenthAndATitleOutsideTheListIsRefused) {
   frame_->FillMapCombo("STM");
   frame_->ZoomIn();
