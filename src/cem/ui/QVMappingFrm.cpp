@@ -4,12 +4,14 @@
 #include <QCursor>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPageSize>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -226,6 +228,14 @@ TQVMappingFrame::TQVMappingFrame(QWidget* parent, std::shared_ptr<IQVMappingData
   FUi->btnQuery->setVisible(false);
   FUi->btnFullScreen->setVisible(false);
   FUi->btnAssign->setEnabled(false);
+  auto* mnuTest = new QMenu(this);
+  mnuTest->setObjectName("mnuTest");
+  QAction* restore = mnuTest->addAction("Restore Map");
+  restore->setObjectName("actRestoreMap");
+  connect(restore, &QAction::triggered, this, [this] { RestoreMap(); });
+  img32->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(img32, &QWidget::customContextMenuRequested, this,
+          [this, mnuTest](const QPoint& pos) { mnuTest->popup(img32->mapToGlobal(pos)); });
   FMaps = FData->Maps();
   SetMapPresent(false);
   UpdateToolButtons();
@@ -413,6 +423,7 @@ void TQVMappingFrame::RestoreMap() {
   img32->SetBitmap(&FMapBitmap);
   FGravePoints.Clear();
   FLocateGrave.reset();
+  img32->update();
 }
 
 // Modes.
@@ -609,12 +620,23 @@ void TQVMappingFrame::ShowGravesJoined(std::string& where, const std::string& jo
   }
   const std::vector<TGravePoint> rows = FData->Graves(query, join);
   if (rows.empty() || FDrawingTool->Canvas() == nullptr) return;
-  for (const TGravePoint& row : rows) {
+  QProgressDialog progress("Updating map... ", "Cancel", 0, static_cast<int>(rows.size()) + 1,
+                           this);
+  progress.setObjectName("dlgUpdatingMap");
+  progress.setWindowModality(Qt::WindowModal);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    progress.setValue(static_cast<int>(i) + 1);
+    if (progress.wasCanceled()) {
+      // A drawing cut short leaves the clean map.
+      LeaveAssign();
+      break;
+    }
+    const TGravePoint& row = rows[i];
     FGravePoints.Add(row);
     FDrawingTool->DrawGraveMarker(row.X, row.Y, map_info->GetMarkerSize(),
                                   map_info->GetMarkerColor());
+    CenterOn(row.X, row.Y);
   }
-  CenterOn(rows.back().X, rows.back().Y);
   img32->update();
 }
 
@@ -723,10 +745,10 @@ void TQVMappingFrame::MapMouseUp(int x, int y) {
     HideHint();
     if (FMappingHost != nullptr) FMappingHost->CollapseMapView();
   } else if (FImageMode == TImageMode::imAssign) {
-    const std::string cem_code = FCemeteryCode;
-    const int map_code = FMapCode;
+    // A pick the host refuses (another cemetery's map) leaves the mode on
+    // for another pick.
+    if (FMappingHost != nullptr) FMappingHost->AssignMapLocation(FCemeteryCode, FMapCode, x, y);
     LeaveAssign();
-    if (FMappingHost != nullptr) FMappingHost->AssignMapLocation(cem_code, map_code, x, y);
   } else if (FSelectMode == TSelectMode::smSelecting) {
     FDrawingTool->FinishSelect(x, y);
     FSelectMode = TSelectMode::smStartSelect;
