@@ -68,7 +68,9 @@ class FakeMappingData : public IQVMappingData {
 class RecordingMapHost : public IMappingHost {
  public:
   std::vector<std::string> calls;
+  bool refuse_pick = false;
   void AssignMapLocation(const std::string& cem, int map, int x, int y) override {
+    if (refuse_pick) throw zin::rules::EValidationException("cannot change cemeteries");
     calls.push_back("assign " + cem + " " + std::to_string(map) + " " + std::to_string(x) + "," +
                     std::to_string(y));
   }
@@ -238,8 +240,11 @@ TEST_F(QVMappingFrameTest, ACemeteryWithoutAMapOrWithAMissingFileSaysSoAndDisabl
 }
 
 TEST_F(QVMappingFrameTest, AssigningPassesTheClickedBitmapPointToTheHostAndLeavesTheMode) {
+  host_.refuse_pick = true;
   frame_->AssignAddingGrave("STM");
+  EXPECT_THROW(frame_->MapMouseUp(10, 10), zin::rules::EValidationException);
   EXPECT_TRUE(frame_->IsAssigning());
+  host_.refuse_pick = false;
   EXPECT_EQ(frame_->ImageMode(), TQVMappingFrame::TImageMode::imAssign);
   frame_->MapMouseMove(40, 30, false);
   frame_->MapMouseUp(40, 30);
