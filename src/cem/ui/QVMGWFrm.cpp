@@ -38,6 +38,7 @@
 #include "cem/ui/QVMGWNotesUDFsFrme.h"
 #include "cem/ui/QVMGWQuickSearchFrm.h"
 #include "cem/ui/QVMainFormLink.h"
+#include "cem/ui/QVMappingFrm.h"
 #include "cem/ui/QVOccupantFormRunners.h"
 #include "cem/ui/QvAssignAsOccupant.h"
 #include "cem/ui/ZinNavigationFrme.h"
@@ -142,15 +143,25 @@ TQVMGWForm::TQVMGWForm(QWidget* parent, bool as_secondary_form)
   frameNav = new TZinNavigationFrame(FUi->pnlNav);
   frameNav->setObjectName("frameNav");
   FUi->pnlNav->layout()->addWidget(frameNav);
-  auto* map_text = new QLabel("no map");
-  map_text->setObjectName("lblNoMap");
-  map_text->setAlignment(Qt::AlignCenter);
-  FUi->MapRollout->SetContentWidget(map_text);
+  // The scanned maps show in the map roll-out when the organisation has any.
+  if (!StoreMappingData()->Maps().empty()) {
+    frameMap = new TQVMappingFrame(FUi->MapRollout);
+    frameMap->setObjectName("frameMap");
+    frameMap->SetMappingHost(this);
+    FMap = frameMap;
+    FUi->MapRollout->SetContentWidget(frameMap);
+  } else {
+    auto* map_text = new QLabel("no map");
+    map_text->setObjectName("lblNoMap");
+    map_text->setAlignment(Qt::AlignCenter);
+    FUi->MapRollout->SetContentWidget(map_text);
+  }
   ConnectButtons();
   FormCreate();
 }
 
 TQVMGWForm::~TQVMGWForm() {
+  if (frameMap != nullptr) frameMap->SetMappingHost(nullptr);
   if (TQVMGWListViewForm* list = ListViewForm()) list->SaveListViewColumnHeadings();
   // The list's rows point into the page; the list goes first.
   ZINListView().Clear();
@@ -487,6 +498,7 @@ void TQVMGWForm::ShowSelectedItem() {
     list->DisplayFooter(row);
   }
   UpdateGraveActions(row);
+  if (frameMap != nullptr && rules != nullptr) frameMap->ShowGraveMap(rules->CEMGrave());
 }
 
 void TQVMGWForm::ShowImages() {
@@ -578,6 +590,7 @@ void TQVMGWForm::SetEditMode(bool edit_mode) {
   }
   FUi->btnPrint->setEnabled(!edit_mode);
   FUi->MapRollout->setEnabled(true);
+  if (!edit_mode && frameMap != nullptr && frameMap->IsAssigning()) frameMap->CancelAssign();
   if (FDisableAddEdit) {
     findChild<QAction*>("actNew")->setEnabled(false);
     findChild<QAction*>("actEdit")->setEnabled(false);
@@ -631,8 +644,16 @@ void TQVMGWForm::ViewClick(QObject* sender, int page_index) {
   }
   {
     zin::ScreenLock lock;
-    // No map view is hosted here: the map roll-out stays closed.
-    FUi->MapRollout->Collapse();
+    // The map page opens the scanned map at the grave; every other page
+    // closes it.
+    TCEMGrave* grave = page_index == kMap && FMap != nullptr ? GetCurrentLocation() : nullptr;
+    if (grave != nullptr) {
+      ShowMapView();
+      FMap->ShowGraveMap(grave);
+      if (grave->GetMapcode() > 0) FMap->LocateGrave(grave);
+    } else {
+      FUi->MapRollout->Collapse();
+    }
   }
   FUi->btnPrint->setVisible(page_index == kGeneral || page_index == kDeed);
   UpdateRecordButtons();
@@ -1001,8 +1022,9 @@ void TQVMGWForm::ShowMapView() {
 }
 
 void TQVMGWForm::ShowMapAfterFilter() {
-  // Without a map view there are no grave points to show: the list it is.
-  if (FMap == nullptr || ViewService()->Eof()) {
+  // Without marked graves there is nothing to see on the map: the list it is.
+  if (FMap == nullptr ||
+      (ViewService()->Eof() && (frameMap == nullptr || frameMap->NbrofGravePoints() == 0))) {
     ExpandList();
     return;
   }

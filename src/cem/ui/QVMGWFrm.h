@@ -49,6 +49,7 @@ class TQVMGWListViewForm;
 class TQVMGWNotesFrame;
 class TQVMGWNotesUDFsFrame;
 class TQVMGWQuickSearchForm;
+class TQVMappingFrame;
 class TQVMGWSearchCriteria;
 class TZinNavigationFrame;
 
@@ -73,9 +74,8 @@ class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, pu
 
   // "1=1", or the grave search's default condition.
   std::string DefaultSearch() const;
-  // The map host. No map view is hosted yet (`FMap` stays null): what
-  // would go to the view does nothing, the roll-out and the picked location
-  // work as they will with one.
+  // The map host. The scanned-map view is hosted when the organisation has
+  // scanned maps; without a view what would go to it does nothing.
   void AssignMapLocation(const std::string& cem_code, int map_id, int x, int y) override;
   void CancelMapAssign() override;
   void ShowGravesOnMap(std::string& where, const IMapInfoPtr& map_info) override;
@@ -194,6 +194,8 @@ class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, pu
   rtl::Variant FKeyForSavePage;
   rtl::Variant FKeyForSortVal;
   bool FDisableAddEdit = false;
+  // The scanned-map view, when the organisation has scanned maps.
+  TQVMappingFrame* frameMap = nullptr;
   IMapping* FMap = nullptr;
   int FAddingMapCode = -1, FAddingXCoordinate = -1, FAddingYCoordinate = -1;
   rtl::Variant FKeyForSavePage1, FKeyForSavePage2, FKeyForSavePage3, FKeyForSavePage4,

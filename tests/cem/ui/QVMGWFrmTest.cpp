@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
@@ -25,10 +26,12 @@
 #include "cem/rules/CEMimageBusinessRules.h"
 #include "cem/rules/CEMmapBusinessRules.h"
 #include "cem/rules/RulesTestSupport.h"
+#include "cem/ui/QVDrawingTool.h"
 #include "cem/ui/QVMGWImageFrme.h"
 #include "cem/ui/QVMGWListViewExecUnit.h"
 #include "cem/ui/QVMGWListViewFrm.h"
 #include "cem/ui/QVMGWQuickSearchFrm.h"
+#include "cem/ui/QVMappingFrm.h"
 #include "cem/ui/filters/QVCemeteryRangeFilterFrame.h"
 #include "cem/ui/filters/QVGravesFilterFrm.h"
 #include "commons/ibexpress/ZinIbxAuthDataModule.h"
@@ -40,6 +43,7 @@
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/ui/ZinSecondaryForm.h"
 #include "commons/utils/IniFiles.h"
+#include "commons/utils/ZinStringsSql.h"
 #include "support/ScopedMonitoringSwitch.h"
 #include "support/TestDatabase.h"
 #include "support/TestRows.h"
@@ -365,6 +369,40 @@ TEST_F(QVMGWFrmTest, AMapPickStoresAGeoIdOrCoordinatesOnlyOnTheGravesOwnCemetery
   EXPECT_EQ(grave.GetYcoordinate(), 340);
   EXPECT_THROW(form.AssignMapLocation("STM", 6, 1, 1), zin::rules::EValidationException);
   EXPECT_EQ(grave.GetMapcode(), 5);
+  Action(form, "actCancel").trigger();
+}
+
+TEST_F(QVMGWFrmTest, WithScannedMapsTheMapPageLocatesTheGraveAndAPickSetsItsCoordinates) {
+  QTemporaryDir dir;
+  const QString plan = dir.path() + "/plan.png";
+  QImage image(160, 120, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  ASSERT_TRUE(image.save(plan));
+  Database().RunSql(
+      "update CEMCF set MAPTITLE = 'Plan' where CODE = 'OAK';\n"
+      "insert into CEMMAP (MAPCEMCODE, MAPCODE, MAPLISTORDER, MAPTITLE, MAPFILENAME) "
+      "values ('OAK', 1, 1, 'Plan', " +
+      zin::SqlQuote(plan.toStdString()) +
+      ");\n"
+      "update CEMPLOT set MAPCODE = 1, XCOORDINATE = 30, YCOORDINATE = 40 "
+      "where PLOT_ID = 1;\n");
+  TQVMGWForm form;
+  auto& map = Child<TQVMappingFrame>(form, "frameMap");
+  Open(form, 0);
+  ASSERT_EQ(ShownLocation(form).rfind("OAKHILL", 0), 0u);
+  form.ViewClick(nullptr, TQVMGWForm::kMap);
+  EXPECT_EQ(map.MapCode(), 1);
+  EXPECT_EQ(map.MapBitmap().size(), QSize(160, 120));
+  EXPECT_TRUE(map.DrawingTool().PinDrawn());
+  EXPECT_EQ(map.DrawingTool().PinGraveLocation(), QPoint(30, 40));
+
+  Action(form, "actEdit").trigger();
+  TCEMGrave& grave = *form.GraveRules()->CEMGrave();
+  map.AssignGrave(&grave);
+  map.MapMouseUp(70, 90);
+  EXPECT_FALSE(map.IsAssigning());
+  EXPECT_EQ(grave.GetXcoordinate(), 70);
+  EXPECT_EQ(grave.GetYcoordinate(), 90);
   Action(form, "actCancel").trigger();
 }
 

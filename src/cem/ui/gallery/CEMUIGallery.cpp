@@ -37,6 +37,7 @@
 #include "cem/ui/gallery/GravesWorkspaceGallery.h"
 #include "cem/ui/gallery/ImagesGallery.h"
 #include "cem/ui/gallery/LookupCombosGallery.h"
+#include "cem/ui/gallery/MappingGallery.h"
 #include "cem/ui/gallery/MassToolsGallery.h"
 #include "cem/ui/gallery/NewOccupantGallery.h"
 #include "cem/ui/gallery/OverviewGallery.h"
@@ -173,6 +174,7 @@ int RenderScreens(const QString& folder, const std::string& database) {
   bool ok = zin::screens::SaveWidget(form, folder, "udf-dialog") && lookups;
   ok &= RenderOverviewScreens(folder);
   ok &= RenderAssignScreens(folder);
+  ok &= RenderMappingScreens(folder);
   if (!database.empty() && CemStorage()->Database().Connected()) {
     try {
       ok &= RenderLookupCombos(folder);
