@@ -10,6 +10,7 @@
 #include "commons/reports/ReportModel.h"
 #include "commons/reports/ReportPainter.h"
 #include "commons/reports/ScriptEngine.h"
+#include "commons/reports/ZinReportScriptDialogs.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/utils/ZinINIOptionsService.h"
 #include "commons/utils/ZinStringsSql.h"
@@ -264,7 +265,7 @@ namespace {
 void LayOutAndShow(const std::string& file_name, const zin::reports::PipelineSet& pipelines,
                    const std::function<void(const zin::reports::LaidOutReport&)>& show) {
   const zin::reports::Report report = zin::reports::LoadReport(file_name);
-  zin::reports::ScriptEngine scripts(report, pipelines);
+  zin::reports::ScriptEngine scripts(report, pipelines, zin::reports::InstalledScriptDialogs());
   zin::reports::LayoutOptions options;
   options.hook = &scripts;
   show(zin::reports::LayoutReport(report, pipelines, options));
