@@ -16,6 +16,7 @@
 #include "ui_QVMainFrm.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/reports/QVSystemReports.h"
 #include "cem/reports/ZinRptReportUnit.h"
 #include "cem/rules/CEMDataModule.h"
 #include "cem/rules/CEMDesktopEntryClasses.h"
@@ -86,6 +87,9 @@ void RegisterDesktopForms() {
   cem::RegisterNotesForms();
   cem::RegisterFilterForms();
   cem::RegisterMassToolForms();
+  // The print buttons of the lower layers (event entries, mass data entry,
+  // graves workspace) and the dialogs of report scripts.
+  cem::reports::InstallReportHooks();
 }
 
 TQVMainForm::TQVMainForm(QWidget* parent)

@@ -415,6 +415,14 @@ ReportDesigner SetReportDesigner(ReportDesigner designer) {
   return designer;
 }
 
+void ShowLaidOutReport(const zin::reports::LaidOutReport& report, bool skip_preview) {
+  (Viewer() ? Viewer() : ReportViewer(&DefaultViewer))(report, skip_preview);
+}
+
+void DesignReport(const std::string& report_file_name) {
+  (Designer() ? Designer() : ReportDesigner(&DefaultDesigner))(report_file_name);
+}
+
 // --- One-click reports ---------------------------------------------------
 
 void PrintGraveReport(const TQVGraveReportRow* row) {

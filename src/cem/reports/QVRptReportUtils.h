@@ -154,6 +154,10 @@ using ReportDesigner = std::function<void(const std::string& report_file_name)>;
 // default. Each returns the one it replaced.
 ReportViewer SetReportViewer(ReportViewer viewer);
 ReportDesigner SetReportDesigner(ReportDesigner designer);
+// Hand pages to the installed viewer, a template to the installed designer
+// (the defaults when none is installed).
+void ShowLaidOutReport(const zin::reports::LaidOutReport& report, bool skip_preview);
+void DesignReport(const std::string& report_file_name);
 
 // --- One-click reports of the graves workspace ---------------------------
 
