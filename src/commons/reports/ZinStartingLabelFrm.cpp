@@ -36,7 +36,12 @@ TZinStartingLabelForm::TZinStartingLabelForm(QWidget* parent)
   connect(FUi->btnOK, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-TZinStartingLabelForm::~TZinStartingLabelForm() = default;
+TZinStartingLabelForm::~TZinStartingLabelForm() {
+  // The edits lose the focus as the dialog goes, which would check them on a
+  // form that is no longer there.
+  FUi->edtRowNbr->disconnect(this);
+  FUi->edtColumnNbr->disconnect(this);
+}
 
 int TZinStartingLabelForm::RowNbr() const {
   return rtl::StrToInt(rtl::Trim(FUi->edtRowNbr->text().toStdString()));

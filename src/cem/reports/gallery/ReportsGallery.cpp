@@ -1,5 +1,6 @@
 // The report selection dialog outside the desktop shell, over a small tree of
-// sample templates in a temporary folder.
+// sample templates in a temporary folder, and the dialogs report scripts open
+// (starting label, letter text).
 //
 //   cem_reports_gallery <output folder>   renders the dialog to a PNG file
 //                                         (scripts/screens)
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include "cem/reports/QVReportSelectionFrm.h"
+#include "commons/reports/ZinReportLetterFrm.h"
+#include "commons/reports/ZinStartingLabelFrm.h"
 #include "commons/ui/gallery/ScreenshotFile.h"
 
 namespace {
@@ -56,11 +59,45 @@ bool RenderReportSelection(const QString& folder) {
                                   zin::screens::Showing::AsItIs);
 }
 
+bool RenderStartingLabel(const QString& folder) {
+  zin::reports::TZinStartingLabelForm form;
+  form.TotalRowNbr = 10;
+  form.TotalColumnNbr = 3;
+  form.show();
+  QApplication::processEvents();
+  return zin::screens::SaveWidget(form, folder, "TZinStartingLabelForm",
+                                  zin::screens::Showing::AsItIs);
+}
+
+bool RenderLetter(const QString& folder) {
+  QTemporaryDir dir;
+  const std::string report = dir.filePath("owners.rtm").toStdString();
+  QFile letter(dir.filePath("owners.rtf"));
+  if (!letter.open(QIODevice::WriteOnly)) return false;
+  letter.write(
+      "{\\rtf1\\ansi\\pard\\ql Dear lot owner,\\par\\par We are writing to let you know "
+      "that the {\\b spring clean-up} of the grounds begins on the {\\i first Monday} of "
+      "April.\\par\\pard{\\*\\pn\\pnlvlblt}\\ql Please remove winter decorations.\\par"
+      "\\pard{\\*\\pn\\pnlvlblt}\\ql Flowers in urns may stay.\\par\\pard\\qc "
+      "The Cemetery Office}");
+  letter.close();
+  zin::reports::TZinReportLetterForm form;
+  form.LoadLetter(report);
+  form.resize(520, 400);
+  form.show();
+  QApplication::processEvents();
+  return zin::screens::SaveWidget(form, folder, "TZinReportLetterForm",
+                                  zin::screens::Showing::AsItIs);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setStyle("Fusion");
   const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString("screens");
-  return RenderReportSelection(folder) ? 0 : 1;
+  const bool selection = RenderReportSelection(folder);
+  const bool label = RenderStartingLabel(folder);
+  const bool letter = RenderLetter(folder);
+  return selection && label && letter ? 0 : 1;
 }
