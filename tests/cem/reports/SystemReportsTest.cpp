@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cem/reports/QVRptReportUtils.h"
 #include "cem/reports/QVSystemReports.h"
@@ -133,6 +134,36 @@ TEST_F(SystemReportsTest, EventEntriesPrintWithTitleRowsCountAndPageNumbers) {
     EXPECT_NE(
         text.find("Page " + std::to_string(page) + " of " + std::to_string(output.page_count)),
         std::string::npos);
+}
+
+TEST_F(SystemReportsTest, MoreThanTenThousandEntriesAskWhetherToSkipThePreview) {
+  const std::string insert =
+      "insert into SY_EVT_ENTRIES (ENTRY_STAMP, ENTRY_PROCESS, ENTRY_TYPE, ENTRY_SOURCE, "
+      "ENTRY_CATEGORY, ENTRY_DESCRIPTION) values ('2024-03-05 10:00:00', '{P1}', 'E', "
+      "'QVDesktop', 'Backup', 'many')";
+  Exec("execute block as declare n integer = 0; begin while (n < 10000) do begin " + insert +
+       "; n = n + 1; end end");
+  ShipTemplate("SysEvent.RTM");
+  std::vector<zin::TEventEntriesPrintMode> modes;
+  const zin::TEventEntriesPrinter previous = zin::SetEventEntriesPrinter(
+      [&modes](zin::TZINEventEntriesReportForm&, zin::TEventEntriesPrintMode mode) {
+        modes.push_back(mode);
+      });
+  zin::TZINEventEntriesReportForm form(*module_);
+  form.btnPrintClick();  // exactly 10000: with preview, unasked
+  EXPECT_EQ(dialogs_->Count(), 0);
+  Exec(insert);
+  dialogs_->Answer(zin::mrYes);
+  form.btnPrintClick();
+  dialogs_->Answer(zin::mrNo);
+  form.btnPrintClick();
+  form.btnEditClick();
+  zin::SetEventEntriesPrinter(previous);
+  EXPECT_EQ(dialogs_->Count(), 2);
+  EXPECT_EQ(dialogs_->LastText(),
+            "The number of errors is very large, do you wish to skip the preview form?");
+  using Mode = zin::TEventEntriesPrintMode;
+  EXPECT_EQ(modes, (std::vector<Mode>{Mode::Preview, Mode::Printer, Mode::Preview, Mode::Edit}));
 }
 
 TEST_F(SystemReportsTest, TheMassEntryExceptionsPrintTheirLinesOrSayTheTemplateIsMissing) {
