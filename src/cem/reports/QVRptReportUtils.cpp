@@ -10,6 +10,7 @@
 #include "commons/reports/ReportModel.h"
 #include "commons/reports/ReportPainter.h"
 #include "commons/reports/ScriptEngine.h"
+#include "commons/reports/ZinReportFilters.h"
 #include "commons/reports/ZinReportScriptDialogs.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/utils/ZinINIOptionsService.h"
@@ -248,9 +249,18 @@ void ApplyXlsAsText(std::string& options) {
 // --- Executors -----------------------------------------------------------
 
 TQVReportExecutor::TQVReportExecutor(std::string report_file_name)
-    : FReportFileName(std::move(report_file_name)) {}
+    : FReportFilters(std::make_unique<zin::reports::TZinReportFilters>()),
+      FReportFileName(std::move(report_file_name)) {}
 
 TQVReportExecutor::~TQVReportExecutor() = default;
+
+bool TQVReportExecutor::LoadPipelines(zin::reports::PipelineSet& pipelines) {
+  if (!LoadReportData(pipelines)) return false;
+  // Offered also before any description (then without rows), so every
+  // template that prints the criteria runs.
+  pipelines.Add(FReportFilters->Pipeline());
+  return true;
+}
 
 bool TQVReportExecutor::HasOption(const std::string& word) const {
   for (const std::string& item : SplitAmp(FOtherOpt))
@@ -275,7 +285,7 @@ void LayOutAndShow(const std::string& file_name, const zin::reports::PipelineSet
 
 void TQVReportExecutor::ViewReport() {
   zin::reports::PipelineSet pipelines;
-  if (!LoadReportData(pipelines)) return;
+  if (!LoadPipelines(pipelines)) return;
   if (IsEmpty()) {
     zin::ShowMessageDialog("No records were found that match the specified criteria.",
                            zin::TMsgDlgType::mtInformation,
@@ -297,7 +307,7 @@ void TQVReportExecutor::EditReport() {
 
 void TQVReportExecutor::PrintToPdf(const std::string& file_name) {
   zin::reports::PipelineSet pipelines;
-  if (!LoadReportData(pipelines)) return;
+  if (!LoadPipelines(pipelines)) return;
   LayOutAndShow(FReportFileName, pipelines, [&](const zin::reports::LaidOutReport& pages) {
     zin::reports::WritePdf(pages, QString::fromStdString(file_name));
   });

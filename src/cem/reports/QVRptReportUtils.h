@@ -19,6 +19,10 @@
 #include "commons/reports/ReportLayout.h"
 #include "rtl/StringList.h"
 
+namespace zin::reports {
+class TZinReportFilters;
+}  // namespace zin::reports
+
 namespace cem::reports {
 
 // --- Template text -------------------------------------------------------
@@ -78,6 +82,9 @@ class TQVReportExecutor {
   const std::string& OtherOpt() const { return FOtherOpt; }
   // Whether an option word is among the options (exact, upper-case words).
   bool HasOption(const std::string& word) const;
+  // The criteria the run prints, which the template reads as the pipeline
+  // "Filters" (no rows until they are described).
+  zin::reports::TZinReportFilters& ReportFilters() { return *FReportFilters; }
 
   // Asks the filter form (unless skipped); false when the user cancelled.
   virtual bool AssignReportProperties() = 0;
@@ -97,7 +104,10 @@ class TQVReportExecutor {
 
  private:
   zin::reports::LaidOutReport LayOut(const zin::reports::PipelineSet& pipelines) const;
+  // Loads the rows and adds the criteria; false when cancelled.
+  bool LoadPipelines(zin::reports::PipelineSet& pipelines);
 
+  std::unique_ptr<zin::reports::TZinReportFilters> FReportFilters;
   std::string FReportFileName;
   std::string FOtherOpt;
 };
