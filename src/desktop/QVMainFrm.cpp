@@ -18,6 +18,7 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/gis/CEMQvEsriShapeFileBusinessRules.h"
 #include "cem/gis/QVEsriGeoDBUpdater.h"
+#include "cem/reports/QVSystemReports.h"
 #include "cem/reports/ZinRptReportUnit.h"
 #include "cem/rules/CEMDataModule.h"
 #include "cem/rules/CEMDesktopEntryClasses.h"
@@ -89,6 +90,9 @@ void RegisterDesktopForms() {
   cem::RegisterNotesForms();
   cem::RegisterFilterForms();
   cem::RegisterMassToolForms();
+  // The print buttons of the lower layers (event entries, mass data entry,
+  // graves workspace) and the dialogs of report scripts.
+  cem::reports::InstallReportHooks();
 }
 
 TQVMainForm::TQVMainForm(QWidget* parent)

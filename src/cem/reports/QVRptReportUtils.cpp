@@ -10,6 +10,8 @@
 #include "commons/reports/ReportModel.h"
 #include "commons/reports/ReportPainter.h"
 #include "commons/reports/ScriptEngine.h"
+#include "commons/reports/ZinReportFilters.h"
+#include "commons/reports/ZinReportScriptDialogs.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/utils/ZinINIOptionsService.h"
 #include "commons/utils/ZinStringsSql.h"
@@ -247,9 +249,18 @@ void ApplyXlsAsText(std::string& options) {
 // --- Executors -----------------------------------------------------------
 
 TQVReportExecutor::TQVReportExecutor(std::string report_file_name)
-    : FReportFileName(std::move(report_file_name)) {}
+    : FReportFilters(std::make_unique<zin::reports::TZinReportFilters>()),
+      FReportFileName(std::move(report_file_name)) {}
 
 TQVReportExecutor::~TQVReportExecutor() = default;
+
+bool TQVReportExecutor::LoadPipelines(zin::reports::PipelineSet& pipelines) {
+  if (!LoadReportData(pipelines)) return false;
+  // Offered also before any description (then without rows), so every
+  // template that prints the criteria runs.
+  pipelines.Add(FReportFilters->Pipeline());
+  return true;
+}
 
 bool TQVReportExecutor::HasOption(const std::string& word) const {
   for (const std::string& item : SplitAmp(FOtherOpt))
@@ -264,7 +275,7 @@ namespace {
 void LayOutAndShow(const std::string& file_name, const zin::reports::PipelineSet& pipelines,
                    const std::function<void(const zin::reports::LaidOutReport&)>& show) {
   const zin::reports::Report report = zin::reports::LoadReport(file_name);
-  zin::reports::ScriptEngine scripts(report, pipelines);
+  zin::reports::ScriptEngine scripts(report, pipelines, zin::reports::InstalledScriptDialogs());
   zin::reports::LayoutOptions options;
   options.hook = &scripts;
   show(zin::reports::LayoutReport(report, pipelines, options));
@@ -274,7 +285,7 @@ void LayOutAndShow(const std::string& file_name, const zin::reports::PipelineSet
 
 void TQVReportExecutor::ViewReport() {
   zin::reports::PipelineSet pipelines;
-  if (!LoadReportData(pipelines)) return;
+  if (!LoadPipelines(pipelines)) return;
   if (IsEmpty()) {
     zin::ShowMessageDialog("No records were found that match the specified criteria.",
                            zin::TMsgDlgType::mtInformation,
@@ -296,7 +307,7 @@ void TQVReportExecutor::EditReport() {
 
 void TQVReportExecutor::PrintToPdf(const std::string& file_name) {
   zin::reports::PipelineSet pipelines;
-  if (!LoadReportData(pipelines)) return;
+  if (!LoadPipelines(pipelines)) return;
   LayOutAndShow(FReportFileName, pipelines, [&](const zin::reports::LaidOutReport& pages) {
     zin::reports::WritePdf(pages, QString::fromStdString(file_name));
   });
@@ -412,6 +423,14 @@ ReportViewer SetReportViewer(ReportViewer viewer) {
 ReportDesigner SetReportDesigner(ReportDesigner designer) {
   std::swap(Designer(), designer);
   return designer;
+}
+
+void ShowLaidOutReport(const zin::reports::LaidOutReport& report, bool skip_preview) {
+  (Viewer() ? Viewer() : ReportViewer(&DefaultViewer))(report, skip_preview);
+}
+
+void DesignReport(const std::string& report_file_name) {
+  (Designer() ? Designer() : ReportDesigner(&DefaultDesigner))(report_file_name);
 }
 
 // --- One-click reports ---------------------------------------------------

@@ -19,6 +19,10 @@
 #include "commons/reports/ReportLayout.h"
 #include "rtl/StringList.h"
 
+namespace zin::reports {
+class TZinReportFilters;
+}  // namespace zin::reports
+
 namespace cem::reports {
 
 // --- Template text -------------------------------------------------------
@@ -78,6 +82,9 @@ class TQVReportExecutor {
   const std::string& OtherOpt() const { return FOtherOpt; }
   // Whether an option word is among the options (exact, upper-case words).
   bool HasOption(const std::string& word) const;
+  // The criteria the run prints, which the template reads as the pipeline
+  // "Filters" (no rows until they are described).
+  zin::reports::TZinReportFilters& ReportFilters() { return *FReportFilters; }
 
   // Asks the filter form (unless skipped); false when the user cancelled.
   virtual bool AssignReportProperties() = 0;
@@ -97,7 +104,10 @@ class TQVReportExecutor {
 
  private:
   zin::reports::LaidOutReport LayOut(const zin::reports::PipelineSet& pipelines) const;
+  // Loads the rows and adds the criteria; false when cancelled.
+  bool LoadPipelines(zin::reports::PipelineSet& pipelines);
 
+  std::unique_ptr<zin::reports::TZinReportFilters> FReportFilters;
   std::string FReportFileName;
   std::string FOtherOpt;
 };
@@ -154,6 +164,10 @@ using ReportDesigner = std::function<void(const std::string& report_file_name)>;
 // default. Each returns the one it replaced.
 ReportViewer SetReportViewer(ReportViewer viewer);
 ReportDesigner SetReportDesigner(ReportDesigner designer);
+// Hand pages to the installed viewer, a template to the installed designer
+// (the defaults when none is installed).
+void ShowLaidOutReport(const zin::reports::LaidOutReport& report, bool skip_preview);
+void DesignReport(const std::string& report_file_name);
 
 // --- One-click reports of the graves workspace ---------------------------
 

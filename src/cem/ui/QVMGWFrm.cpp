@@ -46,6 +46,7 @@
 #include "commons/ui/QVUserOptions.h"
 #include "commons/ui/ZinAlertDlg.h"
 #include "commons/ui/ZinDialogs.h"
+#include "commons/ui/ZinExceptionHandler.h"
 #include "commons/ui/ZinFormClasses.h"
 #include "commons/ui/ZinForms.h"
 #include "commons/ui/ZinLockWindow.h"
@@ -168,6 +169,30 @@ TQVMGWForm::~TQVMGWForm() {
   FreeBusinessObjects();
 }
 
+namespace {
+
+TGravesReportPrinter& GravesReportPrinter() {
+  static TGravesReportPrinter printer;
+  return printer;
+}
+
+}  // namespace
+
+TGravesReportPrinter SetGravesReportPrinter(TGravesReportPrinter printer) {
+  std::swap(GravesReportPrinter(), printer);
+  return printer;
+}
+
+void TQVMGWForm::btnPrintClick() {
+  if (!GravesReportPrinter()) {
+    zin::ShowMessageDialog("Reports cannot be printed: this program was started without them.",
+                           zin::TMsgDlgType::mtInformation,
+                           zin::TMsgDlgButtons{zin::TMsgDlgBtn::mbOK});
+    return;
+  }
+  GravesReportPrinter()(FUi->pgcMain->currentIndex() == kDeed, FocusedRow());
+}
+
 void TQVMGWForm::ConnectButtons() {
   const auto forward = [this](QPushButton* button, const char* action_name) {
     QAction* action = findChild<QAction*>(action_name);
@@ -182,6 +207,8 @@ void TQVMGWForm::ConnectButtons() {
   forward(FUi->btnDelete, "actDelete");
   forward(FUi->btnSave, "actSave");
   forward(FUi->btnCancel, "actCancel");
+  connect(FUi->btnPrint, &QPushButton::clicked, this,
+          zin::GuardedSlot([this] { btnPrintClick(); }));
   using TNavButton = TZinNavigationFrame::TNavButton;
   const auto step = [this](TNavButton button, const char* action_name) {
     if (QAction* action = findChild<QAction*>(action_name)) {

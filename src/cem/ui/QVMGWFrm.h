@@ -15,6 +15,7 @@
 // main window as parent; it writes through the global store. UI thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -53,6 +54,12 @@ class TQVMappingFrame;
 class TQVMGWSearchCriteria;
 class TZinNavigationFrame;
 
+// The one-click reports of the Print button: the deed report on the Deed
+// page, else the grave report, for the grave row (null: no row). The reports
+// are a layer above; the desktop installs them. Returns the one replaced.
+using TGravesReportPrinter = std::function<void(bool deed_report, const TQVListQvPlot* row)>;
+TGravesReportPrinter SetGravesReportPrinter(TGravesReportPrinter printer);
+
 class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, public IMappingHost {
   Q_OBJECT
  public:
@@ -67,6 +74,8 @@ class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, pu
   // The grave of the focused list row (read again by its levels), else the
   // bound grave; nullptr when neither exists.
   TCEMGrave* GetCurrentLocation() const;
+  // Prints the one-click report of the page shown for the grave row.
+  void btnPrintClick();
 
   void SearchFromCriteria() override;
   TQVMGWSearchCriteria& GetSearchCriteria() override { return *FSearchCriteria; }

@@ -6,8 +6,9 @@
 //
 // The exception list is kept as a tab-delimited text file (Location,
 // CemeteryName, ErrorMsg) that the report "other/MassEntryReport.rtm" of
-// the reports folder prints; until a report engine is built in, the form
-// hands the file to `SetExceptionReportPrinter`'s printer, when one is set.
+// the reports folder prints; the reports are a layer above, so the form
+// hands the file to `SetExceptionReportPrinter`'s printer, which the desktop
+// installs.
 // The form owns the frame; the host is borrowed. UI thread only.
 #pragma once
 

@@ -14,6 +14,7 @@
 #include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/ZINCalendarEdit.h"
+#include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinExceptionHandler.h"
 #include "commons/ui/ZinForms.h"
 #include "commons/utils/PlatformEnvironment.h"
@@ -50,7 +51,8 @@ std::string EventEntriesFilter(const EventEntriesChoice& choice) {
   std::string filter = " WHERE (Entry_Type in (" + types + ")) " + dates;
   if (!rtl::Trim(choice.entry_process).empty())
     filter += " and (Entry_Process = " + SqlQuote(choice.entry_process) + ") ";
-  if (!rtl::Trim(choice.category).empty()) filter += " and (Entry_Category = " + SqlQuote(choice.category) + ") ";
+  if (!rtl::Trim(choice.category).empty())
+    filter += " and (Entry_Category = " + SqlQuote(choice.category) + ") ";
   DebugTrace(filter, 0);
   return filter;
 }
@@ -94,7 +96,8 @@ std::int64_t TZINEventEntriesReportDataModule::CountData(const EventEntriesChoic
 ibx::TIBQuery& TZINEventEntriesReportDataModule::OpenData(const EventEntriesChoice& choice) {
   SYQuery.Close();
   SYQuery.SQL().Clear();
-  SYQuery.SQL().Add("Select * from SY_EVT_ENTRIES " + EventEntriesFilter(choice) + " Order By Entry_ID");
+  SYQuery.SQL().Add("Select * from SY_EVT_ENTRIES " + EventEntriesFilter(choice) +
+                    " Order By Entry_ID");
   if (!SYIBTransaction.Active()) SYIBTransaction.StartTransaction();
   SYQuery.Open();
   return SYQuery;
@@ -138,17 +141,28 @@ std::string TZINEventEntriesReportDataModule::GetLastEntryProcess(const std::str
   return process;
 }
 
-namespace {
-
-std::string ReportTemplateFile() {
+std::string EventEntriesTemplateFile() {
   std::string folder = rtl::ExtractFilePath(PlatformEnvironment::ProgramPath()) + "REPORTS";
   if (AppIniOpen()) folder = AppIni().ReadString("Paths", "Reports", folder);
   return (std::filesystem::path(folder) / "SysEvent.RTM").string();
 }
 
+namespace {
+
+TEventEntriesPrinter& EventEntriesPrinter() {
+  static TEventEntriesPrinter printer;
+  return printer;
+}
+
 }  // namespace
 
-TZINEventEntriesReportForm::TZINEventEntriesReportForm(TZinIbxDataModule& connection, QWidget* parent)
+TEventEntriesPrinter SetEventEntriesPrinter(TEventEntriesPrinter printer) {
+  std::swap(EventEntriesPrinter(), printer);
+  return printer;
+}
+
+TZINEventEntriesReportForm::TZINEventEntriesReportForm(TZinIbxDataModule& connection,
+                                                       QWidget* parent)
     : QDialog(parent), FDataModule(std::make_unique<TZINEventEntriesReportDataModule>(connection)) {
   setObjectName("TZINEventEntriesReportForm");
   setWindowTitle("Event Entries Report");
@@ -193,9 +207,9 @@ TZINEventEntriesReportForm::TZINEventEntriesReportForm(TZinIbxDataModule& connec
   btnClose = new QPushButton("Close", this);
   btnClose->setObjectName("btnClose");
   // The template comes with the reports; without it nothing can be printed.
-  const bool has_template = std::filesystem::exists(ReportTemplateFile());
-  btnPrint->setEnabled(has_template);
-  btnEdit->setEnabled(has_template);
+  const bool has_template = std::filesystem::exists(EventEntriesTemplateFile());
+  btnPrint->setEnabled(has_template && EventEntriesPrinter() != nullptr);
+  btnEdit->setEnabled(has_template && EventEntriesPrinter() != nullptr);
   auto* count_row = new QFormLayout;
   count_row->addRow("Number of Entries:", edtNumberOfEntries);
   auto* buttons = new QHBoxLayout;
@@ -222,6 +236,23 @@ TZINEventEntriesReportForm::TZINEventEntriesReportForm(TZinIbxDataModule& connec
   }
   connect(cbCategory, &TsdiCustomEdit::Changed, this, [this] { Recount(); });
   connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+  connect(btnPrint, &QPushButton::clicked, this, GuardedSlot([this] { btnPrintClick(); }));
+  connect(btnEdit, &QPushButton::clicked, this, GuardedSlot([this] { btnEditClick(); }));
+}
+
+void TZINEventEntriesReportForm::btnPrintClick() {
+  if (!EventEntriesPrinter()) return;
+  TEventEntriesPrintMode mode = TEventEntriesPrintMode::Preview;
+  if (CountEntries() > 10000 &&
+      ShowMessageDialog("The number of errors is very large, do you wish to skip the preview form?",
+                        TMsgDlgType::mtConfirmation,
+                        TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) == mrYes)
+    mode = TEventEntriesPrintMode::Printer;
+  EventEntriesPrinter()(*this, mode);
+}
+
+void TZINEventEntriesReportForm::btnEditClick() {
+  if (EventEntriesPrinter()) EventEntriesPrinter()(*this, TEventEntriesPrintMode::Edit);
 }
 
 TZINEventEntriesReportForm::~TZINEventEntriesReportForm() = default;
@@ -232,7 +263,8 @@ void TZINEventEntriesReportForm::ShowCategoryPanel(bool show) {
   rtl::TStringList categories;
   FDataModule->LoadCategories(categories);
   cbCategory->Clear();
-  for (int i = 0; i < categories.Count(); ++i) cbCategory->AddItemValuePair(categories[i], categories[i]);
+  for (int i = 0; i < categories.Count(); ++i)
+    cbCategory->AddItemValuePair(categories[i], categories[i]);
 }
 
 EventEntriesChoice TZINEventEntriesReportForm::CurrentChoice() const {
@@ -271,7 +303,8 @@ void TZINEventEntriesReportForm::KindClicked(QCheckBox* box) {
   Recount();
 }
 
-void ShowEventEntriesReport(TZinIbxDataModule& connection, const std::string& entry_process, bool with_category) {
+void ShowEventEntriesReport(TZinIbxDataModule& connection, const std::string& entry_process,
+                            bool with_category) {
   TZINEventEntriesReportForm form(connection);
   form.ShowCategoryPanel(with_category);
   form.SetEntryProcess(entry_process);

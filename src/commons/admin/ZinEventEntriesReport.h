@@ -3,12 +3,14 @@
 // category) and sees how many the choice covers. `EventEntriesFilter` builds
 // the where text; `TZINEventEntriesReportDataModule` counts and reads on the
 // connection module's database, each on a transaction of its own. Printing
-// goes through the report template, which the reports bring; without the
-// template the Print and Edit buttons are disabled. UI thread only.
+// goes through the report template "SysEvent.RTM" of the reports folder,
+// which the program's printer (`SetEventEntriesPrinter`) lays out; without
+// the template the Print and Edit buttons are disabled. UI thread only.
 #pragma once
 
 #include <QDialog>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -59,7 +61,8 @@ class TZINEventEntriesReportDataModule {
   // The categories in the table, blank ones skipped.
   void LoadCategories(rtl::TStringList& values);
   // The process of the newest entry of that category and source; empty when none.
-  std::string GetLastEntryProcess(const std::string& entry_category, const std::string& entry_source);
+  std::string GetLastEntryProcess(const std::string& entry_category,
+                                  const std::string& entry_source);
   void StartTransaction();
   void CommitTransaction();
 
@@ -84,6 +87,10 @@ class TZINEventEntriesReportForm : public QDialog {
   EventEntriesChoice CurrentChoice() const;
   // Counts the entries of the current choice and shows the number.
   std::int64_t CountEntries();
+  // "Print": more than 10000 entries ask whether to skip the preview.
+  void btnPrintClick();
+  void btnEditClick();
+  const std::string& EntryProcess() const { return FEntryProcess; }
   TZINEventEntriesReportDataModule& DataModule() { return *FDataModule; }
 
   QCheckBox* ckbErrors;
@@ -107,8 +114,20 @@ class TZINEventEntriesReportForm : public QDialog {
   std::string FEntryProcess;
 };
 
+// How the entries are printed.
+enum class TEventEntriesPrintMode { Preview, Printer, Edit };
+// Prints the form's current choice with its title; the reports install it.
+using TEventEntriesPrinter =
+    std::function<void(TZINEventEntriesReportForm& form, TEventEntriesPrintMode mode)>;
+// Replaces the printer; returns the one replaced.
+TEventEntriesPrinter SetEventEntriesPrinter(TEventEntriesPrinter printer);
+// The file of the template: the reports folder (application INI "Paths",
+// "Reports", else beside the program) and "SysEvent.RTM".
+std::string EventEntriesTemplateFile();
+
 // Shows the dialog modally for the process (empty: every process), with or
 // without the category panel.
-void ShowEventEntriesReport(TZinIbxDataModule& connection, const std::string& entry_process, bool with_category);
+void ShowEventEntriesReport(TZinIbxDataModule& connection, const std::string& entry_process,
+                            bool with_category);
 
 }  // namespace zin

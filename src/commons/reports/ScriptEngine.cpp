@@ -101,9 +101,7 @@ class ReportFunctions : public QObject {
   Q_INVOKABLE void ZinTrace(const QString& value) { DebugTrace(S(value), 0); }
 
   Q_INVOKABLE int GetStartingLabel(const QJSValue& /*report*/) {
-    const double band = state_.detail_height + state_.detail_bottom_offset;
-    int rows = band == 0 ? 0 : RoundEven(PrintableHeight() / band);
-    if (rows == 0) rows = 10;
+    const int rows = LabelRows();
     int row = 1;
     int column = 1;
     if (dialogs_) dialogs_->StartingLabel(rows, state_.columns, row, column);
@@ -126,13 +124,7 @@ class ReportFunctions : public QObject {
   Q_INVOKABLE void SetLabelControlsVisible(const QJSValue& /*report*/, int start_at,
                                            bool one_per_page) {
     const int start = start_at < 0 ? ScriptRunValues().starting_label : start_at;
-    const double band = state_.detail_bottom_offset + state_.detail_height;
-    if (band == 0) {
-      engine_.throwError(QStringLiteral(
-          "SetLabelControlsVisible: the detail band has no height to divide the page by"));
-      return;
-    }
-    const int per_column = RoundEven(PrintableHeight() / band);
+    const int per_column = LabelRows();
     bool show = true;
     if (state_.detail_count + per_column * (state_.current_column - 1) + 1 < start &&
         state_.page_no <= 1) {
@@ -258,6 +250,14 @@ class ReportFunctions : public QObject {
   }
 
  private:
+  // Labels a column holds; ten when the detail band has no height (or the
+  // page holds less than half a label), so no page divides by zero.
+  int LabelRows() const {
+    const double band = state_.detail_height + state_.detail_bottom_offset;
+    const int rows = band <= 0 ? 0 : RoundEven(PrintableHeight() / band);
+    return rows > 0 ? rows : 10;
+  }
+
   double PrintableHeight() const {
     return state_.paper_height - state_.margin_top - state_.margin_bottom;
   }

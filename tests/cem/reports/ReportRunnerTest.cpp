@@ -59,6 +59,7 @@ struct RunnerSeen {
   bool skip_preview = false, editing = false, auto_search = true, skip_filter_form = false;
   bool cancel_filter_form = false;
   bool fail_load = false;
+  bool describe_criteria = false;
 };
 
 RunnerSeen& Seen() {
@@ -88,6 +89,11 @@ class RunnerTestExecutor : public TQVReportExecutor {
  protected:
   bool LoadReportData(zin::reports::PipelineSet& pipelines) override {
     if (Seen().fail_load) throw rtl::Exception("the load failed");
+    if (Seen().describe_criteria) {
+      ReportFilters().Execute(nullptr);
+      ReportFilters().AddLineToFilter("Cemetery:", "Oak Hill");
+      ReportFilters().AddLineToFilter("Section:", "North");
+    }
     rows_.Append({std::string("Ada Lovelace")});
     rows_.Append({std::string("Grace Hopper")});
     pipelines.Add(rows_);
@@ -198,6 +204,44 @@ TEST_F(ReportRunnerTest, ARunLaysTheTemplateOutOverTheExecutorsRowsIntoAPdf) {
   EXPECT_NE(printed.find("Ada Lovelace"), std::string::npos) << printed;
   EXPECT_NE(printed.find("Grace Hopper"), std::string::npos) << printed;
   EXPECT_EQ(printed.find("QVREPORTDM"), std::string::npos) << "the key label is hidden";
+}
+
+TEST_F(ReportRunnerTest, TheDescribedCriteriaPrintFromTheFiltersPipeline) {
+  const std::string filters =
+      "    object FilterNames: TRptDBMemo\n"
+      "      DataPipelineName = 'Filters'\n"
+      "      DataField = 'FieldNames'\n"
+      "      Left = 70\n"
+      "      Width = 30\n"
+      "      Height = 12\n"
+      "    end\n"
+      "    object FilterValues: TRptDBMemo\n"
+      "      DataPipelineName = 'Filters'\n"
+      "      DataField = 'FieldValues'\n"
+      "      Left = 110\n"
+      "      Width = 40\n"
+      "      Height = 12\n"
+      "    end\n";
+  const std::string file = Template("QV_RPT_CEMPLOT_EXEC", filters);
+  RunReport(file, "VIEW", nullptr, false, true);
+  ASSERT_EQ(views_, 1);
+  QProcess undescribed;
+  undescribed.start("pdftotext", {"-layout", QString::fromStdString(pdf_), "-"});
+  ASSERT_TRUE(undescribed.waitForFinished(30000));
+  EXPECT_EQ(undescribed.readAllStandardOutput().toStdString().find("Cemetery:"), std::string::npos)
+      << "nothing described: nothing printed";
+
+  Seen().describe_criteria = true;
+  RunReport(file, "VIEW", nullptr, false, true);
+  ASSERT_EQ(views_, 2);
+  QProcess text;
+  text.start("pdftotext", {"-layout", QString::fromStdString(pdf_), "-"});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  const std::string printed = text.readAllStandardOutput().toStdString();
+  EXPECT_NE(printed.find("Cemetery:"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Oak Hill"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Section:"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("North"), std::string::npos) << printed;
 }
 
 TEST_F(ReportRunnerTest, EditOpensTheDesignerAndCancelOrErrorsStillFreeTheExecutor) {

@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cem/rules/CEMDataModule.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
@@ -521,6 +523,31 @@ TEST_F(QVMGWFrmTest, ImagesImportedWhileEditingAreSavedWithTheGrave) {
         << stored;
   }
   EXPECT_EQ(images.RowCount(), 2) << "the saved grave shows its images";
+}
+
+TEST_F(QVMGWFrmTest, PrintRunsTheDeedReportOnTheDeedPageAndTheGraveReportElsewhere) {
+  std::vector<std::pair<bool, std::string>> printed;
+  const TGravesReportPrinter previous =
+      SetGravesReportPrinter([&printed](bool deed_report, const TQVListQvPlot* row) {
+        printed.emplace_back(deed_report, row == nullptr ? "none" : row->GetLocation());
+      });
+  TQVMGWForm form;
+  ASSERT_EQ(Rows(form), 4) << dialogs_->LastText();
+  Open(form, 1);
+  QPushButton& print = Child<QPushButton>(form, "btnPrint");
+  ASSERT_TRUE(print.isEnabled());
+  print.click();
+  form.ViewClick(nullptr, TQVMGWForm::kDeed);
+  print.click();
+  EXPECT_EQ(printed, (std::vector<std::pair<bool, std::string>>{{false, "OAKHILL-1-2"},
+                                                                {true, "OAKHILL-1-2"}}));
+  // A program started without the reports says so rather than doing nothing.
+  SetGravesReportPrinter(nullptr);
+  print.click();
+  SetGravesReportPrinter(previous);
+  EXPECT_EQ(dialogs_->LastText(),
+            "Reports cannot be printed: this program was started without them.");
+  EXPECT_EQ(printed.size(), 2u);
 }
 
 }  // namespace

@@ -207,6 +207,12 @@ TEST_F(ScriptEngineTest, LabelControlsHideUntilTheStartingLabelIsReached) {
   state.detail_count = 0;
   engine.Evaluate("SetLabelControlsVisible(Report, -1, false)");
   EXPECT_EQ(state.bands_per_record, 9);
+
+  state.detail_height = 0;  // no band height: ten a column rather than a division by zero
+  state.detail_bottom_offset = 0;
+  state.detail_count = 12;
+  engine.Evaluate("SetLabelControlsVisible(Report, 5, true)");
+  EXPECT_EQ(state.bands_per_record, 20);
 }
 
 TEST_F(ScriptEngineTest, DeviceTracesAndDrawCommandsReachTheRun) {

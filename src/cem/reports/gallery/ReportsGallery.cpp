@@ -1,7 +1,8 @@
 // The report windows outside the desktop shell: the report selection over a
 // small tree of sample templates in a temporary folder, the two report option
 // dialogs, the preview window over a sample grouped report and that report's
-// first page as printed, and the progress form counting and with its moving bar.
+// first page as printed, the progress form counting and with its moving bar,
+// and the dialogs report scripts open (starting label, letter text).
 //
 //   cem_reports_gallery <output folder>   renders them to PNG files
 //                                         (scripts/screens)
@@ -20,6 +21,8 @@
 #include "commons/reports/ScriptEngine.h"
 #include "commons/reports/TemplateReader.h"
 #include "commons/reports/ZinReportPreviewFrm.h"
+#include "commons/reports/ZinReportLetterFrm.h"
+#include "commons/reports/ZinStartingLabelFrm.h"
 #include "commons/ui/gallery/ScreenshotFile.h"
 
 namespace {
@@ -253,6 +256,37 @@ bool RenderProgressForm(const QString& folder) {
   return saved;
 }
 
+bool RenderStartingLabel(const QString& folder) {
+  zin::reports::TZinStartingLabelForm form;
+  form.TotalRowNbr = 10;
+  form.TotalColumnNbr = 3;
+  form.show();
+  QApplication::processEvents();
+  return zin::screens::SaveWidget(form, folder, "TZinStartingLabelForm",
+                                  zin::screens::Showing::AsItIs);
+}
+
+bool RenderLetter(const QString& folder) {
+  QTemporaryDir dir;
+  const std::string report = dir.filePath("owners.rtm").toStdString();
+  QFile letter(dir.filePath("owners.rtf"));
+  if (!letter.open(QIODevice::WriteOnly)) return false;
+  letter.write(
+      "{\\rtf1\\ansi\\pard\\ql Dear lot owner,\\par\\par We are writing to let you know "
+      "that the {\\b spring clean-up} of the grounds begins on the {\\i first Monday} of "
+      "April.\\par\\pard{\\*\\pn\\pnlvlblt}\\ql Please remove winter decorations.\\par"
+      "\\pard{\\*\\pn\\pnlvlblt}\\ql Flowers in urns may stay.\\par\\pard\\qc "
+      "The Cemetery Office}");
+  letter.close();
+  zin::reports::TZinReportLetterForm form;
+  form.LoadLetter(report);
+  form.resize(520, 400);
+  form.show();
+  QApplication::processEvents();
+  return zin::screens::SaveWidget(form, folder, "TZinReportLetterForm",
+                                  zin::screens::Showing::AsItIs);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -263,5 +297,7 @@ int main(int argc, char** argv) {
   const bool options = RenderReportOptions(folder);
   const bool preview = RenderReportPreview(folder);
   const bool progress = RenderProgressForm(folder);
-  return selection && options && preview && progress ? 0 : 1;
+  const bool label = RenderStartingLabel(folder);
+  const bool letter = RenderLetter(folder);
+  return selection && options && preview && progress && label && letter ? 0 : 1;
 }

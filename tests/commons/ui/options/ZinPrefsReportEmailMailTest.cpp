@@ -79,6 +79,8 @@ TEST(ZinPrefsReportEmailMailTest, SendsTheTestReportOverExplicitOrImplicitTls) {
     EXPECT_TRUE(mail.contains("Subject: Send Test Email Report")) << mail.toStdString();
     EXPECT_TRUE(mail.contains("Send Test Email Message"));
     EXPECT_TRUE(mail.contains("Content-Type: application/pdf"));
+    // The attachment is the PDF itself: base64 of "%PDF-".
+    EXPECT_TRUE(mail.contains("JVBERi0")) << mail.toStdString();
   }
 }
 
@@ -100,6 +102,18 @@ TEST(ZinPrefsReportEmailMailTest, NeverSendsThePasswordWithoutTlsOrToAnUntrusted
     std::string error;
     EXPECT_FALSE(settings.TestConnection(error));
     EXPECT_FALSE(QFile::exists(untrusted.Path("mail-1.txt")));
+  }
+  {
+    // The server's certificate comes from another authority than the one
+    // the client trusts: refused before the password is sent, and said so.
+    ReportMailServer other("starttls");
+    ReportMailServer server("starttls");
+    TZinPrefsReportEmailExec settings = ReportMailSettings(server.port, true, other.CAFile());
+    std::string error;
+    EXPECT_FALSE(settings.TestConnection(error));
+    EXPECT_NE(error.find("The test e-mail could not be sent: "), std::string::npos) << error;
+    EXPECT_NE(error.find("certificate"), std::string::npos) << error;
+    EXPECT_FALSE(QFile::exists(server.Path("mail-1.txt")));
   }
   TZinPrefsReportEmailExec injected = ReportMailSettings(25, true, "");
   injected.SetUserName("meg@example.org>\r\nRCPT TO:<x@example.org");

@@ -1,0 +1,159 @@
+#include "cem/reports/QVSystemReports.h"
+
+#include <fstream>
+#include <memory>
+
+#include "cem/reports/QVRptReportUtils.h"
+#include "cem/reports/ZinRptReportUnit.h"
+#include "cem/rules/CEMListCemPlotBusinessRules.h"
+#include "cem/ui/QVMGWFrm.h"
+#include "cem/ui/QVMassDataEntryFrm.h"
+#include "commons/admin/ZinEventEntriesReport.h"
+#include "commons/ibx/IBQuery.h"
+#include "commons/reports/DataPipeline.h"
+#include "commons/reports/ReportModel.h"
+#include "commons/reports/ScriptEngine.h"
+#include "commons/reports/ZinReportScriptDialogs.h"
+#include "commons/ui/ZinDialogs.h"
+#include "rtl/SysUtils.h"
+
+namespace cem::reports {
+
+namespace {
+
+rtl::Variant SystemReportValue(ibx::TIBField& field) {
+  const ibx::SqlValue& value = field.Value();
+  switch (value.kind()) {
+    case ibx::SqlValue::Kind::kNull:
+      return rtl::Variant(rtl::VarNull{});
+    case ibx::SqlValue::Kind::kInteger:
+      if (value.Scale() == 0) return rtl::Variant(value.AsInt64());
+      return rtl::Variant(value.AsFloat());
+    case ibx::SqlValue::Kind::kFloat:
+      return rtl::Variant(value.AsFloat());
+    case ibx::SqlValue::Kind::kDate:
+    case ibx::SqlValue::Kind::kTime:
+    case ibx::SqlValue::Kind::kTimestamp:
+      return rtl::Variant(rtl::VarDate{value.AsDateTime()});
+    case ibx::SqlValue::Kind::kBoolean:
+      return rtl::Variant(value.AsBoolean());
+    default:
+      return rtl::Variant(value.AsString());
+  }
+}
+
+// Every row of the open query, from where it stands.
+std::unique_ptr<zin::reports::MemoryPipeline> SystemReportRows(const std::string& user_name,
+                                                               ibx::TIBQuery& query) {
+  std::vector<std::string> names;
+  for (int i = 0; i < query.FieldCount(); ++i) names.push_back(query.Fields(i).FieldName());
+  auto rows = std::make_unique<zin::reports::MemoryPipeline>(user_name, names);
+  for (; !query.Eof(); query.Next()) {
+    std::vector<rtl::Variant> row;
+    for (int i = 0; i < query.FieldCount(); ++i) row.push_back(SystemReportValue(query.Fields(i)));
+    rows->Append(std::move(row));
+  }
+  return rows;
+}
+
+zin::reports::LaidOutReport LayOutSystemReport(const zin::reports::Report& report,
+                                               const zin::reports::PipelineSet& pipelines) {
+  zin::reports::ScriptEngine scripts(report, pipelines, zin::reports::InstalledScriptDialogs());
+  zin::reports::LayoutOptions options;
+  options.hook = &scripts;
+  return zin::reports::LayoutReport(report, pipelines, options);
+}
+
+void SystemReportMissing(const std::string& file_name) {
+  zin::ShowMessageDialog("The report template " + file_name +
+                             " was not found.  Reinstall the reports or set the reports folder "
+                             "in the program's settings.",
+                         zin::TMsgDlgType::mtError, zin::TMsgDlgButtons{zin::TMsgDlgBtn::mbOK});
+}
+
+// The three fields of a line of the exception file; missing ones are empty.
+std::vector<rtl::Variant> ExceptionLineFields(const std::string& line) {
+  std::vector<rtl::Variant> fields;
+  std::size_t start = 0;
+  while (fields.size() < 3) {
+    if (start > line.size()) {
+      fields.emplace_back(std::string());
+      continue;
+    }
+    const std::size_t tab = line.find('\t', start);
+    const std::size_t end = tab == std::string::npos ? line.size() : tab;
+    fields.emplace_back(line.substr(start, end - start));
+    start = end + 1;
+  }
+  return fields;
+}
+
+}  // namespace
+
+void PrintEventEntriesReport(zin::TZINEventEntriesReportForm& form,
+                             zin::TEventEntriesPrintMode mode) {
+  const std::string file = zin::EventEntriesTemplateFile();
+  if (!rtl::FileExists(file)) {
+    SystemReportMissing(file);
+    return;
+  }
+  if (mode == zin::TEventEntriesPrintMode::Edit) {
+    DesignReport(file);
+    return;
+  }
+  zin::TZINEventEntriesReportDataModule& data = form.DataModule();
+  zin::reports::MemoryPipeline transfer("Transfer", {"Mode", "AsciiFileLocation", "ReportTitle"});
+  transfer.Append({std::string(), std::string(), form.ReportTitle});
+  data.StartTransaction();
+  try {
+    const zin::reports::Report report = zin::reports::LoadReport(file);
+    const std::unique_ptr<zin::reports::MemoryPipeline> entries =
+        SystemReportRows("SYEntry", data.OpenData(form.CurrentChoice()));
+    zin::reports::PipelineSet pipelines;
+    pipelines.Add(*entries);
+    pipelines.Add(transfer);
+    const zin::reports::LaidOutReport pages = LayOutSystemReport(report, pipelines);
+    data.CommitTransaction();
+    ShowLaidOutReport(pages, mode == zin::TEventEntriesPrintMode::Printer);
+  } catch (...) {
+    data.CommitTransaction();
+    throw;
+  }
+}
+
+void PrintMassEntryExceptions(const std::string& exception_file, const std::string& template_file) {
+  const std::string file = ReportFileInFolder(ReportsRootFolder(), template_file);
+  if (file.empty() || !rtl::FileExists(file)) {
+    SystemReportMissing(file.empty() ? template_file : file);
+    return;
+  }
+  zin::reports::MemoryPipeline rows("TextPipeline", {"Location", "CemeteryName", "ErrorMsg"});
+  std::ifstream in(exception_file, std::ios::binary);
+  if (!in) throw rtl::EFOpenError("Cannot open file \"" + exception_file + "\".");
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) rows.Append(ExceptionLineFields(line));
+  }
+  const zin::reports::Report report = zin::reports::LoadReport(file);
+  zin::reports::PipelineSet pipelines;
+  pipelines.Add(rows);
+  ShowLaidOutReport(LayOutSystemReport(report, pipelines), false);
+}
+
+void InstallReportHooks() {
+  zin::reports::InstallScriptDialogs(&zin::reports::FormScriptDialogs());
+  zin::SetEventEntriesPrinter(&PrintEventEntriesReport);
+  cem::SetExceptionReportPrinter(&PrintMassEntryExceptions);
+  cem::SetGravesReportPrinter([](bool deed_report, const TQVListQvPlot* row) {
+    if (row == nullptr) return;
+    const TQVGraveReportRow grave{row->GetCode(),   row->GetLevel1(), row->GetLevel2(),
+                                  row->GetLevel3(), row->GetLevel4(), row->GetLevel5(),
+                                  row->GetDeednbr()};
+    if (deed_report)
+      PrintDeedReport(&grave);
+    else
+      PrintGraveReport(&grave);
+  });
+}
+
+}  // namespace cem::reports
