@@ -13,7 +13,7 @@ TQVReportRunProgress::~TQVReportRunProgress() { Finished(); }
 
 TQvProgressForm& TQVReportRunProgress::OpenForm() {
   if (!FForm) {
-    FForm = std::make_unique<TQvProgressForm>(QApplication::activeWindow());
+    FForm = std::make_unique<TQvProgressForm>();
     // The rest of the program waits for the run; only Cancel is taken.
     FForm->setWindowModality(Qt::ApplicationModal);
     FForm->show();
