@@ -1,17 +1,22 @@
 #include "cem/reports/QVRptReportUtils.h"
 
+#include <QApplication>
+#include <QDesktopServices>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QString>
+#include <QUrl>
 #include <map>
 
+#include "cem/reports/QVReportRunProgress.h"
 #include "cem/reports/ZinRptReportUnit.h"
 #include "commons/reports/ReportModel.h"
 #include "commons/reports/ReportPainter.h"
 #include "commons/reports/ScriptEngine.h"
 #include "commons/reports/ZinReportFilters.h"
 #include "commons/reports/ZinReportScriptDialogs.h"
+#include "commons/reports/ZinReportPDFFilesExecUnit.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/utils/ZinINIOptionsService.h"
 #include "commons/utils/ZinStringsSql.h"
@@ -91,6 +96,7 @@ std::map<std::string, ReportExecutorFactory>& Factories() {
 
 void DefaultViewer(const zin::reports::LaidOutReport& report, bool skip_preview) {
   QPrinter printer(QPrinter::HighResolution);
+  printer.setCopyCount(std::max(1, report.copies));
   if (skip_preview) {
     QPrintDialog dialog(&printer);
     if (dialog.exec() == QDialog::Accepted) zin::reports::PaintAllPages(report, printer);
@@ -107,6 +113,29 @@ void DefaultDesigner(const std::string& report_file_name) {
                              " is a text file that a text editor can change.",
                          zin::TMsgDlgType::mtInformation,
                          zin::TMsgDlgButtons{zin::TMsgDlgBtn::mbOK});
+}
+
+void DefaultPdfOpener(const std::string& file_name) {
+  if (QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file_name)))) return;
+  zin::ShowMessageDialog(
+      "The report was saved as " + file_name + ", but no program could be started to show it.",
+      zin::TMsgDlgType::mtWarning, zin::TMsgDlgButtons{zin::TMsgDlgBtn::mbOK});
+}
+
+// Only a desktop has a screen to show progress on.
+void DefaultProgressInstaller(TQVReportExecutor& executor) {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
+  InstallReportRunProgress(executor);
+}
+
+ReportPdfOpener& PdfOpener() {
+  static ReportPdfOpener opener;
+  return opener;
+}
+
+ReportProgressInstaller& ProgressInstaller() {
+  static ReportProgressInstaller installer;
+  return installer;
 }
 
 ReportViewer& Viewer() {
@@ -281,33 +310,67 @@ void LayOutAndShow(const std::string& file_name, const zin::reports::PipelineSet
   show(zin::reports::LayoutReport(report, pipelines, options));
 }
 
+// Tells the executor's listener that a load ended, also when it raised.
+class LoadFinishedNotice {
+ public:
+  explicit LoadFinishedNotice(const std::function<void()>& notice) : FNotice(notice) {}
+  LoadFinishedNotice(const LoadFinishedNotice&) = delete;
+  LoadFinishedNotice& operator=(const LoadFinishedNotice&) = delete;
+  ~LoadFinishedNotice() {
+    if (FNotice) FNotice();
+  }
+
+ private:
+  const std::function<void()>& FNotice;
+};
+
 }  // namespace
+
+bool TQVReportExecutor::LoadForRun(zin::reports::PipelineSet& pipelines) {
+  const LoadFinishedNotice notice(OnLoadFinished);
+  return LoadReportData(pipelines);
+}
 
 void TQVReportExecutor::ViewReport() {
   zin::reports::PipelineSet pipelines;
-  if (!LoadPipelines(pipelines)) return;
+  if (!LoadForRun(pipelines)) return;
   if (IsEmpty()) {
     zin::ShowMessageDialog("No records were found that match the specified criteria.",
                            zin::TMsgDlgType::mtInformation,
                            zin::TMsgDlgButtons{zin::TMsgDlgBtn::mbOK});
     return;
   }
+  const int copies = CopiesToPrint();
+  if (WritesPdfAndShows()) {
+    // Written in full before it opens: a failed write leaves no file behind
+    // and reaches the caller.
+    std::string file_name;
+    LayOutAndShow(FReportFileName, pipelines, [&](const zin::reports::LaidOutReport& pages) {
+      file_name = zin::reports::ReportPDFFiles().NewPDFFileIs();
+      zin::reports::WritePdf(pages, QString::fromStdString(file_name));
+    });
+    (PdfOpener() ? PdfOpener() : ReportPdfOpener(&DefaultPdfOpener))(file_name);
+    return;
+  }
   const ReportViewer viewer = Viewer() ? Viewer() : ReportViewer(&DefaultViewer);
-  LayOutAndShow(FReportFileName, pipelines,
-                [&](const zin::reports::LaidOutReport& pages) { viewer(pages, SkipPreview); });
+  LayOutAndShow(FReportFileName, pipelines, [&](const zin::reports::LaidOutReport& pages) {
+    zin::reports::LaidOutReport printed = pages;
+    printed.copies = copies;
+    viewer(printed, SkipPreview);
+  });
 }
 
 void TQVReportExecutor::EditReport() {
   // The designer opens whether or not the load was cancelled: the template
   // is what is being edited.
   zin::reports::PipelineSet pipelines;
-  LoadReportData(pipelines);
+  LoadForRun(pipelines);
   (Designer() ? Designer() : ReportDesigner(&DefaultDesigner))(FReportFileName);
 }
 
 void TQVReportExecutor::PrintToPdf(const std::string& file_name) {
   zin::reports::PipelineSet pipelines;
-  if (!LoadPipelines(pipelines)) return;
+  if (!LoadForRun(pipelines)) return;
   LayOutAndShow(FReportFileName, pipelines, [&](const zin::reports::LaidOutReport& pages) {
     zin::reports::WritePdf(pages, QString::fromStdString(file_name));
   });
@@ -396,6 +459,8 @@ void CreateReportExecutor(const std::string& key, const std::string& file_name,
   executor->SkipFilterForm = skip_filter_form;
   executor->FltList.AddStrings(filters);
   if (!executor->AssignReportProperties()) return;
+  (ProgressInstaller() ? ProgressInstaller()
+                       : ReportProgressInstaller(&DefaultProgressInstaller))(*executor);
   if (mode == "VIEW")
     executor->ViewReport();
   else
@@ -431,6 +496,16 @@ void ShowLaidOutReport(const zin::reports::LaidOutReport& report, bool skip_prev
 
 void DesignReport(const std::string& report_file_name) {
   (Designer() ? Designer() : ReportDesigner(&DefaultDesigner))(report_file_name);
+}
+
+ReportPdfOpener SetReportPdfOpener(ReportPdfOpener opener) {
+  std::swap(PdfOpener(), opener);
+  return opener;
+}
+
+ReportProgressInstaller SetReportProgressInstaller(ReportProgressInstaller installer) {
+  std::swap(ProgressInstaller(), installer);
+  return installer;
 }
 
 // --- One-click reports ---------------------------------------------------

@@ -95,12 +95,21 @@ class TQVReportExecutor {
   // Loads the data and writes the report to a PDF file, showing nothing.
   void PrintToPdf(const std::string& file_name);
 
+  // Whether a view run writes a new PDF file and opens it instead of the
+  // preview or the printer, and the copies printing asks for.
+  virtual bool WritesPdfAndShows() const { return false; }
+  virtual int CopiesToPrint() const { return 1; }
+  // Called once a load has ended, however it ended, before anything shows.
+  std::function<void()> OnLoadFinished;
+
  protected:
   // Fetches the rows into pipelines the executor owns and adds them to
   // `pipelines`. False when the load was cancelled.
   virtual bool LoadReportData(zin::reports::PipelineSet& pipelines) = 0;
   // Whether the loaded data holds no record to print.
   virtual bool IsEmpty() const { return false; }
+  // LoadReportData, then OnLoadFinished however it ended.
+  bool LoadForRun(zin::reports::PipelineSet& pipelines);
 
  private:
   zin::reports::LaidOutReport LayOut(const zin::reports::PipelineSet& pipelines) const;
@@ -168,6 +177,14 @@ ReportDesigner SetReportDesigner(ReportDesigner designer);
 // (the defaults when none is installed).
 void ShowLaidOutReport(const zin::reports::LaidOutReport& report, bool skip_preview);
 void DesignReport(const std::string& report_file_name);
+// Opens a PDF file a run wrote; the default hands it to the desktop's PDF
+// program and says so when there is none.
+using ReportPdfOpener = std::function<void(const std::string& file_name)>;
+ReportPdfOpener SetReportPdfOpener(ReportPdfOpener opener);
+// Sets up what an executor shows while it counts and loads, before its run;
+// the default (with a desktop) is the "Please wait..." form with Cancel.
+using ReportProgressInstaller = std::function<void(TQVReportExecutor& executor)>;
+ReportProgressInstaller SetReportProgressInstaller(ReportProgressInstaller installer);
 
 // --- One-click reports of the graves workspace ---------------------------
 

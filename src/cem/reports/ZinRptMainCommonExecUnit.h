@@ -49,6 +49,8 @@ class TZinMainCommonExec : public TQVReportExecutor {
   rtl::TStringList FilterFormList;
   bool ToPDFAndShow = false;
   int NbrofCopiesToPrint = 1;
+  bool WritesPdfAndShows() const override { return ToPDFAndShow; }
+  int CopiesToPrint() const override { return NbrofCopiesToPrint; }
 
   // The executor's class, as assertions name it.
   virtual std::string ClassName() const { return "TZinMainCommonExec"; }

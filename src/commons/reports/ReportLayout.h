@@ -52,6 +52,7 @@ struct LaidOutReport {
   const Report* report = nullptr;  // borrowed: the report laid out
   PageSettings page;
   std::vector<LaidOutPage> pages;
+  int copies = 1;  // what printing asks the printer for; the preview too
 };
 
 struct LayoutOptions {

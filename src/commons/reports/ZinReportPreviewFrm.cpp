@@ -173,6 +173,7 @@ bool TZinReportPreviewForm::PrintTo(QPrinter& printer) {
 void TZinReportPreviewForm::Print() {
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QString::fromStdString(FReport.report ? FReport.report->name : "Report"));
+  printer.setCopyCount(std::max(1, FReport.copies));
   if (!AskPrinter(printer, PageCount(), this)) return;
   if (!PrintTo(printer)) TellPrintFailure();
 }
@@ -215,6 +216,7 @@ void PreviewReport(const LaidOutReport& report, bool spreadsheet_text_to_numbers
 bool PrintReportWithDialog(const LaidOutReport& report, QWidget* owner) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QString::fromStdString(report.report ? report.report->name : "Report"));
+  printer.setCopyCount(std::max(1, report.copies));
   if (!AskPrinter(printer, report.pages.size(), owner)) return false;
   if (!PrintRange(report, printer, 0)) TellPrintFailure();
   return true;

@@ -1,0 +1,80 @@
+#include "cem/reports/QVReportRunProgress.h"
+
+#include <QApplication>
+
+#include "cem/reports/QVRptMainCommonExecUnit.h"
+#include "cem/reports/QvProgressFrm.h"
+
+namespace cem::reports {
+
+TQVReportRunProgress::TQVReportRunProgress() = default;
+
+TQVReportRunProgress::~TQVReportRunProgress() { Finished(); }
+
+TQvProgressForm& TQVReportRunProgress::OpenForm() {
+  if (!FForm) {
+    FForm = std::make_unique<TQvProgressForm>();
+    // The rest of the program waits for the run; only Cancel is taken.
+    FForm->setWindowModality(Qt::ApplicationModal);
+    FForm->show();
+  }
+  return *FForm;
+}
+
+void TQVReportRunProgress::Counting(bool counting) {
+  TQvProgressForm& form = OpenForm();
+  if (counting) {
+    form.StartAniThread("Calculating number of records...");
+    form.repaint();
+    QApplication::processEvents();
+  } else {
+    form.TerminateAniThread();
+  }
+}
+
+bool TQVReportRunProgress::Progress(int rows_copied, int record_count) {
+  TQvProgressForm& form = OpenForm();
+  if (rows_copied == 0) {
+    // A new load: the bar starts over and Cancel is offered again.
+    form.setWindowTitle("Please wait...");
+    form.SetProgressMax(record_count);
+    form.SetShowCancel(true);
+    FShownRows = 0;
+    FCancelled = false;
+  }
+  form.UpdateStatus("Reading", rows_copied - FShownRows);
+  FShownRows = rows_copied;
+  FCancelled = FCancelled || form.CancelRequested();
+  return !FCancelled;
+}
+
+void TQVReportRunProgress::Finished() {
+  if (!FForm) return;
+  FForm->TerminateAniThread();
+  FForm->hide();
+  FForm.reset();
+  QApplication::processEvents();
+}
+
+std::shared_ptr<TQVReportRunProgress> InstallReportRunProgress(TQVReportExecutor& executor) {
+  auto* loader = dynamic_cast<TZinMainCommonExec*>(&executor);
+  if (loader == nullptr) return nullptr;
+  auto progress = std::make_shared<TQVReportRunProgress>();
+  loader->OnProgress = [progress, before = loader->OnProgress](int copied, int count) {
+    const bool go_on = progress->Progress(copied, count);
+    return (before ? before(copied, count) : true) && go_on;
+  };
+  if (auto* counter = dynamic_cast<TQVRptMainCommonExec*>(&executor)) {
+    counter->OnCounting = [progress, before = counter->OnCounting](bool counting) {
+      progress->Counting(counting);
+      if (before) before(counting);
+    };
+  }
+  executor.OnLoadFinished = [progress, before = executor.OnLoadFinished] {
+    progress->Finished();
+    if (before) before();
+  };
+  return progress;
+}
+
+}  // namespace cem::reports

@@ -1,0 +1,47 @@
+// What a person sees while a report counts and loads its rows: the
+// "Please wait..." form, with a moving bar while the count runs and then
+// "Reading n of m" with Cancel while the rows are copied. Cancel ends the
+// load; the run then shows nothing. The form closes once the load ends,
+// before the report shows. UI thread only.
+#pragma once
+
+#include <memory>
+
+namespace cem::reports {
+
+class TQVReportExecutor;
+class TQvProgressForm;
+
+class TQVReportRunProgress {
+ public:
+  TQVReportRunProgress();
+  TQVReportRunProgress(const TQVReportRunProgress&) = delete;
+  TQVReportRunProgress& operator=(const TQVReportRunProgress&) = delete;
+  ~TQVReportRunProgress();
+
+  // Shown while the rows are counted, and hidden afterwards.
+  void Counting(bool counting);
+  // One step of the load; false once Cancel was pressed.
+  bool Progress(int rows_copied, int record_count);
+  // Closes the form.
+  void Finished();
+
+  // The form while one is open; null otherwise.
+  TQvProgressForm* Form() const { return FForm.get(); }
+  bool Cancelled() const { return FCancelled; }
+
+ private:
+  TQvProgressForm& OpenForm();
+
+  std::unique_ptr<TQvProgressForm> FForm;
+  int FShownRows = 0;
+  bool FCancelled = false;
+};
+
+// Hooks a progress of its own to an executor that counts and loads rows
+// (`TZinMainCommonExec`, `TQVRptMainCommonExec`); others are left alone. The
+// progress lives as long as the executor's hooks; an executor's handlers set
+// before still run, after it. Returns the progress, null when not hooked.
+std::shared_ptr<TQVReportRunProgress> InstallReportRunProgress(TQVReportExecutor& executor);
+
+}  // namespace cem::reports
