@@ -12,6 +12,9 @@
 #include "commons/metadata/ZinMetadataDatabaseMaker.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinExceptionHandler.h"
+#include "commons/ui/ZinImageDialogs.h"
+#include "commons/ui/ZinSaneScanner.h"
+#include "commons/ui/ZinScannerHooks.h"
 #include "commons/utils/ZinOptions.h"
 #include "desktop/CEMExceptionHandler.h"
 #include "desktop/QVMainFrm.h"
@@ -52,6 +55,12 @@ int main(int argc, char** argv) {
   RegisterDesktopForms();
   // Reports run from the menus show in the preview window.
   cem::reports::SetReportViewer(&cem::reports::ShowReportOutput);
+  // The image pages scan through SANE, from the scanner chosen in the
+  // scanner options.
+  SetImageScanner([](QWidget* parent) {
+    return ScanWithSane(parent, TZinScannerOptionsDialogForm::GetScannerSourceId());
+  });
+  SetScannerSourceLister(&SaneScannerNames);
   TCEMExceptionHandler handler;
   SetApplicationExceptionHandler(&handler);
   // The first run on a machine: the metadata database holds the aliases,

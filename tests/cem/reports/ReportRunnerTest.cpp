@@ -12,6 +12,7 @@
 #include "cem/reports/ZinRptReportUnit.h"
 #include "commons/reports/DataPipeline.h"
 #include "commons/reports/ReportPainter.h"
+#include "commons/reports/ZinReportFilters.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/utils/IniFiles.h"
 #include "commons/utils/PlatformSandbox.h"
