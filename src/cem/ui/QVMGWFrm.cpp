@@ -35,6 +35,7 @@
 #include "cem/ui/QVMGWNotesUDFsFrme.h"
 #include "cem/ui/QVMGWQuickSearchFrm.h"
 #include "cem/ui/QVMainFormLink.h"
+#include "cem/ui/QVMapViewFactory.h"
 #include "cem/ui/QVOccupantFormRunners.h"
 #include "cem/ui/QvAssignAsOccupant.h"
 #include "cem/ui/ZinNavigationFrme.h"
@@ -146,10 +147,15 @@ TQVMGWForm::TQVMGWForm(QWidget* parent, bool as_secondary_form)
   frameNav = new TZinNavigationFrame(FUi->pnlNav);
   frameNav->setObjectName("frameNav");
   FUi->pnlNav->layout()->addWidget(frameNav);
-  auto* map_text = new QLabel("no map");
-  map_text->setObjectName("lblNoMap");
-  map_text->setAlignment(Qt::AlignCenter);
-  FUi->MapRollout->SetContentWidget(map_text);
+  if (const TQVMapView view = CreateMapView(FUi->MapRollout, *this); view.Widget != nullptr) {
+    FMap = view.Mapping;
+    FUi->MapRollout->SetContentWidget(view.Widget);
+  } else {
+    auto* map_text = new QLabel("no map");
+    map_text->setObjectName("lblNoMap");
+    map_text->setAlignment(Qt::AlignCenter);
+    FUi->MapRollout->SetContentWidget(map_text);
+  }
   ConnectButtons();
   FormCreate();
 }

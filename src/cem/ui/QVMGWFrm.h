@@ -72,9 +72,9 @@ class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, pu
 
   // "1=1", or the grave search's default condition.
   std::string DefaultSearch() const;
-  // The map host. No map view is hosted yet (`FMap` stays null): what
-  // would go to the view does nothing, the roll-out and the picked location
-  // work as they will with one.
+  // The map host. The view comes from the installed map-view factory; with
+  // none (`FMap` null) what would go to the view does nothing, and the
+  // roll-out and the picked location work as they will with one.
   void AssignMapLocation(const std::string& cem_code, int map_id, int x, int y) override;
   void CancelMapAssign() override;
   void ShowGravesOnMap(std::string& where, const IMapInfoPtr& map_info) override;

@@ -41,6 +41,7 @@
 #include "cem/ui/gallery/OverviewGallery.h"
 #include "cem/ui/gallery/PeopleWorkspacesGallery.h"
 #include "cem/ui/gallery/QuickEntryGallery.h"
+#include "cem/ui/gallery/WebGisGallery.h"
 #include "cem/ui/lookup/QVComboCEMBrltp.h"
 #include "cem/ui/lookup/QVComboCEMFaith.h"
 #include "cem/ui/lookup/QVComboCemSType.h"
@@ -183,6 +184,7 @@ int RenderScreens(const QString& folder, const std::string& database) {
       ok &= RenderQuickEntry(folder);
       ok &= RenderNewOccupant(folder);
       ok &= RenderMassTools(folder);
+      ok &= RenderWebGis(folder);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "cem_ui_gallery: %s\n", e.what());
       ok = false;
@@ -232,6 +234,9 @@ int RunTestWindow(const std::string& database) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The web GIS frame's browser shares the application's GL contexts, which
+  // must be asked for before the application object exists.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QApplication::setStyle("Fusion");
   if (argc > 2 && QString(argv[1]) == "--window") return RunTestWindow(argv[2]);

@@ -1,0 +1,232 @@
+#include "cem/ui/webgis/QVGisMapFrme.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUuid>
+#include <QVBoxLayout>
+#include <QWebEngineHttpRequest>
+#include <QWebEngineView>
+#include <utility>
+
+#include "cem/ddl/CemplotStore.h"
+#include "cem/rules/CEMGraveBusinessObject.h"
+#include "cem/rules/CEMListCemPlotBusinessRules.h"
+#include "cem/rules/CEMOptionBusinessRules.h"
+#include "cem/rules/CEMPltBusinessRules.h"
+#include "cem/rules/CEMRuleSupport.h"
+#include "cem/rules/QVUtils.h"
+#include "cem/ui/webgis/QVGisMapFullScreenFrm.h"
+#include "commons/ui/ZinDialogService.h"
+#include "commons/utils/ZinStringsUrl.h"
+#include "rtl/StringList.h"
+
+namespace cem {
+namespace {
+
+// A new GUID in its registry text form.
+std::string NewSessionGuid() {
+  return QUuid::createUuid().toString(QUuid::WithBraces).toUpper().toStdString();
+}
+
+QString ToQ(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+TQVGisMapFrame::TQVGisMapFrame(QWidget* parent) : QWidget(parent) {
+  setObjectName("QVGisMapFrame");
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  ToolBar1 = new QToolBar(this);
+  ToolBar1->setObjectName("ToolBar1");
+  actFullScreen = new QAction("Full Screen", this);
+  actFullScreen->setObjectName("actFullScreen");
+  actFullScreen->setToolTip("Display map using full screen");
+  btnFullScreen = new QToolButton(ToolBar1);
+  btnFullScreen->setObjectName("btnFullScreen");
+  btnFullScreen->setDefaultAction(actFullScreen);
+  ToolBar1->addWidget(btnFullScreen);
+  cbCemeteryName = new QComboBox(ToolBar1);
+  cbCemeteryName->setObjectName("cbCemeteryName");
+  cbCemeteryName->setMinimumWidth(180);
+  ToolBar1->addWidget(cbCemeteryName);
+  layout->addWidget(ToolBar1);
+  FMemo = new QPlainTextEdit(QString::fromUtf8(kGisNotConfiguredText), this);
+  FMemo->setObjectName("FMemo");
+  FMemo->setReadOnly(true);
+  FMemo->setBackgroundRole(QPalette::Button);
+  FMemo->hide();
+  layout->addWidget(FMemo, 1);
+
+  rtl::TStringList names;
+  rtl::TStringList level1_names;
+  GetCemeteryNameLists(&names, &level1_names);
+  for (int i = 0; i < names.Count(); ++i) {
+    cbCemeteryName->addItem(ToQ(names[i]), ToQ(i < level1_names.Count() ? level1_names[i] : ""));
+  }
+  cbCemeteryName->setCurrentIndex(-1);
+  connect(cbCemeteryName, &QComboBox::activated, this, [this] { cbCemeteryNameSelect(); });
+  connect(actFullScreen, &QAction::triggered, this, [this] { actFullScreenExecute(); });
+  ReadOptions();
+  // Until the first request the hint tells a person without an address what to do.
+  FMemo->setVisible(!FRequests.IsConfigured());
+}
+
+TQVGisMapFrame::~TQVGisMapFrame() = default;
+
+void TQVGisMapFrame::ReadOptions() {
+  TCEMOption* options = TCEMOption::find();
+  if (options == nullptr) return;
+  FRequests.SetOptions(TQVGisOptions{options->GetGisUrlStr(), options->GetGisDefaultLabelStr(),
+                                     options->GetGisBubbleInfoStr(),
+                                     options->GetGisDefaultHighlightColor()});
+}
+
+void TQVGisMapFrame::SelectProjectInComboBox() {
+  const QString project = ToQ(FRequests.Project());
+  for (int i = 0; i < cbCemeteryName->count(); ++i) {
+    if (cbCemeteryName->itemData(i).toString().compare(project, Qt::CaseInsensitive) == 0) {
+      cbCemeteryName->setCurrentIndex(i);
+      return;
+    }
+  }
+}
+
+void TQVGisMapFrame::Send(const TQVGisPost& post) {
+  if (FRequests.IsConfigured()) {
+    if (FwebGIS == nullptr) {
+      FwebGIS = new QWebEngineView(this);
+      FwebGIS->setObjectName("webGis");
+      layout()->addWidget(FwebGIS);
+    }
+    FwebGIS->load(GisPostRequest(ToQ(post.Url), QByteArray::fromStdString(post.Body)));
+  }
+  ShowBrowserOrHint();
+}
+
+void TQVGisMapFrame::ShowBrowserOrHint() {
+  const bool configured = FRequests.IsConfigured();
+  if (FwebGIS != nullptr) FwebGIS->setVisible(configured);
+  FMemo->setVisible(!configured);
+}
+
+void TQVGisMapFrame::CemeteryRequest() {
+  ReadOptions();
+  SelectProjectInComboBox();
+  if (const auto post = FRequests.CemeteryRequest()) Send(*post);
+}
+
+void TQVGisMapFrame::ShowMap(const std::string& level1_name) {
+  ReadOptions();
+  const TQVGisPost post = FRequests.ShowMap(level1_name);
+  SelectProjectInComboBox();
+  Send(post);
+}
+
+void TQVGisMapFrame::WarnNoLocation() {
+  zin::MessageDialogRequest request;
+  request.text = kGisNoLocationText;
+  request.dlg_type = zin::TMsgDlgType::mtWarning;
+  request.buttons = zin::TMsgDlgButtons{zin::TMsgDlgBtn::mbOK};
+  zin::InstalledDialogService().MessageDialog(request);
+}
+
+void TQVGisMapFrame::Locate(const std::string& level1_name, const std::string& geo_ids,
+                            const std::string& location) {
+  ReadOptions();
+  const TQVGisPost post = FRequests.LocateRequest(level1_name, geo_ids, location, NewSessionGuid());
+  SelectProjectInComboBox();
+  Send(post);
+  if (geo_ids.empty()) WarnNoLocation();
+}
+
+void TQVGisMapFrame::LocatePlot(TQVListQvPlot* plot) {
+  if (plot == nullptr) return;
+  TCEMPlt* row = plot->GetCemPlt();
+  Locate(plot->GetLevelStr(1), row != nullptr ? row->GetGeoIDs() : std::string(),
+         plot->GetLocationWithSpaces());
+}
+
+void TQVGisMapFrame::LocateGrave(TCEMGrave* grave) {
+  if (grave == nullptr) return;
+  Locate(grave->GetLevel1Str(), grave->GetGeoIDs(), grave->GetLocationWithSpaces());
+}
+
+void TQVGisMapFrame::ShowGraves(std::string& where, const IMapInfoPtr& map_info) {
+  ShowGravesJoined(where, std::string(), map_info);
+}
+
+void TQVGisMapFrame::ShowGravesJoined(std::string& where, const std::string& join,
+                                      const IMapInfoPtr& map_info) {
+  if (!map_info) return;
+  ReadOptions();
+  if (!map_info->GetShowOnMap()) where = "1=0";
+  TStorage& store = DefaultStore();
+  TCemplot* plots = join.empty()
+                        ? TCemplot_ByCreateFilter(store, where)
+                        : TCemplot_ByCreateSQL(store, " From CEMPLOT " + join + " Where " + where);
+  std::string level1_name;
+  std::string geo_ids;
+  for (int i = 0; plots != nullptr && i < plots->Count(); ++i) {
+    const TCustomCemplot& plot = *plots->GetItem(i);
+    level1_name = PlotLevel1Str(plot);
+    const std::string ids = PlotGeoIDs(plot);
+    if (ids.empty()) continue;
+    if (!geo_ids.empty()) geo_ids += ',';
+    geo_ids += ids;
+  }
+  Send(FRequests.GravesRequest(level1_name, geo_ids, zin::ColorToHex(map_info->GetMarkerColor()),
+                               map_info->GetCaption(), NewSessionGuid(),
+                               map_info->GetAddResultToCurrentMap()));
+  if (map_info->GetShowOnMap() && geo_ids.empty()) WarnNoLocation();
+}
+
+void TQVGisMapFrame::MapAreaResized(int, int) {
+  if (FRequests.Project().empty() || FRequests.Last().Url.empty()) return;
+  Send(FRequests.Last());
+}
+
+void TQVGisMapFrame::RecordChanged(const std::string& level1_name, const std::string& geo_ids,
+                                   const std::string& location) {
+  if (FRequests.RecordChanged(level1_name)) {
+    Locate(level1_name, geo_ids, location);
+  } else {
+    CemeteryRequest();
+  }
+}
+
+void TQVGisMapFrame::ShowPlotMap(TQVListQvPlot* plot) {
+  if (plot == nullptr) return;
+  TCEMPlt* row = plot->GetCemPlt();
+  RecordChanged(plot->GetLevelStr(1), row != nullptr ? row->GetGeoIDs() : std::string(),
+                plot->GetLocationWithSpaces());
+}
+
+void TQVGisMapFrame::ShowGraveMap(TCEMGrave* grave) {
+  if (grave == nullptr) return;
+  RecordChanged(grave->GetLevel1Str(), grave->GetGeoIDs(), grave->GetLocationWithSpaces());
+}
+
+void TQVGisMapFrame::ShowMapOfPlotId(int) { FRequests.Reset(); }
+
+void TQVGisMapFrame::ReloadMapOfPlotId(int) { FRequests.Reset(); }
+
+void TQVGisMapFrame::cbCemeteryNameSelect() {
+  if (cbCemeteryName->currentIndex() < 0) return;
+  ReadOptions();
+  const std::string level1_name = cbCemeteryName->currentData().toString().toStdString();
+  if (const auto post = FRequests.CemeteryPicked(level1_name)) Send(*post);
+}
+
+void TQVGisMapFrame::actFullScreenExecute() {
+  ReadOptions();
+  TQVGisMapFullScreenForm form(this);
+  form.SetGISMapParameters(FRequests.IsConfigured() ? ToQ(FRequests.Address()) : QString(),
+                           QByteArray::fromStdString(FRequests.Last().Body));
+  form.exec();
+}
+
+}  // namespace cem

@@ -1,0 +1,36 @@
+// The web GIS request of the map frame shown maximised in a dialog.
+#pragma once
+
+#include <QByteArray>
+#include <QDialog>
+#include <QString>
+
+class QPlainTextEdit;
+class QPushButton;
+class QWebEngineHttpRequest;
+class QWebEngineView;
+
+namespace cem {
+
+class TQVGisMapFullScreenForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TQVGisMapFullScreenForm(QWidget* parent = nullptr);
+
+  // Posts `post_data` to `url` (a plain load when there is no data); with no
+  // address the set-up hint shows and nothing is loaded.
+  void SetGISMapParameters(const QString& url, const QByteArray& post_data);
+
+  QWebEngineView* webGIS = nullptr;
+  QWidget* Panel1 = nullptr;
+  QPushButton* btnClose = nullptr;
+  QPlainTextEdit* FMemo = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+};
+
+// Builds the form post of a web GIS request for the browser.
+QWebEngineHttpRequest GisPostRequest(const QString& url, const QByteArray& post_data);
+
+}  // namespace cem
