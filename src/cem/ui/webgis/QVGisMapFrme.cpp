@@ -11,13 +11,13 @@
 #include <QWebEngineView>
 #include <utility>
 
-#include "cem/ddl/CemplotStore.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMListCemPlotBusinessRules.h"
 #include "cem/rules/CEMOptionBusinessRules.h"
 #include "cem/rules/CEMPltBusinessRules.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/QVUtils.h"
+#include "cem/ui/QVGisMapGraves.h"
 #include "cem/ui/webgis/QVGisMapFullScreenFrm.h"
 #include "commons/ui/ZinDialogService.h"
 #include "commons/utils/ZinStringsUrl.h"
@@ -57,7 +57,9 @@ TQVGisMapFrame::TQVGisMapFrame(QWidget* parent) : QWidget(parent) {
   FMemo = new QPlainTextEdit(QString::fromUtf8(kGisNotConfiguredText), this);
   FMemo->setObjectName("FMemo");
   FMemo->setReadOnly(true);
-  FMemo->setBackgroundRole(QPalette::Button);
+  QPalette memo_palette = FMemo->palette();
+  memo_palette.setColor(QPalette::Base, memo_palette.color(QPalette::Button));
+  FMemo->setPalette(memo_palette);
   FMemo->hide();
   layout->addWidget(FMemo, 1);
 
@@ -164,23 +166,11 @@ void TQVGisMapFrame::ShowGravesJoined(std::string& where, const std::string& joi
   if (!map_info) return;
   ReadOptions();
   if (!map_info->GetShowOnMap()) where = "1=0";
-  TStorage& store = DefaultStore();
-  TCemplot* plots = join.empty()
-                        ? TCemplot_ByCreateFilter(store, where)
-                        : TCemplot_ByCreateSQL(store, " From CEMPLOT " + join + " Where " + where);
-  std::string level1_name;
-  std::string geo_ids;
-  for (int i = 0; plots != nullptr && i < plots->Count(); ++i) {
-    const TCustomCemplot& plot = *plots->GetItem(i);
-    level1_name = PlotLevel1Str(plot);
-    const std::string ids = PlotGeoIDs(plot);
-    if (ids.empty()) continue;
-    if (!geo_ids.empty()) geo_ids += ',';
-    geo_ids += ids;
-  }
-  Send(FRequests.GravesRequest(level1_name, geo_ids, zin::ColorToHex(map_info->GetMarkerColor()),
-                               map_info->GetCaption(), NewSessionGuid(),
-                               map_info->GetAddResultToCurrentMap()));
+  const TQVGisGraves graves = GisGravesOf(DefaultStore(), where, join);
+  const std::string& geo_ids = graves.GeoIds;
+  Send(FRequests.GravesRequest(graves.Level1Name, geo_ids,
+                               zin::ColorToHex(map_info->GetMarkerColor()), map_info->GetCaption(),
+                               NewSessionGuid(), map_info->GetAddResultToCurrentMap()));
   if (map_info->GetShowOnMap() && geo_ids.empty()) WarnNoLocation();
 }
 

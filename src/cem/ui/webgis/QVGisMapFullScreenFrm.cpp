@@ -31,7 +31,9 @@ TQVGisMapFullScreenForm::TQVGisMapFullScreenForm(QWidget* parent) : QDialog(pare
   FMemo = new QPlainTextEdit(QString::fromUtf8(kGisNotConfiguredText), this);
   FMemo->setObjectName("FMemo");
   FMemo->setReadOnly(true);
-  FMemo->setBackgroundRole(QPalette::Button);
+  QPalette memo_palette = FMemo->palette();
+  memo_palette.setColor(QPalette::Base, memo_palette.color(QPalette::Button));
+  FMemo->setPalette(memo_palette);
   FMemo->hide();
   layout->addWidget(FMemo, 1);
   Panel1 = new QWidget(this);
