@@ -47,6 +47,7 @@
 #include "cem/ui/lookup/QVComboCemSType.h"
 #include "cem/ui/lookup/QVComboCemStat.h"
 #include "cem/ui/lookup/QvComboQvRelationships.h"
+#include "cem/ui/webgis/QVGisMapInstall.h"
 #include "commons/ddl/ZinDaoDomains.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ui/IncCombo.h"
@@ -234,9 +235,7 @@ int RunTestWindow(const std::string& database) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The web GIS frame's browser shares the application's GL contexts, which
-  // must be asked for before the application object exists.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  PrepareWebGisBeforeApplication();
   QApplication app(argc, argv);
   QApplication::setStyle("Fusion");
   if (argc > 2 && QString(argv[1]) == "--window") return RunTestWindow(argv[2]);

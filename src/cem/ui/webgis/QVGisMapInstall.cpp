@@ -1,5 +1,9 @@
 #include "cem/ui/webgis/QVGisMapInstall.h"
 
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QCoreApplication>
 #include <string>
 
 #include "cem/rules/CEMOptionBusinessRules.h"
@@ -18,6 +22,16 @@ void InstallWebGisMapView() {
     auto* frame = new TQVGisMapFrame(parent);
     return TQVMapView{frame, frame};
   });
+}
+
+void PrepareWebGisBeforeApplication() {
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  if (geteuid() != 0) return;
+  QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  if (flags.contains("--no-sandbox")) return;
+  if (!flags.isEmpty()) flags += ' ';
+  flags += "--no-sandbox";
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 
 }  // namespace cem
