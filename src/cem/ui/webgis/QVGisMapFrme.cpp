@@ -3,8 +3,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QPlainTextEdit>
-#include <QToolBar>
-#include <QToolButton>
 #include <QUuid>
 #include <QVBoxLayout>
 #include <QWebEngineHttpRequest>
@@ -22,6 +20,7 @@
 #include "commons/ui/ZinDialogService.h"
 #include "commons/utils/ZinStringsUrl.h"
 #include "rtl/StringList.h"
+#include "ui_QVGisMapFrme.h"
 
 namespace cem {
 namespace {
@@ -35,46 +34,28 @@ QString ToQ(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-TQVGisMapFrame::TQVGisMapFrame(QWidget* parent) : QWidget(parent) {
-  setObjectName("QVGisMapFrame");
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  ToolBar1 = new QToolBar(this);
-  ToolBar1->setObjectName("ToolBar1");
-  actFullScreen = new QAction("Full Screen", this);
-  actFullScreen->setObjectName("actFullScreen");
-  actFullScreen->setToolTip("Display map using full screen");
-  btnFullScreen = new QToolButton(ToolBar1);
-  btnFullScreen->setObjectName("btnFullScreen");
-  btnFullScreen->setDefaultAction(actFullScreen);
-  ToolBar1->addWidget(btnFullScreen);
-  cbCemeteryName = new QComboBox(ToolBar1);
-  cbCemeteryName->setObjectName("cbCemeteryName");
-  cbCemeteryName->setMinimumWidth(180);
-  ToolBar1->addWidget(cbCemeteryName);
-  layout->addWidget(ToolBar1);
-  FMemo = new QPlainTextEdit(QString::fromUtf8(kGisNotConfiguredText), this);
-  FMemo->setObjectName("FMemo");
-  FMemo->setReadOnly(true);
-  QPalette memo_palette = FMemo->palette();
+TQVGisMapFrame::TQVGisMapFrame(QWidget* parent)
+    : QWidget(parent), FUi(std::make_unique<Ui::QVGisMapFrame>()) {
+  FUi->setupUi(this);
+  FUi->btnFullScreen->setDefaultAction(FUi->actFullScreen);
+  QPalette memo_palette = FUi->FMemo->palette();
   memo_palette.setColor(QPalette::Base, memo_palette.color(QPalette::Button));
-  FMemo->setPalette(memo_palette);
-  FMemo->hide();
-  layout->addWidget(FMemo, 1);
+  FUi->FMemo->setPalette(memo_palette);
+  FUi->FMemo->hide();
 
   rtl::TStringList names;
   rtl::TStringList level1_names;
   GetCemeteryNameLists(&names, &level1_names);
   for (int i = 0; i < names.Count(); ++i) {
-    cbCemeteryName->addItem(ToQ(names[i]), ToQ(i < level1_names.Count() ? level1_names[i] : ""));
+    FUi->cbCemeteryName->addItem(ToQ(names[i]),
+                                 ToQ(i < level1_names.Count() ? level1_names[i] : ""));
   }
-  cbCemeteryName->setCurrentIndex(-1);
-  connect(cbCemeteryName, &QComboBox::activated, this, [this] { cbCemeteryNameSelect(); });
-  connect(actFullScreen, &QAction::triggered, this, [this] { actFullScreenExecute(); });
+  FUi->cbCemeteryName->setCurrentIndex(-1);
+  connect(FUi->cbCemeteryName, &QComboBox::activated, this, [this] { cbCemeteryNameSelect(); });
+  connect(FUi->actFullScreen, &QAction::triggered, this, [this] { actFullScreenExecute(); });
   ReadOptions();
   // Until the first request the hint tells a person without an address what to do.
-  FMemo->setVisible(!FRequests.IsConfigured());
+  FUi->FMemo->setVisible(!FRequests.IsConfigured());
 }
 
 TQVGisMapFrame::~TQVGisMapFrame() = default;
@@ -89,9 +70,9 @@ void TQVGisMapFrame::ReadOptions() {
 
 void TQVGisMapFrame::SelectProjectInComboBox() {
   const QString project = ToQ(FRequests.Project());
-  for (int i = 0; i < cbCemeteryName->count(); ++i) {
-    if (cbCemeteryName->itemData(i).toString().compare(project, Qt::CaseInsensitive) == 0) {
-      cbCemeteryName->setCurrentIndex(i);
+  for (int i = 0; i < FUi->cbCemeteryName->count(); ++i) {
+    if (FUi->cbCemeteryName->itemData(i).toString().compare(project, Qt::CaseInsensitive) == 0) {
+      FUi->cbCemeteryName->setCurrentIndex(i);
       return;
     }
   }
@@ -112,7 +93,7 @@ void TQVGisMapFrame::Send(const TQVGisPost& post) {
 void TQVGisMapFrame::ShowBrowserOrHint() {
   const bool configured = FRequests.IsConfigured();
   if (FwebGIS != nullptr) FwebGIS->setVisible(configured);
-  FMemo->setVisible(!configured);
+  FUi->FMemo->setVisible(!configured);
 }
 
 void TQVGisMapFrame::CemeteryRequest() {
@@ -205,9 +186,9 @@ void TQVGisMapFrame::ShowMapOfPlotId(int) { FRequests.Reset(); }
 void TQVGisMapFrame::ReloadMapOfPlotId(int) { FRequests.Reset(); }
 
 void TQVGisMapFrame::cbCemeteryNameSelect() {
-  if (cbCemeteryName->currentIndex() < 0) return;
+  if (FUi->cbCemeteryName->currentIndex() < 0) return;
   ReadOptions();
-  const std::string level1_name = cbCemeteryName->currentData().toString().toStdString();
+  const std::string level1_name = FUi->cbCemeteryName->currentData().toString().toStdString();
   if (const auto post = FRequests.CemeteryPicked(level1_name)) Send(*post);
 }
 

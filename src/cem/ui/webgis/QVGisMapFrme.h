@@ -18,12 +18,13 @@
 #include "cem/rules/QVMappingInterfaces.h"
 #include "cem/ui/QVGisMapRequest.h"
 
-class QAction;
-class QComboBox;
-class QPlainTextEdit;
-class QToolBar;
-class QToolButton;
+#include <memory>
+
 class QWebEngineView;
+
+namespace Ui {
+class QVGisMapFrame;
+}
 
 namespace cem {
 
@@ -59,14 +60,6 @@ class TQVGisMapFrame : public QWidget, public IMapping {
   void actFullScreenExecute();
 
   const TQVGisMapRequests& Requests() const { return FRequests; }
-  // The browser of the last post; nullptr before the first.
-  QWebEngineView* WebView() const { return FwebGIS; }
-  QPlainTextEdit* Memo() const { return FMemo; }
-
-  QToolBar* ToolBar1 = nullptr;
-  QToolButton* btnFullScreen = nullptr;
-  QAction* actFullScreen = nullptr;
-  QComboBox* cbCemeteryName = nullptr;
 
  private:
   // The options' GIS settings, read again for every request.
@@ -81,9 +74,10 @@ class TQVGisMapFrame : public QWidget, public IMapping {
   void CemeteryRequest();
   static void WarnNoLocation();
 
+  std::unique_ptr<Ui::QVGisMapFrame> FUi;
   TQVGisMapRequests FRequests;
+  // Made on the first post.
   QWebEngineView* FwebGIS = nullptr;
-  QPlainTextEdit* FMemo = nullptr;
 };
 
 }  // namespace cem

@@ -5,10 +5,13 @@
 #include <QDialog>
 #include <QString>
 
-class QPlainTextEdit;
-class QPushButton;
+#include <memory>
+
 class QWebEngineHttpRequest;
-class QWebEngineView;
+
+namespace Ui {
+class QVGisMapFullScreenForm;
+}
 
 namespace cem {
 
@@ -16,18 +19,17 @@ class TQVGisMapFullScreenForm : public QDialog {
   Q_OBJECT
  public:
   explicit TQVGisMapFullScreenForm(QWidget* parent = nullptr);
+  ~TQVGisMapFullScreenForm() override;
 
   // Posts `post_data` to `url` (a plain load when there is no data); with no
   // address the set-up hint shows and nothing is loaded.
   void SetGISMapParameters(const QString& url, const QByteArray& post_data);
 
-  QWebEngineView* webGIS = nullptr;
-  QWidget* Panel1 = nullptr;
-  QPushButton* btnClose = nullptr;
-  QPlainTextEdit* FMemo = nullptr;
-
  protected:
   void showEvent(QShowEvent* event) override;
+
+ private:
+  std::unique_ptr<Ui::QVGisMapFullScreenForm> FUi;
 };
 
 // Builds the form post of a web GIS request for the browser.
