@@ -10,8 +10,6 @@
 // only.
 #pragma once
 
-#include <QByteArray>
-#include <QString>
 #include <QWidget>
 #include <string>
 
