@@ -11,12 +11,11 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <string>
 
 #include "cem/rules/QVMappingInterfaces.h"
 #include "cem/ui/QVGisMapRequest.h"
-
-#include <memory>
 
 class QWebEngineView;
 

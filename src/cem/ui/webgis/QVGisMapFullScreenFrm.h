@@ -4,7 +4,6 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QString>
-
 #include <memory>
 
 class QWebEngineHttpRequest;
