@@ -9,6 +9,7 @@
 
 #include "cem/reports/QVReportViewer.h"
 #include "cem/reports/QVRptReportUtils.h"
+#include "cem/ui/webgis/QVGisMapInstall.h"
 #include "commons/metadata/ZinMetadataDatabaseMaker.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinExceptionHandler.h"
@@ -43,6 +44,7 @@ class TZinApplication : public QApplication {
 }  // namespace
 
 int main(int argc, char** argv) {
+  cem::PrepareWebGisBeforeApplication();
   TZinApplication app(argc, argv);
   QApplication::setStyle("Fusion");
   QApplication::setApplicationName("QVDesktop");
@@ -53,6 +55,8 @@ int main(int argc, char** argv) {
   InitializeOptionFiles();
   // The forms found by class name: the task forms, tools and dialogs.
   RegisterDesktopForms();
+  // The graves workspace's map shows the web GIS when one is set up.
+  cem::InstallWebGisMapView();
   // Reports run from the menus show in the preview window.
   cem::reports::SetReportViewer(&cem::reports::ShowReportOutput);
   // The image pages scan through SANE, from the scanner chosen in the

@@ -39,6 +39,7 @@
 #include "cem/ui/QVMGWQuickSearchFrm.h"
 #include "cem/ui/QVMainFormLink.h"
 #include "cem/ui/QVMappingFrm.h"
+#include "cem/ui/QVMapViewFactory.h"
 #include "cem/ui/QVOccupantFormRunners.h"
 #include "cem/ui/QvAssignAsOccupant.h"
 #include "cem/ui/ZinNavigationFrme.h"
@@ -144,8 +145,12 @@ TQVMGWForm::TQVMGWForm(QWidget* parent, bool as_secondary_form)
   frameNav = new TZinNavigationFrame(FUi->pnlNav);
   frameNav->setObjectName("frameNav");
   FUi->pnlNav->layout()->addWidget(frameNav);
-  // The scanned maps show in the map roll-out when the organisation has any.
-  if (!StoreMappingData()->Maps().empty()) {
+  // A view from the installed factory (the web GIS when one is set up) comes
+  // first; otherwise the scanned maps show when the organisation has any.
+  if (const TQVMapView view = CreateMapView(FUi->MapRollout, *this); view.Widget != nullptr) {
+    FMap = view.Mapping;
+    FUi->MapRollout->SetContentWidget(view.Widget);
+  } else if (!StoreMappingData()->Maps().empty()) {
     frameMap = new TQVMappingFrame(FUi->MapRollout);
     frameMap->setObjectName("frameMap");
     frameMap->SetMappingHost(this);

@@ -83,8 +83,10 @@ class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, pu
 
   // "1=1", or the grave search's default condition.
   std::string DefaultSearch() const;
-  // The map host. The scanned-map view is hosted when the organisation has
-  // scanned maps; without a view what would go to it does nothing.
+  // The map host. A view from the installed map-view factory (the web GIS
+  // when one is set up) comes first, else the scanned-map view when the
+  // organisation has scanned maps; with neither (`FMap` null) what would go
+  // to the view does nothing.
   void AssignMapLocation(const std::string& cem_code, int map_id, int x, int y) override;
   void CancelMapAssign() override;
   void ShowGravesOnMap(std::string& where, const IMapInfoPtr& map_info) override;

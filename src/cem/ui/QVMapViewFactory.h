@@ -1,0 +1,34 @@
+// Which map view the graves workspace hosts in its map roll-out.
+//
+// The map views live in targets of their own (the web GIS frame needs the
+// embedded browser, which the rest of the desktop does not link), so the
+// workspace cannot name them: the program installs a factory at start-up,
+// and the workspace asks it for a view when it is created. Without a
+// factory, or when the factory answers no view, the workspace shows its
+// "no map" placeholder. UI thread only.
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace cem {
+
+class IMapping;
+class IMappingHost;
+
+// A created view: the widget to host (owned by the parent passed in) and
+// its map interface (the same object, borrowed by the host).
+struct TQVMapView {
+  QWidget* Widget = nullptr;
+  IMapping* Mapping = nullptr;
+};
+
+using TQVMapViewFactory = std::function<TQVMapView(QWidget* parent, IMappingHost& host)>;
+
+// Installs the factory; an empty one removes it.
+void SetMapViewFactory(TQVMapViewFactory factory);
+// The installed factory's view, or an empty one.
+TQVMapView CreateMapView(QWidget* parent, IMappingHost& host);
+
+}  // namespace cem
