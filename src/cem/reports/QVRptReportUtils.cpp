@@ -328,7 +328,7 @@ class LoadFinishedNotice {
 
 bool TQVReportExecutor::LoadForRun(zin::reports::PipelineSet& pipelines) {
   const LoadFinishedNotice notice(OnLoadFinished);
-  return LoadReportData(pipelines);
+  return LoadPipelines(pipelines);
 }
 
 void TQVReportExecutor::ViewReport() {

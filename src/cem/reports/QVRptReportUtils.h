@@ -108,7 +108,7 @@ class TQVReportExecutor {
   virtual bool LoadReportData(zin::reports::PipelineSet& pipelines) = 0;
   // Whether the loaded data holds no record to print.
   virtual bool IsEmpty() const { return false; }
-  // LoadReportData, then OnLoadFinished however it ended.
+  // Loads the rows and the criteria, then OnLoadFinished however it ended.
   bool LoadForRun(zin::reports::PipelineSet& pipelines);
 
  private:

@@ -43,13 +43,11 @@
 #include "cem/ui/gallery/OverviewGallery.h"
 #include "cem/ui/gallery/PeopleWorkspacesGallery.h"
 #include "cem/ui/gallery/QuickEntryGallery.h"
-#include "cem/ui/gallery/WebGisGallery.h"
 #include "cem/ui/lookup/QVComboCEMBrltp.h"
 #include "cem/ui/lookup/QVComboCEMFaith.h"
 #include "cem/ui/lookup/QVComboCemSType.h"
 #include "cem/ui/lookup/QVComboCemStat.h"
 #include "cem/ui/lookup/QvComboQvRelationships.h"
-#include "cem/ui/webgis/QVGisMapInstall.h"
 #include "commons/ddl/ZinDaoDomains.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ui/IncCombo.h"
@@ -189,7 +187,6 @@ int RenderScreens(const QString& folder, const std::string& database) {
       ok &= RenderQuickEntry(folder);
       ok &= RenderNewOccupant(folder);
       ok &= RenderMassTools(folder);
-      ok &= RenderWebGis(folder);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "cem_ui_gallery: %s\n", e.what());
       ok = false;
@@ -239,7 +236,6 @@ int RunTestWindow(const std::string& database) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  PrepareWebGisBeforeApplication();
   QApplication app(argc, argv);
   QApplication::setStyle("Fusion");
   if (argc > 2 && QString(argv[1]) == "--window") return RunTestWindow(argv[2]);
