@@ -45,19 +45,15 @@ double LabelHeightInMapUnits(double font_size, double reference_scale) {
 TQVEsriMapUtilities::TQVEsriMapUtilities(TStorage* store) : FStore(store) {}
 TQVEsriMapUtilities::~TQVEsriMapUtilities() = default;
 
-const std::string& TQVEsriMapUtilities::IDAttributeName() const {
-  static const std::string none;
-  return FGraveLayer != nullptr ? FGraveLayer->IDAttributeName : none;
-}
-
-const std::string& TQVEsriMapUtilities::GraveLayerName() const {
-  static const std::string none;
-  return FGraveLayer != nullptr ? FGraveLayer->LayerName : none;
+OGRLayer* TQVEsriMapUtilities::GraveFeatures() const {
+  return FGraveRef ? AttachToMapSource(*FGraveRef).FeatureClass() : nullptr;
 }
 
 void TQVEsriMapUtilities::LoadMap(TQVMapCanvas& canvas) {
   canvas.Clear();
-  FGraveLayer = nullptr;
+  FGraveRef.reset();
+  FIdAttribute.clear();
+  FGraveLayerName.clear();
   FLayerIds.clear();
   FMxdFile.clear();
   TStorage& store = StoreOr(FStore);
@@ -97,8 +93,10 @@ void TQVEsriMapUtilities::LoadMap(TQVMapCanvas& canvas) {
     if (features == nullptr) continue;  // a raster background: not drawn here
     features->SetAttributeFilter(nullptr);
     features->ResetReading();
-    if (it->GraveLevel && FGraveLayer == nullptr) {
-      FGraveLayer = &row;
+    if (it->GraveLevel && !FGraveRef) {
+      FGraveRef = *it;
+      FIdAttribute = row.IDAttributeName;
+      FGraveLayerName = row.LayerName;
       continue;  // graves are drawn after every background
     }
     if (FGravesOnly) continue;
@@ -107,14 +105,14 @@ void TQVEsriMapUtilities::LoadMap(TQVMapCanvas& canvas) {
       if (const OGRGeometry* g = f->GetGeometryRef()) canvas.AddBackgroundShape(*g);
     }
   }
-  if (FGraveLayer == nullptr) {
+  if (!FGraveRef) {
     throw EQVMapOpenError(
         "Map cannot be displayed because a grave layer cannot be found within the ESRI source. "
         "Confirm that a map layer is selected as a Grave Layer in cemetery '" +
             FMapCode + "' setup, and that the grave layer name exists within the ESRI source.",
         "");
   }
-  OGRLayer& graves = *FGraveLayer->FeatureClass();
+  OGRLayer& graves = *GraveFeatures();
   const int id_field = graves.GetLayerDefn()->GetFieldIndex(IDAttributeName().c_str());
   graves.ResetReading();
   for (std::unique_ptr<OGRFeature> f(graves.GetNextFeature()); f;
@@ -151,9 +149,10 @@ TQVMapGrave TQVEsriMapUtilities::GraveOf(OGRFeature& feature) const {
 }
 
 std::unique_ptr<OGRFeature> TQVEsriMapUtilities::FeatureById(std::int32_t geo_id) const {
-  if (FGraveLayer == nullptr || FGraveLayer->FeatureClass() == nullptr) return nullptr;
+  OGRLayer* features = GraveFeatures();
+  if (features == nullptr) return nullptr;
   if (IDAttributeName().empty()) throw rtl::EAssertionFailed("No GeoID attribute defined");
-  OGRLayer& graves = *FGraveLayer->FeatureClass();
+  OGRLayer& graves = *features;
   graves.SetAttributeFilter(
       (QuotedOgrName(IDAttributeName()) + " = " + zin::SqlInt(geo_id)).c_str());
   graves.ResetReading();
@@ -164,7 +163,7 @@ std::unique_ptr<OGRFeature> TQVEsriMapUtilities::FeatureById(std::int32_t geo_id
 
 void TQVEsriMapUtilities::SetLabel(TQVMapCanvas& canvas, const std::string& attribute) {
   FLabelName = attribute;
-  if (FGraveLayer == nullptr) return;
+  if (!FGraveRef) return;
   for (const std::int32_t id : canvas.GeoIds()) RefreshGrave(canvas, id);
   UpdateLabelSize(canvas);
 }

@@ -47,18 +47,18 @@ class TQVEsriMapUtilities {
   // Loads the cemetery's map into the canvas; raises EQVMapOpenError when no
   // grave layer results, and the sources' open errors.
   void LoadMap(TQVMapCanvas& canvas);
-  bool Loaded() const { return FGraveLayer != nullptr; }
+  bool Loaded() const { return FGraveRef.has_value(); }
   // The map document the cemetery's setup names (cannot be opened here).
   const std::string& MxdFile() const { return FMxdFile; }
 
-  const std::string& IDAttributeName() const;
+  const std::string& IDAttributeName() const { return FIdAttribute; }
   int MapUnits() const { return FMapUnits; }
   double ReferenceScale() const { return FReferenceScale; }
   double RelFontSize() const { return FRelFontSize; }
   void SetRelFontSize(double value) { FRelFontSize = value; }
   const std::string& LabelName() const { return FLabelName; }
   const TQVStatusRenderer& Renderer() const { return FRenderer; }
-  const std::string& GraveLayerName() const;
+  const std::string& GraveLayerName() const { return FGraveLayerName; }
 
   // Labels the graves by an attribute ("" for none) and sizes the labels.
   void SetLabel(TQVMapCanvas& canvas, const std::string& attribute);
@@ -85,7 +85,11 @@ class TQVEsriMapUtilities {
   std::vector<std::int32_t> FLayerIds;
   std::vector<std::pair<std::int32_t, std::int32_t>> FTransparency;
   std::function<void(const std::string&)> FWarn;
-  TQVMapLayer* FGraveLayer = nullptr;
+  // The grave layer's row is looked up in the source cache at each use: the
+  // cache may be cleared (and its rows freed) while the map is shown.
+  std::optional<TQVMapCemeteryLayerRef> FGraveRef;
+  std::string FIdAttribute, FGraveLayerName;
+  OGRLayer* GraveFeatures() const;
   TQVStatusRenderer FRenderer;
   int FMapUnits = esriFeet;
   double FReferenceScale = 60;
