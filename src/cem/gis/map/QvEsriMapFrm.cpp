@@ -387,4 +387,13 @@ void TQvEsriMapForm::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
+QWidget* CreateQvEsriMapView(
+    QWidget* parent, IMappingHost& host,
+    std::function<void(const std::string&, const std::string&)> on_picked) {
+  auto* form = new TQvEsriMapForm(nullptr, parent);
+  form->SetMappingHost(&host);
+  form->SetOnGravesPicked(std::move(on_picked));
+  return form;
+}
+
 }  // namespace cem

@@ -107,4 +107,10 @@ class TQvEsriMapForm : public QWidget, public IMapping {
   int FRetryDrawCount = 0;
 };
 
+// The graves workspace's map view: a map form hosted by `host`, telling
+// `on_picked` the picked graves (install with
+// TQVMGWForm::SetMapViewFactory(&CreateQvEsriMapView)).
+QWidget* CreateQvEsriMapView(QWidget* parent, IMappingHost& host,
+                             std::function<void(const std::string&, const std::string&)> on_picked);
+
 }  // namespace cem
