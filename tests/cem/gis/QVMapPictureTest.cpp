@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "GisTestSupport.h"
+#include "cem/gis/QVEsriGeoDBUpdater.h"
 #include "cem/gis/map/QVCemeteryMap.h"
 #include "cem/gis/map/QVMapCanvas.h"
 #include "rtl/Exceptions.h"
@@ -45,6 +46,8 @@ class MapPictureTest : public gistest::GisStoreTest {
     Database().RunSql(kPictureSetup);
     OpenStore();
   }
+
+ public:
   static int CountNear(const QImage& image, QRgb colour) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
@@ -123,6 +126,58 @@ TEST_F(MapPictureTest, CanvasSelectsByClickShiftClickAndBand) {
   EXPECT_EQ(canvas.Selection(), (std::set<std::int32_t>{501, 502}));
   EXPECT_EQ(GetFilterForSelectedItems({canvas.Selection().begin(), canvas.Selection().end()}),
             "501,502");
+}
+
+// Graves 1 and 2 of OAK on the grave layer as geo ids 501 and 502; grave 1
+// is occupied (red), grave 2 has no status.
+constexpr const char* kPictureGraves = R"SQL(
+insert into CEMCF (CODE, NAME, LEVEL1NAME) values ('OAK', 'Oak Hill', 'Oak Hill');
+insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, PLOT_ID, STATUSCODE)
+  values ('OAK', 'Oak Hill', 'A', '0000000000001', '0000000000000', '0000000000000', 1, 3);
+insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, PLOT_ID)
+  values ('OAK', 'Oak Hill', 'A', '0000000000002', '0000000000000', '0000000000000', 2);
+insert into QV_MAP_PLOT_GEOIDS (QV_MAP_PLOT_GEOID_ID, QV_MAP_CEMETERY_LAYER_ID, CEMPLOT_PLOTID, GEOID)
+  values (1, 1, 1, 501);
+insert into QV_MAP_PLOT_GEOIDS (QV_MAP_PLOT_GEOID_ID, QV_MAP_CEMETERY_LAYER_ID, CEMPLOT_PLOTID, GEOID)
+  values (2, 1, 2, 502);
+delete from QV_UPDATE_QUEUES;
+)SQL";
+
+class StatusToPictureTest : public gistest::GisStoreTest {
+ protected:
+  void SetUp() override {
+    GisStoreTest::SetUp();
+    gistest::MakeGeodatabase(GdbPath("oak.gdb"), {{"Graves",
+                                                   {{"GEOID", OFTInteger},
+                                                    {"QVSYNCID", OFTInteger},
+                                                    {"QVSTATUS", OFTInteger},
+                                                    {"QVADDRESS", OFTString}},
+                                                   {{"501", "0", "3", ""}, {"502", "0", "", ""}}}});
+    Database().RunSql(
+        "insert into QV_MAPS (QV_MAP_ID, MAP_NAME, FILE_NAME, MAP_TYPE) values (1, 'Oak', '" +
+        GdbPath("oak.gdb") + "', 1);");
+    Database().RunSql(kPictureSetup);
+    Database().RunSql(kPictureGraves);
+    EsriUserOptions().SetUseESRI(true);
+    OpenStore();
+  }
+};
+
+TEST_F(StatusToPictureTest, ASavedStatusReachesTheFeatureAndThePictureWithinTwoPolls) {
+  TQVUpdateQueuePoller poller(Store());
+  poller.SetMainWindowPost([](int) {});
+  poller.SetProcessESRIUpdates(true);
+  const QImage before = RenderMapPicture(&Store(), "OAK", 501, "", 2, 1.5, 0);
+  EXPECT_GT(MapPictureTest::CountNear(before, qRgb(255, 0, 0)), 2000);
+
+  Database().RunSql("update CEMPLOT set STATUSCODE = 4 where PLOT_ID = 1;");
+  poller.PollUpdateQueue();
+  poller.PollUpdateQueue();
+  MapSourceCache().Clear();
+  EXPECT_EQ(gistest::ReadAttribute(GdbPath("oak.gdb"), "Graves", "GEOID", 501, "QVSTATUS"), "4");
+  const QImage after = RenderMapPicture(&Store(), "OAK", 501, "", 2, 1.5, 0);
+  EXPECT_EQ(MapPictureTest::CountNear(after, qRgb(255, 0, 0)), 0);
+  EXPECT_GT(MapPictureTest::CountNear(after, qRgb(0, 0, 255)), 2000);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionGraphicsItem>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,19 @@ namespace cem {
 namespace {
 
 constexpr double kZOrderBackground = 0, kZOrderGrave = 10, kZOrderLabel = 20;
+
+// A grave's label, left out while it would be too small to read: a map of
+// thousands of graves is not slowed by labels nobody can see.
+class TQVLabelItem : public QGraphicsSimpleTextItem {
+ public:
+  using QGraphicsSimpleTextItem::QGraphicsSimpleTextItem;
+  void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override {
+    const double lod =
+        QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform());
+    if (lod * boundingRect().height() < 5) return;
+    QGraphicsSimpleTextItem::paint(painter, option, widget);
+  }
+};
 
 QColor ColorOf(std::uint32_t rgb) {
   return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
@@ -125,7 +139,8 @@ void TQVMapCanvas::AddGrave(const OGRGeometry& geometry, const TQVMapGrave& grav
   items.shape = scene()->addPath(path);
   items.shape->setZValue(kZOrderGrave);
   items.shape->setData(0, grave.GeoId);
-  items.label = scene()->addSimpleText(QString());
+  items.label = new TQVLabelItem();
+  scene()->addItem(items.label);
   items.label->setZValue(kZOrderLabel);
   items.label->setBrush(Qt::black);
   FFullExtent = FFullExtent.united(path.boundingRect());

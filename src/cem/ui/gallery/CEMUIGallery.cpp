@@ -37,6 +37,7 @@
 #include "cem/ui/gallery/GravesWorkspaceGallery.h"
 #include "cem/ui/gallery/LookupCombosGallery.h"
 #include "cem/ui/gallery/MassToolsGallery.h"
+#include "cem/ui/gallery/GisMapGallery.h"
 #include "cem/ui/gallery/NewOccupantGallery.h"
 #include "cem/ui/gallery/OverviewGallery.h"
 #include "cem/ui/gallery/PeopleWorkspacesGallery.h"
@@ -183,6 +184,7 @@ int RenderScreens(const QString& folder, const std::string& database) {
       ok &= RenderQuickEntry(folder);
       ok &= RenderNewOccupant(folder);
       ok &= RenderMassTools(folder);
+      ok &= RenderGisMaps(folder);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "cem_ui_gallery: %s\n", e.what());
       ok = false;
