@@ -108,6 +108,8 @@ TQVMapCanvas::TQVMapCanvas(QWidget* parent) : QGraphicsView(parent) {
   setResizeAnchor(QGraphicsView::AnchorViewCenter);
   setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
   scene()->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   SetTool(mmPan);
 }
 
@@ -115,6 +117,7 @@ TQVMapCanvas::~TQVMapCanvas() = default;
 
 void TQVMapCanvas::Clear() {
   scene()->clear();
+  FShownExtent = QRectF();
   FGraves.clear();
   FSelection.clear();
   FFullExtent = QRectF();
@@ -183,9 +186,12 @@ void TQVMapCanvas::PlaceLabel(TGraveItems& items) {
   font.setPointSizeF(10);
   items.label->setFont(font);
   const QRectF text = items.label->boundingRect();
-  const double scale = text.height() > 0 ? FLabelHeight / text.height() : 1;
+  // At most the label height, and narrow enough to stay inside its grave.
+  const QRectF shape = items.shape->path().boundingRect();
+  double scale = text.height() > 0 ? FLabelHeight / text.height() : 1;
+  if (text.width() > 0) scale = std::min(scale, shape.width() * 0.9 / text.width());
   items.label->setScale(scale);
-  const QPointF centre = items.shape->path().boundingRect().center();
+  const QPointF centre = shape.center();
   items.label->setPos(centre.x() - text.width() * scale / 2,
                       centre.y() - text.height() * scale / 2);
 }
@@ -205,8 +211,15 @@ void TQVMapCanvas::SetExtent(const QRectF& scene_rect) {
   scene()->setSceneRect(FFullExtent.united(scene_rect)
                             .adjusted(-FFullExtent.width(), -FFullExtent.height(),
                                       FFullExtent.width(), FFullExtent.height()));
-  fitInView(scene_rect, Qt::KeepAspectRatio);
+  Fit(scene_rect);
   emit ExtentChanged();
+}
+
+void TQVMapCanvas::Fit(const QRectF& scene_rect) {
+  FFitting = true;
+  fitInView(scene_rect, Qt::KeepAspectRatio);
+  FFitting = false;
+  FShownExtent = scene_rect;
 }
 
 QRectF TQVMapCanvas::VisibleExtent() const { return mapToScene(viewport()->rect()).boundingRect(); }
@@ -221,6 +234,7 @@ void TQVMapCanvas::ZoomToFull(double margin_ratio) {
 void TQVMapCanvas::ZoomBy(double factor) {
   if (factor <= 0) return;
   scale(factor, factor);
+  FShownExtent = VisibleExtent();
   emit ExtentChanged();
 }
 
@@ -348,13 +362,14 @@ void TQVMapCanvas::wheelEvent(QWheelEvent* event) {
 }
 
 void TQVMapCanvas::resizeEvent(QResizeEvent* event) {
-  const QRectF before = VisibleExtent();
   QGraphicsView::resizeEvent(event);
-  if (!FFullExtent.isEmpty() && !before.isEmpty()) fitInView(before, Qt::KeepAspectRatio);
+  if (!FShownExtent.isEmpty()) Fit(FShownExtent);
 }
 
 void TQVMapCanvas::scrollContentsBy(int dx, int dy) {
   QGraphicsView::scrollContentsBy(dx, dy);
+  if (FFitting) return;
+  FShownExtent = VisibleExtent();
   emit ExtentChanged();
 }
 

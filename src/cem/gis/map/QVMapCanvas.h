@@ -112,6 +112,10 @@ class TQVMapCanvas : public QGraphicsView {
   double FLabelHeight = 0;
   TMapMode FTool = mmPan;
   QPoint FPressPos;
+  // The part of the map the person asked to see, kept across resizes.
+  QRectF FShownExtent;
+  bool FFitting = false;
+  void Fit(const QRectF& scene_rect);
 };
 
 // The painter path of an OGR geometry with y negated (points become small
