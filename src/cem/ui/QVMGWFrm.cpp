@@ -21,6 +21,7 @@
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"
 #include "cem/rules/CEMstypeBusinessRules.h"
+#include "cem/rules/qvEsriUserOptionsBusinessRules.h"
 #include "cem/search/CEMListCemPlotViewService.h"
 #include "cem/search/CEMListSearch.h"
 #include "cem/search/QVMGWSearchCriteria.h"
@@ -145,9 +146,10 @@ TQVMGWForm::TQVMGWForm(QWidget* parent, bool as_secondary_form)
   frameNav = new TZinNavigationFrame(FUi->pnlNav);
   frameNav->setObjectName("frameNav");
   FUi->pnlNav->layout()->addWidget(frameNav);
-  // A view from the installed factory (the web GIS when one is set up) comes
-  // first; otherwise the scanned maps show when the organisation has any.
-  if (const TQVMapView view = CreateMapView(FUi->MapRollout, *this); view.Widget != nullptr) {
+  if (CreateGisMapView()) {
+    // The GIS map, when the user's options turn it on.
+  } else if (const TQVMapView view = CreateMapView(FUi->MapRollout, *this);
+             view.Widget != nullptr) {
     FMap = view.Mapping;
     FUi->MapRollout->SetContentWidget(view.Widget);
   } else if (!StoreMappingData()->Maps().empty()) {
@@ -168,6 +170,8 @@ TQVMGWForm::TQVMGWForm(QWidget* parent, bool as_secondary_form)
 
 TQVMGWForm::~TQVMGWForm() {
   if (frameMap != nullptr) frameMap->SetMappingHost(nullptr);
+  // A floating map view has no parent to free it.
+  if (FMapWidget != nullptr && FMapWidget->isWindow()) delete FMapWidget;
   if (TQVMGWListViewForm* list = ListViewForm()) list->SaveListViewColumnHeadings();
   // The list's rows point into the page; the list goes first.
   ZINListView().Clear();
@@ -995,6 +999,70 @@ void TQVMGWForm::AfterDisplayAsSecondary() {
 void TQVMGWForm::ClearSecondaryFormCache() { TCEMBusinessRollupForm::ClearSecondaryFormCache(); }
 
 // The map host.
+
+namespace {
+TQVMGWForm::TMapViewFactory& MapViewFactory() {
+  static TQVMGWForm::TMapViewFactory factory;
+  return factory;
+}
+}  // namespace
+
+void TQVMGWForm::SetMapViewFactory(TMapViewFactory factory) {
+  MapViewFactory() = std::move(factory);
+}
+
+bool TQVMGWForm::CreateGisMapView() {
+  if (!MapViewFactory() || !EsriUserOptions().UseESRI()) return false;
+  FMapWidget = MapViewFactory()(
+      FUi->MapRollout, *this,
+      [this](const std::string& code, const std::string& ids) { ShowPickedGraves(code, ids); });
+  FMap = dynamic_cast<IMapping*>(FMapWidget);
+  if (FMap == nullptr) {
+    delete FMapWidget;
+    FMapWidget = nullptr;
+    return false;
+  }
+  FUi->MapRollout->SetContentWidget(FMapWidget);
+  return true;
+}
+
+void TQVMGWForm::ShowPickedGraves(const std::string& cem_code, const std::string& geo_ids) {
+  // Unsaved edits keep their filter.
+  if (Mode() != zin::TMode::mViewMode) return;
+  TQVMGWSearchCriteria criteria;
+  criteria.Clear();
+  criteria.PlotGeoIds = geo_ids;
+  criteria.CemeteryCode = cem_code;
+  const bool map_shown = !FUi->MapRollout->Collapsed();
+  AssignSearchCriteria(criteria);
+  if (map_shown) ShowMapView();
+}
+
+void TQVMGWForm::DockMap() {
+  if (FMapWidget != nullptr && FMapWidget->isWindow()) {
+    FMapWidget->setWindowFlags(Qt::Widget);
+    FUi->MapRollout->SetContentWidget(FMapWidget);
+    FMapWidget->show();
+  }
+  ShowMapView();
+}
+
+void TQVMGWForm::FloatMap() {
+  CollapseMapView();
+  if (FMapWidget == nullptr) return;
+  FMapWidget->setParent(nullptr, Qt::Window);
+  FMapWidget->resize(900, 600);
+  FMapWidget->show();
+}
+
+void TQVMGWForm::MapFormClosed() {
+  if (FMapWidget != nullptr && FMapWidget->isWindow()) {
+    FMapWidget->hide();
+    FMapWidget->setWindowFlags(Qt::Widget);
+    FUi->MapRollout->SetContentWidget(FMapWidget);
+  }
+  CollapseMapView();
+}
 
 void TQVMGWForm::AssignMapLocation(const std::string& cem_code, int map_id, int x, int y) {
   CollapseMapView();

@@ -83,10 +83,20 @@ class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, pu
 
   // "1=1", or the grave search's default condition.
   std::string DefaultSearch() const;
-  // The map host. A view from the installed map-view factory (the web GIS
-  // when one is set up) comes first, else the scanned-map view when the
-  // organisation has scanned maps; with neither (`FMap` null) what would go
-  // to the view does nothing.
+  // Makes the GIS map view (a widget that implements IMapping) for a
+  // workspace: its parent, the host, and what the view calls with the open
+  // map's cemetery code and the picked graves' geo ids ("12,13").
+  using TPickedGraves = std::function<void(const std::string&, const std::string&)>;
+  using TMapViewFactory = std::function<QWidget*(QWidget*, IMappingHost&, TPickedGraves)>;
+  // Set once by the desktop; without one (or with the GIS maps off in the
+  // user's options) no map view is hosted and `FMap` stays null.
+  static void SetMapViewFactory(TMapViewFactory factory);
+  IMapping* MapView() const { return FMap; }
+  // The map host. The GIS map view comes first when the user's options turn
+  // it on; else a view from the installed map-view factory (the web GIS when
+  // one is set up); else the scanned-map view when the organisation has
+  // scanned maps. With none (`FMap` null) what would go to the view does
+  // nothing.
   void AssignMapLocation(const std::string& cem_code, int map_id, int x, int y) override;
   void CancelMapAssign() override;
   void ShowGravesOnMap(std::string& where, const IMapInfoPtr& map_info) override;
@@ -97,9 +107,9 @@ class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, pu
   void SetFilter() override { TCEMBusinessRollupForm::SetFilter(Filter()); }
   using TCEMBusinessRollupForm::SetFilter;
   void ShowMapAfterFilter() override;
-  void DockMap() override { ShowMapView(); }
-  void FloatMap() override { CollapseMapView(); }
-  void MapFormClosed() override { CollapseMapView(); }
+  void DockMap() override;
+  void FloatMap() override;
+  void MapFormClosed() override;
   int AddingMapCode() const { return FAddingMapCode; }
 
   // The view services drop their rules and the search runs again.
@@ -208,6 +218,9 @@ class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, pu
   // The scanned-map view, when the organisation has scanned maps.
   TQVMappingFrame* frameMap = nullptr;
   IMapping* FMap = nullptr;
+  QWidget* FMapWidget = nullptr;  // the view behind FMap, owned by Qt
+  bool CreateGisMapView();
+  void ShowPickedGraves(const std::string& cem_code, const std::string& geo_ids);
   int FAddingMapCode = -1, FAddingXCoordinate = -1, FAddingYCoordinate = -1;
   rtl::Variant FKeyForSavePage1, FKeyForSavePage2, FKeyForSavePage3, FKeyForSavePage4,
       FKeyForSavePage5;

@@ -33,6 +33,7 @@
 #include "cem/ui/gallery/AssignGallery.h"
 #include "cem/ui/gallery/DeedNotesGallery.h"
 #include "cem/ui/gallery/FilterFormsGallery.h"
+#include "cem/ui/gallery/GisMapGallery.h"
 #include "cem/ui/gallery/GraveFramesGallery.h"
 #include "cem/ui/gallery/GravesWorkspaceGallery.h"
 #include "cem/ui/gallery/ImagesGallery.h"
@@ -187,6 +188,7 @@ int RenderScreens(const QString& folder, const std::string& database) {
       ok &= RenderQuickEntry(folder);
       ok &= RenderNewOccupant(folder);
       ok &= RenderMassTools(folder);
+      ok &= RenderGisMaps(folder);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "cem_ui_gallery: %s\n", e.what());
       ok = false;

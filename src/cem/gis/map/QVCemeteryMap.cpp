@@ -1,0 +1,231 @@
+#include "cem/gis/map/QVCemeteryMap.h"
+
+#include <algorithm>
+#include <memory>
+
+#include <ogrsf_frmts.h>
+
+#include "cem/ddl/CEMDao.h"
+#include "cem/gis/CEMQvEsriShapeFileBusinessRules.h"
+#include "cem/gis/QVGisSupport.h"
+#include "cem/gis/map/QVMapCanvas.h"
+#include "cem/rules/CEMRuleSupport.h"
+#include "commons/ibx/IBQuery.h"
+#include "commons/utils/IniFiles.h"
+#include "commons/utils/ZinDebug.h"
+#include "commons/utils/ZinINIOptionsService.h"
+#include "commons/utils/ZinStringsSql.h"
+#include "rtl/Exceptions.h"
+#include "rtl/FormatSettings.h"
+
+namespace cem {
+
+namespace {
+
+constexpr const char* kOptionsSection = "Esri";
+
+TStorage& StoreOr(TStorage* store) { return store != nullptr ? *store : DefaultStore(); }
+
+int UnitsOfLayer(OGRLayer& layer) {
+  const OGRSpatialReference* srs = layer.GetSpatialRef();
+  if (srs == nullptr) return esriUnknownUnits;
+  char* wkt = nullptr;
+  srs->exportToWkt(&wkt);
+  const std::string text = wkt != nullptr ? wkt : "";
+  CPLFree(wkt);
+  return MapUnitsOfSpatialReference(text);
+}
+
+}  // namespace
+
+double LabelHeightInMapUnits(double font_size, double reference_scale) {
+  return font_size / 72.0 * reference_scale / 10.0;
+}
+
+TQVEsriMapUtilities::TQVEsriMapUtilities(TStorage* store) : FStore(store) {}
+TQVEsriMapUtilities::~TQVEsriMapUtilities() = default;
+
+OGRLayer* TQVEsriMapUtilities::GraveFeatures() const {
+  return FGraveRef ? AttachToMapSource(*FGraveRef).FeatureClass() : nullptr;
+}
+
+void TQVEsriMapUtilities::LoadMap(TQVMapCanvas& canvas) {
+  canvas.Clear();
+  FGraveRef.reset();
+  FIdAttribute.clear();
+  FGraveLayerName.clear();
+  FLayerIds.clear();
+  FMxdFile.clear();
+  TStorage& store = StoreOr(FStore);
+  {
+    auto query = store.GetNewQuery();
+    query->SetSQLText("select AUX_MAPFILE from QV_MAP_CEMETERY where CEMCF_CODE=" +
+                      zin::SqlQuote(FMapCode));
+    query->Open();
+    int rows = 0;
+    for (; !query->Eof(); query->Next()) {
+      ++rows;
+      if (!query->Fields(0).IsNull()) FMxdFile = query->Fields(0).AsString();
+    }
+    if (rows > 1) throw rtl::EAssertionFailed("Inexpected multiple rows (pt12149)");
+  }
+  if (!FMxdFile.empty()) {
+    const std::string document = FMxdFile;
+    FMxdFile.clear();
+    if (FWarn) {
+      FWarn("Unable to load MXD file specified in Cemetery setup ('" + document +
+            "'). Error: map documents cannot be opened by this program");
+    }
+  }
+  FRenderer = BuildStatusRenderer(store);
+  const std::vector<TQVMapCemeteryLayerRef> layers = ReadCemeteryLayers(store, FMapCode);
+  bool first = true;
+  // Loaded last to first so that the layer of the lowest order ends on top.
+  for (auto it = layers.begin(); it != layers.end(); ++it) {
+    FLayerIds.push_back(it->QvMapCemeteryLayerId);
+    TQVMapLayer& row = AttachToMapSource(*it);
+    OGRLayer* features = row.FeatureClass();
+    if (first) {
+      FMapUnits = MapUnitsOrFeet(features != nullptr ? UnitsOfLayer(*features) : esriUnknownUnits);
+      FReferenceScale = ReferenceScaleForUnits(FMapUnits);
+      first = false;
+    }
+    if (features == nullptr) continue;  // a raster background: not drawn here
+    features->SetAttributeFilter(nullptr);
+    features->ResetReading();
+    if (it->GraveLevel && !FGraveRef) {
+      FGraveRef = *it;
+      FIdAttribute = row.IDAttributeName;
+      FGraveLayerName = row.LayerName;
+      continue;  // graves are drawn after every background
+    }
+    if (FGravesOnly) continue;
+    for (std::unique_ptr<OGRFeature> f(features->GetNextFeature()); f;
+         f.reset(features->GetNextFeature())) {
+      if (const OGRGeometry* g = f->GetGeometryRef()) canvas.AddBackgroundShape(*g);
+    }
+  }
+  if (!FGraveRef) {
+    throw EQVMapOpenError(
+        "Map cannot be displayed because a grave layer cannot be found within the ESRI source. "
+        "Confirm that a map layer is selected as a Grave Layer in cemetery '" +
+            FMapCode + "' setup, and that the grave layer name exists within the ESRI source.",
+        "");
+  }
+  OGRLayer& graves = *GraveFeatures();
+  const int id_field = graves.GetLayerDefn()->GetFieldIndex(IDAttributeName().c_str());
+  graves.ResetReading();
+  for (std::unique_ptr<OGRFeature> f(graves.GetNextFeature()); f;
+       f.reset(graves.GetNextFeature())) {
+    const OGRGeometry* g = f->GetGeometryRef();
+    if (g == nullptr || id_field < 0) continue;
+    const TQVMapGrave grave = GraveOf(*f);
+    if (!FDefinition.empty() &&
+        std::find(FDefinition.begin(), FDefinition.end(), grave.GeoId) == FDefinition.end()) {
+      continue;
+    }
+    canvas.AddGrave(*g, grave);
+  }
+  UpdateLabelSize(canvas);
+}
+
+TQVMapGrave TQVEsriMapUtilities::GraveOf(OGRFeature& feature) const {
+  TQVMapGrave grave;
+  OGRFeatureDefn* defn = feature.GetDefnRef();
+  const int id_field = defn->GetFieldIndex(IDAttributeName().c_str());
+  if (id_field >= 0) grave.GeoId = feature.GetFieldAsInteger(id_field);
+  const int status_field = defn->GetFieldIndex("QVSTATUS");
+  int status = 0;
+  if (status_field >= 0) rtl::TryStrToInt(feature.GetFieldAsString(status_field), status);
+  grave.Hollow = FDefaultRenderType == TQVGraveRenderType::rtTransparent;
+  grave.Color = FRenderer.ColorOf(status);
+  if (!FLabelName.empty()) {
+    const int label_field = defn->GetFieldIndex(FLabelName.c_str());
+    if (label_field >= 0 && feature.IsFieldSetAndNotNull(label_field)) {
+      grave.Label = feature.GetFieldAsString(label_field);
+    }
+  }
+  return grave;
+}
+
+std::unique_ptr<OGRFeature> TQVEsriMapUtilities::FeatureById(std::int32_t geo_id) const {
+  OGRLayer* features = GraveFeatures();
+  if (features == nullptr) return nullptr;
+  if (IDAttributeName().empty()) throw rtl::EAssertionFailed("No GeoID attribute defined");
+  OGRLayer& graves = *features;
+  graves.SetAttributeFilter(
+      (QuotedOgrName(IDAttributeName()) + " = " + zin::SqlInt(geo_id)).c_str());
+  graves.ResetReading();
+  std::unique_ptr<OGRFeature> feature(graves.GetNextFeature());
+  graves.SetAttributeFilter(nullptr);
+  return feature;
+}
+
+void TQVEsriMapUtilities::SetLabel(TQVMapCanvas& canvas, const std::string& attribute) {
+  FLabelName = attribute;
+  if (!FGraveRef) return;
+  for (const std::int32_t id : canvas.GeoIds()) RefreshGrave(canvas, id);
+  UpdateLabelSize(canvas);
+}
+
+void TQVEsriMapUtilities::UpdateLabelSize(TQVMapCanvas& canvas) {
+  canvas.SetLabelHeight(FLabelName.empty() ? 0
+                                           : LabelHeightInMapUnits(FRelFontSize, FReferenceScale));
+}
+
+void TQVEsriMapUtilities::BuildRenderer(TQVMapCanvas& canvas, TQVGraveRenderType type) {
+  FDefaultRenderType = type;
+  FRenderer = BuildStatusRenderer(StoreOr(FStore));
+  for (const std::int32_t id : canvas.GeoIds()) RefreshGrave(canvas, id);
+}
+
+bool TQVEsriMapUtilities::RefreshGrave(TQVMapCanvas& canvas, std::int32_t geo_id) {
+  std::unique_ptr<OGRFeature> feature = FeatureById(geo_id);
+  if (!feature) return false;
+  if (!canvas.UpdateGrave(GraveOf(*feature))) {
+    const OGRGeometry* g = feature->GetGeometryRef();
+    if (g == nullptr) return false;
+    canvas.AddGrave(*g, GraveOf(*feature));
+  }
+  return true;
+}
+
+std::string TQVEsriMapUtilities::AttrOfGrave(std::int32_t geo_id,
+                                             const std::string& attribute) const {
+  try {
+    std::unique_ptr<OGRFeature> feature = FeatureById(geo_id);
+    if (!feature) return {};
+    const int index = feature->GetFieldIndex(attribute.c_str());
+    return index < 0 ? std::string() : std::string(feature->GetFieldAsString(index));
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+void TQVEsriMapUtilities::LoadLayerTransparency() {
+  const auto service = zin::UserINIOptionsService();
+  if (!service) return;
+  zin::TCustomIniFile& ini = service->GetINI();
+  FTransparency =
+      ParseLayerTransparency(ini.ReadString(kOptionsSection, "MapTransp" + FMapCode, ""));
+  FRelFontSize = ini.ReadInteger(kOptionsSection, "LastAttrFontSize" + FMapCode, 12);
+}
+
+void TQVEsriMapUtilities::SaveLayerTransparency() const {
+  const auto service = zin::UserINIOptionsService();
+  if (!service || FMapCode.empty()) return;
+  zin::TCustomIniFile& ini = service->GetINI();
+  // Only the layers still shown keep their setting.
+  std::vector<std::pair<std::int32_t, std::int32_t>> kept;
+  for (const auto& item : FTransparency) {
+    if (std::find(FLayerIds.begin(), FLayerIds.end(), item.first) != FLayerIds.end()) {
+      kept.push_back(item);
+    }
+  }
+  const std::string text = FormatLayerTransparency(kept);
+  if (!text.empty()) ini.WriteString(kOptionsSection, "MapTransp" + FMapCode, text);
+  ini.WriteInteger(kOptionsSection, "LastAttrFontSize" + FMapCode,
+                   static_cast<int>(std::lround(FRelFontSize)));
+}
+
+}  // namespace cem

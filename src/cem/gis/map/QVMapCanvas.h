@@ -1,0 +1,125 @@
+// The map canvas of the cemetery map windows: a QGraphicsScene of path items
+// made from OGR geometries (y negated, so north is up), graves filled by
+// status colour and labelled, with selection by click and rubber band, zoom
+// and pan. The canvas knows graves by geo id; reading sources is the map
+// view's. UI thread only.
+#pragma once
+
+#include <QGraphicsView>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class OGRGeometry;
+class QGraphicsPathItem;
+class QGraphicsSimpleTextItem;
+class QPainter;
+
+namespace cem {
+
+// The tool modes of a map window.
+enum TMapMode { mmNone, mmPan, mmSelect, mmIdentify, mmZoomArea, mmPoint };
+
+// A grave as the canvas draws it.
+struct TQVMapGrave {
+  std::int32_t GeoId = 0;
+  std::uint32_t Color = 0;  // 0xRRGGBB
+  bool Hollow = false;
+  std::string Label;
+};
+
+class TQVMapCanvas : public QGraphicsView {
+  Q_OBJECT
+
+ public:
+  explicit TQVMapCanvas(QWidget* parent = nullptr);
+  ~TQVMapCanvas() override;
+
+  // Drops every layer, grave and selection.
+  void Clear();
+  // A background layer's shapes, drawn below the graves in call order.
+  void AddBackgroundShape(const OGRGeometry& geometry);
+  // A grave's shape with its fill and label; a second call for the same geo
+  // id replaces it.
+  void AddGrave(const OGRGeometry& geometry, const TQVMapGrave& grave);
+  // New fill and label for a drawn grave; false when the canvas has none.
+  bool UpdateGrave(const TQVMapGrave& grave);
+  bool HasGrave(std::int32_t geo_id) const { return FGraves.count(geo_id) != 0; }
+  std::vector<std::int32_t> GeoIds() const;
+
+  // Label height in map units (0 hides labels).
+  void SetLabelHeight(double map_units);
+  double LabelHeight() const { return FLabelHeight; }
+
+  // The envelope of everything drawn, in scene coordinates (y down).
+  QRectF FullExtent() const { return FFullExtent; }
+  // The envelope of one grave in scene coordinates; empty when none.
+  QRectF GraveExtent(std::int32_t geo_id) const;
+  // Shows `scene_rect` (scene coordinates) whole.
+  void SetExtent(const QRectF& scene_rect);
+  QRectF VisibleExtent() const;
+  void ZoomToFull(double margin_ratio = 1.05);
+  // Zooms about the centre by `factor` (> 1 zooms in).
+  void ZoomBy(double factor);
+  void ZoomToSelection();
+
+  // Selection of graves by geo id; each change fires SelectionChanged unless
+  // `notify` is false.
+  const std::set<std::int32_t>& Selection() const { return FSelection; }
+  void SetSelection(const std::set<std::int32_t>& geo_ids, bool notify = true);
+  void AddToSelection(std::int32_t geo_id, bool notify = true);
+  void ToggleSelection(std::int32_t geo_id, bool notify = true);
+  void ClearSelection(bool notify = true);
+  // The graves whose envelopes meet the scene rectangle become the selection.
+  void SelectInRect(const QRectF& scene_rect, bool notify = true);
+  // The grave under a scene point, 0 when none.
+  std::int32_t GraveAt(const QPointF& scene_point) const;
+
+  TMapMode Tool() const { return FTool; }
+  void SetTool(TMapMode tool);
+
+  // Paints the map part `source` (scene coordinates) into `target`.
+  void RenderMap(QPainter& painter, const QRectF& target, const QRectF& source);
+
+ signals:
+  void SelectionChanged();
+  void GraveDoubleClicked(std::int32_t geo_id);
+  void ExtentChanged();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+
+ private:
+  struct TGraveItems {
+    QGraphicsPathItem* shape = nullptr;
+    QGraphicsSimpleTextItem* label = nullptr;
+    TQVMapGrave grave;
+  };
+  void Paint(TGraveItems& items);
+  void PlaceLabel(TGraveItems& items);
+
+  std::map<std::int32_t, TGraveItems> FGraves;
+  std::set<std::int32_t> FSelection;
+  QRectF FFullExtent;
+  double FLabelHeight = 0;
+  TMapMode FTool = mmPan;
+  QPoint FPressPos;
+  // The part of the map the person asked to see, kept across resizes.
+  QRectF FShownExtent;
+  bool FFitting = false;
+  void Fit(const QRectF& scene_rect);
+};
+
+// The painter path of an OGR geometry with y negated (points become small
+// squares of `point_size` map units).
+QPainterPath PathOfGeometry(const OGRGeometry& geometry, double point_size = 1);
+
+}  // namespace cem

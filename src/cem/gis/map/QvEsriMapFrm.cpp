@@ -1,0 +1,399 @@
+#include "cem/gis/map/QvEsriMapFrm.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <cmath>
+
+#include "cem/ddl/CEMDao.h"
+#include "cem/gis/QVEsriMapUtilities.h"
+#include "cem/gis/map/QVCemeteryMap.h"
+#include "cem/gis/map/QVEsriPrintPreviewFrm.h"
+#include "cem/rules/CEMGraveBusinessObject.h"
+#include "cem/rules/CEMRuleSupport.h"
+#include "cem/rules/qvEsriUserOptionsBusinessRules.h"
+#include "commons/ibx/IBQuery.h"
+#include "commons/ui/ZinDialogs.h"
+#include "commons/utils/ZinDebug.h"
+#include "commons/utils/ZinStringsSql.h"
+#include "rtl/Exceptions.h"
+#include "ui_QvEsriMapFrm.h"
+
+namespace cem {
+
+namespace {
+
+constexpr const char* kLabelAttributes[] = {"QVBURIALDATE", "QVADDRESS", "QVGRAVETYPE",
+                                            "QVOCCUPANT",   "QVOWNERS",  "QVSTATUS"};
+
+// Every "qv_list_cemplot." in any case becomes "cemplot.".
+std::string ToCemplotAlias(std::string text) {
+  static const std::string from = "qv_list_cemplot.";
+  std::string lower = text;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (std::size_t at = lower.find(from); at != std::string::npos; at = lower.find(from, at)) {
+    text.replace(at, from.size(), "cemplot.");
+    lower.replace(at, from.size(), "cemplot.");
+    at += 8;
+  }
+  return text;
+}
+
+}  // namespace
+
+const char* TQvEsriMapForm::LabelAttribute(int index) {
+  return index >= 0 && index < 6 ? kLabelAttributes[index] : "";
+}
+
+TQvEsriMapForm::TQvEsriMapForm(TStorage* store, QWidget* parent)
+    : QWidget(parent),
+      FUi(std::make_unique<Ui::QvEsriMapForm>()),
+      FStore(store),
+      FEsriMapUtilities(std::make_unique<TQVEsriMapUtilities>(store)) {
+  FUi->setupUi(this);
+  FUi->splMap->setStretchFactor(1, 1);
+  FUi->splMap->setSizes({150, 750});
+  FUi->cmbAttribute->setCurrentIndex(1);
+  FEsriMapUtilities->SetWarning([](const std::string& text) { zin::ShowWarningDialog(text); });
+  tmrRedraw = new QTimer(this);
+  tmrRedraw->setSingleShot(true);
+  connect(tmrRedraw, &QTimer::timeout, this, [this] { DrainRedrawQueue(); });
+
+  TQVMapCanvas& map = Canvas();
+  connect(&map, &TQVMapCanvas::SelectionChanged, this, [this] { OnSelectionChanged(); });
+  connect(&map, &TQVMapCanvas::ExtentChanged, this, [this] {
+    // One area zoom returns to panning.
+    if (CurrentTool() == mmZoomArea) QTimer::singleShot(0, this, [this] { SetCurrentTool(mmPan); });
+    UpdateScale();
+  });
+  connect(FUi->btnMoveMap, &QToolButton::clicked, this, [this] { SetCurrentTool(mmPan); });
+  connect(FUi->btnSelectArea, &QToolButton::clicked, this, [this] { SetCurrentTool(mmSelect); });
+  connect(FUi->btnZoomArea, &QToolButton::clicked, this, [this] { SetCurrentTool(mmZoomArea); });
+  connect(FUi->btnPoint, &QToolButton::clicked, this, [this] { SetCurrentTool(mmPoint); });
+  connect(FUi->btnIdentify, &QToolButton::clicked, this, [this] { SetCurrentTool(mmIdentify); });
+  connect(FUi->btnZoomIn, &QToolButton::clicked, this, [this] { Canvas().ZoomBy(1.5); });
+  connect(FUi->btnZoomOut, &QToolButton::clicked, this, [this] { Canvas().ZoomBy(2.0 / 3); });
+  connect(FUi->btnBestFit, &QToolButton::clicked, this, [this] { Canvas().ZoomToFull(1.05); });
+  connect(FUi->btnFullSize, &QToolButton::clicked, this, [this] {
+    // Graves at the reference scale: about thirty feet across the view.
+    const QRectF view = Canvas().VisibleExtent();
+    const double wanted = FEsriMapUtilities->ReferenceScale() / 2;
+    if (view.width() > 0) Canvas().ZoomBy(view.width() / wanted);
+  });
+  connect(FUi->btnZoomToSelected, &QToolButton::clicked, this, [this] {
+    if (Canvas().Selection().empty()) {
+      zin::ShowWarningDialog("Graves must be selected before using Zoom to Selection.");
+      return;
+    }
+    Canvas().ZoomToSelection();
+  });
+  connect(FUi->btnSelectAll, &QToolButton::clicked, this,
+          [this] { Canvas().SelectInRect(Canvas().VisibleExtent()); });
+  connect(FUi->btnClear, &QToolButton::clicked, this, [this] {
+    Canvas().ClearSelection();
+    SetCurrentTool(mmPan);
+  });
+  connect(FUi->btnAssign, &QToolButton::clicked, this, [this] { Assign(); });
+  connect(FUi->btnEditSelected, &QToolButton::clicked, this, [this] {
+    if (FOnEditPicked && !Canvas().Selection().empty()) {
+      FOnEditPicked(MapCode(), GetFilterForSelectedItems(
+                                   {Canvas().Selection().begin(), Canvas().Selection().end()}));
+    }
+  });
+  connect(FUi->btnLegend, &QToolButton::toggled, FUi->EsriTOC, &QWidget::setVisible);
+  FUi->btnLegend->setChecked(true);
+  connect(FUi->cmbAttribute, &QComboBox::activated, this,
+          [this](int index) { SetLabelAttribute(index); });
+  connect(FUi->btnFontSize, &QSpinBox::valueChanged, this, [this](int size) {
+    FEsriMapUtilities->SetRelFontSize(size);
+    FEsriMapUtilities->UpdateLabelSize(Canvas());
+  });
+  connect(FUi->btnPrintMap, &QToolButton::clicked, this, [this] { PrintMap(); });
+  connect(FUi->btnFullScreen, &QToolButton::clicked, this, [this] { ToggleDock(); });
+  SetCurrentTool(mmPan);
+  UpdateActions();
+}
+
+TQvEsriMapForm::~TQvEsriMapForm() {
+  try {
+    FEsriMapUtilities->SaveLayerTransparency();
+  } catch (const std::exception& e) {
+    zin::DebugTraceException(e);
+  }
+}
+
+TQVMapCanvas& TQvEsriMapForm::Canvas() const { return *FUi->EsriMap; }
+const std::string& TQvEsriMapForm::MapCode() const { return FEsriMapUtilities->MapCode(); }
+TMapMode TQvEsriMapForm::CurrentTool() const { return Canvas().Tool(); }
+
+void TQvEsriMapForm::LoadMap(const std::string& code) {
+  FEsriMapUtilities->SaveLayerTransparency();
+  FEsriMapUtilities->SetMapCode(code);
+  FEsriMapUtilities->LoadMap(Canvas());
+  FEsriMapUtilities->LoadLayerTransparency();
+  {
+    const QSignalBlocker block(FUi->btnFontSize);
+    FUi->btnFontSize->setValue(static_cast<int>(std::lround(FEsriMapUtilities->RelFontSize())));
+  }
+  SetLabelAttribute(FUi->cmbAttribute->currentIndex());
+  // The table of contents: the grave layer's status colours.
+  FUi->EsriTOC->clear();
+  FUi->EsriTOC->addItem(QString::fromStdString(FEsriMapUtilities->GraveLayerName()));
+  const TQVStatusRenderer& renderer = FEsriMapUtilities->Renderer();
+  auto add = [this](std::uint32_t rgb, const std::string& label) {
+    QPixmap swatch(12, 12);
+    swatch.fill(QColor::fromRgb(rgb));
+    FUi->EsriTOC->addItem(new QListWidgetItem(QIcon(swatch), QString::fromStdString(label)));
+  };
+  for (const TQVStatusClass& c : renderer.Classes) add(c.Color, c.Label);
+  add(renderer.DefaultColor, renderer.DefaultLabel);
+  Canvas().ZoomToFull(1.05);
+  SetCurrentTool(mmPan);
+  UpdateActions();
+  UpdateScale();
+}
+
+void TQvEsriMapForm::SetLabelAttribute(int index) {
+  FEsriMapUtilities->SetLabel(Canvas(), LabelAttribute(index));
+}
+
+void TQvEsriMapForm::SetCurrentTool(TMapMode tool) {
+  Canvas().SetTool(tool);
+  FUi->btnMoveMap->setChecked(tool == mmPan);
+  FUi->btnSelectArea->setChecked(tool == mmSelect);
+  FUi->btnZoomArea->setChecked(tool == mmZoomArea);
+  FUi->btnIdentify->setChecked(tool == mmIdentify);
+  FUi->btnPoint->setChecked(tool == mmPoint);
+}
+
+void TQvEsriMapForm::UpdateActions() {
+  FUi->btnEditSelected->setEnabled(!Canvas().Selection().empty() && !FAssigning);
+  FUi->btnSelectArea->setEnabled(!FAssigning);
+  FUi->btnSelectAll->setEnabled(!FAssigning);
+  FUi->btnClear->setEnabled(!FAssigning);
+  FUi->btnAssign->setVisible(FAssigning);
+}
+
+void TQvEsriMapForm::UpdateScale() {
+  const QRectF view = Canvas().VisibleExtent();
+  const int pixels = Canvas().viewport()->width();
+  if (view.width() <= 0 || pixels <= 0) {
+    FUi->lbScale->clear();
+    return;
+  }
+  // Map units per screen inch against the reference scale's units per inch.
+  const double units_per_inch = view.width() / pixels * Canvas().logicalDpiX();
+  const double scale = units_per_inch / FEsriMapUtilities->ReferenceScale() * 60 * 12;
+  FUi->lbScale->setText(QString("1:%1").arg(std::lround(scale)));
+}
+
+void TQvEsriMapForm::OnSelectionChanged() {
+  if (FAssigning) {
+    UpdateActions();
+    return;
+  }
+  const std::set<std::int32_t>& picked = Canvas().Selection();
+  std::string filter;
+  try {
+    filter = GetFilterForSelectedItems({picked.begin(), picked.end()});
+  } catch (const rtl::Exception&) {
+    Canvas().ClearSelection(false);
+    UpdateActions();
+    throw;
+  }
+  if (FOnGravesPicked) FOnGravesPicked(MapCode(), filter);
+  UpdateActions();
+}
+
+void TQvEsriMapForm::StartAssign() {
+  Canvas().ClearSelection(false);
+  FAssigning = true;
+  SetCurrentTool(mmPoint);
+  UpdateActions();
+}
+
+void TQvEsriMapForm::CancelAssign() {
+  Canvas().ClearSelection(false);
+  FAssigning = false;
+  UpdateActions();
+}
+
+void TQvEsriMapForm::Assign() {
+  if (Canvas().Selection().empty()) return;
+  if (FEsriMapUtilities->IDAttributeName().empty())
+    throw rtl::Exception("GeoID attribute not found");
+  const std::int32_t geo_id = *Canvas().Selection().begin();
+  if (geo_id < 1) throw rtl::Exception("Selected grave has no Geo ID");
+  FAssigning = false;
+  UpdateActions();
+  if (FMappingHost != nullptr) FMappingHost->AssignMapLocation(MapCode(), geo_id, -999, -999);
+}
+
+void TQvEsriMapForm::LocateGeoId(std::int32_t geo_id) {
+  SetCurrentTool(mmPan);
+  if (geo_id <= 0) {
+    zin::ShowWarningDialog("Grave is not associated with a map location");
+    return;
+  }
+  if (!Canvas().HasGrave(geo_id)) {
+    zin::ShowWarningDialog("The map shape for this grave cannot be found within map (" +
+                           FEsriMapUtilities->IDAttributeName() + " " + std::to_string(geo_id) +
+                           ")");
+    return;
+  }
+  Canvas().SetSelection({geo_id}, false);
+  if (EsriUserOptions().ZoomToGrave()) {
+    Canvas().ZoomToSelection();
+  } else if (!Canvas().VisibleExtent().contains(Canvas().GraveExtent(geo_id))) {
+    Canvas().ZoomToFull(1.05);
+  }
+  UpdateActions();
+}
+
+void TQvEsriMapForm::LocateAddingGrave(const std::string&, int map_id, int, int) {
+  LocateGeoId(map_id);
+}
+
+void TQvEsriMapForm::LocateGrave(TCEMGrave* grave) {
+  if (grave != nullptr) LocateGeoId(grave->GetPlotGeoID());
+}
+
+void TQvEsriMapForm::ShowGraves(std::string& where, const IMapInfoPtr& map_info) {
+  ShowGravesJoined(where, "", map_info);
+}
+
+void TQvEsriMapForm::ShowGravesJoined(std::string& where, const std::string& join,
+                                      const IMapInfoPtr& map_info) {
+  if (map_info && map_info->GetShowOnMap()) {
+    // The where and join texts are the workspace's own filter, built by its
+    // search criteria from literals.
+    std::string sql =
+        "select QV_MAP_PLOT_GEOIDS.GEOID from QV_MAP_PLOT_GEOIDS join cemplot on "
+        "QV_MAP_PLOT_GEOIDS.cemplot_plotid = cemplot.plot_id ";
+    if (!join.empty()) sql += join;
+    if (!where.empty()) sql += " where " + where;
+    sql = ToCemplotAlias(sql);
+    std::set<std::int32_t> ids;
+    if (map_info->GetAddResultToCurrentMap()) ids = Canvas().Selection();
+    TStorage& store = FStore != nullptr ? *FStore : DefaultStore();
+    auto query = store.GetNewQuery();
+    query->SetSQLText(sql);
+    query->Open();
+    for (; !query->Eof(); query->Next()) {
+      if (!query->Fields(0).IsNull()) ids.insert(query->Fields(0).AsInteger());
+    }
+    Canvas().SetSelection(ids, false);
+  } else {
+    Canvas().ClearSelection(false);
+  }
+  Canvas().ZoomToFull(1.05);
+  UpdateActions();
+}
+
+std::string TQvEsriMapForm::CodeOfPlot(int plot_id) const {
+  TStorage& store = FStore != nullptr ? *FStore : DefaultStore();
+  auto query = store.GetNewQuery();
+  query->SetSQLText("select CODE from CEMPLOT where PLOT_ID=" + zin::SqlInt(plot_id));
+  query->Open();
+  return query->Eof() ? std::string() : query->Fields(0).AsString();
+}
+
+void TQvEsriMapForm::ShowGraveMap(TCEMGrave* grave) {
+  if (grave != nullptr && grave->GetCode() != MapCode()) LoadMap(grave->GetCode());
+}
+
+void TQvEsriMapForm::ShowMapOfPlotId(int plot_id) {
+  const std::string code = CodeOfPlot(plot_id);
+  if (!code.empty() && code != MapCode()) LoadMap(code);
+}
+
+void TQvEsriMapForm::ReloadMapOfPlotId(int plot_id) {
+  const std::string code = CodeOfPlot(plot_id);
+  if (!code.empty()) LoadMap(code);
+}
+
+void TQvEsriMapForm::HandlePlotUpdate(std::int32_t geo_id) {
+  zin::DebugTrace("queue redraw GeoID " + std::to_string(geo_id));
+  FQueuedGeoIds.insert(geo_id);
+  tmrRedraw->start(50);
+}
+
+void TQvEsriMapForm::DrainRedrawQueue() {
+  tmrRedraw->stop();
+  while (!FQueuedGeoIds.empty()) {
+    const std::int32_t geo_id = *FQueuedGeoIds.begin();
+    zin::DebugTrace("redraw GeoID " + std::to_string(geo_id));
+    try {
+      FEsriMapUtilities->RefreshGrave(Canvas(), geo_id);
+    } catch (const std::exception& e) {
+      zin::DebugTraceException(e);
+      if (++FRetryDrawCount > 3) {
+        zin::DebugTrace("GeoID redraw error - retry limit reached.");
+        return;
+      }
+      const int delay = 200 + static_cast<int>(QRandomGenerator::global()->bounded(300));
+      zin::DebugTrace("GeoID redraw error - setting retry in " + std::to_string(delay));
+      tmrRedraw->start(delay);
+      return;
+    }
+    FQueuedGeoIds.erase(FQueuedGeoIds.begin());
+    FRetryDrawCount = 0;
+  }
+}
+
+std::string TQvEsriMapForm::ExportGraveLayer(const std::string& folder) {
+  for (const TQVMapCemeteryLayerRef& layer :
+       ReadCemeteryLayers(FStore != nullptr ? *FStore : DefaultStore(), MapCode())) {
+    if (!layer.GraveLevel) continue;
+    const std::string file = QDir(QString::fromStdString(folder))
+                                 .filePath(QString::fromStdString(MapCode() + ".txt"))
+                                 .toStdString();
+    DumpLayerToFile(layer, file);
+    return file;
+  }
+  return {};
+}
+
+void TQvEsriMapForm::PrintMap() {
+  TQVEsriPrintPreviewForm preview(FStore, this);
+  preview.InitFromMapUtilities(*FEsriMapUtilities, Canvas(), FUi->EsriTOC->isVisible());
+  preview.exec();
+}
+
+void TQvEsriMapForm::ToggleDock() {
+  if (FMappingHost == nullptr) return;
+  if (FUi->btnFullScreen->text() == "Dock") {
+    FMappingHost->DockMap();
+    FUi->btnFullScreen->setText("Float");
+    FUi->btnFullScreen->setToolTip("Position map in a floating window");
+  } else {
+    FMappingHost->FloatMap();
+    FUi->btnFullScreen->setText("Dock");
+    FUi->btnFullScreen->setToolTip("Position map form inside Manage Graves workspace");
+  }
+  SetCurrentTool(CurrentTool());
+}
+
+void TQvEsriMapForm::closeEvent(QCloseEvent* event) {
+  // A floating map is docked back, not destroyed.
+  FEsriMapUtilities->SaveLayerTransparency();
+  if (isWindow() && FMappingHost != nullptr) {
+    event->ignore();
+    FUi->btnFullScreen->setText("Float");
+    FMappingHost->MapFormClosed();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
+QWidget* CreateQvEsriMapView(
+    QWidget* parent, IMappingHost& host,
+    std::function<void(const std::string&, const std::string&)> on_picked) {
+  auto* form = new TQvEsriMapForm(nullptr, parent);
+  form->SetMappingHost(&host);
+  form->SetOnGravesPicked(std::move(on_picked));
+  return form;
+}
+
+}  // namespace cem

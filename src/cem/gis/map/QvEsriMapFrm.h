@@ -1,0 +1,116 @@
+// The interactive map of one cemetery ("Cemetery Map"): the graves workspace
+// hosts it through IMapping, docked in its map area or floating. Picked
+// graves become the workspace's graves filter; graves the update-queue
+// poller reports changed are redrawn one by one. UI thread only.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "cem/gis/map/QVMapCanvas.h"
+#include "cem/rules/QVMappingInterfaces.h"
+
+namespace Ui {
+class QvEsriMapForm;
+}
+class QTimer;
+
+namespace cem {
+
+class TStorage;
+class TQVEsriMapUtilities;
+
+class TQvEsriMapForm : public QWidget, public IMapping {
+  Q_OBJECT
+
+ public:
+  // Reads from `store`, or from the default store when null.
+  explicit TQvEsriMapForm(TStorage* store = nullptr, QWidget* parent = nullptr);
+  ~TQvEsriMapForm() override;
+
+  void SetMappingHost(IMappingHost* host) { FMappingHost = host; }
+  // Told the open map's cemetery code and the picked graves' geo ids
+  // ("12,13") whenever the picked graves change.
+  void SetOnGravesPicked(std::function<void(const std::string&, const std::string&)> handler) {
+    FOnGravesPicked = std::move(handler);
+  }
+  // Told when the user asks to edit the picked graves (their geo ids).
+  void SetOnEditPicked(std::function<void(const std::string&, const std::string&)> handler) {
+    FOnEditPicked = std::move(handler);
+  }
+
+  // Opens the map of a cemetery; a map that cannot be shown raises.
+  virtual void LoadMap(const std::string& code);
+  const std::string& MapCode() const;
+  TQVMapCanvas& Canvas() const;
+  TQVEsriMapUtilities& MapUtilities() const { return *FEsriMapUtilities; }
+  void SetCurrentTool(TMapMode tool);
+  TMapMode CurrentTool() const;
+  // Queues a redraw of the grave with that geo id (the poller's notice).
+  void HandlePlotUpdate(std::int32_t geo_id);
+  // Geo ids waiting for their redraw.
+  const std::set<std::int32_t>& QueuedRedraws() const { return FQueuedGeoIds; }
+  // Draws every queued grave now.
+  void DrainRedrawQueue();
+  // Labels by the attribute of that combo item (0..5).
+  void SetLabelAttribute(int index);
+  static const char* LabelAttribute(int index);
+
+  // IMapping
+  bool IsAssigning() const override { return FAssigning; }
+  void LocateAddingGrave(const std::string& cem_code, int map_id, int x, int y) override;
+  void LocatePlot(TQVListQvPlot*) override {}
+  void LocateGrave(TCEMGrave* grave) override;
+  void AssignPlot(TQVListQvPlot*) override { StartAssign(); }
+  void AssignGrave(TCEMGrave*) override { StartAssign(); }
+  void AssignAddingGrave(const std::string&) override { StartAssign(); }
+  void CancelAssign() override;
+  void ShowGraves(std::string& where, const IMapInfoPtr& map_info) override;
+  void ShowGravesJoined(std::string& where, const std::string& join,
+                        const IMapInfoPtr& map_info) override;
+  void MapAreaResized(int, int) override {}
+  void ShowPlotMap(TQVListQvPlot*) override {}
+  void ShowGraveMap(TCEMGrave* grave) override;
+  void ShowMapOfPlotId(int plot_id) override;
+  void ReloadMapOfPlotId(int plot_id) override;
+
+  // Picks the first selected grave for the grave being assigned.
+  void Assign();
+  // Writes the grave layer to "<code>.txt" in `folder`; returns the file.
+  std::string ExportGraveLayer(const std::string& folder);
+  void PrintMap();
+  void ToggleDock();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void StartAssign();
+  void LocateGeoId(std::int32_t geo_id);
+  void OnSelectionChanged();
+  void UpdateActions();
+  void UpdateScale();
+  std::string CodeOfPlot(int plot_id) const;
+
+  std::unique_ptr<Ui::QvEsriMapForm> FUi;
+  TStorage* FStore;
+  std::unique_ptr<TQVEsriMapUtilities> FEsriMapUtilities;
+  IMappingHost* FMappingHost = nullptr;
+  std::function<void(const std::string&, const std::string&)> FOnGravesPicked, FOnEditPicked;
+  bool FAssigning = false;
+  std::set<std::int32_t> FQueuedGeoIds;
+  QTimer* tmrRedraw = nullptr;
+  int FRetryDrawCount = 0;
+};
+
+// The graves workspace's map view: a map form hosted by `host`, telling
+// `on_picked` the picked graves (install with
+// TQVMGWForm::SetMapViewFactory(&CreateQvEsriMapView)).
+QWidget* CreateQvEsriMapView(QWidget* parent, IMappingHost& host,
+                             std::function<void(const std::string&, const std::string&)> on_picked);
+
+}  // namespace cem

@@ -1,0 +1,47 @@
+#include "cem/ui/gallery/GisMapGallery.h"
+
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+
+#include "cem/gis/map/QVEsriPrintPreviewFrm.h"
+#include "cem/gis/map/QVMapPicture.h"
+#include "cem/gis/map/QvEsriMapFrm.h"
+#include "commons/ui/gallery/ScreenshotFile.h"
+
+namespace cem {
+
+// The map form on Oak Hill's graves with two graves picked, its print
+// preview with one grave's callout, and the report's map picture of a grave.
+bool RenderGisMaps(const QString& folder) {
+  try {
+    TQvEsriMapForm form;
+    form.resize(1000, 560);
+    form.LoadMap("OAK");
+    form.show();
+    QApplication::processEvents();
+    form.Canvas().ZoomToFull(1.05);
+    const std::vector<std::int32_t> ids = form.Canvas().GeoIds();
+    if (ids.size() > 2) form.Canvas().SetSelection({ids[0], ids[1]}, false);
+    bool ok = zin::screens::SaveWidget(form, folder, "gis-map-form");
+
+    if (!ids.empty()) form.Canvas().SetSelection({ids[0]}, false);
+    TQVEsriPrintPreviewForm preview;
+    preview.resize(760, 760);
+    preview.show();
+    QApplication::processEvents();
+    preview.InitFromMapUtilities(form.MapUtilities(), form.Canvas(), true);
+    ok &= zin::screens::SaveWidget(preview, folder, "gis-map-print-preview");
+
+    if (!ids.empty()) {
+      const QImage picture = RenderMapPicture(nullptr, "OAK", ids[0], "", 3, 2, -90);
+      ok &= picture.save(QDir(folder).filePath("gis-map-picture.png"));
+    }
+    return ok;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "cem_ui_gallery: the GIS map: %s\n", e.what());
+    return false;
+  }
+}
+
+}  // namespace cem

@@ -1,0 +1,150 @@
+// The map form over a geodatabase made in the test's folder: picked graves
+// reach the workspace as a geo-id filter, queued redraws are coalesced and
+// draw the feature's new status, and the print preview's page and printer
+// set-up.
+#include "cem/gis/map/QvEsriMapFrm.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "GisTestSupport.h"
+#include "cem/gis/map/QVCemeteryMap.h"
+#include "cem/gis/map/QVEsriPrintPreviewFrm.h"
+#include "commons/ui/UITestSupport.h"
+
+namespace cem {
+namespace {
+
+constexpr const char* kMapFormSetup = R"SQL(
+delete from CEMSTAT;
+insert into CEMSTAT (STATUSCODE, STATUSNAME, GIS_EXPORT_COLOR, SELECTED_FOR_EXPORT_YN) values (0, 'None', '00FF00', 'y');
+insert into CEMSTAT (STATUSCODE, STATUSNAME, GIS_EXPORT_COLOR, SELECTED_FOR_EXPORT_YN) values (3, 'Occupied', 'FF0000', 'y');
+insert into CEMSTAT (STATUSCODE, STATUSNAME, GIS_EXPORT_COLOR, SELECTED_FOR_EXPORT_YN) values (4, 'Vacant', '0000FF', 'y');
+insert into QV_MAP_LAYERS (QV_MAP_LAYER_ID, QV_MAP_ID, LAYER_NAME, GRAVE_LEVEL_YN, ID_ATTRIBUTE_NAME)
+  values (1, 1, 'Graves', 'y', 'GEOID');
+insert into QV_MAP_CEMETERY_LAYERS (QV_MAP_CEMETERY_LAYER_ID, QV_MAP_LAYER_ID, CEMCF_CODE, LAYER_ORDER, GRAVE_LEVEL_YN)
+  values (1, 1, 'OAK', 1, 'y');
+)SQL";
+
+class MapFormTest : public gistest::GisStoreTest {
+ protected:
+  void SetUp() override {
+    GisStoreTest::SetUp();
+    gistest::MakeGeodatabase(GdbPath("oak.gdb"),
+                             {{"Graves",
+                               {{"GEOID", OFTInteger},
+                                {"QVSTATUS", OFTInteger},
+                                {"QVADDRESS", OFTString},
+                                {"QVOCCUPANT", OFTString}},
+                               {{"501", "3", "A 1", "Ann Smith"}, {"502", "4", "A 2", ""}}}});
+    Database().RunSql(
+        "insert into QV_MAPS (QV_MAP_ID, MAP_NAME, FILE_NAME, MAP_TYPE) values (1, 'Oak', '" +
+        GdbPath("oak.gdb") + "', 1);");
+    Database().RunSql(kMapFormSetup);
+    OpenStore();
+  }
+  void SetStatus(int geo_id, int status) {
+    MapSourceCache().Clear();
+    std::unique_ptr<GDALDataset> gdb(
+        GDALDataset::Open(GdbPath("oak.gdb").c_str(), GDAL_OF_VECTOR | GDAL_OF_UPDATE));
+    OGRLayer* layer = gdb->GetLayerByName("Graves");
+    layer->SetAttributeFilter(("GEOID = " + std::to_string(geo_id)).c_str());
+    std::unique_ptr<OGRFeature> feature(layer->GetNextFeature());
+    feature->SetField("QVSTATUS", status);
+    ASSERT_EQ(layer->SetFeature(feature.get()), OGRERR_NONE);
+  }
+};
+
+TEST_F(MapFormTest, PickedGravesReachTheWorkspaceAsAGeoIdFilter) {
+  TQvEsriMapForm form(&Store());
+  std::vector<std::string> picked;
+  form.SetOnGravesPicked(
+      [&](const std::string& code, const std::string& ids) { picked.push_back(code + ":" + ids); });
+  form.LoadMap("OAK");
+  form.Canvas().SetSelection({501, 502});
+  form.Canvas().ClearSelection();
+  EXPECT_EQ(picked, (std::vector<std::string>{"OAK:501,502", "OAK:"}));
+
+  // While assigning, picking hands nothing to the workspace.
+  form.AssignAddingGrave("OAK");
+  EXPECT_TRUE(form.IsAssigning());
+  form.Canvas().SetSelection({502});
+  EXPECT_EQ(picked.size(), 2u);
+  form.CancelAssign();
+  EXPECT_FALSE(form.IsAssigning());
+}
+
+TEST_F(MapFormTest, QueuedRedrawsAreCoalescedAndDrawTheNewStatus) {
+  TQvEsriMapForm form(&Store());
+  form.LoadMap("OAK");
+  form.HandlePlotUpdate(501);
+  form.HandlePlotUpdate(501);
+  form.HandlePlotUpdate(502);
+  EXPECT_EQ(form.QueuedRedraws(), (std::set<std::int32_t>{501, 502}));
+  SetStatus(501, 4);
+  QTest::qWait(150);
+  EXPECT_TRUE(form.QueuedRedraws().empty());
+
+  TQVMapPage page;
+  page.PageWidth = page.PageHeight = 1;
+  page.NorthArrow = false;
+  page.Extent = form.Canvas().GraveExtent(501);
+  QImage image(100, 100, QImage::Format_RGB32);
+  QPainter painter(&image);
+  PaintMapPage(painter, QRectF(0, 0, 100, 100), form.Canvas(), form.MapUtilities().Renderer(),
+               page);
+  painter.end();
+  EXPECT_EQ(image.pixel(20, 20), qRgb(0, 0, 255));
+}
+
+TEST(MapPrinterSetup, TextFormNeedsATabAndOnlyOneMeansLandscape) {
+  TZINPrinterSetup setup;
+  setup.PrinterName = "Office";
+  EXPECT_FALSE(setup.LoadFromString("1 Laser"));
+  EXPECT_EQ(setup.PrinterName, "Office");
+  struct TCase {
+    const char* text;
+    bool landscape;
+    const char* name;
+  };
+  for (const TCase& c : {TCase{"1\tLaser", true, "Laser"}, TCase{"0\tLaser", false, "Laser"},
+                         TCase{"x\tInk\tjet", false, "Ink\tjet"}}) {
+    ASSERT_TRUE(setup.LoadFromString(c.text)) << c.text;
+    EXPECT_EQ(setup.Landscape, c.landscape) << c.text;
+    EXPECT_EQ(setup.PrinterName, c.name) << c.text;
+  }
+  EXPECT_EQ(setup.AsString(), "0\tInk\tjet");
+}
+
+TEST_F(MapFormTest, PreviewOffersACalloutForOnePickedGraveAndTurnsThePaper) {
+  TQvEsriMapForm form(&Store());
+  form.LoadMap("OAK");
+  TQVEsriPrintPreviewForm preview(&Store());
+  auto* callout = &zin::uitest::Child<QCheckBox>(preview, "ckbCallout");
+
+  form.Canvas().SetSelection({501, 502}, false);
+  preview.InitFromMapUtilities(form.MapUtilities(), form.Canvas(), true);
+  EXPECT_FALSE(callout->isEnabled());
+  EXPECT_FALSE(callout->isChecked());
+
+  form.Canvas().SetSelection({501}, false);
+  preview.InitFromMapUtilities(form.MapUtilities(), form.Canvas(), true);
+  EXPECT_TRUE(callout->isChecked());
+  EXPECT_EQ(preview.Page().CalloutText, "A 1\r\nAnn Smith");
+
+  preview.SetLandscape(false);
+  const QSizeF portrait = preview.PaperSize();
+  const QString text = zin::uitest::Child<QLabel>(preview, "lbPaperSize").text();
+  preview.SetLandscape(true);
+  EXPECT_DOUBLE_EQ(preview.PaperSize().width(), portrait.height());
+  EXPECT_NE(zin::uitest::Child<QLabel>(preview, "lbPaperSize").text(), text);
+  const QImage page = preview.RenderPage(20);
+  EXPECT_GT(page.width(), page.height());
+}
+
+}  // namespace
+}  // namespace cem
