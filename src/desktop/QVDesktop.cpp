@@ -9,6 +9,8 @@
 
 #include "cem/reports/QVReportViewer.h"
 #include "cem/reports/QVRptReportUtils.h"
+#include "cem/gis/map/QvEsriMapFrm.h"
+#include "cem/ui/QVMGWFrm.h"
 #include "cem/ui/webgis/QVGisMapInstall.h"
 #include "commons/metadata/ZinMetadataDatabaseMaker.h"
 #include "commons/ui/ZinDialogs.h"
@@ -55,7 +57,9 @@ int main(int argc, char** argv) {
   InitializeOptionFiles();
   // The forms found by class name: the task forms, tools and dialogs.
   RegisterDesktopForms();
-  // The graves workspace's map shows the web GIS when one is set up.
+  // The graves workspace's map: the GIS map when the user's options turn it
+  // on, else the web GIS when one is set up.
+  cem::TQVMGWForm::SetMapViewFactory(&cem::CreateQvEsriMapView);
   cem::InstallWebGisMapView();
   // Reports run from the menus show in the preview window.
   cem::reports::SetReportViewer(&cem::reports::ShowReportOutput);

@@ -33,7 +33,7 @@
 #include "cem/ui/gallery/AssignGallery.h"
 #include "cem/ui/gallery/DeedNotesGallery.h"
 #include "cem/ui/gallery/FilterFormsGallery.h"
-#include "cem/ui/gallery/GisMapGallery.h"
+#include "cem/ui/gallery/GalleryStore.h"
 #include "cem/ui/gallery/GraveFramesGallery.h"
 #include "cem/ui/gallery/GravesWorkspaceGallery.h"
 #include "cem/ui/gallery/ImagesGallery.h"
@@ -62,12 +62,7 @@ namespace {
 using namespace cem;
 
 bool OpenStore(const std::string& database) {
-  TStorage& store = *CemStorage();
-  SetDesktopEntryClasses(store);
-  store.Database().SetDatabaseName(database);
-  store.Database().Params().Add("user_name=SYSDBA");
-  store.Open();
-  zin::LoadDomainCatalogue(store.Database());
+  OpenGalleryStore(database);
   return true;
 }
 
@@ -188,7 +183,6 @@ int RenderScreens(const QString& folder, const std::string& database) {
       ok &= RenderQuickEntry(folder);
       ok &= RenderNewOccupant(folder);
       ok &= RenderMassTools(folder);
-      ok &= RenderGisMaps(folder);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "cem_ui_gallery: %s\n", e.what());
       ok = false;

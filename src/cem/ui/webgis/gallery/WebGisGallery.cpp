@@ -9,11 +9,9 @@
 #include <exception>
 #include <string>
 
-#include "cem/ddl/CEMDao.h"
-#include "cem/rules/CEMDesktopEntryClasses.h"
+#include "cem/ui/gallery/GalleryStore.h"
 #include "cem/ui/webgis/QVGisMapFrme.h"
 #include "cem/ui/webgis/QVGisMapInstall.h"
-#include "commons/ddl/ZinDaoDomains.h"
 #include "commons/ui/gallery/ScreenshotFile.h"
 
 int main(int argc, char** argv) {
@@ -24,12 +22,7 @@ int main(int argc, char** argv) {
   QDir().mkpath(folder);
   try {
     if (argc > 2) {
-      cem::TStorage& store = *cem::CemStorage();
-      cem::SetDesktopEntryClasses(store);
-      store.Database().SetDatabaseName(argv[2]);
-      store.Database().Params().Add("user_name=SYSDBA");
-      store.Open();
-      zin::LoadDomainCatalogue(store.Database());
+      cem::OpenGalleryStore(argv[2]);
     }
     cem::TQVGisMapFrame frame;
     frame.resize(640, 360);

@@ -1,12 +1,16 @@
-#include "cem/ui/gallery/GisMapGallery.h"
-
+// The cemetery map views over the demo database and its geodatabase, as
+// PNG files (scripts/screens):
+//
+//   cem_gis_map_gallery <output folder> <demo database>
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
+#include <exception>
 
 #include "cem/gis/map/QVEsriPrintPreviewFrm.h"
 #include "cem/gis/map/QVMapPicture.h"
 #include "cem/gis/map/QvEsriMapFrm.h"
+#include "cem/ui/gallery/GalleryStore.h"
 #include "commons/ui/gallery/ScreenshotFile.h"
 
 namespace cem {
@@ -45,3 +49,21 @@ bool RenderGisMaps(const QString& folder) {
 }
 
 }  // namespace cem
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setStyle("Fusion");
+  const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString("screens");
+  QDir().mkpath(folder);
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: cem_gis_map_gallery <output folder> <demo database>\n");
+    return 2;
+  }
+  try {
+    cem::OpenGalleryStore(argv[2]);
+    return cem::RenderGisMaps(folder) ? 0 : 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "cem_gis_map_gallery: %s\n", e.what());
+    return 1;
+  }
+}
