@@ -1,6 +1,36 @@
 # One helper per kind of target, so that each layer's CMakeLists stays a few lines.
 # Sources are globbed per directory: a new unit needs no CMake edit.
 
+# Precompiled headers: the standard library, fmt, the Qt Widgets classes most
+# units use (in a folder that found Qt Widgets) and, for a test program,
+# GoogleTest. Each target makes its own, since the Qt folders differ in their
+# definitions; a target of a few units does without (making one costs more
+# than it saves). The units still include what they use.
+option(ZIN_PCH "Precompile the common headers of the larger targets" ON)
+set(ZIN_PCH_MIN_SOURCES 12 CACHE STRING "Fewest units of a target that gets precompiled headers")
+set(ZIN_PCH_STD <algorithm> <array> <chrono> <cstdint> <filesystem> <functional> <map> <memory>
+    <optional> <set> <span> <string> <string_view> <utility> <variant> <vector> <fmt/format.h>)
+set(ZIN_PCH_QT <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog> <QEvent> <QHeaderView>
+    <QKeyEvent> <QLabel> <QLineEdit> <QPlainTextEdit> <QPushButton> <QStandardItemModel> <QString>
+    <QStyle> <QTabWidget> <QTableView> <QTimer> <QVBoxLayout> <QVariant> <QWidget>)
+set(ZIN_PCH_TEST <gtest/gtest.h> <gmock/gmock.h>)
+
+# zin_precompile(<target> <unit count> [TEST])
+function(zin_precompile target count)
+  cmake_parse_arguments(ARG "TEST" "" "" ${ARGN})
+  if(NOT ZIN_PCH OR count LESS ZIN_PCH_MIN_SOURCES)
+    return()
+  endif()
+  set(headers ${ZIN_PCH_STD})
+  if(TARGET Qt6::Widgets)
+    list(APPEND headers ${ZIN_PCH_QT})
+  endif()
+  if(ARG_TEST)
+    list(APPEND headers ${ZIN_PCH_TEST})
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
 # zin_library(<target> DEPS <targets...> [PRIVATE_DEPS <targets...>])
 # Builds every .cpp of the calling directory into a static library whose
 # headers are included as "<layer path>/<Unit>.h" from src/.
@@ -17,6 +47,10 @@ function(zin_library target)
   add_library(${target} STATIC ${sources} ${ARG_EXTRA_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  list(LENGTH sources unit_count)
+  list(LENGTH ARG_EXTRA_SOURCES extra_count)
+  math(EXPR unit_count "${unit_count} + ${extra_count}")
+  zin_precompile(${target} ${unit_count})
   set(generated_units ${ARG_EXTRA_SOURCES})
   list(FILTER generated_units INCLUDE REGEX "\\.cpp$")
   if(generated_units AND ZIN_UNITY_GENERATED)
@@ -80,7 +114,16 @@ function(zin_tests target)
     # std::function and std::regex internals in the test programs as used
     # before set; the sanitizers themselves check that at run time.
     target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+    # The test code itself is thin (the tests' time goes to the libraries and
+    # the database engine, which keep -O1), but GCC's optimiser over the
+    # instrumented GoogleTest expansions took most of the build; unoptimised,
+    # the test programs compile in well under half the time.
+    target_compile_options(${target} PRIVATE -O0)
   endif()
+  list(LENGTH sources unit_count)
+  list(LENGTH ARG_SOURCES extra_count)
+  math(EXPR unit_count "${unit_count} + ${extra_count}")
+  zin_precompile(${target} ${unit_count} TEST)
   zin_register_suites(${target} SLOW ${ARG_SLOW} ENVIRONMENT ${ARG_ENVIRONMENT})
 endfunction()
 
