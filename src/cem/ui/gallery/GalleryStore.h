@@ -6,6 +6,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/rules/CEMDesktopEntryClasses.h"
+#include "commons/ibx/IBDatabase.h"
 #include "commons/ddl/ZinDaoDomains.h"
 
 namespace cem {
