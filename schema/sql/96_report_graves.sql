@@ -229,25 +229,6 @@ begin
   end
 end^
 
--- The caretakers of one occupant with their contacts' names.
-create procedure QV_RPT_CEMOCC_CARETAKERS_EXEC (OCCCEMCODE varchar(10), OCCIDNBR integer,
-                                                OCCLEVEL integer)
-returns (CONTACT_ID integer, FULLNAME varchar(120), LAST_NAME QV_ALL_NAMES,
-         FIRST_NAME QV_ALL_NAMES, PHONE VX4_ALPHA13, RELATIONSHIPTOOCCUPANT VX4_ALPHA36,
-         RELATIONSHIPTOOWNER VX4_ALPHA36) as
-begin
-  for select c.CONTACT_ID, trim(coalesce(c.FIRST_NAME, '') || ' ' || coalesce(c.LAST_NAME, '')),
-             c.LAST_NAME, c.FIRST_NAME, c.PHONE, t.RELATIONSHIPTOOCCUPANT, t.RELATIONSHIPTOOWNER
-        from QV_CARETAKERS t
-        join QV_CONTACTS c on c.CONTACT_ID = t.CONTACT_ID
-       where t.OCCCEMCODE = :OCCCEMCODE and t.OCCIDNBR = :OCCIDNBR and t.OCCLEVEL = :OCCLEVEL
-       order by c.LAST_NAME_UPPER, c.FIRST_NAME_UPPER
-        into :CONTACT_ID, :FULLNAME, :LAST_NAME, :FIRST_NAME, :PHONE, :RELATIONSHIPTOOCCUPANT,
-             :RELATIONSHIPTOOWNER
-  do
-    suspend;
-end^
-
 SET TERM ; ^
 
 commit;

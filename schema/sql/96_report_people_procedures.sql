@@ -8,7 +8,7 @@ SET TERM ^ ;
 -- The contacts who look after an occupant, with their role.
 create procedure QV_RPT_CEMOCC_CARETAKERS_EXEC (OCC_CEMCODE varchar(10), OCC_IDNBR integer,
                                                OCC_LEVEL integer)
-returns (CARETAKER_ID integer, CONTACT_ID integer, LAST_NAME varchar(60),
+returns (CARETAKER_ID integer, CONTACT_ID integer, FULLNAME varchar(120), LAST_NAME varchar(60),
          FIRST_NAME varchar(60), SUFFIX varchar(10), SORTNAME varchar(200),
          ADDRESS1 varchar(36), ADDRESS2 varchar(36), CITY varchar(36), STATE varchar(6),
          ZIPCODE varchar(10), PHONE varchar(13), EMAIL varchar(72),
@@ -16,7 +16,8 @@ returns (CARETAKER_ID integer, CONTACT_ID integer, LAST_NAME varchar(60),
          ROLE_NAME varchar(60))
 as
 begin
-  for select t.CARETAKER_ID, c.CONTACT_ID, c.LAST_NAME, c.FIRST_NAME, c.SUFFIX,
+  for select t.CARETAKER_ID, c.CONTACT_ID,
+             trim(coalesce(c.FIRST_NAME, '') || ' ' || coalesce(c.LAST_NAME, '')), c.LAST_NAME, c.FIRST_NAME, c.SUFFIX,
              trim(coalesce(c.LAST_NAME, '')) || iif(trim(coalesce(c.FIRST_NAME, '')) = '', '', ', ' || trim(c.FIRST_NAME)),
              c.ADDRESS1, c.ADDRESS2, c.CITY, c.STATE, c.ZIPCODE, c.PHONE, c.EMAIL,
              t.RELATIONSHIPTOOCCUPANT, t.RELATIONSHIPTOOWNER, r.ROLE_NAME
@@ -25,7 +26,7 @@ begin
         left join QV_ROLES r on r.ROLE_ID = t.ROLE_ID
        where t.OCCCEMCODE = :OCC_CEMCODE and t.OCCIDNBR = :OCC_IDNBR and t.OCCLEVEL = :OCC_LEVEL
        order by t.CARETAKER_ID
-      into :CARETAKER_ID, :CONTACT_ID, :LAST_NAME, :FIRST_NAME, :SUFFIX, :SORTNAME, :ADDRESS1,
+      into :CARETAKER_ID, :CONTACT_ID, :FULLNAME, :LAST_NAME, :FIRST_NAME, :SUFFIX, :SORTNAME, :ADDRESS1,
            :ADDRESS2, :CITY, :STATE, :ZIPCODE, :PHONE, :EMAIL, :RELATIONSHIPTOOCCUPANT,
            :RELATIONSHIPTOOWNER, :ROLE_NAME
   do
