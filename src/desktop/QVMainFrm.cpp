@@ -16,6 +16,9 @@
 #include "ui_QVMainFrm.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/reports/CEMSyRptMsgReportBusinessRules.h"
+#include "cem/reports/QVRptCemPlotExecUnit.h"
+#include "cem/reports/QVRptCodeTableExecUnit.h"
 #include "cem/reports/ZinRptReportUnit.h"
 #include "cem/rules/CEMDataModule.h"
 #include "cem/rules/CEMDesktopEntryClasses.h"
@@ -86,6 +89,8 @@ void RegisterDesktopForms() {
   cem::RegisterNotesForms();
   cem::RegisterFilterForms();
   cem::RegisterMassToolForms();
+  cem::reports::RegisterGraveReportExecutors();
+  cem::reports::RegisterListReportExecutors();
 }
 
 TQVMainForm::TQVMainForm(QWidget* parent)
@@ -433,7 +438,10 @@ void TQVMainForm::OpenDatabase(bool use_schema_manager) {
 void TQVMainForm::DatabaseOpened() {
   if (!FCEMDataModule) FCEMDataModule = std::make_unique<cem::TCEMDataModule>();
   FCEMDataModule->AssignConnectionString(ParamsList());
-  if (cem::TStorage* store = FCEMDataModule->Store()) cem::SetDesktopEntryClasses(*store);
+  if (cem::TStorage* store = FCEMDataModule->Store()) {
+    cem::SetDesktopEntryClasses(*store);
+    cem::SetReportEntryClasses(*store);
+  }
 }
 
 std::string TQVMainForm::GetLoggedInUserName() const {
