@@ -19,6 +19,9 @@
 #include "cem/gis/CEMQvEsriShapeFileBusinessRules.h"
 #include "cem/gis/QVEsriGeoDBUpdater.h"
 #include "cem/reports/QVSystemReports.h"
+#include "cem/reports/CEMSyRptMsgReportBusinessRules.h"
+#include "cem/reports/QVRptCemPlotExecUnit.h"
+#include "cem/reports/QVRptCodeTableExecUnit.h"
 #include "cem/reports/ZinRptReportUnit.h"
 #include "cem/rules/CEMDataModule.h"
 #include "cem/rules/CEMDesktopEntryClasses.h"
@@ -93,6 +96,8 @@ void RegisterDesktopForms() {
   // The print buttons of the lower layers (event entries, mass data entry,
   // graves workspace) and the dialogs of report scripts.
   cem::reports::InstallReportHooks();
+  cem::reports::RegisterGraveReportExecutors();
+  cem::reports::RegisterListReportExecutors();
 }
 
 TQVMainForm::TQVMainForm(QWidget* parent)
@@ -440,7 +445,10 @@ void TQVMainForm::OpenDatabase(bool use_schema_manager) {
 void TQVMainForm::DatabaseOpened() {
   if (!FCEMDataModule) FCEMDataModule = std::make_unique<cem::TCEMDataModule>();
   FCEMDataModule->AssignConnectionString(ParamsList());
-  if (cem::TStorage* store = FCEMDataModule->Store()) cem::SetDesktopEntryClasses(*store);
+  if (cem::TStorage* store = FCEMDataModule->Store()) {
+    cem::SetDesktopEntryClasses(*store);
+    cem::SetReportEntryClasses(*store);
+  }
   // The data module makes the poller when it connects; its end codes reach
   // this window's poll timer as queued calls, as window messages would.
   FCEMDataModule->SetUpdateQueuePollerFactory(

@@ -15,6 +15,7 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/reports/CEMSyRptMsgReportBusinessRules.h"
 #include "cem/reports/QVRptCemPlotExecUnit.h"
+#include "cem/reports/QVRptCodeTableExecUnit.h"
 #include "cem/reports/QVRptReportUtils.h"
 #include "cem/rules/CEMDesktopEntryClasses.h"
 #include "commons/ddl/ZinDaoDomains.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     store.Open();
     zin::LoadDomainCatalogue(store.Database());
     cem::reports::RegisterGraveReportExecutors();
+    cem::reports::RegisterListReportExecutors();
     const QDir out(QString::fromLocal8Bit(argv[2]));
     QString target;
     cem::reports::SetReportViewer([&](const zin::reports::LaidOutReport& report, bool) {

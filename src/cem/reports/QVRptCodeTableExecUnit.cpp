@@ -1,0 +1,172 @@
+#include "cem/reports/QVRptCodeTableExecUnit.h"
+
+#include <memory>
+
+#include "cem/ddl/CEMDao.h"
+#include "commons/ibx/IBQuery.h"
+#include "commons/utils/ZinStringsSql.h"
+#include "rtl/SysUtils.h"
+
+namespace cem::reports {
+
+namespace {
+
+// The pipeline "ppDBReport" takes its user name at the parameter step; the
+// others are named at once.
+std::string InitialUserName(const TQVRptCodeListDef& def) {
+  return def.PipelineName == "ppDBReport" ? std::string("DBREPORT") : def.UserName;
+}
+
+}  // namespace
+
+std::string CityStateZipColumn() {
+  return "(case when (city || stateprov || zipcode) = " + zin::SqlQuote("") +
+         " then city else (city || " + zin::SqlQuote(", ") + " || stateprov || " +
+         zin::SqlQuote(" ") + " || zipcode) end) as citystzip ";
+}
+
+const std::vector<TQVRptCodeListDef>& CodeListReports() {
+  static const std::vector<TQVRptCodeListDef> defs = {
+      {"TQVRptCEMSTypeExec",
+       "SiteTypeCode, SiteTypeName, SiteTypeDesc, SiteTypeName_Upper, LastEditDate, LastEditUser",
+       false, "CEMSType", "SiteTypeCode <> 0", "SiteTypeName_Upper"},
+      {"TQVRptCEMMemCoExec",
+       "MemCompanyCode, Name, Address1, Address2, City, StateProv, Zipcode, Contactname, "
+       "Position1, PhoneNbr, Extension, Faxnbr, Comments, Name_Upper, LastEditDate, LastEditUser",
+       true, "CEMMemCo", "MemCompanyCode <> 0", "Name_Upper"},
+      {"TQVRptCEMSalesExec",
+       "SalesAgentCode, SalesAgentName, SalesAgentNotes, SalesAgentName_Upper, LastEditDate, "
+       "LastEditUser",
+       false, "cemsales", "SalesAgentCode <> 0", "SalesAgentName_Upper"},
+      {"TQVRptCEMPPlanExec",
+       "PurchasePlanCode, PurchasePlanName, PurchasePlanPrice, PurchasePlanDescription, "
+       "PurchasePlanName_Upper, LastEditDate, LastEditUser",
+       false, "CEMPPlan", "PurchasePlanCode <> 0", "PurchasePlanName_Upper"},
+      {"TQVRptCEMPCareExec",
+       "PerpetualCareCode, PerpetualCareName, PERPETUALCAREAFEE as PerpetualCareFee, "
+       "PerpetualCareDescription as PerpetualCareDesc, PerpetualCareName_Upper, LastEditDate, "
+       "LastEditUser",
+       false, "CEMPCare", "PerpetualCareCode <> 0", "PERPETUALCARENAME_UPPER"},
+      {"TQVRptCEMMTypeExec",
+       "MemTypeCode, MemTypeName, MemTypeDesc, MemTypeName_Upper, LastEditDate, LastEditUser",
+       false, "CEMMType", "MemTypeCode <> 0", "MemTypeName_Upper"},
+      {"TQVRptRelationshipsExec", "relationship_code as relationshipcode, RELATIONSHIP_CODE_UPPER",
+       false, "qv_relationships", "relationship_code <> " + zin::SqlQuote(""),
+       "RELATIONSHIP_CODE_UPPER"},
+      {"TQVRptCEMBrltpExec", "*", false, "CEMBRLTP", "BurialTypeCode <> 0", "BURIALTYPENAME_UPPER"},
+      {"TQVRptCEMCvTpExec",
+       "CvTypeCode, CvTypeName, CvTypeDesc as CvTypeDescription, CvTypeName_Upper, LastEditDate, "
+       "LastEditUser",
+       false, "CEMCvTp", "CvTypeCode <> 0", "CvTypeName_Upper"},
+      {"TQVRptCEMEthbgExec", "*", false, "CEMETHBG", "EthnicBgCode <> 0", "ETHNICBGNAME_UPPER"},
+      {"TQVRptCEMFaithExec",
+       "FaithEstCode, Name, Address1, Address2, City, StateProv, ZipCode, DateEstablished, "
+       "DateEstablishedEst, Faith, ContactName, Position1, PhoneNbr, Extension, FaxNbr, "
+       "Comments, Name_Upper, LastEditDate, LastEditUser",
+       true, "CEMFAITH", "FaithEstCode <> 0", "NAME_UPPER"},
+      {"TQVRptCEMFnrlExec",
+       "FuneralHomeCode, Name, Address1, Address2, City, StateProv, ZipCode, ContactName, "
+       "Position1, PhoneNbr, Extension, FaxNbr, Comments, Name_Upper, LastEditDate, "
+       "LastEditUser",
+       true, "CEMFNRL", "FuneralHomeCode <> 0", "NAME_UPPER"},
+      {"TQVRptCEMStatExec",
+       "StatusCode, StatusName, StatusDesc, StatusDesc as CvTypeDescription, StatusName_Upper, "
+       "LastEditDate, LastEditUser, Selected_For_Export_Yn, GIS_Export_Color",
+       false, "CEMStat", "StatusCode <> 0", "StatusName_Upper"},
+      {"TQVRptRolesExec",
+       "Role_ID, Role_Name, Active_Yn, System_Yn, LastEditDate, LastEditUser, Role_Name_Upper",
+       false, "qv_roles", "role_id > 0", "role_name_upper", "ppDBReport", "Roles"},
+      {"TQVRptQVServiceItemsExec", "*", false, "QV_Service_Items", "QV_Service_Item_ID <> 0",
+       "SERVICE_NAME_UPPER", "ppServiceItems", "ServiceItems"},
+      {"TQVRptQVCauseofDeathExec", "*", false, "qv_cause_of_death_codes", "",
+       "cause_of_death_upper", "ppCauseofDeath", "CauseofDeath"},
+  };
+  return defs;
+}
+
+TQVRptCodeListExec::TQVRptCodeListExec(const TQVRptCodeListDef& def,
+                                       const std::string& report_file_name, TStorage* store)
+    : TQVRptMainCommonExec(report_file_name, InitialUserName(def), def.PipelineName, store),
+      FClassName(def.ExecutorClass) {
+  if (def.PipelineName == "ppDBReport") SetReportUserName(def.UserName);
+  OrderFields = def.OrderFields;
+  std::string columns = def.Columns;
+  if (def.WithCityLine) columns += ", " + CityStateZipColumn();
+  const std::string condition = def.Condition.empty() ? "" : " WHERE " + def.Condition;
+  QuerySQL = "select " + columns + " from " + def.Table + condition + " order by " + OrderFields;
+  RecordCountQuerySQL = "select count(*) from " + def.Table + condition;
+  EnableAutoSearch = false;
+}
+
+TQVRptCEMEmplyExec::TQVRptCEMEmplyExec(const std::string& report_file_name, TStorage* store)
+    : TQVRptMainCommonExec(report_file_name, "TextPipeline", "ppTextPipeline", store) {
+  CountColumn = "NbrofRecords";
+  ProcedureName = "qv_rpt_cememply_exec";
+  ParameterList = ":CountOnlyYn, :WhereSQL";
+  OrderFields = "EmpLName_Upper, EmpFName_Upper, EmpSuffix_Upper";
+  EnableAutoSearch = false;
+}
+
+void TQVRptCEMEmplyExec::AssignReportParameters() {
+  TQVRptMainCommonExec::AssignReportParameters();
+  // The staff list is read on screen first, whatever the caller asked.
+  SkipPreview = false;
+  ibx::TIBParams& params = qryReport()->Params();
+  if (ibx::TIBParam* p = params.FindParam("countonlyyn")) p->SetAsString(CountOnlyYn);
+  if (ibx::TIBParam* p = params.FindParam("wheresql")) p->SetAsString("EmpNbr > 0");
+}
+
+TQVRptCemOccOrphanedRecordsExec::TQVRptCemOccOrphanedRecordsExec(
+    const std::string& report_file_name, TStorage* store)
+    : TQVRptMainCommonExec(report_file_name, "DBREPORT", "ppDBReport", store) {
+  SetReportUserName("CemOccOrphaned");
+  ProcedureName = "qv_rpt_cemocc_orphaned_records";
+  OrderFields = "SORTNAME";
+  EnableAutoSearch = false;
+}
+
+TQVRptCemPlotOccDupsExec::TQVRptCemPlotOccDupsExec(const std::string& report_file_name,
+                                                   TStorage* store)
+    : TQVRptMainCommonExec(report_file_name, "DBREPORT", "ppDBReport", store) {
+  SetReportUserName("CemPlotOccDups");
+  ProcedureName = "qv_rpt_cemplot_occ_dups";
+  OrderFields = "Level1,Level2,Level3,Level4,Level5";
+  EnableAutoSearch = false;
+  DetailObjects.Database = &Store().Database();
+  zin::reports::TZINRtmTable& occupants = DetailObjects.Add("Occupants", &ReportTable());
+  occupants.Name = "ppOccupants";
+  occupants.SkipWhenNoRecords = false;
+}
+
+void TQVRptCemPlotOccDupsExec::OpenDetailTables() {
+  TQVRptMainCommonExec::OpenDetailTables();
+  DetailObjects.TableByUserName("Occupants")
+      .SQLAdd(
+          "Select * from cemocc where occcemcode = :Code and occidnbr = :OccIDNbr "
+          "order by occlevel ");
+}
+
+void TQVRptCemPlotOccDupsExec::AddReportPipelines(zin::reports::PipelineSet& pipelines) {
+  TQVRptMainCommonExec::AddReportPipelines(pipelines);
+  DetailObjects.AddVisibleTo(pipelines);
+}
+
+void RegisterListReportExecutors() {
+  for (const TQVRptCodeListDef& def : CodeListReports()) {
+    RegisterReportExecutor(def.ExecutorClass, [def](const std::string& file) {
+      return std::unique_ptr<TQVReportExecutor>(std::make_unique<TQVRptCodeListExec>(def, file));
+    });
+  }
+  RegisterReportExecutor("TQVRptCEMEmplyExec", [](const std::string& file) {
+    return std::unique_ptr<TQVReportExecutor>(std::make_unique<TQVRptCEMEmplyExec>(file));
+  });
+  RegisterReportExecutor("TQVRptCemOccOrphanedRecordsExec", [](const std::string& file) {
+    return std::unique_ptr<TQVReportExecutor>(
+        std::make_unique<TQVRptCemOccOrphanedRecordsExec>(file));
+  });
+  RegisterReportExecutor("TQVRptCemPlotOccDupsExec", [](const std::string& file) {
+    return std::unique_ptr<TQVReportExecutor>(std::make_unique<TQVRptCemPlotOccDupsExec>(file));
+  });
+}
+
+}  // namespace cem::reports

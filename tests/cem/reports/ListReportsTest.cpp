@@ -1,0 +1,206 @@
+// The reports that list a table without a dialog, over a real database: the
+// SQL they build, the rows and counts they read, their pipeline names, and
+// shipped templates printed to PDF.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <QProcess>
+#include <QString>
+
+#include "cem/reports/QVRptCodeTableExecUnit.h"
+#include "cem/rules/RulesTestSupport.h"
+#include "commons/reports/ReportPainter.h"
+#include "rtl/SysUtils.h"
+
+namespace cem::reports {
+namespace {
+
+// Opens the protected load for the test.
+template <class Exec>
+class ListLoadProbe : public Exec {
+ public:
+  using Exec::Exec;
+  bool Load(zin::reports::PipelineSet& pipelines) { return this->LoadReportData(pipelines); }
+};
+
+std::vector<std::string> ListColumn(const zin::reports::DataPipeline& table,
+                                    const std::string& field) {
+  std::vector<std::string> values;
+  const auto pos = table.FieldIndex(field);
+  if (!pos) return {"<no field " + field + ">"};
+  for (std::size_t i = 0; i < table.RecordCount(); ++i)
+    values.push_back(rtl::VarToStr(table.Value(i, *pos)));
+  return values;
+}
+
+std::string PdfTextOf(const std::string& pdf) {
+  QProcess text;
+  text.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
+  if (!text.waitForFinished(30000)) return "<pdftotext failed>";
+  return text.readAllStandardOutput().toStdString();
+}
+
+class ListReportsTest : public RulesStoreTest {
+ protected:
+  void SetUp() override {
+    RulesStoreTest::SetUp();
+    Database().RunSql(
+        "update QV_OPTIONS set ORGANIZATION_NAME = 'Oak Hill Association';"
+        "insert into CEMFNRL (FUNERALHOMECODE, NAME, CITY, STATEPROV, ZIPCODE) "
+        "values (1, 'Brook Funeral Home', 'Dover', 'DE', '19901');"
+        "insert into CEMFNRL (FUNERALHOMECODE, NAME, CITY, STATEPROV, ZIPCODE) "
+        "values (2, 'Alder Chapel', '', '', '');"
+        "insert into CEMEMPLY (EMPNBR, EMPLNAME, EMPFNAME, SOCSECNBR) "
+        "values (1, 'Zeller', 'Anna', '123-45-6789');"
+        "insert into CEMEMPLY (EMPNBR, EMPLNAME, EMPFNAME) values (2, 'Abbot', 'Carl');");
+    OpenStore();
+  }
+};
+
+TEST_F(ListReportsTest, EveryCodeListReadsAsManyRowsAsItCounts) {
+  for (const TQVRptCodeListDef& def : CodeListReports()) {
+    SCOPED_TRACE(def.ExecutorClass);
+    ListLoadProbe<TQVRptCodeListExec> exec(def, "/nowhere/list.rtm");
+    EXPECT_FALSE(exec.EnableAutoSearch);
+    ASSERT_TRUE(exec.AssignReportProperties());
+    zin::reports::PipelineSet pipelines;
+    ASSERT_TRUE(exec.Load(pipelines));
+    EXPECT_EQ(static_cast<std::size_t>(exec.ReportRecordCount), exec.ReportTable().RecordCount());
+    EXPECT_NE(pipelines.Find(def.UserName), nullptr);
+  }
+}
+
+TEST_F(ListReportsTest, BuildsItsSelectAndCountFromTheTableRow) {
+  auto def_of = [](const std::string& name) {
+    for (const TQVRptCodeListDef& def : CodeListReports())
+      if (def.ExecutorClass == name) return def;
+    return TQVRptCodeListDef{};
+  };
+  const TQVRptCodeListExec types(def_of("TQVRptCEMSTypeExec"), "/nowhere/list.rtm");
+  EXPECT_EQ(types.QuerySQL,
+            "select SiteTypeCode, SiteTypeName, SiteTypeDesc, SiteTypeName_Upper, LastEditDate, "
+            "LastEditUser from CEMSType WHERE SiteTypeCode <> 0 order by SiteTypeName_Upper");
+  EXPECT_EQ(types.RecordCountQuerySQL, "select count(*) from CEMSType WHERE SiteTypeCode <> 0");
+  const TQVRptCodeListExec causes(def_of("TQVRptQVCauseofDeathExec"), "/nowhere/list.rtm");
+  EXPECT_EQ(causes.QuerySQL, "select * from qv_cause_of_death_codes order by cause_of_death_upper");
+  EXPECT_EQ(causes.RecordCountQuerySQL, "select count(*) from qv_cause_of_death_codes");
+  const TQVRptCodeListExec relationships(def_of("TQVRptRelationshipsExec"), "/nowhere/list.rtm");
+  EXPECT_NE(relationships.QuerySQL.find("WHERE relationship_code <> '' order by"),
+            std::string::npos);
+}
+
+TEST_F(ListReportsTest, TheCityLineJoinsCityStateAndZipAndStaysBlankWithoutThem) {
+  for (const TQVRptCodeListDef& def : CodeListReports()) {
+    if (def.ExecutorClass != "TQVRptCEMFnrlExec") continue;
+    ListLoadProbe<TQVRptCodeListExec> exec(def, "/nowhere/list.rtm");
+    zin::reports::PipelineSet pipelines;
+    ASSERT_TRUE(exec.Load(pipelines));
+    // In name order, whatever order the table gave.
+    EXPECT_EQ(ListColumn(*pipelines.Find("TextPipeline"), "NAME"),
+              (std::vector<std::string>{"Alder Chapel", "Brook Funeral Home"}));
+    EXPECT_EQ(ListColumn(*pipelines.Find("TextPipeline"), "CITYSTZIP"),
+              (std::vector<std::string>{"", "Dover, DE 19901"}));
+  }
+}
+
+TEST_F(ListReportsTest, RolesKeepTheirComponentAndTakeTheirUserNameWhenLoaded) {
+  for (const TQVRptCodeListDef& def : CodeListReports()) {
+    if (def.ExecutorClass != "TQVRptRolesExec") continue;
+    ListLoadProbe<TQVRptCodeListExec> exec(def, "/nowhere/list.rtm");
+    EXPECT_EQ(exec.ReportPipelineName(), "ppDBReport");
+    EXPECT_EQ(exec.ReportUserName(), "DBREPORT");
+    zin::reports::PipelineSet pipelines;
+    ASSERT_TRUE(exec.Load(pipelines));
+    EXPECT_EQ(exec.ReportUserName(), "Roles");
+  }
+}
+
+TEST_F(ListReportsTest, EmployeesListTheRealStaffInNameOrderAndAlwaysPreview) {
+  ListLoadProbe<TQVRptCEMEmplyExec> exec("/nowhere/employees.rtm");
+  exec.SkipPreview = true;
+  zin::reports::PipelineSet pipelines;
+  ASSERT_TRUE(exec.Load(pipelines));
+  EXPECT_FALSE(exec.SkipPreview);
+  EXPECT_EQ(exec.ReportRecordCount, 2);
+  const zin::reports::DataPipeline& rows = *pipelines.Find("TextPipeline");
+  EXPECT_EQ(ListColumn(rows, "SORTNAME"),
+            (std::vector<std::string>{"Abbot, Carl", "Zeller, Anna"}));
+  // A staff list must not carry social security numbers.
+  EXPECT_FALSE(rows.FieldIndex("SOCSECNBR").has_value());
+}
+
+TEST_F(ListReportsTest, OrphansAndDuplicatesReadTheirProcedures) {
+  Database().RunSql(
+      "insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, OCCIDNBR, PLOT_ID) "
+      "values ('OAK', 'OAKHILL', '0000000000001', '0000000000001', '0000000000000', "
+      "'0000000000000', 7, 1);"
+      "insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, OCCIDNBR, PLOT_ID) "
+      "values ('OAK', 'OAKHILL', '0000000000001', '0000000000002', '0000000000000', "
+      "'0000000000000', 7, 2);"
+      "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCUPANT_ID, OCCLNAME, OCCFNAME) "
+      "values ('OAK', 7, 0, 1, 'Hale', 'Ruth');"
+      "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCUPANT_ID, OCCLNAME, OCCFNAME) "
+      "values ('OAK', 9, 0, 2, 'Moss', 'Ida');");
+  {
+    ListLoadProbe<TQVRptCemOccOrphanedRecordsExec> exec("/nowhere/orphans.rtm");
+    zin::reports::PipelineSet pipelines;
+    ASSERT_TRUE(exec.Load(pipelines));
+    ASSERT_NE(pipelines.Find("CemOccOrphaned"), nullptr);
+    EXPECT_EQ(ListColumn(*pipelines.Find("CemOccOrphaned"), "OCCLNAME"),
+              std::vector<std::string>{"Moss"});
+  }
+  {
+    ListLoadProbe<TQVRptCemPlotOccDupsExec> exec("/nowhere/dups.rtm");
+    zin::reports::PipelineSet pipelines;
+    ASSERT_TRUE(exec.Load(pipelines));
+    ASSERT_NE(pipelines.Find("CemPlotOccDups"), nullptr);
+    EXPECT_EQ(ListColumn(*pipelines.Find("CemPlotOccDups"), "LEVEL3"),
+              (std::vector<std::string>{"0000000000001", "0000000000002"}));
+    // The occupants of the first grave's number.
+    EXPECT_EQ(ListColumn(*pipelines.Find("Occupants"), "OCCLNAME"),
+              std::vector<std::string>{"Hale"});
+  }
+}
+
+TEST_F(ListReportsTest, ShippedListTemplatesPrintTheirRowsToPdf) {
+  QProcess probe;
+  probe.start("pdftotext", {"-v"});
+  ASSERT_TRUE(probe.waitForFinished(30000)) << "pdftotext (poppler-utils) is missing";
+  RegisterListReportExecutors();
+  struct Case {
+    std::string file;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"/Standard/Setup/Funeral Homes.rtm",
+       {"Oak Hill Association", "Funeral Homes", "Alder Chapel", "Dover, DE 19901", "Page 1 of 1"}},
+      {"/Standard/Setup/Employees.rtm", {"Employees", "Abbot, Carl", "Zeller, Anna"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string pdf = Database().Folder() + "/list.pdf";
+    int views = 0;
+    const ReportViewer previous =
+        SetReportViewer([&](const zin::reports::LaidOutReport& report, bool) {
+          ++views;
+          zin::reports::WritePdf(report, QString::fromStdString(pdf));
+        });
+    RunReport(ZIN_REPORT_TEMPLATES_DIR + c.file, "VIEW", nullptr, false, true);
+    SetReportViewer(previous);
+    ASSERT_EQ(views, 1);
+    const std::string printed = PdfTextOf(pdf);
+    for (const std::string& expected : c.expected)
+      EXPECT_NE(printed.find(expected), std::string::npos) << expected << "\n" << printed;
+    EXPECT_EQ(printed.find("123-45-6789"), std::string::npos);
+  }
+  for (const TQVRptCodeListDef& def : CodeListReports())
+    RegisterReportExecutor(def.ExecutorClass, nullptr);
+  for (const char* name :
+       {"TQVRptCEMEmplyExec", "TQVRptCemOccOrphanedRecordsExec", "TQVRptCemPlotOccDupsExec"})
+    RegisterReportExecutor(name, nullptr);
+}
+
+}  // namespace
+}  // namespace cem::reports
