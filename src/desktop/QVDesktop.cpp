@@ -7,9 +7,9 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "cem/gis/map/QvEsriMapFrm.h"
 #include "cem/reports/QVReportViewer.h"
 #include "cem/reports/QVRptReportUtils.h"
-#include "cem/gis/map/QvEsriMapFrm.h"
 #include "cem/ui/QVMGWFrm.h"
 #include "cem/ui/webgis/QVGisMapInstall.h"
 #include "commons/metadata/ZinMetadataDatabaseMaker.h"

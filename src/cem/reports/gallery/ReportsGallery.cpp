@@ -20,8 +20,8 @@
 #include "commons/reports/ReportPainter.h"
 #include "commons/reports/ScriptEngine.h"
 #include "commons/reports/TemplateReader.h"
-#include "commons/reports/ZinReportPreviewFrm.h"
 #include "commons/reports/ZinReportLetterFrm.h"
+#include "commons/reports/ZinReportPreviewFrm.h"
 #include "commons/reports/ZinStartingLabelFrm.h"
 #include "commons/ui/gallery/ScreenshotFile.h"
 

@@ -6,8 +6,8 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/rules/CEMDesktopEntryClasses.h"
-#include "commons/ibx/IBDatabase.h"
 #include "commons/ddl/ZinDaoDomains.h"
+#include "commons/ibx/IBDatabase.h"
 
 namespace cem {
 
