@@ -4,12 +4,15 @@
 // log-in names no registered database. On a machine with no metadata
 // database it makes one first.
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <filesystem>
 
+#include "cem/gis/QVEsriGeoDBUpdater.h"
 #include "cem/gis/map/QvEsriMapFrm.h"
 #include "cem/reports/QVReportViewer.h"
 #include "cem/reports/QVRptReportUtils.h"
+#include "cem/rules/CEMDataModule.h"
 #include "cem/ui/QVMGWFrm.h"
 #include "cem/ui/webgis/QVGisMapInstall.h"
 #include "commons/metadata/ZinMetadataDatabaseMaker.h"
@@ -59,7 +62,23 @@ int main(int argc, char** argv) {
   RegisterDesktopForms();
   // The graves workspace's map: the GIS map when the user's options turn it
   // on, else the web GIS when one is set up.
-  cem::TQVMGWForm::SetMapViewFactory(&cem::CreateQvEsriMapView);
+  cem::TQVMGWForm::SetMapViewFactory(
+      [](QWidget* parent, cem::IMappingHost& host, cem::TQVMGWForm::TPickedGraves picked) {
+        QWidget* view = cem::CreateQvEsriMapView(parent, host, std::move(picked));
+        // The poller tells the map of each grave it wrote into the map, so
+        // that grave redraws in its new colours.
+        cem::TCEMDataModule* data = cem::CEMDataModule();
+        auto* poller = dynamic_cast<cem::TQVUpdateQueuePoller*>(
+            data != nullptr ? data->UpdateQueueProcessor() : nullptr);
+        if (auto* map = dynamic_cast<cem::TQvEsriMapForm*>(view); map != nullptr && poller) {
+          poller->SetFormNotify(
+              [guarded = QPointer<cem::TQvEsriMapForm>(map)](std::int32_t geo_id) {
+                if (guarded) guarded->HandlePlotUpdate(geo_id);
+              },
+              true);
+        }
+        return view;
+      });
   cem::InstallWebGisMapView();
   // Reports run from the menus show in the preview window.
   cem::reports::SetReportViewer(&cem::reports::ShowReportOutput);

@@ -6,12 +6,14 @@
 #include <utility>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/reports/QVRptCemPlotFilterCriteriaExecUnit.h"
 #include "cem/reports/ZinRptReportUnit.h"
 #include "cem/rules/CEMOptionBusinessRules.h"
 #include "cem/rules/CEMcfBusinessRules.h"
 #include "cem/search/QVNoteSearchCriteria.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
+#include "commons/reports/ZinReportFilters.h"
 #include "commons/utils/ZinStringsSql.h"
 #include "rtl/SysUtils.h"
 
@@ -124,6 +126,7 @@ bool TQVRptCemPlotExec::AssignReportProperties() {
   ReservedOnly = HasWord("RESERVEDONLY");
   if (SkipFilterForm) {
     CriteriaFilterList.Assign(FltList);
+    DescribeCriteria();
     return true;
   }
   InputOptions.ShowPrintNoteOptions = HasWord("SHOWPRINTNOTEOPTIONS");
@@ -138,7 +141,15 @@ bool TQVRptCemPlotExec::AssignReportProperties() {
   if (!RunGravesDialog(InputOptions, OutputOptions)) return false;
   CriteriaFilterList.Assign(OutputOptions.FilterList);
   if (!rtl::Trim(OutputOptions.OrderFields).empty()) OrderFields = OutputOptions.OrderFields;
+  DescribeCriteria();
   return true;
+}
+
+void TQVRptCemPlotExec::DescribeCriteria() {
+  // The "Filters" pipeline prints the chosen criteria under "Selection:".
+  TQVRptCemPlotFilterCriteriaExec criteria;
+  criteria.SetFilterList(CriteriaFilterList);
+  ReportFilters().Execute(&criteria);
 }
 
 void TQVRptCemPlotExec::AssignReportParameters() {

@@ -42,6 +42,8 @@ class TQVRptCemPlotExec : public TQVRptMainCommonExec {
   zin::reports::TZINRtmTables DetailObjects;
 
   bool AssignReportProperties() override;
+  // Hands the chosen criteria to the report's "Filters" pipeline.
+  void DescribeCriteria();
   void AssignReportParameters() override;
   void OpenDetailTables() override;
 

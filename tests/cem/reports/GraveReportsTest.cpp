@@ -324,6 +324,8 @@ TEST_F(GraveReportsTest, TheShippedGraveListPrintsOneSectionInLocationOrder) {
   RegisterGraveReportExecutors();
   rtl::TStringList filters;
   filters.Add("RTM_SQL=cemplot.Level2 = '0000000000001'");
+  // A criterion as the filter dialog describes it prints under "Selection:".
+  filters.Add("GRAVESTATUSNAMES=Occupied, Sold");
   RunReport(ZIN_REPORT_TEMPLATES_DIR "/Standard/Graves/GrvReport/Grave List.rtm", "VIEW", &filters,
             false, true);
   RegisterReportExecutor("TQVRptCemPlotExec", nullptr);
@@ -341,8 +343,9 @@ TEST_F(GraveReportsTest, TheShippedGraveListPrintsOneSectionInLocationOrder) {
   EXPECT_LT(first, second) << printed;
   EXPECT_EQ(printed.find("OAKHILL-2-1"), std::string::npos) << printed;
   EXPECT_EQ(printed.find("OAKHILL-3-1"), std::string::npos) << printed;
-  for (const char* expected : {"Oak Hill Association", "Selection:", "Oak Hill Cemetery",
-                               "Graves in Oak Hill Cemetery: 2", "Total graves: 2", "Page 1 of 1"})
+  for (const char* expected :
+       {"Oak Hill Association", "Selection:", "Oak Hill Cemetery", "Occupied, Sold",
+        "Graves in Oak Hill Cemetery: 2", "Total graves: 2", "Page 1 of 1"})
     EXPECT_NE(printed.find(expected), std::string::npos) << expected << "\n" << printed;
 }
 
