@@ -1,6 +1,7 @@
 #include "cem/ui/QVMGWFrm.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QComboBox>
@@ -15,8 +16,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +48,8 @@
 #include "commons/ui/ZinDevExGridUtils.h"
 #include "commons/ui/ZinListBoxFilterFrame.h"
 #include "commons/ui/ZinRecordingDialogService.h"
+#include "commons/ui/ZinSaneScanner.h"
+#include "commons/ui/ZinScannerHooks.h"
 #include "commons/ui/ZinSecondaryForm.h"
 #include "commons/utils/IniFiles.h"
 #include "commons/utils/ZinStringsSql.h"
@@ -523,6 +530,57 @@ TEST_F(QVMGWFrmTest, ImagesImportedWhileEditingAreSavedWithTheGrave) {
         << stored;
   }
   EXPECT_EQ(images.RowCount(), 2) << "the saved grave shows its images";
+}
+
+// A page scanned from SANE's test device is saved with the grave into the
+// cemetery's image folder, and a workspace opened afterwards lists it.
+TEST_F(QVMGWFrmTest, APageScannedFromTheTestDeviceIsKeptWithTheGrave) {
+  // SANE reads its configuration once per process: only its test backend.
+  const std::filesystem::path sane_config =
+      std::filesystem::temp_directory_path() / ("qvmgw-sane-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(sane_config);
+  std::ofstream(sane_config / "dll.conf") << "test\n";
+  const char* old_config = std::getenv("SANE_CONFIG_DIR");
+  const std::optional<std::string> saved_config =
+      old_config != nullptr ? std::optional<std::string>(old_config) : std::nullopt;
+  ::setenv("SANE_CONFIG_DIR", sane_config.c_str(), 1);
+  const zin::ImageScanner previous = zin::SetImageScanner([](QWidget*) {
+    zin::TZinSaneScanRequest request;
+    request.DeviceName = "test:0";
+    request.Mode = "Gray";
+    request.Resolution = "50";
+    const std::atomic<bool> cancel{false};
+    return zin::SaneScan(request, cancel);
+  });
+  {
+    TQVMGWForm form;
+    Open(form, 0);
+    Action(form, "actEdit").trigger();
+    ASSERT_EQ(form.Mode(), zin::TMode::mEditMode) << dialogs_->LastText();
+    form.ViewClick(nullptr, TQVMGWForm::kImages);
+    auto& images = Child<TQVMGWImageFrame>(form, "frameImages");
+    images.UpdateActions();
+    Action(images, "actAcquireImage").trigger();
+    ASSERT_EQ(images.RowCount(), 1) << dialogs_->LastText();
+    Action(form, "actSave").trigger();
+    ASSERT_EQ(form.Mode(), zin::TMode::mViewMode) << dialogs_->LastText();
+  }
+  zin::SetImageScanner(previous);
+  if (saved_config) {
+    ::setenv("SANE_CONFIG_DIR", saved_config->c_str(), 1);
+  } else {
+    ::unsetenv("SANE_CONFIG_DIR");
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(sane_config, ignored);
+  const Lines stored = Committed("select IMGFILENAME from CEMIMAGE");
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(images_ + "/" + TZinImageUtils::DiskPathOf(stored[0])))
+      << stored[0];
+  TQVMGWForm reopened;
+  Open(reopened, 0);
+  reopened.ViewClick(nullptr, TQVMGWForm::kImages);
+  EXPECT_EQ(Child<TQVMGWImageFrame>(reopened, "frameImages").RowCount(), 1);
 }
 
 TEST_F(QVMGWFrmTest, PrintRunsTheDeedReportOnTheDeedPageAndTheGraveReportElsewhere) {
