@@ -6,7 +6,10 @@
 # GoogleTest. Each target makes its own, since the Qt folders differ in their
 # definitions; a target of a few units does without (making one costs more
 # than it saves). The units still include what they use.
-option(ZIN_PCH "Precompile the common headers of the larger targets" ON)
+# On for the sanitized test build, where it saves the most. Off elsewhere:
+# with it, GCC 12 at -O2 reports false -Warray-bounds in string concatenations
+# and the optimised build stops.
+option(ZIN_PCH "Precompile the common headers of the larger targets" ${ZIN_SANITIZE})
 set(ZIN_PCH_MIN_SOURCES 12 CACHE STRING "Fewest units of a target that gets precompiled headers")
 set(ZIN_PCH_STD <algorithm> <array> <chrono> <cstdint> <filesystem> <functional> <map> <memory>
     <optional> <set> <span> <string> <string_view> <utility> <variant> <vector> <fmt/format.h>)

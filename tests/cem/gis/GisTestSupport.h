@@ -37,6 +37,19 @@ struct TGisTestLayer {
   std::vector<std::vector<std::string>> features;
 };
 
+// Statuses 0, 3 and 4 coloured green, red and blue, and map 1's layer
+// "Graves" (geo ids in GEOID) as Oak Hill's grave layer.
+constexpr const char* kStatusColoursAndGraveLayer = R"SQL(
+delete from CEMSTAT;
+insert into CEMSTAT (STATUSCODE, STATUSNAME, GIS_EXPORT_COLOR, SELECTED_FOR_EXPORT_YN) values (0, 'None', '00FF00', 'y');
+insert into CEMSTAT (STATUSCODE, STATUSNAME, GIS_EXPORT_COLOR, SELECTED_FOR_EXPORT_YN) values (3, 'Occupied', 'FF0000', 'y');
+insert into CEMSTAT (STATUSCODE, STATUSNAME, GIS_EXPORT_COLOR, SELECTED_FOR_EXPORT_YN) values (4, 'Vacant', '0000FF', 'y');
+insert into QV_MAP_LAYERS (QV_MAP_LAYER_ID, QV_MAP_ID, LAYER_NAME, GRAVE_LEVEL_YN, ID_ATTRIBUTE_NAME)
+  values (1, 1, 'Graves', 'y', 'GEOID');
+insert into QV_MAP_CEMETERY_LAYERS (QV_MAP_CEMETERY_LAYER_ID, QV_MAP_LAYER_ID, CEMCF_CODE, LAYER_ORDER, GRAVE_LEVEL_YN)
+  values (1, 1, 'OAK', 1, 'y');
+)SQL";
+
 inline void MakeGeodatabase(const std::string& folder, const std::vector<TGisTestLayer>& layers,
                             const std::string& table_name = {},
                             const char* driver_name = "OpenFileGDB") {

@@ -19,18 +19,7 @@ namespace cem {
 namespace {
 
 // Graves 501 to 503 side by side (unit squares from x = 0), statuses 3, 4
-// and none; status 3 is red, 4 blue, the default green.
-constexpr const char* kPictureSetup = R"SQL(
-delete from CEMSTAT;
-insert into CEMSTAT (STATUSCODE, STATUSNAME, GIS_EXPORT_COLOR, SELECTED_FOR_EXPORT_YN) values (0, 'None', '00FF00', 'y');
-insert into CEMSTAT (STATUSCODE, STATUSNAME, GIS_EXPORT_COLOR, SELECTED_FOR_EXPORT_YN) values (3, 'Occupied', 'FF0000', 'y');
-insert into CEMSTAT (STATUSCODE, STATUSNAME, GIS_EXPORT_COLOR, SELECTED_FOR_EXPORT_YN) values (4, 'Vacant', '0000FF', 'y');
-insert into QV_MAP_LAYERS (QV_MAP_LAYER_ID, QV_MAP_ID, LAYER_NAME, GRAVE_LEVEL_YN, ID_ATTRIBUTE_NAME)
-  values (1, 1, 'Graves', 'y', 'GEOID');
-insert into QV_MAP_CEMETERY_LAYERS (QV_MAP_CEMETERY_LAYER_ID, QV_MAP_LAYER_ID, CEMCF_CODE, LAYER_ORDER, GRAVE_LEVEL_YN)
-  values (1, 1, 'OAK', 1, 'y');
-)SQL";
-
+// and none: red, blue and the default green.
 class MapPictureTest : public gistest::GisStoreTest {
  protected:
   void SetUp() override {
@@ -43,7 +32,7 @@ class MapPictureTest : public gistest::GisStoreTest {
     Database().RunSql(
         "insert into QV_MAPS (QV_MAP_ID, MAP_NAME, FILE_NAME, MAP_TYPE) values (1, 'Oak', '" +
         GdbPath("oak.gdb") + "', 1);");
-    Database().RunSql(kPictureSetup);
+    Database().RunSql(gistest::kStatusColoursAndGraveLayer);
     OpenStore();
   }
 
@@ -156,7 +145,7 @@ class StatusToPictureTest : public gistest::GisStoreTest {
     Database().RunSql(
         "insert into QV_MAPS (QV_MAP_ID, MAP_NAME, FILE_NAME, MAP_TYPE) values (1, 'Oak', '" +
         GdbPath("oak.gdb") + "', 1);");
-    Database().RunSql(kPictureSetup);
+    Database().RunSql(gistest::kStatusColoursAndGraveLayer);
     Database().RunSql(kPictureGraves);
     EsriUserOptions().SetUseESRI(true);
     OpenStore();

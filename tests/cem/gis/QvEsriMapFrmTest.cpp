@@ -19,17 +19,6 @@
 namespace cem {
 namespace {
 
-constexpr const char* kMapFormSetup = R"SQL(
-delete from CEMSTAT;
-insert into CEMSTAT (STATUSCODE, STATUSNAME, GIS_EXPORT_COLOR, SELECTED_FOR_EXPORT_YN) values (0, 'None', '00FF00', 'y');
-insert into CEMSTAT (STATUSCODE, STATUSNAME, GIS_EXPORT_COLOR, SELECTED_FOR_EXPORT_YN) values (3, 'Occupied', 'FF0000', 'y');
-insert into CEMSTAT (STATUSCODE, STATUSNAME, GIS_EXPORT_COLOR, SELECTED_FOR_EXPORT_YN) values (4, 'Vacant', '0000FF', 'y');
-insert into QV_MAP_LAYERS (QV_MAP_LAYER_ID, QV_MAP_ID, LAYER_NAME, GRAVE_LEVEL_YN, ID_ATTRIBUTE_NAME)
-  values (1, 1, 'Graves', 'y', 'GEOID');
-insert into QV_MAP_CEMETERY_LAYERS (QV_MAP_CEMETERY_LAYER_ID, QV_MAP_LAYER_ID, CEMCF_CODE, LAYER_ORDER, GRAVE_LEVEL_YN)
-  values (1, 1, 'OAK', 1, 'y');
-)SQL";
-
 class MapFormTest : public gistest::GisStoreTest {
  protected:
   void SetUp() override {
@@ -44,7 +33,7 @@ class MapFormTest : public gistest::GisStoreTest {
     Database().RunSql(
         "insert into QV_MAPS (QV_MAP_ID, MAP_NAME, FILE_NAME, MAP_TYPE) values (1, 'Oak', '" +
         GdbPath("oak.gdb") + "', 1);");
-    Database().RunSql(kMapFormSetup);
+    Database().RunSql(gistest::kStatusColoursAndGraveLayer);
     OpenStore();
   }
   void SetStatus(int geo_id, int status) {
