@@ -6,10 +6,10 @@
 # GoogleTest. Each target makes its own, since the Qt folders differ in their
 # definitions; a target of a few units does without (making one costs more
 # than it saves). The units still include what they use.
-# On for the sanitized test build, where it saves the most. Off elsewhere:
-# with it, GCC 12 at -O2 reports false -Warray-bounds in string concatenations
-# and the optimised build stops.
-option(ZIN_PCH "Precompile the common headers of the larger targets" ${ZIN_SANITIZE})
+# Off by default: each target's precompiled header is 90 to 220 MB, and
+# together they outgrew the disk of a CI machine; with GCC 12 at -O2 they
+# also bring false -Warray-bounds reports that stop the optimised build.
+option(ZIN_PCH "Precompile the common headers of the larger targets" OFF)
 set(ZIN_PCH_MIN_SOURCES 12 CACHE STRING "Fewest units of a target that gets precompiled headers")
 set(ZIN_PCH_STD <algorithm> <array> <chrono> <cstdint> <filesystem> <functional> <map> <memory>
     <optional> <set> <span> <string> <string_view> <utility> <variant> <vector> <fmt/format.h>)
@@ -34,9 +34,16 @@ function(zin_precompile target count)
   target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
 
+# Shared libraries in the sanitized test build: linked statically, every test
+# program carried its own instrumented copy of all the layers below it, some
+# 4 GB of programs in all, and the build outgrew the disk of a CI machine.
+# Static elsewhere, so that the shipped programs stand alone.
+option(ZIN_SHARED_LIBRARIES "Build the layers as shared libraries" ${ZIN_SANITIZE})
+
 # zin_library(<target> DEPS <targets...> [PRIVATE_DEPS <targets...>])
-# Builds every .cpp of the calling directory into a static library whose
-# headers are included as "<layer path>/<Unit>.h" from src/.
+# Builds every .cpp of the calling directory into a library (static, or
+# shared under ZIN_SHARED_LIBRARIES) whose headers are included as
+# "<layer path>/<Unit>.h" from src/.
 function(zin_library target)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXTRA_SOURCES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -47,7 +54,11 @@ function(zin_library target)
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
     return()
   endif()
-  add_library(${target} STATIC ${sources} ${ARG_EXTRA_SOURCES})
+  if(ZIN_SHARED_LIBRARIES)
+    add_library(${target} SHARED ${sources} ${ARG_EXTRA_SOURCES})
+  else()
+    add_library(${target} STATIC ${sources} ${ARG_EXTRA_SOURCES})
+  endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   list(LENGTH sources unit_count)
