@@ -35,9 +35,11 @@ returns (NBROFRECORDS integer, OCCCEMCODE varchar(10), OCCIDNBR integer, OCCLEVE
          UDA5 varchar(60), UDA6 varchar(60), UDA7 varchar(60), UDA8 varchar(60),
          UDN1 varchar(20), UDN2 varchar(20), UDN3 varchar(20), UDN4 varchar(20),
          UDN5 varchar(20), UDN6 varchar(20), UDN7 varchar(20), UDN8 varchar(20),
-         UDD1 date, UDD2 date, UDD3 date, UDD4 date, UDD5 date, UDD6 date, UDD7 date, UDD8 date)
+         UDD1 date, UDD2 date, UDD3 date, UDD4 date, UDD5 date, UDD6 date, UDD7 date, UDD8 date,
+         LOCATION varchar(80))
 as
 declare variable SELECTION varchar(16400);
+declare variable LEVELUNP varchar(13);
 begin
   SELECTION = 'select distinct CEMOCC.OCCCEMCODE, CEMOCC.OCCIDNBR, CEMOCC.OCCLEVEL from CEMOCC ' ||
               coalesce(JOINSQL, '') ||
@@ -95,6 +97,20 @@ begin
     OCCLEVEL3DNPACKED = OCCLEVEL3DN;
     OCCLEVEL4DNPACKED = OCCLEVEL4DN;
     OCCLEVEL5DNPACKED = OCCLEVEL5DN;
+    -- The blank date of the old ledger prints as no date.
+    if (OCCDOB = date '0100-01-01') then OCCDOB = null;
+    if (OCCDOD = date '0100-01-01') then OCCDOD = null;
+    if (OCCDATEOFBURIAL = date '0100-01-01') then OCCDATEOFBURIAL = null;
+    -- The grave as people read it: the first level, then the unpacked others.
+    LOCATION = trim(coalesce(OCCLEVEL1DN, ''));
+    select ARESULT from STRING_UNPACKNA(:OCCLEVEL2DN) into :LEVELUNP;
+    if (coalesce(LEVELUNP, '') <> '') then LOCATION = LOCATION || '-' || upper(LEVELUNP);
+    select ARESULT from STRING_UNPACKNA(:OCCLEVEL3DN) into :LEVELUNP;
+    if (coalesce(LEVELUNP, '') <> '') then LOCATION = LOCATION || '-' || upper(LEVELUNP);
+    select ARESULT from STRING_UNPACKNA(:OCCLEVEL4DN) into :LEVELUNP;
+    if (coalesce(LEVELUNP, '') <> '') then LOCATION = LOCATION || '-' || upper(LEVELUNP);
+    select ARESULT from STRING_UNPACKNA(:OCCLEVEL5DN) into :LEVELUNP;
+    if (coalesce(LEVELUNP, '') <> '') then LOCATION = LOCATION || '-' || upper(LEVELUNP);
     suspend;
   end
 end^

@@ -19,6 +19,7 @@
 #include "cem/gis/CEMQvEsriShapeFileBusinessRules.h"
 #include "cem/gis/QVEsriGeoDBUpdater.h"
 #include "cem/reports/CEMSyRptMsgReportBusinessRules.h"
+#include "cem/reports/QVRptCemOccExecUnit.h"
 #include "cem/reports/QVRptCemPlotExecUnit.h"
 #include "cem/reports/QVRptCodeTableExecUnit.h"
 #include "cem/reports/QVSystemReports.h"
@@ -98,6 +99,7 @@ void RegisterDesktopForms() {
   cem::reports::InstallReportHooks();
   cem::reports::RegisterGraveReportExecutors();
   cem::reports::RegisterListReportExecutors();
+  cem::reports::RegisterOccupantAndSetupReportExecutors();
 }
 
 TQVMainForm::TQVMainForm(QWidget* parent)

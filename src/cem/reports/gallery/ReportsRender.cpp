@@ -11,9 +11,12 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/reports/CEMSyRptMsgReportBusinessRules.h"
+#include "cem/reports/QVRptCemCfExecUnit.h"
+#include "cem/reports/QVRptCemOccExecUnit.h"
 #include "cem/reports/QVRptCemPlotExecUnit.h"
 #include "cem/reports/QVRptCodeTableExecUnit.h"
 #include "cem/reports/QVRptReportUtils.h"
@@ -39,6 +42,11 @@ int main(int argc, char** argv) {
     zin::LoadDomainCatalogue(store.Database());
     cem::reports::RegisterGraveReportExecutors();
     cem::reports::RegisterListReportExecutors();
+    cem::reports::RegisterOccupantAndSetupReportExecutors();
+    // The cemetery setup report runs only through its dialog: answer it with
+    // its defaults (every active cemetery).
+    cem::reports::TQVRptCemCfExec::SetCemeterySetupDialog(
+        [](const cem::TCemCfInputOptions&, cem::TCemCfOutputOptions&) { return true; });
     const QDir out(QString::fromLocal8Bit(argv[2]));
     QString target;
     cem::reports::SetReportViewer([&](const zin::reports::LaidOutReport& report, bool) {
@@ -47,7 +55,10 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) {
       const QFileInfo source(QString::fromLocal8Bit(argv[i]));
       target = out.filePath(source.completeBaseName() + ".pdf");
-      cem::reports::RunReport(argv[i], "VIEW", nullptr, false, true);
+      const bool asks_setup =
+          cem::reports::ReadComponentCaption(argv[i], "RTMDMNAME").find("CEMCF") !=
+          std::string::npos;
+      cem::reports::RunReport(argv[i], "VIEW", nullptr, false, !asks_setup);
       std::printf("%s\n", QFile::exists(target) ? qPrintable(target) : "(no rows)");
     }
     store.Close();
