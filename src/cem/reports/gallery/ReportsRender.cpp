@@ -1,6 +1,7 @@
 // Runs report templates over a database to PDF files, the way the desktop
 // runs them without their filter dialogs (scripts/screens, checking shipped
-// templates by eye).
+// templates by eye). The report options keep their defaults, and the graves
+// by owner report, which needs its dialog, gets the dialog's default answer.
 //
 //   cem_reports_render <database.fdb> <output folder> <template.rtm>...
 //
@@ -17,6 +18,8 @@
 #include "cem/reports/QVRptCemPlotExecUnit.h"
 #include "cem/reports/QVRptCodeTableExecUnit.h"
 #include "cem/reports/QVRptReportUtils.h"
+#include "cem/reports/QVRptSalesFinancialExecUnit.h"
+#include "cem/reports/QVRptSalesJournalExecUnit.h"
 #include "cem/rules/CEMDesktopEntryClasses.h"
 #include "commons/ddl/ZinDaoDomains.h"
 #include "commons/ibx/IBDatabase.h"
@@ -39,6 +42,14 @@ int main(int argc, char** argv) {
     zin::LoadDomainCatalogue(store.Database());
     cem::reports::RegisterGraveReportExecutors();
     cem::reports::RegisterListReportExecutors();
+    cem::reports::RegisterJournalReportExecutors();
+    cem::reports::TQVRptSalesFinancialExec::SetReportOptionsDialog(
+        [](cem::reports::report_options::TReportOptions&) {});
+    cem::reports::TQVRptCemPlotExec::SetGravesDialog(
+        [](const cem::TGraveInputOptions& input, cem::TGraveOutputOptions& output) {
+          if (input.DefaultOrderBy == "OWNER") output.OrderFields = "LAST_NAME, FIRST_NAME,";
+          return true;
+        });
     const QDir out(QString::fromLocal8Bit(argv[2]));
     QString target;
     cem::reports::SetReportViewer([&](const zin::reports::LaidOutReport& report, bool) {
@@ -47,7 +58,9 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) {
       const QFileInfo source(QString::fromLocal8Bit(argv[i]));
       target = out.filePath(source.completeBaseName() + ".pdf");
-      cem::reports::RunReport(argv[i], "VIEW", nullptr, false, true);
+      const bool needs_dialog =
+          cem::reports::ReadComponentCaption(argv[i], "RTMDMNAME") == "QV_RPT_GRAVEBYOWNER_EXEC";
+      cem::reports::RunReport(argv[i], "VIEW", nullptr, false, !needs_dialog);
       std::printf("%s\n", QFile::exists(target) ? qPrintable(target) : "(no rows)");
     }
     store.Close();
