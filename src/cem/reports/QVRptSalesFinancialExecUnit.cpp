@@ -89,6 +89,12 @@ void TQVRptSalesFinancialExec::AssignReportParameters() {
   const bool to_pdf = ToPDFAndShow;
   TQVRptCemPlotExec::AssignReportParameters();
   ToPDFAndShow = to_pdf;
+  // The graves dialog hid its destination and answered the preview; the
+  // printer chosen in the report options prints without one.
+  if (ReportOptions.ToPrinter && !ReportOptions.ToPDF) {
+    SkipPreview = true;
+    PrintReportTo = zin::TQVPrintReportTo::ptPrinter;
+  }
 }
 
 void TQVRptSalesFinancialExec::LoadReportPackets() {

@@ -395,6 +395,29 @@ TEST_F(SalesAndJournalReportsTest, TheShippedSalesFiguresPrintEveryGraveItCounts
     EXPECT_NE(printed.find(expected), std::string::npos) << expected << "\n" << printed;
 }
 
+TEST_F(SalesAndJournalReportsTest, SalesFiguresGoWhereTheReportOptionsSay) {
+  struct Case {
+    bool to_printer, to_pdf;
+    bool skip_preview, pdf;
+  };
+  const std::vector<Case> cases = {
+      {false, false, false, false}, {true, false, true, false}, {false, true, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.to_printer) + std::to_string(c.to_pdf));
+    TQVRptSalesFinancialExec::SetReportOptionsDialog([&](report_options::TReportOptions& options) {
+      options.ToPrinter = c.to_printer;
+      options.ToPDF = c.to_pdf;
+    });
+    SqlProbe<TQVRptSalesFinancialExec> exec("/nowhere/f.rtm");
+    exec.SkipFilterForm = true;
+    ASSERT_TRUE(exec.AssignReportProperties());
+    zin::reports::PipelineSet pipelines;
+    ASSERT_TRUE(exec.Load(pipelines));
+    EXPECT_EQ(exec.SkipPreview, c.skip_preview);
+    EXPECT_EQ(exec.WritesPdfAndShows(), c.pdf);
+  }
+}
+
 TEST_F(SalesAndJournalReportsTest, GravesFollowLocationOrderWhenTheDialogOrdersByLocation) {
   EXPECT_EQ(LocationOrderFields("Level1UnP, Level2UnP, Level3UnP, Level4UnP, Level5UnP desc"),
             "Level1, Level2, Level3, Level4, Level5 desc");

@@ -1,7 +1,8 @@
 // Runs report templates over a database to PDF files, the way the desktop
 // runs them without their filter dialogs (scripts/screens, checking shipped
-// templates by eye). The report options keep their defaults, and the graves
-// by owner report, which needs its dialog, gets the dialog's default answer.
+// templates by eye). The report options keep their defaults; the reports
+// that need their dialog get a fixed answer: the graves by owner the
+// dialog's default order, the journals the years 2000 to 2030.
 //
 //   cem_reports_render <database.fdb> <output folder> <template.rtm>...
 //
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/reports/CEMSyRptMsgReportBusinessRules.h"
@@ -24,6 +26,7 @@
 #include "commons/ddl/ZinDaoDomains.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/reports/ReportPainter.h"
+#include "rtl/DateTime.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -50,6 +53,12 @@ int main(int argc, char** argv) {
           if (input.DefaultOrderBy == "OWNER") output.OrderFields = "LAST_NAME, FIRST_NAME,";
           return true;
         });
+    cem::reports::SetJournalDateDialog(
+        [](rtl::TDateTime& begin_date, rtl::TDateTime& end_date, zin::TQVPrintReportTo&) {
+          begin_date = rtl::EncodeDate(2000, 1, 1);
+          end_date = rtl::EncodeDate(2030, 12, 31);
+          return true;
+        });
     const QDir out(QString::fromLocal8Bit(argv[2]));
     QString target;
     cem::reports::SetReportViewer([&](const zin::reports::LaidOutReport& report, bool) {
@@ -58,8 +67,9 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) {
       const QFileInfo source(QString::fromLocal8Bit(argv[i]));
       target = out.filePath(source.completeBaseName() + ".pdf");
+      const std::string key = cem::reports::ReadComponentCaption(argv[i], "RTMDMNAME");
       const bool needs_dialog =
-          cem::reports::ReadComponentCaption(argv[i], "RTMDMNAME") == "QV_RPT_GRAVEBYOWNER_EXEC";
+          key == "QV_RPT_GRAVEBYOWNER_EXEC" || key == "SALESJOURNAL" || key == "CASHJOURNAL";
       cem::reports::RunReport(argv[i], "VIEW", nullptr, false, !needs_dialog);
       std::printf("%s\n", QFile::exists(target) ? qPrintable(target) : "(no rows)");
     }
