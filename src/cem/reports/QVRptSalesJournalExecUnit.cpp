@@ -5,12 +5,12 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/reports/QVRptCashJournalExecUnit.h"
+#include "cem/search/FilterSqlText.h"
 #include "cem/ui/filters/QVSalesJournalFilterFrm.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/reports/ZinReportFilters.h"
 #include "commons/utils/ZinStringsSql.h"
 #include "commons/utils/ZinSysUtils.h"
-#include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
 
 namespace cem::reports {
@@ -48,10 +48,10 @@ std::string JournalDateCondition(const std::vector<int>& fields, rtl::TDateTime 
     const std::string field = "Udd" + zin::SqlInt(n);
     std::string group;
     if (begin_date != zin::kBlankDate)
-      group = " (" + field + " >= " + zin::SqlDate(begin_date) + ") ";
+      group = " (" + field + " >= " + SqlDateMDY(begin_date) + ") ";
     if (end_date != zin::kBlankDate) {
       if (!group.empty()) group += " and ";
-      group += " (" + field + " <= " + zin::SqlDate(end_date) + ") ";
+      group += " (" + field + " <= " + SqlDateMDY(end_date) + ") ";
     }
     if (group.empty()) continue;
     if (!condition.empty()) condition += " or ";
@@ -61,7 +61,9 @@ std::string JournalDateCondition(const std::vector<int>& fields, rtl::TDateTime 
 }
 
 std::string JournalBoundText(rtl::TDateTime value) {
-  return value == zin::kBlankDate ? std::string() : rtl::DateToStr(value);
+  if (value == zin::kBlankDate) return {};
+  const std::string literal = SqlDateMDY(value);
+  return literal.substr(1, literal.size() - 2);
 }
 
 JournalDateDialog SetJournalDateDialog(JournalDateDialog dialog) {

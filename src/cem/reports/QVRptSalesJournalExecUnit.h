@@ -23,11 +23,12 @@ namespace cem::reports {
 // fields "Udd<n>" of `fields`: per field, its bounds (a bound that is the
 // blank date is left out) joined by " and "; the non-empty groups each in
 // parentheses, joined by " or ". Empty when both bounds are blank. Dates are
-// written by the SQL date literal writer.
+// written by the month-first date literal writer, which the server reads the
+// same whatever the desktop's date format.
 std::string JournalDateCondition(const std::vector<int>& fields, rtl::TDateTime begin_date,
                                  rtl::TDateTime end_date);
-// A date as the journal procedures read their bounds: the short date form,
-// empty for the blank date.
+// A date as the journal procedures read their bounds: mm/dd/yyyy, empty for
+// the blank date.
 std::string JournalBoundText(rtl::TDateTime value);
 
 // The journals' date-range dialog; tests install their own. Returns the one

@@ -18,13 +18,12 @@
 #include "cem/reports/QVRptSalesFinancialExecUnit.h"
 #include "cem/reports/QVRptSalesJournalExecUnit.h"
 #include "cem/rules/RulesTestSupport.h"
+#include "cem/search/FilterSqlText.h"
 #include "cem/search/QVNoteSearchCriteria.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/reports/ReportPainter.h"
-#include "commons/utils/ZinStringsSql.h"
 #include "commons/utils/ZinSysUtils.h"
 #include "rtl/DateTime.h"
-#include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
 
 namespace cem::reports {
@@ -169,7 +168,7 @@ class SalesAndJournalReportsTest : public RulesStoreTest {
 
 TEST(JournalDateConditionTest, GroupsEachFieldsBoundsThroughTheDateWriter) {
   const rtl::TDateTime jan = Day(2024, 1, 2), jun = Day(2024, 6, 30);
-  const std::string b = zin::SqlDate(jan), e = zin::SqlDate(jun);
+  const std::string b = SqlDateMDY(jan), e = SqlDateMDY(jun);
   struct Case {
     std::vector<int> fields;
     rtl::TDateTime begin_date, end_date;
@@ -185,14 +184,15 @@ TEST(JournalDateConditionTest, GroupsEachFieldsBoundsThroughTheDateWriter) {
        "( (Udd1 >= " + b + ")  and  (Udd1 <= " + e + ") ) or ( (Udd2 >= " + b +
            ")  and  (Udd2 <= " + e + ") )"},
       // A run without its dialog keeps the zero date, which is a real bound.
-      {{4}, 0, 0, "( (Udd4 >= " + zin::SqlDate(0) + ")  and  (Udd4 <= " + zin::SqlDate(0) + ") )"},
+      {{4}, 0, 0, "( (Udd4 >= '12/30/1899')  and  (Udd4 <= '12/30/1899') )"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.condition);
     EXPECT_EQ(JournalDateCondition(c.fields, c.begin_date, c.end_date), c.condition);
   }
   EXPECT_EQ(JournalBoundText(zin::kBlankDate), "");
-  EXPECT_EQ(JournalBoundText(jan), rtl::DateToStr(jan));
+  EXPECT_EQ(JournalBoundText(jan), "01/02/2024");
+  EXPECT_EQ(b, "'01/02/2024'");
 }
 
 TEST_F(SalesAndJournalReportsTest, EachExecutorCountsAndReadsItsProcedureWithOneParameterList) {
@@ -284,7 +284,7 @@ TEST_F(SalesAndJournalReportsTest, SalesJournalParametersFollowItsOptionWords) {
     zin::reports::PipelineSet pipelines;
     exec.Load(pipelines);
     const std::string& rows = exec.traced[1];
-    EXPECT_NE(rows.find("'" + rtl::DateToStr(Day(2024, 1, 1)) + "'"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("'01/01/2024', '06/30/2024', " + c.even), std::string::npos) << rows;
     EXPECT_NE(rows.find(c.even + ", 'PYMT', 'n'"), std::string::npos) << rows;
   }
 
