@@ -81,7 +81,7 @@ class SalesAndJournalReportsTest : public RulesStoreTest {
  protected:
   void SetUp() override {
     RulesStoreTest::SetUp();
-    // Graves 1-1-1, 1-1-2 and 1-1-10 of one section; 1-1-10 has no deed.
+    // Graves 1-1, 1-2 and 1-10 of section 1; 1-10 has no deed.
     Database().RunSql(
         "insert into CEMCF (CODE, NAME) values ('OAK', 'Oak Hill Cemetery');"
         "update QV_OPTIONS set ORGANIZATION_NAME = 'Oak Hill Association';"
@@ -385,10 +385,10 @@ TEST_F(SalesAndJournalReportsTest, TheShippedSalesFiguresPrintEveryGraveItCounts
   EXPECT_EQ(CountMatches(printed, std::regex("OAKHILL-")),
             static_cast<std::size_t>(exec.ReportRecordCount))
       << printed;
-  // In location order: 1-1-2 before 1-1-10.
+  // In location order: 1-2 before 1-10.
   std::smatch second, tenth;
-  ASSERT_TRUE(std::regex_search(printed, second, std::regex("OAKHILL-1-1-2\\s"))) << printed;
-  ASSERT_TRUE(std::regex_search(printed, tenth, std::regex("OAKHILL-1-1-10"))) << printed;
+  ASSERT_TRUE(std::regex_search(printed, second, std::regex("OAKHILL-1-2\\s"))) << printed;
+  ASSERT_TRUE(std::regex_search(printed, tenth, std::regex("OAKHILL-1-10"))) << printed;
   EXPECT_LT(second.position(), tenth.position()) << printed;
   for (const char* expected : {"Oak Hill Association", "Selection:", "Total graves: 3",
                                "Purchases 1300.00", "Care fees 75.50", "Page 1 of 1"})
@@ -431,7 +431,7 @@ TEST_F(SalesAndJournalReportsTest, GravesFollowLocationOrderWhenTheDialogOrdersB
   zin::reports::PipelineSet pipelines;
   ASSERT_TRUE(exec.Load(pipelines));
   EXPECT_EQ(SalesColumn(*pipelines.Find("TextPipeline"), "LOCATION"),
-            (std::vector<std::string>{"OAKHILL-1-1-1", "OAKHILL-1-1-2", "OAKHILL-1-1-10"}));
+            (std::vector<std::string>{"OAKHILL-1-1", "OAKHILL-1-2", "OAKHILL-1-10"}));
 }
 
 TEST_F(SalesAndJournalReportsTest, GravesByOwnerListsEachOwnersGravesInTheNameRange) {
@@ -459,14 +459,14 @@ TEST_F(SalesAndJournalReportsTest, GravesByOwnerListsEachOwnersGravesInTheNameRa
   ASSERT_TRUE(all.AssignReportProperties());
   EXPECT_EQ(seen.DefaultOrderBy, "OWNER");
   EXPECT_EQ(all.OrderFields, "LAST_NAME, FIRST_NAME,Level1, Level2, Level3, Level4, Level5");
-  EXPECT_EQ(owners_and_graves(all),
-            (std::vector<std::string>{"Abbot OAKHILL-1-1-1", "Abbot OAKHILL-1-1-2",
-                                      "Zeller OAKHILL-1-1-1"}));
+  EXPECT_EQ(
+      owners_and_graves(all),
+      (std::vector<std::string>{"Abbot OAKHILL-1-1", "Abbot OAKHILL-1-2", "Zeller OAKHILL-1-1"}));
 
   last_begin = "b";
   SqlProbe<TQVRptCemPlotByOwnerExec> from_b("/nowhere/o.rtm");
   ASSERT_TRUE(from_b.AssignReportProperties());
-  EXPECT_EQ(owners_and_graves(from_b), std::vector<std::string>{"Zeller OAKHILL-1-1-1"});
+  EXPECT_EQ(owners_and_graves(from_b), std::vector<std::string>{"Zeller OAKHILL-1-1"});
 
   // It needs its dialog: without it nothing runs.
   SqlProbe<TQVRptCemPlotByOwnerExec> skipped("/nowhere/o.rtm");
