@@ -229,6 +229,172 @@ begin
   end
 end^
 
+
+-- The graves by owner: one row per selected grave and owner of its deed,
+-- for owners inside the name ranges (an empty bound leaves its side open;
+-- an end bound takes every name it begins). WHERESQL and JOINSQL come from
+-- the search layer and run only through EXECUTE STATEMENT; the names are
+-- bound as values. The report orders the rows itself, so ORDERBY is not run.
+-- With COUNTONLYYN 'y' one row whose NBROFRECORDS is the number of rows.
+create procedure QV_RPT_CEMPLOT_BYOWNER_EXEC (WHERESQL varchar(8000), JOINSQL varchar(8000),
+                                              ORDERBY varchar(1000),
+                                              CONTACTLASTNAMEBEG varchar(60),
+                                              CONTACTLASTNAMEEND varchar(60),
+                                              CONTACTFIRSTNAMEBEG varchar(60),
+                                              CONTACTFIRSTNAMEEND varchar(60),
+                                              COUNTONLYYN varchar(1))
+returns (
+  NBROFRECORDS integer, CONTACT_ID integer, LAST_NAME QV_ALL_NAMES, FIRST_NAME QV_ALL_NAMES,
+  OWNERNAME varchar(122), ADDRESS1 VX4_ALPHA36, CITY SY_ALL_CITY, STATE VX4_ALPHA06,
+  ZIPCODE VX4_ALPHA10, PHONE VX4_ALPHA13, PLOT_ID integer, CODE VX4_ALPHA10,
+  CEMETERYNAME QV_ALL_DESCRIPTION, LEVEL1 VX4_ALPHA12, LEVEL2 QV_PLOT_LEVEL,
+  LEVEL3 QV_PLOT_LEVEL, LEVEL4 QV_PLOT_LEVEL, LEVEL5 QV_PLOT_LEVEL, LEVEL1UNP varchar(13),
+  LEVEL2UNP varchar(13), LEVEL3UNP varchar(13), LEVEL4UNP varchar(13), LEVEL5UNP varchar(13),
+  LOCATION varchar(80), DEEDNBR VX4_ALPHA16, DEEDNBRUNP VX4_ALPHA16, CERTIFICATENBR VX4_ALPHA16,
+  CERTIFICATENBRPACKED VX4_ALPHA16, STATUSNAME QV_ALL_DESCRIPTION,
+  SITETYPENAME QV_ALL_DESCRIPTION, OCCNAMES varchar(4000)
+) as
+  declare variable FROMSQL varchar(16400);
+  declare variable COUNTING smallint;
+  declare variable LB varchar(60);
+  declare variable LE varchar(60);
+  declare variable FB varchar(60);
+  declare variable FE varchar(60);
+begin
+  COUNTING = iif(upper(coalesce(COUNTONLYYN, 'n')) = 'Y', 1, 0);
+  LB = upper(trim(coalesce(CONTACTLASTNAMEBEG, '')));
+  LE = upper(trim(coalesce(CONTACTLASTNAMEEND, '')));
+  FB = upper(trim(coalesce(CONTACTFIRSTNAMEBEG, '')));
+  FE = upper(trim(coalesce(CONTACTFIRSTNAMEEND, '')));
+  NBROFRECORDS = 0;
+  FROMSQL = ' from cemplot ' || coalesce(JOINSQL, '');
+  if (trim(coalesce(WHERESQL, '')) <> '') then FROMSQL = FROMSQL || ' where (' || WHERESQL || ')';
+  -- Distinct: a join to the deed's contacts repeats a grave per contact.
+  for execute statement 'select distinct cemplot.LEVEL1, cemplot.LEVEL2, cemplot.LEVEL3, '
+                        || 'cemplot.LEVEL4, cemplot.LEVEL5' || FROMSQL
+      into :LEVEL1, :LEVEL2, :LEVEL3, :LEVEL4, :LEVEL5
+  do
+  begin
+    select p.PLOT_ID, p.CODE, p.DEEDNBR,
+           p.CERTIFICATENBR_DN, upper(coalesce(p.CERTIFICATENBR_UPPER_DN, p.CERTIFICATENBR_DN)),
+           p.STATUSNAME_DN, p.SITETYPENAME_DN, p.OCCNAMES_DN
+      from CEMPLOT p
+     where p.LEVEL1 = :LEVEL1 and p.LEVEL2 = :LEVEL2 and p.LEVEL3 = :LEVEL3 and p.LEVEL4 = :LEVEL4
+       and p.LEVEL5 = :LEVEL5
+      into :PLOT_ID, :CODE, :DEEDNBR, :CERTIFICATENBR,
+           :CERTIFICATENBRPACKED, :STATUSNAME, :SITETYPENAME, :OCCNAMES;
+    CEMETERYNAME = null;
+    select NAME from CEMCF where CODE = :CODE into :CEMETERYNAME;
+    LEVEL1UNP = trim(coalesce(LEVEL1, ''));
+    select ARESULT from STRING_UNPACKNA(:LEVEL2) into :LEVEL2UNP;
+    select ARESULT from STRING_UNPACKNA(:LEVEL3) into :LEVEL3UNP;
+    select ARESULT from STRING_UNPACKNA(:LEVEL4) into :LEVEL4UNP;
+    select ARESULT from STRING_UNPACKNA(:LEVEL5) into :LEVEL5UNP;
+    DEEDNBRUNP = trim(leading '0' from trim(coalesce(DEEDNBR, '')));
+    LOCATION = LEVEL1UNP;
+    if (LEVEL2UNP <> '') then LOCATION = LOCATION || '-' || upper(LEVEL2UNP);
+    if (LEVEL3UNP <> '') then LOCATION = LOCATION || '-' || upper(LEVEL3UNP);
+    if (LEVEL4UNP <> '') then LOCATION = LOCATION || '-' || upper(LEVEL4UNP);
+    if (LEVEL5UNP <> '') then LOCATION = LOCATION || '-' || upper(LEVEL5UNP);
+    for select c.CONTACT_ID, c.LAST_NAME, c.FIRST_NAME,
+               trim(trim(coalesce(c.LAST_NAME, '')) ||
+                    iif(trim(coalesce(c.FIRST_NAME, '')) = '', '', ', ' || trim(c.FIRST_NAME))),
+               c.ADDRESS1, c.CITY, c.STATE, c.ZIPCODE, c.PHONE
+          from QV_CONTACTS_DEEDS cd
+          join QV_CONTACTS c on c.CONTACT_ID = cd.CONTACT_ID
+         where cd.DEEDCEMCODE = :CODE and cd.DEEDNBR = :DEEDNBR and trim(coalesce(:DEEDNBR, '')) <> ''
+           and upper(coalesce(cd.ISOWNER, 'N')) = 'Y'
+           and (:LB = '' or upper(coalesce(c.LAST_NAME, '')) >= :LB)
+           and (:LE = '' or upper(coalesce(c.LAST_NAME, '')) <= :LE or upper(coalesce(c.LAST_NAME, '')) starting with :LE)
+           and (:FB = '' or upper(coalesce(c.FIRST_NAME, '')) >= :FB)
+           and (:FE = '' or upper(coalesce(c.FIRST_NAME, '')) <= :FE or upper(coalesce(c.FIRST_NAME, '')) starting with :FE)
+          into :CONTACT_ID, :LAST_NAME, :FIRST_NAME, :OWNERNAME, :ADDRESS1, :CITY, :STATE,
+               :ZIPCODE, :PHONE
+    do
+    begin
+      if (COUNTING = 1) then
+        NBROFRECORDS = NBROFRECORDS + 1;
+      else
+        suspend;
+    end
+  end
+  if (COUNTING = 1) then
+  begin
+    CONTACT_ID = null;
+    PLOT_ID = null;
+    LEVEL1 = null; LEVEL2 = null; LEVEL3 = null; LEVEL4 = null; LEVEL5 = null;
+    suspend;
+  end
+end^
+
+-- The sales figures per cemetery over the selected graves (WHERESQL and
+-- JOINSQL as for the graves list, run only through EXECUTE STATEMENT). Each
+-- cemetery with selected graves gives one row with CODE 'CEMETERY' and its
+-- totals, then a row per purchase plan ('PURCHPLAN') and per perpetual-care
+-- plan ('PERPCARE') its graves use: deeds, certificates, the summed purchase
+-- prices or care fees and that sum's share of the cemetery's total in
+-- percent (0 when the total is 0). Plan 0 is "no plan" and is left out.
+create procedure QV_RPT_SALES_TOTALS_EXEC (WHERESQL varchar(8000), JOINSQL varchar(8000))
+returns (CEMETERYCODE varchar(10), CEMETERYNAME varchar(60), CODE varchar(10), NAME varchar(60),
+         NBRDEEDS integer, NBRCERTS integer, NBRLOCATIONS integer,
+         PURCHASEPRICETOTAL numeric(18,4), PCARETOTAL numeric(18,4), CODENBR integer,
+         CODEORDER integer, NBROFDEEDS integer, NBROFCERTS integer, AMOUNT numeric(18,4),
+         PCTOFTOTAL double precision)
+as
+  declare variable CHOSEN varchar(16400);
+begin
+  -- The selected graves, each once however the join multiplies them.
+  CHOSEN = ' from CEMPLOT g where g.CODE = ? and exists (select 1 from cemplot '
+           || coalesce(JOINSQL, '') || ' where cemplot.LEVEL1 = g.LEVEL1 and cemplot.LEVEL2 = g.LEVEL2'
+           || ' and cemplot.LEVEL3 = g.LEVEL3 and cemplot.LEVEL4 = g.LEVEL4 and cemplot.LEVEL5 = g.LEVEL5'
+           || iif(trim(coalesce(WHERESQL, '')) = '', '', ' and (' || WHERESQL || ')') || ')';
+  for select c.CODE, c.NAME from CEMCF c order by c.CODE into :CEMETERYCODE, :CEMETERYNAME
+  do
+  begin
+    execute statement ('select count(*), count(distinct nullif(trim(g.DEEDNBR), '''')), '
+                       || 'count(distinct nullif(trim(g.CERTIFICATENBR_DN), '''')), '
+                       || 'coalesce(sum(g.PURCHASEPRICE), 0), coalesce(sum(g.ANNUALMAINTFEE), 0)'
+                       || CHOSEN) (:CEMETERYCODE)
+      into :NBRLOCATIONS, :NBRDEEDS, :NBRCERTS, :PURCHASEPRICETOTAL, :PCARETOTAL;
+    if (NBRLOCATIONS > 0) then
+    begin
+      CODE = 'CEMETERY'; NAME = null; CODENBR = 0; CODEORDER = 0;
+      NBROFDEEDS = NBRDEEDS; NBROFCERTS = NBRCERTS; AMOUNT = 0; PCTOFTOTAL = 0;
+      suspend;
+      CODE = 'PURCHPLAN';
+      CODEORDER = 1;
+      for execute statement ('select g.PURCHASEPLANCODE, max(p.PURCHASEPLANNAME), '
+                             || 'count(distinct nullif(trim(g.DEEDNBR), '''')), '
+                             || 'count(distinct nullif(trim(g.CERTIFICATENBR_DN), '''')), '
+                             || 'coalesce(sum(g.PURCHASEPRICE), 0)'
+                             || replace(CHOSEN, ' from CEMPLOT g ',
+                                        ' from CEMPLOT g left join CEMPPLAN p on p.PURCHASEPLANCODE = g.PURCHASEPLANCODE ')
+                             || ' and g.PURCHASEPLANCODE > 0 group by g.PURCHASEPLANCODE') (:CEMETERYCODE)
+          into :CODENBR, :NAME, :NBROFDEEDS, :NBROFCERTS, :AMOUNT
+      do
+      begin
+        PCTOFTOTAL = iif(PURCHASEPRICETOTAL = 0, 0, AMOUNT * 100.0 / PURCHASEPRICETOTAL);
+        suspend;
+      end
+      CODE = 'PERPCARE';
+      CODEORDER = 2;
+      for execute statement ('select g.PERPETUALCARECODE, max(p.PERPETUALCARENAME), '
+                             || 'count(distinct nullif(trim(g.DEEDNBR), '''')), '
+                             || 'count(distinct nullif(trim(g.CERTIFICATENBR_DN), '''')), '
+                             || 'coalesce(sum(g.ANNUALMAINTFEE), 0)'
+                             || replace(CHOSEN, ' from CEMPLOT g ',
+                                        ' from CEMPLOT g left join CEMPCARE p on p.PERPETUALCARECODE = g.PERPETUALCARECODE ')
+                             || ' and g.PERPETUALCARECODE > 0 group by g.PERPETUALCARECODE') (:CEMETERYCODE)
+          into :CODENBR, :NAME, :NBROFDEEDS, :NBROFCERTS, :AMOUNT
+      do
+      begin
+        PCTOFTOTAL = iif(PCARETOTAL = 0, 0, AMOUNT * 100.0 / PCARETOTAL);
+        suspend;
+      end
+    end
+  end
+end^
+
 SET TERM ; ^
 
 commit;

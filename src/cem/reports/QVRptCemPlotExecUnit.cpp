@@ -1,12 +1,15 @@
 #include "cem/reports/QVRptCemPlotExecUnit.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <utility>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/reports/QVRptCemPlotByOwnerExecUnit.h"
 #include "cem/reports/QVRptCemPlotFilterCriteriaExecUnit.h"
+#include "cem/reports/QVRptSalesFinancialExecUnit.h"
 #include "cem/reports/ZinRptReportUnit.h"
 #include "cem/rules/CEMOptionBusinessRules.h"
 #include "cem/rules/CEMcfBusinessRules.h"
@@ -24,11 +27,6 @@ namespace {
 TQVRptCemPlotExec::GravesDialog& GravesDialogHook() {
   static TQVRptCemPlotExec::GravesDialog dialog;
   return dialog;
-}
-
-bool RunGravesDialog(const TGraveInputOptions& input, TGraveOutputOptions& output) {
-  if (GravesDialogHook()) return GravesDialogHook()(input, output);
-  return ShowGravesFilter(input, output);
 }
 
 // The secured-notes right as the note criteria read it.
@@ -66,6 +64,32 @@ void AndCondition(std::string& where, const std::string& condition) {
 
 TQVRptCemPlotExec::GravesDialog TQVRptCemPlotExec::SetGravesDialog(GravesDialog dialog) {
   return std::exchange(GravesDialogHook(), std::move(dialog));
+}
+
+bool TQVRptCemPlotExec::RunGravesDialog(const TGraveInputOptions& input,
+                                        TGraveOutputOptions& output) {
+  if (GravesDialogHook()) return GravesDialogHook()(input, output);
+  return ShowGravesFilter(input, output);
+}
+
+std::string LocationOrderFields(const std::string& order_fields) {
+  // Drops "UnP" after "Level1" .. "Level5" when it ends the word.
+  const std::string lower = rtl::LowerCase(order_fields);
+  auto is_word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  std::string result;
+  std::size_t from = 0;
+  for (std::size_t at = lower.find("level"); at != std::string::npos;
+       at = lower.find("level", at + 1)) {
+    const std::size_t unp = at + 6;
+    const bool shown_level = (at == 0 || !is_word(lower[at - 1])) && unp + 3 <= lower.size() &&
+                             lower[at + 5] >= '1' && lower[at + 5] <= '5' &&
+                             lower.compare(unp, 3, "unp") == 0 &&
+                             (unp + 3 == lower.size() || !is_word(lower[unp + 3]));
+    if (!shown_level) continue;
+    result += order_fields.substr(from, unp - from);
+    from = unp + 3;
+  }
+  return result + order_fields.substr(from);
 }
 
 TQVRptCemPlotExec::TQVRptCemPlotExec(const std::string& report_file_name, TStorage* store)
@@ -140,7 +164,8 @@ bool TQVRptCemPlotExec::AssignReportProperties() {
     InputOptions.DefaultToPrimaryCem = rtl::UpperCase(options->GetDefaulttoprimary()) == "Y";
   if (!RunGravesDialog(InputOptions, OutputOptions)) return false;
   CriteriaFilterList.Assign(OutputOptions.FilterList);
-  if (!rtl::Trim(OutputOptions.OrderFields).empty()) OrderFields = OutputOptions.OrderFields;
+  if (!rtl::Trim(OutputOptions.OrderFields).empty())
+    OrderFields = LocationOrderFields(OutputOptions.OrderFields);
   DescribeCriteria();
   return true;
 }
@@ -478,6 +503,12 @@ void RegisterGraveReportExecutors() {
   });
   RegisterReportExecutor("TQVRptCensusExec", [](const std::string& file) {
     return std::unique_ptr<TQVReportExecutor>(std::make_unique<TQVRptCensusExec>(file));
+  });
+  RegisterReportExecutor("TQVRptSalesFinancialExec", [](const std::string& file) {
+    return std::unique_ptr<TQVReportExecutor>(std::make_unique<TQVRptSalesFinancialExec>(file));
+  });
+  RegisterReportExecutor("TQVRptCemPlotByOwnerExec", [](const std::string& file) {
+    return std::unique_ptr<TQVReportExecutor>(std::make_unique<TQVRptCemPlotByOwnerExec>(file));
   });
 }
 

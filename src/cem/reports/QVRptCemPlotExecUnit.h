@@ -55,6 +55,8 @@ class TQVRptCemPlotExec : public TQVRptMainCommonExec {
   // replaces; an empty function restores the dialog.
   using GravesDialog = std::function<bool(const TGraveInputOptions&, TGraveOutputOptions&)>;
   static GravesDialog SetGravesDialog(GravesDialog dialog);
+  // Shows the installed graves dialog (the real one when none is installed).
+  static bool RunGravesDialog(const TGraveInputOptions& input, TGraveOutputOptions& output);
 
   // The SQL of the neighbouring graves' occupants of the main row: every
   // grave that shares its levels above the cemetery's last used one.
@@ -74,6 +76,12 @@ class TQVRptCemPlotExec : public TQVRptMainCommonExec {
   std::string FWhereSQL;
   std::string FJoinSQL;
 };
+
+// An order list with every shown level ("Level3UnP", as the filter dialog's
+// "Location" order names them) replaced by its stored level ("Level3"):
+// stored levels are zero-padded, so grave 1-1-2 sorts before 1-1-10, where
+// the shown texts would sort "10" before "2".
+std::string LocationOrderFields(const std::string& order_fields);
 
 // Census figures: for each cemetery row of `master` (fields CemCode,
 // NbrLocations), the `detail` rows of that cemetery (fields CemCode,
@@ -108,8 +116,8 @@ class TQVRptCensusExec : public TQVRptCemPlotExec {
   void AddReportPipelines(zin::reports::PipelineSet& pipelines) override;
 };
 
-// Makes the grave executors runnable by the report runner; the desktop
-// calls it once at start.
+// Makes the grave executors runnable by the report runner (graves, census,
+// sales figures, graves by owner); the desktop calls it once at start.
 void RegisterGraveReportExecutors();
 
 }  // namespace cem::reports

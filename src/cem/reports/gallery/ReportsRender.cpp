@@ -1,6 +1,8 @@
 // Runs report templates over a database to PDF files, the way the desktop
 // runs them without their filter dialogs (scripts/screens, checking shipped
-// templates by eye).
+// templates by eye). The report options keep their defaults; the reports
+// that need their dialog get a fixed answer: the graves by owner the
+// dialog's default order, the journals the years 2000 to 2030.
 //
 //   cem_reports_render <database.fdb> <output folder> <template.rtm>...
 //
@@ -20,10 +22,13 @@
 #include "cem/reports/QVRptCemPlotExecUnit.h"
 #include "cem/reports/QVRptCodeTableExecUnit.h"
 #include "cem/reports/QVRptReportUtils.h"
+#include "cem/reports/QVRptSalesFinancialExecUnit.h"
+#include "cem/reports/QVRptSalesJournalExecUnit.h"
 #include "cem/rules/CEMDesktopEntryClasses.h"
 #include "commons/ddl/ZinDaoDomains.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/reports/ReportPainter.h"
+#include "rtl/DateTime.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -47,6 +52,20 @@ int main(int argc, char** argv) {
     // its defaults (every active cemetery).
     cem::reports::TQVRptCemCfExec::SetCemeterySetupDialog(
         [](const cem::TCemCfInputOptions&, cem::TCemCfOutputOptions&) { return true; });
+    cem::reports::RegisterJournalReportExecutors();
+    cem::reports::TQVRptSalesFinancialExec::SetReportOptionsDialog(
+        [](cem::reports::report_options::TReportOptions&) {});
+    cem::reports::TQVRptCemPlotExec::SetGravesDialog(
+        [](const cem::TGraveInputOptions& input, cem::TGraveOutputOptions& output) {
+          if (input.DefaultOrderBy == "OWNER") output.OrderFields = "LAST_NAME, FIRST_NAME,";
+          return true;
+        });
+    cem::reports::SetJournalDateDialog(
+        [](rtl::TDateTime& begin_date, rtl::TDateTime& end_date, zin::TQVPrintReportTo&) {
+          begin_date = rtl::EncodeDate(2000, 1, 1);
+          end_date = rtl::EncodeDate(2030, 12, 31);
+          return true;
+        });
     const QDir out(QString::fromLocal8Bit(argv[2]));
     QString target;
     cem::reports::SetReportViewer([&](const zin::reports::LaidOutReport& report, bool) {
@@ -55,10 +74,10 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) {
       const QFileInfo source(QString::fromLocal8Bit(argv[i]));
       target = out.filePath(source.completeBaseName() + ".pdf");
-      const bool asks_setup =
-          cem::reports::ReadComponentCaption(argv[i], "RTMDMNAME").find("CEMCF") !=
-          std::string::npos;
-      cem::reports::RunReport(argv[i], "VIEW", nullptr, false, !asks_setup);
+      const std::string key = cem::reports::ReadComponentCaption(argv[i], "RTMDMNAME");
+      const bool needs_dialog = key == "QV_RPT_GRAVEBYOWNER_EXEC" || key == "SALESJOURNAL" ||
+                                key == "CASHJOURNAL" || key.find("CEMCF") != std::string::npos;
+      cem::reports::RunReport(argv[i], "VIEW", nullptr, false, !needs_dialog);
       std::printf("%s\n", QFile::exists(target) ? qPrintable(target) : "(no rows)");
     }
     store.Close();

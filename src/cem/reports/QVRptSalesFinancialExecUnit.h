@@ -1,0 +1,43 @@
+// Grave sales figures: the graves the graves filter selects, and per
+// cemetery the totals of purchase prices and perpetual-care fees with a line
+// per purchase plan and per perpetual-care plan ("Master", "PurchasePlan",
+// "PerpetualCare", built from the sales totals procedure). The report
+// options dialog comes first (detail, totals or both, where the report goes,
+// a notation); the printer and PDF choices are remembered per template file
+// name. UI thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "cem/reports/QVReportOptionsFrm.h"
+#include "cem/reports/QVRptCemPlotExecUnit.h"
+
+namespace cem::reports {
+
+class TQVRptSalesFinancialExec : public TQVRptCemPlotExec {
+ public:
+  explicit TQVRptSalesFinancialExec(const std::string& report_file_name, TStorage* store = nullptr);
+
+  std::string ClassName() const override { return "TQVRptSalesFinancialExec"; }
+
+  report_options::TReportOptions ReportOptions;
+  zin::reports::TZINRtmTables SalesTables;
+
+  bool AssignReportProperties() override;
+  void AssignReportParameters() override;
+  void LoadReportPackets() override;
+  // Reads the sales totals over the dialog's criteria into Master,
+  // PurchasePlan and PerpetualCare.
+  void ComputeSalesTotals();
+
+  // The report options dialog; tests install their own. Returns the one it
+  // replaces; an empty function restores the dialog.
+  using OptionsDialog = std::function<void(report_options::TReportOptions& options)>;
+  static OptionsDialog SetReportOptionsDialog(OptionsDialog dialog);
+
+ protected:
+  void AddReportPipelines(zin::reports::PipelineSet& pipelines) override;
+};
+
+}  // namespace cem::reports
