@@ -32,6 +32,13 @@ void TQVReportRunProgress::Counting(bool counting) {
   }
 }
 
+bool TQVReportRunProgress::RunCount(const std::function<void(std::stop_token)>& work) {
+  const bool completed =
+      OpenForm().RunWhileAnimating("Calculating number of records...", work, true);
+  FCancelled = !completed;
+  return completed;
+}
+
 bool TQVReportRunProgress::Progress(int rows_copied, int record_count) {
   TQvProgressForm& form = OpenForm();
   if (rows_copied == 0) {
@@ -69,6 +76,11 @@ std::shared_ptr<TQVReportRunProgress> InstallReportRunProgress(TQVReportExecutor
       progress->Counting(counting);
       if (before) before(counting);
     };
+    if (!counter->OnRunCount) {
+      counter->OnRunCount = [progress](const TQVRptMainCommonExec::CountWork& work) {
+        return progress->RunCount(work);
+      };
+    }
   }
   executor.OnLoadFinished = [progress, before = executor.OnLoadFinished] {
     progress->Finished();

@@ -1,11 +1,13 @@
 // What a person sees while a report counts and loads its rows: the
-// "Please wait..." form, with a moving bar while the count runs and then
-// "Reading n of m" with Cancel while the rows are copied. Cancel ends the
-// load; the run then shows nothing. The form closes once the load ends,
-// before the report shows. UI thread only.
+// "Please wait..." form, with a moving bar while the count runs on a worker
+// thread and then "Reading n of m" while the rows are copied, with Cancel
+// throughout. Cancel ends the load; the run then shows nothing. The form
+// closes once the load ends, before the report shows. UI thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <stop_token>
 
 namespace cem::reports {
 
@@ -21,6 +23,9 @@ class TQVReportRunProgress {
 
   // Shown while the rows are counted, and hidden afterwards.
   void Counting(bool counting);
+  // Runs the count's work on a worker thread under the moving bar; false
+  // once Cancel was pressed.
+  bool RunCount(const std::function<void(std::stop_token)>& work);
   // One step of the load; false once Cancel was pressed.
   bool Progress(int rows_copied, int record_count);
   // Closes the form.
@@ -41,7 +46,8 @@ class TQVReportRunProgress {
 // Hooks a progress of its own to an executor that counts and loads rows
 // (`TZinMainCommonExec`, `TQVRptMainCommonExec`); others are left alone. The
 // progress lives as long as the executor's hooks; an executor's handlers set
-// before still run, after it. Returns the progress, null when not hooked.
+// before still run, after it, and a count runner set before stays. Returns
+// the progress, null when not hooked.
 std::shared_ptr<TQVReportRunProgress> InstallReportRunProgress(TQVReportExecutor& executor);
 
 }  // namespace cem::reports

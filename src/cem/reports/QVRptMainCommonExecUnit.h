@@ -4,11 +4,13 @@
 // "QVCHTOptions" (the organisation's name and address from the options row)
 // and "ReportMessages" (the free texts kept for the template, shown only when
 // it has some). The procedures' count-only parameter reads `CountOnlyYn`,
-// which is "y" while the base counts. UI thread only.
+// which is "y" while the base counts. UI thread only, but for the count
+// handed to `OnRunCount`, which runs on a connection of its own.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 
 #include "cem/reports/ZinRptMainCommonExecUnit.h"
@@ -46,6 +48,14 @@ class TQVRptMainCommonExec : public TZinMainCommonExec {
   // Shown around the count (the "Please wait" form): called with true
   // before and false after it, also when it fails.
   std::function<void(bool counting)> OnCounting;
+  // Runs the count's work on a worker thread while the person waits, and
+  // answers false when they cancelled it (the run then ends showing
+  // nothing). The work opens a second attachment to the store's database,
+  // since the store's own connection stays with this thread and its timers;
+  // it raises what the count raised. Unset, the count runs here on the
+  // executor's own query.
+  using CountWork = std::function<void(std::stop_token)>;
+  std::function<bool(const CountWork& work)> OnRunCount;
 
   zin::reports::TZinMemTable& FilterInfo() { return FFilterInfo; }
   zin::reports::TZinMemTable& QVOptions() { return FQVOptions; }
@@ -57,9 +67,12 @@ class TQVRptMainCommonExec : public TZinMainCommonExec {
   static std::string MessagesNameFor(const std::string& report_file_name);
 
  protected:
+  // False also when the person cancelled the count.
+  bool LoadReportData(zin::reports::PipelineSet& pipelines) override;
   void AddReportPipelines(zin::reports::PipelineSet& pipelines) override;
 
  private:
+  int CountOnWorker();
   void LoadOrganisation();
   void LoadReportMessages();
 

@@ -128,6 +128,17 @@ void DefaultProgressInstaller(TQVReportExecutor& executor) {
   InstallReportRunProgress(executor);
 }
 
+void DefaultNoRowsNotice(const std::string&) {
+  zin::ShowMessageDialog("No records were found that match the specified criteria.",
+                         zin::TMsgDlgType::mtInformation,
+                         zin::TMsgDlgButtons{zin::TMsgDlgBtn::mbOK});
+}
+
+ReportNoRowsNotice& NoRowsNotice() {
+  static ReportNoRowsNotice notice;
+  return notice;
+}
+
 ReportPdfOpener& PdfOpener() {
   static ReportPdfOpener opener;
   return opener;
@@ -335,9 +346,7 @@ void TQVReportExecutor::ViewReport() {
   zin::reports::PipelineSet pipelines;
   if (!LoadForRun(pipelines)) return;
   if (IsEmpty()) {
-    zin::ShowMessageDialog("No records were found that match the specified criteria.",
-                           zin::TMsgDlgType::mtInformation,
-                           zin::TMsgDlgButtons{zin::TMsgDlgBtn::mbOK});
+    (NoRowsNotice() ? NoRowsNotice() : ReportNoRowsNotice(&DefaultNoRowsNotice))(FReportFileName);
     return;
   }
   const int copies = CopiesToPrint();
@@ -501,6 +510,11 @@ void DesignReport(const std::string& report_file_name) {
 ReportPdfOpener SetReportPdfOpener(ReportPdfOpener opener) {
   std::swap(PdfOpener(), opener);
   return opener;
+}
+
+ReportNoRowsNotice SetReportNoRowsNotice(ReportNoRowsNotice notice) {
+  std::swap(NoRowsNotice(), notice);
+  return notice;
 }
 
 ReportProgressInstaller SetReportProgressInstaller(ReportProgressInstaller installer) {

@@ -181,6 +181,11 @@ void DesignReport(const std::string& report_file_name);
 // program and says so when there is none.
 using ReportPdfOpener = std::function<void(const std::string& file_name)>;
 ReportPdfOpener SetReportPdfOpener(ReportPdfOpener opener);
+// Tells that a view run found no rows to print; the default says "No records
+// were found that match the specified criteria." in a message box. A caller
+// with nobody to answer a box (a batch tool) installs its own.
+using ReportNoRowsNotice = std::function<void(const std::string& report_file_name)>;
+ReportNoRowsNotice SetReportNoRowsNotice(ReportNoRowsNotice notice);
 // Sets up what an executor shows while it counts and loads, before its run;
 // the default (with a desktop) is the "Please wait..." form with Cancel.
 using ReportProgressInstaller = std::function<void(TQVReportExecutor& executor)>;

@@ -60,8 +60,7 @@ std::string ReadDefaultCharset(Firebird::IAttachment* attachment, const std::str
   const unsigned offset = meta->getOffset(status.get(), 0);
   const unsigned null_offset = meta->getNullOffset(status.get(), 0);
   status.Check(name);
-  statement->execute(status.get(), transaction.get(), nullptr, nullptr, meta.get(),
-                     buffer.data());
+  statement->execute(status.get(), transaction.get(), nullptr, nullptr, meta.get(), buffer.data());
   status.Check(name);
   transaction->commit(status.get());
   status.Check(name);
@@ -182,8 +181,8 @@ void TIBDatabase::Attach(bool create, int page_size, std::string_view default_ch
   }
   FAttachment = std::move(attachment);
   FCharacterSet = rtl::UpperCase(rtl::Trim(character_set));
-  FClientCharset = ConvertedCharset(FCharacterSet) == TCharset::Latin1 ? TCharset::Latin1
-                                                                        : TCharset::Utf8;
+  FClientCharset =
+      ConvertedCharset(FCharacterSet) == TCharset::Latin1 ? TCharset::Latin1 : TCharset::Utf8;
   Trace(tfConnect, std::string(create ? "[Create] " : "[Connect] ") + rtl::Trim(FDatabaseName));
   if (FAfterConnect) FAfterConnect();
 }
@@ -284,6 +283,26 @@ void TIBDatabase::Trace(TTraceFlag flag, std::string_view text) const {
 
 void TIBDatabase::CheckActive() const {
   if (!Connected()) throw EIBClientError("Database not connected");
+}
+
+void TIBDatabase::AssignConnection(const TIBDatabase& source) {
+  SetDatabaseName(source.FDatabaseName);
+  FParams.Assign(source.FParams);
+  FUseDatabaseCharset = source.FUseDatabaseCharset;
+  FConnectTimeout = source.FConnectTimeout;
+}
+
+bool TIBDatabase::CancelOperation() noexcept {
+  if (!FAttachment) return false;
+  // The value of fb_cancel_raise, which only the legacy header names.
+  constexpr int kCancelRaise = 3;
+  try {
+    client::Status status;
+    FAttachment->cancelOperation(status.get(), kCancelRaise);
+    return !status.Failed();
+  } catch (...) {
+    return false;
+  }
 }
 
 void TIBDatabase::AddClient(IBDatabaseClient* client) {

@@ -123,6 +123,18 @@ class TIBDatabase {
   // Raises EIBClientError "Database not connected" unless connected.
   void CheckActive() const;
 
+  // Takes the name, the parameters, the character-set choice and the connect
+  // timeout of `source`, so that a second attachment reaches the same
+  // database as the same user (a worker thread may not share `source`).
+  // Raises EIBClientError while connected.
+  void AssignConnection(const TIBDatabase& source);
+  // Asks the server to stop the request running on this connection; it then
+  // fails with the server's cancel error. The one call another thread may
+  // make while the owning thread waits in a request, as long as the
+  // connection is neither opened nor closed meanwhile. False when not
+  // connected or the server refused.
+  bool CancelOperation() noexcept;
+
   // For the classes of this layer.
   Firebird::IAttachment* Handle() const { return FAttachment.get(); }
   void AddClient(IBDatabaseClient* client);

@@ -1,6 +1,7 @@
 #include "commons/reports/ZinReportPreviewFrm.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
@@ -81,7 +82,7 @@ TZinReportPreviewForm::TZinReportPreviewForm(const LaidOutReport& report, QWidge
   connect(FUi->btnPrior, &QToolButton::clicked, this, [this] { PriorPage(); });
   connect(FUi->btnNext, &QToolButton::clicked, this, [this] { NextPage(); });
   connect(FUi->btnLast, &QToolButton::clicked, this, [this] { LastPage(); });
-  connect(FUi->btnClose, &QToolButton::clicked, this, &QDialog::accept);
+  connect(FUi->btnClose, &QToolButton::clicked, this, &QWidget::close);
   connect(FUi->edtPageNo, &QSpinBox::valueChanged, this,
           [this](int page) { GoToPage(static_cast<std::size_t>(std::max(page, 1)) - 1); });
   FUi->scrPage->viewport()->installEventFilter(this);
@@ -140,6 +141,14 @@ bool TZinReportPreviewForm::eventFilter(QObject* watched, QEvent* event) {
     ShowPage();
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void TZinReportPreviewForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TZinReportPreviewForm::ShowPage() {

@@ -2,6 +2,7 @@
 // by the painter, with zoom (whole page, page width, 100 %, in and out),
 // page navigation, printing through the print dialog with a page range, and
 // saving to a PDF, CSV or spreadsheet file. It opens maximised at page width.
+// Esc closes it, as its Close button and the window's close box do.
 //
 // The form borrows the laid-out report, which must outlive it. UI thread only.
 #pragma once
@@ -11,6 +12,7 @@
 
 #include "commons/reports/ReportLayout.h"
 
+class QKeyEvent;
 class QPrinter;
 
 namespace Ui {
@@ -64,6 +66,8 @@ class TZinReportPreviewForm : public QDialog {
  protected:
   // A page fitted to the window follows the page area's size.
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Esc closes the window rather than only hiding it.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void ShowPage();

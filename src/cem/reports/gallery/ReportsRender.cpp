@@ -7,12 +7,15 @@
 //   cem_reports_render <database.fdb> <output folder> <template.rtm>...
 //
 // Each template's PDF is written to the output folder under the template's
-// file name with ".pdf"; a template that finds no rows writes nothing.
+// file name with ".pdf"; a template that finds no rows writes nothing and
+// says "(no rows)". Nothing waits for a person: the tool runs unattended.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "cem/ddl/CEMDao.h"
@@ -28,7 +31,31 @@
 #include "commons/ddl/ZinDaoDomains.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/reports/ReportPainter.h"
+#include "commons/ui/ZinDialogService.h"
 #include "rtl/DateTime.h"
+
+namespace {
+
+// Nobody sits at the tool: a message goes to the error output and every
+// question is answered Cancel, so that a run never waits for a click.
+class UnattendedDialogs : public zin::DialogService {
+ public:
+  int MessageDialog(const zin::MessageDialogRequest& request) override {
+    std::fprintf(stderr, "cem_reports_render: %s\n", request.text.c_str());
+    return zin::mrCancel;
+  }
+  int OptionalMessageDialog(const zin::MessageDialogRequest& request, bool&) override {
+    return MessageDialog(request);
+  }
+  int InputDialog(const zin::InputDialogRequest& request, std::string&) override {
+    std::fprintf(stderr, "cem_reports_render: %s\n", request.prompt.c_str());
+    return zin::mrCancel;
+  }
+  std::optional<std::string> OpenFileName(const zin::FileDialogRequest&) override { return {}; }
+  std::optional<std::string> SaveFileName(const zin::FileDialogRequest&) override { return {}; }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -37,6 +64,7 @@ int main(int argc, char** argv) {
                  "usage: cem_reports_render <database.fdb> <output folder> <template>...\n");
     return 2;
   }
+  zin::InstallDialogService(std::make_shared<UnattendedDialogs>());
   try {
     cem::TStorage& store = *cem::CemStorage();
     cem::SetDesktopEntryClasses(store);
@@ -68,17 +96,30 @@ int main(int argc, char** argv) {
         });
     const QDir out(QString::fromLocal8Bit(argv[2]));
     QString target;
+    bool no_rows = false;
     cem::reports::SetReportViewer([&](const zin::reports::LaidOutReport& report, bool) {
       zin::reports::WritePdf(report, target);
     });
+    // A template whose options ask for a PDF to open gets it copied instead.
+    cem::reports::SetReportPdfOpener([&](const std::string& file_name) {
+      QFile::remove(target);
+      QFile::copy(QString::fromStdString(file_name), target);
+    });
+    cem::reports::SetReportNoRowsNotice([&](const std::string&) { no_rows = true; });
     for (int i = 3; i < argc; ++i) {
       const QFileInfo source(QString::fromLocal8Bit(argv[i]));
       target = out.filePath(source.completeBaseName() + ".pdf");
       const std::string key = cem::reports::ReadComponentCaption(argv[i], "RTMDMNAME");
       const bool needs_dialog = key == "QV_RPT_GRAVEBYOWNER_EXEC" || key == "SALESJOURNAL" ||
                                 key == "CASHJOURNAL" || key.find("CEMCF") != std::string::npos;
+      // A file of an earlier render would pass for this one's.
+      QFile::remove(target);
+      no_rows = false;
       cem::reports::RunReport(argv[i], "VIEW", nullptr, false, !needs_dialog);
-      std::printf("%s\n", QFile::exists(target) ? qPrintable(target) : "(no rows)");
+      if (no_rows)
+        std::printf("(no rows)\n");
+      else
+        std::printf("%s\n", QFile::exists(target) ? qPrintable(target) : "(nothing written)");
     }
     store.Close();
   } catch (const std::exception& e) {
