@@ -9,10 +9,12 @@
 #include <filesystem>
 
 #include "cem/gis/QVEsriGeoDBUpdater.h"
+#include "cem/gis/map/QVMapPicture.h"
 #include "cem/gis/map/QvEsriMapFrm.h"
 #include "cem/reports/QVReportViewer.h"
+#include "cem/reports/QVRptMapPicture.h"
 #include "cem/reports/QVRptReportUtils.h"
-#include "cem/rules/CEMDataModule.h"
+#include "cem/rules/qvEsriUserOptionsBusinessRules.h"
 #include "cem/ui/QVMGWFrm.h"
 #include "cem/ui/webgis/QVGisMapInstall.h"
 #include "commons/metadata/ZinMetadataDatabaseMaker.h"
@@ -62,23 +64,32 @@ int main(int argc, char** argv) {
   RegisterDesktopForms();
   // The graves workspace's map: the GIS map when the user's options turn it
   // on, else the web GIS when one is set up.
+  // The update-queue poller tells the map view of each grave it wrote into
+  // the map, so that grave redraws in its new colours. The data module makes
+  // a new poller at every connect: each is linked as it is made, and tells
+  // whichever map view is open then.
+  static QPointer<cem::TQvEsriMapForm> redrawn_map;
+  cem::TQVUpdateQueuePoller::SetCreatedHook([](cem::TQVUpdateQueuePoller& poller) {
+    poller.SetFormNotify(
+        [](std::int32_t geo_id) {
+          if (redrawn_map) redrawn_map->HandlePlotUpdate(geo_id);
+        },
+        true);
+  });
   cem::TQVMGWForm::SetMapViewFactory(
       [](QWidget* parent, cem::IMappingHost& host, cem::TQVMGWForm::TPickedGraves picked) {
         QWidget* view = cem::CreateQvEsriMapView(parent, host, std::move(picked));
-        // The poller tells the map of each grave it wrote into the map, so
-        // that grave redraws in its new colours.
-        cem::TCEMDataModule* data = cem::CEMDataModule();
-        auto* poller = dynamic_cast<cem::TQVUpdateQueuePoller*>(
-            data != nullptr ? data->UpdateQueueProcessor() : nullptr);
-        if (auto* map = dynamic_cast<cem::TQvEsriMapForm*>(view); map != nullptr && poller) {
-          poller->SetFormNotify(
-              [guarded = QPointer<cem::TQvEsriMapForm>(map)](std::int32_t geo_id) {
-                if (guarded) guarded->HandlePlotUpdate(geo_id);
-              },
-              true);
-        }
+        if (auto* map = dynamic_cast<cem::TQvEsriMapForm*>(view)) redrawn_map = map;
         return view;
       });
+  // The graves report prints the map picture of the grave when the GIS map
+  // is in use.
+  cem::reports::SetMapPictureMaker([](const cem::reports::TMapPictureRequest& request) {
+    if (!cem::EsriUserOptions().UseESRI()) return std::string();
+    return cem::ExportMapToJpgFile(request.Code, request.GeoID, request.DefinitionQuery,
+                                   request.Width, request.Height, request.ArrowCharacter,
+                                   request.Rotation);
+  });
   cem::InstallWebGisMapView();
   // Reports run from the menus show in the preview window.
   cem::reports::SetReportViewer(&cem::reports::ShowReportOutput);

@@ -1,6 +1,7 @@
 #include "cem/gis/QVEsriGeoDBUpdater.h"
 
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
@@ -113,9 +114,21 @@ void MarkApplied(TStorage& store, const std::vector<std::int32_t>& queue_ids) {
   }
 }
 
+TQVUpdateQueuePoller::TCreatedHook& CreatedHook() {
+  static TQVUpdateQueuePoller::TCreatedHook hook;
+  return hook;
+}
+
 }  // namespace
 
-TQVUpdateQueuePoller::TQVUpdateQueuePoller(TStorage& store) : FStore(store) { ResetQueuePointer(); }
+TQVUpdateQueuePoller::TQVUpdateQueuePoller(TStorage& store) : FStore(store) {
+  ResetQueuePointer();
+  if (CreatedHook()) CreatedHook()(*this);
+}
+
+TQVUpdateQueuePoller::TCreatedHook TQVUpdateQueuePoller::SetCreatedHook(TCreatedHook hook) {
+  return std::exchange(CreatedHook(), std::move(hook));
+}
 
 void TQVUpdateQueuePoller::ResetQueuePointer() {
   try {

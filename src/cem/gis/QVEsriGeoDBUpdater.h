@@ -41,8 +41,17 @@ class TQVUpdateQueuePoller : public IQVUpdateQueuePoller {
   // Posts to the notify window (message 1224): the geo id as wParam.
   using TGeoIdPost = std::function<void(std::int32_t geo_id)>;
 
-  // Resets the pointer at once; polling stays off.
+  // Called with each poller as it is made, before its first poll.
+  using TCreatedHook = std::function<void(TQVUpdateQueuePoller& poller)>;
+
+  // Resets the pointer at once, then runs the created hook; polling stays off.
   explicit TQVUpdateQueuePoller(TStorage& store);
+
+  // The data module makes a new poller at every connect, so whoever must
+  // hear of the geo ids (the desktop's map view) links each one here rather
+  // than once to the poller of the day, whose replacement would lose the
+  // link. Returns the hook it replaces; an empty function removes it.
+  static TCreatedHook SetCreatedHook(TCreatedHook hook);
 
   // Just before the oldest unapplied entry, or at the newest applied one; 0
   // for an empty queue. A failure is traced and keeps the pointer.

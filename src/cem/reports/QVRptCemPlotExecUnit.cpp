@@ -9,6 +9,7 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/reports/QVRptCemPlotByOwnerExecUnit.h"
 #include "cem/reports/QVRptCemPlotFilterCriteriaExecUnit.h"
+#include "cem/reports/QVRptMapPicture.h"
 #include "cem/reports/QVRptSalesFinancialExecUnit.h"
 #include "cem/reports/ZinRptReportUnit.h"
 #include "cem/rules/CEMOptionBusinessRules.h"
@@ -16,6 +17,7 @@
 #include "cem/search/QVNoteSearchCriteria.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
+#include "commons/reports/ReportModel.h"
 #include "commons/reports/ZinReportFilters.h"
 #include "commons/utils/ZinStringsSql.h"
 #include "rtl/SysUtils.h"
@@ -179,6 +181,8 @@ void TQVRptCemPlotExec::DescribeCriteria() {
 
 void TQVRptCemPlotExec::AssignReportParameters() {
   TQVRptMainCommonExec::AssignReportParameters();
+  if (GenerateEsriImage && rtl::FileExists(ReportFileName()))
+    MapPictureSize(zin::reports::LoadReport(ReportFileName()), ImageWidth, ImageHeight);
   // One record describes the run's choices (the map picture edits it).
   zin::reports::TZinMemTable& info = FilterInfo();
   info.EmptyTable();
@@ -290,9 +294,10 @@ std::string TQVRptCemPlotExec::LotOccupantsSQL(int level_count, int layer, int g
 
 void TQVRptCemPlotExec::OpenLotOccupants() {
   const bool needed = TemplatePrints("ppLotOccupants");
-  if (!needed && !GenerateEsriImage) return;
+  const bool picture =
+      GenerateEsriImage && MapPictureMakerInstalled() && ImageWidth > 0 && ImageHeight > 0;
+  if (!needed && !picture) return;
   if (ReportTable().RecordCount() == 0) return;
-  const std::string cemetery = MainValue("level1unp");
   int level_count = 5;
   if (TCEMSetup* setup = TCEMSetup::FindByPK(Store(), MainValue("Code")))
     level_count = setup->UsedLevelCount() - 1;
@@ -327,7 +332,24 @@ void TQVRptCemPlotExec::OpenLotOccupants() {
     query->Close();
     if (transaction->InTransaction()) transaction->Commit();
   }
-  (void)cemetery;  // the map picture of the grave's cemetery comes with the map export
+  if (picture) {
+    // The map source is the grave's cemetery, as its detail queries read it.
+    TMapPictureRequest request;
+    request.Code = MainValue("Code");
+    request.GeoID = geo_id;
+    request.DefinitionQuery = geo_ids;
+    request.Width = ImageWidth;
+    request.Height = ImageHeight;
+    const std::string file_name = MakeMapPicture(request);
+    if (!file_name.empty()) {
+      // A re-run's picture replaces the last one, which must not stay behind.
+      if (!JPGFilename.empty() && JPGFilename != file_name && rtl::FileExists(JPGFilename))
+        rtl::DeleteFile(JPGFilename);
+      JPGFilename = file_name;
+      zin::reports::TZinMemTable& info = FilterInfo();
+      if (info.RecordCount() > 0) info.SetValue(0, "MapJPGFilename", rtl::Variant(JPGFilename));
+    }
+  }
   if (needed)
     DetailObjects.TableByUserName("LotOccupants")
         .SQLAdd(LotOccupantsSQL(level_count, layer, geo_id, geo_ids));

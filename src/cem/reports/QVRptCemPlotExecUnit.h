@@ -36,8 +36,11 @@ class TQVRptCemPlotExec : public TQVRptMainCommonExec {
   bool PrintImages = false;
   bool ReservedOnly = false;
   bool GenerateEsriImage = false;
-  // The map picture of this run; stays empty until the map export exists,
-  // and the template then shows its empty picture.
+  // The size, in inches, of the template's map picture (QVRptMapPicture.h).
+  double ImageWidth = 0;
+  double ImageHeight = 0;
+  // The map picture of this run, deleted with the executor; empty without
+  // one (no map maker installed, or the template has no picture).
   std::string JPGFilename;
   zin::reports::TZINRtmTables DetailObjects;
 

@@ -235,6 +235,7 @@ class Layouter {
       case ComponentKind::DBText:
         return FormatValue(Field(c.pipeline, c.field, band, record), c.display_format);
       case ComponentKind::DBMemo:
+      case ComponentKind::DBImage:  // the picture file's name
         return rtl::VarToStr(Field(c.pipeline, c.field, band, record));
       case ComponentKind::Memo: {
         std::string text;

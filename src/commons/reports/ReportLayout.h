@@ -41,7 +41,8 @@ class ScriptHook {
 struct PlacedItem {
   const Component* component = nullptr;  // borrowed from the Report
   double left = 0, top = 0;              // mm from the page's top left
-  std::string text;                      // text kinds; a memo's lines joined by '\n'
+  std::string text;                      // text kinds; a memo's lines joined by '\n';
+                                         // a data-bound image's file name
 };
 
 struct LaidOutPage {

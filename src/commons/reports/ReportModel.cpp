@@ -107,7 +107,8 @@ ComponentKind ComponentKindOf(const TemplateObject& object) {
       {"TRptDBMemo", ComponentKind::DBMemo},
       {"TRptLine", ComponentKind::Line},
       {"TRptShape", ComponentKind::Shape},
-      {"TRptImage", ComponentKind::Image}};
+      {"TRptImage", ComponentKind::Image},
+      {"TRptDBImage", ComponentKind::DBImage}};
   for (const auto& [class_name, kind] : kKinds) {
     if (rtl::SameText(object.class_name, class_name)) return kind;
   }
@@ -188,7 +189,8 @@ Component ReadComponent(const TemplateObject& object) {
       c.picture = p.value.text;
     }
   });
-  const bool bound = c.kind == ComponentKind::DBText || c.kind == ComponentKind::DBMemo;
+  const bool bound = c.kind == ComponentKind::DBText || c.kind == ComponentKind::DBMemo ||
+                     c.kind == ComponentKind::DBImage;
   if (bound && c.field.empty()) Fail(object.line, "'" + c.name + "' names no DataField");
   return c;
 }

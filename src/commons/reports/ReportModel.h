@@ -10,7 +10,7 @@
 // and groups (`TRptGroup` holding a `TRptGroupHeaderBand` and/or a
 // `TRptGroupFooterBand`); bands hold components (`TRptLabel`, `TRptDBText`,
 // `TRptSystemVariable`, `TRptVariable`, `TRptMemo`, `TRptDBMemo`, `TRptLine`,
-// `TRptShape`, `TRptImage`). Properties the engine does not use are ignored.
+// `TRptShape`, `TRptImage`, `TRptDBImage`). Properties the engine does not use are ignored.
 #pragma once
 
 #include <cstdint>
@@ -50,7 +50,8 @@ enum class ComponentKind {
   DBMemo,
   Line,
   Shape,
-  Image
+  Image,
+  DBImage
 };
 enum class Alignment { Left, Center, Right };
 enum class SystemVariable {
@@ -86,8 +87,8 @@ struct Component {
   Alignment alignment = Alignment::Left;
   std::string caption;             // Label
   std::vector<std::string> lines;  // Memo
-  std::string pipeline;            // DBText, DBMemo; empty: the band's pipeline
-  std::string field;               // DBText, DBMemo
+  std::string pipeline;            // DBText, DBMemo, DBImage; empty: the band's pipeline
+  std::string field;               // DBText, DBMemo, DBImage (a picture file's name)
   std::string display_format;      // DBText: numbers (FormatFloat), dates (FormatDateTime)
   SystemVariable variable = SystemVariable::PageNo;  // SystemVariable
   LinePosition line_position = LinePosition::Top;    // Line

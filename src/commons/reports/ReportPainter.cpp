@@ -39,6 +39,9 @@ class PagePainter {
       case ComponentKind::Image:
         PaintImage(c, box);
         break;
+      case ComponentKind::DBImage:
+        PaintImageFile(box, item.text);
+        break;
       case ComponentKind::Memo:
       case ComponentKind::DBMemo:
         PaintMemo(c, box, item.text);
@@ -135,6 +138,19 @@ class PagePainter {
     if (image.isNull()) {
       throw EReportError("Image '" + c.name + "' holds a picture that cannot be read");
     }
+    DrawFitted(box, image);
+  }
+
+  // The record's picture file. A record without one, or whose file is gone or
+  // unreadable, leaves the box empty: one missing picture must not cost the
+  // whole report.
+  void PaintImageFile(const QRectF& box, const std::string& file_name) {
+    if (file_name.empty()) return;
+    const QImage image(QString::fromStdString(file_name));
+    if (!image.isNull()) DrawFitted(box, image);
+  }
+
+  void DrawFitted(const QRectF& box, const QImage& image) {
     QSizeF size = image.size();
     size.scale(box.size(), Qt::KeepAspectRatio);
     const QRectF target(box.left() + (box.width() - size.width()) / 2,

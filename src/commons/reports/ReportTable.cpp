@@ -19,6 +19,7 @@ bool PrintsText(const Component& c) {
     case ComponentKind::Line:
     case ComponentKind::Shape:
     case ComponentKind::Image:
+    case ComponentKind::DBImage:
       return false;
     default:
       return true;

@@ -4,6 +4,7 @@
 #include "cem/gis/QVEsriGeoDBUpdater.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,31 @@ TEST_F(UpdateQueuePollerTest, WritesTheGravesValuesIntoItsFeature) {
   Database().RunSql("update CEMPLOT set STATUSCODE = 7 where PLOT_ID = 1;");
   poller->PollUpdateQueue();
   EXPECT_EQ(Feature(501, "QVSTATUS"), "7");
+}
+
+// A reconnect replaces the data module's poller: the map linked through the
+// created hook still hears of the graves the new poller writes.
+TEST_F(UpdateQueuePollerTest, EveryNewPollerIsLinkedByTheCreatedHook) {
+  std::vector<std::int32_t> redrawn;
+  const TQVUpdateQueuePoller::TCreatedHook previous =
+      TQVUpdateQueuePoller::SetCreatedHook([&redrawn](TQVUpdateQueuePoller& poller) {
+        poller.SetFormNotify([&redrawn](std::int32_t geo_id) { redrawn.push_back(geo_id); }, true);
+      });
+  struct RestoreHook {
+    const TQVUpdateQueuePoller::TCreatedHook& hook;
+    ~RestoreHook() { TQVUpdateQueuePoller::SetCreatedHook(hook); }
+  } restore{previous};
+  Queue({{1, 1}});
+  OpenStore();
+  auto first = std::make_unique<TQVUpdateQueuePoller>(Store());
+  first->SetProcessESRIUpdates(true);
+  EXPECT_EQ(redrawn, std::vector<std::int32_t>({501}));
+  first.reset();
+
+  Queue({{2, 2}});
+  auto second = std::make_unique<TQVUpdateQueuePoller>(Store());
+  second->SetProcessESRIUpdates(true);
+  EXPECT_EQ(redrawn, std::vector<std::int32_t>({501, 502}));
 }
 
 TEST_F(UpdateQueuePollerTest, AFailedWriteEndsTheBatchAndKeepsTheEntry) {

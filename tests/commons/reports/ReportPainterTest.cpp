@@ -1,8 +1,11 @@
 #include "commons/reports/ReportPainter.h"
 
+#include "commons/reports/ReportTable.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -168,6 +171,57 @@ TEST(ReportPainterTest, ImagesFitTheirBoxAndUnreadablePicturesAreRefused) {
   const QString pdf = dir.filePath("broken.pdf");
   EXPECT_THROW(WritePdf(broken->laid_out, pdf), EReportError);
   EXPECT_FALSE(QFileInfo::exists(pdf));
+}
+
+// A picture named by a field of each record: drawn into the box where the
+// file reads, nothing where the name is blank, the file gone or not a picture.
+TEST(ReportPainterTest, DataBoundImagesDrawTheFileTheirFieldNames) {
+  QTemporaryDir dir;
+  QImage blue(20, 10, QImage::Format_RGB32);
+  blue.fill(Qt::blue);
+  const QString picture = dir.filePath("map.png");
+  ASSERT_TRUE(blue.save(picture, "PNG"));
+  const QString garbage = dir.filePath("garbage.jpg");
+  {
+    QFile file(garbage);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+  }
+  const Report report =
+      BuildReport(ReadTemplate("object Report: TRptReport\n"
+                               "  DataPipelineName = 'DBREPORT'\n"
+                               "  object Detail: TRptDetailBand\n"
+                               "    Height = 12\n"
+                               "    object Map: TRptDBImage\n"
+                               "      DataField = 'Picture'\n"
+                               "      Left = 10\n"
+                               "      Width = 20\n"
+                               "      Height = 10\n"
+                               "    end\n"
+                               "  end\n"
+                               "end\n"));
+  MemoryPipeline rows("DBREPORT", {"Picture"});
+  for (const QString& name : {picture, QString(), dir.filePath("gone.png"), garbage})
+    rows.Append({name.toStdString()});
+  PipelineSet pipelines;
+  pipelines.Add(rows);
+  const LaidOutReport laid_out = LayoutReport(report, pipelines);
+  const QImage page = RenderPage(laid_out, 0, 254);  // 10 dots a millimetre
+  const int x = qRound((6.35 + 20) * 10);
+  auto centre_of_record = [](int record) { return qRound((6.35 + 12 * record + 5) * 10); };
+  EXPECT_EQ(page.pixelColor(x, centre_of_record(0)), QColor(Qt::blue));
+  for (int record : {1, 2, 3})
+    EXPECT_EQ(page.pixelColor(x, centre_of_record(record)), QColor(Qt::white)) << record;
+  // Nothing to print as text or to a spreadsheet column.
+  EXPECT_EQ(DetailTable(report, laid_out, true).header.size(), 0u);
+
+  EXPECT_THROW(BuildReport(ReadTemplate("object Report: TRptReport\n"
+                                        "  object Detail: TRptDetailBand\n"
+                                        "    object Map: TRptDBImage\n"
+                                        "    end\n"
+                                        "  end\n"
+                                        "end\n")),
+               EReportError);
 }
 
 }  // namespace
