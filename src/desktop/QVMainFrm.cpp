@@ -22,6 +22,7 @@
 #include "cem/reports/QVRptCemOccExecUnit.h"
 #include "cem/reports/QVRptCemPlotExecUnit.h"
 #include "cem/reports/QVRptCodeTableExecUnit.h"
+#include "cem/reports/QVRptSalesJournalExecUnit.h"
 #include "cem/reports/QVSystemReports.h"
 #include "cem/reports/ZinRptReportUnit.h"
 #include "cem/rules/CEMDataModule.h"
@@ -100,6 +101,7 @@ void RegisterDesktopForms() {
   cem::reports::RegisterGraveReportExecutors();
   cem::reports::RegisterListReportExecutors();
   cem::reports::RegisterOccupantAndSetupReportExecutors();
+  cem::reports::RegisterJournalReportExecutors();
 }
 
 TQVMainForm::TQVMainForm(QWidget* parent)
