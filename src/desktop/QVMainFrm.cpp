@@ -21,6 +21,7 @@
 #include "cem/reports/CEMSyRptMsgReportBusinessRules.h"
 #include "cem/reports/QVRptCemPlotExecUnit.h"
 #include "cem/reports/QVRptCodeTableExecUnit.h"
+#include "cem/reports/QVRptContactsExecUnit.h"
 #include "cem/reports/QVSystemReports.h"
 #include "cem/reports/ZinRptReportUnit.h"
 #include "cem/rules/CEMDataModule.h"
@@ -98,6 +99,7 @@ void RegisterDesktopForms() {
   cem::reports::InstallReportHooks();
   cem::reports::RegisterGraveReportExecutors();
   cem::reports::RegisterListReportExecutors();
+  cem::reports::RegisterContactReportExecutors();
 }
 
 TQVMainForm::TQVMainForm(QWidget* parent)

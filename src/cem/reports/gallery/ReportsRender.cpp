@@ -16,6 +16,7 @@
 #include "cem/reports/CEMSyRptMsgReportBusinessRules.h"
 #include "cem/reports/QVRptCemPlotExecUnit.h"
 #include "cem/reports/QVRptCodeTableExecUnit.h"
+#include "cem/reports/QVRptContactsExecUnit.h"
 #include "cem/reports/QVRptReportUtils.h"
 #include "cem/rules/CEMDesktopEntryClasses.h"
 #include "commons/ddl/ZinDaoDomains.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     zin::LoadDomainCatalogue(store.Database());
     cem::reports::RegisterGraveReportExecutors();
     cem::reports::RegisterListReportExecutors();
+    cem::reports::RegisterContactReportExecutors();
     const QDir out(QString::fromLocal8Bit(argv[2]));
     QString target;
     cem::reports::SetReportViewer([&](const zin::reports::LaidOutReport& report, bool) {
