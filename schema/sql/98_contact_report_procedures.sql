@@ -302,6 +302,19 @@ begin
   end
 end^
 
+-- The occupant names of the grave a service item is for, as one row that a
+-- report can select (the grave procedure it reads is executable only).
+create procedure QV_RPT_CONTACT_SPLAN_OCCUPANTS (CODE varchar(10), OCCIDNBR integer)
+returns (OCC_NAMES varchar(2000), OCC_NAMES_WITH_CRLF varchar(2000), FIRST_OCCNAME varchar(200),
+         LAST_OCCNAME varchar(200), OCC_NAMES_SMALL varchar(255))
+as
+begin
+  execute procedure CEMPLOT_OCCUPANTS :CODE, :OCCIDNBR
+    returning_values :OCC_NAMES, :OCC_NAMES_WITH_CRLF, :FIRST_OCCNAME, :LAST_OCCNAME,
+                     :OCC_NAMES_SMALL;
+  suspend;
+end^
+
 SET TERM ; ^
 
 commit;

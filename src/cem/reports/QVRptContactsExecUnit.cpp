@@ -208,7 +208,9 @@ void TQVRptQvContactsExec::OpenDetailTables() {
   open("SPlanOccs",
        "Select * from QV_RPT_CEMOCCFORID_EXEC(:Code, :OccIDNbr, " + zin::SqlQuote("y") + ")",
        false);
-  open("SPlanOccs2", "Select * from cemplot_occupants(:Code, :OccIDNbr)", false);
+  // The grave's occupant names through a selectable wrapper: the grave
+  // procedure itself cannot be selected from.
+  open("SPlanOccs2", "Select * from qv_rpt_contact_splan_occupants(:Code, :OccIDNbr)", false);
   open("QvNotes", ContactNotesSQL(), true);
 }
 
@@ -398,7 +400,7 @@ void TQVRptQvContactServiceItemsExec::AssignReportParameters() {
   SetContactReportParam(*this, "serviceitemsql", FServiceItemSQL);
   zin::reports::TZinMemTable& info = FilterInfo();
   info.EmptyTable();
-  info.SetValue(info.Append(), "OrderByField", rtl::Variant(OrderByField.substr(0, 25)));
+  info.SetValue(info.Append(), "OrderByField", rtl::Variant(OrderByField));
 }
 
 void TQVRptQvContactServiceItemsExec::LoadReportPackets() {
