@@ -197,8 +197,9 @@ end^
 -- The service items sold to the contacts a report selects, one row per item
 -- with the contact's name and address. WHERESQL is a condition over
 -- QV_CONTACTS and SERVICEITEMSQL one over QV_CONTACT_SERVICE_ITEMS, both with
--- unqualified columns as the search criteria write them; either may be
--- empty. COUNTONLYYN 'Y' or 'y' answers NBROFRECORDS only.
+-- unqualified columns as the search criteria write them (contact columns
+-- may also be qualified with qv_list_qv_contacts); either may be empty.
+-- COUNTONLYYN 'Y' or 'y' answers NBROFRECORDS only.
 create procedure QV_RPT_QVCONTACT_SITEMS_EXEC (COUNTONLYYN varchar(1), WHERESQL varchar(8000),
                                               SERVICEITEMSQL varchar(8000))
 returns (NBROFRECORDS integer, CONTACTID integer, LAST_NAME varchar(60), FIRST_NAME varchar(60),
@@ -214,8 +215,10 @@ as
 declare variable SELECTION varchar(16400);
 begin
   -- Each condition runs on its own table, so their unqualified columns
-  -- (CONTACT_ID is in both) cannot clash.
-  SELECTION = 'select c.CONTACT_ID, s.QV_CONTACT_SERVICE_ID from (select CONTACT_ID from QV_CONTACTS' ||
+  -- (CONTACT_ID is in both) cannot clash. The contacts carry the name the
+  -- search criteria give a source without alias (the notes condition
+  -- qualifies its columns with it).
+  SELECTION = 'select c.CONTACT_ID, s.QV_CONTACT_SERVICE_ID from (select CONTACT_ID from QV_CONTACTS qv_list_qv_contacts' ||
               iif(trim(coalesce(WHERESQL, '')) = '', '', ' where ' || WHERESQL) || ') c ' ||
               'join (select QV_CONTACT_SERVICE_ID, CONTACT_ID from QV_CONTACT_SERVICE_ITEMS' ||
               iif(trim(coalesce(SERVICEITEMSQL, '')) = '', '', ' where ' || SERVICEITEMSQL) ||
@@ -297,6 +300,19 @@ begin
       into :CODE, :OCCIDNBR;
     suspend;
   end
+end^
+
+-- The occupant names of the grave a service item is for, as one row that a
+-- report can select (the grave procedure it reads is executable only).
+create procedure QV_RPT_CONTACT_SPLAN_OCCUPANTS (CODE varchar(10), OCCIDNBR integer)
+returns (OCC_NAMES varchar(2000), OCC_NAMES_WITH_CRLF varchar(2000), FIRST_OCCNAME varchar(200),
+         LAST_OCCNAME varchar(200), OCC_NAMES_SMALL varchar(255))
+as
+begin
+  execute procedure CEMPLOT_OCCUPANTS :CODE, :OCCIDNBR
+    returning_values :OCC_NAMES, :OCC_NAMES_WITH_CRLF, :FIRST_OCCNAME, :LAST_OCCNAME,
+                     :OCC_NAMES_SMALL;
+  suspend;
 end^
 
 SET TERM ; ^

@@ -22,6 +22,7 @@
 #include "cem/reports/QVRptCemOccExecUnit.h"
 #include "cem/reports/QVRptCemPlotExecUnit.h"
 #include "cem/reports/QVRptCodeTableExecUnit.h"
+#include "cem/reports/QVRptContactsExecUnit.h"
 #include "cem/reports/QVRptSalesJournalExecUnit.h"
 #include "cem/reports/QVSystemReports.h"
 #include "cem/reports/ZinRptReportUnit.h"
@@ -102,6 +103,7 @@ void RegisterDesktopForms() {
   cem::reports::RegisterListReportExecutors();
   cem::reports::RegisterOccupantAndSetupReportExecutors();
   cem::reports::RegisterJournalReportExecutors();
+  cem::reports::RegisterContactReportExecutors();
 }
 
 TQVMainForm::TQVMainForm(QWidget* parent)

@@ -24,6 +24,7 @@
 #include "cem/reports/QVRptCemOccExecUnit.h"
 #include "cem/reports/QVRptCemPlotExecUnit.h"
 #include "cem/reports/QVRptCodeTableExecUnit.h"
+#include "cem/reports/QVRptContactsExecUnit.h"
 #include "cem/reports/QVRptReportUtils.h"
 #include "cem/reports/QVRptSalesFinancialExecUnit.h"
 #include "cem/reports/QVRptSalesJournalExecUnit.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
           end_date = rtl::EncodeDate(2030, 12, 31);
           return true;
         });
+    cem::reports::RegisterContactReportExecutors();
     const QDir out(QString::fromLocal8Bit(argv[2]));
     QString target;
     bool no_rows = false;
