@@ -6,6 +6,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/reports/QVRptCemCfExecUnit.h"
+#include "cem/reports/QVRptCemPlotExecUnit.h"
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/CEMcfBusinessRules.h"
 #include "cem/search/QVNoteSearchCriteria.h"
@@ -332,56 +333,13 @@ std::string TQVRptCemOcExec::MainValue(const std::string& field) {
 
 void TQVRptCemOcExec::OpenLotOccupants() {
   if (!TemplatePrints("ppLotOccupants") || ReportTable().RecordCount() == 0) return;
-  int level_count = 5;
-  if (TCEMSetup* setup = TCEMSetup::FindByPK(Store(), MainValue("OccCemCode")))
-    level_count = setup->UsedLevelCount() - 1;
-  auto q = [&](const char* field) { return zin::SqlQuote(MainValue(field)); };
-  std::string sql =
-      "select p.code, g.geoid,  case when p.level1=" + q("OccLevel1Dn") +
-      " and p.level2=" + q("OccLevel2DnPacked") + " and p.level3=" + q("OccLevel3DnPacked") +
-      " and p.level4=" + q("OccLevel4DnPacked") + " and p.level5=" + q("OccLevel5DnPacked") +
-      " then 1 else 0 end, g.qv_map_cemetery_layer_id from cemplot p left join "
-      "qv_map_plot_geoids g on g.cemplot_plotid=p.plot_id where  p.level1=" +
-      q("OccLevel1Dn") + " and p.level2=" + q("OccLevel2DnPacked");
-  if (level_count > 2) sql += " and p.level3=" + q("OccLevel3DnPacked");
-  if (level_count > 3) sql += " and p.level4=" + q("OccLevel4DnPacked");
-  if (level_count > 4) sql += " and p.level5=" + q("OccLevel5DnPacked");
-  int layer = 0, geo_id = 0;
-  std::string geo_ids;
-  {
-    std::unique_ptr<ibx::TIBTransaction> transaction = Store().GetNewTransaction();
-    std::unique_ptr<ibx::TIBQuery> query = Store().GetNewQuery(transaction.get());
-    query->SetParamCheck(false);
-    query->SQL().Add(sql);
-    transaction->StartTransaction();
-    query->Open();
-    bool first = true;
-    for (; !query->Eof(); query->Next()) {
-      if (first && !query->Fields(3).IsNull()) layer = query->Fields(3).AsInteger();
-      first = false;
-      if (query->Fields(2).AsInteger() == 1)
-        geo_id = query->Fields(1).IsNull() ? 0 : query->Fields(1).AsInteger();
-      if (!query->Fields(1).IsNull())
-        geo_ids += (geo_ids.empty() ? "" : ",") + zin::SqlInt64(query->Fields(1).AsInt64());
-    }
-    query->Close();
-    if (transaction->InTransaction()) transaction->Commit();
-  }
-  // The neighbours' occupants, named by the level after the cemetery's last
-  // used one, as the graves report lists them.
-  const int level = level_count + 1 > 5 ? 5 : level_count + 1;
-  std::string lot =
-      "Select u.aresult as graveno, trim(trim(o.occfname) || ' ' || "
-      "trim(o.occlname)) as occfullname, o.occlname, o.occfname, o.occdateofburial, case "
-      "when o.occdateofburial='1/1/0100' then null else o.occdateofburial end as dateofburial "
-      "from qv_map_plot_geoids g left join cemplot p on g.cemplot_plotid=p.plot_id left join "
-      "cemocc o on o.occidnbr=p.occidnbr left join string_unpackna(p.level" +
-      std::to_string(level) +
-      ") u on 1=1 where g.qv_map_cemetery_layer_id=" + std::to_string(layer);
-  lot += geo_ids.empty() ? " and g.geoid = " + std::to_string(geo_id)
-                         : " and g.geoid in (" + geo_ids + ")";
-  lot += " order by p.code, p.level2, p.level3, p.level4, p.level5";
-  DetailObjects.TableByUserName("LotOccupants").SQLAdd(lot);
+  const TNeighbourGraves neighbours = ReadNeighbourGraves(
+      Store(), MainValue("OccCemCode"),
+      {MainValue("OccLevel1Dn"), MainValue("OccLevel2DnPacked"), MainValue("OccLevel3DnPacked"),
+       MainValue("OccLevel4DnPacked"), MainValue("OccLevel5DnPacked")});
+  DetailObjects.TableByUserName("LotOccupants")
+      .SQLAdd(LotOccupantsSQL(neighbours.LevelCount, neighbours.Layer, neighbours.GeoID,
+                              neighbours.GeoIDs));
 }
 
 void TQVRptCemOcExec::AddReportPipelines(zin::reports::PipelineSet& pipelines) {

@@ -276,8 +276,44 @@ std::string TQVRptCemPlotExec::MainValue(const std::string& field) const {
   return rtl::VarToStr(main.Value(main.RecNo, *pos));
 }
 
-std::string TQVRptCemPlotExec::LotOccupantsSQL(int level_count, int layer, int geo_id,
-                                               const std::string& geo_id_list) const {
+TNeighbourGraves ReadNeighbourGraves(TStorage& store, const std::string& cemetery_code,
+                                     const std::array<std::string, 5>& levels) {
+  TNeighbourGraves result;
+  if (TCEMSetup* setup = TCEMSetup::FindByPK(store, cemetery_code))
+    result.LevelCount = setup->UsedLevelCount() - 1;
+  auto q = [&](int level) { return zin::SqlQuote(levels[level - 1]); };
+  std::string sql = "select p.code, g.geoid,  case when p.level1=" + q(1) +
+                    " and p.level2=" + q(2) + " and p.level3=" + q(3) + " and p.level4=" + q(4) +
+                    " and p.level5=" + q(5) +
+                    " then 1 else 0 end, g.qv_map_cemetery_layer_id from cemplot p left join "
+                    "qv_map_plot_geoids g on g.cemplot_plotid=p.plot_id where  p.level1=" +
+                    q(1) + " and p.level2=" + q(2);
+  for (int level = 3; level <= 5; ++level)
+    if (result.LevelCount > level - 1)
+      sql += " and p.level" + std::to_string(level) + "=" + q(level);
+  std::unique_ptr<ibx::TIBTransaction> transaction = store.GetNewTransaction();
+  std::unique_ptr<ibx::TIBQuery> query = store.GetNewQuery(transaction.get());
+  query->SetParamCheck(false);
+  query->SQL().Add(sql);
+  transaction->StartTransaction();
+  query->Open();
+  bool first = true;
+  for (; !query->Eof(); query->Next()) {
+    if (first && !query->Fields(3).IsNull()) result.Layer = query->Fields(3).AsInteger();
+    first = false;
+    if (query->Fields(2).AsInteger() == 1)
+      result.GeoID = query->Fields(1).IsNull() ? 0 : query->Fields(1).AsInteger();
+    if (!query->Fields(1).IsNull())
+      result.GeoIDs +=
+          (result.GeoIDs.empty() ? "" : ",") + zin::SqlInt64(query->Fields(1).AsInt64());
+  }
+  query->Close();
+  if (transaction->InTransaction()) transaction->Commit();
+  return result;
+}
+
+std::string LotOccupantsSQL(int level_count, int layer, int geo_id,
+                            const std::string& geo_id_list) {
   const int level = level_count + 1 > 5 ? 5 : level_count + 1;
   std::string sql =
       "Select u.aresult as graveno, trim(trim(o.occfname) || ' ' || "
@@ -298,46 +334,16 @@ void TQVRptCemPlotExec::OpenLotOccupants() {
       GenerateEsriImage && MapPictureMakerInstalled() && ImageWidth > 0 && ImageHeight > 0;
   if (!needed && !picture) return;
   if (ReportTable().RecordCount() == 0) return;
-  int level_count = 5;
-  if (TCEMSetup* setup = TCEMSetup::FindByPK(Store(), MainValue("Code")))
-    level_count = setup->UsedLevelCount() - 1;
-  auto q = [&](const char* field) { return zin::SqlQuote(MainValue(field)); };
-  std::string sql = "select p.code, g.geoid,  case when p.level1=" + q("level1") +
-                    " and p.level2=" + q("level2") + " and p.level3=" + q("level3") +
-                    " and p.level4=" + q("level4") + " and p.level5=" + q("level5") +
-                    " then 1 else 0 end, g.qv_map_cemetery_layer_id from cemplot p left join "
-                    "qv_map_plot_geoids g on g.cemplot_plotid=p.plot_id where  p.level1=" +
-                    q("level1") + " and p.level2=" + q("level2");
-  if (level_count > 2) sql += " and p.level3=" + q("level3");
-  if (level_count > 3) sql += " and p.level4=" + q("level4");
-  if (level_count > 4) sql += " and p.level5=" + q("level5");
-  int layer = 0, geo_id = 0;
-  std::string geo_ids;
-  {
-    std::unique_ptr<ibx::TIBTransaction> transaction = Store().GetNewTransaction();
-    std::unique_ptr<ibx::TIBQuery> query = Store().GetNewQuery(transaction.get());
-    query->SetParamCheck(false);
-    query->SQL().Add(sql);
-    transaction->StartTransaction();
-    query->Open();
-    bool first = true;
-    for (; !query->Eof(); query->Next()) {
-      if (first && !query->Fields(3).IsNull()) layer = query->Fields(3).AsInteger();
-      first = false;
-      if (query->Fields(2).AsInteger() == 1)
-        geo_id = query->Fields(1).IsNull() ? 0 : query->Fields(1).AsInteger();
-      if (!query->Fields(1).IsNull())
-        geo_ids += (geo_ids.empty() ? "" : ",") + zin::SqlInt64(query->Fields(1).AsInt64());
-    }
-    query->Close();
-    if (transaction->InTransaction()) transaction->Commit();
-  }
+  const TNeighbourGraves neighbours =
+      ReadNeighbourGraves(Store(), MainValue("Code"),
+                          {MainValue("level1"), MainValue("level2"), MainValue("level3"),
+                           MainValue("level4"), MainValue("level5")});
   if (picture) {
     // The map source is the grave's cemetery, as its detail queries read it.
     TMapPictureRequest request;
     request.Code = MainValue("Code");
-    request.GeoID = geo_id;
-    request.DefinitionQuery = geo_ids;
+    request.GeoID = neighbours.GeoID;
+    request.DefinitionQuery = neighbours.GeoIDs;
     request.Width = ImageWidth;
     request.Height = ImageHeight;
     const std::string file_name = MakeMapPicture(request);
@@ -352,7 +358,8 @@ void TQVRptCemPlotExec::OpenLotOccupants() {
   }
   if (needed)
     DetailObjects.TableByUserName("LotOccupants")
-        .SQLAdd(LotOccupantsSQL(level_count, layer, geo_id, geo_ids));
+        .SQLAdd(LotOccupantsSQL(neighbours.LevelCount, neighbours.Layer, neighbours.GeoID,
+                                neighbours.GeoIDs));
 }
 
 void TQVRptCemPlotExec::AddReportPipelines(zin::reports::PipelineSet& pipelines) {

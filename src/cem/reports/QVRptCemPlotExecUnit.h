@@ -12,6 +12,7 @@
 // UI thread only.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -19,6 +20,21 @@
 #include "cem/ui/filters/QVGravesFilterFrm.h"
 
 namespace cem::reports {
+
+// A grave and its neighbours on the cemetery map: every grave that shares
+// its levels above the cemetery's last used one. The grave and occupant
+// reports read them for the map picture and the neighbours' occupants.
+struct TNeighbourGraves {
+  int LevelCount = 5;  // levels in use below the cemetery
+  int Layer = 0;       // the map layer of the first neighbour that has one
+  int GeoID = 0;       // the grave's own geo id (0: none)
+  std::string GeoIDs;  // every neighbour's geo id, as integer literals
+};
+TNeighbourGraves ReadNeighbourGraves(TStorage& store, const std::string& cemetery_code,
+                                     const std::array<std::string, 5>& levels);
+
+// The SQL of the neighbouring graves' occupants.
+std::string LotOccupantsSQL(int level_count, int layer, int geo_id, const std::string& geo_id_list);
 
 class TQVRptCemPlotExec : public TQVRptMainCommonExec {
  public:
@@ -60,11 +76,6 @@ class TQVRptCemPlotExec : public TQVRptMainCommonExec {
   static GravesDialog SetGravesDialog(GravesDialog dialog);
   // Shows the installed graves dialog (the real one when none is installed).
   static bool RunGravesDialog(const TGraveInputOptions& input, TGraveOutputOptions& output);
-
-  // The SQL of the neighbouring graves' occupants of the main row: every
-  // grave that shares its levels above the cemetery's last used one.
-  std::string LotOccupantsSQL(int level_count, int layer, int geo_id,
-                              const std::string& geo_id_list) const;
 
  protected:
   void AddReportPipelines(zin::reports::PipelineSet& pipelines) override;

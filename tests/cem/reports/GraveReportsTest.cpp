@@ -199,14 +199,12 @@ TEST_F(GraveReportsTest, NotesWithoutCategoryPrintAndSecuredNotesNeedTheRight) {
 }
 
 TEST_F(GraveReportsTest, NeighbourSqlComparesTheUsedLevelsOnly) {
-  GravesProbeExec exec("/nowhere/graves.rtm");
-  const std::string sql = exec.LotOccupantsSQL(2, 4, 0, "");
+  const std::string sql = LotOccupantsSQL(2, 4, 0, "");
   EXPECT_NE(sql.find("string_unpackna(p.level3)"), std::string::npos);
   EXPECT_NE(sql.find("qv_map_cemetery_layer_id=4 and g.geoid = 0 order by p.code"),
             std::string::npos);
-  EXPECT_NE(exec.LotOccupantsSQL(5, 1, 9, "3,9").find("string_unpackna(p.level5)"),
-            std::string::npos);
-  EXPECT_NE(exec.LotOccupantsSQL(5, 1, 9, "3,9").find("g.geoid in (3,9)"), std::string::npos);
+  EXPECT_NE(LotOccupantsSQL(5, 1, 9, "3,9").find("string_unpackna(p.level5)"), std::string::npos);
+  EXPECT_NE(LotOccupantsSQL(5, 1, 9, "3,9").find("g.geoid in (3,9)"), std::string::npos);
 }
 
 TEST_F(GraveReportsTest, NeighboursOfTheGraveComeFromItsCemeterysUsedLevels) {
