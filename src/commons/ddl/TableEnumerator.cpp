@@ -66,6 +66,14 @@ std::optional<std::uint64_t> KeyHash(std::span<const ColumnValue> key) {
   return hash;
 }
 
+// Whether a key column of `table` keeps whole days only, so that a key
+// stored in a row may differ from the key it was read with.
+bool HasWholeDayKey(const TableDescriptor& table) {
+  return std::any_of(table.key.begin(), table.key.end(), [&table](int column) {
+    return table.columns[static_cast<std::size_t>(column)].whole_day;
+  });
+}
+
 // The item at `position` of a table list, whose items are all table models.
 TableModel* ItemAt(const TableModels& list, int position) {
   return static_cast<TableModel*>(list.zin::TCustomModels::GetItem(position));
@@ -275,7 +283,8 @@ TableModel* TableEnumerator::TakeRow(TableModels& working, TableModels& pristine
     key.push_back(ReadField(static_cast<size_t>(index), NullReading::kSentinels));
   // Stamps start at 1, so a new index never holds.
   if (!index_->Holds(working, pristine)) index_->Build(working, pristine);
-  if (const std::optional<std::uint64_t> hash = KeyHash(key)) {
+  const std::optional<std::uint64_t> hash = KeyHash(key);
+  if (hash) {
     if (TableModel* found = index_->working_keys.Find(*hash, key)) return found;
     // The first read is kept in the pristine cache; when the working cache no
     // longer has the key, the caller deleted the row or changed its key.
@@ -290,13 +299,23 @@ TableModel* TableEnumerator::TakeRow(TableModels& working, TableModels& pristine
   twin->SetDoppelGangerID(row->ID());
   twin->SetSyncKeyId(row->SyncKeyId());
   // Only the two new rows changed since the index last held (nothing else
-  // runs in between), so noting them keeps it exact. Their stored keys are
-  // noted, which a whole-day key column may have truncated; a twin that
-  // shares the row's values has its key.
-  CacheIndex::KeyOf(*row, key);
-  index_->working_keys.Note(working.Count() - 1, key);
-  if (!plain) CacheIndex::KeyOf(*twin, key);
-  index_->pristine_keys.Note(pristine.Count() - 1, key);
+  // runs in between), so noting them keeps it exact. A row loaded straight
+  // from the query stores the key it was looked up by, which neither cache
+  // has (else it would have been taken or skipped above): its hash is noted
+  // as it is. Otherwise the stored keys are noted, which a setter or a
+  // whole-day key column may have changed; a twin that shares the row's
+  // values has its key.
+  if (plain && !HasWholeDayKey(Table())) {
+    if (hash) {
+      index_->working_keys.table.Add(*hash, working.Count() - 1);
+      index_->pristine_keys.table.Add(*hash, pristine.Count() - 1);
+    }
+  } else {
+    CacheIndex::KeyOf(*row, key);
+    index_->working_keys.Note(working.Count() - 1, key);
+    if (!plain) CacheIndex::KeyOf(*twin, key);
+    index_->pristine_keys.Note(pristine.Count() - 1, key);
+  }
   index_->Stamp(working, pristine);
   return row;
 }
