@@ -243,6 +243,11 @@ ColumnValue SelectEnumerator::ReadField(size_t index, NullReading reading) const
   return ReadColumn(*fields_[index], descriptor_->columns[index], reading);
 }
 
+std::string_view SelectEnumerator::ReadText(size_t index, NullReading reading,
+                                            std::string& scratch) const {
+  return ReadTextColumn(*fields_[index], descriptor_->columns[index], reading, scratch);
+}
+
 void SelectEnumerator::ReadColumns(TableModel& model, NullReading reading) const {
   for (size_t i = 0; i < descriptor_->columns.size(); ++i)
     model.SetColumn(static_cast<int>(i), ReadField(i, reading));
@@ -336,10 +341,20 @@ TableModel* TableEnumerator::AddThroughSetters(TableModels& working, TableModels
 }
 
 TableModel* TableEnumerator::AddLoaded(TableModels& working, TableModels& pristine) {
-  values_.resize(Table().columns.size());
-  for (size_t i = 0; i < values_.size(); ++i) values_[i] = ReadField(i, NullReading::kSentinels);
+  const std::span<const TableColumn> columns = Table().columns;
+  values_.resize(columns.size());
+  texts_.resize(columns.size());
+  scratch_.resize(columns.size());
+  // Texts are viewed in the fetched row and copied once, into the row's block.
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (columns[i].kind == ColumnKind::kText) {
+      texts_[i] = ReadText(i, NullReading::kSentinels, scratch_[i]);
+    } else {
+      values_[i] = ReadField(i, NullReading::kSentinels);
+    }
+  }
   std::shared_ptr<TableEntryState> state = Table().new_state();
-  state->AssignValues(values_);
+  state->AssignValues(values_, texts_, &arena_);
   std::shared_ptr<TableEntryState> pristine_state = Table().new_state();
   pristine_state->ShareValues(*state);
   TableModel* row = working.InsertLoaded(std::move(state));
