@@ -116,11 +116,19 @@ TEST(RowValuesTest, RowsCutFromAnArenaOutliveItAndEachOther) {
   std::vector<std::vector<ColumnValue>> expected;
   {
     zin::RowArena arena;
-    // Enough rows for several chunks, some too large for one.
-    for (int row = 0; row < 400; ++row) {
+    // Rows of about a kilobyte, enough for several chunks, and now and then
+    // one too large to be cut from a chunk.
+    for (int row = 0; row < 1200; ++row) {
       std::vector<ColumnValue> values;
       std::vector<std::string_view> texts;
-      for (const TableColumn& column : table.columns) values.push_back(RandomValue(column, random));
+      for (const TableColumn& column : table.columns) {
+        if (column.kind != ColumnKind::kText) {
+          values.push_back(RandomValue(column, random));
+        } else {
+          const std::size_t length = row % 97 == 0 ? 70000 : random() % 50;
+          values.push_back(std::string(length, static_cast<char>('a' + random() % 26)));
+        }
+      }
       for (const ColumnValue& value : values) {
         const auto* text = std::get_if<std::string>(&value);
         texts.push_back(text != nullptr ? std::string_view(*text) : std::string_view());
