@@ -40,4 +40,13 @@ ColumnValue ReadColumn(ibx::TIBField& field, const TableColumn& column, NullRead
   return field.AsDateTime();
 }
 
+std::string_view ReadTextColumn(ibx::TIBField& field, const TableColumn& column,
+                                NullReading reading, std::string& scratch) {
+  if (column.nullable && reading == NullReading::kSentinels && field.IsNull()) return NullString;
+  const ibx::SqlValue& value = field.Value();
+  if (value.kind() == ibx::SqlValue::Kind::kText) return value.TextView();
+  scratch = value.AsString();
+  return scratch;
+}
+
 }  // namespace zin

@@ -8,6 +8,8 @@
 // belongs to the caller.
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "commons/ddl/TableDescriptor.h"
@@ -30,5 +32,11 @@ enum class NullReading {
 std::vector<ibx::TIBField*> ColumnFields(ibx::TIBQuery& query, const TableDescriptor& table);
 
 ColumnValue ReadColumn(ibx::TIBField& field, const TableColumn& column, NullReading reading);
+
+// The text ReadColumn reads for `column`, a text column, without copying it:
+// a view of the field's own buffer, valid until the query moves on, or of
+// `scratch` when the field holds something else that converts to text.
+std::string_view ReadTextColumn(ibx::TIBField& field, const TableColumn& column,
+                                NullReading reading, std::string& scratch);
 
 }  // namespace zin

@@ -1,5 +1,7 @@
 #include "commons/ddl/RowValues.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -49,6 +51,7 @@ struct RowValues::Block {
   std::uint32_t capacity = 0;  // bytes allocated behind the header
   std::uint32_t present = 0;   // texts that are not empty
   bool wide = false;           // 32-bit text ends
+  bool pooled = false;         // cut from a RowArena's chunk
 
   std::byte* Data() { return reinterpret_cast<std::byte*>(this + 1); }
 };
@@ -68,10 +71,51 @@ Block* NewBlock(std::uint32_t capacity) {
   return block;
 }
 
+// A RowArena's chunk: this many bytes at a boundary of as many, mapped on
+// its own, so that a block finds its chunk's count by its address and a
+// freed chunk leaves no gap in the heap. The count of the blocks cut from it
+// (and one more while its arena still cuts from it) is at its start.
+constexpr std::size_t kChunkSize = std::size_t{1} << 18;
+constexpr std::size_t kChunkHead = 8;
+static_assert(sizeof(std::atomic<std::uint32_t>) <= kChunkHead);
+
+std::atomic<std::uint32_t>& ChunkBlocks(void* inside) {
+  const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(inside) & ~(kChunkSize - 1);
+  return *reinterpret_cast<std::atomic<std::uint32_t>*>(base);
+}
+
+// A new chunk: twice its size mapped, then all but an aligned chunk given back.
+void* MapChunk() {
+  void* mapped =
+      mmap(nullptr, 2 * kChunkSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t chunk = (start + kChunkSize - 1) & ~(kChunkSize - 1);
+  if (chunk > start) munmap(mapped, chunk - start);
+  const std::uintptr_t end = start + 2 * kChunkSize;
+  if (end > chunk + kChunkSize)
+    munmap(reinterpret_cast<void*>(chunk + kChunkSize), end - chunk - kChunkSize);
+  return reinterpret_cast<void*>(chunk);
+}
+
+// Gives up the count held for a block cut from the chunk around `inside` (or
+// its arena's hold), freeing the chunk with the last.
+void DropChunkBlock(void* inside) {
+  std::atomic<std::uint32_t>& blocks = ChunkBlocks(inside);
+  if (blocks.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  blocks.~atomic();
+  munmap(&blocks, kChunkSize);
+}
+
 void Release(Block* block) {
   if (block->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  const bool pooled = block->pooled;
   block->~Block();
-  std::free(block);
+  if (pooled) {
+    DropChunkBlock(block);
+  } else {
+    std::free(block);
+  }
 }
 
 // A copy of the bytes in use of `from` (with its size, text count and width)
@@ -86,6 +130,26 @@ Block* CopyOf(Block& from, std::uint32_t capacity) {
 }
 
 }  // namespace
+
+RowArena::~RowArena() {
+  if (chunk_ != nullptr) DropChunkBlock(chunk_);
+}
+
+void* RowArena::Take(std::size_t bytes) {
+  bytes = (bytes + 3) / 4 * 4;
+  if (bytes > (kChunkSize - kChunkHead) / 8) return nullptr;
+  if (chunk_ == nullptr || used_ + bytes > kChunkSize) {
+    void* memory = MapChunk();
+    if (chunk_ != nullptr) DropChunkBlock(chunk_);
+    chunk_ = static_cast<std::byte*>(memory);
+    ::new (memory) std::atomic<std::uint32_t>(1);  // the arena's own hold
+    used_ = kChunkHead;
+  }
+  ChunkBlocks(chunk_).fetch_add(1, std::memory_order_relaxed);
+  void* room = chunk_ + used_;
+  used_ += bytes;
+  return room;
+}
 
 RowLayout::RowLayout(const TableDescriptor& table) {
   slots_.reserve(table.columns.size());
@@ -334,14 +398,15 @@ void RowValues::Set(int index, const ColumnValue& value) {
   }
 }
 
-void RowValues::AssignAll(std::span<const ColumnValue> values) {
+template <class TextOf>
+void RowValues::AssignWith(std::span<const ColumnValue> values, TextOf text_of, RowArena* arena) {
   const std::vector<RowLayout::Slot>& slots = layout_->Slots();
   ZIN_ASSERT(values.size() == slots.size(), "Row values of the wrong number of columns");
   std::uint64_t texts = 0;
   std::uint32_t present = 0;
   for (std::size_t i = 0; i < slots.size(); ++i) {
     if (slots[i].kind != ColumnKind::kText) continue;
-    const std::size_t length = std::get<std::string>(values[i]).size();
+    const std::size_t length = text_of(i).size();
     texts += length;
     present += length > 0 ? 1 : 0;
   }
@@ -352,7 +417,13 @@ void RowValues::AssignAll(std::span<const ColumnValue> values) {
   const std::uint32_t width = wide ? 4 : 2;
   const std::uint32_t head = layout_->FixedSize() + layout_->BitmapSize();
   const std::uint32_t size = head + present * width + static_cast<std::uint32_t>(texts);
-  std::unique_ptr<Block, void (*)(Block*)> made(NewBlock(size), &Release);
+  void* room = arena != nullptr ? arena->Take(sizeof(Block) + size) : nullptr;
+  std::unique_ptr<Block, void (*)(Block*)> made(
+      room != nullptr ? ::new (room) Block : NewBlock(size), &Release);
+  if (room != nullptr) {
+    made->capacity = size;
+    made->pooled = true;
+  }
   Block* const block = made.get();
   std::byte* const bitmap = block->Data() + layout_->FixedSize();
   std::memset(bitmap, 0, layout_->BitmapSize());
@@ -365,7 +436,7 @@ void RowValues::AssignAll(std::span<const ColumnValue> values) {
     std::byte* const data = block->Data() + slot.place;
     switch (slot.kind) {
       case ColumnKind::kText: {
-        const std::string& text = std::get<std::string>(values[i]);
+        const std::string_view text = text_of(i);
         if (text.empty()) break;
         std::byte* const bits = bitmap + 8 * (slot.place / 64);
         Store(bits, Load<std::uint64_t>(bits) | std::uint64_t{1} << (slot.place % 64));
@@ -401,6 +472,20 @@ void RowValues::AssignAll(std::span<const ColumnValue> values) {
   block->wide = wide;
   Release(block_);
   block_ = made.release();
+}
+
+void RowValues::AssignAll(std::span<const ColumnValue> values) {
+  AssignWith(
+      values,
+      [values](std::size_t i) -> std::string_view { return std::get<std::string>(values[i]); },
+      nullptr);
+}
+
+void RowValues::AssignAll(std::span<const ColumnValue> values,
+                          std::span<const std::string_view> texts, RowArena* arena) {
+  ZIN_ASSERT(texts.size() == values.size(), "Row texts of the wrong number of columns");
+  AssignWith(
+      values, [texts](std::size_t i) { return texts[i]; }, arena);
 }
 
 void RowValues::Share(const RowValues& other) {

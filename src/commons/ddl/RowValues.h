@@ -53,6 +53,29 @@ class RowLayout {
   std::uint32_t text_count_ = 0;
 };
 
+// Room for the blocks of many rows made one after the other, as a read of a
+// whole table makes them: blocks are cut from large chunks instead of being
+// allocated one by one, so that a row costs no allocation of its own and no
+// allocator's header. A chunk is freed with the last of its blocks (or with
+// the arena, when no block came from it), so rows outlive their arena; a
+// chunk stays whole while any of its rows lives. One thread at a time; the
+// blocks may be released on any.
+class RowArena {
+ public:
+  RowArena() = default;
+  RowArena(const RowArena&) = delete;
+  RowArena& operator=(const RowArena&) = delete;
+  ~RowArena();
+
+  // Room for `bytes` bytes at a 4-byte boundary in a chunk, counted as one
+  // block of it; nullptr for a size too large to be cut from a chunk.
+  void* Take(std::size_t bytes);
+
+ private:
+  std::byte* chunk_ = nullptr;  // held: one count of its blocks
+  std::size_t used_ = 0;
+};
+
 class RowValues {
  public:
   // The zero values of every column (empty texts, 0, 0.0).
@@ -76,6 +99,12 @@ class RowValues {
   // Replaces every value at once with `values` (one per column, in column
   // order, each of its column's kind): one exact block, written once.
   void AssignAll(std::span<const ColumnValue> values);
+  // The same with the texts given apart, by view, one entry per column: a
+  // text column takes `texts[i]` (its entry of `values` is not looked at),
+  // any other column `values[i]`. The texts are copied once, into the block.
+  // With `arena`, the block is cut from it.
+  void AssignAll(std::span<const ColumnValue> values, std::span<const std::string_view> texts,
+                 RowArena* arena = nullptr);
 
   // Holds the same block as `other` (of the same layout), giving up its own.
   void Share(const RowValues& other);
@@ -99,6 +128,9 @@ class RowValues {
   void Own(std::uint32_t size);
   void Widen();
   void SetText(std::uint32_t text, std::string_view value);
+  // AssignAll with the text of column i given by text_of(i).
+  template <class TextOf>
+  void AssignWith(std::span<const ColumnValue> values, TextOf text_of, RowArena* arena);
 
   const RowLayout* layout_;
   Block* block_;  // held: one count of its holders

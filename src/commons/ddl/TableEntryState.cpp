@@ -47,19 +47,33 @@ void TableEntryState::ShareValues(const TableEntryState& other) {
   values_.Share(other.values_);
 }
 
-void TableEntryState::AssignValues(std::span<ColumnValue> values) {
+bool TableEntryState::PrepareValues(std::span<ColumnValue> values, bool texts_apart) const {
   ZIN_ASSERT(values.size() == table_->columns.size(), "Row values of the wrong number of columns");
   bool key = false;
   for (std::size_t i = 0; i < values.size(); ++i) {
     const TableColumn& column = table_->columns[i];
-    ZIN_ASSERT(HoldsKind(values[i], column.kind), "A column value of the wrong kind");
+    ZIN_ASSERT(
+        (texts_apart && column.kind == ColumnKind::kText) || HoldsKind(values[i], column.kind),
+        "A column value of the wrong kind");
     if (column.whole_day) {
       double& days = std::get<double>(values[i]);
       days = std::trunc(days);
     }
     key = key || column.key_order > 0;
   }
+  return key;
+}
+
+void TableEntryState::AssignValues(std::span<ColumnValue> values) {
+  const bool key = PrepareValues(values, false);
   values_.AssignAll(values);
+  if (key) NoteKeyEdit();
+}
+
+void TableEntryState::AssignValues(std::span<ColumnValue> values,
+                                   std::span<const std::string_view> texts, RowArena* arena) {
+  const bool key = PrepareValues(values, true);
+  values_.AssignAll(values, texts, arena);
   if (key) NoteKeyEdit();
 }
 

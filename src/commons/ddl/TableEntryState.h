@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "commons/ddl/RowValues.h"
 #include "commons/ddl/TableDescriptor.h"
@@ -63,6 +64,11 @@ class TableEntryState : public zin::TCustomModelState {
   // each of its column's kind), truncating whole-day dates as SetValue does.
   // The span's dates may be truncated in place.
   void AssignValues(std::span<ColumnValue> values);
+  // The same with the texts given apart, by view (RowValues::AssignAll): a
+  // text column takes `texts[i]`, any other column `values[i]`.
+  // With `arena`, the values' block is cut from it.
+  void AssignValues(std::span<ColumnValue> values, std::span<const std::string_view> texts,
+                    RowArena* arena = nullptr);
 
   // Typed access; T must be the alternative of the column's kind.
   template <class T>
@@ -84,6 +90,9 @@ class TableEntryState : public zin::TCustomModelState {
     return index;
   }
   [[noreturn]] static void ThrowBadIndex(int index);
+  // Checks the kinds of `values` (but for the text columns when `texts_apart`)
+  // and truncates their whole-day dates; true when the table has a key.
+  bool PrepareValues(std::span<ColumnValue> values, bool texts_apart) const;
 
   const TableDescriptor* table_;
   RowValues values_;

@@ -66,6 +66,14 @@ std::optional<std::uint64_t> KeyHash(std::span<const ColumnValue> key) {
   return hash;
 }
 
+// Whether a key column of `table` keeps whole days only, so that a key
+// stored in a row may differ from the key it was read with.
+bool HasWholeDayKey(const TableDescriptor& table) {
+  return std::any_of(table.key.begin(), table.key.end(), [&table](int column) {
+    return table.columns[static_cast<std::size_t>(column)].whole_day;
+  });
+}
+
 // The item at `position` of a table list, whose items are all table models.
 TableModel* ItemAt(const TableModels& list, int position) {
   return static_cast<TableModel*>(list.zin::TCustomModels::GetItem(position));
@@ -235,6 +243,11 @@ ColumnValue SelectEnumerator::ReadField(size_t index, NullReading reading) const
   return ReadColumn(*fields_[index], descriptor_->columns[index], reading);
 }
 
+std::string_view SelectEnumerator::ReadText(size_t index, NullReading reading,
+                                            std::string& scratch) const {
+  return ReadTextColumn(*fields_[index], descriptor_->columns[index], reading, scratch);
+}
+
 void SelectEnumerator::ReadColumns(TableModel& model, NullReading reading) const {
   for (size_t i = 0; i < descriptor_->columns.size(); ++i)
     model.SetColumn(static_cast<int>(i), ReadField(i, reading));
@@ -275,7 +288,8 @@ TableModel* TableEnumerator::TakeRow(TableModels& working, TableModels& pristine
     key.push_back(ReadField(static_cast<size_t>(index), NullReading::kSentinels));
   // Stamps start at 1, so a new index never holds.
   if (!index_->Holds(working, pristine)) index_->Build(working, pristine);
-  if (const std::optional<std::uint64_t> hash = KeyHash(key)) {
+  const std::optional<std::uint64_t> hash = KeyHash(key);
+  if (hash) {
     if (TableModel* found = index_->working_keys.Find(*hash, key)) return found;
     // The first read is kept in the pristine cache; when the working cache no
     // longer has the key, the caller deleted the row or changed its key.
@@ -290,13 +304,23 @@ TableModel* TableEnumerator::TakeRow(TableModels& working, TableModels& pristine
   twin->SetDoppelGangerID(row->ID());
   twin->SetSyncKeyId(row->SyncKeyId());
   // Only the two new rows changed since the index last held (nothing else
-  // runs in between), so noting them keeps it exact. Their stored keys are
-  // noted, which a whole-day key column may have truncated; a twin that
-  // shares the row's values has its key.
-  CacheIndex::KeyOf(*row, key);
-  index_->working_keys.Note(working.Count() - 1, key);
-  if (!plain) CacheIndex::KeyOf(*twin, key);
-  index_->pristine_keys.Note(pristine.Count() - 1, key);
+  // runs in between), so noting them keeps it exact. A row loaded straight
+  // from the query stores the key it was looked up by, which neither cache
+  // has (else it would have been taken or skipped above): its hash is noted
+  // as it is. Otherwise the stored keys are noted, which a setter or a
+  // whole-day key column may have changed; a twin that shares the row's
+  // values has its key.
+  if (plain && !HasWholeDayKey(Table())) {
+    if (hash) {
+      index_->working_keys.table.Add(*hash, working.Count() - 1);
+      index_->pristine_keys.table.Add(*hash, pristine.Count() - 1);
+    }
+  } else {
+    CacheIndex::KeyOf(*row, key);
+    index_->working_keys.Note(working.Count() - 1, key);
+    if (!plain) CacheIndex::KeyOf(*twin, key);
+    index_->pristine_keys.Note(pristine.Count() - 1, key);
+  }
   index_->Stamp(working, pristine);
   return row;
 }
@@ -317,10 +341,20 @@ TableModel* TableEnumerator::AddThroughSetters(TableModels& working, TableModels
 }
 
 TableModel* TableEnumerator::AddLoaded(TableModels& working, TableModels& pristine) {
-  values_.resize(Table().columns.size());
-  for (size_t i = 0; i < values_.size(); ++i) values_[i] = ReadField(i, NullReading::kSentinels);
+  const std::span<const TableColumn> columns = Table().columns;
+  values_.resize(columns.size());
+  texts_.resize(columns.size());
+  scratch_.resize(columns.size());
+  // Texts are viewed in the fetched row and copied once, into the row's block.
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (columns[i].kind == ColumnKind::kText) {
+      texts_[i] = ReadText(i, NullReading::kSentinels, scratch_[i]);
+    } else {
+      values_[i] = ReadField(i, NullReading::kSentinels);
+    }
+  }
   std::shared_ptr<TableEntryState> state = Table().new_state();
-  state->AssignValues(values_);
+  state->AssignValues(values_, texts_, &arena_);
   std::shared_ptr<TableEntryState> pristine_state = Table().new_state();
   pristine_state->ShareValues(*state);
   TableModel* row = working.InsertLoaded(std::move(state));

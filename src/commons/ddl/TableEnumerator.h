@@ -37,9 +37,11 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commons/ddl/ColumnReader.h"
+#include "commons/ddl/RowValues.h"
 #include "commons/ddl/TableDescriptor.h"
 #include "commons/ddl/TableModel.h"
 #include "commons/ddl/ZinCustomModelStorage.h"
@@ -90,6 +92,8 @@ class SelectEnumerator : public zin::TCustomModelEnumerator {
   void Next();
   // The current row's value of column `index` of the descriptor.
   ColumnValue ReadField(size_t index, NullReading reading) const;
+  // The same for a text column, by view (ReadTextColumn): valid until Next.
+  std::string_view ReadText(size_t index, NullReading reading, std::string& scratch) const;
   // Sets every column of `model` from the current row, in column order.
   void ReadColumns(TableModel& model, NullReading reading) const;
 
@@ -133,8 +137,14 @@ class TableEnumerator : public SelectEnumerator {
   struct CacheIndex;
 
   IStoreHooks* caches_;
-  std::vector<ColumnValue> values_;  // one row's values, reused from row to row
-  std::vector<ColumnValue> key_;     // one row's key, reused from row to row
+  // One row's values, reused from row to row: the texts by view (valid until
+  // the query moves on, or in their scratch), the other columns in values_.
+  std::vector<ColumnValue> values_;
+  std::vector<std::string_view> texts_;
+  std::vector<std::string> scratch_;
+  // The loaded rows' blocks; the rows keep its chunks as long as they live.
+  RowArena arena_;
+  std::vector<ColumnValue> key_;  // one row's key, reused from row to row
   TableModel* current_ = nullptr;
   std::unique_ptr<CacheIndex> index_;
 };

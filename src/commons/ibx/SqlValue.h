@@ -44,6 +44,8 @@ class SqlValue {
   // The integer's raw digits and scale (kInteger only).
   std::int64_t RawInteger() const { return integer_; }
   int Scale() const { return scale_; }
+  // The text itself (kText only), valid until the value is next changed.
+  std::string_view TextView() const { return text_; }
 
   std::string AsString() const;
   // Raises rtl::EConvertError when the value does not fit 32 bits.

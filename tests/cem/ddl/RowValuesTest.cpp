@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cem/ddl/CemoccModels.h"
@@ -80,6 +81,19 @@ TEST(RowValuesTest, RowsAssignedWholeHoldWhatColumnByColumnWritesHold) {
     std::vector<ColumnValue> expected;
     for (int i = 0; i < table.ColumnCount(); ++i) expected.push_back(written->Value(i));
 
+    // The texts given apart, by view, as a read from the database gives them;
+    // the values' entries of text columns are placeholders of another kind.
+    std::vector<ColumnValue> others = values;
+    std::vector<std::string_view> texts(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (table.columns[i].kind != ColumnKind::kText) continue;
+      texts[i] = std::get<std::string>(values[i]);
+      others[i] = std::int32_t{-1};
+    }
+    std::shared_ptr<TableEntryState> viewed = table.new_state();
+    viewed->AssignValues(others, texts);
+    ExpectValues(*viewed, expected);
+
     std::shared_ptr<TableEntryState> assigned = table.new_state();
     assigned->AssignValues(values);
     ExpectValues(*assigned, expected);
@@ -91,6 +105,48 @@ TEST(RowValuesTest, RowsAssignedWholeHoldWhatColumnByColumnWritesHold) {
     ExpectValues(*twin, expected);
     expected[static_cast<std::size_t>(name)] = std::string("Weiß");
     ExpectValues(*assigned, expected);
+  }
+}
+
+TEST(RowValuesTest, RowsCutFromAnArenaOutliveItAndEachOther) {
+  std::mt19937 random(17);
+  const TableDescriptor& table = kCemoccTable;
+  const int name = table.IndexOf("OCCLNAME");
+  std::vector<std::shared_ptr<TableEntryState>> rows;
+  std::vector<std::vector<ColumnValue>> expected;
+  {
+    zin::RowArena arena;
+    // Rows of about a kilobyte, enough for several chunks, and now and then
+    // one too large to be cut from a chunk.
+    for (int row = 0; row < 1200; ++row) {
+      std::vector<ColumnValue> values;
+      std::vector<std::string_view> texts;
+      for (const TableColumn& column : table.columns) {
+        if (column.kind != ColumnKind::kText) {
+          values.push_back(RandomValue(column, random));
+        } else {
+          const std::size_t length = row % 97 == 0 ? 70000 : random() % 50;
+          values.push_back(std::string(length, static_cast<char>('a' + random() % 26)));
+        }
+      }
+      for (const ColumnValue& value : values) {
+        const auto* text = std::get_if<std::string>(&value);
+        texts.push_back(text != nullptr ? std::string_view(*text) : std::string_view());
+      }
+      std::shared_ptr<TableEntryState> state = table.new_state();
+      state->AssignValues(values, texts, &arena);
+      rows.push_back(std::move(state));
+      expected.push_back(std::move(values));
+    }
+  }
+  // Rows freed in another order than they were cut, written ones among them.
+  for (std::size_t i = 0; i < rows.size(); i += 3) rows[i].reset();
+  for (std::size_t i = 1; i < rows.size(); i += 3) {
+    rows[i]->Set<std::string>(name, "Weiß");
+    expected[i][static_cast<std::size_t>(name)] = std::string("Weiß");
+  }
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i] != nullptr) ExpectValues(*rows[i], expected[i]);
   }
 }
 

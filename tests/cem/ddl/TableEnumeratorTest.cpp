@@ -108,6 +108,20 @@ TEST_F(TableEnumeratorTest, ReadingDoesNotDuplicateARowWhoseKeyWasChanged) {
   EXPECT_EQ(store_->occ_working->Count(), 1);
 }
 
+// Rows read earlier in the same result are found by key as cached rows are.
+TEST_F(TableEnumeratorTest, ARowReadTwiceInOneResultIsOneRow) {
+  auto enumerator =
+      Enumerate({"select * from CEMOCC", "union all", "select * from CEMOCC where OCCLEVEL = 1"});
+  std::vector<TableModel*> rows;
+  while (enumerator->MoveNext()) rows.push_back(enumerator->GetCurrent());
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_NE(rows[0], rows[1]);
+  EXPECT_EQ(rows[2], store_->occ_working->FindItemPK("A", 7, 1));
+  EXPECT_TRUE(rows[2] == rows[0] || rows[2] == rows[1]);
+  EXPECT_EQ(store_->occ_working->Count(), 2);
+  EXPECT_EQ(store_->occ_pristine->Count(), 2);
+}
+
 TEST_F(TableEnumeratorTest, ResetTracesTheSqlAndRunsItAgain) {
   std::vector<std::string> traces;
   const zin::TraceSink previous = zin::SetTraceSink([&traces](int category, std::string_view text) {
