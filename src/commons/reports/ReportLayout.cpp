@@ -1,6 +1,7 @@
 #include "commons/reports/ReportLayout.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
@@ -176,8 +177,11 @@ class Layouter {
 
   void NewPage() {
     if (!page_has_body_) return;
+    // The page bands read the pipelines as they do outside any sub-report.
+    std::vector<std::pair<const DataPipeline*, std::size_t>> rows = std::exchange(sub_rows_, {});
     FinishPage();
     StartPage();
+    sub_rows_ = std::move(rows);
   }
 
   void Emit(const Band& band, std::optional<std::size_t> record) {
@@ -192,6 +196,46 @@ class Layouter {
     PlaceComponents(band, record);
     y_ += band.height;
     page_has_body_ = true;
+    for (const SubReport& sub : band.sub_reports) EmitSubReport(sub, band, record);
+  }
+
+  // `record` is the main pipeline's, kept so the sub-report's bands can still
+  // read the record that holds them.
+  void EmitSubReport(const SubReport& sub, const Band& master, std::optional<std::size_t> record) {
+    const DataPipeline& pipeline = Pipeline(sub.pipeline);
+    std::vector<std::size_t> detail_fields;
+    std::vector<rtl::Variant> master_values;
+    for (std::size_t i = 0; i < sub.detail_fields.size(); ++i) {
+      const std::optional<std::size_t> index = pipeline.FieldIndex(sub.detail_fields[i]);
+      if (!index) {
+        throw EReportError("Sub-report '" + sub.name + "' links on the field '" +
+                           sub.detail_fields[i] + "', which the pipeline '" + sub.pipeline +
+                           "' lacks");
+      }
+      detail_fields.push_back(*index);
+      master_values.push_back(Field({}, sub.master_fields[i], master, record));
+    }
+    const auto blank = [](const rtl::Variant& v) { return v.IsNull() || v.IsEmpty(); };
+    std::vector<std::size_t> rows;
+    for (std::size_t row = 0; row < pipeline.RecordCount(); ++row) {
+      bool linked = true;
+      for (std::size_t i = 0; linked && i < detail_fields.size(); ++i) {
+        const rtl::Variant value = pipeline.Value(row, detail_fields[i]);
+        linked = !blank(value) && !blank(master_values[i]) &&
+                 rtl::VarToStr(value) == rtl::VarToStr(master_values[i]);
+      }
+      if (linked) rows.push_back(row);
+    }
+    if (rows.empty()) return;
+    const auto emit_at = [&](const std::optional<Band>& band, std::size_t row) {
+      if (!band) return;
+      sub_rows_.emplace_back(&pipeline, row);
+      Emit(*band, record);
+      sub_rows_.pop_back();
+    };
+    emit_at(sub.title, rows.front());
+    for (const std::size_t row : rows) emit_at(sub.detail, row);
+    emit_at(sub.summary, rows.back());
   }
 
   void PlaceComponents(const Band& band, std::optional<std::size_t> record) {
@@ -204,8 +248,9 @@ class Layouter {
     }
   }
 
-  // A field of the printing record for the main pipeline; the first record of
-  // any other (they carry one row, as filter descriptions and messages do).
+  // A field of the printing record for the main pipeline and for the
+  // sub-reports being printed; the first record of any other (they carry one
+  // row, as filter descriptions and messages do).
   rtl::Variant Field(const std::string& pipeline_name, const std::string& field, const Band& band,
                      std::optional<std::size_t> record) const {
     const std::string& name = pipeline_name.empty()
@@ -220,6 +265,9 @@ class Layouter {
     if (!index) {
       throw EReportError("Report '" + report_.name + "' prints the field '" + field +
                          "', which the pipeline '" + name + "' lacks");
+    }
+    for (auto it = sub_rows_.rbegin(); it != sub_rows_.rend(); ++it) {
+      if (it->first == &pipeline) return pipeline.Value(it->second, *index);
     }
     const std::optional<std::size_t> at =
         &pipeline == main_
@@ -276,7 +324,8 @@ class Layouter {
   double body_bottom_ = 0;
   double y_ = 0;
   bool page_has_body_ = false;
-  std::vector<std::pair<std::size_t, std::size_t>> pending_;  // page, item
+  std::vector<std::pair<std::size_t, std::size_t>> pending_;           // page, item
+  std::vector<std::pair<const DataPipeline*, std::size_t>> sub_rows_;  // printing, innermost last
 };
 
 }  // namespace
