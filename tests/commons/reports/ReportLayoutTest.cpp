@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "commons/reports/ScriptEngine.h"
+
 namespace zin::reports {
 namespace {
 
@@ -297,6 +299,38 @@ TEST(ReportLayoutTest, SubReportsListTheirRowsUnderEachRecord) {
       EXPECT_EQ(LayoutTexts(laid_out.pages[p]), c.pages[p]) << "page " << p + 1;
     }
   }
+}
+
+TEST(ReportLayoutTest, ScriptsAndPageNumbersInASubReportSeeItsRow) {
+  const Report report = BuildReport(ReadTemplate(LayoutTemplate(
+      "  object Detail: TRptDetailBand\n"
+      "    Height = 10\n"
+      "    object Occupants: TRptSubReport\n"
+      "      DataPipelineName = 'Occupants'\n"
+      "      object OccupantsDetail: TRptDetailBand\n"
+      "        Height = 10\n"
+      "        object Who: TRptVariable\n"
+      "          Expression = 'Fields.Occupant + '' in '' + Field(''Name'', ''DBREPORT'')'\n"
+      "        end\n"
+      "        object Page: TRptSystemVariable\n"
+      "          VarType = vtPageNo\n"
+      "        end\n"
+      "      end\n"
+      "    end\n"
+      "  end\n")));
+  const auto graves = LayoutRows(2);
+  MemoryPipeline occupants("Occupants", {"Occupant"});
+  occupants.Append({"Ann"});
+  occupants.Append({"Bo"});
+  PipelineSet pipelines;
+  pipelines.Add(*graves);
+  pipelines.Add(occupants);
+  ScriptEngine engine(report, pipelines);
+  const LaidOutReport laid_out = LayoutReport(report, pipelines, {std::nullopt, &engine});
+  ASSERT_EQ(laid_out.pages.size(), 1u);
+  EXPECT_EQ(LayoutTexts(laid_out.pages[0]),
+            (std::vector<std::string>{"Graves", "Ann in row 1", "1", "Bo in row 1", "1",
+                                      "Ann in row 2", "1", "Bo in row 2", "1", "Page 1 of 1"}));
 }
 
 TEST(ReportLayoutTest, SubReportRefusesALinkFieldItsPipelineLacks) {
