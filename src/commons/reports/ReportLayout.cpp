@@ -1,6 +1,7 @@
 #include "commons/reports/ReportLayout.h"
 
 #include <cstddef>
+#include <map>
 #include <utility>
 
 #include "rtl/FormatSettings.h"
@@ -203,39 +204,63 @@ class Layouter {
   // read the record that holds them.
   void EmitSubReport(const SubReport& sub, const Band& master, std::optional<std::size_t> record) {
     const DataPipeline& pipeline = Pipeline(sub.pipeline);
-    std::vector<std::size_t> detail_fields;
-    std::vector<rtl::Variant> master_values;
-    for (std::size_t i = 0; i < sub.detail_fields.size(); ++i) {
-      const std::optional<std::size_t> index = pipeline.FieldIndex(sub.detail_fields[i]);
-      if (!index) {
-        throw EReportError("Sub-report '" + sub.name + "' links on the field '" +
-                           sub.detail_fields[i] + "', which the pipeline '" + sub.pipeline +
-                           "' lacks");
+    const SubReportRows& linked = LinkedRows(sub, pipeline);
+    const std::vector<std::size_t>* rows = &linked.all;
+    if (!sub.master_fields.empty()) {
+      std::vector<std::string> key;
+      for (const std::string& field : sub.master_fields) {
+        const rtl::Variant value = Field({}, field, master, record);
+        if (value.IsNull() || value.IsEmpty()) return;
+        key.push_back(rtl::VarToStr(value));
       }
-      detail_fields.push_back(*index);
-      master_values.push_back(Field({}, sub.master_fields[i], master, record));
+      const auto found = linked.by_key.find(key);
+      if (found == linked.by_key.end()) return;
+      rows = &found->second;
     }
-    const auto blank = [](const rtl::Variant& v) { return v.IsNull() || v.IsEmpty(); };
-    std::vector<std::size_t> rows;
-    for (std::size_t row = 0; row < pipeline.RecordCount(); ++row) {
-      bool linked = true;
-      for (std::size_t i = 0; linked && i < detail_fields.size(); ++i) {
-        const rtl::Variant value = pipeline.Value(row, detail_fields[i]);
-        linked = !blank(value) && !blank(master_values[i]) &&
-                 rtl::VarToStr(value) == rtl::VarToStr(master_values[i]);
-      }
-      if (linked) rows.push_back(row);
-    }
-    if (rows.empty()) return;
+    if (rows->empty()) return;
     const auto emit_at = [&](const std::optional<Band>& band, std::size_t row) {
       if (!band) return;
       sub_rows_.emplace_back(&pipeline, row);
       Emit(*band, record);
       sub_rows_.pop_back();
     };
-    emit_at(sub.title, rows.front());
-    for (const std::size_t row : rows) emit_at(sub.detail, row);
-    emit_at(sub.summary, rows.back());
+    emit_at(sub.title, rows->front());
+    for (const std::size_t row : *rows) emit_at(sub.detail, row);
+    emit_at(sub.summary, rows->back());
+  }
+
+  struct SubReportRows {
+    std::vector<std::size_t> all;
+    std::map<std::vector<std::string>, std::vector<std::size_t>> by_key;  // detail fields' texts
+  };
+
+  // Indexed once per run: a sub-report under every record of a long main
+  // pipeline would otherwise scan its whole pipeline each time. A row with a
+  // null link field belongs to no record.
+  const SubReportRows& LinkedRows(const SubReport& sub, const DataPipeline& pipeline) {
+    const auto cached = sub_report_rows_.find(&sub);
+    if (cached != sub_report_rows_.end()) return cached->second;
+    std::vector<std::size_t> fields;
+    for (const std::string& field : sub.detail_fields) {
+      const std::optional<std::size_t> index = pipeline.FieldIndex(field);
+      if (!index) {
+        throw EReportError("Sub-report '" + sub.name + "' links on the field '" + field +
+                           "', which the pipeline '" + sub.pipeline + "' lacks");
+      }
+      fields.push_back(*index);
+    }
+    SubReportRows& rows = sub_report_rows_[&sub];
+    for (std::size_t row = 0; row < pipeline.RecordCount(); ++row) {
+      rows.all.push_back(row);
+      std::vector<std::string> key;
+      for (const std::size_t field : fields) {
+        const rtl::Variant value = pipeline.Value(row, field);
+        if (value.IsNull() || value.IsEmpty()) break;
+        key.push_back(rtl::VarToStr(value));
+      }
+      if (key.size() == fields.size()) rows.by_key[key].push_back(row);
+    }
+    return rows;
   }
 
   void PlaceComponents(const Band& band, std::optional<std::size_t> record) {
@@ -326,6 +351,7 @@ class Layouter {
   bool page_has_body_ = false;
   std::vector<std::pair<std::size_t, std::size_t>> pending_;           // page, item
   std::vector<std::pair<const DataPipeline*, std::size_t>> sub_rows_;  // printing, innermost last
+  std::map<const SubReport*, SubReportRows> sub_report_rows_;
 };
 
 }  // namespace
