@@ -1,6 +1,8 @@
 #include "commons/reports/ReportLayout.h"
 
 #include <cstddef>
+#include <map>
+#include <utility>
 
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
@@ -176,8 +178,11 @@ class Layouter {
 
   void NewPage() {
     if (!page_has_body_) return;
+    // The page bands read the pipelines as they do outside any sub-report.
+    std::vector<std::pair<const DataPipeline*, std::size_t>> rows = std::exchange(sub_rows_, {});
     FinishPage();
     StartPage();
+    sub_rows_ = std::move(rows);
   }
 
   void Emit(const Band& band, std::optional<std::size_t> record) {
@@ -192,6 +197,70 @@ class Layouter {
     PlaceComponents(band, record);
     y_ += band.height;
     page_has_body_ = true;
+    for (const SubReport& sub : band.sub_reports) EmitSubReport(sub, band, record);
+  }
+
+  // `record` is the main pipeline's, kept so the sub-report's bands can still
+  // read the record that holds them.
+  void EmitSubReport(const SubReport& sub, const Band& master, std::optional<std::size_t> record) {
+    const DataPipeline& pipeline = Pipeline(sub.pipeline);
+    const SubReportRows& linked = LinkedRows(sub, pipeline);
+    const std::vector<std::size_t>* rows = &linked.all;
+    if (!sub.master_fields.empty()) {
+      std::vector<std::string> key;
+      for (const std::string& field : sub.master_fields) {
+        const rtl::Variant value = Field({}, field, master, record);
+        if (value.IsNull() || value.IsEmpty()) return;
+        key.push_back(rtl::VarToStr(value));
+      }
+      const auto found = linked.by_key.find(key);
+      if (found == linked.by_key.end()) return;
+      rows = &found->second;
+    }
+    if (rows->empty()) return;
+    const auto emit_at = [&](const std::optional<Band>& band, std::size_t row) {
+      if (!band) return;
+      sub_rows_.emplace_back(&pipeline, row);
+      Emit(*band, record);
+      sub_rows_.pop_back();
+    };
+    emit_at(sub.title, rows->front());
+    for (const std::size_t row : *rows) emit_at(sub.detail, row);
+    emit_at(sub.summary, rows->back());
+  }
+
+  struct SubReportRows {
+    std::vector<std::size_t> all;
+    std::map<std::vector<std::string>, std::vector<std::size_t>> by_key;  // detail fields' texts
+  };
+
+  // Indexed once per run: a sub-report under every record of a long main
+  // pipeline would otherwise scan its whole pipeline each time. A row with a
+  // null link field belongs to no record.
+  const SubReportRows& LinkedRows(const SubReport& sub, const DataPipeline& pipeline) {
+    const auto cached = sub_report_rows_.find(&sub);
+    if (cached != sub_report_rows_.end()) return cached->second;
+    std::vector<std::size_t> fields;
+    for (const std::string& field : sub.detail_fields) {
+      const std::optional<std::size_t> index = pipeline.FieldIndex(field);
+      if (!index) {
+        throw EReportError("Sub-report '" + sub.name + "' links on the field '" + field +
+                           "', which the pipeline '" + sub.pipeline + "' lacks");
+      }
+      fields.push_back(*index);
+    }
+    SubReportRows& rows = sub_report_rows_[&sub];
+    for (std::size_t row = 0; row < pipeline.RecordCount(); ++row) {
+      rows.all.push_back(row);
+      std::vector<std::string> key;
+      for (const std::size_t field : fields) {
+        const rtl::Variant value = pipeline.Value(row, field);
+        if (value.IsNull() || value.IsEmpty()) break;
+        key.push_back(rtl::VarToStr(value));
+      }
+      if (key.size() == fields.size()) rows.by_key[key].push_back(row);
+    }
+    return rows;
   }
 
   void PlaceComponents(const Band& band, std::optional<std::size_t> record) {
@@ -204,8 +273,9 @@ class Layouter {
     }
   }
 
-  // A field of the printing record for the main pipeline; the first record of
-  // any other (they carry one row, as filter descriptions and messages do).
+  // A field of the printing record for the main pipeline and for the
+  // sub-reports being printed; the first record of any other (they carry one
+  // row, as filter descriptions and messages do).
   rtl::Variant Field(const std::string& pipeline_name, const std::string& field, const Band& band,
                      std::optional<std::size_t> record) const {
     const std::string& name = pipeline_name.empty()
@@ -220,6 +290,9 @@ class Layouter {
     if (!index) {
       throw EReportError("Report '" + report_.name + "' prints the field '" + field +
                          "', which the pipeline '" + name + "' lacks");
+    }
+    for (auto it = sub_rows_.rbegin(); it != sub_rows_.rend(); ++it) {
+      if (it->first == &pipeline) return pipeline.Value(it->second, *index);
     }
     const std::optional<std::size_t> at =
         &pipeline == main_
@@ -276,7 +349,9 @@ class Layouter {
   double body_bottom_ = 0;
   double y_ = 0;
   bool page_has_body_ = false;
-  std::vector<std::pair<std::size_t, std::size_t>> pending_;  // page, item
+  std::vector<std::pair<std::size_t, std::size_t>> pending_;           // page, item
+  std::vector<std::pair<const DataPipeline*, std::size_t>> sub_rows_;  // printing, innermost last
+  std::map<const SubReport*, SubReportRows> sub_report_rows_;
 };
 
 }  // namespace

@@ -5,7 +5,8 @@
 // band that does not fit starts a new page. The detail band prints once per
 // record of its pipeline; group headers and footers print where the group's
 // break field changes value (footers show the group's last record); the
-// title opens the first page and the summary closes the last. Page numbers
+// title opens the first page and the summary closes the last. A band's
+// sub-reports print right after it, once per record it prints. Page numbers
 // and "Page n of m" are filled in after all pages are known. Plain C++, no Qt.
 #pragma once
 

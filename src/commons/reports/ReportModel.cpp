@@ -195,6 +195,59 @@ Component ReadComponent(const TemplateObject& object) {
   return c;
 }
 
+// "GraveID, Section" -> {"GraveID", "Section"}; blank -> none.
+std::vector<std::string> FieldList(const TemplateProperty& p) {
+  std::vector<std::string> fields;
+  const std::string text = Text(p);
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t comma = text.find(',', start);
+    if (comma == std::string::npos) comma = text.size();
+    const std::string field = rtl::Trim(std::string_view(text).substr(start, comma - start));
+    if (!field.empty()) fields.push_back(field);
+    start = comma + 1;
+  }
+  return fields;
+}
+
+Band ReadBand(const TemplateObject& object, BandKind kind);
+
+SubReport ReadSubReport(const TemplateObject& object) {
+  SubReport sub;
+  sub.name = object.name;
+  sub.line = object.line;
+  ForEach(object, [&](const std::string& name, const TemplateProperty& p) {
+    if (name == "DATAPIPELINENAME") sub.pipeline = Text(p);
+    if (name == "MASTERFIELDS") sub.master_fields = FieldList(p);
+    if (name == "DETAILFIELDS") sub.detail_fields = FieldList(p);
+  });
+  if (sub.pipeline.empty())
+    Fail(object.line, "sub-report '" + object.name + "' names no DataPipelineName");
+  if (sub.master_fields.size() != sub.detail_fields.size()) {
+    Fail(object.line,
+         "sub-report '" + object.name + "' must name as many DetailFields as MasterFields");
+  }
+  for (const TemplateObject& child : object.children) {
+    const std::string class_name = rtl::UpperCase(child.class_name);
+    std::optional<Band>* slot = nullptr;
+    BandKind kind = BandKind::Detail;
+    if (class_name == "TRPTTITLEBAND") {
+      slot = &sub.title, kind = BandKind::Title;
+    } else if (class_name == "TRPTDETAILBAND") {
+      slot = &sub.detail, kind = BandKind::Detail;
+    } else if (class_name == "TRPTSUMMARYBAND") {
+      slot = &sub.summary, kind = BandKind::Summary;
+    } else {
+      Fail(child.line,
+           "a sub-report holds only title, detail and summary bands, not '" + child.name + "'");
+    }
+    if (*slot) Fail(child.line, "a second band like '" + (*slot)->name + "': '" + child.name + "'");
+    *slot = ReadBand(child, kind);
+    if ((*slot)->pipeline.empty()) (*slot)->pipeline = sub.pipeline;
+  }
+  if (!sub.detail) Fail(object.line, "sub-report '" + object.name + "' has no detail band");
+  return sub;
+}
+
 Band ReadBand(const TemplateObject& object, BandKind kind) {
   Band band;
   band.kind = kind;
@@ -204,8 +257,16 @@ Band ReadBand(const TemplateObject& object, BandKind kind) {
     if (name == "VISIBLE") band.visible = Flag(p);
     if (name == "DATAPIPELINENAME") band.pipeline = Text(p);
   });
-  for (const TemplateObject& child : object.children)
-    band.components.push_back(ReadComponent(child));
+  for (const TemplateObject& child : object.children) {
+    if (rtl::SameText(child.class_name, "TRptSubReport")) {
+      if (kind == BandKind::PageHeader || kind == BandKind::PageFooter) {
+        Fail(child.line, "sub-report '" + child.name + "' cannot sit in the page header or footer");
+      }
+      band.sub_reports.push_back(ReadSubReport(child));
+    } else {
+      band.components.push_back(ReadComponent(child));
+    }
+  }
   return band;
 }
 

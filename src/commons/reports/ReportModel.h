@@ -10,7 +10,9 @@
 // and groups (`TRptGroup` holding a `TRptGroupHeaderBand` and/or a
 // `TRptGroupFooterBand`); bands hold components (`TRptLabel`, `TRptDBText`,
 // `TRptSystemVariable`, `TRptVariable`, `TRptMemo`, `TRptDBMemo`, `TRptLine`,
-// `TRptShape`, `TRptImage`, `TRptDBImage`). Properties the engine does not use are ignored.
+// `TRptShape`, `TRptImage`, `TRptDBImage`) and sub-reports (`TRptSubReport`
+// holding its own `TRptTitleBand`, `TRptDetailBand` and `TRptSummaryBand`).
+// Properties the engine does not use are ignored.
 #pragma once
 
 #include <cstdint>
@@ -104,6 +106,8 @@ struct Component {
 
 enum class BandKind { Title, PageHeader, GroupHeader, GroupFooter, Detail, Summary, PageFooter };
 
+struct SubReport;
+
 struct Band {
   BandKind kind = BandKind::Detail;
   std::string name;
@@ -111,6 +115,23 @@ struct Band {
   bool visible = true;
   std::string pipeline;  // Detail: the pipeline it runs over; empty: the report's
   std::vector<Component> components;
+  std::vector<SubReport> sub_reports;  // printed right after the band, in template order
+};
+
+// Lists the rows of a detail pipeline under each record of the band that holds
+// it: its title, a detail band per row and its summary, only when it has rows.
+// Its bands read its pipeline unless a component names another.
+struct SubReport {
+  std::string name;
+  int line = 0;  // in the template
+  std::string pipeline;
+  // Paired by position: a row prints when each of its detail fields equals the
+  // master record's field (a null equals nothing). Empty: every row prints.
+  std::vector<std::string> master_fields;
+  std::vector<std::string> detail_fields;
+  std::optional<Band> title;
+  std::optional<Band> detail;
+  std::optional<Band> summary;
 };
 
 struct Group {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "commons/reports/ScriptEngine.h"
+
 namespace zin::reports {
 namespace {
 
@@ -206,6 +208,145 @@ TEST(ReportLayoutTest, RefusesWhatCannotBePrinted) {
     } catch (const EReportError& e) {
       EXPECT_EQ(e.Message(), c.message);
     }
+  }
+}
+
+// A grave's occupants under each grave; the occupant rows also print the
+// grave's own name, read from the main pipeline.
+std::string SubReportTemplate(const std::string& link) {
+  return LayoutTemplate(
+      "  object Detail: TRptDetailBand\n"
+      "    Height = 10\n"
+      "    object NameText: TRptDBText\n"
+      "      DataField = 'Name'\n"
+      "    end\n"
+      "    object Occupants: TRptSubReport\n"
+      "      DataPipelineName = 'Occupants'\n" +
+      link +
+      "      object OccupantsTitle: TRptTitleBand\n"
+      "        Height = 10\n"
+      "        object TitleText: TRptLabel\n"
+      "          Caption = 'Occupants'\n"
+      "        end\n"
+      "      end\n"
+      "      object OccupantsDetail: TRptDetailBand\n"
+      "        Height = 10\n"
+      "        object OccupantText: TRptDBText\n"
+      "          DataField = 'Occupant'\n"
+      "        end\n"
+      "        object GraveText: TRptDBText\n"
+      "          DataPipelineName = 'DBREPORT'\n"
+      "          DataField = 'Name'\n"
+      "        end\n"
+      "      end\n"
+      "      object OccupantsSummary: TRptSummaryBand\n"
+      "        Height = 10\n"
+      "        object CountText: TRptDBText\n"
+      "          DataField = 'Occupant'\n"
+      "        end\n"
+      "      end\n"
+      "    end\n"
+      "  end\n");
+}
+
+TEST(ReportLayoutTest, SubReportsListTheirRowsUnderEachRecord) {
+  const char kLinked[] = "      MasterFields = 'Name'\n      DetailFields = 'Grave'\n";
+  struct Case {
+    const char* name;
+    std::string link;
+    int graves;
+    std::vector<std::pair<rtl::Variant, std::string>> occupants;  // grave, occupant
+    std::vector<std::vector<std::string>> pages;
+  };
+  std::vector<std::pair<rtl::Variant, std::string>> many;
+  for (int i = 1; i <= 30; ++i) many.emplace_back("row 1", "o" + std::to_string(i));
+  std::vector<std::string> first_page = {"Graves", "row 1", "Occupants"};
+  std::vector<std::string> second_page = {"Graves"};
+  for (int i = 1; i <= 30; ++i) {
+    std::vector<std::string>& page = i <= 21 ? first_page : second_page;
+    page.push_back("o" + std::to_string(i));
+    page.push_back("row 1");
+  }
+  first_page.push_back("Page 1 of 2");
+  second_page.insert(second_page.end(), {"o30", "Page 2 of 2"});
+  const Case cases[] = {
+      {"linked rows, a null link matching nothing",
+       kLinked,
+       3,
+       {{"row 1", "Ann"}, {"row 3", "Cy"}, {rtl::Variant::Null(), "Nobody"}, {"row 1", "Bo"}},
+       {{"Graves", "row 1", "Occupants", "Ann", "row 1", "Bo", "row 1", "Bo", "row 2", "row 3",
+         "Occupants", "Cy", "row 3", "Cy", "Page 1 of 1"}}},
+      {"all rows",
+       "",
+       2,
+       {{"row 9", "Ann"}, {"row 9", "Bo"}},
+       {{"Graves", "row 1", "Occupants", "Ann", "row 1", "Bo", "row 1", "Bo", "row 2", "Occupants",
+         "Ann", "row 2", "Bo", "row 2", "Bo", "Page 1 of 1"}}},
+      {"no rows", kLinked, 2, {{"row 9", "Ann"}}, {{"Graves", "row 1", "row 2", "Page 1 of 1"}}},
+      {"rows flowing onto a second page", kLinked, 1, many, {first_page, second_page}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto graves = LayoutRows(c.graves);
+    MemoryPipeline occupants("Occupants", {"Grave", "Occupant"});
+    for (const auto& [grave, occupant] : c.occupants) occupants.Append({grave, occupant});
+    PipelineSet pipelines;
+    pipelines.Add(*graves);
+    pipelines.Add(occupants);
+    const LaidOutReport laid_out = LayOut(SubReportTemplate(c.link), pipelines);
+    ASSERT_EQ(laid_out.pages.size(), c.pages.size());
+    for (std::size_t p = 0; p < c.pages.size(); ++p) {
+      EXPECT_EQ(LayoutTexts(laid_out.pages[p]), c.pages[p]) << "page " << p + 1;
+    }
+  }
+}
+
+TEST(ReportLayoutTest, ScriptsAndPageNumbersInASubReportSeeItsRow) {
+  const Report report = BuildReport(ReadTemplate(LayoutTemplate(
+      "  object Detail: TRptDetailBand\n"
+      "    Height = 10\n"
+      "    object Occupants: TRptSubReport\n"
+      "      DataPipelineName = 'Occupants'\n"
+      "      object OccupantsDetail: TRptDetailBand\n"
+      "        Height = 10\n"
+      "        object Who: TRptVariable\n"
+      "          Expression = 'Fields.Occupant + '' in '' + Field(''Name'', ''DBREPORT'')'\n"
+      "        end\n"
+      "        object Page: TRptSystemVariable\n"
+      "          VarType = vtPageNo\n"
+      "        end\n"
+      "      end\n"
+      "    end\n"
+      "  end\n")));
+  const auto graves = LayoutRows(2);
+  MemoryPipeline occupants("Occupants", {"Occupant"});
+  occupants.Append({"Ann"});
+  occupants.Append({"Bo"});
+  PipelineSet pipelines;
+  pipelines.Add(*graves);
+  pipelines.Add(occupants);
+  ScriptEngine engine(report, pipelines);
+  const LaidOutReport laid_out = LayoutReport(report, pipelines, {std::nullopt, &engine});
+  ASSERT_EQ(laid_out.pages.size(), 1u);
+  EXPECT_EQ(LayoutTexts(laid_out.pages[0]),
+            (std::vector<std::string>{"Graves", "Ann in row 1", "1", "Bo in row 1", "1",
+                                      "Ann in row 2", "1", "Bo in row 2", "1", "Page 1 of 1"}));
+}
+
+TEST(ReportLayoutTest, SubReportRefusesALinkFieldItsPipelineLacks) {
+  const auto graves = LayoutRows(1);
+  MemoryPipeline occupants("Occupants", {"Grave", "Occupant"});
+  PipelineSet pipelines;
+  pipelines.Add(*graves);
+  pipelines.Add(occupants);
+  try {
+    LayOut(SubReportTemplate("      MasterFields = 'Name'\n      DetailFields = 'Plot'\n"),
+           pipelines);
+    ADD_FAILURE() << "no error";
+  } catch (const EReportError& e) {
+    EXPECT_EQ(e.Message(),
+              "Sub-report 'Occupants' links on the field 'Plot', which the pipeline 'Occupants' "
+              "lacks");
   }
 }
 

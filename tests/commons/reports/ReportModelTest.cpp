@@ -143,6 +143,21 @@ TEST(ReportModelTest, RefusesTreesThatAreNoReport) {
       {"  object B: TRptDetailBand\n    object V: TRptVariable\n      Save = Yes\n    end\n"
        "  end\n",
        "Template line 4: 'Save' must be one of True, False"},
+      {"  object B: TRptDetailBand\n    object S: TRptSubReport\n      object D: TRptDetailBand\n"
+       "      end\n    end\n  end\n",
+       "Template line 3: sub-report 'S' names no DataPipelineName"},
+      {"  object B: TRptDetailBand\n    object S: TRptSubReport\n      DataPipelineName = 'P'\n"
+       "      MasterFields = 'A, B'\n      DetailFields = 'A'\n    end\n  end\n",
+       "Template line 3: sub-report 'S' must name as many DetailFields as MasterFields"},
+      {"  object B: TRptDetailBand\n    object S: TRptSubReport\n      DataPipelineName = 'P'\n"
+       "    end\n  end\n",
+       "Template line 3: sub-report 'S' has no detail band"},
+      {"  object B: TRptDetailBand\n    object S: TRptSubReport\n      DataPipelineName = 'P'\n"
+       "      object H: TRptHeaderBand\n      end\n    end\n  end\n",
+       "Template line 5: a sub-report holds only title, detail and summary bands, not 'H'"},
+      {"  object B: TRptFooterBand\n    object S: TRptSubReport\n      DataPipelineName = 'P'\n"
+       "    end\n  end\n",
+       "Template line 3: sub-report 'S' cannot sit in the page header or footer"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
