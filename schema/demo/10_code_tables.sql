@@ -40,6 +40,22 @@ insert into CEMMTYPE (MEMTYPECODE, MEMTYPENAME, MEMTYPEDESC, MEMTYPENAME_UPPER, 
           timestamp '2019-03-04 09:26:00', 'OFFICE');
 set generator cemmtype_ids to 2;
 
+insert into CEMPPLAN (PURCHASEPLANCODE, PURCHASEPLANNAME, PURCHASEPLANPRICE, PURCHASEPLANDESCRIPTION,
+                      PURCHASEPLANNAME_UPPER, LASTEDITDATE, LASTEDITUSER)
+  values (1, 'Paid in full', 850, 'Single grave, paid at the signing of the deed.', 'PAID IN FULL',
+          timestamp '2019-03-04 09:27:00', 'OFFICE');
+insert into CEMPPLAN (PURCHASEPLANCODE, PURCHASEPLANNAME, PURCHASEPLANPRICE, PURCHASEPLANDESCRIPTION,
+                      PURCHASEPLANNAME_UPPER, LASTEDITDATE, LASTEDITUSER)
+  values (2, 'Twelve instalments', 900, 'Single grave, paid monthly over a year.', 'TWELVE INSTALMENTS',
+          timestamp '2019-03-04 09:28:00', 'OFFICE');
+set generator cempplan_ids to 2;
+
+insert into CEMPCARE (PERPETUALCARECODE, PERPETUALCARENAME, PERPETUALCAREAFEE, PERPETUALCAREDESCRIPTION,
+                      PERPETUALCARENAME_UPPER, LASTEDITDATE, LASTEDITUSER)
+  values (1, 'Lawn care', 35, 'Mowing and trimming around the marker, each season.', 'LAWN CARE',
+          timestamp '2019-03-04 09:29:00', 'OFFICE');
+set generator cempcare_ids to 1;
+
 insert into CEMMEMCO (MEMCOMPANYCODE, NAME, ADDRESS1, ADDRESS2, CITY, STATEPROV, ZIPCODE, CONTACTNAME,
                       POSITION1, PHONENBR, EXTENSION, FAXNBR, COMMENTS, NAME_UPPER, LASTEDITDATE, LASTEDITUSER)
   values (1, 'Granite & Bronze Memorials', '415 Quarry Road', '', 'Springfield', 'IL', '62702',
