@@ -83,6 +83,14 @@ insert into CEMEMPLY (EMPNBR, EMPHIREDATE, EMPHIREDATEEST, EMPPOSITION, EMPLNAME
           '', '', timestamp '2019-03-04 09:41:00', 'OFFICE', 'OKAFOR', 'GRACE', '');
 set generator cememply_ids to 2;
 
+insert into QV_ROLES (ROLE_ID, ROLE_NAME, ACTIVE_YN, SYSTEM_YN, ROLE_NAME_UPPER, USER_ASSIGNABLE_YN, WORKSPACE_TYPE,
+                      LASTEDITDATE, LASTEDITUSER)
+  values (1, 'Next of kin', 'y', 'n', 'NEXT OF KIN', 'y', 'o', timestamp '2019-03-04 09:45:00', 'OFFICE');
+insert into QV_ROLES (ROLE_ID, ROLE_NAME, ACTIVE_YN, SYSTEM_YN, ROLE_NAME_UPPER, USER_ASSIGNABLE_YN, WORKSPACE_TYPE,
+                      LASTEDITDATE, LASTEDITUSER)
+  values (2, 'Tends the grave', 'y', 'n', 'TENDS THE GRAVE', 'y', 'o', timestamp '2019-03-04 09:46:00', 'OFFICE');
+set generator qv_role_ids to 2;
+
 insert into CEMMEMCO (MEMCOMPANYCODE, NAME, ADDRESS1, ADDRESS2, CITY, STATEPROV, ZIPCODE, CONTACTNAME,
                       POSITION1, PHONENBR, EXTENSION, FAXNBR, COMMENTS, NAME_UPPER, LASTEDITDATE, LASTEDITUSER)
   values (1, 'Granite & Bronze Memorials', '415 Quarry Road', '', 'Springfield', 'IL', '62702',
