@@ -40,6 +40,57 @@ insert into CEMMTYPE (MEMTYPECODE, MEMTYPENAME, MEMTYPEDESC, MEMTYPENAME_UPPER, 
           timestamp '2019-03-04 09:26:00', 'OFFICE');
 set generator cemmtype_ids to 2;
 
+insert into CEMPPLAN (PURCHASEPLANCODE, PURCHASEPLANNAME, PURCHASEPLANPRICE, PURCHASEPLANDESCRIPTION,
+                      PURCHASEPLANNAME_UPPER, LASTEDITDATE, LASTEDITUSER)
+  values (1, 'Paid in full', 850, 'Single grave, paid at the signing of the deed.', 'PAID IN FULL',
+          timestamp '2019-03-04 09:27:00', 'OFFICE');
+insert into CEMPPLAN (PURCHASEPLANCODE, PURCHASEPLANNAME, PURCHASEPLANPRICE, PURCHASEPLANDESCRIPTION,
+                      PURCHASEPLANNAME_UPPER, LASTEDITDATE, LASTEDITUSER)
+  values (2, 'Twelve instalments', 900, 'Single grave, paid monthly over a year.', 'TWELVE INSTALMENTS',
+          timestamp '2019-03-04 09:28:00', 'OFFICE');
+set generator cempplan_ids to 2;
+
+insert into CEMPCARE (PERPETUALCARECODE, PERPETUALCARENAME, PERPETUALCAREAFEE, PERPETUALCAREDESCRIPTION,
+                      PERPETUALCARENAME_UPPER, LASTEDITDATE, LASTEDITUSER)
+  values (1, 'Lawn care', 35, 'Mowing and trimming around the marker, each season.', 'LAWN CARE',
+          timestamp '2019-03-04 09:29:00', 'OFFICE');
+set generator cempcare_ids to 1;
+
+insert into CEMSALES (SALESAGENTCODE, SALESAGENTNAME, SALESAGENTNOTES, SALESAGENTNAME_UPPER, LASTEDITDATE, LASTEDITUSER)
+  values (1, 'Office counter', 'Sales made at the office by the staff on duty.', 'OFFICE COUNTER',
+          timestamp '2019-03-04 09:30:00', 'OFFICE');
+insert into CEMSALES (SALESAGENTCODE, SALESAGENTNAME, SALESAGENTNOTES, SALESAGENTNAME_UPPER, LASTEDITDATE, LASTEDITUSER)
+  values (2, 'Parish office', 'St. Mary''s graves sold through the parish.', 'PARISH OFFICE',
+          timestamp '2019-03-04 09:31:00', 'OFFICE');
+set generator cemsales_ids to 2;
+
+insert into CEMEMPLY (EMPNBR, EMPHIREDATE, EMPHIREDATEEST, EMPPOSITION, EMPLNAME, EMPFNAME, EMPADDR1, EMPADDR2,
+                      EMPCITY, EMPSTATEPROV, EMPZIPCODE, CONTACTNAME, CONTACTPOSITION, CONTACTPHONENBR,
+                      CONTACTEXTENSION, CONTACTFAXNBR, FILLER1, EMPSUFFIX, MOBILEPHONENBR, EMAILADDR,
+                      DATEOFBIRTH, DATEOFBIRTHEST, SOCSECNBR, NOTES, LASTEDITDATE, LASTEDITUSER,
+                      EMPLNAME_UPPER, EMPFNAME_UPPER, EMPSUFFIX_UPPER)
+  values (1, date '2008-04-01', 'N', 'Sexton', 'Kowalski', 'Marek', '9 Mill Road', '', 'Springfield', 'IL', '62702',
+          '', '', '217-555-0152', '', '', '', '', '217-555-0170', '', date '0100-01-01', 'N', '',
+          'Opens and closes graves at both cemeteries.', timestamp '2019-03-04 09:40:00', 'OFFICE',
+          'KOWALSKI', 'MAREK', '');
+insert into CEMEMPLY (EMPNBR, EMPHIREDATE, EMPHIREDATEEST, EMPPOSITION, EMPLNAME, EMPFNAME, EMPADDR1, EMPADDR2,
+                      EMPCITY, EMPSTATEPROV, EMPZIPCODE, CONTACTNAME, CONTACTPOSITION, CONTACTPHONENBR,
+                      CONTACTEXTENSION, CONTACTFAXNBR, FILLER1, EMPSUFFIX, MOBILEPHONENBR, EMAILADDR,
+                      DATEOFBIRTH, DATEOFBIRTHEST, SOCSECNBR, NOTES, LASTEDITDATE, LASTEDITUSER,
+                      EMPLNAME_UPPER, EMPFNAME_UPPER, EMPSUFFIX_UPPER)
+  values (2, date '2016-09-12', 'N', 'Office clerk', 'Okafor', 'Grace', '31 Pine Street', '', 'Springfield', 'IL',
+          '62704', '', '', '217-555-0150', '12', '', '', '', '', 'office@oakhill.example.org', date '0100-01-01', 'N',
+          '', '', timestamp '2019-03-04 09:41:00', 'OFFICE', 'OKAFOR', 'GRACE', '');
+set generator cememply_ids to 2;
+
+insert into QV_ROLES (ROLE_ID, ROLE_NAME, ACTIVE_YN, SYSTEM_YN, ROLE_NAME_UPPER, USER_ASSIGNABLE_YN, WORKSPACE_TYPE,
+                      LASTEDITDATE, LASTEDITUSER)
+  values (1, 'Next of kin', 'y', 'n', 'NEXT OF KIN', 'y', 'o', timestamp '2019-03-04 09:45:00', 'OFFICE');
+insert into QV_ROLES (ROLE_ID, ROLE_NAME, ACTIVE_YN, SYSTEM_YN, ROLE_NAME_UPPER, USER_ASSIGNABLE_YN, WORKSPACE_TYPE,
+                      LASTEDITDATE, LASTEDITUSER)
+  values (2, 'Tends the grave', 'y', 'n', 'TENDS THE GRAVE', 'y', 'o', timestamp '2019-03-04 09:46:00', 'OFFICE');
+set generator qv_role_ids to 2;
+
 insert into CEMMEMCO (MEMCOMPANYCODE, NAME, ADDRESS1, ADDRESS2, CITY, STATEPROV, ZIPCODE, CONTACTNAME,
                       POSITION1, PHONENBR, EXTENSION, FAXNBR, COMMENTS, NAME_UPPER, LASTEDITDATE, LASTEDITUSER)
   values (1, 'Granite & Bronze Memorials', '415 Quarry Road', '', 'Springfield', 'IL', '62702',
