@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "commons/metadata/ZinMetadataINIFiles.h"
+#include "commons/metadata/ZinMetadataSettings.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/utils/ZinINIOptionsService.h"
 #include "commons/utils/ZinStringsScramble.h"
@@ -31,6 +33,12 @@ constexpr const char* kTestBody = "Send Test Email Message";
 bool& EmailPrefsAllowed() {
   static bool allowed = false;
   return allowed;
+}
+
+// The user the options belong to, whose password file is read and written.
+std::string OptionsUser(TCustomIniFile& ini) {
+  const auto* user_file = dynamic_cast<const meta::TZinMetadataUserINIFile*>(&ini);
+  return user_file ? user_file->UserName() : std::string();
 }
 
 TCustomIniFile& UserOptionsIni() {
@@ -140,16 +148,21 @@ void TZinPrefsReportEmailExec::LoadData() {
   TCustomIniFile& ini = UserOptionsIni();
   FHostServer = ini.ReadString(kReportEmailSection, kHostServerKey, "");
   FUserName = ini.ReadString(kReportEmailSection, kUserNameKey, "");
-  const std::string stored = ini.ReadString(kReportEmailSection, kPasswordKey, "");
-  FPassword1 = stored;
-  FPassword2 = stored;
-  try {
-    FPassword = UnscrambleSetting(stored);
-  } catch (const rtl::Exception&) {
-    // A damaged value cannot be read back; the person types the password
-    // again rather than being kept out of the panel.
-    FPassword.clear();
+  FPassword = meta::ReadReportEmailPassword(OptionsUser(ini));
+  const std::string scrambled = ini.ReadString(kReportEmailSection, kPasswordKey, "");
+  if (FPassword.empty() && !scrambled.empty()) {
+    // Kept scrambled in the shared options by an earlier version; the next
+    // save moves it into the owner-only file.
+    try {
+      FPassword = UnscrambleSetting(scrambled);
+    } catch (const rtl::Exception&) {
+      // A damaged value cannot be read back; the person types the password
+      // again rather than being kept out of the panel.
+      FPassword.clear();
+    }
   }
+  FPassword1 = FPassword;
+  FPassword2 = FPassword;
   FPortNumber = ini.ReadInteger(kReportEmailSection, kPortNumberKey, 0);
   FUseTLS = ini.ReadBool(kReportEmailSection, kUseTLSKey, false);
   FCCToSelf = ini.ReadBool(kReportEmailSection, kCCToSelfKey, false);
@@ -157,11 +170,12 @@ void TZinPrefsReportEmailExec::LoadData() {
 
 void TZinPrefsReportEmailExec::SaveData() {
   TCustomIniFile& ini = UserOptionsIni();
+  // The password first: when its file cannot be written nothing else changes.
+  meta::WriteReportEmailPassword(OptionsUser(ini), FPassword);
   ini.WriteString(kReportEmailSection, kHostServerKey, FHostServer);
   ini.WriteString(kReportEmailSection, kUserNameKey, FUserName);
-  // Only the scrambled form is written; the plain one stays in memory for a
-  // test mail sent after the save.
-  ini.WriteString(kReportEmailSection, kPasswordKey, ScrambleSetting(FPassword));
+  // The shared options never hold the password, not even scrambled.
+  ini.DeleteKey(kReportEmailSection, kPasswordKey);
   ini.WriteInteger(kReportEmailSection, kPortNumberKey, FPortNumber);
   ini.WriteBool(kReportEmailSection, kUseTLSKey, FUseTLS);
   ini.WriteBool(kReportEmailSection, kCCToSelfKey, FCCToSelf);

@@ -2,9 +2,12 @@
 // test mail that checks them.
 //
 // The settings live in the current user's options, section
-// "RTMEmailSettings": "HostServer", "Username", "Password" (scrambled,
-// ZinStringsScramble.h), "PortNumber", "UseTLS" and "CCToSelf". The account
-// name is also the sender and the recipient of the test mail.
+// "RTMEmailSettings": "HostServer", "Username", "PortNumber", "UseTLS" and
+// "CCToSelf"; the password is kept out of them, in the user's owner-only
+// password file (meta::WriteReportEmailPassword). A "Password" key an earlier
+// version left there (scrambled, ZinStringsScramble.h) is still read, and
+// removed by the next save. The account name is also the sender and the
+// recipient of the test mail.
 //
 // Mail always travels encrypted with the server's certificate checked: with
 // UseTLS the connection starts plain and must be upgraded (STARTTLS), without
@@ -25,10 +28,11 @@ class TZinPrefsReportEmailExec {
   TZinPrefsReportEmailExec() = default;
   explicit TZinPrefsReportEmailExec(bool load_the_data);
 
-  // Reads the six keys; Password1 and Password2 take the stored text as read,
-  // Password the plain password. Raises when no user options are open.
+  // Reads the settings; Password, Password1 and Password2 take the plain
+  // password. Raises when no user options are open.
   void LoadData();
-  // Writes the six keys (the password scrambled) and updates the options.
+  // Writes the password file, then the options; raises (changing nothing)
+  // when the password file cannot be written.
   void SaveData();
   // Empties `results`, then adds a line for each fault of the settings.
   void ValidateData(rtl::TStringList& results) const;

@@ -77,31 +77,33 @@ std::function<bool()> SetFirebirdServerExists(std::function<bool()> check) {
   return previous;
 }
 
-std::string ReadAdminPassword() {
-  std::ifstream file(AdminPasswordFile(), std::ios::binary);
+namespace {
+
+std::string ReadSecretLine(const std::string& file_name) {
+  std::ifstream file(file_name, std::ios::binary);
   if (!file) return {};
-  std::string password;
-  std::getline(file, password);
-  return password;
+  std::string secret;
+  std::getline(file, secret);
+  return secret;
 }
 
-void WriteAdminPassword(const std::string& password) {
-  // The file holds one line; a line break would store a different password
+// `writer` names the caller in the messages.
+void WriteSecretLine(const std::string& file_name, const std::string& secret, const char* writer,
+                     const char* what) {
+  // The file holds one line; a line break would store a different secret
   // from the one the caller set.
-  if (password.find_first_of("\r\n") != std::string::npos)
-    throw rtl::Exception(
-        "WriteAdminPassword: the administrator password may not contain a line break");
-  const std::string file_name = AdminPasswordFile();
+  if (secret.find_first_of("\r\n") != std::string::npos)
+    throw rtl::Exception(std::string(writer) + ": the " + what + " may not contain a line break");
   zin::ForceDirectoryPath(std::filesystem::path(file_name).parent_path().string());
   // Written beside the file and renamed over it, so that a failure halfway
-  // keeps the old password; mkstemp makes it owner-only before anything is
+  // keeps the old secret; mkstemp makes it owner-only before anything is
   // written into it.
   std::string temp_name = file_name + ".XXXXXX";
   const int fd = ::mkostemp(temp_name.data(), O_CLOEXEC);
   if (fd < 0)
-    throw rtl::Exception("WriteAdminPassword: cannot write " + file_name + ": " +
+    throw rtl::Exception(std::string(writer) + ": cannot write " + file_name + ": " +
                          std::strerror(errno));
-  const std::string text = password + "\n";
+  const std::string text = secret + "\n";
   bool written = ::fchmod(fd, 0600) == 0 &&
                  ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
                  ::fsync(fd) == 0;
@@ -110,9 +112,51 @@ void WriteAdminPassword(const std::string& password) {
   if (!written) {
     const int error = errno;
     ::unlink(temp_name.c_str());
-    throw rtl::Exception("WriteAdminPassword: cannot write " + file_name + ": " +
+    throw rtl::Exception(std::string(writer) + ": cannot write " + file_name + ": " +
                          std::strerror(error));
   }
+}
+
+std::string ReportEmailPasswordFile(const std::string& user) {
+  if (user.empty())
+    throw rtl::Exception("The report e-mail password cannot be kept: no user is logged in");
+  // The name becomes part of a file name: nothing in it may lead elsewhere.
+  std::string name;
+  for (const unsigned char c : user) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '.' || c == '-' || c == '_';
+    if (plain) {
+      name += static_cast<char>(c);
+    } else {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      name += '%';
+      name += kHex[c >> 4];
+      name += kHex[c & 0x0f];
+    }
+  }
+  return zin::UserDataFolder() + "report-email-" + name + ".password";
+}
+
+}  // namespace
+
+std::string ReadAdminPassword() { return ReadSecretLine(AdminPasswordFile()); }
+
+void WriteAdminPassword(const std::string& password) {
+  WriteSecretLine(AdminPasswordFile(), password, "WriteAdminPassword", "administrator password");
+}
+
+std::string ReadReportEmailPassword(const std::string& user) {
+  return user.empty() ? std::string() : ReadSecretLine(ReportEmailPasswordFile(user));
+}
+
+void WriteReportEmailPassword(const std::string& user, const std::string& password) {
+  const std::string file_name = ReportEmailPasswordFile(user);
+  if (password.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove(file_name, ignored);
+    return;
+  }
+  WriteSecretLine(file_name, password, "WriteReportEmailPassword", "report e-mail password");
 }
 
 }  // namespace meta

@@ -63,4 +63,13 @@ std::function<bool()> SetFirebirdServerExists(std::function<bool()> check);
 std::string ReadAdminPassword();
 void WriteAdminPassword(const std::string& password);
 
+// A user's report e-mail password, kept the same way in an owner-only file of
+// its own, UserDataFolder() + "report-email-<user>.password" (a character of
+// the user name other than a letter, digit, '.', '-' or '_' is written %XX).
+// Empty when none is kept or no user is given; writing an empty password
+// removes the file. Writing raises rtl::Exception as WriteAdminPassword does,
+// and without a user.
+std::string ReadReportEmailPassword(const std::string& user);
+void WriteReportEmailPassword(const std::string& user, const std::string& password);
+
 }  // namespace meta

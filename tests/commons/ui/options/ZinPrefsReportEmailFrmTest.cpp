@@ -5,14 +5,19 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "commons/metadata/MetadataTestSupport.h"
 #include "commons/metadata/ZinMetadataINIFiles.h"
+#include "commons/metadata/ZinMetadataSettings.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZINTestCurrencyEditv3.h"
 #include "commons/ui/ZinRecordingDialogService.h"
+#include "commons/utils/ZinOptions.h"
 #include "commons/utils/ZinStringsScramble.h"
 #include "commons/utils/ZinSysUtils.h"
 
@@ -20,6 +25,12 @@ namespace zin {
 namespace {
 
 using uitest::Child;
+namespace fs = std::filesystem;
+
+std::string EmailPasswordFileText(const std::string& file_name) {
+  std::ifstream file(file_name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
 
 // The report e-mail settings of user "meg" in a fresh metadata database.
 class ZinPrefsReportEmailFrmTest : public metatest::MetadataTest {
@@ -56,7 +67,7 @@ class ZinPrefsReportEmailFrmTest : public metatest::MetadataTest {
   }
 };
 
-TEST_F(ZinPrefsReportEmailFrmTest, StoresThePasswordScrambledAndShowsItPlainNextTime) {
+TEST_F(ZinPrefsReportEmailFrmTest, KeepsThePasswordInAnOwnerOnlyFileAndShowsItNextTime) {
   ScopedRecordingDialogs dialogs;
   {
     TZinPrefsReportEmailForm panel;
@@ -69,10 +80,12 @@ TEST_F(ZinPrefsReportEmailFrmTest, StoresThePasswordScrambledAndShowsItPlainNext
   }
   const std::vector<std::string> stored = Stored();
   EXPECT_EQ(stored,
-            (std::vector<std::string>{"CCToSelf=0", "HostServer=mail.example.org",
-                                      "Password=" + ScrambleSetting("s3cret pass"),
-                                      "PortNumber=587", "UseTLS=1", "Username=meg@example.org"}));
-  for (const std::string& line : stored) EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
+            (std::vector<std::string>{"CCToSelf=0", "HostServer=mail.example.org", "PortNumber=587",
+                                      "UseTLS=1", "Username=meg@example.org"}));
+  const std::string file = UserDataFolder() + "report-email-meg.password";
+  EXPECT_EQ(EmailPasswordFileText(file), "s3cret pass\n");
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
 
   TZinPrefsReportEmailForm again;
   again.show();
@@ -136,6 +149,29 @@ TEST_F(ZinPrefsReportEmailFrmTest, ShowingThePanelAgainDropsUnsavedEdits) {
   SetReportEmailPrefsAllowed(true);
   EXPECT_FALSE(TZinPrefsReportEmailForm::Permits());
   SetReportEmailPrefsAllowed(false);
+}
+
+TEST_F(ZinPrefsReportEmailFrmTest, MovesAScrambledPasswordOutOfTheOptionsAtTheNextSave) {
+  ScopedRecordingDialogs dialogs;
+  meta::UserINIOptionsService().INI().WriteString("RTMEmailSettings", "Password",
+                                                  ScrambleSetting("old pass"));
+  meta::UserINIOptionsService().INI().UpdateFile();
+  {
+    TZinPrefsReportEmailForm panel;
+    panel.show();
+    TZinPrefsReportEmailFrame& frame = *panel.frameReportEmail();
+    EXPECT_EQ(Child<QLineEdit>(frame, "edtSmtpPassword1").text().toStdString(), "old pass");
+    ASSERT_TRUE(panel.ValidateUpdates());
+    panel.ApplyUpdates();
+  }
+  for (const std::string& line : Stored()) EXPECT_NE(line.rfind("Password=", 0), 0u) << line;
+  EXPECT_EQ(EmailPasswordFileText(UserDataFolder() + "report-email-meg.password"), "old pass\n");
+  // A user name cannot lead the file elsewhere.
+  meta::WriteReportEmailPassword("../x y", "pw");
+  EXPECT_EQ(meta::ReadReportEmailPassword("../x y"), "pw");
+  EXPECT_TRUE(fs::exists(UserDataFolder() + "report-email-..%2Fx%20y.password"));
+  meta::WriteReportEmailPassword("../x y", "");
+  EXPECT_FALSE(fs::exists(UserDataFolder() + "report-email-..%2Fx%20y.password"));
 }
 
 }  // namespace
