@@ -1,0 +1,164 @@
+// Every shipped standard report over the demo organisation's records: each
+// runs without error, and its main detail band prints once per record the
+// executor counted before loading (the census aside, which prints sums).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cem/reports/QVRptCemCfExecUnit.h"
+#include "cem/reports/QVRptCemOccExecUnit.h"
+#include "cem/reports/QVRptCemPlotExecUnit.h"
+#include "cem/reports/QVRptCodeTableExecUnit.h"
+#include "cem/reports/QVRptContactsExecUnit.h"
+#include "cem/reports/QVRptReportUtils.h"
+#include "cem/reports/QVRptSalesFinancialExecUnit.h"
+#include "cem/reports/QVRptSalesJournalExecUnit.h"
+#include "cem/reports/ZinRptMainCommonExecUnit.h"
+#include "cem/rules/RulesTestSupport.h"
+#include "cem/search/QVNoteSearchCriteria.h"
+#include "commons/reports/ReportLayout.h"
+#include "rtl/DateTime.h"
+#include "support/TestDatabase.h"
+
+namespace cem::reports {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The records the main detail band printed: one per distinct place of its
+// components (a record's components share the band's top on its page).
+int DemoDetailRecords(const zin::reports::LaidOutReport& laid_out) {
+  const zin::reports::Report& report = *laid_out.report;
+  if (!report.detail || report.detail->components.empty()) return -1;
+  std::set<const zin::reports::Component*> detail_components;
+  for (const zin::reports::Component& component : report.detail->components)
+    detail_components.insert(&component);
+  std::set<std::pair<std::size_t, long>> places;
+  for (std::size_t page = 0; page < laid_out.pages.size(); ++page) {
+    double band_top = -1;
+    for (const zin::reports::PlacedItem& item : laid_out.pages[page].items) {
+      if (!detail_components.count(item.component)) continue;
+      // The band's top: the item's top less the component's own offset.
+      band_top = item.top - item.component->top;
+      places.emplace(page, std::lround(band_top * 100));
+    }
+  }
+  return static_cast<int>(places.size());
+}
+
+class StandardReportsOnDemoTest : public RulesStoreTest {
+ protected:
+  void SetUp() override {
+    RulesStoreTest::SetUp();
+    // The demo database, made as the office's first start makes it, in place
+    // of the fresh one.
+    const std::string demo = Database().Folder() + "/demo.fdb";
+    const testsupport::ProcessResult made =
+        testsupport::RunProcess({testsupport::MakeDatabasePath(), "--demo", "--no-forced-writes",
+                                 demo, ZIN_TEST_BUILD_DIR});
+    ASSERT_EQ(made.exit_code, 0) << made.output;
+    fs::copy_file(demo, DatabasePath(), fs::copy_options::overwrite_existing);
+    UseContactEntryClasses();
+    OpenStore();
+
+    previous_check_ = TQVNoteSearchCriteria::SetSecuredNotesCheck([] { return false; });
+    // Nobody answers: each dialog takes what a person accepting it would.
+    previous_setup_ = TQVRptCemCfExec::SetCemeterySetupDialog(
+        [](const TCemCfInputOptions&, TCemCfOutputOptions&) { return true; });
+    previous_options_ =
+        TQVRptSalesFinancialExec::SetReportOptionsDialog([](report_options::TReportOptions&) {});
+    previous_graves_ = TQVRptCemPlotExec::SetGravesDialog(
+        [](const TGraveInputOptions& input, TGraveOutputOptions& output) {
+          if (input.DefaultOrderBy == "OWNER") output.OrderFields = "LAST_NAME, FIRST_NAME,";
+          return true;
+        });
+    previous_dates_ = SetJournalDateDialog(
+        [](rtl::TDateTime& begin_date, rtl::TDateTime& end_date, zin::TQVPrintReportTo&) {
+          begin_date = rtl::EncodeDate(2000, 1, 1);
+          end_date = rtl::EncodeDate(2030, 12, 31);
+          return true;
+        });
+    RegisterGraveReportExecutors();
+    RegisterListReportExecutors();
+    RegisterOccupantAndSetupReportExecutors();
+    RegisterJournalReportExecutors();
+    RegisterContactReportExecutors();
+    previous_installer_ = SetReportProgressInstaller([this](TQVReportExecutor& executor) {
+      if (auto* exec = dynamic_cast<TZinMainCommonExec*>(&executor))
+        exec->OnProgress = [this](int, int record_count) {
+          counted_ = record_count;
+          return true;
+        };
+    });
+    previous_viewer_ = SetReportViewer([this](const zin::reports::LaidOutReport& report, bool) {
+      printed_ = DemoDetailRecords(report);
+    });
+    previous_notice_ = SetReportNoRowsNotice([this](const std::string&) { no_rows_ = true; });
+  }
+  void TearDown() override {
+    for (const TQVReportExecutorKey& key : ReportExecutorKeys())
+      RegisterReportExecutor(key.executor_class, nullptr);
+    SetReportNoRowsNotice(previous_notice_);
+    SetReportViewer(previous_viewer_);
+    SetReportProgressInstaller(previous_installer_);
+    SetJournalDateDialog(previous_dates_);
+    TQVRptCemPlotExec::SetGravesDialog(previous_graves_);
+    TQVRptSalesFinancialExec::SetReportOptionsDialog(previous_options_);
+    TQVRptCemCfExec::SetCemeterySetupDialog(previous_setup_);
+    TQVNoteSearchCriteria::SetSecuredNotesCheck(previous_check_);
+    RulesStoreTest::TearDown();
+  }
+
+  int counted_ = -1;
+  int printed_ = -1;
+  bool no_rows_ = false;
+
+ private:
+  ReportProgressInstaller previous_installer_;
+  ReportViewer previous_viewer_;
+  ReportNoRowsNotice previous_notice_;
+  TQVNoteSearchCriteria::RightCheck previous_check_;
+  TQVRptCemCfExec::CemeterySetupDialog previous_setup_;
+  TQVRptSalesFinancialExec::OptionsDialog previous_options_;
+  TQVRptCemPlotExec::GravesDialog previous_graves_;
+  JournalDateDialog previous_dates_;
+};
+
+TEST_F(StandardReportsOnDemoTest, EveryReportPrintsOneDetailPerCountedRecord) {
+  std::vector<std::string> templates;
+  for (const auto& entry : fs::recursive_directory_iterator(ZIN_REPORT_TEMPLATES_DIR "/Standard"))
+    if (entry.path().extension() == ".rtm") templates.push_back(entry.path().string());
+  std::sort(templates.begin(), templates.end());
+  ASSERT_GE(templates.size(), 31u);
+
+  for (const std::string& file : templates) {
+    SCOPED_TRACE(file);
+    counted_ = printed_ = -1;
+    no_rows_ = false;
+    const std::string key = ReadComponentCaption(file, "RTMDMNAME");
+    const bool needs_dialog = key == "QV_RPT_GRAVEBYOWNER_EXEC" || key == "SALESJOURNAL" ||
+                              key == "CASHJOURNAL" || key.find("CEMCF") != std::string::npos;
+    ASSERT_NO_THROW(RunReport(file, "VIEW", nullptr, false, !needs_dialog));
+    if (no_rows_) {
+      // Only the two fault lists may come up empty: the demo has no faults.
+      const std::string name = fs::path(file).filename().string();
+      EXPECT_TRUE(name == "Orphaned Occupants.rtm" ||
+                  name == "Graves Sharing an Occupant Number.rtm");
+      continue;
+    }
+    EXPECT_GT(counted_, 0);
+    // The census counts the graves but prints a line per cemetery and
+    // status, whose figures add up to them (its own tests check the sums).
+    if (fs::path(file).filename() == "Grave Census.rtm") continue;
+    EXPECT_EQ(printed_, counted_);
+  }
+}
+
+}  // namespace
+}  // namespace cem::reports
