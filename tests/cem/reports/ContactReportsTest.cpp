@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "cem/reports/QVRptContactsExecUnit.h"
+#include "cem/reports/ReportTestSupport.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "cem/search/QVNoteSearchCriteria.h"
 #include "commons/ibx/IBQuery.h"
@@ -22,6 +23,8 @@
 
 namespace cem::reports {
 namespace {
+
+using namespace cem::reports::testing;
 
 // Three contacts, two of them owners of the deed of grave OAKHILL-1-1; four
 // sold service items; a note on Baker.
@@ -71,16 +74,6 @@ class ContactProbe : public Exec {
   }
 };
 
-std::vector<std::string> ContactColumn(const zin::reports::DataPipeline& table,
-                                       const std::string& field) {
-  std::vector<std::string> values;
-  const auto pos = table.FieldIndex(field);
-  if (!pos) return {"(no field " + field + ")"};
-  for (std::size_t i = 0; i < table.RecordCount(); ++i)
-    values.push_back(rtl::VarToStr(table.Value(i, *pos)));
-  return values;
-}
-
 std::vector<std::string> ContactSorted(std::vector<std::string> values) {
   std::sort(values.begin(), values.end());
   return values;
@@ -101,8 +94,8 @@ std::vector<std::string> ContactFilterRows(const zin::reports::PipelineSet& pipe
     return lines;
   };
   std::vector<std::string> rows;
-  const std::vector<std::string> names = ContactColumn(filters, "FieldNames");
-  const std::vector<std::string> values = ContactColumn(filters, "FieldValues");
+  const std::vector<std::string> names = PipelineColumn(filters, "FieldNames");
+  const std::vector<std::string> values = PipelineColumn(filters, "FieldValues");
   for (std::size_t r = 0; r < names.size(); ++r) {
     const std::vector<std::string> n = split(names[r]);
     const std::vector<std::string> v = split(values[r]);
@@ -230,12 +223,12 @@ TEST_F(ContactReportsTest, AddressBookProcedureTextsFollowTheDialogOrTheListLine
     EXPECT_EQ(exec.JoinSQL(), c.join);
     EXPECT_EQ(exec.ReportRecordCount, static_cast<int>(c.ids.size()));
     const zin::reports::DataPipeline& rows = *pipelines.Find("TextPipeline");
-    EXPECT_EQ(ContactColumn(rows, "CONTACTID"), c.ids);
-    EXPECT_EQ(ContactColumn(*pipelines.Find("FilterInfo"), "PrintDetail"),
+    EXPECT_EQ(PipelineColumn(rows, "CONTACTID"), c.ids);
+    EXPECT_EQ(PipelineColumn(*pipelines.Find("FilterInfo"), "PrintDetail"),
               std::vector<std::string>{c.detail});
-    EXPECT_EQ(ContactColumn(*pipelines.Find("FilterInfo"), "PrintSummary"),
+    EXPECT_EQ(PipelineColumn(*pipelines.Find("FilterInfo"), "PrintSummary"),
               std::vector<std::string>{c.summary});
-    EXPECT_EQ(ContactColumn(rows, "PRINTSUMMARY"),
+    EXPECT_EQ(PipelineColumn(rows, "PRINTSUMMARY"),
               std::vector<std::string>(c.ids.size(), c.summary));
   }
 }
@@ -261,8 +254,8 @@ TEST_F(ContactReportsTest, AddressBookDialogOptionsAndCancel) {
   ASSERT_TRUE(exec.Load(pipelines));
   EXPECT_EQ(exec.OrderFields, "Last_Name_Upper, First_Name_Upper, Suffix_Upper, ContactID");
   const zin::reports::DataPipeline& info = *pipelines.Find("FilterInfo");
-  EXPECT_EQ(ContactColumn(info, "PrintNoteSummary"), std::vector<std::string>{"True"});
-  EXPECT_EQ(ContactColumn(info, "CanViewSecuredNotes"), std::vector<std::string>{"False"});
+  EXPECT_EQ(PipelineColumn(info, "PrintNoteSummary"), std::vector<std::string>{"True"});
+  EXPECT_EQ(PipelineColumn(info, "CanViewSecuredNotes"), std::vector<std::string>{"False"});
   // The criteria, then the user-defined fields; a date with only a begin.
   EXPECT_EQ(ContactFilterRows(pipelines),
             (std::vector<std::string>{"Last Name Range:=A to B", "Plot size:=Large",
@@ -309,10 +302,10 @@ TEST_F(ContactReportsTest, AddressBookDetailTablesOpenWhenTheTemplatePrintsThem)
     ASSERT_TRUE(exec.Load(pipelines));
     EXPECT_EQ(exec.DetailObjects.TableByUserName("ServicePlans").SQL(), c.plans_sql);
     // Every table was read for the first contact (Adams) without error.
-    EXPECT_EQ(ContactColumn(*pipelines.Find("Owners"), "DEEDNBR"), std::vector<std::string>{"D1"});
-    EXPECT_EQ(ContactColumn(*pipelines.Find("ServicePlans"), "SERVICE_NAME"),
+    EXPECT_EQ(PipelineColumn(*pipelines.Find("Owners"), "DEEDNBR"), std::vector<std::string>{"D1"});
+    EXPECT_EQ(PipelineColumn(*pipelines.Find("ServicePlans"), "SERVICE_NAME"),
               std::vector<std::string>{"Mowing"});
-    EXPECT_EQ(ContactColumn(*pipelines.Find("Roles"), "ROLE_NAME"), std::vector<std::string>{});
+    EXPECT_EQ(PipelineColumn(*pipelines.Find("Roles"), "ROLE_NAME"), std::vector<std::string>{});
   }
   ContactProbe<TQVRptQvContactsExec> exec("/nowhere/contacts.rtm");
   exec.SkipFilterForm = true;
@@ -382,7 +375,7 @@ TEST_F(ContactReportsTest, ServiceItemsSelectByContactsItemsAndNotes) {
       EXPECT_EQ(exec.ServiceItemSQL(), c.items);
     }
     EXPECT_EQ(ContactSorted(
-                  ContactColumn(*pipelines.Find("ContactServiceItems"), "QV_CONTACT_SERVICE_ID")),
+                  PipelineColumn(*pipelines.Find("ContactServiceItems"), "QV_CONTACT_SERVICE_ID")),
               c.item_ids);
     EXPECT_EQ(exec.ReportRecordCount, static_cast<int>(c.item_ids.size()));
   }
@@ -405,9 +398,9 @@ TEST_F(ContactReportsTest, ServiceItemsOrderAndPrintedCriteria) {
   EXPECT_EQ(seen_input_.ActivePageIndexDefault, 1);
   zin::reports::PipelineSet pipelines;
   ASSERT_TRUE(exec.Load(pipelines));
-  EXPECT_EQ(ContactColumn(*pipelines.Find("ContactServiceItems"), "SERVICE_NAME"),
+  EXPECT_EQ(PipelineColumn(*pipelines.Find("ContactServiceItems"), "SERVICE_NAME"),
             (std::vector<std::string>{"Flowers", "Flowers", "Mowing", "Mowing"}));
-  EXPECT_EQ(ContactColumn(*pipelines.Find("FilterInfo"), "OrderByField"),
+  EXPECT_EQ(PipelineColumn(*pipelines.Find("FilterInfo"), "OrderByField"),
             std::vector<std::string>{"Service Item"});
   // No cemetery chosen: how contacts are tied to graves is not printed.
   EXPECT_EQ(ContactFilterRows(pipelines),
@@ -427,7 +420,7 @@ TEST_F(ContactReportsTest, ServiceItemsOrderAndPrintedCriteria) {
   zin::reports::PipelineSet grave_pipelines;
   ASSERT_TRUE(by_grave.Load(grave_pipelines));
   EXPECT_EQ(by_grave.OrderFields, "Level1, Level2, Level3, Level4, Level5");
-  EXPECT_EQ(ContactColumn(*grave_pipelines.Find("FilterInfo"), "OrderByField"),
+  EXPECT_EQ(PipelineColumn(*grave_pipelines.Find("FilterInfo"), "OrderByField"),
             std::vector<std::string>{"Level1, Level2, Level3, Level4, Level5"});
   EXPECT_EQ(ContactFilterRows(grave_pipelines),
             (std::vector<std::string>{"Cemeteries:=Oak Hill", "Reserved:=Yes"}));
@@ -476,7 +469,7 @@ TEST_F(ContactReportsTest, InvoiceBillsWhatTheDialogChose) {
               "Select NbrofRecords from qv_rpt_service_invoice_exec(:countonlyyn, :wheresql )");
     const zin::reports::DataPipeline* rows = pipelines.Find("ServiceInvoice");
     ASSERT_NE(rows, nullptr);
-    EXPECT_EQ(ContactSorted(ContactColumn(*rows, "QV_CONTACT_SERVICE_ID")), c.item_ids);
+    EXPECT_EQ(ContactSorted(PipelineColumn(*rows, "QV_CONTACT_SERVICE_ID")), c.item_ids);
     EXPECT_EQ(exec.ReportRecordCount, static_cast<int>(c.item_ids.size()));
   }
   EXPECT_FALSE(seen_input_.ShowPrintBy);
@@ -497,8 +490,8 @@ TEST_F(ContactReportsTest, DuplicatesShareNameTitleAndAddress) {
   ASSERT_TRUE(exec.Load(pipelines));
   EXPECT_EQ(exec.ReportRecordCount, 1);
   const zin::reports::DataPipeline& rows = *pipelines.Find("DupContacts");
-  EXPECT_EQ(ContactColumn(rows, "TITLE_UPPER"), std::vector<std::string>{"MR."});
-  EXPECT_EQ(ContactColumn(rows, "DUPLICATENBR"), std::vector<std::string>{"2"});
+  EXPECT_EQ(PipelineColumn(rows, "TITLE_UPPER"), std::vector<std::string>{"MR."});
+  EXPECT_EQ(PipelineColumn(rows, "DUPLICATENBR"), std::vector<std::string>{"2"});
 }
 
 // Runs a shipped template to PDF and answers its text.

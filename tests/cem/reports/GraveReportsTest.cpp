@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "cem/reports/QVRptCemPlotExecUnit.h"
+#include "cem/reports/ReportTestSupport.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "cem/search/QVNoteSearchCriteria.h"
 #include "commons/ibx/IBQuery.h"
@@ -20,6 +21,8 @@
 
 namespace cem::reports {
 namespace {
+
+using namespace cem::reports::testing;
 
 // Records the SQL each parameter step saw.
 class GravesProbeExec : public TQVRptCemPlotExec {
@@ -32,15 +35,6 @@ class GravesProbeExec : public TQVRptCemPlotExec {
   }
   bool Load(zin::reports::PipelineSet& pipelines) { return LoadReportData(pipelines); }
 };
-
-std::vector<std::string> GraveColumn(const zin::reports::DataPipeline& table,
-                                     const std::string& field) {
-  std::vector<std::string> values;
-  const std::size_t pos = *table.FieldIndex(field);
-  for (std::size_t i = 0; i < table.RecordCount(); ++i)
-    values.push_back(rtl::VarToStr(table.Value(i, pos)));
-  return values;
-}
 
 std::string GraveInsert(const std::string& l2, const std::string& l3, const std::string& deed,
                         const std::string& certificate, int plot_id) {
@@ -85,12 +79,12 @@ TEST_F(GraveReportsTest, ReadsTheGraveProcedureAndCountsWithTheSameParameters) {
             "Select * from qv_rpt_cemplot_exec(:CountOnlyYn, :WhereSQL, :JoinSQL)");
   EXPECT_EQ(exec.ReportRecordCount, 4);
   // In location order, whatever order the procedure gave.
-  EXPECT_EQ(GraveColumn(*pipelines.Find("TextPipeline"), "LOCATION"),
+  EXPECT_EQ(PipelineColumn(*pipelines.Find("TextPipeline"), "LOCATION"),
             (std::vector<std::string>{"OAKHILL-1-1", "OAKHILL-1-2", "OAKHILL-2-1", "OAKHILL-3-1"}));
-  EXPECT_EQ(GraveColumn(*pipelines.Find("FilterInfo"), "PrintImages"),
+  EXPECT_EQ(PipelineColumn(*pipelines.Find("FilterInfo"), "PrintImages"),
             std::vector<std::string>{"N"});
   // The deed of the first grave is read for it.
-  EXPECT_EQ(GraveColumn(*pipelines.Find("CemDeed"), "DEEDNBR_OUT"), std::vector<std::string>{});
+  EXPECT_EQ(PipelineColumn(*pipelines.Find("CemDeed"), "DEEDNBR_OUT"), std::vector<std::string>{});
 }
 
 TEST_F(GraveReportsTest, OptionWordsAndFilterLinesMakeTheWhereText) {
@@ -189,7 +183,7 @@ TEST_F(GraveReportsTest, NotesWithoutCategoryPrintAndSecuredNotesNeedTheRight) {
     exec.AssignReportProperties();
     zin::reports::PipelineSet pipelines;
     exec.Load(pipelines);
-    std::vector<std::string> notes = GraveColumn(*pipelines.Find("QvNotes"), "NOTE");
+    std::vector<std::string> notes = PipelineColumn(*pipelines.Find("QvNotes"), "NOTE");
     std::sort(notes.begin(), notes.end());
     return notes;
   };
@@ -239,7 +233,7 @@ TEST_F(GraveReportsTest, NeighboursOfTheGraveComeFromItsCemeterysUsedLevels) {
                            "Cemmemco", "SItemForGrave", "Occupants"})
     EXPECT_FALSE(exec.DetailObjects.TableByUserName(name).SQL().empty()) << name;
   // Section 1 holds graves 1 and 2; section 2's grave is no neighbour.
-  EXPECT_EQ(GraveColumn(*lot, "GRAVENO"), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(PipelineColumn(*lot, "GRAVENO"), (std::vector<std::string>{"1", "2"}));
 }
 
 TEST(CensusShareTest, SharesAddUpToOneHundredAndNeverDivideByZero) {
@@ -296,11 +290,11 @@ TEST_F(GraveReportsTest, CensusCountsStatusesAndSitesPerCemeteryEvenWithTotalsOn
   EXPECT_TRUE(exec.Load(pipelines));
   EXPECT_FALSE(exec.IsEmpty());
   EXPECT_EQ(exec.ReportTable().RecordCount(), 0u);
-  EXPECT_EQ(GraveColumn(*pipelines.Find("StatsMstr"), "NbrLocations"),
+  EXPECT_EQ(PipelineColumn(*pipelines.Find("StatsMstr"), "NbrLocations"),
             std::vector<std::string>{"4"});
-  EXPECT_EQ(GraveColumn(*pipelines.Find("StatusStats"), "PctOfTotal"),
+  EXPECT_EQ(PipelineColumn(*pipelines.Find("StatusStats"), "PctOfTotal"),
             std::vector<std::string>{"100"});
-  EXPECT_EQ(GraveColumn(*pipelines.Find("SiteStats"), "SiteTypeName"),
+  EXPECT_EQ(PipelineColumn(*pipelines.Find("SiteStats"), "SiteTypeName"),
             std::vector<std::string>{"Single"});
 }
 

@@ -10,12 +10,15 @@
 #include <QString>
 
 #include "cem/reports/QVRptCodeTableExecUnit.h"
+#include "cem/reports/ReportTestSupport.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "commons/reports/ReportPainter.h"
 #include "rtl/SysUtils.h"
 
 namespace cem::reports {
 namespace {
+
+using namespace cem::reports::testing;
 
 // Opens the protected load for the test.
 template <class Exec>
@@ -24,23 +27,6 @@ class ListLoadProbe : public Exec {
   using Exec::Exec;
   bool Load(zin::reports::PipelineSet& pipelines) { return this->LoadReportData(pipelines); }
 };
-
-std::vector<std::string> ListColumn(const zin::reports::DataPipeline& table,
-                                    const std::string& field) {
-  std::vector<std::string> values;
-  const auto pos = table.FieldIndex(field);
-  if (!pos) return {"<no field " + field + ">"};
-  for (std::size_t i = 0; i < table.RecordCount(); ++i)
-    values.push_back(rtl::VarToStr(table.Value(i, *pos)));
-  return values;
-}
-
-std::string PdfTextOf(const std::string& pdf) {
-  QProcess text;
-  text.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
-  if (!text.waitForFinished(30000)) return "<pdftotext failed>";
-  return text.readAllStandardOutput().toStdString();
-}
 
 class ListReportsTest : public RulesStoreTest {
  protected:
@@ -98,9 +84,9 @@ TEST_F(ListReportsTest, TheCityLineJoinsCityStateAndZipAndStaysBlankWithoutThem)
     zin::reports::PipelineSet pipelines;
     ASSERT_TRUE(exec.Load(pipelines));
     // In name order, whatever order the table gave.
-    EXPECT_EQ(ListColumn(*pipelines.Find("TextPipeline"), "NAME"),
+    EXPECT_EQ(PipelineColumn(*pipelines.Find("TextPipeline"), "NAME"),
               (std::vector<std::string>{"Alder Chapel", "Brook Funeral Home"}));
-    EXPECT_EQ(ListColumn(*pipelines.Find("TextPipeline"), "CITYSTZIP"),
+    EXPECT_EQ(PipelineColumn(*pipelines.Find("TextPipeline"), "CITYSTZIP"),
               (std::vector<std::string>{"", "Dover, DE 19901"}));
   }
 }
@@ -125,7 +111,7 @@ TEST_F(ListReportsTest, EmployeesListTheRealStaffInNameOrderAndAlwaysPreview) {
   EXPECT_FALSE(exec.SkipPreview);
   EXPECT_EQ(exec.ReportRecordCount, 2);
   const zin::reports::DataPipeline& rows = *pipelines.Find("TextPipeline");
-  EXPECT_EQ(ListColumn(rows, "SORTNAME"),
+  EXPECT_EQ(PipelineColumn(rows, "SORTNAME"),
             (std::vector<std::string>{"Abbot, Carl", "Zeller, Anna"}));
   // A staff list must not carry social security numbers.
   EXPECT_FALSE(rows.FieldIndex("SOCSECNBR").has_value());
@@ -148,7 +134,7 @@ TEST_F(ListReportsTest, OrphansAndDuplicatesReadTheirProcedures) {
     zin::reports::PipelineSet pipelines;
     ASSERT_TRUE(exec.Load(pipelines));
     ASSERT_NE(pipelines.Find("CemOccOrphaned"), nullptr);
-    EXPECT_EQ(ListColumn(*pipelines.Find("CemOccOrphaned"), "OCCLNAME"),
+    EXPECT_EQ(PipelineColumn(*pipelines.Find("CemOccOrphaned"), "OCCLNAME"),
               std::vector<std::string>{"Moss"});
   }
   {
@@ -156,10 +142,10 @@ TEST_F(ListReportsTest, OrphansAndDuplicatesReadTheirProcedures) {
     zin::reports::PipelineSet pipelines;
     ASSERT_TRUE(exec.Load(pipelines));
     ASSERT_NE(pipelines.Find("CemPlotOccDups"), nullptr);
-    EXPECT_EQ(ListColumn(*pipelines.Find("CemPlotOccDups"), "LEVEL3"),
+    EXPECT_EQ(PipelineColumn(*pipelines.Find("CemPlotOccDups"), "LEVEL3"),
               (std::vector<std::string>{"0000000000001", "0000000000002"}));
     // The occupants of the first grave's number.
-    EXPECT_EQ(ListColumn(*pipelines.Find("Occupants"), "OCCLNAME"),
+    EXPECT_EQ(PipelineColumn(*pipelines.Find("Occupants"), "OCCLNAME"),
               std::vector<std::string>{"Hale"});
   }
 }
@@ -190,7 +176,7 @@ TEST_F(ListReportsTest, ShippedListTemplatesPrintTheirRowsToPdf) {
     RunReport(ZIN_REPORT_TEMPLATES_DIR + c.file, "VIEW", nullptr, false, true);
     SetReportViewer(previous);
     ASSERT_EQ(views, 1);
-    const std::string printed = PdfTextOf(pdf);
+    const std::string printed = PdfText(pdf);
     for (const std::string& expected : c.expected)
       EXPECT_NE(printed.find(expected), std::string::npos) << expected << "\n" << printed;
     EXPECT_EQ(printed.find("123-45-6789"), std::string::npos);

@@ -13,6 +13,7 @@
 
 #include "cem/reports/QVRptCemCfExecUnit.h"
 #include "cem/reports/QVRptCemOccExecUnit.h"
+#include "cem/reports/ReportTestSupport.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "cem/search/QVNoteSearchCriteria.h"
 #include "commons/ibx/IBQuery.h"
@@ -22,6 +23,8 @@
 
 namespace cem::reports {
 namespace {
+
+using namespace cem::reports::testing;
 
 // Records the SQL each parameter step saw and opens the protected load.
 template <class Exec>
@@ -35,30 +38,6 @@ class OccProbe : public Exec {
   }
   bool Load(zin::reports::PipelineSet& pipelines) { return this->LoadReportData(pipelines); }
 };
-
-std::vector<std::string> OccColumn(const zin::reports::DataPipeline& table,
-                                   const std::string& field) {
-  std::vector<std::string> values;
-  const auto pos = table.FieldIndex(field);
-  if (!pos) return {"<no field " + field + ">"};
-  for (std::size_t i = 0; i < table.RecordCount(); ++i)
-    values.push_back(rtl::VarToStr(table.Value(i, *pos)));
-  return values;
-}
-
-std::string OccPdfText(const std::string& pdf) {
-  QProcess text;
-  text.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
-  if (!text.waitForFinished(30000)) return "<pdftotext failed>";
-  return text.readAllStandardOutput().toStdString();
-}
-
-int OccCountOf(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++count;
-  return count;
-}
 
 std::string OccOccupantInsert(int id, int idnbr, const std::string& last, const std::string& level2,
                               const std::string& extra_columns, const std::string& extra_values) {
@@ -145,16 +124,16 @@ TEST_F(OccupantReportsTest, ReadsTheOccupantProcedureAndCountsWithTheSameParamet
   EXPECT_EQ(exec.ReportRecordCount, 3);
   const zin::reports::DataPipeline& rows = *pipelines.Find("TextPipeline");
   // In interment-number order, each with its readable location.
-  EXPECT_EQ(OccColumn(rows, "OCCLNAME"), (std::vector<std::string>{"Adams", "Baker", "Cole"}));
-  EXPECT_EQ(OccColumn(rows, "LOCATION"),
+  EXPECT_EQ(PipelineColumn(rows, "OCCLNAME"), (std::vector<std::string>{"Adams", "Baker", "Cole"}));
+  EXPECT_EQ(PipelineColumn(rows, "LOCATION"),
             (std::vector<std::string>{"OAKHILL-2-1", "OAKHILL-1", "OAKHILL-1-1"}));
   // The first occupant's notes, without the secured one.
-  EXPECT_EQ(OccColumn(*pipelines.Find("QvNotes"), "NOTE"), std::vector<std::string>{"Open"});
-  EXPECT_EQ(OccColumn(*pipelines.Find("CemCf"), "NAME"),
+  EXPECT_EQ(PipelineColumn(*pipelines.Find("QvNotes"), "NOTE"), std::vector<std::string>{"Open"});
+  EXPECT_EQ(PipelineColumn(*pipelines.Find("CemCf"), "NAME"),
             std::vector<std::string>{"Oak Hill Cemetery"});
   EXPECT_EQ(pipelines.Find("Owners"), nullptr);
   // The totals tables are offered even when no word asks for them.
-  EXPECT_EQ(OccColumn(*pipelines.Find("Totals"), "Level1"),
+  EXPECT_EQ(PipelineColumn(*pipelines.Find("Totals"), "Level1"),
             (std::vector<std::string>{"GROUND", "MAUS-I", "MAUS-II", "MAUS-III"}));
 }
 
@@ -187,7 +166,7 @@ TEST_F(OccupantReportsTest, OptionWordsAndFilterLinesMakeTheWhereText) {
     ASSERT_TRUE(exec.Load(pipelines));
     EXPECT_EQ(exec.WhereSQL(), c.where);
     EXPECT_EQ(exec.JoinSQL(), "");
-    EXPECT_EQ(OccColumn(*pipelines.Find("TextPipeline"), "OCCLNAME"), c.names);
+    EXPECT_EQ(PipelineColumn(*pipelines.Find("TextPipeline"), "OCCLNAME"), c.names);
     EXPECT_EQ(exec.ReportRecordCount, static_cast<int>(c.names.size()));
   }
 }
@@ -261,13 +240,16 @@ TEST_F(OccupantReportsTest, TotalsCountGroundMausoleumCremationsBranchesAndEras)
   zin::reports::PipelineSet pipelines;
   ASSERT_TRUE(exec.Load(pipelines));
   const zin::reports::DataPipeline& totals = *pipelines.Find("Totals");
-  EXPECT_EQ(OccColumn(totals, "NbrofRecords"), (std::vector<std::string>{"1", "1", "", "1"}));
-  EXPECT_EQ(OccColumn(totals, "NbrofCremations"), (std::vector<std::string>{"", "1", "", "1"}));
+  EXPECT_EQ(PipelineColumn(totals, "NbrofRecords"), (std::vector<std::string>{"1", "1", "", "1"}));
+  EXPECT_EQ(PipelineColumn(totals, "NbrofCremations"),
+            (std::vector<std::string>{"", "1", "", "1"}));
   // Branch names differing in case stay apart; Baker has no branch.
-  EXPECT_EQ(OccColumn(*pipelines.Find("BranchTotals"), "Name"),
+  EXPECT_EQ(PipelineColumn(*pipelines.Find("BranchTotals"), "Name"),
             (std::vector<std::string>{"NAVY:", "Navy:"}));
-  EXPECT_EQ(OccColumn(*pipelines.Find("EraTotals"), "Name"), std::vector<std::string>{"WWII:"});
-  EXPECT_EQ(OccColumn(*pipelines.Find("EraTotals"), "NbrofRecords"), std::vector<std::string>{"2"});
+  EXPECT_EQ(PipelineColumn(*pipelines.Find("EraTotals"), "Name"),
+            std::vector<std::string>{"WWII:"});
+  EXPECT_EQ(PipelineColumn(*pipelines.Find("EraTotals"), "NbrofRecords"),
+            std::vector<std::string>{"2"});
 }
 
 TEST_F(OccupantReportsTest, TheCemeterySetupRunsOnlyThroughItsDialog) {
@@ -291,9 +273,10 @@ TEST_F(OccupantReportsTest, TheCemeterySetupRunsOnlyThroughItsDialog) {
             "Select NbrofRecords from qv_rpt_cemcf_exec(:CountOnlyYn, :WhereSQL)");
   EXPECT_EQ(exec.WhereSQL(), "Code is not null and IsActive = 'Y'");
   EXPECT_EQ(exec.ReportRecordCount, 2);
-  EXPECT_EQ(OccColumn(*pipelines.Find("TextPipeline"), "NAME"),
+  EXPECT_EQ(PipelineColumn(*pipelines.Find("TextPipeline"), "NAME"),
             (std::vector<std::string>{"Ash Lawn", "Oak Hill Cemetery"}));
-  EXPECT_EQ(OccColumn(*pipelines.Find("FilterInfo"), "DoPageBreak"), std::vector<std::string>{"N"});
+  EXPECT_EQ(PipelineColumn(*pipelines.Find("FilterInfo"), "DoPageBreak"),
+            std::vector<std::string>{"N"});
   EXPECT_FALSE(exec.DetailObjects.TableByUserName("CemMap").SQL().empty());
   const rtl::TStringList& described = exec.ReportFilters().FieldInfo();
   EXPECT_NE(described.Text().find("Oak Hill Cemetery, Ash Lawn"), std::string::npos)
@@ -322,22 +305,22 @@ TEST_F(OccupantReportsTest, TheShippedTemplatesPrintAsManyRowsAsTheirCountSays) 
   filters.Add("EDTENDLASTNAME=C");
   RunReport(ZIN_REPORT_TEMPLATES_DIR "/Standard/Occupants/Occupant List.rtm", "VIEW", &filters,
             false, true);
-  const std::string occupants = OccPdfText(pdf);
+  const std::string occupants = PdfText(pdf);
   RunReport(ZIN_REPORT_TEMPLATES_DIR "/Standard/Setup/Cemetery Setup.rtm", "VIEW", nullptr, false,
             false);
-  const std::string setup = OccPdfText(pdf);
+  const std::string setup = PdfText(pdf);
   SetReportViewer(previous);
   RegisterReportExecutor("TQVRptCemOcExec", nullptr);
   RegisterReportExecutor("TQVRptCemCfExec", nullptr);
 
-  EXPECT_EQ(OccCountOf(occupants, "OAKHILL-"),
+  EXPECT_EQ(CountOf(occupants, "OAKHILL-"),
             CountFromProcedure("select NbrofRecords from qv_rpt_cemocc_exec('y', '', '')"))
       << occupants;
   for (const char* expected :
        {"Oak Hill Association", "Occupant List", "Selection:", "A to C", "Adams, Ann",
         "Occupants in Oak Hill Cemetery: 3", "Total occupants: 3", "Page 1 of 1"})
     EXPECT_NE(occupants.find(expected), std::string::npos) << expected << "\n" << occupants;
-  EXPECT_EQ(OccCountOf(setup, "Established"),
+  EXPECT_EQ(CountOf(setup, "Established"),
             CountFromProcedure("select NbrofRecords from qv_rpt_cemcf_exec('y', '')"))
       << setup;
   for (const char* expected :

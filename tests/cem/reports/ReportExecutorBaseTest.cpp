@@ -8,6 +8,7 @@
 
 #include "cem/reports/CEMSyRptMsgReportBusinessRules.h"
 #include "cem/reports/QVRptMainCommonExecUnit.h"
+#include "cem/reports/ReportTestSupport.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/utils/ZinDebug.h"
@@ -15,6 +16,8 @@
 
 namespace cem::reports {
 namespace {
+
+using namespace cem::reports::testing;
 
 // Reads the grave procedure with the base's parameters.
 class BaseTestExecutor : public TQVRptMainCommonExec {
@@ -39,15 +42,6 @@ class BaseTestExecutor : public TQVRptMainCommonExec {
   }
   bool Load(zin::reports::PipelineSet& pipelines) { return LoadReportData(pipelines); }
 };
-
-std::vector<std::string> ExecColumn(const zin::reports::DataPipeline& table,
-                                    const std::string& field) {
-  std::vector<std::string> values;
-  const std::size_t pos = *table.FieldIndex(field);
-  for (std::size_t i = 0; i < table.RecordCount(); ++i)
-    values.push_back(rtl::VarToStr(table.Value(i, pos)));
-  return values;
-}
 
 class ReportExecutorBaseTest : public RulesStoreTest {
  protected:
@@ -88,7 +82,7 @@ TEST_F(ReportExecutorBaseTest, CountsAndCopiesTheProcedureRowsInIndexOrder) {
   EXPECT_GE(steps, 3);
   const auto* rows = pipelines.Find("TextPipeline");
   ASSERT_NE(rows, nullptr);
-  EXPECT_EQ(ExecColumn(*rows, "LEVEL2UNP"), (std::vector<std::string>{"3", "2", "1"}));
+  EXPECT_EQ(PipelineColumn(*rows, "LEVEL2UNP"), (std::vector<std::string>{"3", "2", "1"}));
   // The count ran with "y", the rows with "n", and the flag is back to "n".
   EXPECT_EQ(exec.counts_seen, (std::vector<std::string>{"y", "n"}));
   EXPECT_EQ(exec.CountOnlyYn, "n");
@@ -99,7 +93,7 @@ TEST_F(ReportExecutorBaseTest, CountsAndCopiesTheProcedureRowsInIndexOrder) {
                       "AddSQL = Select * from qv_rpt_cemplot_exec('n', '', '')"),
             traced.end());
   ASSERT_NE(pipelines.Find("QVCHTOptions"), nullptr);
-  EXPECT_EQ(ExecColumn(*pipelines.Find("QVCHTOptions"), "OrganizationName"),
+  EXPECT_EQ(PipelineColumn(*pipelines.Find("QVCHTOptions"), "OrganizationName"),
             std::vector<std::string>{"Oak Hill Association"});
   EXPECT_EQ(pipelines.Find("ReportMessages"), nullptr);
 }
@@ -171,7 +165,7 @@ TEST_F(ReportExecutorBaseTest, ReportMessagesShowOnlyWhenTheTemplateHasSome) {
       with_messages.BaseDetailObjects().TableByUserName("ReportMessages");
   EXPECT_TRUE(messages.Visible);
   EXPECT_EQ(messages.Data().FieldNames(), (std::vector<std::string>{"Body", "Footer"}));
-  EXPECT_EQ(ExecColumn(messages.Data(), "Footer"),
+  EXPECT_EQ(PipelineColumn(messages.Data(), "Footer"),
             std::vector<std::string>{"\r\nThank you\r\n\r\n"});
 
   BaseTestExecutor without("/custom/graves/bare.rtm");

@@ -17,6 +17,7 @@
 #include "cem/reports/QVRptCemPlotExecUnit.h"
 #include "cem/reports/QVRptSalesFinancialExecUnit.h"
 #include "cem/reports/QVRptSalesJournalExecUnit.h"
+#include "cem/reports/ReportTestSupport.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "cem/search/FilterSqlText.h"
 #include "cem/search/QVNoteSearchCriteria.h"
@@ -28,6 +29,8 @@
 
 namespace cem::reports {
 namespace {
+
+using namespace cem::reports::testing;
 
 // Records the SQL and the parameter values each parameter step gave.
 template <class Exec>
@@ -43,22 +46,6 @@ class SqlProbe : public Exec {
   }
   bool Load(zin::reports::PipelineSet& pipelines) { return this->LoadReportData(pipelines); }
 };
-
-std::vector<std::string> SalesColumn(const zin::reports::DataPipeline& table,
-                                     const std::string& field) {
-  std::vector<std::string> values;
-  const std::size_t pos = *table.FieldIndex(field);
-  for (std::size_t i = 0; i < table.RecordCount(); ++i)
-    values.push_back(rtl::VarToStr(table.Value(i, pos)));
-  return values;
-}
-
-std::string PdfText(const std::string& pdf) {
-  QProcess text;
-  text.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
-  EXPECT_TRUE(text.waitForFinished(30000)) << "pdftotext (poppler-utils) is missing";
-  return text.readAllStandardOutput().toStdString();
-}
 
 std::size_t CountMatches(const std::string& text, const std::regex& line) {
   return static_cast<std::size_t>(
@@ -312,26 +299,26 @@ TEST_F(SalesAndJournalReportsTest, SalesJournalSumsLinesAndHidesPaymentsUnlessAs
   // The two fields of 1 March have different descriptions, so two lines;
   // the payment field is a sale without CEMOCC_ODDUDFS.
   run("SALESJOURNAL", [](const auto& lines, const auto& totals) {
-    EXPECT_EQ(SalesColumn(lines, "Description"),
+    EXPECT_EQ(PipelineColumn(lines, "Description"),
               (std::vector<std::string>{"Opening", "User Number 1", "User Number 2",
                                         "User Number 1", "User Number 5"}));
     EXPECT_EQ(
-        SalesColumn(totals, "Description"),
+        PipelineColumn(totals, "Description"),
         (std::vector<std::string>{"Opening", "User Number 1", "User Number 2", "User Number 5"}));
-    EXPECT_EQ(SalesColumn(totals, "ExtPrice"),
+    EXPECT_EQ(PipelineColumn(totals, "ExtPrice"),
               (std::vector<std::string>{"50", "600.25", "40", "10"}));
-    EXPECT_EQ(SalesColumn(totals, "Quantity"), (std::vector<std::string>{"1", "2", "1", "1"}));
-    EXPECT_EQ(SalesColumn(totals, "PaymentQty"), (std::vector<std::string>{"0", "0", "0", "0"}));
+    EXPECT_EQ(PipelineColumn(totals, "Quantity"), (std::vector<std::string>{"1", "2", "1", "1"}));
+    EXPECT_EQ(PipelineColumn(totals, "PaymentQty"), (std::vector<std::string>{"0", "0", "0", "0"}));
   });
   run("SALESJOURNAL&CEMOCC_ODDUDFS", [](const auto& lines, const auto& totals) {
-    EXPECT_EQ(SalesColumn(lines, "IsPayment"), (std::vector<std::string>{"N", "N", "N", "N"}));
-    EXPECT_EQ(SalesColumn(totals, "PaymentAmt"), (std::vector<std::string>{"40", "40", "40"}));
-    EXPECT_EQ(SalesColumn(totals, "PaymentDesc"),
+    EXPECT_EQ(PipelineColumn(lines, "IsPayment"), (std::vector<std::string>{"N", "N", "N", "N"}));
+    EXPECT_EQ(PipelineColumn(totals, "PaymentAmt"), (std::vector<std::string>{"40", "40", "40"}));
+    EXPECT_EQ(PipelineColumn(totals, "PaymentDesc"),
               (std::vector<std::string>{"PYMT", "PYMT", "PYMT"}));
   });
   run("SALESJOURNAL&CEMOCC_ODDUDFS&SHOWPAYMENTS", [](const auto& lines, const auto& totals) {
     EXPECT_EQ(lines.RecordCount(), 5u);
-    EXPECT_EQ(SalesColumn(totals, "Description"),
+    EXPECT_EQ(PipelineColumn(totals, "Description"),
               (std::vector<std::string>{"Opening", "PYMT", "User Number 1", "User Number 5"}));
   });
 }
@@ -342,9 +329,9 @@ TEST_F(SalesAndJournalReportsTest, CashJournalSummarisesByDeedAndByAccount) {
   ASSERT_TRUE(exec.AssignReportProperties());
   zin::reports::PipelineSet pipelines;
   ASSERT_TRUE(exec.Load(pipelines));
-  EXPECT_EQ(SalesColumn(*pipelines.Find("ByAcnt"), "AccountNbr"),
+  EXPECT_EQ(PipelineColumn(*pipelines.Find("ByAcnt"), "AccountNbr"),
             (std::vector<std::string>{"", "ACC-1", "ACC-2"}));
-  EXPECT_EQ(SalesColumn(*pipelines.Find("ByAcnt"), "Amount"),
+  EXPECT_EQ(PipelineColumn(*pipelines.Find("ByAcnt"), "Amount"),
             (std::vector<std::string>{"50", "100.25", "50"}));
   EXPECT_EQ(pipelines.Find("ByDeed")->RecordCount(), 4u);
 }
@@ -371,13 +358,13 @@ TEST_F(SalesAndJournalReportsTest, TheShippedSalesFiguresPrintEveryGraveItCounts
   ASSERT_TRUE(exec.AssignReportProperties());
   zin::reports::PipelineSet pipelines;
   ASSERT_TRUE(exec.Load(pipelines));
-  EXPECT_EQ(SalesColumn(*pipelines.Find("Master"), "PurchasePriceTotal"),
+  EXPECT_EQ(PipelineColumn(*pipelines.Find("Master"), "PurchasePriceTotal"),
             std::vector<std::string>{"1300"});
-  EXPECT_EQ(SalesColumn(*pipelines.Find("PurchasePlan"), "Name"),
+  EXPECT_EQ(PipelineColumn(*pipelines.Find("PurchasePlan"), "Name"),
             (std::vector<std::string>{"Cash", "Instalments"}));
-  EXPECT_EQ(SalesColumn(*pipelines.Find("PerpetualCare"), "Amount"),
+  EXPECT_EQ(PipelineColumn(*pipelines.Find("PerpetualCare"), "Amount"),
             std::vector<std::string>{"75.5"});
-  EXPECT_EQ(SalesColumn(*pipelines.Find("PerpetualCare"), "NbrOfDeeds"),
+  EXPECT_EQ(PipelineColumn(*pipelines.Find("PerpetualCare"), "NbrOfDeeds"),
             std::vector<std::string>{"2"});
 
   const std::string printed =
@@ -430,7 +417,7 @@ TEST_F(SalesAndJournalReportsTest, GravesFollowLocationOrderWhenTheDialogOrdersB
   ASSERT_TRUE(exec.AssignReportProperties());
   zin::reports::PipelineSet pipelines;
   ASSERT_TRUE(exec.Load(pipelines));
-  EXPECT_EQ(SalesColumn(*pipelines.Find("TextPipeline"), "LOCATION"),
+  EXPECT_EQ(PipelineColumn(*pipelines.Find("TextPipeline"), "LOCATION"),
             (std::vector<std::string>{"OAKHILL-1-1", "OAKHILL-1-2", "OAKHILL-1-10"}));
 }
 
@@ -449,8 +436,8 @@ TEST_F(SalesAndJournalReportsTest, GravesByOwnerListsEachOwnersGravesInTheNameRa
     EXPECT_TRUE(exec.Load(pipelines));
     std::vector<std::string> rows;
     const auto& table = *pipelines.Find("TextPipeline");
-    const auto names = SalesColumn(table, "LAST_NAME");
-    const auto places = SalesColumn(table, "LOCATION");
+    const auto names = PipelineColumn(table, "LAST_NAME");
+    const auto places = PipelineColumn(table, "LOCATION");
     for (std::size_t i = 0; i < names.size(); ++i) rows.push_back(names[i] + " " + places[i]);
     EXPECT_EQ(static_cast<int>(rows.size()), exec.ReportRecordCount);
     return rows;

@@ -1,0 +1,43 @@
+// What the report tests read back from a run: a pipeline's column and a
+// PDF's text.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "commons/reports/DataPipeline.h"
+#include "rtl/Variant.h"
+
+namespace cem::reports::testing {
+
+// The texts of one field of every record; a missing field gives one
+// "<no field X>" entry, so that a comparison names it.
+inline std::vector<std::string> PipelineColumn(const zin::reports::DataPipeline& table,
+                                               const std::string& field) {
+  const auto pos = table.FieldIndex(field);
+  if (!pos) return {"<no field " + field + ">"};
+  std::vector<std::string> values;
+  for (std::size_t i = 0; i < table.RecordCount(); ++i)
+    values.push_back(rtl::VarToStr(table.Value(i, *pos)));
+  return values;
+}
+
+// The PDF's text laid out as printed (pdftotext, from poppler-utils).
+inline std::string PdfText(const std::string& pdf) {
+  QProcess text;
+  text.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
+  if (!text.waitForFinished(30000)) return "<pdftotext failed>";
+  return text.readAllStandardOutput().toStdString();
+}
+
+// How often `part` stands in `text`.
+inline int CountOf(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
+}  // namespace cem::reports::testing
