@@ -348,12 +348,8 @@ void TQVRptCemOcExec::AddReportPipelines(zin::reports::PipelineSet& pipelines) {
 }
 
 void RegisterOccupantAndSetupReportExecutors() {
-  RegisterReportExecutor("TQVRptCemOcExec", [](const std::string& file) {
-    return std::unique_ptr<TQVReportExecutor>(std::make_unique<TQVRptCemOcExec>(file));
-  });
-  RegisterReportExecutor("TQVRptCemCfExec", [](const std::string& file) {
-    return std::unique_ptr<TQVReportExecutor>(std::make_unique<TQVRptCemCfExec>(file));
-  });
+  RegisterReportExecutorClass<TQVRptCemOcExec>("TQVRptCemOcExec");
+  RegisterReportExecutorClass<TQVRptCemCfExec>("TQVRptCemCfExec");
 }
 
 }  // namespace cem::reports

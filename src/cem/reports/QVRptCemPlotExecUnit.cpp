@@ -527,18 +527,10 @@ void TQVRptCensusExec::AddReportPipelines(zin::reports::PipelineSet& pipelines) 
 }
 
 void RegisterGraveReportExecutors() {
-  RegisterReportExecutor("TQVRptCemPlotExec", [](const std::string& file) {
-    return std::unique_ptr<TQVReportExecutor>(std::make_unique<TQVRptCemPlotExec>(file));
-  });
-  RegisterReportExecutor("TQVRptCensusExec", [](const std::string& file) {
-    return std::unique_ptr<TQVReportExecutor>(std::make_unique<TQVRptCensusExec>(file));
-  });
-  RegisterReportExecutor("TQVRptSalesFinancialExec", [](const std::string& file) {
-    return std::unique_ptr<TQVReportExecutor>(std::make_unique<TQVRptSalesFinancialExec>(file));
-  });
-  RegisterReportExecutor("TQVRptCemPlotByOwnerExec", [](const std::string& file) {
-    return std::unique_ptr<TQVReportExecutor>(std::make_unique<TQVRptCemPlotByOwnerExec>(file));
-  });
+  RegisterReportExecutorClass<TQVRptCemPlotExec>("TQVRptCemPlotExec");
+  RegisterReportExecutorClass<TQVRptCensusExec>("TQVRptCensusExec");
+  RegisterReportExecutorClass<TQVRptSalesFinancialExec>("TQVRptSalesFinancialExec");
+  RegisterReportExecutorClass<TQVRptCemPlotByOwnerExec>("TQVRptCemPlotByOwnerExec");
 }
 
 }  // namespace cem::reports

@@ -157,16 +157,9 @@ void RegisterListReportExecutors() {
       return std::unique_ptr<TQVReportExecutor>(std::make_unique<TQVRptCodeListExec>(def, file));
     });
   }
-  RegisterReportExecutor("TQVRptCEMEmplyExec", [](const std::string& file) {
-    return std::unique_ptr<TQVReportExecutor>(std::make_unique<TQVRptCEMEmplyExec>(file));
-  });
-  RegisterReportExecutor("TQVRptCemOccOrphanedRecordsExec", [](const std::string& file) {
-    return std::unique_ptr<TQVReportExecutor>(
-        std::make_unique<TQVRptCemOccOrphanedRecordsExec>(file));
-  });
-  RegisterReportExecutor("TQVRptCemPlotOccDupsExec", [](const std::string& file) {
-    return std::unique_ptr<TQVReportExecutor>(std::make_unique<TQVRptCemPlotOccDupsExec>(file));
-  });
+  RegisterReportExecutorClass<TQVRptCEMEmplyExec>("TQVRptCEMEmplyExec");
+  RegisterReportExecutorClass<TQVRptCemOccOrphanedRecordsExec>("TQVRptCemOccOrphanedRecordsExec");
+  RegisterReportExecutorClass<TQVRptCemPlotOccDupsExec>("TQVRptCemPlotOccDupsExec");
 }
 
 }  // namespace cem::reports

@@ -513,19 +513,10 @@ int TQVRptDuplicateContactsExec::CountReportRecords() {
 }
 
 void RegisterContactReportExecutors() {
-  RegisterReportExecutor("TQVRptQvContactsExec", [](const std::string& file) {
-    return std::unique_ptr<TQVReportExecutor>(std::make_unique<TQVRptQvContactsExec>(file));
-  });
-  RegisterReportExecutor("TQVRptQvContactServiceItemsExec", [](const std::string& file) {
-    return std::unique_ptr<TQVReportExecutor>(
-        std::make_unique<TQVRptQvContactServiceItemsExec>(file));
-  });
-  RegisterReportExecutor("TQVRptServiceInvoiceExec", [](const std::string& file) {
-    return std::unique_ptr<TQVReportExecutor>(std::make_unique<TQVRptServiceInvoiceExec>(file));
-  });
-  RegisterReportExecutor("TQVRptDuplicateContactsExec", [](const std::string& file) {
-    return std::unique_ptr<TQVReportExecutor>(std::make_unique<TQVRptDuplicateContactsExec>(file));
-  });
+  RegisterReportExecutorClass<TQVRptQvContactsExec>("TQVRptQvContactsExec");
+  RegisterReportExecutorClass<TQVRptQvContactServiceItemsExec>("TQVRptQvContactServiceItemsExec");
+  RegisterReportExecutorClass<TQVRptServiceInvoiceExec>("TQVRptServiceInvoiceExec");
+  RegisterReportExecutorClass<TQVRptDuplicateContactsExec>("TQVRptDuplicateContactsExec");
 }
 
 }  // namespace cem::reports

@@ -137,6 +137,14 @@ const std::vector<TQVReportExecutorKey>& ReportExecutorKeys();
 // Makes the executor class of a table row runnable; a second registration
 // replaces the first. Unregister with an empty factory.
 void RegisterReportExecutor(const std::string& executor_class, ReportExecutorFactory factory);
+// Registers `Exec`, made from the report file name, as `executor_class`.
+template <class Exec>
+void RegisterReportExecutorClass(const std::string& executor_class) {
+  RegisterReportExecutor(executor_class,
+                         [](const std::string& file) -> std::unique_ptr<TQVReportExecutor> {
+                           return std::make_unique<Exec>(file);
+                         });
+}
 bool ReportExecutorRegistered(const std::string& executor_class);
 
 // Whether a row's keys select the executor for a template with that key and

@@ -233,12 +233,8 @@ void TQVRptSalesJournalExec::AddReportPipelines(zin::reports::PipelineSet& pipel
 }
 
 void RegisterJournalReportExecutors() {
-  RegisterReportExecutor("TQVRptSalesJournalExec", [](const std::string& file) {
-    return std::unique_ptr<TQVReportExecutor>(std::make_unique<TQVRptSalesJournalExec>(file));
-  });
-  RegisterReportExecutor("TQVRptCashJournalExec", [](const std::string& file) {
-    return std::unique_ptr<TQVReportExecutor>(std::make_unique<TQVRptCashJournalExec>(file));
-  });
+  RegisterReportExecutorClass<TQVRptSalesJournalExec>("TQVRptSalesJournalExec");
+  RegisterReportExecutorClass<TQVRptCashJournalExec>("TQVRptCashJournalExec");
 }
 
 }  // namespace cem::reports
