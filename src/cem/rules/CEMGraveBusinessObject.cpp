@@ -578,7 +578,9 @@ TCemocc* TCEMGrave::GetCemOcc() const {
 
 TQvMapPlotGeoids* TCEMGrave::GetPlotGeoIDs() const {
   if (FPlotGeoIDs == nullptr) {
-    FPlotGeoIDs = TQvMapPlotGeoids_ByCemplotPlotidFK(StoreOf(*this), GetPlotId());
+    // Mirrored, so that a link added to or dropped from this list is saved.
+    FPlotGeoIDs =
+        BindChildList(TQvMapPlotGeoids_ByCemplotPlotidFK(StoreOf(*this), GetPlotId()), *this, true);
   }
   return FPlotGeoIDs;
 }
