@@ -296,15 +296,17 @@ std::string TZinImageUtils::AutosaveImage(const TZinImageWriter& write, TZinImgF
 
 std::string TZinImageUtils::CopyIntoStore(const std::string& existing_file_name, bool as_image) {
   // Refused before anything is locked or written.
-  const std::optional<TZinImgFileFormat> format =
-      as_image ? std::optional(ImageFileFormatOf(existing_file_name)) : std::nullopt;
+  // A plain value rather than an optional: the optimiser cannot see an
+  // optional captured by the lambda below as set, and warns.
+  const TZinImgFileFormat format =
+      as_image ? ImageFileFormatOf(existing_file_name) : TZinImgFileFormat::ffJpeg;
   EnsureImageFolder();
   return UnderWriteLock(false, [&] {
     const std::string relative = StoredNameOf(FImageRelativeFilePathGenerator->Execute());
     const std::string folder = CurrentRoot() + DiskPathOf(relative);
     if (!zin::ForceDirectoryPath(folder)) throw EZinImageStoreError(kNoImageFolderMessage);
     const std::string name =
-        format ? GetNewFileName(folder, *format) : GetNewDocumentName(folder, existing_file_name);
+        as_image ? GetNewFileName(folder, format) : GetNewDocumentName(folder, existing_file_name);
     const std::string source = OnDisk(CurrentRoot(), existing_file_name);
     if (const auto failure = CopyNew(source, folder + name)) {
       throw EZinImageStoreError(fmt::format("The file {} could not be copied to {}: {}.", source,
