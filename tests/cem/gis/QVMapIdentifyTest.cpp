@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <filesystem>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "commons/ibexpress/ZinIbxAuthDataModule.h"
 #include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/ui/UITestSupport.h"
+#include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/utils/IniFiles.h"
 #include "support/ScopedMonitoringSwitch.h"
 #include "support/TestDatabase.h"
@@ -26,8 +28,9 @@ namespace cem {
 namespace {
 
 // Graves 501 (x 0..1) and 502 (x 1..2), both y 0..1, under two layers that
-// share one square (-2,-1)-(1,2) over grave 501 only. The grave layer's
-// order lies between the other two, yet it is drawn above both.
+// share one square (-2,-1)-(1,2) over grave 501 only, and a path along
+// y = -0.5 below them all. The grave layer's order lies between those of
+// the squares, yet it is drawn above every layer.
 class MapIdentifyTest : public gistest::GisStoreTest {
  protected:
   void SetUp() override {
@@ -37,8 +40,9 @@ class MapIdentifyTest : public gistest::GisStoreTest {
         gdb, {{"Graves",
                {{"GEOID", OFTInteger}, {"QVSTATUS", OFTInteger}, {"QVADDRESS", OFTString}},
                {{"501", "3", "A 1"}, {"502", "4", "<A & 2>"}}}});
-    AddCover(gdb, "Sections", "SECTION", "North");
-    AddCover(gdb, "Blocks", "BLOCK", "B7");
+    AddLayer(gdb, "Sections", "SECTION", "North", kCover);
+    AddLayer(gdb, "Blocks", "BLOCK", "B7", kCover);
+    AddLayer(gdb, "Paths", "PATH", "Main", "LINESTRING (-3 -0.5,3 -0.5)");
     Database().RunSql(
         "insert into QV_MAPS (QV_MAP_ID, MAP_NAME, FILE_NAME, MAP_TYPE) values (1, 'Oak', '" + gdb +
         "', 1);");
@@ -51,24 +55,29 @@ insert into QV_MAP_CEMETERY_LAYERS (QV_MAP_CEMETERY_LAYER_ID, QV_MAP_LAYER_ID, C
   values (2, 2, 'OAK', 1, 'n');
 insert into QV_MAP_CEMETERY_LAYERS (QV_MAP_CEMETERY_LAYER_ID, QV_MAP_LAYER_ID, CEMCF_CODE, LAYER_ORDER, GRAVE_LEVEL_YN)
   values (3, 3, 'OAK', 3, 'n');
+insert into QV_MAP_LAYERS (QV_MAP_LAYER_ID, QV_MAP_ID, LAYER_NAME, GRAVE_LEVEL_YN) values (4, 1, 'Paths', 'n');
+insert into QV_MAP_CEMETERY_LAYERS (QV_MAP_CEMETERY_LAYER_ID, QV_MAP_LAYER_ID, CEMCF_CODE, LAYER_ORDER, GRAVE_LEVEL_YN)
+  values (4, 4, 'OAK', 4, 'n');
 )SQL");
     OpenStore();
   }
 
-  static void AddCover(const std::string& gdb, const char* layer_name, const char* field,
-                       const char* value) {
+  static constexpr const char* kCover = "POLYGON ((-2 -1,1 -1,1 2,-2 2,-2 -1))";
+  static void AddLayer(const std::string& gdb, const char* layer_name, const char* field,
+                       const char* value, const char* wkt) {
     std::unique_ptr<GDALDataset> dataset(
         GDALDataset::Open(gdb.c_str(), GDAL_OF_VECTOR | GDAL_OF_UPDATE));
     ASSERT_TRUE(dataset);
-    OGRLayer* layer = dataset->CreateLayer(layer_name, nullptr, wkbPolygon, nullptr);
+    OGRGeometry* shape = nullptr;
+    OGRGeometryFactory::createFromWkt(wkt, nullptr, &shape);
+    ASSERT_NE(shape, nullptr);
+    OGRLayer* layer = dataset->CreateLayer(layer_name, nullptr, shape->getGeometryType(), nullptr);
     ASSERT_NE(layer, nullptr);
     OGRFieldDefn defn(field, OFTString);
     layer->CreateField(&defn);
     OGRFeature feature(layer->GetLayerDefn());
     feature.SetField(field, value);
-    OGRGeometry* square = nullptr;
-    OGRGeometryFactory::createFromWkt("POLYGON ((-2 -1,1 -1,1 2,-2 2,-2 -1))", nullptr, &square);
-    feature.SetGeometryDirectly(square);
+    feature.SetGeometryDirectly(shape);
     ASSERT_EQ(layer->CreateFeature(&feature), OGRERR_NONE);
   }
 
@@ -120,12 +129,16 @@ TEST_F(MapIdentifyTest, ListsTheFeaturesUnderAPointTopmostFirst) {
            TCase{-1, 1.5, "Sections:Feature 1; Blocks:Feature 1"},
            TCase{1.5, 1.5, ""},
            TCase{50, 50, ""},
+           // A line counts within the tolerance only.
+           TCase{0.5, -0.45, "Sections:Feature 1; Blocks:Feature 1; Paths:Feature 1"},
+           TCase{2, -0.55, "Paths:Feature 1"},
+           TCase{2, -0.7, ""},
        }) {
-    EXPECT_EQ(Summary(IdentifyMapFeatures(Store(), "OAK", c.x, c.y, 0.01)), c.expected)
+    EXPECT_EQ(Summary(IdentifyMapFeatures(Store(), "OAK", c.x, c.y, 0.1)), c.expected)
         << c.x << "," << c.y;
   }
   // The lookup leaves no filter behind on the layers the map shares.
-  IdentifyMapFeatures(Store(), "OAK", 1.5, 0.5, 0.01);
+  IdentifyMapFeatures(Store(), "OAK", 1.5, 0.5, 0.1);
   TQvEsriMapForm form(&Store());
   form.LoadMap("OAK");
   EXPECT_EQ(form.Canvas().GeoIds(), (std::vector<std::int32_t>{501, 502}));
@@ -168,6 +181,19 @@ TEST_F(MapIdentifyTest, AClickWithTheToolFillsOneWindowThatAnEmptyClickClears) {
   EXPECT_EQ(zin::uitest::Child<QLabel>(*window, "lbResult").text(), "No features at this point.");
   // Identifying never picks graves.
   EXPECT_TRUE(form.Canvas().Selection().empty());
+}
+
+TEST_F(MapIdentifyTest, ASourceGoneSinceTheMapWasDrawnIsReportedNotShownEmpty) {
+  zin::ScopedRecordingDialogs dialogs;
+  TQvEsriMapForm form(&Store());
+  form.LoadMap("OAK");
+  MapSourceCache().Clear();
+  std::filesystem::remove_all(GdbPath("oak.gdb"));
+  form.IdentifyAt(QPointF(0.5, -0.5));
+  EXPECT_EQ(form.IdentifyWindow(), nullptr);
+  ASSERT_EQ(dialogs->Records().size(), 1u);
+  EXPECT_NE(dialogs->LastText().find("The map features here cannot be read: "), std::string::npos)
+      << dialogs->LastText();
 }
 
 // The rights module reads the server's users from its security database.

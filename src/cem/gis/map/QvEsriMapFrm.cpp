@@ -176,6 +176,8 @@ void TQvEsriMapForm::IdentifyAt(const QPointF& scene_point) {
     features = IdentifyMapFeatures(FStore != nullptr ? *FStore : DefaultStore(), MapCode(),
                                    scene_point.x(), -scene_point.y(), tolerance);
   } catch (const std::exception& e) {
+    // The last point's features are not left to stand for this one.
+    if (FIdentifyForm != nullptr) FIdentifyForm->ShowFeatures({});
     zin::ShowWarningDialog(std::string("The map features here cannot be read: ") + e.what());
     return;
   }
