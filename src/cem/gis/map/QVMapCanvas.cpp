@@ -318,6 +318,11 @@ void TQVMapCanvas::RenderMap(QPainter& painter, const QRectF& target, const QRec
 
 void TQVMapCanvas::mousePressEvent(QMouseEvent* event) {
   FPressPos = event->position().toPoint();
+  if (FTool == mmIdentify && event->button() == Qt::LeftButton) {
+    emit IdentifyRequested(mapToScene(FPressPos));
+    event->accept();
+    return;
+  }
   if (FTool == mmPoint && event->button() == Qt::LeftButton) {
     const std::int32_t id = GraveAt(mapToScene(FPressPos));
     const bool shift_only = event->modifiers() == Qt::ShiftModifier;

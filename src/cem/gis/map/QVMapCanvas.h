@@ -87,6 +87,8 @@ class TQVMapCanvas : public QGraphicsView {
  signals:
   void SelectionChanged();
   void GraveDoubleClicked(std::int32_t geo_id);
+  // A left click with the identify tool, at that scene point.
+  void IdentifyRequested(const QPointF& scene_point);
   void ExtentChanged();
 
  protected:

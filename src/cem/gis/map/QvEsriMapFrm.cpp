@@ -4,15 +4,21 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <exception>
+#include <vector>
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/gis/QVEsriMapUtilities.h"
 #include "cem/gis/map/QVCemeteryMap.h"
 #include "cem/gis/map/QVEsriPrintPreviewFrm.h"
+#include "cem/gis/map/QVMapIdentify.h"
+#include "cem/gis/map/QVMapIdentifyFrm.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/qvEsriUserOptionsBusinessRules.h"
+#include "commons/ibexpress/QVAuthenticationRights.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/utils/ZinDebug.h"
@@ -72,6 +78,9 @@ TQvEsriMapForm::TQvEsriMapForm(TStorage* store, QWidget* parent)
   connect(FUi->btnZoomArea, &QToolButton::clicked, this, [this] { SetCurrentTool(mmZoomArea); });
   connect(FUi->btnPoint, &QToolButton::clicked, this, [this] { SetCurrentTool(mmPoint); });
   connect(FUi->btnIdentify, &QToolButton::clicked, this, [this] { SetCurrentTool(mmIdentify); });
+  FUi->btnIdentify->setVisible(zin::CanIdentifyOnMap());
+  connect(&map, &TQVMapCanvas::IdentifyRequested, this,
+          [this](const QPointF& scene_point) { IdentifyAt(scene_point); });
   connect(FUi->btnZoomIn, &QToolButton::clicked, this, [this] { Canvas().ZoomBy(1.5); });
   connect(FUi->btnZoomOut, &QToolButton::clicked, this, [this] { Canvas().ZoomBy(2.0 / 3); });
   connect(FUi->btnBestFit, &QToolButton::clicked, this, [this] { Canvas().ZoomToFull(1.05); });
@@ -149,9 +158,33 @@ void TQvEsriMapForm::LoadMap(const std::string& code) {
   for (const TQVStatusClass& c : renderer.Classes) add(c.Color, c.Label);
   add(renderer.DefaultColor, renderer.DefaultLabel);
   Canvas().ZoomToFull(1.05);
+  // What was identified on another map means nothing on this one.
+  if (FIdentifyForm != nullptr) FIdentifyForm->ShowFeatures({});
   SetCurrentTool(mmPan);
   UpdateActions();
   UpdateScale();
+}
+
+void TQvEsriMapForm::IdentifyAt(const QPointF& scene_point) {
+  if (!FEsriMapUtilities->Loaded()) return;
+  // A few pixels of slack, so that a line or a point can be hit at all.
+  const int pixels = std::max(1, Canvas().viewport()->width());
+  const double tolerance = 3 * Canvas().VisibleExtent().width() / pixels;
+  std::vector<TQVIdentifiedFeature> features;
+  try {
+    // The canvas draws y down; the map's own coordinates run up.
+    features = IdentifyMapFeatures(FStore != nullptr ? *FStore : DefaultStore(), MapCode(),
+                                   scene_point.x(), -scene_point.y(), tolerance);
+  } catch (const std::exception& e) {
+    // The last point's features are not left to stand for this one.
+    if (FIdentifyForm != nullptr) FIdentifyForm->ShowFeatures({});
+    zin::ShowWarningDialog(std::string("The map features here cannot be read: ") + e.what());
+    return;
+  }
+  if (FIdentifyForm == nullptr) FIdentifyForm = new TQVMapIdentifyForm(this);
+  FIdentifyForm->ShowFeatures(features);
+  FIdentifyForm->show();
+  FIdentifyForm->raise();
 }
 
 void TQvEsriMapForm::SetLabelAttribute(int index) {

@@ -23,6 +23,7 @@ namespace cem {
 
 class TStorage;
 class TQVEsriMapUtilities;
+class TQVMapIdentifyForm;
 
 class TQvEsriMapForm : public QWidget, public IMapping {
   Q_OBJECT
@@ -56,6 +57,11 @@ class TQvEsriMapForm : public QWidget, public IMapping {
   const std::set<std::int32_t>& QueuedRedraws() const { return FQueuedGeoIds; }
   // Draws every queued grave now.
   void DrainRedrawQueue();
+  // Shows the features under the scene point in the "Identify" window,
+  // opening it at the first click and reusing it after.
+  void IdentifyAt(const QPointF& scene_point);
+  // The "Identify" window; null until the first identify click.
+  TQVMapIdentifyForm* IdentifyWindow() const { return FIdentifyForm; }
   // Labels by the attribute of that combo item (0..5).
   void SetLabelAttribute(int index);
   static const char* LabelAttribute(int index);
@@ -104,6 +110,7 @@ class TQvEsriMapForm : public QWidget, public IMapping {
   bool FAssigning = false;
   std::set<std::int32_t> FQueuedGeoIds;
   QTimer* tmrRedraw = nullptr;
+  TQVMapIdentifyForm* FIdentifyForm = nullptr;  // a child window of the form
   int FRetryDrawCount = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "cem/gis/map/QVEsriPrintPreviewFrm.h"
+#include "cem/gis/map/QVMapIdentifyFrm.h"
 #include "cem/gis/map/QVMapPicture.h"
 #include "cem/gis/map/QvEsriMapFrm.h"
 #include "cem/ui/gallery/GalleryStore.h"
@@ -16,7 +17,8 @@
 namespace cem {
 
 // The map form on Oak Hill's graves with two graves picked, its print
-// preview with one grave's callout, and the report's map picture of a grave.
+// preview with one grave's callout, the identify window on a grave, and the
+// report's map picture of a grave.
 bool RenderGisMaps(const QString& folder) {
   try {
     TQvEsriMapForm form;
@@ -36,6 +38,15 @@ bool RenderGisMaps(const QString& folder) {
     QApplication::processEvents();
     preview.InitFromMapUtilities(form.MapUtilities(), form.Canvas(), true);
     ok &= zin::screens::SaveWidget(preview, folder, "gis-map-print-preview");
+
+    if (!ids.empty()) {
+      form.SetCurrentTool(mmIdentify);
+      form.IdentifyAt(form.Canvas().GraveExtent(ids[0]).center());
+      if (TQVMapIdentifyForm* identify = form.IdentifyWindow()) {
+        QApplication::processEvents();
+        ok &= zin::screens::SaveWidget(*identify, folder, "gis-map-identify");
+      }
+    }
 
     if (!ids.empty()) {
       const QImage picture = RenderMapPicture(nullptr, "OAK", ids[0], "", 3, 2, -90);
