@@ -209,11 +209,15 @@ TEST_F(MapRasterTest, PanelFadesALayerOnceTheUserPauses) {
   EXPECT_EQ(StoredTransparency(), "2=60,1=0");
 }
 
-TEST_F(MapRasterTest, LocatedGraveMarkerAloneGivesNoPanel) {
+TEST_F(MapRasterTest, LocatedGraveMarkerAndEmptyLayersGiveNoPanel) {
   TQvEsriMapForm form(&Store());
   form.LoadMap("OAK");
   form.Canvas().Clear();
-  form.Canvas().AddLayer("KESTAL_GRAVEPOINT");
+  const int marker = form.Canvas().AddLayer("KESTAL_GRAVEPOINT");
+  OGRPoint point(1, 1);
+  form.Canvas().AddBackgroundShape(point, marker);
+  // A layer its source gave nothing is not offered either.
+  form.Canvas().AddLayer("Roads");
   auto& button = zin::uitest::Child<QToolButton>(form, "btnTransparency");
   button.click();
   EXPECT_TRUE(zin::uitest::Child<QWidget>(form, "pnlTransparency").isHidden());

@@ -166,6 +166,10 @@ void TQVMapCanvas::RedrawLayers() {
   for (TLayer& layer : FLayers) layer.item->setOpacity(1.0 - layer.transparency / 100.0);
 }
 
+bool TQVMapCanvas::LayerHasItems(int layer) const {
+  return !FLayers.at(layer).item->childItems().isEmpty();
+}
+
 double TQVMapCanvas::LayerOpacity(int layer) const { return FLayers.at(layer).item->opacity(); }
 
 void TQVMapCanvas::SetGraveLayer(int layer) {

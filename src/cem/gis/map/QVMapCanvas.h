@@ -58,6 +58,8 @@ class TQVMapCanvas : public QGraphicsView {
   void SetLayerTransparency(int layer, int transparency, bool redraw = true);
   // Shows every kept transparency.
   void RedrawLayers();
+  // Whether anything was drawn into the layer.
+  bool LayerHasItems(int layer) const;
   // The opacity the layer is drawn with (0..1).
   double LayerOpacity(int layer) const;
   // Graves added from now on belong to that layer (-1: to none).

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QSlider>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "cem/ddl/CEMDao.h"
@@ -413,10 +414,13 @@ void TQvEsriMapForm::ToggleTransparencyPanel() {
   for (QLabel* label : lbBaseLabels) delete label;
   tbBaseArray.clear();
   lbBaseLabels.clear();
-  // The located-grave marker is no layer a person would fade.
+  // The located-grave marker is no layer a person would fade, nor is a layer
+  // its source could not give.
   std::vector<int> eligible;
   for (int i = 0; i < Canvas().LayerCount(); ++i) {
-    if (Canvas().LayerName(i) != "KESTAL_GRAVEPOINT") eligible.push_back(i);
+    if (Canvas().LayerName(i) != "KESTAL_GRAVEPOINT" && Canvas().LayerHasItems(i)) {
+      eligible.push_back(i);
+    }
   }
   if (eligible.empty()) {
     FUi->btnTransparency->setChecked(false);
@@ -454,6 +458,17 @@ void TQvEsriMapForm::ToggleTransparencyPanel() {
     FUi->lytTransparency->setRowStretch(r, 0);
   FUi->lytTransparency->setRowStretch(row, 1);
   FUi->pnlTransparency->show();
+  // The splitter keeps a pane that was hidden at no width: make room for the
+  // bars out of the map's share.
+  QList<int> sizes = FUi->splMap->sizes();
+  const int panel = FUi->splMap->indexOf(FUi->pnlTransparency);
+  const int map = FUi->splMap->indexOf(&Canvas());
+  const int wanted = FUi->pnlTransparency->sizeHint().width();
+  if (panel >= 0 && map >= 0 && sizes.value(panel) < wanted) {
+    sizes[map] = std::max(0, sizes[map] - (wanted - sizes[panel]));
+    sizes[panel] = wanted;
+    FUi->splMap->setSizes(sizes);
+  }
   FUi->btnTransparency->setChecked(true);
 }
 
