@@ -16,6 +16,7 @@
 
 #include "GisTestSupport.h"
 #include "cem/gis/map/QVCemeteryMap.h"
+#include "cem/gis/map/QVEsriPrintPreviewFrm.h"
 #include "cem/gis/map/QVMapCanvas.h"
 #include "cem/gis/map/QvEsriMapFrm.h"
 #include "commons/ui/UITestSupport.h"
@@ -207,6 +208,25 @@ TEST_F(MapRasterTest, PanelFadesALayerOnceTheUserPauses) {
   }
   // Closing the form keeps the setting.
   EXPECT_EQ(StoredTransparency(), "2=60,1=0");
+}
+
+TEST_F(MapRasterTest, PrintPreviewDrawsThePhotoAsFadedAsTheScreen) {
+  TQvEsriMapForm form(&Store());
+  form.LoadMap("OAK");
+  auto yellow_pixels = [](const QImage& page) {
+    int count = 0;
+    for (int y = 0; y < page.height(); ++y) {
+      for (int x = 0; x < page.width(); ++x) count += page.pixel(x, y) == kRasterYellow ? 1 : 0;
+    }
+    return count;
+  };
+  TQVEsriPrintPreviewForm preview(&Store());
+  preview.InitFromMapUtilities(form.MapUtilities(), form.Canvas(), true);
+  EXPECT_GT(yellow_pixels(preview.RenderPage(20)), 20);
+
+  form.Canvas().SetLayerTransparency(0, 100);
+  preview.InitFromMapUtilities(form.MapUtilities(), form.Canvas(), true);
+  EXPECT_EQ(yellow_pixels(preview.RenderPage(20)), 0);
 }
 
 TEST_F(MapRasterTest, LocatedGraveMarkerAndEmptyLayersGiveNoPanel) {
