@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QRandomGenerator>
 #include <QSlider>
