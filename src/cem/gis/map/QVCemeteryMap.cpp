@@ -9,6 +9,7 @@
 #include "cem/gis/CEMQvEsriShapeFileBusinessRules.h"
 #include "cem/gis/QVGisSupport.h"
 #include "cem/gis/map/QVMapCanvas.h"
+#include "cem/gis/map/QVMapRaster.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/utils/IniFiles.h"
@@ -36,6 +37,12 @@ int UnitsOfLayer(OGRLayer& layer) {
   return MapUnitsOfSpatialReference(text);
 }
 
+// The raster a layer row shows when its source is a raster image.
+GDALDataset* RasterOfLayer(const TQVMapLayer& row) {
+  auto* source = dynamic_cast<TQVEsriRasterMap*>(MapSourceCache().MapById(row.QvMapId));
+  return source != nullptr && row.HasEsriLayer() ? source->RasterLayer() : nullptr;
+}
+
 }  // namespace
 
 double LabelHeightInMapUnits(double font_size, double reference_scale) {
@@ -55,6 +62,7 @@ void TQVEsriMapUtilities::LoadMap(TQVMapCanvas& canvas) {
   FIdAttribute.clear();
   FGraveLayerName.clear();
   FLayerIds.clear();
+  FTransparencyLoaded = false;
   FMxdFile.clear();
   TStorage& store = StoreOr(FStore);
   {
@@ -80,29 +88,42 @@ void TQVEsriMapUtilities::LoadMap(TQVMapCanvas& canvas) {
   FRenderer = BuildStatusRenderer(store);
   const std::vector<TQVMapCemeteryLayerRef> layers = ReadCemeteryLayers(store, FMapCode);
   bool first = true;
+  struct TRasterLayer {
+    GDALDataset* raster;
+    int layer;
+  };
+  std::vector<TRasterLayer> rasters;
   // Loaded last to first so that the layer of the lowest order ends on top.
   for (auto it = layers.begin(); it != layers.end(); ++it) {
     FLayerIds.push_back(it->QvMapCemeteryLayerId);
     TQVMapLayer& row = AttachToMapSource(*it);
+    const int layer = canvas.AddLayer(row.LayerName);
     OGRLayer* features = row.FeatureClass();
     if (first) {
       FMapUnits = MapUnitsOrFeet(features != nullptr ? UnitsOfLayer(*features) : esriUnknownUnits);
       FReferenceScale = ReferenceScaleForUnits(FMapUnits);
       first = false;
     }
-    if (features == nullptr) continue;  // a raster background: not drawn here
+    if (features == nullptr) {
+      // A raster background is read once the extent of the features is known.
+      if (GDALDataset* raster = RasterOfLayer(row); raster != nullptr && !FGravesOnly) {
+        rasters.push_back({raster, layer});
+      }
+      continue;
+    }
     features->SetAttributeFilter(nullptr);
     features->ResetReading();
     if (it->GraveLevel && !FGraveRef) {
       FGraveRef = *it;
       FIdAttribute = row.IDAttributeName;
       FGraveLayerName = row.LayerName;
+      canvas.SetGraveLayer(layer);
       continue;  // graves are drawn after every background
     }
     if (FGravesOnly) continue;
     for (std::unique_ptr<OGRFeature> f(features->GetNextFeature()); f;
          f.reset(features->GetNextFeature())) {
-      if (const OGRGeometry* g = f->GetGeometryRef()) canvas.AddBackgroundShape(*g);
+      if (const OGRGeometry* g = f->GetGeometryRef()) canvas.AddBackgroundShape(*g, layer);
     }
   }
   if (!FGraveRef) {
@@ -126,7 +147,20 @@ void TQVEsriMapUtilities::LoadMap(TQVMapCanvas& canvas) {
     }
     canvas.AddGrave(*g, grave);
   }
+  // Backgrounds are read only as far as they reach beyond the features' extent
+  // enlarged by a fifth: a large photo is read at the detail of the cemetery.
+  QRectF window = canvas.FullExtent();
+  if (!window.isEmpty()) {
+    const QPointF centre = window.center();
+    window.setSize(window.size() * 1.2);
+    window.moveCenter(centre);
+  }
+  for (const TRasterLayer& raster : rasters) {
+    const TQVRasterPicture picture = ReadRasterPicture(*raster.raster, window);
+    canvas.AddRaster(picture.Image, picture.PixelToScene, raster.layer);
+  }
   UpdateLabelSize(canvas);
+  LoadLayerTransparency(canvas);
 }
 
 TQVMapGrave TQVEsriMapUtilities::GraveOf(OGRFeature& feature) const {
@@ -202,27 +236,33 @@ std::string TQVEsriMapUtilities::AttrOfGrave(std::int32_t geo_id,
   }
 }
 
-void TQVEsriMapUtilities::LoadLayerTransparency() {
+void TQVEsriMapUtilities::LoadLayerTransparency(TQVMapCanvas& canvas) {
   const auto service = zin::UserINIOptionsService();
-  if (!service) return;
-  zin::TCustomIniFile& ini = service->GetINI();
-  FTransparency =
-      ParseLayerTransparency(ini.ReadString(kOptionsSection, "MapTransp" + FMapCode, ""));
-  FRelFontSize = ini.ReadInteger(kOptionsSection, "LastAttrFontSize" + FMapCode, 12);
+  if (service) {
+    zin::TCustomIniFile& ini = service->GetINI();
+    const auto items =
+        ParseLayerTransparency(ini.ReadString(kOptionsSection, "MapTransp" + FMapCode, ""));
+    for (const auto& [id, transparency] : items) {
+      for (std::size_t j = 0; j < FLayerIds.size(); ++j) {
+        if (FLayerIds[j] == id && static_cast<int>(j) < canvas.LayerCount()) {
+          canvas.SetLayerTransparency(static_cast<int>(j), transparency);
+        }
+      }
+    }
+    FRelFontSize = ini.ReadInteger(kOptionsSection, "LastAttrFontSize" + FMapCode, 12);
+  }
+  FTransparencyLoaded = true;
 }
 
-void TQVEsriMapUtilities::SaveLayerTransparency() const {
+void TQVEsriMapUtilities::SaveLayerTransparency(const TQVMapCanvas& canvas) const {
   const auto service = zin::UserINIOptionsService();
-  if (!service || FMapCode.empty()) return;
+  if (!service || FMapCode.empty() || !FTransparencyLoaded) return;
   zin::TCustomIniFile& ini = service->GetINI();
-  // Only the layers still shown keep their setting.
-  std::vector<std::pair<std::int32_t, std::int32_t>> kept;
-  for (const auto& item : FTransparency) {
-    if (std::find(FLayerIds.begin(), FLayerIds.end(), item.first) != FLayerIds.end()) {
-      kept.push_back(item);
-    }
+  std::vector<std::pair<std::int32_t, std::int32_t>> items;
+  for (std::size_t i = 0; i < FLayerIds.size() && static_cast<int>(i) < canvas.LayerCount(); ++i) {
+    items.emplace_back(FLayerIds[i], canvas.LayerTransparency(static_cast<int>(i)));
   }
-  const std::string text = FormatLayerTransparency(kept);
+  const std::string text = FormatLayerTransparency(items);
   if (!text.empty()) ini.WriteString(kOptionsSection, "MapTransp" + FMapCode, text);
   ini.WriteInteger(kOptionsSection, "LastAttrFontSize" + FMapCode,
                    static_cast<int>(std::lround(FRelFontSize)));

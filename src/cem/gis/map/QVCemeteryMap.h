@@ -70,9 +70,14 @@ class TQVEsriMapUtilities {
   // An attribute of the grave's feature as text; empty when missing.
   std::string AttrOfGrave(std::int32_t geo_id, const std::string& attribute) const;
 
-  // "MapTransp"/"LastAttrFontSize" + code in the user options ("Esri").
-  void LoadLayerTransparency();
-  void SaveLayerTransparency() const;
+  // "MapTransp"/"LastAttrFontSize" + code in the user options ("Esri"):
+  // canvas layer i is the cemetery layer LayerIds()[i]. LoadMap loads them;
+  // saving writes nothing for a map that did not load whole, so that a
+  // failed load never overwrites the stored values.
+  void LoadLayerTransparency(TQVMapCanvas& canvas);
+  void SaveLayerTransparency(const TQVMapCanvas& canvas) const;
+  // The QvMapCemeteryLayerId of each canvas layer, in load order.
+  const std::vector<std::int32_t>& LayerIds() const { return FLayerIds; }
 
  private:
   std::unique_ptr<OGRFeature> FeatureById(std::int32_t geo_id) const;
@@ -83,7 +88,7 @@ class TQVEsriMapUtilities {
   TQVGraveRenderType FDefaultRenderType = TQVGraveRenderType::rtStatusColor;
   std::vector<std::int32_t> FDefinition;
   std::vector<std::int32_t> FLayerIds;
-  std::vector<std::pair<std::int32_t, std::int32_t>> FTransparency;
+  bool FTransparencyLoaded = false;
   std::function<void(const std::string&)> FWarn;
   // The grave layer's row is looked up in the source cache at each use: the
   // cache may be cleared (and its rows freed) while the map is shown.

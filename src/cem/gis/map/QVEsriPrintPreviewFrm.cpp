@@ -139,6 +139,12 @@ void TQVEsriPrintPreviewForm::InitFromMapUtilities(TQVEsriMapUtilities& source,
   FMapUtilities->SetDefaultRenderType(legend_visible ? TQVGraveRenderType::rtStatusColor
                                                      : TQVGraveRenderType::rtTransparent);
   FMapUtilities->LoadMap(*FCanvas);
+  // The page shows the layers as faded as the screen does, unsaved moves too.
+  if (source_canvas.LayerCount() == FCanvas->LayerCount()) {
+    for (int i = 0; i < FCanvas->LayerCount(); ++i) {
+      FCanvas->SetLayerTransparency(i, source_canvas.LayerTransparency(i));
+    }
+  }
   FMapUtilities->SetRelFontSize(source.RelFontSize());
   FMapUtilities->SetLabel(*FCanvas, source.LabelName());
   FUi->ckbStatusColors->setEnabled(true);

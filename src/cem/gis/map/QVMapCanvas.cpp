@@ -1,6 +1,7 @@
 #include "cem/gis/map/QVMapCanvas.h"
 
 #include <QGraphicsPathItem>
+#include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QMouseEvent>
@@ -19,6 +20,17 @@ namespace cem {
 namespace {
 
 constexpr double kZOrderBackground = 0, kZOrderGrave = 10, kZOrderLabel = 20;
+// Layers: rasters below vector layers, the grave layer above both.
+constexpr double kZOrderRasterLayers = -100000, kZOrderGraveLayer = 100000;
+
+// The parent of a layer's items: draws nothing itself, but its opacity
+// applies to all of them.
+class TQVLayerItem : public QGraphicsItem {
+ public:
+  TQVLayerItem() { setFlag(QGraphicsItem::ItemHasNoContents); }
+  QRectF boundingRect() const override { return {}; }
+  void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+};
 
 // A grave's label, left out while it would be too small to read: a map of
 // thousands of graves is not slowed by labels nobody can see.
@@ -117,17 +129,90 @@ TQVMapCanvas::~TQVMapCanvas() = default;
 
 void TQVMapCanvas::Clear() {
   scene()->clear();
+  FLayers.clear();
+  FGraveLayer = -1;
+  FExtentOfRasters = false;
   FShownExtent = QRectF();
   FGraves.clear();
   FSelection.clear();
   FFullExtent = QRectF();
 }
 
-void TQVMapCanvas::AddBackgroundShape(const OGRGeometry& geometry) {
+int TQVMapCanvas::AddLayer(const std::string& name) {
+  TLayer layer;
+  layer.name = name;
+  layer.item = new TQVLayerItem();
+  scene()->addItem(layer.item);
+  FLayers.push_back(layer);
+  OrderLayers();
+  return static_cast<int>(FLayers.size()) - 1;
+}
+
+void TQVMapCanvas::OrderLayers() {
+  for (std::size_t i = 0; i < FLayers.size(); ++i) {
+    const double base = static_cast<int>(i) == FGraveLayer ? kZOrderGraveLayer
+                        : FLayers[i].raster                ? kZOrderRasterLayers
+                                                           : 0;
+    FLayers[i].item->setZValue(base + static_cast<double>(i));
+  }
+}
+
+void TQVMapCanvas::SetLayerTransparency(int layer, int transparency, bool redraw) {
+  FLayers.at(layer).transparency = std::clamp(transparency, 0, 100);
+  if (redraw) RedrawLayers();
+}
+
+void TQVMapCanvas::RedrawLayers() {
+  for (TLayer& layer : FLayers) layer.item->setOpacity(1.0 - layer.transparency / 100.0);
+}
+
+bool TQVMapCanvas::LayerHasItems(int layer) const {
+  return !FLayers.at(layer).item->childItems().isEmpty();
+}
+
+double TQVMapCanvas::LayerOpacity(int layer) const { return FLayers.at(layer).item->opacity(); }
+
+void TQVMapCanvas::SetGraveLayer(int layer) {
+  FGraveLayer = layer >= 0 && layer < LayerCount() ? layer : -1;
+  OrderLayers();
+}
+
+void TQVMapCanvas::Adopt(QGraphicsItem* item, int layer) {
+  if (layer >= 0 && layer < LayerCount()) {
+    item->setParentItem(FLayers[layer].item);
+  } else {
+    scene()->addItem(item);
+  }
+}
+
+void TQVMapCanvas::AddBackgroundShape(const OGRGeometry& geometry, int layer) {
   const QPainterPath path = PathOfGeometry(geometry);
-  auto* item = scene()->addPath(path, QPen(QColor(0x80, 0x80, 0x80), 0), Qt::NoBrush);
+  auto* item = new QGraphicsPathItem(path);
+  item->setPen(QPen(QColor(0x80, 0x80, 0x80), 0));
+  item->setBrush(Qt::NoBrush);
   item->setZValue(kZOrderBackground);
+  Adopt(item, layer);
   FFullExtent = FFullExtent.united(path.boundingRect());
+}
+
+void TQVMapCanvas::AddRaster(const QImage& image, const QTransform& pixel_to_scene, int layer) {
+  if (image.isNull()) return;
+  auto* item = new QGraphicsPixmapItem(QPixmap::fromImage(image));
+  item->setTransform(pixel_to_scene);
+  // Smooth scaling blurs a background enlarged far beyond its pixels less
+  // than it helps a reduced one; nearest keeps the edges true.
+  item->setTransformationMode(Qt::FastTransformation);
+  item->setShapeMode(QGraphicsPixmapItem::BoundingRectShape);
+  item->setZValue(kZOrderBackground);
+  Adopt(item, layer);
+  if (layer >= 0 && layer < LayerCount()) {
+    FLayers[layer].raster = true;
+    OrderLayers();
+  }
+  if (FFullExtent.isEmpty() || FExtentOfRasters) {
+    FFullExtent = FFullExtent.united(item->sceneBoundingRect());
+    FExtentOfRasters = true;
+  }
 }
 
 void TQVMapCanvas::AddGrave(const OGRGeometry& geometry, const TQVMapGrave& grave) {
@@ -139,11 +224,12 @@ void TQVMapCanvas::AddGrave(const OGRGeometry& geometry, const TQVMapGrave& grav
   const QPainterPath path = PathOfGeometry(geometry);
   TGraveItems items;
   items.grave = grave;
-  items.shape = scene()->addPath(path);
+  items.shape = new QGraphicsPathItem(path);
+  Adopt(items.shape, FGraveLayer);
   items.shape->setZValue(kZOrderGrave);
   items.shape->setData(0, grave.GeoId);
   items.label = new TQVLabelItem();
-  scene()->addItem(items.label);
+  Adopt(items.label, FGraveLayer);
   items.label->setZValue(kZOrderLabel);
   items.label->setBrush(Qt::black);
   FFullExtent = FFullExtent.united(path.boundingRect());

@@ -14,9 +14,12 @@
 #include <vector>
 
 class OGRGeometry;
+class QGraphicsItem;
 class QGraphicsPathItem;
 class QGraphicsSimpleTextItem;
+class QImage;
 class QPainter;
+class QTransform;
 
 namespace cem {
 
@@ -40,8 +43,34 @@ class TQVMapCanvas : public QGraphicsView {
 
   // Drops every layer, grave and selection.
   void Clear();
-  // A background layer's shapes, drawn below the graves in call order.
-  void AddBackgroundShape(const OGRGeometry& geometry);
+
+  // The map's layers in load order. A layer's items share one opacity, so
+  // that its transparency applies to it as a whole. Rasters lie below every
+  // vector layer and the grave layer above them; among the rest a later layer
+  // lies above an earlier one. Returns the new layer's index.
+  int AddLayer(const std::string& name);
+  int LayerCount() const { return static_cast<int>(FLayers.size()); }
+  const std::string& LayerName(int layer) const { return FLayers.at(layer).name; }
+  // 0 (opaque) .. 100 (invisible), as the user options keep it.
+  int LayerTransparency(int layer) const { return FLayers.at(layer).transparency; }
+  // Keeps the layer's transparency (clamped to 0..100); with `redraw` false
+  // the map shows it only at the next RedrawLayers.
+  void SetLayerTransparency(int layer, int transparency, bool redraw = true);
+  // Shows every kept transparency.
+  void RedrawLayers();
+  // Whether anything was drawn into the layer.
+  bool LayerHasItems(int layer) const;
+  // The opacity the layer is drawn with (0..1).
+  double LayerOpacity(int layer) const;
+  // Graves added from now on belong to that layer (-1: to none).
+  void SetGraveLayer(int layer);
+
+  // A background shape in `layer` (-1: outside any layer), drawn below the
+  // graves in call order.
+  void AddBackgroundShape(const OGRGeometry& geometry, int layer = -1);
+  // A raster image in `layer`, each pixel placed by `pixel_to_scene`. The
+  // raster widens the full extent only while nothing else gave one.
+  void AddRaster(const QImage& image, const QTransform& pixel_to_scene, int layer);
   // A grave's shape with its fill and label; a second call for the same geo
   // id replaces it.
   void AddGrave(const OGRGeometry& geometry, const TQVMapGrave& grave);
@@ -100,6 +129,20 @@ class TQVMapCanvas : public QGraphicsView {
   void scrollContentsBy(int dx, int dy) override;
 
  private:
+  struct TLayer {
+    std::string name;
+    QGraphicsItem* item = nullptr;
+    int transparency = 0;
+    bool raster = false;
+  };
+  // Parents `item` to the layer, or adds it to the scene when none.
+  void Adopt(QGraphicsItem* item, int layer);
+  void OrderLayers();
+  std::vector<TLayer> FLayers;
+  int FGraveLayer = -1;
+  // The full extent so far is that of rasters only.
+  bool FExtentOfRasters = false;
+
   struct TGraveItems {
     QGraphicsPathItem* shape = nullptr;
     QGraphicsSimpleTextItem* label = nullptr;

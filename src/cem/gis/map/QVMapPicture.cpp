@@ -203,7 +203,6 @@ QImage RenderMapPicture(TStorage* store, const std::string& code, std::int32_t g
   map.SetDefinitionQuery(ids);
   TQVMapCanvas canvas;
   map.LoadMap(canvas);
-  map.LoadLayerTransparency();
   map.SetLabel(canvas, "QVADDRESS");
 
   TQVMapPage page;

@@ -2,7 +2,9 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QLabel>
 #include <QRandomGenerator>
+#include <QSlider>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -110,6 +112,15 @@ TQvEsriMapForm::TQvEsriMapForm(TStorage* store, QWidget* parent)
                                    {Canvas().Selection().begin(), Canvas().Selection().end()}));
     }
   });
+  tmrRedraw2 = new QTimer(this);
+  tmrRedraw2->setObjectName("tmrRedraw2");
+  tmrRedraw2->setSingleShot(true);
+  tmrRedraw2->setInterval(700);
+  connect(tmrRedraw2, &QTimer::timeout, this, [this] {
+    tmrRedraw2->stop();
+    Canvas().RedrawLayers();
+  });
+  connect(FUi->btnTransparency, &QToolButton::clicked, this, [this] { ToggleTransparencyPanel(); });
   connect(FUi->btnLegend, &QToolButton::toggled, FUi->EsriTOC, &QWidget::setVisible);
   FUi->btnLegend->setChecked(true);
   connect(FUi->cmbAttribute, &QComboBox::activated, this,
@@ -126,7 +137,7 @@ TQvEsriMapForm::TQvEsriMapForm(TStorage* store, QWidget* parent)
 
 TQvEsriMapForm::~TQvEsriMapForm() {
   try {
-    FEsriMapUtilities->SaveLayerTransparency();
+    FEsriMapUtilities->SaveLayerTransparency(Canvas());
   } catch (const std::exception& e) {
     zin::DebugTraceException(e);
   }
@@ -137,10 +148,10 @@ const std::string& TQvEsriMapForm::MapCode() const { return FEsriMapUtilities->M
 TMapMode TQvEsriMapForm::CurrentTool() const { return Canvas().Tool(); }
 
 void TQvEsriMapForm::LoadMap(const std::string& code) {
-  FEsriMapUtilities->SaveLayerTransparency();
+  FEsriMapUtilities->SaveLayerTransparency(Canvas());
   FEsriMapUtilities->SetMapCode(code);
+  HideTransparencyPanel();
   FEsriMapUtilities->LoadMap(Canvas());
-  FEsriMapUtilities->LoadLayerTransparency();
   {
     const QSignalBlocker block(FUi->btnFontSize);
     FUi->btnFontSize->setValue(static_cast<int>(std::lround(FEsriMapUtilities->RelFontSize())));
@@ -410,7 +421,7 @@ void TQvEsriMapForm::ToggleDock() {
 
 void TQvEsriMapForm::closeEvent(QCloseEvent* event) {
   // A floating map is docked back, not destroyed.
-  FEsriMapUtilities->SaveLayerTransparency();
+  FEsriMapUtilities->SaveLayerTransparency(Canvas());
   if (isWindow() && FMappingHost != nullptr) {
     event->ignore();
     FUi->btnFullScreen->setText("Float");
@@ -418,6 +429,78 @@ void TQvEsriMapForm::closeEvent(QCloseEvent* event) {
     return;
   }
   QWidget::closeEvent(event);
+}
+
+void TQvEsriMapForm::HideTransparencyPanel() {
+  FUi->pnlTransparency->hide();
+  FUi->btnTransparency->setChecked(false);
+}
+
+void TQvEsriMapForm::ToggleTransparencyPanel() {
+  if (!FUi->pnlTransparency->isHidden()) {
+    HideTransparencyPanel();
+    return;
+  }
+  for (QSlider* bar : tbBaseArray) delete bar;
+  for (QLabel* label : lbBaseLabels) delete label;
+  tbBaseArray.clear();
+  lbBaseLabels.clear();
+  // The located-grave marker is no layer a person would fade, nor is a layer
+  // its source could not give.
+  std::vector<int> eligible;
+  for (int i = 0; i < Canvas().LayerCount(); ++i) {
+    if (Canvas().LayerName(i) != "KESTAL_GRAVEPOINT" && Canvas().LayerHasItems(i)) {
+      eligible.push_back(i);
+    }
+  }
+  if (eligible.empty()) {
+    FUi->btnTransparency->setChecked(false);
+    return;
+  }
+  const QSlider& bar_template = *FUi->tbBase;
+  int row = 1;
+  for (const int layer : eligible) {
+    const QString suffix = QString::number(row - 1);
+    auto* label =
+        new QLabel(QString::fromStdString(Canvas().LayerName(layer)), FUi->pnlTransparency);
+    label->setObjectName("lbBaseLabel" + suffix);
+    label->setFont(FUi->lbBaseLabel->font());
+    auto* bar = new QSlider(bar_template.orientation(), FUi->pnlTransparency);
+    bar->setObjectName("tbBase" + suffix);
+    bar->setRange(bar_template.minimum(), bar_template.maximum());
+    bar->setPageStep(bar_template.pageStep());
+    bar->setTickPosition(bar_template.tickPosition());
+    bar->setTickInterval(bar_template.tickInterval());
+    bar->setMinimumWidth(bar_template.minimumWidth());
+    bar->setProperty("LayerIndex", layer);
+    bar->setValue(Canvas().LayerTransparency(layer));
+    connect(bar, &QSlider::valueChanged, this, [this, layer](int value) {
+      // Dragging a bar redraws once, when the user pauses.
+      Canvas().SetLayerTransparency(layer, value, false);
+      tmrRedraw2->start(700);
+    });
+    FUi->lytTransparency->addWidget(label, row, 0);
+    FUi->lytTransparency->addWidget(bar, row, 1);
+    lbBaseLabels.push_back(label);
+    tbBaseArray.push_back(bar);
+    ++row;
+  }
+  for (int r = 0; r < FUi->lytTransparency->rowCount(); ++r)
+    FUi->lytTransparency->setRowStretch(r, 0);
+  FUi->lytTransparency->setRowStretch(row, 1);
+  FUi->pnlTransparency->show();
+  // The splitter keeps a pane that was hidden at no width: make room for the
+  // bars out of the map's share.
+  QList<int> sizes = FUi->splMap->sizes();
+  const int panel = FUi->splMap->indexOf(FUi->pnlTransparency);
+  const int map = FUi->splMap->indexOf(&Canvas());
+  const int wanted = FUi->pnlTransparency->sizeHint().width();
+  if (panel >= 0 && map >= 0 && sizes.value(panel) < wanted) {
+    sizes[map] = std::max(0, sizes[map] - (wanted - sizes[panel]));
+    sizes[panel] = wanted;
+    FUi->splMap->setSizes(sizes);
+  }
+  FUi->btnTransparency->setChecked(true);
 }
 
 QWidget* CreateQvEsriMapView(

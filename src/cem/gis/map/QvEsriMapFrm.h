@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "cem/gis/map/QVMapCanvas.h"
 #include "cem/rules/QVMappingInterfaces.h"
@@ -17,6 +18,8 @@
 namespace Ui {
 class QvEsriMapForm;
 }
+class QLabel;
+class QSlider;
 class QTimer;
 
 namespace cem {
@@ -90,6 +93,8 @@ class TQvEsriMapForm : public QWidget, public IMapping {
   std::string ExportGraveLayer(const std::string& folder);
   void PrintMap();
   void ToggleDock();
+  // Shows the panel with one bar per layer that can be faded, or hides it.
+  void ToggleTransparencyPanel();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -101,6 +106,7 @@ class TQvEsriMapForm : public QWidget, public IMapping {
   void UpdateActions();
   void UpdateScale();
   std::string CodeOfPlot(int plot_id) const;
+  void HideTransparencyPanel();
 
   std::unique_ptr<Ui::QvEsriMapForm> FUi;
   TStorage* FStore;
@@ -112,6 +118,10 @@ class TQvEsriMapForm : public QWidget, public IMapping {
   QTimer* tmrRedraw = nullptr;
   TQVMapIdentifyForm* FIdentifyForm = nullptr;  // a child window of the form
   int FRetryDrawCount = 0;
+  // The transparency panel's bars and labels, one per eligible layer.
+  std::vector<QSlider*> tbBaseArray;
+  std::vector<QLabel*> lbBaseLabels;
+  QTimer* tmrRedraw2 = nullptr;
 };
 
 // The graves workspace's map view: a map form hosted by `host`, telling

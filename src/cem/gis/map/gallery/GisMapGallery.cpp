@@ -16,9 +16,9 @@
 
 namespace cem {
 
-// The map form on Oak Hill's graves with two graves picked, its print
-// preview with one grave's callout, the identify window on a grave, and the
-// report's map picture of a grave.
+// The map form on Oak Hill's graves with two graves picked (and with its
+// transparency panel open), its print preview with one grave's callout, the
+// identify window on a grave, and the report's map picture of a grave.
 bool RenderGisMaps(const QString& folder) {
   try {
     TQvEsriMapForm form;
@@ -30,6 +30,10 @@ bool RenderGisMaps(const QString& folder) {
     const std::vector<std::int32_t> ids = form.Canvas().GeoIds();
     if (ids.size() > 2) form.Canvas().SetSelection({ids[0], ids[1]}, false);
     bool ok = zin::screens::SaveWidget(form, folder, "gis-map-form");
+    form.ToggleTransparencyPanel();
+    QApplication::processEvents();
+    ok &= zin::screens::SaveWidget(form, folder, "gis-map-transparency");
+    form.ToggleTransparencyPanel();
 
     if (!ids.empty()) form.Canvas().SetSelection({ids[0]}, false);
     TQVEsriPrintPreviewForm preview;
