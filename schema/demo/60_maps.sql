@@ -14,7 +14,7 @@ insert into QV_MAP_LAYERS (QV_MAP_LAYER_ID, QV_MAP_ID, LAYER_NAME, GRAVE_LEVEL_Y
 insert into QV_MAP_LAYERS (QV_MAP_LAYER_ID, QV_MAP_ID, LAYER_NAME, GRAVE_LEVEL_YN, ID_ATTRIBUTE_NAME,
                            L1_ATTRIBUTE_NAME, L2_ATTRIBUTE_NAME, L3_ATTRIBUTE_NAME, L4_ATTRIBUTE_NAME,
                            L5_ATTRIBUTE_NAME)
-  values (2, 1, 'Roads and paths', 'n', 'OBJECTID', '', '', '', '', '');
+  values (2, 1, 'Paths', 'n', 'OBJECTID', '', '', '', '', '');
 set generator qv_map_layer_ids to 2;
 
 insert into QV_MAP_CEMETERY (QV_MAP_CEMETERY_ID, AUX_MAPFILE, CEMCF_CODE)

@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
       ++count;
     }
 
-    OGRLayer* paths = gdb->CreateLayer("Roads and paths", &feet, wkbLineString, nullptr);
+    OGRLayer* paths = gdb->CreateLayer("Paths", &feet, wkbLineString, nullptr);
     if (paths == nullptr) throw std::runtime_error(CPLGetLastErrorMsg());
     OGRFieldDefn name("NAME", OFTString);
     Check(paths->CreateField(&name), "cannot add a field");
