@@ -226,15 +226,17 @@ class MapIdentifyRightTest : public MapIdentifyTest {
   std::unique_ptr<zin::TZinIbxAuthDataModule> rights_;
 };
 
-TEST_F(MapIdentifyRightTest, TheIdentifyButtonNeedsTheGisRight) {
+TEST_F(MapIdentifyRightTest, TheIdentifyButtonAndTheScaleNeedTheGisRight) {
   {
     TQvEsriMapForm form(&Store());
     EXPECT_FALSE(zin::uitest::Child<QToolButton>(form, "btnIdentify").isVisibleTo(&form));
+    EXPECT_FALSE(zin::uitest::Child<QLabel>(form, "lbScale").isVisibleTo(&form));
   }
   LoginAsOwner();
   ASSERT_TRUE(zin::UserPermits("qv_esri_services"));
   TQvEsriMapForm form(&Store());
   EXPECT_TRUE(zin::uitest::Child<QToolButton>(form, "btnIdentify").isVisibleTo(&form));
+  EXPECT_TRUE(zin::uitest::Child<QLabel>(form, "lbScale").isVisibleTo(&form));
 }
 
 }  // namespace

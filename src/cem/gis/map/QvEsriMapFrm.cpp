@@ -81,6 +81,9 @@ TQvEsriMapForm::TQvEsriMapForm(TStorage* store, QWidget* parent)
   connect(FUi->btnPoint, &QToolButton::clicked, this, [this] { SetCurrentTool(mmPoint); });
   connect(FUi->btnIdentify, &QToolButton::clicked, this, [this] { SetCurrentTool(mmIdentify); });
   FUi->btnIdentify->setVisible(zin::CanIdentifyOnMap());
+  // The scale is a GIS user's figure, offered with the same right.
+  FShowScale = zin::CanUseEsriServices();
+  FUi->lbScale->setVisible(FShowScale);
   connect(&map, &TQVMapCanvas::IdentifyRequested, this,
           [this](const QPointF& scene_point) { IdentifyAt(scene_point); });
   connect(FUi->btnZoomIn, &QToolButton::clicked, this, [this] { Canvas().ZoomBy(1.5); });
@@ -220,6 +223,7 @@ void TQvEsriMapForm::UpdateActions() {
 }
 
 void TQvEsriMapForm::UpdateScale() {
+  if (!FShowScale) return;
   const QRectF view = Canvas().VisibleExtent();
   const int pixels = Canvas().viewport()->width();
   if (view.width() <= 0 || pixels <= 0) {

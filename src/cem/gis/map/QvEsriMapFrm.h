@@ -114,6 +114,8 @@ class TQvEsriMapForm : public QWidget, public IMapping {
   IMappingHost* FMappingHost = nullptr;
   std::function<void(const std::string&, const std::string&)> FOnGravesPicked, FOnEditPicked;
   bool FAssigning = false;
+  // The scale figure is shown (the GIS services right).
+  bool FShowScale = false;
   std::set<std::int32_t> FQueuedGeoIds;
   QTimer* tmrRedraw = nullptr;
   TQVMapIdentifyForm* FIdentifyForm = nullptr;  // a child window of the form
