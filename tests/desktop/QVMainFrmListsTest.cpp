@@ -12,11 +12,10 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "commons/ibexpress/ZinIbxAuthDataModule.h"
-#include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/ui/ZinFormClasses.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/ui/ZinSecondaryForm.h"
@@ -26,6 +25,7 @@
 #include "commons/utils/ZinSysUtils.h"
 #include "desktop/QVMainFrm.h"
 #include "desktop/QVPreferencesFrm.h"
+#include "support/RightsLogin.h"
 #include "support/ScopedMonitoringSwitch.h"
 #include "support/TestDatabase.h"
 
@@ -105,23 +105,13 @@ class QVMainFrmRightsTest : public QVMainFrmWindowTest {
         "insert into sy_ath_groups_users values ('qvstaff', 'clerk');");
   }
   void TearDown() override {
-    SetZinIbxAuthDataModule(nullptr);
-    rights_.reset();
-    connection_.reset();
+    login_.reset();
     QVMainFrmWindowTest::TearDown();
   }
   void LogInWithRights(const Strings& rights) {
     for (const std::string& right : rights)
       database_.RunSql("insert into sy_ath_groups_rights values ('qvstaff', '" + right + "');");
-    ini_ = std::make_unique<TIniFile>(database_.Folder() + "/app.ini");
-    connection_ = std::make_unique<TZinIbxDataModule>(ini_.get(), ini_.get());
-    connection_->SetUseSchemaManager(false);
-    rtl::TStringList params;
-    params.Add("USERNAME=clerk");
-    params.Add("DATABASENAME=" + database_.Path());
-    connection_->Open(params);
-    rights_ = std::make_unique<TZinIbxAuthDataModule>(*connection_, "qv");
-    SetZinIbxAuthDataModule(rights_.get());
+    login_.emplace(database_.Folder(), database_.Path(), "clerk");
   }
 
   // The rights module reads the server's users from its security database,
@@ -129,9 +119,7 @@ class QVMainFrmRightsTest : public QVMainFrmWindowTest {
   testsupport::SecurityDatabaseLock security_lock_;
   testsupport::ScopedMonitoringSwitch monitoring_;
   testsupport::TestDatabase database_;
-  std::unique_ptr<TIniFile> ini_;
-  std::unique_ptr<TZinIbxDataModule> connection_;
-  std::unique_ptr<TZinIbxAuthDataModule> rights_;
+  std::optional<testsupport::RightsLogin> login_;
 };
 
 TEST_F(QVMainFrmRightsTest, TasksAndTheirShortcutsFollowTheUsersRights) {

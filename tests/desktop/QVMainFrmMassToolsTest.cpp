@@ -5,17 +5,17 @@
 #include <QApplication>
 #include <QListWidget>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cem/ui/QVMGWMassEditToolFrm.h"
-#include "commons/ibexpress/ZinIbxAuthDataModule.h"
-#include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/utils/IniFiles.h"
 #include "commons/utils/PlatformSandbox.h"
 #include "commons/utils/ZinOptions.h"
 #include "desktop/QVMainFrm.h"
+#include "support/RightsLogin.h"
 #include "support/ScopedMonitoringSwitch.h"
 #include "support/TestDatabase.h"
 
@@ -41,9 +41,7 @@ class QVMainFrmMassToolsTest : public ::testing::Test {
     AppIni().WriteString("TQVMassForm", "Tools2", "Lookup Editor&NOFORM");
   }
   void TearDown() override {
-    SetZinIbxAuthDataModule(nullptr);
-    rights_.reset();
-    connection_.reset();
+    login_.reset();
     window_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     FinalizeOptionFiles();
@@ -51,15 +49,7 @@ class QVMainFrmMassToolsTest : public ::testing::Test {
   void LogInWithRights(const std::vector<std::string>& rights) {
     for (const std::string& right : rights)
       database_.RunSql("insert into sy_ath_groups_rights values ('qvstaff', '" + right + "');");
-    ini_ = std::make_unique<TIniFile>(database_.Folder() + "/app.ini");
-    connection_ = std::make_unique<TZinIbxDataModule>(ini_.get(), ini_.get());
-    connection_->SetUseSchemaManager(false);
-    rtl::TStringList params;
-    params.Add("USERNAME=clerk");
-    params.Add("DATABASENAME=" + database_.Path());
-    connection_->Open(params);
-    rights_ = std::make_unique<TZinIbxAuthDataModule>(*connection_, "qv");
-    SetZinIbxAuthDataModule(rights_.get());
+    login_.emplace(database_.Folder(), database_.Path(), "clerk");
   }
   QListWidget& Tools() { return *window_->findChild<QListWidget*>("lbTools"); }
 
@@ -69,9 +59,7 @@ class QVMainFrmMassToolsTest : public ::testing::Test {
   std::unique_ptr<TQVMainForm> window_;
   testsupport::ScopedMonitoringSwitch monitoring_;
   testsupport::TestDatabase database_;
-  std::unique_ptr<TIniFile> ini_;
-  std::unique_ptr<TZinIbxDataModule> connection_;
-  std::unique_ptr<TZinIbxAuthDataModule> rights_;
+  std::optional<testsupport::RightsLogin> login_;
 };
 
 TEST_F(QVMainFrmMassToolsTest, WithoutTheEditRightsTheMassEditIsNeitherListedNorOpened) {

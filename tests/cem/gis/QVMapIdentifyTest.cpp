@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -16,11 +17,9 @@
 #include "cem/gis/map/QVMapIdentifyFrm.h"
 #include "cem/gis/map/QvEsriMapFrm.h"
 #include "commons/ibexpress/QVAuthenticationRights.h"
-#include "commons/ibexpress/ZinIbxAuthDataModule.h"
-#include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"
-#include "commons/utils/IniFiles.h"
+#include "support/RightsLogin.h"
 #include "support/ScopedMonitoringSwitch.h"
 #include "support/TestDatabase.h"
 
@@ -200,30 +199,15 @@ TEST_F(MapIdentifyTest, ASourceGoneSinceTheMapWasDrawnIsReportedNotShownEmpty) {
 class MapIdentifyRightTest : public MapIdentifyTest {
  protected:
   void TearDown() override {
-    zin::SetZinIbxAuthDataModule(nullptr);
-    rights_.reset();
-    connection_.reset();
-    ini_.reset();
+    login_.reset();
     MapIdentifyTest::TearDown();
   }
   // The database owner, who holds every right.
-  void LoginAsOwner() {
-    ini_ = std::make_unique<zin::TIniFile>(Database().Folder() + "/app.ini");
-    connection_ = std::make_unique<zin::TZinIbxDataModule>(ini_.get(), ini_.get());
-    connection_->SetUseSchemaManager(false);
-    rtl::TStringList params;
-    params.Add("USERNAME=SYSDBA");
-    params.Add("DATABASENAME=" + DatabasePath());
-    connection_->Open(params);
-    rights_ = std::make_unique<zin::TZinIbxAuthDataModule>(*connection_, "qv");
-    zin::SetZinIbxAuthDataModule(rights_.get());
-  }
+  void LoginAsOwner() { login_.emplace(Database().Folder(), DatabasePath()); }
 
   testsupport::SecurityDatabaseLock security_lock_;
   testsupport::ScopedMonitoringSwitch monitoring_;  // a rights module sets it process-wide
-  std::unique_ptr<zin::TIniFile> ini_;
-  std::unique_ptr<zin::TZinIbxDataModule> connection_;
-  std::unique_ptr<zin::TZinIbxAuthDataModule> rights_;
+  std::optional<testsupport::RightsLogin> login_;
 };
 
 TEST_F(MapIdentifyRightTest, TheIdentifyButtonAndTheScaleNeedTheGisRight) {

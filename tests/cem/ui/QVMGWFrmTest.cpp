@@ -41,8 +41,6 @@
 #include "cem/ui/QVMappingFrm.h"
 #include "cem/ui/filters/QVCemeteryRangeFilterFrame.h"
 #include "cem/ui/filters/QVGravesFilterFrm.h"
-#include "commons/ibexpress/ZinIbxAuthDataModule.h"
-#include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinControlUtils.h"
 #include "commons/ui/ZinDevExGridUtils.h"
@@ -51,8 +49,8 @@
 #include "commons/ui/ZinSaneScanner.h"
 #include "commons/ui/ZinScannerHooks.h"
 #include "commons/ui/ZinSecondaryForm.h"
-#include "commons/utils/IniFiles.h"
 #include "commons/utils/ZinStringsSql.h"
+#include "support/RightsLogin.h"
 #include "support/ScopedMonitoringSwitch.h"
 #include "support/TestDatabase.h"
 #include "support/TestRows.h"
@@ -118,27 +116,17 @@ class QVMGWFrmTest : public RulesStoreTest {
   void TearDown() override {
     // The grids of the workspace set the program's delete question.
     zin::SetGridDeleteConfirmation(delete_confirmation_);
-    zin::SetZinIbxAuthDataModule(nullptr);
-    rights_.reset();
-    connection_.reset();
-    ini_.reset();
+    login_.reset();
     RulesStoreTest::TearDown();
   }
 
   // Every right (the database owner) or none (no rights module).
   void Login(bool all_rights) {
-    zin::SetZinIbxAuthDataModule(nullptr);
-    rights_.reset();
-    if (!all_rights) return;
-    ini_ = std::make_unique<zin::TIniFile>(Database().Folder() + "/app.ini");
-    connection_ = std::make_unique<zin::TZinIbxDataModule>(ini_.get(), ini_.get());
-    connection_->SetUseSchemaManager(false);
-    rtl::TStringList params;
-    params.Add("USERNAME=SYSDBA");
-    params.Add("DATABASENAME=" + DatabasePath());
-    connection_->Open(params);
-    rights_ = std::make_unique<zin::TZinIbxAuthDataModule>(*connection_, "qv");
-    zin::SetZinIbxAuthDataModule(rights_.get());
+    // Connected either way: the connection also holds the domain catalogue
+    // the workspace reads.
+    login_.reset();
+    login_.emplace(Database().Folder(), DatabasePath());
+    if (!all_rights) zin::SetZinIbxAuthDataModule(nullptr);
   }
 
   static std::string Cell(TQVMGWForm& form, int row, int column) {
@@ -169,9 +157,7 @@ class QVMGWFrmTest : public RulesStoreTest {
   zin::ScopedRecordingDialogs dialogs_;
   const std::string delete_confirmation_ = zin::GridDeleteConfirmation();
   testsupport::ScopedMonitoringSwitch monitoring_;  // a rights module sets it process-wide
-  std::unique_ptr<zin::TIniFile> ini_;
-  std::unique_ptr<zin::TZinIbxDataModule> connection_;
-  std::unique_ptr<zin::TZinIbxAuthDataModule> rights_;
+  std::optional<testsupport::RightsLogin> login_;
   std::string images_;
 };
 

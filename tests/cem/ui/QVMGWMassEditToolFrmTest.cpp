@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QTableView>
+#include <optional>
 
 #include "cem/rules/QVUtils.h"
 #include "cem/rules/RulesTestSupport.h"
@@ -19,12 +20,9 @@
 #include "cem/ui/filters/QVCemeteryRangeFilterFrame.h"
 #include "cem/ui/lookup/QVComboCemSType.h"
 #include "cem/ui/lookup/QVComboCemStat.h"
-#include "commons/ibexpress/ZinIbxAuthDataModule.h"
-#include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"
-#include "commons/utils/IniFiles.h"
-#include "commons/utils/ZinFiles.h"
+#include "support/RightsLogin.h"
 #include "support/ScopedMonitoringSwitch.h"
 
 namespace cem {
@@ -50,20 +48,10 @@ insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, PLOT_ID, STAT
     ComboCemSType().ResetRecordCount();
     OpenStore();
     // The owner holds every right.
-    connection_ = std::make_unique<zin::TZinIbxDataModule>(&ini_, &ini_);
-    connection_->SetUseSchemaManager(false);
-    rtl::TStringList params;
-    params.Add("USERNAME=SYSDBA");
-    params.Add("DATABASENAME=" + DatabasePath());
-    connection_->Open(params);
-    rights_ = std::make_unique<zin::TZinIbxAuthDataModule>(*connection_, "qv");
-    previous_rights_ = zin::ZinIbxAuthDataModule();
-    zin::SetZinIbxAuthDataModule(rights_.get());
+    login_.emplace(Database().Folder(), DatabasePath());
   }
   void TearDown() override {
-    zin::SetZinIbxAuthDataModule(previous_rights_);
-    rights_.reset();
-    connection_.reset();
+    login_.reset();
     ComboCemStat().ResetRecordCount();
     ComboCemSType().ResetRecordCount();
     // The status list keeps the statuses it read for every later reader.
@@ -86,11 +74,7 @@ insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, PLOT_ID, STAT
   testsupport::SecurityDatabaseLock security_lock_;
   // The connection module switches statement monitoring; the test gives it back.
   testsupport::ScopedMonitoringSwitch monitoring_;
-  zin::TempFile ini_file_;
-  zin::TIniFile ini_{ini_file_.Path()};
-  std::unique_ptr<zin::TZinIbxDataModule> connection_;
-  std::unique_ptr<zin::TZinIbxAuthDataModule> rights_;
-  zin::TZinIbxAuthDataModule* previous_rights_ = nullptr;
+  std::optional<testsupport::RightsLogin> login_;
   zin::uitest::ScopedOptions options_;
   zin::ScopedRecordingDialogs dialogs_;
 };
