@@ -1,7 +1,7 @@
 // A full web export of a large organisation, beside an outside-style lean
 // INSERT formatter on the same columns and two bare reads of the same rows.
 //
-// Usage: bench_web_export [--rounds N] [--rounds-only] [graves]
+// Usage: bench_web_export [--rounds N] [--rounds-only] [--filled FOLDER] [graves]
 // Run pinned, so that the parent and every child share one processor:
 //   taskset -c 3 build-bench/bench/bench_web_export --rounds 9 --rounds-only 50000
 //
@@ -40,6 +40,10 @@
 // beside this program; $BENCH_WEBEXP_OTHER names a second one (a build from
 // before a change, copied aside) measured in the same rounds as "other", its
 // first script compared with the first export's byte for byte.
+//
+// --filled FOLDER runs the rounds alone on FOLDER/bench.fdb, a database that
+// --fill made before (its export folder beside it), which the rounds leave in
+// place; `graves` then only names its size in the report.
 //
 // For profiling one step on its own:
 //   bench_web_export --fill <database> <graves>   makes and fills a database
@@ -406,8 +410,15 @@ void Rounds(const fs::path& folder, const std::string& self, const std::string& 
   std::fflush(stdout);
 }
 
-int Bench(int graves, int rounds, bool rounds_only) {
+int Bench(int graves, int rounds, bool rounds_only, const std::string& filled) {
   const std::string self = fs::read_symlink("/proc/self/exe").string();
+  if (!filled.empty()) {
+    // A database a --fill made earlier, with its export folder beside it: the
+    // rounds alone, the folder kept.
+    const fs::path folder = fs::absolute(filled);
+    Rounds(folder, self, (folder / "bench.fdb").string(), graves, rounds);
+    return 0;
+  }
   {
     const fs::path folder = MakeFolder();
     const RemoveFolder remove{folder};
@@ -473,12 +484,15 @@ int main(int argc, char** argv) {
     int graves = 100000;
     int rounds = 5;
     bool rounds_only = false;
+    std::string filled;
     bool usage = false;
     for (int i = 1; i < argc; ++i) {
       if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
         rounds = std::atoi(argv[++i]);
       } else if (std::strcmp(argv[i], "--rounds-only") == 0) {
         rounds_only = true;
+      } else if (std::strcmp(argv[i], "--filled") == 0 && i + 1 < argc) {
+        filled = argv[++i];
       } else if (argv[i][0] != '-') {
         graves = std::atoi(argv[i]);
       } else {
@@ -486,10 +500,12 @@ int main(int argc, char** argv) {
       }
     }
     if (usage || graves <= 0 || rounds <= 0) {
-      std::fprintf(stderr, "usage: bench_web_export [--rounds N] [--rounds-only] [graves]\n");
+      std::fprintf(stderr,
+                   "usage: bench_web_export [--rounds N] [--rounds-only] [--filled FOLDER] "
+                   "[graves]\n");
       return 2;
     }
-    return Bench(graves, rounds, rounds_only);
+    return Bench(graves, rounds, rounds_only, filled);
   } catch (const Firebird::FbException& error) {
     char text[1024];
     Firebird::fb_get_master_interface()->getUtilInterface()->formatStatus(text, sizeof text,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -19,12 +21,15 @@
 #include "cem/web/WebExportPasses.h"
 #include "cem/web/WebModels.h"
 #include "cem/web/WebRowReader.h"
+#include "commons/ddl/ColumnReader.h"
+#include "commons/ddl/NullableFields.h"
 #include "commons/ddl/TableEnumerator.h"
 #include "commons/ddl/TableFinders.h"
 #include "commons/ddl/TableModels.h"
 #include "commons/ddl/TableSql.h"
 #include "commons/ddl/ZinBlankDate.h"
 #include "commons/ibx/IBDatabase.h"
+#include "commons/ibx/IBField.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
 #include "commons/utils/ZinFiles.h"
@@ -55,7 +60,23 @@ const TableDescriptor& NeedTable(const TStorage& store, std::string_view name) {
 }
 
 void AppendInt(std::string& out, std::int64_t value) {
-  fmt::format_to(std::back_inserter(out), "{}", value);
+  char digits[24];
+  const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+  out.append(digits, end);
+}
+
+// Whether two property names are the same, letter case and underscores aside.
+bool SameFlatName(std::string_view a, std::string_view b) {
+  std::size_t i = 0, j = 0;
+  for (;; ++i, ++j) {
+    while (i < a.size() && a[i] == '_') ++i;
+    while (j < b.size() && b[j] == '_') ++j;
+    if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[j]))) {
+      return false;
+    }
+  }
 }
 
 // While a statement other than `lines` is prepared and opened on `database`,
@@ -330,7 +351,9 @@ void TQVWebExport::PlanValues(const rtl::ClassInfo& row_class) {
     if (prop.Kind() == rtl::PropKind::kUnknown) continue;
     for (const auto& [name, word] : columns_) {
       if (rtl::SameText(name, prop.Name())) {
-        plan_.push_back({&prop, word, -1e300, {}});
+        PlanEntry& entry = plan_.emplace_back();
+        entry.prop = &prop;
+        entry.word = word;
         break;
       }
     }
@@ -338,23 +361,106 @@ void TQVWebExport::PlanValues(const rtl::ClassInfo& row_class) {
   plan_class_ = &row_class;
 }
 
-void TQVWebExport::AppendValues(const rtl::TObject& row, std::string& out) {
+namespace {
+
+// The literal of an integer value: the NULL sentinel as NULL.
+void AppendIntegerValue(std::string& out, std::int64_t number) {
+  if (number == NullInteger) {
+    out += "NULL";
+  } else {
+    AppendInt(out, number);
+  }
+}
+
+// The literal of a text value. A NULL text column holds the NULL text (one
+// character 0), which no SQL literal can carry: it is written as NULL.
+void AppendTextValue(std::string& out, std::string_view text) {
+  if (text == NullString) {
+    out += "NULL";
+  } else {
+    TWebExportUtils::AppendSpecialCharacters(out, text);
+  }
+}
+
+}  // namespace
+
+void TQVWebExport::AppendDateValue(PlanEntry& entry, std::string& out, double date) {
+  if (date != entry.last_date) {
+    int year = 0, month = 0, day = 0;
+    rtl::DecodeDate(date, year, month, day);
+    // A value outside the calendar has no date text; its number is written.
+    entry.last_date_text.clear();
+    TWebExportUtils::AppendSpecialCharacters(
+        entry.last_date_text, year != 0 ? rtl::DateToStr(date) : rtl::FloatToStr(date));
+    entry.last_date = date;
+  }
+  out += entry.last_date_text;
+}
+
+void TQVWebExport::AppendFetchedValue(PlanEntry& entry, std::string& out) {
+  // Each field is read as zin::ReadColumn reads it into a row object (NULL
+  // sentinels for nullable columns, zero values for the others), without
+  // copying texts out of the fetched row.
+  ibx::TIBField& field = *entry.field;
+  const TableColumn& column = *entry.column;
+  const bool sentinels = column.nullable;
+  switch (entry.source) {
+    case ValueSource::kText:
+      AppendTextValue(
+          out, zin::ReadTextColumn(field, column, zin::NullReading::kSentinels, text_scratch_));
+      return;
+    case ValueSource::kInteger: {
+      std::int64_t number = 0;
+      if (column.kind == ColumnKind::kInt16) {
+        number = static_cast<std::int16_t>(field.AsInteger());
+      } else if (column.kind == ColumnKind::kInt64) {
+        number = field.AsInt64();
+      } else {
+        number = sentinels && field.IsNull() ? NullInteger : field.AsInteger();
+      }
+      AppendIntegerValue(out, number);
+      return;
+    }
+    case ValueSource::kCurrency:
+      out += zin::SqlFloat(field.AsCurrency());
+      return;
+    case ValueSource::kDouble: {
+      double value = 0;
+      if (column.kind == ColumnKind::kDouble) {
+        value = field.AsFloat();
+      } else {
+        value = sentinels && field.IsNull() ? NullDateTime : field.AsDateTime();
+      }
+      // As the row object keeps it.
+      if (column.whole_day) value = std::trunc(value);
+      if (entry.word == ValueWord::kDate) {
+        AppendDateValue(entry, out, value);
+      } else {
+        out += rtl::FloatToStr(value);
+      }
+      return;
+    }
+    case ValueSource::kGetter:
+      break;
+  }
+  ZIN_ASSERT(false, "a fetched value without its source");
+}
+
+void TQVWebExport::AppendValues(const rtl::TObject& row, std::string& out, bool fetched) {
   if (plan_class_ != &row.ClassType()) PlanValues(row.ClassType());
   bool first = true;
   for (PlanEntry& entry : plan_) {
     if (!first) out += ',';
     first = false;
+    if (fetched && entry.source != ValueSource::kGetter) {
+      AppendFetchedValue(entry, out);
+      continue;
+    }
     const rtl::PropValue value = entry.prop->Get(row);
     switch (entry.word) {
-      case ValueWord::kInteger: {
-        const std::int64_t number = value.AsInt64();
-        if (number == NullInteger) {
-          out += "NULL";
-        } else {
-          AppendInt(out, number);
-        }
+      case ValueWord::kInteger:
+        AppendIntegerValue(out, value.AsInt64());
         break;
-      }
       case ValueWord::kFloat:
         if (const auto* amount = std::get_if<rtl::Currency>(&value)) {
           out += zin::SqlFloat(*amount);
@@ -362,36 +468,92 @@ void TQVWebExport::AppendValues(const rtl::TObject& row, std::string& out) {
           out += rtl::FloatToStr(value.AsDouble());
         }
         break;
-      case ValueWord::kDate: {
-        const double date = value.AsDouble();
-        if (date != entry.last_date) {
-          int year = 0, month = 0, day = 0;
-          rtl::DecodeDate(date, year, month, day);
-          // A value outside the calendar has no date text; its number is written.
-          entry.last_date_text.clear();
-          TWebExportUtils::AppendSpecialCharacters(
-              entry.last_date_text, year != 0 ? rtl::DateToStr(date) : rtl::FloatToStr(date));
-          entry.last_date = date;
-        }
-        out += entry.last_date_text;
+      case ValueWord::kDate:
+        AppendDateValue(entry, out, value.AsDouble());
         break;
-      }
       case ValueWord::kString:
       case ValueWord::kUnknown:
         if (const auto* text = std::get_if<std::string>(&value)) {
-          // A NULL text column holds the NULL text (one character 0), which
-          // no SQL literal can carry: it is written as NULL.
-          if (*text == NullString) {
-            out += "NULL";
-          } else {
-            TWebExportUtils::AppendSpecialCharacters(out, *text);
-          }
+          AppendTextValue(out, *text);
         } else {
           TWebExportUtils::AppendSpecialCharacters(out, zin::GetPropAsText(row, entry.prop, false));
         }
         break;
     }
   }
+}
+
+int TQVWebExport::BaseColumnOf(const TableDescriptor& table, std::string_view name) {
+  int found = -1;
+  for (int i = 0; i < table.ColumnCount(); ++i) {
+    if (SameFlatName(table.columns[static_cast<std::size_t>(i)].property, name)) {
+      // Two columns of one flat name: neither is plainly the property's.
+      if (found >= 0) return -1;
+      found = i;
+    }
+  }
+  return found;
+}
+
+bool TQVWebExport::PlanFetchedFields(const TableDescriptor& table, ibx::TIBQuery& query,
+                                     const rtl::TObject& probe) {
+  bool getters = false;
+  for (PlanEntry& entry : plan_) {
+    entry.source = ValueSource::kGetter;
+    entry.column = nullptr;
+    entry.field = nullptr;
+    const int index = FValuesThroughGetters ? -1 : BaseColumnOf(table, entry.prop->Name());
+    if (index < 0) {
+      getters = true;
+      continue;
+    }
+    const TableColumn& column = table.columns[static_cast<std::size_t>(index)];
+    // The kind of value the getter gives (its alternative does not depend on
+    // the row) says whether the column's value reaches the line unchanged:
+    // a Boolean over a number, a currency read as a double, a text written
+    // under a number word and the like stay with the getter.
+    const rtl::PropValue kind = entry.prop->Get(probe);
+    const rtl::PropKind prop_kind = entry.prop->Kind();
+    ValueSource source = ValueSource::kGetter;
+    switch (column.kind) {
+      case ColumnKind::kText:
+        if (std::holds_alternative<std::string>(kind) &&
+            (entry.word == ValueWord::kString || entry.word == ValueWord::kUnknown)) {
+          source = ValueSource::kText;
+        }
+        break;
+      case ColumnKind::kInt16:
+      case ColumnKind::kInt32:
+      case ColumnKind::kInt64:
+        if (std::holds_alternative<std::int64_t>(kind) && entry.word == ValueWord::kInteger &&
+            (prop_kind == rtl::PropKind::kInt64 ||
+             (prop_kind == rtl::PropKind::kInteger && column.kind != ColumnKind::kInt64))) {
+          source = ValueSource::kInteger;
+        }
+        break;
+      case ColumnKind::kCurrency:
+        if (std::holds_alternative<rtl::Currency>(kind) && entry.word == ValueWord::kFloat) {
+          source = ValueSource::kCurrency;
+        }
+        break;
+      case ColumnKind::kDouble:
+      case ColumnKind::kDate:
+      case ColumnKind::kTimestamp:
+        if (std::holds_alternative<double>(kind) &&
+            (entry.word == ValueWord::kFloat || entry.word == ValueWord::kDate)) {
+          source = ValueSource::kDouble;
+        }
+        break;
+    }
+    if (source == ValueSource::kGetter) {
+      getters = true;
+      continue;
+    }
+    entry.source = source;
+    entry.column = &column;
+    entry.field = &query.FieldByName(column.name);
+  }
+  return getters;
 }
 
 std::string TQVWebExport::BuildValueList(const rtl::TObject& row) {
@@ -404,7 +566,7 @@ void TQVWebExport::WriteInsertLine(const std::string& header, const rtl::TObject
   std::string& line = FWebExportFile->Line();
   line += header;
   line += " values (";
-  AppendValues(row, line);
+  AppendValues(row, line, true);
   line += ");";
   FWebExportFile->EndLine();
 }
@@ -412,19 +574,11 @@ void TQVWebExport::WriteInsertLine(const std::string& header, const rtl::TObject
 std::vector<bool> TQVWebExport::ColumnsToRead(const TableDescriptor& table) const {
   // A published property reads the base column of its own name, letter case
   // and underscores aside (Last_Name reads LastName).
-  const auto flat = [](std::string_view name) {
-    std::string text;
-    for (const char c : name) {
-      if (c != '_') text += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text;
-  };
   std::vector<bool> read(static_cast<std::size_t>(table.ColumnCount()), false);
   for (const PlanEntry& entry : plan_) {
-    const std::string wanted = flat(entry.prop->Name());
     bool found = false;
     for (int i = 0; i < table.ColumnCount(); ++i) {
-      if (flat(table.columns[static_cast<std::size_t>(i)].property) == wanted) {
+      if (SameFlatName(table.columns[static_cast<std::size_t>(i)].property, entry.prop->Name())) {
         read[static_cast<std::size_t>(i)] = true;
         found = true;
       }
@@ -441,8 +595,10 @@ void TQVWebExport::OutputRows(const TableDescriptor& table, const rtl::ClassInfo
   const std::string header = BuildInsertHeader(table_text, web_class);
   PlanValues(row_class);
   WebRowReader rows(*FReadQuery, table, row_class, sql_lines, ColumnsToRead(table));
-  // Each row is written as soon as it is read, into the one row object the
-  // reader reuses: memory stays flat whatever the size of the table.
+  // The row object is loaded only for a value no base column gives.
+  rows.SetLoadsRows(PlanFetchedFields(table, *FReadQuery, rows.Current()));
+  // Each row is written as soon as it is read: memory stays flat whatever
+  // the size of the table.
   while (rows.Next()) WriteInsertLine(header, rows.Current());
 }
 

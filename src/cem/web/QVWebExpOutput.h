@@ -10,12 +10,15 @@
 // A run whose since date is the blank date 01/01/0100 is a full export.
 //
 // Each insert pass runs the store's SELECT text of its table (TableSql) and
-// streams the rows into the script: every row is loaded into one reused row
-// object of the table's installed entry class (the web model classes of
-// WebModels.h, TCEMmap for CEMMAP), whose published properties give the
-// values, and its line is written at once. No row is cached, so memory stays
-// flat whatever the size of a table; only the columns the web copy carries
-// are read. The deletion passes ask the store whether a row still exists.
+// streams the rows into the script, one line per row written at once. The
+// values are those of the published properties of the table's installed
+// entry class (the web model classes of WebModels.h, TCEMmap for CEMMAP): a
+// property that is a plain base column is written straight from the fetched
+// field, read as the row object would hold it; only when a pass has another
+// property is each row also loaded into one reused row object, whose getter
+// gives that value. No row is cached, so memory stays flat whatever the size
+// of a table; only the columns the web copy carries are read. The deletion
+// passes ask the store whether a row still exists.
 //
 // Nothing of a run is lost, whatever stops it: the script goes to a
 // temporary file in the export folder; the handled `_Del` shadow rows are
@@ -45,6 +48,7 @@
 
 namespace ibx {
 class TIBDatabase;
+class TIBField;
 class TIBQuery;
 class TIBTransaction;
 }  // namespace ibx
@@ -117,6 +121,11 @@ class TQVWebExport {
   void SetOccupantLinksReadEveryColumn(bool every_column) {
     FOccupantLinksReadEveryColumn = every_column;
   }
+  // Whether the insert passes take every value through its published
+  // property on a row object loaded with the row, rather than formatting the
+  // base columns straight from the fetched fields (off by default; the script
+  // is the same either way).
+  void SetValuesThroughGetters(bool through_getters) { FValuesThroughGetters = through_getters; }
 
   // Fills the column list from the published properties of `web_class`
   // (date and float columns told apart by the database column types of
@@ -135,9 +144,17 @@ class TQVWebExport {
   rtl::TDateTime NextSinceDate();
 
   enum class ValueWord { kInteger, kFloat, kDate, kString, kUnknown };
+  // Where a value of the plan comes from: the property's getter on the
+  // loaded row object, or the fetched field of its base column, read as the
+  // row object would have held it and written as the getter's value would.
+  enum class ValueSource { kGetter, kText, kInteger, kCurrency, kDouble };
   struct PlanEntry {
-    const rtl::PropInfo* prop;
-    ValueWord word;
+    const rtl::PropInfo* prop = nullptr;
+    ValueWord word = ValueWord::kUnknown;
+    ValueSource source = ValueSource::kGetter;
+    // The base column and its field in the open statement (fetched sources).
+    const TableColumn* column = nullptr;
+    ibx::TIBField* field = nullptr;
     // The last date written for this column and its text: dates repeat
     // (blank dates, edit days), and formatting is the costly part.
     double last_date = -1e300;
@@ -167,11 +184,27 @@ class TQVWebExport {
   // with a status above 0 holds.
   void OutputHiddenGraves();
   void OutputOptions();
-  // Writes one insert line of `row` under `header`.
+  // Writes one insert line of `row` under `header`, the base columns of
+  // the plan taken from their fetched fields.
   void WriteInsertLine(const std::string& header, const rtl::TObject& row);
   // Matches the row class's published properties with the column list.
   void PlanValues(const rtl::ClassInfo& row_class);
-  void AppendValues(const rtl::TObject& row, std::string& out);
+  // Points the plan's entries that are plain base columns of `table` at
+  // their fields of `query` (open on the pass's statement); `probe` is a row
+  // object of the plan's class. Answers whether any entry still needs the
+  // loaded row object.
+  bool PlanFetchedFields(const TableDescriptor& table, ibx::TIBQuery& query,
+                         const rtl::TObject& probe);
+  // Appends the values of the plan, joined by ",": through the getters on
+  // `row`, or from the fetched fields where planned and `fetched` is set.
+  void AppendValues(const rtl::TObject& row, std::string& out, bool fetched = false);
+  // The column of `table` that the published property `name` reads (letter
+  // case and underscores aside), or -1.
+  static int BaseColumnOf(const TableDescriptor& table, std::string_view name);
+  // The literal of the fetched value of a planned base column.
+  void AppendFetchedValue(PlanEntry& entry, std::string& out);
+  // The literal of a date value, the entry's last one kept.
+  static void AppendDateValue(PlanEntry& entry, std::string& out, double date);
   // The since date in the short date format, for the where texts' '%s'.
   std::string SinceText(std::string_view where_template) const;
   ibx::TIBQuery& RunQuery(ibx::TIBQuery& query, const std::string& sql);
@@ -188,6 +221,7 @@ class TQVWebExport {
   std::unique_ptr<ibx::TIBTransaction> FReadTran;
   std::unique_ptr<ibx::TIBQuery> FReadQuery;
   bool FOccupantLinksReadEveryColumn = false;
+  bool FValuesThroughGetters = false;
   rtl::TStringList FFieldList;
   std::string FWebExportPath;
   std::unique_ptr<ScriptFileWriter> FWebExportFile;
@@ -202,6 +236,8 @@ class TQVWebExport {
   std::vector<std::pair<std::string, ValueWord>> columns_;
   const rtl::ClassInfo* plan_class_ = nullptr;
   std::vector<PlanEntry> plan_;
+  // Room for a fetched text that needs converting.
+  std::string text_scratch_;
 };
 
 }  // namespace cem

@@ -26,11 +26,14 @@ void AppendLiteral(std::string& out, std::string_view text, bool escape_backslas
   if (escaped) out += 'E';
   out += '\'';
   if (!escaped && !zero) {
-    // The common case: only quotes to double.
-    for (const char c : text) {
-      if (c == '\'') out += c;
-      out += c;
+    // The common case: only quotes to double, the runs between them copied whole.
+    std::size_t start = 0;
+    for (std::size_t quote; (quote = text.find('\'', start)) != std::string_view::npos;
+         start = quote + 1) {
+      out.append(text.substr(start, quote + 1 - start));
+      out += '\'';
     }
+    out.append(text.substr(start));
   } else {
     static constexpr char kHex[] = "0123456789abcdef";
     for (const char c : text) {

@@ -38,6 +38,7 @@ bool WebRowReader::Next() {
   if (!first_) query_->Next();
   first_ = false;
   if (query_->Eof()) return false;
+  if (!loads_) return true;
   const std::shared_ptr<TableEntryState> state = row_->EntryState();
   for (const Column& column : columns_) {
     state->SetValue(column.index,

@@ -42,6 +42,10 @@ class WebRowReader {
   // statement fails.
   WebRowReader(ibx::TIBQuery& query, const TableDescriptor& table, const rtl::ClassInfo& row_class,
                const std::vector<std::string>& sql_lines, std::vector<bool> read_columns = {});
+  // Whether Next loads the row object (on by default). A caller that takes
+  // every value from the query's fields turns it off: the row object then
+  // keeps its zero values.
+  void SetLoadsRows(bool loads) { loads_ = loads; }
   // Closes the query.
   ~WebRowReader();
   WebRowReader(const WebRowReader&) = delete;
@@ -64,6 +68,7 @@ class WebRowReader {
   std::unique_ptr<TableModel> row_;
   std::vector<Column> columns_;
   bool first_ = true;
+  bool loads_ = true;
 };
 
 }  // namespace cem

@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CemstatModels.h"
 #include "cem/ddl/StoreDatabaseTest.h"
 #include "cem/web/ExportStop.h"
 #include "cem/web/WebModels.h"
@@ -21,6 +22,7 @@
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
 #include "rtl/BuildVersion.h"
+#include "rtl/ClassInfo.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FormatSettings.h"
@@ -60,6 +62,29 @@ delete from CEMSTAT where STATUSCODE = 7;
 insert into CEMSTAT (STATUSCODE, STATUSNAME) values (7, 'Back again');
 )sql";
 
+// A status row class whose StatusCode is a Boolean over the number, as a
+// business rule might publish it: its value cannot come from the field.
+class TPlannedValuesStat : public TCustomCemstat {
+  RTL_DECLARE_CLASS(TPlannedValuesStat)
+
+  bool GetHasStatus() const { return GetStatuscode() != 0; }
+};
+
+const rtl::ClassInfo& TPlannedValuesStat::StaticClassInfo() {
+  static const rtl::ClassInfo info("TPlannedValuesStat", &TCustomCemstat::StaticClassInfo(),
+                                   rtl::FactoryOf<TPlannedValuesStat>(), [] {
+                                     std::vector<rtl::PropInfo> properties = CemstatWebProperties();
+                                     for (rtl::PropInfo& prop : properties) {
+                                       if (prop.Name() == "StatusCode") {
+                                         prop = rtl::ReadOnlyProp(
+                                             "StatusCode", &TPlannedValuesStat::GetHasStatus);
+                                       }
+                                     }
+                                     return properties;
+                                   }());
+  return info;
+}
+
 class QVWebExpOutputTest : public StoreDatabaseTest {
  protected:
   void SetUp() override {
@@ -98,6 +123,35 @@ class QVWebExpOutputTest : public StoreDatabaseTest {
   }
 
   std::string Script() const { return out_ + "/QVUPDATE.WEB"; }
+
+  // A full export's insert lines (the occupant links aside: their numbers
+  // come from a generator), with values through the getters or planned.
+  Lines FullExportInserts(bool through_getters) {
+    Database().RunSql("update QV_OPTIONS set EXPORTSINCEDATE = '0100-01-01';");
+    TQVWebExport exporter(*store_);
+    exporter.SetValuesThroughGetters(through_getters);
+    WriteScript(exporter);
+    EXPECT_TRUE(exporter.IsFullExport());
+    exporter.SaveConfig();
+    Lines inserts;
+    for (const std::string& line : ScriptLines()) {
+      if (line.rfind("insert into ", 0) == 0 &&
+          line.rfind("insert into qv_occupant_links", 0) != 0) {
+        inserts.push_back(line);
+      }
+    }
+    return inserts;
+  }
+
+  // Writes `sql` through the store's UTF-8 connection (texts beyond ASCII
+  // land in the ISO 8859-1 database).
+  void RunOnStore(const std::string& sql) {
+    auto transaction = store_->GetNewTransaction();
+    auto query = store_->GetNewQuery(transaction.get());
+    query->SetSQLText(sql);
+    query->ExecSQL();
+    transaction->Commit();
+  }
 
   Lines ScriptLines() const {
     std::ifstream in(Script(), std::ios::binary);
@@ -460,6 +514,67 @@ delete from CEMCF where CODE starting with 'Z';
   ASSERT_NE(link, lines.end());
   EXPECT_NE(link->find(", E'http://m/\\n1', 'A', 1, 1);"), std::string::npos) << *link;
   EXPECT_EQ(Committed("select count(*) from CemCf_Del"), Lines{"0"});
+}
+
+// Values written from the fetched fields are those the getters give on a
+// loaded row: NULLs of nullable and other columns, dates at the ends of the
+// calendar and the blank date, Latin-1 texts, quotes and backslashes, amounts.
+constexpr std::string_view kPlannedRows = R"sql(
+insert into CEMCF (CODE, NAME, ADDRESS1, ADDRESS2) values ('A', 'Main', null, '');
+insert into CEMSTAT (STATUSCODE, STATUSNAME) values (7, 'It''s \ here');
+insert into CEMSTAT (STATUSCODE, STATUSNAME) values (8, null);
+insert into CEMDEED (DEEDCEMCODE, DEEDNBR, CERTIFICATENBR) values ('A', 'D1', null);
+insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, DEEDNBR, STATUSCODE,
+                     DATEOFSTATUS, UDD1, UDD2, LONGITUDE, LATITUDE, MAPCODE)
+  values ('A', 'North', '0000000000001', '0000000000000', '0000000000000', '0000000000000', 'D1', 7,
+          '0001-01-01', '9999-12-31', '0100-01-01', '-71.0588801', null, null);
+insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, DEEDNBR, STATUSCODE,
+                     DATEOFSTATUS, UDD1, LONGITUDE, LATITUDE)
+  values ('A', 'North', '0000000000002', '0000000000000', '0000000000000', '0000000000000', null, 8,
+          null, '1899-12-30', '', 'x''y');
+insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCFNAME, OCCDOB, OCCDOD, UDD1,
+                    OPENING_COST, CLOSING_COST, OCCUPANT_ID, BURIALTYPECODE, CREMATION_DATE)
+  values ('A', 1, 1, 'O''Brien \ Jr', null, '0001-01-01', '9999-12-31', null, 0.0001,
+          -98765.4321, null, null, '2024-02-29');
+insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCFNAME, OCCDOB, OCCDOD, UDD1,
+                    OPENING_COST, CLOSING_COST, OCCUPANT_ID, BURIALTYPECODE)
+  values ('A', 1, 2, '', '', '0100-01-01', null, '1899-12-30', 12345678901234.5678, 0, 42, -3);
+)sql";
+
+TEST_F(QVWebExpOutputTest, ValuesFromFetchedFieldsMatchTheGetters) {
+  OpenWebStore(out_, kPlannedRows);
+  RunOnStore("update CEMOCC set OCCFNAME = 'Zo\xC3\xAB \xC3\x85s \xC3\xBF' where OCCLEVEL = 2");
+  RunOnStore("update CEMCF set NAME = 'M\xC3\xBChle' where CODE = 'A'");
+
+  struct Case {
+    const char* name;
+    const rtl::ClassInfo* stat_class;  // the status rows' class, or the web class
+    const char* status_line;           // a line of the status pass
+  };
+  const Case cases[] = {
+      {"web classes", nullptr, ",7,E'It''s \\\\ here'"},
+      // A pass with a value only the getter gives loads its rows as well.
+      {"a getter among the values", &TPlannedValuesStat::StaticClassInfo(),
+       ",1,E'It''s \\\\ here'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.stat_class != nullptr) store_->SetEntryClass(kCemstatTable, *c.stat_class);
+    const Lines getters = FullExportInserts(true);
+    const Lines planned = FullExportInserts(false);
+    EXPECT_EQ(planned, getters);
+    ASSERT_FALSE(getters.empty());
+    const auto holds = [&](std::string_view part) {
+      return std::any_of(getters.begin(), getters.end(), [&](const std::string& line) {
+        return line.find(part) != std::string::npos;
+      });
+    };
+    EXPECT_TRUE(holds("'Zo\xC3\xAB \xC3\x85s \xC3\xBF'"));
+    EXPECT_TRUE(holds("'M\xC3\xBChle'"));
+    EXPECT_TRUE(holds(",0.0001,-98765.4321,"));
+    EXPECT_TRUE(holds(" values (NULL,'A',1,1,E'O''Brien \\\\ Jr','',"));
+    EXPECT_TRUE(holds(c.status_line)) << c.status_line;
+  }
 }
 
 // The rename fails after every pass (a folder took the script's name): the
