@@ -16,7 +16,10 @@
 // property that is a plain base column is written straight from the fetched
 // field, read as the row object would hold it; only when a pass has another
 // property is each row also loaded into one reused row object, whose getter
-// gives that value. No row is cached, so memory stays flat whatever the size
+// gives that value. This rests on a property under a base column's own name
+// giving that column's stored value: none of these classes overrides a
+// column getter, and one that did would have to publish its value under
+// another name. No row is cached, so memory stays flat whatever the size
 // of a table; only the columns the web copy carries are read. The deletion
 // passes ask the store whether a row still exists.
 //
