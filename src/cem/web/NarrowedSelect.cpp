@@ -27,18 +27,24 @@ std::optional<std::vector<std::string>> NarrowedSelect(const std::vector<std::st
   if (lines.size() < 2 || read.size() != static_cast<std::size_t>(table.ColumnCount())) {
     return std::nullopt;
   }
-  if (!rtl::SameText(rtl::Trim(lines[0]), "select *") ||
-      !rtl::SameText(rtl::Trim(lines[1]), "from " + std::string(table.name))) {
-    return std::nullopt;
-  }
+  const std::string name(table.name);
+  const std::string first = rtl::Trim(lines[0]);
+  // "select *" of the one table named by the from line, or "select <table>.*"
+  // over any from text: either way a projection of the table's own columns.
+  const bool every_column =
+      rtl::SameText(first, "select *") && rtl::SameText(rtl::Trim(lines[1]), "from " + name);
+  const bool qualified = rtl::SameText(first, "select " + name + ".*");
+  if (!every_column && !qualified) return std::nullopt;
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    if (HoldsWord(lines[i], "union")) return std::nullopt;
+    // Rows of another select, or an order by a column's position in the list.
+    if (HoldsWord(lines[i], "union") || HoldsWord(lines[i], "order by")) return std::nullopt;
   }
   std::string select = "       select ";
   bool any = false;
   for (std::size_t i = 0; i < read.size(); ++i) {
     if (!read[i]) continue;
     if (any) select += ", ";
+    if (qualified) select += name + ".";
     select += table.columns[i].name;
     any = true;
   }

@@ -594,7 +594,21 @@ void TQVWebExport::OutputRows(const TableDescriptor& table, const rtl::ClassInfo
                               const std::vector<std::string>& sql_lines) {
   const std::string header = BuildInsertHeader(table_text, web_class);
   PlanValues(row_class);
-  WebRowReader rows(*FReadQuery, table, row_class, sql_lines, ColumnsToRead(table));
+  const std::vector<bool> read = ColumnsToRead(table);
+  // The server decodes and sends only the columns the lines carry (not the
+  // memos), where that provably gives the same rows in the same order; a
+  // trace still shows the pass's own statement.
+  std::optional<std::vector<std::string>> narrowed;
+  if (!FReadEveryColumn) narrowed = NarrowedSelect(sql_lines, table, read);
+  std::optional<WebRowReader> reader;
+  if (narrowed) {
+    TracedAs traced(*FReadDatabase, sql_lines);
+    reader.emplace(*FReadQuery, table, row_class, *narrowed, read);
+    traced.Done();
+  } else {
+    reader.emplace(*FReadQuery, table, row_class, sql_lines, read);
+  }
+  WebRowReader& rows = *reader;
   // The row object is loaded only for a value no base column gives.
   rows.SetLoadsRows(PlanFetchedFields(table, *FReadQuery, rows.Current()));
   // Each row is written as soon as it is read: memory stays flat whatever
@@ -679,7 +693,7 @@ void TQVWebExport::OutputQvOccupantLinks() {
   // that provably gives the same rows in the same order; a trace still shows
   // the pass's own statement.
   std::optional<std::vector<std::string>> narrowed;
-  if (!FOccupantLinksReadEveryColumn) narrowed = NarrowedSelect(statement, occupants, read);
+  if (!FReadEveryColumn) narrowed = NarrowedSelect(statement, occupants, read);
   std::optional<WebRowReader> rows;
   if (narrowed) {
     TracedAs traced(*FReadDatabase, statement);

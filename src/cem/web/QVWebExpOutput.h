@@ -118,12 +118,10 @@ class TQVWebExport {
   rtl::TDateTime NewExportSinceDate() const { return FNewExportSinceDate; }
   // The export folder with its trailing delimiter once loaded.
   const std::string& WebExportPath() const { return FWebExportPath; }
-  // Whether the occupant-links pass has the server send every occupant
-  // column, as its statement reads, rather than the four its lines carry
-  // (off by default; the script is the same either way).
-  void SetOccupantLinksReadEveryColumn(bool every_column) {
-    FOccupantLinksReadEveryColumn = every_column;
-  }
+  // Whether the passes have the server send every column their statements
+  // select, rather than only the columns their lines carry (off by default;
+  // the script is the same either way).
+  void SetReadEveryColumn(bool every_column) { FReadEveryColumn = every_column; }
   // Whether the insert passes take every value through its published
   // property on a row object loaded with the row, rather than formatting the
   // base columns straight from the fetched fields (off by default; the script
@@ -223,7 +221,7 @@ class TQVWebExport {
   std::unique_ptr<ibx::TIBDatabase> FReadDatabase;
   std::unique_ptr<ibx::TIBTransaction> FReadTran;
   std::unique_ptr<ibx::TIBQuery> FReadQuery;
-  bool FOccupantLinksReadEveryColumn = false;
+  bool FReadEveryColumn = false;
   bool FValuesThroughGetters = false;
   rtl::TStringList FFieldList;
   std::string FWebExportPath;

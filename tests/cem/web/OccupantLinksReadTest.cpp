@@ -1,4 +1,4 @@
-// The occupant-links pass reads only the columns its lines carry; the script
+// The passes read only the columns their lines carry; the script
 // must not change by a byte for it, and a trace must still show the pass's
 // own statement.
 #include <gtest/gtest.h>
@@ -75,7 +75,7 @@ class OccupantLinksReadTest : public StoreDatabaseTest {
                       "';\nset generator qv_occupant_link_ids to 100;\n");
     {
       TQVWebExport exporter(*store_);
-      exporter.SetOccupantLinksReadEveryColumn(every_column);
+      exporter.SetReadEveryColumn(every_column);
       exporter.LoadConfig();
       exporter.OutputBuildNumber();
       exporter.TruncateDatabase();
@@ -140,6 +140,16 @@ TEST(NarrowedSelectTest, OnlyASelectOfEveryColumnOfTheTableIsNarrowed) {
   EXPECT_EQ(std::vector<std::string>(narrowed->begin() + 1, narrowed->end()),
             std::vector<std::string>(filter.begin() + 1, filter.end()));
 
+  // The table's own columns over a join keep their table's name.
+  const std::vector<std::string> joined = TableSql::Sql(
+      table,
+      "from CEMPLOT join CEMOCC on CEMOCC.OCCCEMCODE = CEMPLOT.CODE where CEMPLOT.CODE = 'A'");
+  const std::optional<std::vector<std::string>> narrowed_join = NarrowedSelect(joined, table, read);
+  ASSERT_TRUE(narrowed_join.has_value());
+  EXPECT_EQ(narrowed_join->front(),
+            "       select CEMOCC.OCCCEMCODE, CEMOCC.OCCIDNBR, CEMOCC.OCCLEVEL, CEMOCC.OSTRELURL");
+  EXPECT_EQ((*narrowed_join)[1], joined[1]);
+
   struct Case {
     const char* what;
     std::vector<std::string> lines;
@@ -151,6 +161,8 @@ TEST(NarrowedSelectTest, OnlyASelectOfEveryColumnOfTheTableIsNarrowed) {
       {"first rows", {"select first 5 *", filter[1], filter[2]}, read},
       {"another table", {filter[0], "  from CEMPLOT", filter[2]}, read},
       {"a union", {filter[0], filter[1], filter[2] + " union select * from CEMOCC"}, read},
+      {"an order by place", {filter[0], filter[1], filter[2] + " order by 2"}, read},
+      {"another table's columns", {"select CEMPLOT.*", "from CEMOCC join CEMPLOT on 1 = 1"}, read},
       {"no column asked for", filter, none},
       {"flags of another table", filter, std::vector<bool>(3, true)},
       {"no lines", {}, read},

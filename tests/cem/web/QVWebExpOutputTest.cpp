@@ -126,10 +126,15 @@ class QVWebExpOutputTest : public StoreDatabaseTest {
 
   // A full export's insert lines (the occupant links aside: their numbers
   // come from a generator), with values through the getters or planned.
-  Lines FullExportInserts(bool through_getters) {
+  // The insert lines of a full export, written the plain way (every column
+  // the passes select read into a row object, each value through its getter)
+  // or the fast way (only the columns the lines carry, values straight from
+  // the fetched fields).
+  Lines FullExportInserts(bool plain) {
     Database().RunSql("update QV_OPTIONS set EXPORTSINCEDATE = '0100-01-01';");
     TQVWebExport exporter(*store_);
-    exporter.SetValuesThroughGetters(through_getters);
+    exporter.SetValuesThroughGetters(plain);
+    exporter.SetReadEveryColumn(plain);
     WriteScript(exporter);
     EXPECT_TRUE(exporter.IsFullExport());
     exporter.SaveConfig();
