@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <string_view>
+#include <vector>
 
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
@@ -38,6 +41,26 @@ namespace {
 constexpr int kFeatureClassType = 5;
 constexpr int kTableType = 10;
 constexpr int kRasterDatasetType = 12;
+
+// The raster datasets stored inside the file geodatabase at `folder`. The
+// driver cannot read them and lists only their storage tables, and those
+// only among all of the geodatabase's tables: "fras_ras_<raster name>".
+std::vector<std::string> RasterDatasetsIn(const std::string& folder) {
+  const char* const drivers[] = {"OpenFileGDB", nullptr};
+  const char* const options[] = {"LIST_ALL_TABLES=YES", nullptr};
+  std::unique_ptr<GDALDataset> all(GDALDataset::Open(
+      folder.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr));
+  std::vector<std::string> rasters;
+  if (!all) return rasters;  // shapefiles: no rasters inside
+  constexpr std::string_view kStorage = "fras_ras_";
+  for (int i = 0; i < all->GetLayerCount(); ++i) {
+    const std::string name = all->GetLayer(i)->GetName();
+    if (name.size() > kStorage.size() && rtl::SameText(name.substr(0, kStorage.size()), kStorage)) {
+      rasters.push_back(name.substr(kStorage.size()));
+    }
+  }
+  return rasters;
+}
 
 bool YesText(const std::string& value) {
   const std::string upper = rtl::UpperCase(value);
@@ -300,6 +323,12 @@ void TQVEsriMap::OpenLayers() {
         zin::DebugTrace(std::string("Unhandled dataset ") + layer->GetName() + ", type " +
                         std::to_string(type));
       }
+    }
+    for (const std::string& raster : RasterDatasetsIn(FileName())) {
+      zin::DebugTrace("dset name=" + raster + ", type = " + std::to_string(kRasterDatasetType));
+      throw EQVMapOpenError("Unable to connect to ESRI map source.",
+                            "The raster dataset '" + raster +
+                                "' inside the geodatabase cannot be opened by this program.");
     }
     FLayersOpen = true;
   } catch (...) {

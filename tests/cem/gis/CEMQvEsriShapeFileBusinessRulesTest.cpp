@@ -137,6 +137,24 @@ TEST_F(MapSourceTest, DatasetsWithoutRowGetOneAndTablesAreNotAttached) {
   EXPECT_THROW(map.GetLayerAsESRILayer(nullptr), rtl::EAssertionFailed);
 }
 
+TEST_F(MapSourceTest, ARasterInsideTheGeodatabaseCannotBeLoaded) {
+  // The storage table of a raster dataset named Photo, as the geodatabase
+  // keeps one beside its feature classes.
+  MakeGeodatabase(GdbPath("oak.gdb"), {{"Graves", {{"GEOID", OFTInteger}}, {{"12"}}}},
+                  "fras_ras_Photo");
+  AddLayerRow("GEOID");
+  OpenStore();
+  try {
+    OakMap().OpenLayers();
+    FAIL() << "a map with a raster inside its geodatabase loaded";
+  } catch (const EQVMapOpenError& e) {
+    EXPECT_EQ(e.SimpleMessage(), "Unable to connect to ESRI map source.");
+    EXPECT_EQ(e.DetailedMessage(),
+              "The raster dataset 'Photo' inside the geodatabase cannot be opened by this "
+              "program.");
+  }
+}
+
 TEST_F(MapSourceTest, AFeatureIsWrittenOnlyByANewerEntryAndValuesAreCut) {
   MakeGeodatabase(GdbPath("oak.gdb"), {kSourceGraves});
   AddLayerRow("GEOID");
