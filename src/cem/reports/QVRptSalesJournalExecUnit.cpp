@@ -1,6 +1,7 @@
 #include "cem/reports/QVRptSalesJournalExecUnit.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "cem/ddl/CEMDao.h"
@@ -26,17 +27,6 @@ std::string YesNoLower(bool value) { return value ? "y" : "n"; }
 
 void SetParam(ibx::TIBQuery* query, const char* name, const std::string& value) {
   if (ibx::TIBParam* p = query->Params().FindParam(name)) p->SetAsString(value);
-}
-
-std::string TextOf(const zin::reports::TZinMemTable& table, std::size_t row, const char* field) {
-  const rtl::Variant value = table.GetValue(row, field);
-  return value.IsNull() ? std::string() : rtl::VarToStr(value);
-}
-
-rtl::Currency AmountOf(const zin::reports::TZinMemTable& table, std::size_t row,
-                       const char* field) {
-  const rtl::Variant value = table.GetValue(row, field);
-  return value.IsNull() ? rtl::Currency() : value.AsCurrency();
 }
 
 }  // namespace
@@ -76,45 +66,19 @@ bool RunJournalDateDialog(rtl::TDateTime& begin_date, rtl::TDateTime& end_date,
   return ShowSalesJournalFilter(begin_date, end_date, print_to);
 }
 
-TQVRptSalesJournalExec::TQVRptSalesJournalExec(const std::string& report_file_name, TStorage* store)
-    : TQVRptMainCommonExec(report_file_name, "TextPipeline", "ppTextPipeline", store) {
-  CountColumn = "count(*)";
-  ProcedureName = "qv_rpt_salesjournal_exec";
-  ParameterList =
-      ":CemOccSQL, :CemPlotSQL, :BeginDate, :EndDate, :DoEvenUDFs, :PaymentFldDesc, "
-      ":ShowPayments ";
-  // The order index takes its fields comma-separated.
-  OrderFields = "UDFDate, CertificateNbrPacked, Description";
+// --- TQVRptJournalExec ------------------------------------------------------
 
+TQVRptJournalExec::TQVRptJournalExec(const std::string& report_file_name, TStorage* store)
+    : TQVRptMainCommonExec(report_file_name, "TextPipeline", "ppTextPipeline", store) {
   DetailObjects.Database = &Store().Database();
-  zin::reports::TZINRtmTable& lines = DetailObjects.AddKbMemTable("DBUDFs");
-  lines.Name = "ppDBUDFs";
-  lines.SkipWhenNoRecords = false;
-  lines.Data().SetFields({"KeyNbr", "CemCode", "DeedNbr", "CertificateNbrPacked_Upper",
-                          "CertificateNbrPacked", "CertificateNbr", "Description", "Date", "Amount",
-                          "IsPayment"});
-  lines.Data().SetIndex("ibxMain", {"Date", "CertificateNbrPacked_Upper", "Description"}, {});
-  zin::reports::TZINRtmTable& totals = DetailObjects.AddKbMemTable("Totals");
-  totals.Name = "ppTotals";
-  totals.SkipWhenNoRecords = false;
-  totals.Data().SetFields({"Description", "Quantity", "ExtPrice", "IsPayment", "PaymentDesc",
-                           "PaymentQty", "PaymentAmt"});
-  totals.Data().SetIndex("idxDescription", {"Description"}, {});
-  zin::reports::TZINRtmTable& owners = DetailObjects.Add("Owners", &lines.Data());
-  owners.Name = "ppOwners";
-  owners.SkipWhenNoRecords = false;
 }
 
-std::string TQVRptSalesJournalExec::Date_Range() const {
+std::string TQVRptJournalExec::Date_Range() const {
   return FDatesChosen ? zin::reports::TZinReportFilters::GetRange(BeginDate, EndDate)
                       : std::string();
 }
 
-bool TQVRptSalesJournalExec::AssignReportProperties() {
-  auto has_word = [&](const char* word) { return OtherOpt().find(word) != std::string::npos; };
-  if (has_word("CEMOCC_ODDUDFS")) DoEvenUDFs = true;
-  if (has_word("DOALLUDFS")) DoEvenUDFs = DoAllUDFs = true;
-  if (has_word("SHOWPAYMENTS")) ShowPayments = true;
+bool TQVRptJournalExec::AskDateRange() {
   if (SkipFilterForm) return true;
   rtl::TDateTime begin_date = BeginDate, end_date = EndDate;
   zin::TQVPrintReportTo target = PrintReportTo;
@@ -128,6 +92,83 @@ bool TQVRptSalesJournalExec::AssignReportProperties() {
   ReportFilters().Execute(nullptr);
   ReportFilters().AddLineToFilter("Date Range:", Date_Range());
   return true;
+}
+
+void TQVRptJournalExec::AddOwnersOf(zin::reports::TZINRtmTable& lines) {
+  zin::reports::TZINRtmTable& owners = DetailObjects.Add("Owners", &lines.Data());
+  owners.Name = "ppOwners";
+  owners.SkipWhenNoRecords = false;
+}
+
+void TQVRptJournalExec::LoadReportPackets() {
+  TQVRptMainCommonExec::LoadReportPackets();
+  // The owners follow the summary lines, which exist only after the totals.
+  ComputeTotals();
+  DetailObjects.TableByUserName("Owners").SQLAdd(
+      "Select * from QV_RPT_CONTACTFORGRAVE_EXEC (:cemcode, :deedNbr, " + zin::SqlQuote("n") + ")");
+}
+
+void TQVRptJournalExec::AddReportPipelines(zin::reports::PipelineSet& pipelines) {
+  TQVRptMainCommonExec::AddReportPipelines(pipelines);
+  DetailObjects.AddVisibleTo(pipelines);
+}
+
+std::string TQVRptJournalExec::TextOf(const zin::reports::TZinMemTable& table, std::size_t row,
+                                      const char* field) {
+  const rtl::Variant value = table.GetValue(row, field);
+  return value.IsNull() ? std::string() : rtl::VarToStr(value);
+}
+
+rtl::Currency TQVRptJournalExec::AmountOf(const zin::reports::TZinMemTable& table, std::size_t row,
+                                          const char* field) {
+  const rtl::Variant value = table.GetValue(row, field);
+  return value.IsNull() ? rtl::Currency() : value.AsCurrency();
+}
+
+std::size_t TQVRptJournalExec::SummaryRow(zin::reports::TZinMemTable& table,
+                                          const std::vector<std::string>& fields,
+                                          const std::vector<rtl::Variant>& values,
+                                          std::initializer_list<const char*> zero) {
+  if (const std::optional<std::size_t> found = table.Locate(fields, values)) return *found;
+  const std::size_t row = table.Append();
+  for (const char* field : zero) table.SetValue(row, field, rtl::Variant(rtl::Currency()));
+  return row;
+}
+
+// --- TQVRptSalesJournalExec -------------------------------------------------
+
+TQVRptSalesJournalExec::TQVRptSalesJournalExec(const std::string& report_file_name, TStorage* store)
+    : TQVRptJournalExec(report_file_name, store) {
+  CountColumn = "count(*)";
+  ProcedureName = "qv_rpt_salesjournal_exec";
+  ParameterList =
+      ":CemOccSQL, :CemPlotSQL, :BeginDate, :EndDate, :DoEvenUDFs, :PaymentFldDesc, "
+      ":ShowPayments ";
+  // The order index takes its fields comma-separated.
+  OrderFields = "UDFDate, CertificateNbrPacked, Description";
+
+  zin::reports::TZINRtmTable& lines = DetailObjects.AddKbMemTable("DBUDFs");
+  lines.Name = "ppDBUDFs";
+  lines.SkipWhenNoRecords = false;
+  lines.Data().SetFields({"KeyNbr", "CemCode", "DeedNbr", "CertificateNbrPacked_Upper",
+                          "CertificateNbrPacked", "CertificateNbr", "Description", "Date", "Amount",
+                          "IsPayment"});
+  lines.Data().SetIndex("ibxMain", {"Date", "CertificateNbrPacked_Upper", "Description"}, {});
+  zin::reports::TZINRtmTable& totals = DetailObjects.AddKbMemTable("Totals");
+  totals.Name = "ppTotals";
+  totals.SkipWhenNoRecords = false;
+  totals.Data().SetFields({"Description", "Quantity", "ExtPrice", "IsPayment", "PaymentDesc",
+                           "PaymentQty", "PaymentAmt"});
+  totals.Data().SetIndex("idxDescription", {"Description"}, {});
+  AddOwnersOf(lines);
+}
+
+bool TQVRptSalesJournalExec::AssignReportProperties() {
+  auto has_word = [&](const char* word) { return OtherOpt().find(word) != std::string::npos; };
+  if (has_word("CEMOCC_ODDUDFS")) DoEvenUDFs = true;
+  if (has_word("DOALLUDFS")) DoEvenUDFs = DoAllUDFs = true;
+  if (has_word("SHOWPAYMENTS")) ShowPayments = true;
+  return AskDateRange();
 }
 
 std::string TQVRptSalesJournalExec::CemOccSQL() const {
@@ -153,18 +194,6 @@ void TQVRptSalesJournalExec::AssignReportParameters() {
   SetParam(query, "showpayments", YesNoLower(ShowPayments));
 }
 
-void TQVRptSalesJournalExec::OpenDetailTables() {
-  // The owners follow the DBUDFs lines, which exist only after the totals.
-  TQVRptMainCommonExec::OpenDetailTables();
-}
-
-void TQVRptSalesJournalExec::LoadReportPackets() {
-  TQVRptMainCommonExec::LoadReportPackets();
-  ComputeTotals();
-  DetailObjects.TableByUserName("Owners").SQLAdd(
-      "Select * from QV_RPT_CONTACTFORGRAVE_EXEC (:cemcode, :deedNbr, " + zin::SqlQuote("n") + ")");
-}
-
 void TQVRptSalesJournalExec::ComputeTotals() {
   zin::reports::TZinMemTable& lines = DetailObjects.TableByUserName("DBUDFs").Data();
   zin::reports::TZinMemTable& totals = DetailObjects.TableByUserName("Totals").Data();
@@ -186,14 +215,8 @@ void TQVRptSalesJournalExec::ComputeTotals() {
       if (!ShowPayments) continue;
     }
 
-    std::size_t line;
-    if (auto found = lines.Locate({"Description", "Date", "CertificateNbrPacked"},
-                                  {description, date, rtl::Variant(packed)})) {
-      line = *found;
-    } else {
-      line = lines.Append();
-      lines.SetValue(line, "Amount", rtl::Variant(rtl::Currency()));
-    }
+    const std::size_t line = SummaryRow(lines, {"Description", "Date", "CertificateNbrPacked"},
+                                        {description, date, rtl::Variant(packed)}, {"Amount"});
     lines.SetValue(line, "IsPayment", rtl::Variant(is_payment));
     lines.SetValue(line, "KeyNbr", main.GetValue(row, "KeyNumber"));
     lines.SetValue(line, "CemCode", rtl::Variant(TextOf(main, row, "CemCode")));
@@ -225,11 +248,6 @@ void TQVRptSalesJournalExec::ComputeTotals() {
     totals.SetValue(total, "PaymentQty", rtl::Variant(payment_qty));
     totals.SetValue(total, "PaymentAmt", rtl::Variant(payment_amount));
   }
-}
-
-void TQVRptSalesJournalExec::AddReportPipelines(zin::reports::PipelineSet& pipelines) {
-  TQVRptMainCommonExec::AddReportPipelines(pipelines);
-  DetailObjects.AddVisibleTo(pipelines);
 }
 
 void RegisterJournalReportExecutors() {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -39,40 +40,68 @@ JournalDateDialog SetJournalDateDialog(JournalDateDialog dialog);
 bool RunJournalDateDialog(rtl::TDateTime& begin_date, rtl::TDateTime& end_date,
                           zin::TQVPrintReportTo& print_to);
 
-class TQVRptSalesJournalExec : public TQVRptMainCommonExec {
+// What the sales and cash journals share: the date range and output the
+// journal dialog asks, the summary tables rebuilt from the loaded lines
+// (ComputeTotals) and the owners of each summary line's deed.
+class TQVRptJournalExec : public TQVRptMainCommonExec {
  public:
-  explicit TQVRptSalesJournalExec(const std::string& report_file_name, TStorage* store = nullptr);
-
-  std::string ClassName() const override { return "TQVRptSalesJournalExec"; }
-
   // The zero date until the dialog answers.
   rtl::TDateTime BeginDate = 0;
   rtl::TDateTime EndDate = 0;
-  bool DoEvenUDFs = false;
-  bool DoAllUDFs = false;
-  bool ShowPayments = false;
   zin::reports::TZINRtmTables DetailObjects;
 
   // The chosen date range as the report prints it under "Selection:";
   // empty when the report ran without its dialog.
   std::string Date_Range() const;
 
+  // Loads the lines, rebuilds the summaries, then reads the owners.
+  void LoadReportPackets() override;
+  // Rebuilds the summary tables from the loaded journal lines.
+  virtual void ComputeTotals() = 0;
+
+ protected:
+  TQVRptJournalExec(const std::string& report_file_name, TStorage* store);
+  // Asks the date range and the output (not when the filter form is
+  // skipped) and puts the range under "Selection:"; false when cancelled.
+  bool AskDateRange();
+  // Adds the owners of the deed of each line of `lines`, as "Owners".
+  void AddOwnersOf(zin::reports::TZINRtmTable& lines);
+  void AddReportPipelines(zin::reports::PipelineSet& pipelines) override;
+
+  // A loaded text field, empty for NULL; an amount, zero for NULL.
+  static std::string TextOf(const zin::reports::TZinMemTable& table, std::size_t row,
+                            const char* field);
+  static rtl::Currency AmountOf(const zin::reports::TZinMemTable& table, std::size_t row,
+                                const char* field);
+  // The summary row of `table` whose `fields` hold `values`; a new one, its
+  // `zero` fields set to zero amounts, when there is none.
+  static std::size_t SummaryRow(zin::reports::TZinMemTable& table,
+                                const std::vector<std::string>& fields,
+                                const std::vector<rtl::Variant>& values,
+                                std::initializer_list<const char*> zero);
+
+ private:
+  bool FDatesChosen = false;
+};
+
+class TQVRptSalesJournalExec : public TQVRptJournalExec {
+ public:
+  explicit TQVRptSalesJournalExec(const std::string& report_file_name, TStorage* store = nullptr);
+
+  std::string ClassName() const override { return "TQVRptSalesJournalExec"; }
+
+  bool DoEvenUDFs = false;
+  bool DoAllUDFs = false;
+  bool ShowPayments = false;
+
   bool AssignReportProperties() override;
   void AssignReportParameters() override;
-  void OpenDetailTables() override;
-  void LoadReportPackets() override;
 
   // The occupants' and graves' date conditions of the current choices.
   std::string CemOccSQL() const;
   std::string CemPlotSQL() const;
   // Rebuilds DBUDFs and Totals from the loaded journal lines.
-  void ComputeTotals();
-
- protected:
-  void AddReportPipelines(zin::reports::PipelineSet& pipelines) override;
-
- private:
-  bool FDatesChosen = false;
+  void ComputeTotals() override;
 };
 
 // Makes the sales and cash journals runnable by the report runner; the
