@@ -120,15 +120,6 @@ TQVRptCemOcExec::TQVRptCemOcExec(const std::string& report_file_name, TStorage* 
 // still show it.
 TQVRptCemOcExec::~TQVRptCemOcExec() = default;
 
-bool TQVRptCemOcExec::HasWord(const std::string& word) const {
-  return OtherOpt().find(word) != std::string::npos;
-}
-
-bool TQVRptCemOcExec::TemplatePrints(const std::string& component_name) const {
-  return EditingReport || (rtl::FileExists(ReportFileName()) &&
-                           TemplateUsesPipeline(component_name, ReportFileName()));
-}
-
 bool TQVRptCemOcExec::AssignReportProperties() {
   if (SkipFilterForm) {
     QVRptCemOccFilterCriteriaExec.SetFilterList(FltList);

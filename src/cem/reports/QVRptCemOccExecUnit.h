@@ -70,8 +70,6 @@ class TQVRptCemOcExec : public TQVRptMainCommonExec {
   void AddReportPipelines(zin::reports::PipelineSet& pipelines) override;
 
  private:
-  bool HasWord(const std::string& word) const;
-  bool TemplatePrints(const std::string& component_name) const;
   std::string MainValue(const std::string& field);
   void OpenLotOccupants();
   void ResetTotals();

@@ -133,15 +133,6 @@ TQVRptCemPlotExec::~TQVRptCemPlotExec() {
   if (!JPGFilename.empty() && rtl::FileExists(JPGFilename)) rtl::DeleteFile(JPGFilename);
 }
 
-bool TQVRptCemPlotExec::HasWord(const std::string& word) const {
-  return OtherOpt().find(word) != std::string::npos;
-}
-
-bool TQVRptCemPlotExec::TemplatePrints(const std::string& component_name) const {
-  return EditingReport || (rtl::FileExists(ReportFileName()) &&
-                           TemplateUsesPipeline(component_name, ReportFileName()));
-}
-
 bool TQVRptCemPlotExec::AssignReportProperties() {
   CertOnly = DeedOnly = PrintImages = false;
   DeedOnly = HasWord("DEEDONLY");

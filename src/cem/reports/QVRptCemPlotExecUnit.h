@@ -79,9 +79,6 @@ class TQVRptCemPlotExec : public TQVRptMainCommonExec {
 
  protected:
   void AddReportPipelines(zin::reports::PipelineSet& pipelines) override;
-  // Whether the template prints the pipeline (or the run edits it).
-  bool TemplatePrints(const std::string& component_name) const;
-  bool HasWord(const std::string& word) const;
 
  private:
   void OpenLotOccupants();

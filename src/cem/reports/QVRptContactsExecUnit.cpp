@@ -129,10 +129,6 @@ TQVRptQvContactsExec::TQVRptQvContactsExec(const std::string& report_file_name, 
 
 TQVRptQvContactsExec::~TQVRptQvContactsExec() = default;
 
-bool TQVRptQvContactsExec::HasWord(const std::string& word) const {
-  return OtherOpt().find(word) != std::string::npos;
-}
-
 bool TQVRptQvContactsExec::AssignReportProperties() {
   if (HasWord("SHOWPRINTBY")) InputOptions.ShowPrintBy = true;
   if (HasWord("SERVICEPLANS")) InputOptions.AllSPlansSelected = true;
@@ -352,10 +348,6 @@ TQVRptQvContactServiceItemsExec::TQVRptQvContactServiceItemsExec(
 }
 
 TQVRptQvContactServiceItemsExec::~TQVRptQvContactServiceItemsExec() = default;
-
-bool TQVRptQvContactServiceItemsExec::HasWord(const std::string& word) const {
-  return OtherOpt().find(word) != std::string::npos;
-}
 
 bool TQVRptQvContactServiceItemsExec::AssignReportProperties() {
   if (HasWord("SHOWPRINTBY")) InputOptions.ShowPrintBy = true;

@@ -55,7 +55,6 @@ class TQVRptQvContactsExec : public TQVRptMainCommonExec {
   void AddReportPipelines(zin::reports::PipelineSet& pipelines) override;
 
  private:
-  bool HasWord(const std::string& word) const;
   std::string FWhereSQL;
   std::string FJoinSQL;
 };
@@ -126,7 +125,6 @@ class TQVRptQvContactServiceItemsExec : public TQVRptMainCommonExec {
   const std::string& ServiceItemSQL() const { return FServiceItemSQL; }
 
  private:
-  bool HasWord(const std::string& word) const;
   std::string FWhereSQL;
   std::string FServiceItemSQL;
 };

@@ -3,6 +3,7 @@
 #include <vector>
 #include "cem/ddl/CEMDao.h"
 #include "cem/reports/CEMSyRptMsgReportBusinessRules.h"
+#include "cem/reports/QVRptReportUtils.h"
 #include "cem/reports/ZinRptReportUnit.h"
 #include "cem/rules/CEMOptionBusinessRules.h"
 
@@ -161,6 +162,15 @@ int TQVRptMainCommonExec::CountReportRecords() {
   } bracket(*this);
   if (!OnRunCount) return TZinMainCommonExec::CountReportRecords();
   return CountOnWorker();
+}
+
+bool TQVRptMainCommonExec::HasWord(const std::string& word) const {
+  return OtherOpt().find(word) != std::string::npos;
+}
+
+bool TQVRptMainCommonExec::TemplatePrints(const std::string& component_name) const {
+  return EditingReport || (rtl::FileExists(ReportFileName()) &&
+                           TemplateUsesPipeline(component_name, ReportFileName()));
 }
 
 int TQVRptMainCommonExec::CountOnWorker() {

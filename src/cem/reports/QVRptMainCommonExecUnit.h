@@ -67,6 +67,10 @@ class TQVRptMainCommonExec : public TZinMainCommonExec {
   static std::string MessagesNameFor(const std::string& report_file_name);
 
  protected:
+  // Whether the report's option words (OtherOpt) hold `word`.
+  bool HasWord(const std::string& word) const;
+  // Whether the template prints the pipeline (or the run edits it).
+  bool TemplatePrints(const std::string& component_name) const;
   // False also when the person cancelled the count.
   bool LoadReportData(zin::reports::PipelineSet& pipelines) override;
   void AddReportPipelines(zin::reports::PipelineSet& pipelines) override;

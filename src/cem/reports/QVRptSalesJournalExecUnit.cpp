@@ -164,10 +164,9 @@ TQVRptSalesJournalExec::TQVRptSalesJournalExec(const std::string& report_file_na
 }
 
 bool TQVRptSalesJournalExec::AssignReportProperties() {
-  auto has_word = [&](const char* word) { return OtherOpt().find(word) != std::string::npos; };
-  if (has_word("CEMOCC_ODDUDFS")) DoEvenUDFs = true;
-  if (has_word("DOALLUDFS")) DoEvenUDFs = DoAllUDFs = true;
-  if (has_word("SHOWPAYMENTS")) ShowPayments = true;
+  if (HasWord("CEMOCC_ODDUDFS")) DoEvenUDFs = true;
+  if (HasWord("DOALLUDFS")) DoEvenUDFs = DoAllUDFs = true;
+  if (HasWord("SHOWPAYMENTS")) ShowPayments = true;
   return AskDateRange();
 }
 
