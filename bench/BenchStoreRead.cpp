@@ -20,7 +20,8 @@
 //   bare    the same, every text BLOB read whole: the reference of the ratios;
 //   cursor  ibx::TIBQuery over the same SELECT on the database's character
 //           set (as the store reads), each column read with the getter of
-//           its kind (fields looked up once), nothing kept;
+//           its kind (fields looked up once; texts viewed, not copied, as the
+//           outside reader looks at them), nothing kept;
 //   store   cem::TStorage opened on the database, TCemoccFinders::TCemocc_All
 //           (every row into the working cache, with its pristine twin, and a
 //           result list sharing them).
@@ -158,7 +159,7 @@ long CursorRead(const std::string& path, std::uint64_t& checksum, long& connecte
       if (field.IsNull()) continue;
       switch (cem::kCemoccTable.columns[i].kind) {
         case cem::ColumnKind::kText:
-          checksum += field.AsString().size();
+          checksum += field.Value().TextView().size();
           break;
         case cem::ColumnKind::kInt16:
         case cem::ColumnKind::kInt32:

@@ -1,6 +1,7 @@
 #include "rtl/Collections.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <fmt/format.h>
 
@@ -51,6 +52,64 @@ void TCollectionItem::Changed(bool all_items) {
   }
 }
 
+// ---- ItemsById ------------------------------------------------------------
+
+namespace detail {
+
+std::size_t ItemsById::Home(int id) const {
+  // Fibonacci hashing: consecutive IDs, the usual case, spread evenly.
+  const std::uint64_t hash = static_cast<std::uint32_t>(id) * 0x9E3779B97F4A7C15ULL;
+  return static_cast<std::size_t>(hash >> 32) & (slots_.size() - 1);
+}
+
+TCollectionItem* ItemsById::Find(int id) const {
+  if (slots_.empty()) return nullptr;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = Home(id);; i = (i + 1) & mask) {
+    TCollectionItem* item = slots_[i];
+    if (item == nullptr || item->ID() == id) return item;
+  }
+}
+
+void ItemsById::Add(TCollectionItem* item) {
+  if ((count_ + 1) * 4 > slots_.size() * 3) Grow();
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = Home(item->ID());
+  while (slots_[i] != nullptr) i = (i + 1) & mask;
+  slots_[i] = item;
+  ++count_;
+}
+
+void ItemsById::Remove(int id) {
+  if (slots_.empty()) return;
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t hole = Home(id);
+  while (slots_[hole] != nullptr && slots_[hole]->ID() != id) hole = (hole + 1) & mask;
+  if (slots_[hole] == nullptr) return;
+  // Backward shift: every later item of the run that may live in the hole
+  // moves into it, so that no search stops early at an emptied slot.
+  for (std::size_t next = (hole + 1) & mask; slots_[next] != nullptr; next = (next + 1) & mask) {
+    const std::size_t home = Home(slots_[next]->ID());
+    const bool stays = hole <= next ? hole < home && home <= next : hole < home || home <= next;
+    if (stays) continue;
+    slots_[hole] = slots_[next];
+    hole = next;
+  }
+  slots_[hole] = nullptr;
+  if (--count_ == 0) std::vector<TCollectionItem*>().swap(slots_);
+}
+
+void ItemsById::Grow() {
+  std::vector<TCollectionItem*> old(std::max<std::size_t>(16, slots_.size() * 2), nullptr);
+  old.swap(slots_);
+  count_ = 0;
+  for (TCollectionItem* item : old) {
+    if (item != nullptr) Add(item);
+  }
+}
+
+}  // namespace detail
+
 // ---- TCollection ----------------------------------------------------------
 
 RTL_IMPLEMENT_CLASS(TCollection, TPersistent)
@@ -79,10 +138,7 @@ TCollectionItem* TCollection::Items(int index) const {
   return items_[static_cast<std::size_t>(index)].get();
 }
 
-TCollectionItem* TCollection::FindItemID(int id) const {
-  const auto found = by_id_.find(id);
-  return found == by_id_.end() ? nullptr : found->second;
-}
+TCollectionItem* TCollection::FindItemID(int id) const { return by_id_.Find(id); }
 
 int TCollection::IndexOf(const TCollectionItem* item) const {
   for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -120,18 +176,24 @@ TCollectionItem* TCollection::AddItem(std::unique_ptr<TCollectionItem> item, int
 
 TCollectionItem* TCollection::InsertItem(std::unique_ptr<TCollectionItem> item, int index) {
   TCollectionItem* result = item.get();
-  const int id = next_id_;
-  // Indexed first, so that a failed insert leaves both lists as they were.
-  by_id_.emplace(id, result);
+  // Indexed first (under its new ID), so that a failed insert leaves both
+  // lists and the item as they were.
+  result->id_ = next_id_;
+  try {
+    by_id_.Add(result);
+  } catch (...) {
+    result->id_ = -1;
+    throw;
+  }
   try {
     items_.insert(items_.begin() + index, std::move(item));
   } catch (...) {
-    by_id_.erase(id);
+    by_id_.Remove(result->id_);
+    result->id_ = -1;
     throw;
   }
   ++next_id_;
   result->collection_ = this;
-  result->id_ = id;
   Notify(result, TCollectionNotification::cnAdded);
   Changed();
   return result;
@@ -147,7 +209,7 @@ void TCollection::Delete(int index) {
   if (at < 0) return;
   std::unique_ptr<TCollectionItem> owned = std::move(items_[static_cast<std::size_t>(at)]);
   items_.erase(items_.begin() + at);
-  by_id_.erase(owned->id_);
+  by_id_.Remove(owned->id_);
   owned->collection_ = nullptr;
   owned.reset();
   Changed();
@@ -163,7 +225,7 @@ std::unique_ptr<TCollectionItem> TCollection::Extract(TCollectionItem* item) {
   const int at = IndexOf(item);
   std::unique_ptr<TCollectionItem> owned = std::move(items_[static_cast<std::size_t>(at)]);
   items_.erase(items_.begin() + at);
-  by_id_.erase(owned->id_);
+  by_id_.Remove(owned->id_);
   owned->collection_ = nullptr;
   owned->id_ = -1;
   Changed();
@@ -185,7 +247,7 @@ void TCollection::Clear() {
       if (at < 0) continue;
       std::unique_ptr<TCollectionItem> owned = std::move(items_[static_cast<std::size_t>(at)]);
       items_.erase(items_.begin() + at);
-      by_id_.erase(owned->id_);
+      by_id_.Remove(owned->id_);
       owned->collection_ = nullptr;
     }
   } catch (...) {

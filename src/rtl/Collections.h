@@ -17,9 +17,9 @@
 // Not thread-safe: a collection and its items are used from one thread.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "rtl/ClassInfo.h"
@@ -67,6 +67,30 @@ class TCollectionItem : public TPersistent {
   TCollection* collection_ = nullptr;
   int id_ = -1;
 };
+
+namespace detail {
+
+// The items of one collection by their IDs: linear probing over the items
+// themselves, each of which knows its ID, so an item costs one pointer here
+// and no allocation of its own (a collection may hold every row of a table).
+class ItemsById {
+ public:
+  // The item with that ID, or nullptr.
+  TCollectionItem* Find(int id) const;
+  // Adds `item` under its current ID, which no item here has.
+  void Add(TCollectionItem* item);
+  // Removes the item with that ID, if any.
+  void Remove(int id);
+
+ private:
+  std::size_t Home(int id) const;
+  void Grow();
+
+  std::vector<TCollectionItem*> slots_;  // a power of two of them, or none
+  std::size_t count_ = 0;
+};
+
+}  // namespace detail
 
 class TCollection : public TPersistent {
   RTL_DECLARE_CLASS(TCollection)
@@ -135,7 +159,7 @@ class TCollection : public TPersistent {
   const ClassInfo* item_class_;
   std::vector<std::unique_ptr<TCollectionItem>> items_;
   // The items by ID, kept beside items_ by every join and leave.
-  std::unordered_map<int, TCollectionItem*> by_id_;
+  detail::ItemsById by_id_;
   int next_id_ = 0;
   int update_count_ = 0;
 };

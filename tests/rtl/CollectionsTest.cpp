@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+
 namespace {
 
 using rtl::TCollectionNotification;
@@ -72,6 +75,35 @@ TEST(CollectionsTest, IdsAreNeverReusedAndIndexesFollowPositions) {
   EXPECT_EQ(first->Index(), 0);
   EXPECT_EQ(first->ID(), 5);
   EXPECT_EQ(first->Collection(), &list);
+}
+
+// Thousands of items joining and leaving in a random order, with the index
+// by ID growing and closing gaps: every live ID finds its item, and every ID
+// that left (or never was) finds none.
+TEST(CollectionsTest, FindItemIdFollowsManyJoinsAndLeaves) {
+  RecordingCollection list;
+  std::map<int, rtl::TCollectionItem*> live;
+  std::mt19937 random(7);
+  for (int step = 0; step < 6000; ++step) {
+    if (live.empty() || random() % 3 != 0) {
+      rtl::TCollectionItem* item = list.Add();
+      live[item->ID()] = item;
+    } else {
+      auto victim = live.begin();
+      std::advance(victim, static_cast<long>(random() % live.size()));
+      list.Delete(victim->second->Index());
+      live.erase(victim);
+    }
+  }
+  ASSERT_EQ(static_cast<std::size_t>(list.Count()), live.size());
+  int next_id = 0;
+  for (int i = 0; i < list.Count(); ++i) next_id = std::max(next_id, list.Items(i)->ID() + 1);
+  for (int id = -1; id <= next_id; ++id) {
+    const auto found = live.find(id);
+    EXPECT_EQ(list.FindItemID(id), found == live.end() ? nullptr : found->second) << id;
+  }
+  list.Clear();
+  for (const auto& [id, item] : live) EXPECT_EQ(list.FindItemID(id), nullptr);
 }
 
 TEST(CollectionsTest, NotificationsTellAddDeleteExtractAndClear) {

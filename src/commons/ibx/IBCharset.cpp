@@ -52,20 +52,24 @@ std::optional<TCharset> ConvertedCharset(std::string_view name) {
 }
 
 void AppendLatin1AsUtf8(std::string& out, std::string_view latin1) {
-  std::size_t high = 0;
-  for (const char c : latin1) high += static_cast<unsigned char>(c) >> 7;
-  if (high == 0) {
+  if (IsAscii(latin1)) {
     out.append(latin1);
     return;
   }
-  out.reserve(out.size() + latin1.size() + high);
+  std::size_t high = 0;
+  for (const char c : latin1) high += static_cast<unsigned char>(c) >> 7;
+  // Sized once and written through a pointer: memos run to many hundred
+  // characters with an accent here and there.
+  const std::size_t start = out.size();
+  out.resize(start + latin1.size() + high);
+  char* to = out.data() + start;
   for (const char c : latin1) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x80) {
-      out += c;
+      *to++ = c;
     } else {
-      out += static_cast<char>(0xC0 | (byte >> 6));
-      out += static_cast<char>(0x80 | (byte & 0x3F));
+      *to++ = static_cast<char>(0xC0 | (byte >> 6));
+      *to++ = static_cast<char>(0x80 | (byte & 0x3F));
     }
   }
 }

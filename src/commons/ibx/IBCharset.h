@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +23,22 @@ enum class TCharset : unsigned { None = 0, Octets = 1, UnicodeFss = 3, Utf8 = 4,
 // The charset this layer converts for `name` (any case), or nullopt for a
 // charset it leaves to the server.
 std::optional<TCharset> ConvertedCharset(std::string_view name);
+
+// Whether every byte of `text` is below 0x80 (the same text in ISO 8859-1
+// and in UTF-8), looked at eight bytes at a time: most texts of a fetched row
+// are plain ASCII and need no conversion at all.
+inline bool IsAscii(std::string_view text) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  std::size_t i = 0;
+  std::uint64_t bits = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    bits |= word;
+  }
+  for (; i < text.size(); ++i) bits |= static_cast<unsigned char>(text[i]);
+  return (bits & kHighBits) == 0;
+}
 
 // The UTF-8 form of ISO 8859-1 text.
 std::string Latin1ToUtf8(std::string text);

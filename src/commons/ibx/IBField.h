@@ -19,11 +19,12 @@
 
 namespace ibx {
 
-// Reads a blob's contents; implemented by the statement that fetched it.
+// Reads a blob's contents into `bytes` (replacing what it held, reusing its
+// room); implemented by the statement that fetched it.
 class BlobReader {
  public:
   virtual ~BlobReader() = default;
-  virtual std::string ReadBlob(const std::array<unsigned char, 8>& blob_id) = 0;
+  virtual void ReadBlob(const std::array<unsigned char, 8>& blob_id, std::string& bytes) = 0;
 };
 
 class TIBField {
@@ -43,25 +44,44 @@ class TIBField {
   rtl::TDateTime AsDateTime() { return Value().AsDateTime(); }
   bool AsBoolean() { return Value().AsBoolean(); }
   // The value, reading a blob's contents when that has not happened yet.
-  const SqlValue& Value();
+  const SqlValue& Value() {
+    if (FIsBlob) ReadBlobValue();
+    return FValue;
+  }
 
   // For the statements of this layer.
   void Assign(SqlValue value);
+  // The fetched value, set in place (see SqlValue): the statements decode
+  // every column of every row through these.
+  SqlValue& FetchedValue() {
+    FIsBlob = false;
+    return FValue;
+  }
   // A fetched text, converted when the column is ISO 8859-1; the field's
   // text buffer is reused from row to row.
-  void AssignText(std::string_view text);
+  void AssignText(std::string_view text) {
+    if (FLatin1) {
+      FValue.AssignLatin1Text(text);
+    } else {
+      FValue.AssignText(text);
+    }
+    FIsBlob = false;
+  }
   void AssignBlob(const std::array<unsigned char, 8>& blob_id);
   // Set once per statement: the column's texts (or text BLOB) arrive as
   // ISO 8859-1 bytes.
   void SetLatin1Text(bool latin1) { FLatin1 = latin1; }
 
  private:
+  void ReadBlobValue();
+
   std::string FName;
   BlobReader* FReader;
   SqlValue FValue;
   bool FIsBlob = false;
   bool FLatin1 = false;
   std::array<unsigned char, 8> FBlobId{};
+  std::string FBlobBytes;  // a text BLOB's bytes as read, reused
 };
 
 }  // namespace ibx

@@ -3,6 +3,7 @@
 #include <firebird/Interface.h>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "commons/ibx/IBCharset.h"
@@ -125,6 +126,15 @@ struct TIBSQL::Impl : BlobReader {
   std::vector<std::unique_ptr<TIBField>> fields;
   std::vector<unsigned char> out_buffer;
   std::vector<char> blob_segment;  // made at the first blob read
+  // The status of every fetch and blob read, made at the first and cleared
+  // before each: a status of its own per row would cost the client
+  // allocations every row.
+  std::optional<client::Status> row_status;
+  client::Status& RowStatus() {
+    if (!row_status) row_status.emplace();
+    row_status->Clear();
+    return *row_status;
+  }
 
   client::Handle<Firebird::IResultSet> cursor;
   bool eof = true;
@@ -418,7 +428,7 @@ struct TIBSQL::Impl : BlobReader {
       TIBField& field = *fields[i];
       const unsigned char* data = out_buffer.data() + c.offset;
       if (Read<std::int16_t>(out_buffer.data() + c.null_offset) != 0) {
-        field.Assign(SqlValue());
+        field.FetchedValue().AssignNull();
         continue;
       }
       switch (c.type) {
@@ -429,33 +439,33 @@ struct TIBSQL::Impl : BlobReader {
           field.AssignText({reinterpret_cast<const char*>(data + 2), Read<std::uint16_t>(data)});
           break;
         case SQL_SHORT:
-          field.Assign(SqlValue::Integer(Read<std::int16_t>(data), c.scale));
+          field.FetchedValue().AssignInteger(Read<std::int16_t>(data), c.scale);
           break;
         case SQL_LONG:
-          field.Assign(SqlValue::Integer(Read<std::int32_t>(data), c.scale));
+          field.FetchedValue().AssignInteger(Read<std::int32_t>(data), c.scale);
           break;
         case SQL_INT64:
-          field.Assign(SqlValue::Integer(Read<std::int64_t>(data), c.scale));
+          field.FetchedValue().AssignInteger(Read<std::int64_t>(data), c.scale);
           break;
         case SQL_FLOAT:
-          field.Assign(SqlValue::Float(Read<float>(data)));
+          field.FetchedValue().AssignFloat(Read<float>(data));
           break;
         case SQL_DOUBLE:
         case SQL_D_FLOAT:
-          field.Assign(SqlValue::Float(Read<double>(data)));
+          field.FetchedValue().AssignFloat(Read<double>(data));
           break;
         case SQL_TYPE_DATE:
-          field.Assign(SqlValue::Date(IscDateToDateTime(Read<std::int32_t>(data))));
+          field.FetchedValue().AssignDate(IscDateToDateTime(Read<std::int32_t>(data)));
           break;
         case SQL_TYPE_TIME:
-          field.Assign(SqlValue::Time(IscTimeToDateTime(Read<std::uint32_t>(data))));
+          field.FetchedValue().AssignTime(IscTimeToDateTime(Read<std::uint32_t>(data)));
           break;
         case SQL_TIMESTAMP:
-          field.Assign(SqlValue::Timestamp(
-              IscTimestampToDateTime({Read<std::int32_t>(data), Read<std::uint32_t>(data + 4)})));
+          field.FetchedValue().AssignTimestamp(
+              IscTimestampToDateTime({Read<std::int32_t>(data), Read<std::uint32_t>(data + 4)}));
           break;
         case SQL_BOOLEAN:
-          field.Assign(SqlValue::Boolean(*data != 0));
+          field.FetchedValue().AssignBoolean(*data != 0);
           break;
         case SQL_BLOB: {
           std::array<unsigned char, 8> id{};
@@ -464,7 +474,7 @@ struct TIBSQL::Impl : BlobReader {
           break;
         }
         case SQL_NULL:
-          field.Assign(SqlValue());
+          field.FetchedValue().AssignNull();
           break;
         default:
           throw EIBClientError("Column \"" + field.FieldName() +
@@ -474,21 +484,21 @@ struct TIBSQL::Impl : BlobReader {
     }
   }
 
-  std::string ReadBlob(const std::array<unsigned char, 8>& blob_id) override {
+  void ReadBlob(const std::array<unsigned char, 8>& blob_id, std::string& text) override {
     TIBTransaction* tra = used_transaction != nullptr ? used_transaction : Effective();
     if (database == nullptr || !database->Connected() || tra == nullptr || !tra->InTransaction()) {
       throw EIBClientError("Cannot read a blob after its transaction has ended");
     }
     ISC_QUAD id;
     std::memcpy(&id, blob_id.data(), sizeof id);
-    client::Status status;
+    client::Status& status = RowStatus();
     client::Handle<Firebird::IBlob> blob(
         database->Handle()->openBlob(status.get(), tra->Handle(), &id, 0, nullptr));
     if (status.Failed()) RaiseStatus(status);
-    // One segment buffer serves every read of the statement: most texts
-    // fit one segment and are then copied once, at their exact size.
+    // One segment buffer serves every read of the statement, and the
+    // caller's buffer keeps its room from row to row.
     if (blob_segment.empty()) blob_segment.resize(kBlobSegment);
-    std::string text;
+    text.clear();
     for (;;) {
       unsigned got = 0;
       const int result = blob->getSegment(status.get(), static_cast<unsigned>(blob_segment.size()),
@@ -503,7 +513,6 @@ struct TIBSQL::Impl : BlobReader {
     if (database->Traces(tfBlob)) {
       database->Trace(tfBlob, "[Blob read] " + std::to_string(text.size()) + " bytes");
     }
-    return text;
   }
 
   void Execute() {
@@ -575,7 +584,7 @@ struct TIBSQL::Impl : BlobReader {
       throw EIBClientError("The cursor was closed because its transaction ended");
     }
     if (eof) return false;
-    client::Status status;
+    client::Status& status = RowStatus();
     const int result = cursor->fetchNext(status.get(), out_buffer.data());
     tra->EndUse();
     if (status.Failed()) {

@@ -55,17 +55,6 @@ SqlValue SqlValue::Text(std::string text) {
   return v;
 }
 
-void SqlValue::AssignText(std::string_view text) {
-  kind_ = Kind::kText;
-  text_.assign(text);
-}
-
-void SqlValue::AssignLatin1Text(std::string_view latin1) {
-  kind_ = Kind::kText;
-  text_.clear();
-  AppendLatin1AsUtf8(text_, latin1);
-}
-
 SqlValue SqlValue::Integer(std::int64_t value, int scale) {
   SqlValue v;
   v.kind_ = Kind::kInteger;

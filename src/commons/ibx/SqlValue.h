@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "commons/ibx/IBCharset.h"
 #include "rtl/Currency.h"
 #include "rtl/DateTime.h"
 
@@ -36,8 +37,36 @@ class SqlValue {
 
   // Makes this value the text given, reusing its text buffer; the second
   // form converts ISO 8859-1 bytes to UTF-8 on the way.
-  void AssignText(std::string_view text);
-  void AssignLatin1Text(std::string_view latin1);
+  void AssignText(std::string_view text) {
+    kind_ = Kind::kText;
+    text_.assign(text);
+  }
+  void AssignLatin1Text(std::string_view latin1) {
+    kind_ = Kind::kText;
+    if (IsAscii(latin1)) {
+      text_.assign(latin1);
+    } else {
+      text_.clear();
+      AppendLatin1AsUtf8(text_, latin1);
+    }
+  }
+  // Make this value null, or one of the other kinds, in place: a fetched
+  // row's values are set this way column by column, keeping the text buffer
+  // for the next row's text.
+  void AssignNull() { kind_ = Kind::kNull; }
+  void AssignInteger(std::int64_t value, int scale = 0) {
+    kind_ = Kind::kInteger;
+    integer_ = value;
+    scale_ = scale;
+  }
+  void AssignFloat(double value) { AssignReal(Kind::kFloat, value); }
+  void AssignDate(rtl::TDateTime value) { AssignReal(Kind::kDate, value); }
+  void AssignTime(rtl::TDateTime value) { AssignReal(Kind::kTime, value); }
+  void AssignTimestamp(rtl::TDateTime value) { AssignReal(Kind::kTimestamp, value); }
+  void AssignBoolean(bool value) {
+    kind_ = Kind::kBoolean;
+    integer_ = value ? 1 : 0;
+  }
 
   Kind kind() const { return kind_; }
   bool IsNull() const { return kind_ == Kind::kNull; }
@@ -57,6 +86,11 @@ class SqlValue {
   bool AsBoolean() const;
 
  private:
+  void AssignReal(Kind kind, double value) {
+    kind_ = kind;
+    real_ = value;
+  }
+
   Kind kind_ = Kind::kNull;
   std::string text_;
   std::int64_t integer_ = 0;
