@@ -57,9 +57,15 @@ void TCollectionItem::Changed(bool all_items) {
 namespace detail {
 
 std::size_t ItemsById::Home(int id) const {
-  // Fibonacci hashing: consecutive IDs, the usual case, spread evenly.
-  const std::uint64_t hash = static_cast<std::uint32_t>(id) * 0x9E3779B97F4A7C15ULL;
-  return static_cast<std::size_t>(hash >> 32) & (slots_.size() - 1);
+  // IDs are handed out one after the other: eight consecutive IDs have
+  // homes side by side, so that filling a large collection touches a new
+  // cache line of the table once per eight items, while the groups of eight
+  // are spread by Fibonacci hashing, so that a run of old IDs does not line
+  // up with the new ones.
+  const auto group = static_cast<std::uint32_t>(id) >> 3;
+  const std::uint64_t hash = group * 0x9E3779B97F4A7C15ULL;
+  return ((static_cast<std::size_t>(hash >> 32) << 3) | (static_cast<std::uint32_t>(id) & 7)) &
+         (slots_.size() - 1);
 }
 
 TCollectionItem* ItemsById::Find(int id) const {
