@@ -132,6 +132,27 @@ TEST_F(IBSQLTest, NullsReadAsNullAndZeroValues) {
   EXPECT_TRUE(query.FieldByName("M").IsNull());
   query.Next();
   EXPECT_TRUE(query.Eof());
+
+  // A null after a row with values, each column's value set in place row
+  // after row: nothing of the row before shows through.
+  insert.ParamByName("i").SetAsInteger(2);
+  insert.ParamByName("s").SetAsString("not empty");
+  insert.ParamByName("m").SetAsString("a memo");
+  insert.ParamByName("n").SetAsString("12.50");
+  insert.ExecQuery();
+  query.Close();
+  query.SetSQLText("select s, m, n, i from t order by i desc nulls last");
+  query.Open();
+  EXPECT_EQ(query.FieldByName("S").AsString(), "not empty");
+  EXPECT_EQ(query.FieldByName("M").AsString(), "a memo");
+  query.Next();
+  query.Next();
+  ASSERT_FALSE(query.Eof());
+  for (const char* name : {"S", "M", "N", "I"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(query.FieldByName(name).IsNull());
+    EXPECT_EQ(query.FieldByName(name).AsString(), "");
+  }
 }
 
 TEST_F(IBSQLTest, TextBlobRoundTripKeepsNonAsciiText) {
