@@ -1,5 +1,7 @@
 #include "commons/ibx/IBCharset.h"
 
+#include <cstring>
+
 #include "rtl/SysUtils.h"
 
 namespace ibx {
@@ -58,19 +60,22 @@ void AppendLatin1AsUtf8(std::string& out, std::string_view latin1) {
   }
   std::size_t high = 0;
   for (const char c : latin1) high += static_cast<unsigned char>(c) >> 7;
-  // Sized once and written through a pointer: memos run to many hundred
-  // characters with an accent here and there.
+  // Sized once, the ASCII runs between the high bytes copied whole: memos
+  // run to many hundred characters with an accent here and there.
   const std::size_t start = out.size();
   out.resize(start + latin1.size() + high);
   char* to = out.data() + start;
-  for (const char c : latin1) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      *to++ = c;
-    } else {
-      *to++ = static_cast<char>(0xC0 | (byte >> 6));
-      *to++ = static_cast<char>(0x80 | (byte & 0x3F));
-    }
+  std::size_t from = 0;
+  while (from < latin1.size()) {
+    std::size_t end = from;
+    while (end < latin1.size() && static_cast<unsigned char>(latin1[end]) < 0x80) ++end;
+    std::memcpy(to, latin1.data() + from, end - from);
+    to += end - from;
+    if (end == latin1.size()) break;
+    const auto byte = static_cast<unsigned char>(latin1[end]);
+    *to++ = static_cast<char>(0xC0 | (byte >> 6));
+    *to++ = static_cast<char>(0x80 | (byte & 0x3F));
+    from = end + 1;
   }
 }
 
