@@ -95,6 +95,9 @@ void* MapChunk() {
   const std::uintptr_t end = start + 2 * kChunkSize;
   if (end > chunk + kChunkSize)
     munmap(reinterpret_cast<void*>(chunk + kChunkSize), end - chunk - kChunkSize);
+  // The chunk is about to be filled from end to end: its pages are faulted
+  // in by one call rather than one fault each (advice a kernel may ignore).
+  madvise(reinterpret_cast<void*>(chunk), kChunkSize, MADV_POPULATE_WRITE);
   return reinterpret_cast<void*>(chunk);
 }
 
