@@ -80,14 +80,10 @@ void AppendLatin1AsUtf8(std::string& out, std::string_view latin1) {
 }
 
 std::string Latin1ToUtf8(std::string text) {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      std::string utf8;
-      AppendLatin1AsUtf8(utf8, text);
-      return utf8;
-    }
-  }
-  return text;
+  if (IsAscii(text)) return text;
+  std::string utf8;
+  AppendLatin1AsUtf8(utf8, text);
+  return utf8;
 }
 
 std::optional<std::string> Utf8ToLatin1(std::string_view text) {
