@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "commons/ddl/TableModel.h"
+
 namespace zin {
 
 namespace {
@@ -24,6 +26,11 @@ void TableEntryState::ThrowBadIndex(int index) {
   throw std::out_of_range("column index " + std::to_string(index) + " out of range");
 }
 
+std::shared_ptr<TableEntryState> TableEntryState::SeparateTwin() {
+  if (lazy_twin_ == nullptr) return nullptr;
+  return lazy_twin_->TakeOwnState();
+}
+
 void TableEntryState::SetValue(int index, ColumnValue value) {
   const TableColumn& column = table_->columns[static_cast<size_t>(CheckedIndex(index))];
   ZIN_ASSERT(HoldsKind(value, column.kind), "A column value of the wrong kind");
@@ -31,6 +38,7 @@ void TableEntryState::SetValue(int index, ColumnValue value) {
     double& days = std::get<double>(value);
     days = std::trunc(days);
   }
+  const std::shared_ptr<TableEntryState> kept = SeparateTwin();
   values_.Set(index, value);
   if (column.key_order > 0) NoteKeyEdit();
 }
@@ -44,6 +52,7 @@ void TableEntryState::ShareValuesIfSame(TableEntryState& other) {
 
 void TableEntryState::ShareValues(const TableEntryState& other) {
   ZIN_ASSERT(other.table_ == table_, "An entry state of another table shared");
+  const std::shared_ptr<TableEntryState> kept = SeparateTwin();
   values_.Share(other.values_);
 }
 
@@ -66,6 +75,7 @@ bool TableEntryState::PrepareValues(std::span<ColumnValue> values, bool texts_ap
 
 void TableEntryState::AssignValues(std::span<ColumnValue> values) {
   const bool key = PrepareValues(values, false);
+  const std::shared_ptr<TableEntryState> kept = SeparateTwin();
   values_.AssignAll(values);
   if (key) NoteKeyEdit();
 }
@@ -73,6 +83,7 @@ void TableEntryState::AssignValues(std::span<ColumnValue> values) {
 void TableEntryState::AssignValues(std::span<ColumnValue> values,
                                    std::span<const std::string_view> texts, RowArena* arena) {
   const bool key = PrepareValues(values, true);
+  const std::shared_ptr<TableEntryState> kept = SeparateTwin();
   values_.AssignAll(values, texts, arena);
   if (key) NoteKeyEdit();
 }

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,6 +28,8 @@
 #include "commons/ddl/ZinCustomModels.h"
 
 namespace zin {
+
+class TableModel;
 
 class TableEntryState : public zin::TCustomModelState {
  public:
@@ -90,12 +93,21 @@ class TableEntryState : public zin::TCustomModelState {
     return index;
   }
   [[noreturn]] static void ThrowBadIndex(int index);
+  // Before a write: a pristine twin still reading this state (see TableModel)
+  // is given a state of its own holding the values as they are. The twin's
+  // hold on this state comes back, so that the caller keeps it alive until
+  // the write is done.
+  std::shared_ptr<TableEntryState> SeparateTwin();
   // Checks the kinds of `values` (but for the text columns when `texts_apart`)
   // and truncates their whole-day dates; true when the table has a key.
   bool PrepareValues(std::span<ColumnValue> values, bool texts_apart) const;
 
   const TableDescriptor* table_;
   RowValues values_;
+  // The pristine twin that reads this state's values instead of a state of
+  // its own until either is written; set and cleared by TableModel only.
+  friend class TableModel;
+  TableModel* lazy_twin_ = nullptr;
 };
 
 }  // namespace zin

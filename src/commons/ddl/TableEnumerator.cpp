@@ -355,11 +355,22 @@ TableModel* TableEnumerator::AddLoaded(TableModels& working, TableModels& pristi
   }
   std::shared_ptr<TableEntryState> state = Table().new_state();
   state->AssignValues(values_, texts_, &arena_);
-  std::shared_ptr<TableEntryState> pristine_state = Table().new_state();
-  pristine_state->ShareValues(*state);
+  // The twin reads the row's state until either is written (see
+  // TableModel). A handler of either cache's new items runs before the twin
+  // borrows and might write the row or the twin: the twin then has a state
+  // of its own from the start.
+  const bool lazy_twin = !working.OnNewItem() && !pristine.OnNewItem();
+  std::shared_ptr<TableEntryState> pristine_state = state;
+  if (!lazy_twin) {
+    pristine_state = Table().new_state();
+    pristine_state->ShareValues(*state);
+  }
   TableModel* row = working.InsertLoaded(std::move(state));
+  TableModel* twin = pristine.InsertLoaded(std::move(pristine_state));
+  if (lazy_twin) twin->BorrowHeldState();
+  // After the twin borrows, so that a row that writes itself here leaves its
+  // twin as loaded.
   row->DataInitialized();
-  pristine.InsertLoaded(std::move(pristine_state));
   return row;
 }
 

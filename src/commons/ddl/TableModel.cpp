@@ -66,16 +66,33 @@ ColumnValue NumberValue(ColumnKind kind, std::string_view text) {
 
 TableModel::TableModel(const TableDescriptor& table) : table_(&table) {}
 
-TableModel::~TableModel() = default;
+TableModel::~TableModel() { ForgetBorrowedState(); }
+
+void TableModel::BorrowHeldState() {
+  ZIN_ASSERT(FObjectState != nullptr && FObjectState->lazy_twin_ == nullptr,
+             "A twin borrowing a state that has no row or has a twin already");
+  FObjectState->lazy_twin_ = this;
+}
+
+std::shared_ptr<TableEntryState> TableModel::TakeOwnState() const {
+  std::shared_ptr<TableEntryState> own = table_->new_state();
+  own->ShareValues(*FObjectState);
+  FObjectState->lazy_twin_ = nullptr;
+  std::swap(own, FObjectState);
+  return own;
+}
 
 std::shared_ptr<TableEntryState> TableModel::EntryState() const {
   if (!FObjectState) FObjectState = table_->new_state();
+  // The caller may write through the state it gets: a twin takes its own first.
+  if (Borrowing()) TakeOwnState();
   return FObjectState;
 }
 
 void TableModel::SetEntryState(std::shared_ptr<TableEntryState> state) {
   ZIN_ASSERT(state == nullptr || &state->Table() == table_,
              "An entry state of another table given to a model");
+  ForgetBorrowedState();
   FObjectState = std::move(state);
   // The model's key is now the new state's: key indexes must look again.
   TableEntryState::NoteKeyEdit();
@@ -99,7 +116,13 @@ void TableModel::StoreColumnValue(int index, ColumnValue value) {
   // Exact comparison of the caller's value, before a whole-day date is
   // truncated: a time of day on the stored day is a change.
   if (state.HoldsValue(index, value)) return;
-  state.SetValue(index, std::move(value));
+  if (Borrowing()) {
+    // The twin is written: its own state from now on, the row's left as it is.
+    const std::shared_ptr<TableEntryState> row_state = TakeOwnState();
+    FObjectState->SetValue(index, std::move(value));
+  } else {
+    state.SetValue(index, std::move(value));
+  }
   NotifyChanged();
 }
 

@@ -20,6 +20,13 @@
 //
 // Models are owned by their list (or by whoever made them outside a list);
 // states live while any model holds them. One thread at a time.
+//
+// The pristine twin of a row a bulk read loads reads the row's own state
+// until either is written, so that an unwritten row costs one state, not
+// two: the first write to the row's state (through any model holding it), a
+// write through the twin, or asking the twin for its state (EntryState)
+// first gives the twin a state of its own with the values as loaded. Seen
+// from outside, the twin has always had its own state.
 #pragma once
 
 #include <memory>
@@ -102,7 +109,24 @@ class TableModel : public zin::TCustomModel {
   // For lists adding rows read from the database: holds `state` without the
   // key note and DataInitialized of SetEntryState.
   friend class TableModels;
-  void HoldState(std::shared_ptr<TableEntryState> state) { FObjectState = std::move(state); }
+  void HoldState(std::shared_ptr<TableEntryState> state) {
+    ForgetBorrowedState();
+    FObjectState = std::move(state);
+  }
+  // For the enumerator: this twin reads the state it holds, its row's, until
+  // either is written (see the header comment).
+  friend class TableEnumerator;
+  void BorrowHeldState();
+  // True while this twin reads its row's state.
+  bool Borrowing() const { return FObjectState && FObjectState->lazy_twin_ == this; }
+  // Unlinks a borrowed state before it is let go.
+  void ForgetBorrowedState() const {
+    if (Borrowing()) FObjectState->lazy_twin_ = nullptr;
+  }
+  // Gives this borrowing twin a state of its own with the row's values as
+  // they are; returns the row's state, which it no longer holds.
+  friend class TableEntryState;
+  std::shared_ptr<TableEntryState> TakeOwnState() const;
 
   const TableDescriptor* table_;
   mutable std::shared_ptr<TableEntryState> FObjectState;

@@ -1,5 +1,6 @@
 #include "commons/ddl/TableEnumerator.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,110 @@ TEST_F(TableEnumeratorTest, ReadsANewRowIntoTheWorkingCacheWithAPristineTwin) {
   EXPECT_EQ(twin->SyncKeyId(), smith->SyncKeyId());
   EXPECT_NE(twin->EntryState(), smith->EntryState()) << "the twin has a state of its own";
   EXPECT_TRUE(twin->Equals(smith));
+}
+
+// An unwritten twin reads its row's state: every way the row or the twin is
+// written, or a state passed on, the twin keeps the values as loaded.
+TEST_F(TableEnumeratorTest, ATwinKeepsTheLoadedValuesHoweverEitherIsWritten) {
+  const int name = kCemoccTable.IndexOf("OCCLNAME");
+  struct Case {
+    const char* what;
+    std::function<void(TCemocc& working, TCustomCemocc& row, TCustomCemocc& twin)> write;
+    std::string row_name;  // the row's OCCLNAME after the write; empty: the row is gone
+    std::string twin_name;
+  };
+  const std::vector<Case> cases = {
+      {"the row's setter",
+       [](TCemocc&, TCustomCemocc& row, TCustomCemocc&) { row.SetOcclname("Changed"); }, "Changed",
+       "Smith"},
+      {"the row's state",
+       [&](TCemocc&, TCustomCemocc& row, TCustomCemocc&) {
+         row.EntryState()->Set<std::string>(name, "Changed");
+       },
+       "Changed", "Smith"},
+      {"a model sharing the row's state",
+       [](TCemocc&, TCustomCemocc& row, TCustomCemocc&) {
+         std::unique_ptr<TDefaultCemocc> other = rtl::NewItem<TDefaultCemocc>();
+         other->Assign(&row);
+         other->SetOcclname("Changed");
+       },
+       "Changed", "Smith"},
+      {"the row's old state after the row took another",
+       [&](TCemocc&, TCustomCemocc& row, TCustomCemocc&) {
+         std::shared_ptr<TableEntryState> old_state = row.EntryState();
+         std::unique_ptr<TDefaultCemocc> other = rtl::NewItem<TDefaultCemocc>();
+         other->SetOcclname("Other");
+         row.SetEntryState(other->EntryState());
+         old_state->Set<std::string>(name, "Changed");
+       },
+       "Other", "Smith"},
+      {"the twin's setter",
+       [](TCemocc&, TCustomCemocc&, TCustomCemocc& twin) { twin.SetOcclname("Twin"); }, "Smith",
+       "Twin"},
+      {"the twin's state",
+       [&](TCemocc&, TCustomCemocc&, TCustomCemocc& twin) {
+         twin.EntryState()->Set<std::string>(name, "Twin");
+       },
+       "Smith", "Twin"},
+      {"the twin cloned from another row",
+       [](TCemocc& working, TCustomCemocc&, TCustomCemocc& twin) {
+         twin.Clone(working.FindItemPK("A", 7, 1));
+       },
+       "Smith", "Jones"},
+      {"the row deleted, then its old state written",
+       [&](TCemocc& working, TCustomCemocc& row, TCustomCemocc&) {
+         std::shared_ptr<TableEntryState> old_state = row.EntryState();
+         working.DeletePK("A", 7, 0);
+         old_state->Set<std::string>(name, "Changed");
+       },
+       "", "Smith"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    store_->occ_working->Clear();
+    store_->occ_pristine->Clear();
+    auto enumerator = Enumerate(TableSql::All(kCemoccTable));
+    while (enumerator->MoveNext()) {
+    }
+    enumerator.reset();
+    TCustomCemocc* row = store_->occ_working->FindItemPK("A", 7, 0);
+    TCustomCemocc* twin = store_->occ_pristine->FindItemID(row->DoppelGangerID());
+    ASSERT_NE(twin, nullptr);
+
+    test.write(*store_->occ_working, *row, *twin);
+    EXPECT_EQ(twin->GetOcclname(), test.twin_name);
+    if (test.row_name.empty()) {
+      EXPECT_EQ(store_->occ_working->FindItemPK("A", 7, 0), nullptr);
+    } else {
+      EXPECT_EQ(row->GetOcclname(), test.row_name);
+      EXPECT_FALSE(twin->Equals(row));
+    }
+  }
+
+  // A twin freed before its unwritten row leaves the row writable.
+  store_->occ_working->Clear();
+  store_->occ_pristine->Clear();
+  auto enumerator = Enumerate(TableSql::All(kCemoccTable));
+  while (enumerator->MoveNext()) {
+  }
+  store_->occ_pristine->Clear();
+  TCustomCemocc* row = store_->occ_working->FindItemPK("A", 7, 0);
+  row->SetOcclname("Alone");
+  EXPECT_EQ(row->GetOcclname(), "Alone");
+}
+
+// A handler of new rows that writes them meets a twin that holds the loaded values.
+TEST_F(TableEnumeratorTest, ANewRowHandlerWritingTheRowLeavesTheTwinAsLoaded) {
+  store_->occ_working->SetOnNewItem([](zin::TCustomModels*, zin::TCustomModel* item) {
+    static_cast<TCustomCemocc*>(item)->SetOcclname("Handled");
+  });
+  auto enumerator = Enumerate(TableSql::All(kCemoccTable));
+  while (enumerator->MoveNext()) {
+  }
+  store_->occ_working->SetOnNewItem(nullptr);
+  TCustomCemocc* row = store_->occ_working->FindItemPK("A", 7, 0);
+  EXPECT_EQ(row->GetOcclname(), "Handled");
+  EXPECT_EQ(store_->occ_pristine->FindItemID(row->DoppelGangerID())->GetOcclname(), "Smith");
 }
 
 TEST_F(TableEnumeratorTest, ACachedRowKeepsItsPendingChanges) {
