@@ -182,7 +182,7 @@ def emit_header(table, generated_by: str) -> str:
         f"class {custom} : public TableModel {{",
         f"  RTL_DECLARE_CLASS({custom})",
         "",
-        f"  {custom}() : TableModel({descriptor}) {{}}",
+        f"  const TableDescriptor& Table() const final {{ return {descriptor}; }}",
         "",
     ]
     if p.hooks_type:

@@ -14,9 +14,9 @@
 //   pristine twin is made by Clone; the two carry each other's collection ID
 //   and one sync key. When both caches' item classes are the table's own
 //   (plain accessors: TableDescriptor::HasPlainAccessors), the row's values
-//   go straight into one packed block that the working row and its twin
-//   share until either is written, without the defaults of Create or a
-//   setter per column; the outcome is the same rows.
+//   go straight into one packed block, without the defaults of Create or a
+//   setter per column, and the twin reads the row's state until either is
+//   written (TableModel); the outcome is the same rows.
 // `Current` is always a row of the working cache, never owned here.
 //
 // The lookups go through a key index of the two caches that the enumerator

@@ -64,8 +64,6 @@ ColumnValue NumberValue(ColumnKind kind, std::string_view text) {
 
 }  // namespace
 
-TableModel::TableModel(const TableDescriptor& table) : table_(&table) {}
-
 TableModel::~TableModel() { ForgetBorrowedState(); }
 
 void TableModel::BorrowHeldState() {
@@ -75,7 +73,7 @@ void TableModel::BorrowHeldState() {
 }
 
 std::shared_ptr<TableEntryState> TableModel::TakeOwnState() const {
-  std::shared_ptr<TableEntryState> own = table_->new_state();
+  std::shared_ptr<TableEntryState> own = Table().new_state();
   own->ShareValues(*FObjectState);
   FObjectState->lazy_twin_ = nullptr;
   std::swap(own, FObjectState);
@@ -83,14 +81,14 @@ std::shared_ptr<TableEntryState> TableModel::TakeOwnState() const {
 }
 
 std::shared_ptr<TableEntryState> TableModel::EntryState() const {
-  if (!FObjectState) FObjectState = table_->new_state();
+  if (!FObjectState) FObjectState = Table().new_state();
   // The caller may write through the state it gets: a twin takes its own first.
   if (Borrowing()) TakeOwnState();
   return FObjectState;
 }
 
 void TableModel::SetEntryState(std::shared_ptr<TableEntryState> state) {
-  ZIN_ASSERT(state == nullptr || &state->Table() == table_,
+  ZIN_ASSERT(state == nullptr || &state->Table() == &Table(),
              "An entry state of another table given to a model");
   ForgetBorrowedState();
   FObjectState = std::move(state);
@@ -100,15 +98,15 @@ void TableModel::SetEntryState(std::shared_ptr<TableEntryState> state) {
 }
 
 ColumnValue TableModel::GetColumn(int index) const {
-  return table_->columns[static_cast<size_t>(index)].get(*this);
+  return Table().columns[static_cast<size_t>(index)].get(*this);
 }
 
 void TableModel::SetColumn(int index, const ColumnValue& value) {
-  table_->columns[static_cast<size_t>(index)].set(*this, value);
+  Table().columns[static_cast<size_t>(index)].set(*this, value);
 }
 
 bool TableModel::IsModelOfTable(const rtl::TObject* model) const {
-  return model != nullptr && model->InheritsFrom(table_->model_class());
+  return model != nullptr && model->InheritsFrom(Table().model_class());
 }
 
 void TableModel::StoreColumnValue(int index, ColumnValue value) {
@@ -129,7 +127,8 @@ void TableModel::StoreColumnValue(int index, ColumnValue value) {
 IStoreHooks& TableModel::Hooks() const {
   const auto* list = dynamic_cast<const TableModels*>(Collection());
   if (list != nullptr) return list->Hooks();
-  return table_->list_hooks != nullptr ? table_->list_hooks() : InstalledStoreHooks();
+  const TableDescriptor& table = Table();
+  return table.list_hooks != nullptr ? table.list_hooks() : InstalledStoreHooks();
 }
 
 ColumnValue TableModel::DefaultValue(const TableColumn& column) const {
@@ -159,8 +158,9 @@ ColumnValue TableModel::DefaultValue(const TableColumn& column) const {
 
 void TableModel::Created() {
   zin::TCustomModel::Created();
-  for (int i = 0; i < table_->ColumnCount(); ++i) {
-    const TableColumn& column = table_->columns[static_cast<size_t>(i)];
+  const TableDescriptor& table = Table();
+  for (int i = 0; i < table.ColumnCount(); ++i) {
+    const TableColumn& column = table.columns[static_cast<size_t>(i)];
     if (column.default_kind == ColumnDefault::kUnset) continue;
     SetColumn(i, DefaultValue(column));
   }
@@ -179,13 +179,15 @@ void TableModel::Assign(const rtl::TPersistent* source) {
 void TableModel::Clone(const zin::TCustomModel* source) {
   if (!IsModelOfTable(source)) return;
   const auto* model = static_cast<const TableModel*>(source);
-  for (int i = 0; i < table_->ColumnCount(); ++i) SetColumn(i, model->GetColumn(i));
+  const int columns = Table().ColumnCount();
+  for (int i = 0; i < columns; ++i) SetColumn(i, model->GetColumn(i));
 }
 
 bool TableModel::Equals(const zin::TCustomModel* source) const {
   if (source == nullptr || typeid(*source) != typeid(*this)) return false;
   const auto* model = static_cast<const TableModel*>(source);
-  for (int i = 0; i < table_->ColumnCount(); ++i) {
+  const int columns = Table().ColumnCount();
+  for (int i = 0; i < columns; ++i) {
     if (GetColumn(i) != model->GetColumn(i)) return false;
   }
   return true;
@@ -195,8 +197,9 @@ bool TableModel::Validate(rtl::TStringList* results) {
   if (results != nullptr) results->Clear();
   rtl::TStringList scratch;
   int messages = 0;
-  for (int i = 0; i < table_->ColumnCount(); ++i) {
-    const TableColumn& column = table_->columns[static_cast<size_t>(i)];
+  const TableDescriptor& table = Table();
+  for (int i = 0; i < table.ColumnCount(); ++i) {
+    const TableColumn& column = table.columns[static_cast<size_t>(i)];
     // Each validator clears the scratch list itself; clearing here as well
     // keeps one column's lines from reaching the next if one does not.
     scratch.Clear();

@@ -44,7 +44,8 @@ class TableModel : public zin::TCustomModel {
  public:
   ~TableModel() override;
 
-  const TableDescriptor& Table() const { return *table_; }
+  // The table's descriptor: each table's generated class answers with its own.
+  virtual const TableDescriptor& Table() const = 0;
   // The store hooks of the row's list (see TableModels::Hooks); for a row
   // outside a table list the table's list hooks, else the installed ones.
   IStoreHooks& Hooks() const;
@@ -81,7 +82,7 @@ class TableModel : public zin::TCustomModel {
   bool Validate(rtl::TStringList* results) override;
 
  protected:
-  explicit TableModel(const TableDescriptor& table);
+  TableModel() = default;
 
   // The bodies of the generated accessors: T is the column kind's alternative.
   template <class T>
@@ -98,7 +99,7 @@ class TableModel : public zin::TCustomModel {
   // its first use: rows read from the database are given theirs); borrowed,
   // so that the accessors pay no reference counting.
   TableEntryState& State() const {
-    if (!FObjectState) FObjectState = table_->new_state();
+    if (!FObjectState) FObjectState = Table().new_state();
     return *FObjectState;
   }
   // The setter's rule: compare exactly with the stored value; when it
@@ -128,7 +129,6 @@ class TableModel : public zin::TCustomModel {
   friend class TableEntryState;
   std::shared_ptr<TableEntryState> TakeOwnState() const;
 
-  const TableDescriptor* table_;
   mutable std::shared_ptr<TableEntryState> FObjectState;
 };
 

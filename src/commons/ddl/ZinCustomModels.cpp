@@ -19,23 +19,28 @@ bool TCustomModelState::Validate(rtl::TStringList* results) {
 
 RTL_IMPLEMENT_CLASS(TCustomModel, rtl::TCollectionItem)
 
+struct TCustomModel::Extras {
+  TAskQuestionEvent on_ask_question;
+  std::unique_ptr<rtl::TStringList> read_only_props;  // made on first use
+};
+
 TCustomModel::TCustomModel() : FSyncKeyId(SyncKeyIDGenerator().NextId()) {}
 
 TCustomModel::~TCustomModel() = default;
 
+TCustomModel::Extras& TCustomModel::MadeExtras() {
+  if (!FExtras) FExtras = std::make_unique<Extras>();
+  return *FExtras;
+}
+
 const TAskQuestionEvent& TCustomModel::OnAskQuestion() const {
   static const TAskQuestionEvent none;
-  return FOnAskQuestion ? *FOnAskQuestion : none;
+  return FExtras ? FExtras->on_ask_question : none;
 }
 
 void TCustomModel::SetOnAskQuestion(TAskQuestionEvent handler) {
-  if (!handler) {
-    FOnAskQuestion.reset();
-  } else if (FOnAskQuestion) {
-    *FOnAskQuestion = std::move(handler);
-  } else {
-    FOnAskQuestion = std::make_unique<TAskQuestionEvent>(std::move(handler));
-  }
+  if (!handler && !FExtras) return;
+  MadeExtras().on_ask_question = std::move(handler);
 }
 
 bool TCustomModel::ModelReadonly() const {
@@ -65,7 +70,7 @@ void TCustomModel::DataInitialized() {}
 
 int TCustomModel::DoAskQuestion(const std::string& question) {
   int result = 0;
-  if (FOnAskQuestion) (*FOnAskQuestion)(this, question, result);
+  if (FExtras && FExtras->on_ask_question) FExtras->on_ask_question(this, question, result);
   return result;
 }
 
@@ -79,16 +84,18 @@ bool TCustomModel::Validate(rtl::TStringList* results) {
 }
 
 int TCustomModel::ReadOnlyPropIndex(std::string_view prop_name) const {
-  return FReadOnlyProps ? FReadOnlyProps->IndexOfName(prop_name) : -1;
+  return FExtras && FExtras->read_only_props ? FExtras->read_only_props->IndexOfName(prop_name)
+                                             : -1;
 }
 
 rtl::TStringList& TCustomModel::ReadOnlyProps() {
-  if (!FReadOnlyProps) {
+  std::unique_ptr<rtl::TStringList>& props = MadeExtras().read_only_props;
+  if (!props) {
     // Unsorted (insertion order kept) and case-insensitive.
-    FReadOnlyProps = std::make_unique<rtl::TStringList>();
-    FReadOnlyProps->SetCaseSensitive(false);
+    props = std::make_unique<rtl::TStringList>();
+    props->SetCaseSensitive(false);
   }
-  return *FReadOnlyProps;
+  return *props;
 }
 
 bool TCustomModel::IsPropReadOnly(std::string_view prop_name) const {
@@ -98,7 +105,7 @@ bool TCustomModel::IsPropReadOnly(std::string_view prop_name) const {
 bool TCustomModel::IsPropReadOnly(std::string_view prop_name, std::string& read_only_reason) const {
   const int index = ReadOnlyPropIndex(prop_name);
   if (index < 0) return false;
-  read_only_reason = FReadOnlyProps->ValueFromIndex(index);
+  read_only_reason = FExtras->read_only_props->ValueFromIndex(index);
   return true;
 }
 
@@ -106,10 +113,10 @@ void TCustomModel::SetPropState(std::string_view prop_name, bool enabled,
                                 std::string_view disable_reason) {
   const int index = ReadOnlyPropIndex(prop_name);
   if (enabled) {
-    if (index >= 0) FReadOnlyProps->Delete(index);
+    if (index >= 0) ReadOnlyProps().Delete(index);
   } else if (index >= 0) {
-    FReadOnlyProps->SetStrings(
-        index, std::string(FReadOnlyProps->Names(index)) + "=" + std::string(disable_reason));
+    ReadOnlyProps().SetStrings(
+        index, std::string(ReadOnlyProps().Names(index)) + "=" + std::string(disable_reason));
   } else {
     ReadOnlyProps().Add(std::string(prop_name) + "=" + std::string(disable_reason));
   }
@@ -118,7 +125,7 @@ void TCustomModel::SetPropState(std::string_view prop_name, bool enabled,
 void TCustomModel::SetPropState(std::string_view prop_name, bool enabled) {
   const int index = ReadOnlyPropIndex(prop_name);
   if (enabled) {
-    if (index >= 0) FReadOnlyProps->Delete(index);
+    if (index >= 0) ReadOnlyProps().Delete(index);
   } else if (index < 0) {
     ReadOnlyProps().Add(std::string(prop_name) + "=");
   }

@@ -128,8 +128,11 @@ class TCustomModel : public rtl::TCollectionItem {
   int FDoppelGangerID = -1;
   int FSyncKeyId = 0;
   bool FModelReadOnly = false;
-  std::unique_ptr<TAskQuestionEvent> FOnAskQuestion;  // made when a handler is set
-  std::unique_ptr<rtl::TStringList> FReadOnlyProps;   // made on first use
+  // What few models have: a question handler and read-only properties, made
+  // when first set, so that a row read from the database carries one pointer.
+  struct Extras;
+  Extras& MadeExtras();
+  std::unique_ptr<Extras> FExtras;
 };
 
 // The base of every table list; owns its models.

@@ -49,7 +49,7 @@ class TChildState : public TableEntryState {
 class TCustomParent : public TableModel {
   RTL_DECLARE_CLASS(TCustomParent)
 
-  TCustomParent() : TableModel(kParentTable) {}
+  const TableDescriptor& Table() const final { return kParentTable; }
   virtual std::int32_t GetParentId() const { return StoredValue<std::int32_t>(0); }
   virtual void SetParentId(std::int32_t value) { StoreValue<std::int32_t>(0, value); }
 };
@@ -58,7 +58,7 @@ RTL_IMPLEMENT_CLASS(TCustomParent, zin::TCustomModel)
 class TCustomChild : public TableModel {
   RTL_DECLARE_CLASS(TCustomChild)
 
-  TCustomChild() : TableModel(kChildTable) {}
+  const TableDescriptor& Table() const final { return kChildTable; }
   virtual std::int32_t GetChildId() const { return StoredValue<std::int32_t>(0); }
   virtual void SetChildId(std::int32_t value) { StoreValue<std::int32_t>(0, value); }
   virtual std::int32_t GetParentRef() const { return StoredValue<std::int32_t>(1); }

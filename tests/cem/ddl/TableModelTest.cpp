@@ -29,7 +29,7 @@ class TEngineTestState : public TableEntryState {
 class TCustomEngineTest : public TableModel {
   RTL_DECLARE_CLASS(TCustomEngineTest)
 
-  TCustomEngineTest() : TableModel(kEngineTestTable) {}
+  const TableDescriptor& Table() const final { return kEngineTestTable; }
 
   virtual rtl::TDateTime GetDayOne() const { return StoredValue<double>(0); }
   virtual void SetDayOne(rtl::TDateTime value) { StoreValue<double>(0, value); }

@@ -63,7 +63,7 @@ using ICemtestPlotState = TCemtestPlotState;
 class TCustomCemtestPlot : public TableModel {
   RTL_DECLARE_CLASS(TCustomCemtestPlot)
 
-  TCustomCemtestPlot() : TableModel(kCemtestPlotsTable) {}
+  const TableDescriptor& Table() const final { return kCemtestPlotsTable; }
 
   // The row's store hooks (TableModel::Hooks) as the cemetery store's.
   ICemStoreHooks& Hooks() const { return CemStoreHooks(TableModel::Hooks()); }
