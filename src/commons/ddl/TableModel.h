@@ -2,10 +2,11 @@
 //
 // A model holds a counted reference to an entry state (TableEntryState) and
 // reads and writes the row's columns there. Each table's generated
-// TCustom<X> derives from TableModel, passes its table's descriptor, and
-// declares one virtual getter and setter per column whose bodies are
-// `StoredValue` and `StoreValue`; everything else is done here, driven by the
-// descriptor, in column order and through those virtual accessors:
+// TCustom<X> derives from TableModel, answers `Table` with its table's
+// descriptor, and declares one virtual getter and setter per column whose
+// bodies are `StoredValue` and `StoreValue`; everything else is done here,
+// driven by the descriptor, in column order and through those virtual
+// accessors:
 //
 // - a new model makes its own empty state at its first use; once it has its
 //   place in its list, `Created` sets the column defaults through the
