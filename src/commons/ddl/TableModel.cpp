@@ -114,13 +114,10 @@ void TableModel::StoreColumnValue(int index, ColumnValue value) {
   // Exact comparison of the caller's value, before a whole-day date is
   // truncated: a time of day on the stored day is a change.
   if (state.HoldsValue(index, value)) return;
-  if (Borrowing()) {
-    // The twin is written: its own state from now on, the row's left as it is.
-    const std::shared_ptr<TableEntryState> row_state = TakeOwnState();
-    FObjectState->SetValue(index, std::move(value));
-  } else {
-    state.SetValue(index, std::move(value));
-  }
+  // A twin still reading its row's state is written: it takes a state of its
+  // own first, and the row's is left as it is.
+  if (Borrowing()) TakeOwnState();
+  State().SetValue(index, std::move(value));
   NotifyChanged();
 }
 
