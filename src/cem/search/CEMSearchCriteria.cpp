@@ -13,8 +13,6 @@ RTL_IMPLEMENT_CLASS(TCEMSearchCriteria, rtl::TPersistent)
 
 namespace {
 
-constexpr char kLikeEscape = '\\';
-
 bool IsTextKind(rtl::PropKind kind) {
   return kind == rtl::PropKind::kString || kind == rtl::PropKind::kLString ||
          kind == rtl::PropKind::kWString || kind == rtl::PropKind::kUString;
@@ -41,21 +39,10 @@ std::string TCEMSearchCriteria::QualifiedFieldName(std::string_view field_name,
 }
 
 std::string TCEMSearchCriteria::GetLikeSQL(std::string_view field_name, std::string_view value) {
-  const std::string text = DatabaseUpperCase(value);
   // A typed "%" or "_" is a character to find, not a wildcard; only the
-  // surrounding "%" that make this a "contains" search stay wildcards. The
-  // escape clause is written only when needed, so plain values keep the
-  // text they always had.
-  if (text.find_first_of("%_") == std::string::npos) {
-    return " " + std::string(field_name) + " LIKE " + zin::SqlQuote("%" + text + "%");
-  }
-  std::string escaped;
-  for (const char c : text) {
-    if (c == '%' || c == '_' || c == kLikeEscape) escaped.push_back(kLikeEscape);
-    escaped.push_back(c);
-  }
-  return " " + std::string(field_name) + " LIKE " + zin::SqlQuote("%" + escaped + "%") +
-         " ESCAPE " + zin::SqlQuote(std::string(1, kLikeEscape));
+  // surrounding "%" that make this a "contains" search stay wildcards.
+  return " " + std::string(field_name) + " LIKE " +
+         zin::SqlLikePattern("%", DatabaseUpperCase(value), "%");
 }
 
 std::string TCEMSearchCriteria::GetStartingWithSQL(std::string_view field_name,

@@ -15,6 +15,7 @@
 #include "cem/rules/CEMListCemPlotBusinessRules.h"
 #include "cem/search/CEMListCemPlotViewService.h"
 #include "cem/search/CEMListSearch.h"
+#include "cem/search/DatabaseUpperCase.h"
 #include "cem/ui/CEMBrowseServices.h"
 #include "cem/ui/CEMRequiredAlertRules.h"
 #include "commons/ui/ZinSetControlEditMode.h"
@@ -101,9 +102,10 @@ class GraveQuickSearch : public zin::TQVQuickSearchForm {
   }
   void GetFilterCondition(std::string& filter) override {
     const std::string text = rtl::Trim(FUi->edtQuickMaker->text().toStdString());
+    // "Starts with" the typed text, every character of it taken literally.
     filter = text.empty() ? "1=1"
                           : "qv_list_cemplot.memmanufacturer_upper like " +
-                                zin::SqlQuote(rtl::UpperCase(text) + "%");
+                                zin::SqlLikePattern({}, DatabaseUpperCase(text), "%");
   }
   void ExecuteSearch() override {
     TQVQuickSearchForm::ExecuteSearch();

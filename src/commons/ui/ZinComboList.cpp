@@ -48,8 +48,11 @@ std::string TZinComboList::GetTextValue(int) { return {}; }
 void TZinComboList::AfterLoadingList(TCustomIncCombo*) {}
 
 std::string TZinComboList::QuoteLikePattern(const std::string& text, int max_length) {
-  std::string cut = max_length > 0 ? StrLeft(text, max_length) : text;
-  return "'" + StrReplaceAll(cut, "'", "''") + "%'";
+  // Cut by characters: a cut inside a character would send the server a
+  // text that is no valid UTF-8.
+  const std::string cut =
+      max_length > 0 ? StrLeftChars(text, static_cast<std::size_t>(max_length)) : text;
+  return SqlLikePattern({}, cut, "%");
 }
 
 // ---- add on the fly

@@ -63,7 +63,8 @@ class TZinComboList {
   virtual void AfterLoadingList(TCustomIncCombo* combo);
 
   // A quoted SQL prefix pattern of the text cut to `max_length` characters
-  // (when above 0), quotes doubled: abc gives 'abc%'.
+  // (when above 0), quotes doubled: abc gives 'abc%'. A typed "%" or "_" is
+  // a character to find (SqlLikePattern), not a wildcard.
   static std::string QuoteLikePattern(const std::string& text, int max_length);
 
   TZinListBoxOptions* ListBoxOptions() const { return FListBoxOptions.get(); }

@@ -402,6 +402,27 @@ std::string StripLeadingZerosNA(std::string_view text) {
   return NAToEmpty(StripLeadingZeros(text));
 }
 
+namespace {
+
+bool ContinuesCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::size_t CharCount(std::string_view text) {
+  std::size_t count = 0;
+  for (const char c : text) count += ContinuesCharacter(c) ? 0 : 1;
+  return count;
+}
+
+std::string StrLeftChars(std::string_view text, std::size_t n) {
+  std::size_t end = 0;
+  for (std::size_t taken = 0; end < text.size() && taken < n; ++taken) {
+    ++end;
+    while (end < text.size() && ContinuesCharacter(text[end])) ++end;
+  }
+  return std::string(text.substr(0, end));
+}
+
 std::string CutForMessage(std::string_view text, std::size_t max_bytes) {
   if (text.size() <= max_bytes) return std::string(text);
   std::size_t end = max_bytes;

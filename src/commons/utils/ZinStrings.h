@@ -78,6 +78,14 @@ std::string ExtractLeft(std::string& text, int n);
 std::string ExtractLeftOfChar(std::string& text, std::string_view ch);
 // Cuts text at its first character 0 (in place).
 void TruncateAtNull(std::string& text);
+
+// Characters, not bytes, of a UTF-8 text: what a person counts on the screen
+// and what a column's declared length counts (the bytes that continue a
+// character are not counted).
+std::size_t CharCount(std::string_view text);
+// The first n characters of a UTF-8 text (all of it when it has fewer); a
+// character is never split.
+std::string StrLeftChars(std::string_view text, std::size_t n);
 // count copies of ch; empty for count <= 0.
 std::string RepeatChar(std::string_view ch, int count);
 // The path without its last character when that is a path delimiter ("\" or

@@ -11,6 +11,22 @@ namespace zin {
 
 std::string SqlQuote(std::string_view text) { return rtl::QuotedStr(text); }
 
+std::string SqlLikePattern(std::string_view before, std::string_view text, std::string_view after) {
+  constexpr char kEscape = '\\';
+  std::string pattern(before);
+  bool escaped = false;
+  for (const char c : text) {
+    if (c == '%' || c == '_' || c == kEscape) {
+      pattern += kEscape;
+      escaped = true;
+    }
+    pattern += c;
+  }
+  pattern += after;
+  if (!escaped) return SqlQuote(pattern);
+  return SqlQuote(pattern) + " ESCAPE " + SqlQuote(std::string(1, kEscape));
+}
+
 std::string SqlInt(std::int32_t value) { return std::to_string(value); }
 
 std::string SqlInt64(std::int64_t value) { return std::to_string(value); }

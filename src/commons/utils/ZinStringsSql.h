@@ -22,6 +22,13 @@ namespace zin {
 // The text between single quotes, every single quote inside it doubled; no
 // other character is escaped.
 std::string SqlQuote(std::string_view text);
+// A LIKE pattern that finds `text` literally: the quoted `before` + `text` +
+// `after`, where only the wildcards of `before` and `after` stay wildcards.
+// A "%", "_" or backslash in `text` is preceded by a backslash and
+// " ESCAPE '\'" follows the literal; a text without them gives the plain
+// literal, so that the statements of ordinary searches read as they always
+// did ("O'N" with after "%" gives 'O''N%', "5%" gives '5\%%' ESCAPE '\').
+std::string SqlLikePattern(std::string_view before, std::string_view text, std::string_view after);
 // Decimal digits with a leading "-" for negative values.
 std::string SqlInt(std::int32_t value);
 std::string SqlInt64(std::int64_t value);

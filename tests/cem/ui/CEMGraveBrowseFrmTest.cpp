@@ -366,6 +366,17 @@ TEST_F(CEMGraveBrowseFrmTest, PagesToTheEndAndBackSortsSearchesAndSavesOnRealRow
   EXPECT_NE(form.Filter().find("like 'GR%'"), std::string::npos) << form.Filter();
   ASSERT_GT(Rows(form), 0);
   for (int row = 0; row < Rows(form); ++row) EXPECT_EQ(Cell(form, row, 1), "GRANITE");
+  // A typed "%" is a character: no maker starts with one.
+  Edit(form, "edtQuickMaker")->clear();
+  QTest::keyClicks(Edit(form, "edtQuickMaker"), "%");
+  QTest::mouseClick(&zin::uitest::Child<QPushButton>(*QuickSearch(form), "btnSearch"),
+                    Qt::LeftButton);
+  EXPECT_EQ(Rows(form), 0) << form.Filter();
+  Edit(form, "edtQuickMaker")->clear();
+  QTest::keyClicks(Edit(form, "edtQuickMaker"), "gr");
+  QTest::mouseClick(&zin::uitest::Child<QPushButton>(*QuickSearch(form), "btnSearch"),
+                    Qt::LeftButton);
+  ASSERT_GT(Rows(form), 0);
 
   // Open the second grave, edit and save it.
   List(form)->setFocus();

@@ -7,10 +7,28 @@
 namespace zin {
 namespace {
 
-TEST(ZinComboListTest, QuoteLikePatternCutsThenDoublesQuotes) {
-  EXPECT_EQ(TZinComboList::QuoteLikePattern("O'Neil", 3), "'O''N%'");
-  EXPECT_EQ(TZinComboList::QuoteLikePattern("O'Neil", 0), "'O''Neil%'");
-  EXPECT_EQ(TZinComboList::QuoteLikePattern("abc", 10), "'abc%'");
+TEST(ZinComboListTest, QuoteLikePatternCutsCharactersThenQuotesAndEscapes) {
+  struct Case {
+    const char* text;
+    int max_length;
+    const char* pattern;
+  };
+  const Case cases[] = {
+      {"O'Neil", 3, "'O''N%'"},
+      {"O'Neil", 0, "'O''Neil%'"},
+      {"abc", 10, "'abc%'"},
+      // Characters, not bytes: a cut inside one is no UTF-8 the server takes.
+      {"ÉÉÉ", 2, "'ÉÉ%'"},
+      {"ÿz", 1, "'ÿ%'"},
+      // Typed wildcards are characters to find, each escaped after the cut.
+      {"%", 3, "'\\%%' ESCAPE '\\'"},
+      {"a_b_c", 3, "'a\\_b%' ESCAPE '\\'"},
+      {"C:\\x", 0, "'C:\\\\x%' ESCAPE '\\'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(TZinComboList::QuoteLikePattern(c.text, c.max_length), c.pattern);
+  }
 }
 
 // An add handler that records its calls and answers as told.

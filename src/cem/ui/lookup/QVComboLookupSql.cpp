@@ -1,16 +1,19 @@
 #include "cem/ui/lookup/QVComboLookupSql.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/search/DatabaseUpperCase.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
 #include "commons/ibx/IBTransactionGuard.h"
 #include "commons/ui/ZinComboList.h"
-#include "rtl/SysUtils.h"
 
 namespace cem {
 
 std::string PrefixPattern(const std::string& text, int length) {
-  return zin::TZinComboList::QuoteLikePattern(rtl::AnsiUpperCase(text), length);
+  // Upper-cased as the triggers fill the *_UPPER columns the patterns are
+  // compared with (ÿ stays ÿ there, and a Ÿ is a character the connection's
+  // character set cannot even carry).
+  return zin::TZinComboList::QuoteLikePattern(DatabaseUpperCase(text), length);
 }
 
 int CountRows(TStorage& store, const std::string& sql) {

@@ -4,8 +4,9 @@
 // user's pending work.
 //
 // Statements are literal text; every typed text that goes into one passes
-// through `PrefixPattern` (quotes doubled), so it can change no more than the
-// pattern it stands in. The store is borrowed. One thread, the store's.
+// through `PrefixPattern` (quotes doubled, "%" and "_" escaped), so it can
+// change no more than the pattern it stands in. The store is borrowed. One
+// thread, the store's.
 #pragma once
 
 #include <functional>
@@ -20,8 +21,9 @@ namespace cem {
 class TStorage;
 
 // The first `length` characters of `text` (all of it when `length` is 0),
-// upper-cased, quotes doubled, as a quoted prefix pattern: o'br gives 'O''B%'
-// with length 3.
+// upper-cased as the database upper-cases (DatabaseUpperCase), as a quoted
+// prefix pattern that finds the text literally: o'br gives 'O''B%' with
+// length 3.
 std::string PrefixPattern(const std::string& text, int length);
 
 // The integer in the first column of the first row of `sql`. Commits; on an

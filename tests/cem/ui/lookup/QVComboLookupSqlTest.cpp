@@ -110,6 +110,34 @@ TEST_F(LookupListSqlTest, CausesAreReadByTheirFirstThreeLettersAndLimited) {
   EXPECT_EQ(ReadCausesOfDeath(Store()).size(), 150u);
 }
 
+// What is typed is looked for as typed: a "%" or "_" is no wildcard, ÿ is
+// compared as the database upper-cases it (its capital is no character of
+// the database), and a cut at three letters never splits a character.
+TEST_F(LookupListSqlTest, TypedTextIsFoundLiterallyAndWithoutACharacterSetError) {
+  Database().RunSql(R"SQL(
+insert into QV_CAUSE_OF_DEATH_CODES (CAUSE_OF_DEATH) values ('5% solution');
+insert into QV_CAUSE_OF_DEATH_CODES (CAUSE_OF_DEATH) values ('50 cases');
+insert into QV_CAUSE_OF_DEATH_CODES (CAUSE_OF_DEATH) values ('A_b fever');
+insert into QV_CAUSE_OF_DEATH_CODES (CAUSE_OF_DEATH) values ('Abc fever');
+insert into QV_CAUSE_OF_DEATH_CODES (CAUSE_OF_DEATH) values ('ÿpsilon');
+insert into QV_CAUSE_OF_DEATH_CODES (CAUSE_OF_DEATH) values ('Éé-virus');
+)SQL");
+  OpenStore();
+  struct Case {
+    const char* typed;
+    std::vector<std::string> found;
+  };
+  const Case cases[] = {
+      {"5%", {"5% solution"}}, {"a_", {"A_b fever"}}, {"%", {}},
+      {"ÿ", {"ÿpsilon"}},      {"ÿP", {"ÿpsilon"}},   {"éé", {"Éé-virus"}},
+      {"éé-", {"Éé-virus"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(ReadPagedList(Store(), TTypeAheadList::kCauseOfDeath, c.typed, 0), c.found);
+  }
+}
+
 TEST_F(LookupListSqlTest, InactiveServiceItemsAreOnlyInThePagedLists) {
   Database().RunSql(lookup_seeds::ServiceItems(3));
   OpenStore();
