@@ -10,6 +10,7 @@
 #include "cem/ddl/QvListQvContactsModels.h"
 #include "cem/ddl/QvListQvContactsStore.h"
 #include "commons/ddl/ZinCustomModels.h"
+#include "commons/utils/ZinStringsSql.h"
 #include "rtl/Exceptions.h"
 
 namespace cem {
@@ -141,6 +142,21 @@ bool KeyedListSearch::PriorExists(const zin::TCustomModel& first_item_on_page,
   return before != nullptr && before->Count() > 0;
 }
 
+bool KeyedListSearch::SortValueIsNull(const zin::TCustomModel& row,
+                                      std::string_view order_by_field_name) {
+  std::string field = FirstWord(order_by_field_name);
+  AdjustSortField(field);
+  SplitFilter();
+  const std::string source = FromClause().empty() ? "From " + ViewName() + " " : FromClause();
+  const zin::TCustomModels* rows =
+      FindBySQL(source + " Where " + KeyCondition(row) + " and " + field + " is null");
+  return rows != nullptr && rows->Count() > 0;
+}
+
+std::string KeyedListSearch::RowCondition(const zin::TCustomModel& row) const {
+  return DoublePercent(KeyCondition(row));
+}
+
 zin::TCustomModels* TCEMListQvContactSearch::FindFirst(int page_size, const std::string& where,
                                                        const std::string& order) {
   return TQvListQvContacts_ByCreateFirstPage(Store(), page_size, where, order);
@@ -165,7 +181,13 @@ zin::TCustomModels* TCEMListQvContactSearch::FindPrior(const zin::TCustomModel& 
                                              where, order);
 }
 
-std::string TCEMListQvContactSearch::RowCondition(const zin::TCustomModel& row) const {
+zin::TCustomModels* TCEMListQvContactSearch::FindBySQL(const std::string& sql) {
+  return TQvListQvContacts_ByCreateSQL(Store(), sql);
+}
+
+std::string TCEMListQvContactSearch::ViewName() const { return "qv_list_qv_contacts"; }
+
+std::string TCEMListQvContactSearch::KeyCondition(const zin::TCustomModel& row) const {
   return "qv_list_qv_contacts.CONTACT_ID = " + std::to_string(ContactRow(row).GetContactId());
 }
 
@@ -199,10 +221,16 @@ zin::TCustomModels* TCEMListCemOccSearch::FindPrior(const zin::TCustomModel& row
                                          occupant.GetOcclevel(), page_size, where, order);
 }
 
-std::string TCEMListCemOccSearch::RowCondition(const zin::TCustomModel& row) const {
+zin::TCustomModels* TCEMListCemOccSearch::FindBySQL(const std::string& sql) {
+  return TQvListCemocc_ByCreateSQL(Store(), sql);
+}
+
+std::string TCEMListCemOccSearch::ViewName() const { return "qv_list_cemocc"; }
+
+std::string TCEMListCemOccSearch::KeyCondition(const zin::TCustomModel& row) const {
   const TCustomQvListCemocc& occupant = OccupantRow(row);
-  return "qv_list_cemocc.OCCCEMCODE = '" + EscapeSqlText(occupant.GetOcccemcode()) +
-         "' and qv_list_cemocc.OCCIDNBR = " + std::to_string(occupant.GetOccidnbr()) +
+  return "qv_list_cemocc.OCCCEMCODE = " + zin::SqlQuote(occupant.GetOcccemcode()) +
+         " and qv_list_cemocc.OCCIDNBR = " + std::to_string(occupant.GetOccidnbr()) +
          " and qv_list_cemocc.OCCLEVEL = " + std::to_string(occupant.GetOcclevel());
 }
 

@@ -44,6 +44,8 @@ class KeyedListSearch : public TCEMListSearch {
   bool PriorExists(const zin::TCustomModel& first_item_on_page,
                    std::string_view order_by_property_name,
                    std::string_view order_by_field_name) override;
+  // Asks the view (through the filter's from clause when it has one).
+  bool SortValueIsNull(const zin::TCustomModel& row, std::string_view order_by_field_name) override;
 
  protected:
   // The filter with the rows added to it (a record just added stays listed
@@ -58,9 +60,13 @@ class KeyedListSearch : public TCEMListSearch {
                                        const std::string& where, const std::string& order) = 0;
   virtual zin::TCustomModels* FindPrior(const zin::TCustomModel& row, int page_size,
                                         const std::string& where, const std::string& order) = 0;
-  // The condition that holds for the row alone, its literals escaped for a
-  // template.
-  virtual std::string RowCondition(const zin::TCustomModel& row) const = 0;
+  // The rows of "From <view> ... Where ..." text.
+  virtual zin::TCustomModels* FindBySQL(const std::string& sql) = 0;
+  virtual std::string ViewName() const = 0;
+  // The condition that holds for the row alone, as plain SQL.
+  virtual std::string KeyCondition(const zin::TCustomModel& row) const = 0;
+  // KeyCondition escaped for a template.
+  std::string RowCondition(const zin::TCustomModel& row) const;
 };
 
 class TCEMListQvContactSearch : public KeyedListSearch {
@@ -76,7 +82,9 @@ class TCEMListQvContactSearch : public KeyedListSearch {
                                const std::string& where, const std::string& order) override;
   zin::TCustomModels* FindPrior(const zin::TCustomModel& row, int page_size,
                                 const std::string& where, const std::string& order) override;
-  std::string RowCondition(const zin::TCustomModel& row) const override;
+  zin::TCustomModels* FindBySQL(const std::string& sql) override;
+  std::string ViewName() const override;
+  std::string KeyCondition(const zin::TCustomModel& row) const override;
 };
 
 class TCEMListCemOccSearch : public KeyedListSearch {
@@ -92,7 +100,9 @@ class TCEMListCemOccSearch : public KeyedListSearch {
                                const std::string& where, const std::string& order) override;
   zin::TCustomModels* FindPrior(const zin::TCustomModel& row, int page_size,
                                 const std::string& where, const std::string& order) override;
-  std::string RowCondition(const zin::TCustomModel& row) const override;
+  zin::TCustomModels* FindBySQL(const std::string& sql) override;
+  std::string ViewName() const override;
+  std::string KeyCondition(const zin::TCustomModel& row) const override;
 };
 
 }  // namespace cem

@@ -69,9 +69,9 @@ std::size_t FindKeyword(std::string_view text, std::string_view keyword, std::si
   return std::string_view::npos;
 }
 
-// Whether a sort value is what the list shows for a NULL: empty text, zero,
-// or the blank date (as a date or as its "yyyy/mm/dd" text).
-bool ReadsLikeNull(const rtl::Variant& value) {
+}  // namespace
+
+bool TCEMListSearch::ReadsLikeNull(const rtl::Variant& value) {
   const rtl::TDateTime blank = zin::GlobalBlankDate().BlankDateAsDate();
   switch (value.VarType()) {
     case rtl::TVarType::varEmpty:
@@ -90,6 +90,8 @@ bool ReadsLikeNull(const rtl::Variant& value) {
     }
   }
 }
+
+namespace {
 
 // Clears a flag when the scope ends, also on an error.
 class FlagScope {
@@ -130,8 +132,11 @@ rtl::Variant TCEMListSearch::SortKeyValIs(const zin::TCustomModel& item_on_page,
 void TCEMListSearch::BuildItemPageWhere(bool prior, const zin::TCustomModel& item,
                                         std::string_view order_by_property_name,
                                         std::string_view order_by_field_name, std::string& where) {
-  const rtl::Variant value = SortKeyValIs(item, order_by_property_name);
+  rtl::Variant value = SortKeyValIs(item, order_by_property_name);
   BeforeBuildWhere(order_by_property_name, value);
+  // The page beside a row holding NULL lies among the NULL rows, not among
+  // the rows holding the empty value the list shows for it.
+  if (ReadsLikeNull(value) && SortValueIsNull(item, order_by_field_name)) value = rtl::Null;
   BuildValuePageWhere(prior, rtl::Unassigned, value, order_by_property_name, order_by_field_name,
                       where);
 }
@@ -260,6 +265,8 @@ void TCEMListSearch::BeforeBuildWhere(std::string_view, const rtl::Variant&) {}
 void TCEMListSearch::AdjustSortField(std::string&) {}
 
 bool TCEMListSearch::IsDateSortField(std::string_view) const { return false; }
+
+bool TCEMListSearch::SortValueIsNull(const zin::TCustomModel&, std::string_view) { return false; }
 
 void TCEMListSearch::AfterPriorPage(std::string_view) {
   if (Item() == nullptr || Item()->Count() >= NumRecordsOnPage()) return;

@@ -9,7 +9,9 @@
 // page loads the whole joined list.
 //
 // NULL sorts before every value, as the server orders it; a Null sort value
-// given to BuildValuePageWhere stands for a row holding NULL.
+// given to BuildValuePageWhere stands for a row holding NULL. The lists read
+// a NULL as the empty value of its type, so a page beside a row that shows
+// such a value first asks whether the row holds NULL (SortValueIsNull).
 //
 // When a prior page comes back short (the beginning was reached), the search
 // asks the main window it was handed (`ICEMMainFormContext`) to show the
@@ -62,6 +64,14 @@ class TCEMListSearch : public TCEMSearch {
   virtual void AdjustSortField(std::string& field);
   virtual bool IsDateSortField(std::string_view property_name) const;
   virtual void AfterPriorPage(std::string_view order_by_field_name);
+  // Whether the row, whose sort value reads like the value a list shows for
+  // a NULL, holds NULL in the sort column of the order; never here, since a
+  // search of no particular view cannot ask.
+  virtual bool SortValueIsNull(const zin::TCustomModel& row, std::string_view order_by_field_name);
+
+  // Whether a sort value is what a list shows for a NULL: empty text, zero,
+  // or the blank date (as a date or as its "yyyy/mm/dd" text).
+  static bool ReadsLikeNull(const rtl::Variant& value);
 
   // The sort value of a model: integers as 64-bit, date-named floats as
   // "yyyy/mm/dd" text, other floats as floats, anything else as text.
