@@ -94,17 +94,21 @@ void TZinRunSQLScriptExec::Execute() {
   FSQLRanOk = false;
   FRunStarted = false;
   FStatementCount = CheckScript();
-  ibx::TIBTransaction& transaction = FConnection.IBTransaction();
-  if (transaction.Active()) transaction.Commit();
-  transaction.StartTransaction();
+  // The script runs on a transaction of its own: what the connection had
+  // pending (a user's unsaved work) is neither committed nor rolled back by
+  // a run, and stays pending for its owner to save or cancel. The
+  // interpreter's query lets go of the transaction when it is freed.
+  ibx::TIBTransaction transaction(&FConnection.IBDatabase());
   FIbxSqlScriptInterpreter->SetDatabase(&FConnection.IBDatabase());
+  FIbxSqlScriptInterpreter->SetTransaction(&transaction);
   FIbxSqlScriptInterpreter->SetFileName(SQLFileName);
+  transaction.StartTransaction();
   try {
     FIbxSqlScriptInterpreter->Execute();
     if (transaction.Active()) transaction.Commit();
   } catch (const std::exception& e) {
-    // What the aborted run left pending is taken back now, never committed by
-    // whatever uses the connection next; what the script committed itself stays.
+    // What the aborted run left uncommitted is taken back now; what the
+    // script committed itself stays.
     RollbackAfterAbort(transaction);
     if (FRunStarted) {
       FSQLErrorSQL.Add("The run stopped at statement " +

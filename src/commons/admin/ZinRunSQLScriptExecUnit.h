@@ -37,7 +37,9 @@ class TZinRunSQLScriptExec {
   // ends inside a statement (CheckStatementsTerminated) or it holds no
   // statement ("... holds no statement ... separator \"#\" ...").
   void Validate() const;
-  // Runs the script in the connection's default transaction and commits it.
+  // Runs the script on a transaction of its own on the connection's
+  // database and commits it; work pending in the connection's default
+  // transaction is left alone.
   // The file is checked as Validate does first; a refused file runs nothing
   // and leaves no run to record. A run that aborts (an error the script
   // cannot skip, a cancel) rolls back what it left uncommitted, lists the

@@ -48,6 +48,14 @@ void TIbxSqlScriptInterpreter::SetDatabase(ibx::TIBDatabase* database) {
   FQuery->SetDatabase(database);
 }
 
+ibx::TIBTransaction* TIbxSqlScriptInterpreter::Transaction() const { return FQuery->Transaction(); }
+
+void TIbxSqlScriptInterpreter::SetTransaction(ibx::TIBTransaction* transaction) {
+  if (transaction == FQuery->Transaction()) return;
+  FQuery->Close();
+  FQuery->SetTransaction(transaction);
+}
+
 void TIbxSqlScriptInterpreter::Close() {
   if (FQuery->Active()) FQuery->Close();
 }

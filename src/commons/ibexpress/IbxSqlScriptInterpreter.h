@@ -3,10 +3,11 @@
 // `TIbxSqlScriptInterpreter` reads a script file (rules in SqlScriptParser.h)
 // and sends each statement to the database through its own query, whose
 // parameter checking is off so that a ":" in a statement stays plain text.
-// The query works in the database's default transaction; the interpreter
-// never commits and never starts a transaction on purpose (the query starts
-// the default transaction when it must run and none is active): its caller
-// commits from the statement events. Statements numbered below
+// The query works in the database's default transaction, or in the one its
+// caller hands it (SetTransaction); the interpreter never commits and never
+// starts a transaction on purpose (the query starts its transaction when it
+// must run and none is active): its caller commits from the statement events
+// or after the run. Statements numbered below
 // `StartingStatementNumber` are skipped, so an interrupted run can resume. A
 // loop query ("?" prefix) repeats the statement after it for every value it
 // returns. `HighestStatementNumber` counts the statements of a file without
@@ -40,6 +41,7 @@
 namespace ibx {
 class TIBDatabase;
 class TIBQuery;
+class TIBTransaction;
 }  // namespace ibx
 
 namespace zin {
@@ -63,6 +65,11 @@ class TIbxSqlScriptInterpreter : public rtl::TObject {
   ibx::TIBDatabase* Database() const;
   // Borrows the database; setting the same one again does nothing.
   void SetDatabase(ibx::TIBDatabase* database);
+  // The transaction the statements run in; nullptr (after construction)
+  // stands for the database's default transaction. Borrowed: it belongs to
+  // the database and outlives its use here.
+  ibx::TIBTransaction* Transaction() const;
+  void SetTransaction(ibx::TIBTransaction* transaction);
   const std::string& FileName() const { return FFileName; }
   void SetFileName(std::string file_name) { FFileName = std::move(file_name); }
 

@@ -165,6 +165,50 @@ TEST_F(ZinRunSQLScriptExecTest, AbortedRunIsRolledBackAndRecordedAsFailed) {
             1);
 }
 
+// A run neither commits nor discards what the connection had pending: the
+// unsaved work stays pending for its owner, whatever the run does.
+TEST_F(ZinRunSQLScriptExecTest, ARunLeavesTheConnectionsPendingWorkAlone) {
+  const std::string insert =
+      "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, ENTRY_DESCRIPTION) "
+      "values ('I', 'patch', '";
+  const auto count = [this](const char* category) {
+    return Scalar(std::string("select count(*) from SY_EVT_ENTRIES where ENTRY_CATEGORY = '") +
+                  category + "'");
+  };
+  struct Case {
+    const char* name;
+    std::string script;
+    bool aborts;
+  };
+  const Case cases[] = {
+      {"a run that goes through", insert + "script', 'x')#\n", false},
+      {"a run with a COMMIT of its own", insert + "script', 'x')#\ncommit#\n", false},
+      {"an aborted run", insert + "script', 'x')#\nSET TERM #\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ibx::TIBTransaction& pending = module_->IBTransaction();
+    ibx::TIBQuery edit(&module_->IBDatabase());
+    edit.SetTransaction(&pending);
+    edit.SQL().Add(insert + "pending', 'x')");
+    pending.StartTransaction();
+    edit.ExecSQL();
+    TZinRunSQLScriptExec exec(*module_);
+    exec.SQLFileName = Script("run.sqlpatch", c.script);
+    if (c.aborts) {
+      EXPECT_THROW(exec.Execute(), rtl::Exception);
+    } else {
+      exec.Execute();
+    }
+    ASSERT_TRUE(pending.Active()) << "the pending work was ended by the run";
+    EXPECT_EQ(count("pending"), 0) << "committed by the run";
+    EXPECT_EQ(count("script"), c.aborts ? 0 : 1);
+    pending.Rollback();
+    EXPECT_EQ(count("script"), c.aborts ? 0 : 1) << "the run's work went with the pending work";
+    Exec("delete from SY_EVT_ENTRIES where ENTRY_SOURCE = 'patch'");
+  }
+}
+
 TEST_F(ZinRunSQLScriptExecTest, ValidationAndRunsThatNeverRan) {
   TZinRunSQLScriptExec exec(*module_);
   try {
