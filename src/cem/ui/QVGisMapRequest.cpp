@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "commons/utils/ZinStrings.h"
 #include "commons/utils/ZinStringsUrl.h"
 
 namespace cem {
@@ -38,18 +39,28 @@ std::string EncodedIdList(std::string_view ids) {
   return result;
 }
 
+// The project as the site's folder name: in lower case, as the site names
+// its folders, and percent-encoded, so that whatever the cemetery is called
+// stays one segment of the path ("/", "?", "#" and blanks included).
+std::string FolderSegment(std::string_view project) {
+  std::string folder(project);
+  std::transform(folder.begin(), folder.end(), folder.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return zin::StrReplaceAll(zin::UrlEncode(folder), "+", "%20");
+}
+
 }  // namespace
 
 TQVGisMapRequests::TQVGisMapRequests(TQVGisOptions options) : options_(std::move(options)) {}
 
 std::string TQVGisMapRequests::SiteAddress(std::string_view gis_url, std::string_view project) {
+  // The address is used as it was typed: a site's path may well tell the
+  // case of its letters apart.
   std::string address(gis_url);
   AppendSlash(address);
-  address += project;
+  address += FolderSegment(project);
   AppendSlash(address);
   address += "index.php";
-  std::transform(address.begin(), address.end(), address.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return address;
 }
 

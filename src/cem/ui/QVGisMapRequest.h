@@ -47,8 +47,9 @@ class TQVGisMapRequests {
  public:
   explicit TQVGisMapRequests(TQVGisOptions options = {});
 
-  // The cemetery page: the GIS address, "/", the project, "/", "index.php",
-  // all in lower case (no slash doubled).
+  // The cemetery page: the GIS address as typed, "/", the project in lower
+  // case and percent-encoded as one path segment, "/", "index.php" (no slash
+  // doubled).
   static std::string SiteAddress(std::string_view gis_url, std::string_view project);
   // The body of "name=value" fields joined by "&".
   static std::string JoinFields(const std::vector<std::string>& fields);

@@ -8,21 +8,28 @@
 namespace cem {
 namespace {
 
-TQVGisOptions GisTestOptions(std::string url = "HTTP://GIS.Example.org/Maps") {
+TQVGisOptions GisTestOptions(std::string url = "http://gis.example.org/maps") {
   return TQVGisOptions{std::move(url), "1", "1,2,8", "FF0000"};
 }
 
-TEST(QVGisMapRequest, SiteAddressJoinsWithOneSlashInLowerCase) {
+// The address keeps the case it was typed in; the project is the site's
+// folder, in lower case, and stays one path segment whatever it holds.
+TEST(QVGisMapRequest, SiteAddressJoinsWithOneSlashAndEncodesTheProject) {
   struct Case {
     const char* url;
     const char* project;
     const char* expected;
   };
   const Case cases[] = {
-      {"HTTP://GIS.Example.org/Maps", "Main", "http://gis.example.org/maps/main/index.php"},
-      {"http://gis.example.org/maps/", "Main/", "http://gis.example.org/maps/main/index.php"},
+      {"HTTP://GIS.Example.org/CemMaps", "Main", "HTTP://GIS.Example.org/CemMaps/main/index.php"},
+      {"http://gis.example.org/maps/", "Main", "http://gis.example.org/maps/main/index.php"},
       {"http://gis.example.org/maps", "", "http://gis.example.org/maps/index.php"},
       {"", "Main", "/main/index.php"},
+      {"http://gis.example.org/maps", "St Mary's",
+       "http://gis.example.org/maps/st%20mary's/index.php"},
+      {"http://gis.example.org/maps", "a/b?c#d&e+f%",
+       "http://gis.example.org/maps/a%2fb%3fc%23d%26e%2bf%25/index.php"},
+      {"http://gis.example.org/maps", "Öst", "http://gis.example.org/maps/%c3%96st/index.php"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TQVGisMapRequests::SiteAddress(c.url, c.project), c.expected) << c.url;
