@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +71,33 @@ void ChildProcess::Kill() {
   int status = 0;
   waitpid(pid_, &status, 0);
   status_ = status;
+}
+
+bool ChildProcess::Signal(int signal) {
+  if (Poll()) return false;
+  return kill(pid_, signal) == 0;
+}
+
+bool ChildProcess::SignalPending(int signal) const {
+  const std::uint64_t bit = std::uint64_t{1} << (signal - 1);
+  // The masks of the signals sent to the whole process (ShdPnd) and to each
+  // thread (SigPnd), in hexadecimal.
+  const auto pending = [bit](const std::filesystem::path& status_file) {
+    std::ifstream in(status_file);
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.rfind("ShdPnd:", 0) == 0 || line.rfind("SigPnd:", 0) == 0) {
+        if ((std::stoull(line.substr(7), nullptr, 16) & bit) != 0) return true;
+      }
+    }
+    return false;
+  };
+  const std::filesystem::path proc = "/proc/" + std::to_string(pid_);
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(proc / "task", error)) {
+    if (pending(task.path() / "status")) return true;
+  }
+  return pending(proc / "status");
 }
 
 bool ChildProcess::Succeeded(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }

@@ -34,6 +34,11 @@ class ChildProcess {
   std::optional<int> WaitOrKill(std::chrono::milliseconds limit);
   // Kills the process now and waits for it; harmless once it has ended.
   void Kill();
+  // Sends `signal` while the process runs; false once it has ended.
+  bool Signal(int signal);
+  // Whether a `signal` sent to the process waits to be taken, that is, no
+  // thread of it has begun to handle it yet (read from /proc).
+  bool SignalPending(int signal) const;
   // Whether it ended by itself with exit code 0.
   static bool Succeeded(int status);
   // What it wrote so far.

@@ -1,6 +1,9 @@
 #include "cem/web/ExportStop.h"
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "rtl/Exceptions.h"
 
@@ -10,12 +13,33 @@ namespace {
 
 constexpr std::array<int, 3> kStopSignals = {SIGHUP, SIGTERM, SIGINT};
 
-volatile sig_atomic_t stop_signal = 0;
+// Written by a signal handler and by the database client's thread: a
+// lock-free atomic, which both may use.
+std::atomic<int> stop_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void OnStopSignal(int signal) { RequestExportStop(signal); }
 
+// Stands for a signal the database client caught and this program's own
+// handler never saw.
+constexpr int kClientCaughtSignal = -1;
+
+// On the database client's thread, once it caught SIGINT or SIGTERM. The
+// client calls the handler it found installed (this program's) right after
+// its own, so the signal's name is recorded a moment later; it is waited
+// for, briefly, so that the request names it.
+void OnClientSignal() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (stop_signal == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (stop_signal == 0) stop_signal = kClientCaughtSignal;
+}
+
 std::string SignalName(int signal) {
   switch (signal) {
+    case kClientCaughtSignal:
+      return "an interrupt or termination signal";
     case SIGHUP:
       return "SIGHUP";
     case SIGTERM:
@@ -29,7 +53,7 @@ std::string SignalName(int signal) {
 
 }  // namespace
 
-ScopedExportStopSignals::ScopedExportStopSignals() {
+ScopedExportStopSignals::ScopedExportStopSignals() : client_(OnClientSignal) {
   ClearExportStopRequest();
   struct sigaction action {};
   action.sa_handler = OnStopSignal;

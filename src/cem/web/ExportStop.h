@@ -9,11 +9,19 @@
 // the run ends the way a failed one does: temporary file removed, nothing
 // committed, error line, exit code 1. The request is process-wide, as
 // signals are; the handler does nothing but store the signal number.
+//
+// The database client catches SIGINT and SIGTERM as well and would shut
+// every connection down, so that the run would end with the client's
+// "connection shutdown" instead of this program's message. For the scope's
+// lifetime the client's shutdown is refused (ibx::ScopedClientSignalHandler),
+// and the stop request alone ends the run.
 #pragma once
 
 #include <signal.h>
 
 #include <array>
+
+#include "commons/ibx/IBSignalShutdown.h"
 
 namespace cem {
 
@@ -30,6 +38,7 @@ class ScopedExportStopSignals {
  private:
   // The handlers found, in the order SIGHUP, SIGTERM, SIGINT.
   std::array<struct sigaction, 3> saved_{};
+  ibx::ScopedClientSignalHandler client_;
 };
 
 // Records a stop request for `signal`; safe inside a signal handler.
