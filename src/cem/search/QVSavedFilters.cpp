@@ -3,7 +3,8 @@
 #include "cem/ddl/CEMDao.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransactionGuard.h"
-#include "commons/utils/ZinStringsSql.h"
+#include "commons/utils/ZinStrings.h"
+#include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
 
 namespace cem {
@@ -30,6 +31,23 @@ auto OnOwnTransaction(TStorage& store, Work work) {
 }
 
 }  // namespace
+
+std::string FilterNameLengthProblem(TStorage& store, std::string_view name) {
+  const std::size_t length = zin::CharCount(name);
+  const int limit = OnOwnTransaction(store, [](ibx::TIBQuery& query) {
+    query.SetSQLText(
+        "select f.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS r join RDB$FIELDS f on "
+        "f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE where r.RDB$RELATION_NAME = 'SY_RPT_FILTERS' "
+        "and r.RDB$FIELD_NAME = 'FILTER_NAME'");
+    query.Open();
+    return query.Eof() ? 0 : query.Fields(0).AsInteger();
+  });
+  if (limit <= 0 || length <= static_cast<std::size_t>(limit)) return {};
+  return zin::FormatMessageText(
+      "A filter name can have at most %1 characters; this one has %2.  Please enter a shorter "
+      "name.",
+      {std::to_string(limit), std::to_string(length)});
+}
 
 int SavedFilterId(TStorage& store, std::string_view context, std::string_view name) {
   return OnOwnTransaction(store, [&](ibx::TIBQuery& query) {
@@ -65,6 +83,8 @@ std::string SavedFilterText(TStorage& store, std::string_view context, std::stri
 bool SaveFilterText(TStorage& store, std::string_view context, std::string_view name,
                     std::string_view text) {
   if (rtl::SameText(name, kNoFilterText)) return false;
+  if (std::string problem = FilterNameLengthProblem(store, name); !problem.empty())
+    throw rtl::Exception(problem);
   int key = SavedFilterId(store, context, name);
   if (key == -1) key = store.GenID(kFilterIdGenerator, 1);
   return OnOwnTransaction(store, [&](ibx::TIBQuery& query) {

@@ -23,6 +23,10 @@ class TStorage;
 // case) is never stored.
 inline constexpr std::string_view kNoFilterText = "no filter";
 
+// Empty when `name` fits the names SY_RPT_FILTERS holds; else the message
+// that says their limit: the declared length of FILTER_NAME in characters,
+// as the database has it.
+std::string FilterNameLengthProblem(TStorage& store, std::string_view name);
 // The key of the filter `name` of `context`, -1 when there is none.
 int SavedFilterId(TStorage& store, std::string_view context, std::string_view name);
 // The names of the filters of `context` (of every context when it is blank),
@@ -32,7 +36,9 @@ std::vector<std::string> SavedFilterNames(TStorage& store, std::string_view cont
 std::string SavedFilterText(TStorage& store, std::string_view context, std::string_view name);
 // Stores `text` as the filter `name` of `context`: an existing row keeps its
 // key, a new one takes the next value of the generator SY_RPT_FILTERS_ID.
-// False (nothing stored) for the name "no filter".
+// False (nothing stored) for the name "no filter". A name that is too long
+// raises rtl::Exception with the FilterNameLengthProblem message, before
+// anything is written.
 bool SaveFilterText(TStorage& store, std::string_view context, std::string_view name,
                     std::string_view text);
 // Deletes the filter `name` of `context`; true only when a row was deleted

@@ -23,6 +23,7 @@
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinExceptionHandler.h"
 #include "commons/ui/ZinFormClasses.h"
+#include "commons/utils/ZinStrings.h"
 #include "rtl/SysUtils.h"
 
 namespace cem {
@@ -168,7 +169,8 @@ void TQVMGWQuickSearchForm::SetNameKindFromOptions() {
 void TQVMGWQuickSearchForm::ExecuteSearch() {
   TQVQuickSearchForm::ExecuteSearch();
   const std::string name = FUi->edtContactName->text().toStdString();
-  if (!name.empty() && name.size() < 3) {
+  // Characters, not bytes: "Öz" is a short name too.
+  if (!name.empty() && zin::CharCount(name) < 3) {
     const std::string question = "Searching for " + KindWords(NameKind()) +
                                  " with fewer than 3 characters could result in a long wait for "
                                  "the results to be found.  Do you want to continue with this "

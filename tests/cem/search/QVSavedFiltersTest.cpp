@@ -4,6 +4,7 @@
 
 #include "SearchTestSupport.h"
 #include "commons/utils/ZinStringsUrl.h"
+#include "rtl/Exceptions.h"
 
 namespace cem {
 namespace {
@@ -61,6 +62,29 @@ TEST_F(QVSavedFiltersTest, ARowWrittenElsewhereIsUpdatedNeverDoubled) {
   EXPECT_ANY_THROW(Database().RunSql(
       "insert into SY_RPT_FILTERS (FILTER_ID, FILTER_CONTEXT, FILTER_NAME, FILTER_TEXT) "
       "values (901, 'TQVGravesFilterForm', 'Smith plots', 'double');"));
+}
+
+// The column holds 60 characters, whatever their bytes; a longer name is
+// refused with a message that says so, and nothing is stored.
+TEST_F(QVSavedFiltersTest, ANameLongerThanTheColumnIsRefusedWithItsLimit) {
+  std::string accented;
+  for (int i = 0; i < 60; ++i) accented += "Ö";
+  EXPECT_EQ(FilterNameLengthProblem(Store(), accented), "");
+  ASSERT_TRUE(SaveFilterText(Store(), kGraves, accented, "x"));
+  EXPECT_EQ(SavedFilterNames(Store(), kGraves), std::vector<std::string>{accented});
+
+  const std::string too_long(61, 'a');
+  const std::string message =
+      "A filter name can have at most 60 characters; this one has 61.  Please enter a shorter "
+      "name.";
+  EXPECT_EQ(FilterNameLengthProblem(Store(), too_long), message);
+  try {
+    SaveFilterText(Store(), kGraves, too_long, "x");
+    ADD_FAILURE() << "saved";
+  } catch (const rtl::Exception& e) {
+    EXPECT_EQ(std::string(e.what()), message);
+  }
+  EXPECT_EQ(Rows().size(), 1u);
 }
 
 TEST_F(QVSavedFiltersTest, DeleteAnswersWhetherARowWent) {

@@ -429,11 +429,13 @@ TEST_F(QVMGWFrmTest, AShortNameAsksFirstAndNoStopsTheSearch) {
     const char* name;
     bool asks;
   };
-  for (const Case& c : {Case{"", false}, Case{"ab", true}, Case{"abc", false}}) {
+  // Characters count, not bytes.
+  for (const Case& c : {Case{"", false}, Case{"ab", true}, Case{"Öz", true}, Case{"abc", false},
+                        Case{"Öst", false}}) {
     SCOPED_TRACE(c.name);
     dialogs_->Clear();
     form.SetFilter("1=0");
-    Child<QLineEdit>(quick, "edtContactName").setText(c.name);
+    Child<QLineEdit>(quick, "edtContactName").setText(QString::fromUtf8(c.name));
     dialogs_->Answer(zin::mrNo);
     quick.ExecuteSearch();
     EXPECT_EQ(dialogs_->Count(), c.asks ? 1 : 0);

@@ -627,7 +627,8 @@ bool TQVGravesFilterForm::CanCloseWithOk() {
   for (const QLineEdit* edit : {FUi->edtOccBegLastName, FUi->edtOccEndLastName,
                                 FUi->edtOccBegFirstName, FUi->edtOccEndFirstName}) {
     const std::string name = rtl::Trim(Text(edit));
-    if (name.empty() || name.size() >= 3) continue;
+    // Characters, not bytes: "Öz" is a short name too.
+    if (name.empty() || zin::CharCount(name) >= 3) continue;
     if (zin::ShowOptionalMessageDialog(
             "Filtering for an occupant name fewer than 3 characters could result in a long wait "
             "for the results to be found.  Do you want to continue with this filter?",

@@ -306,6 +306,8 @@ void TQVTabbedFilterForm::btnSaveFilterClick() {
   } else if (name.empty()) {
     zin::ShowMessageDialog("You have not specified a filter name, please enter one.",
                            TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+  } else if (const std::string problem = FilterNameLengthProblem(Store(), name); !problem.empty()) {
+    zin::ShowMessageDialog(problem, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
   } else {
     saved = SaveFilter(name);
   }

@@ -103,18 +103,27 @@ TEST_F(QVGravesFilterFrmTest, ShortOccupantNamesAskFirst) {
   OpenStore();
   TQVGravesFilterForm form;
   auto* last_name = Find<QLineEdit>(form, "edtOccBegLastName");
-  last_name->setText("  ");  // blanks only: nothing to warn about
-  EXPECT_TRUE(PressOk(form));
-  EXPECT_EQ(dialogs->Count(), 0);
-
-  last_name->setText("Sm");
-  dialogs->Answer(zin::mrNo);
-  form.SetModalResult(zin::mrNone);
-  EXPECT_FALSE(PressOk(form));
-  ASSERT_EQ(dialogs->Count(), 1);
-  EXPECT_EQ(dialogs->Records()[0].kind, Kind::OptionalMessage);
-  EXPECT_EQ(dialogs->Records()[0].message.key, "NAME_LENGTH_WARNING");
+  // Characters count, not bytes: "Öz" is two, "Öst" three.
+  for (const char* name : {"  ", "Smi", "Öst"}) {
+    SCOPED_TRACE(name);
+    last_name->setText(QString::fromUtf8(name));
+    form.SetModalResult(zin::mrNone);
+    EXPECT_TRUE(PressOk(form));
+    EXPECT_EQ(dialogs->Count(), 0);
+  }
+  int asked = 0;
+  for (const char* name : {"Sm", "Öz"}) {
+    SCOPED_TRACE(name);
+    last_name->setText(QString::fromUtf8(name));
+    dialogs->Answer(zin::mrNo);
+    form.SetModalResult(zin::mrNone);
+    EXPECT_FALSE(PressOk(form));
+    ASSERT_EQ(dialogs->Count(), ++asked);
+    EXPECT_EQ(dialogs->Records().back().kind, Kind::OptionalMessage);
+    EXPECT_EQ(dialogs->Records().back().message.key, "NAME_LENGTH_WARNING");
+  }
   dialogs->Answer(zin::mrYes);
+  form.SetModalResult(zin::mrNone);
   EXPECT_TRUE(PressOk(form));
 }
 
@@ -169,6 +178,14 @@ TEST_F(QVGravesFilterFrmTest, AFilterBySectionAndStatusMatchesSqlAndSurvivesSavi
     form.FillOutputOptions(output);
     range_sql = output.SearchCriteria.CemRangeSQL;
     EXPECT_EQ(std::to_string(output.SearchCriteria.RecordCountIs(&Store())), expected.front());
+
+    // A name the table cannot hold is refused with its limit; nothing is kept.
+    Find<zin::TIncCombo>(form, "cbFilter")->setText(QString(61, 'x'));
+    form.btnSaveFilterClick();
+    EXPECT_EQ(dialogs->LastText(),
+              "A filter name can have at most 60 characters; this one has 61.  Please enter a "
+              "shorter name.");
+    EXPECT_EQ(Find<zin::TIncCombo>(form, "cbFilter")->Items().Count(), 0);
 
     Find<zin::TIncCombo>(form, "cbFilter")->setText("  Oak section 1 ");
     form.btnSaveFilterClick();
