@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -24,6 +25,7 @@
 #include "cem/ui/QVMGWQuickSearchFrm.h"
 #include "cem/ui/QVNewOccupantRecordFrm.h"
 #include "commons/admin/MainFormTestSupport.h"
+#include "commons/ui/IncCombo.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinDevExGridUtils.h"
 #include "commons/ui/ZinFormClasses.h"
@@ -349,6 +351,84 @@ TEST_F(GravesWorkspaceEndToEndTest,
   EXPECT_EQ(script.find("truncate table "), std::string::npos) << "an incremental export";
   for (const char* text : {"'Quennell','Nora'", "'Quennell','Rose'"})
     EXPECT_NE(script.find(text), std::string::npos) << text << "\n" << script;
+}
+
+// The clerk searches with a short accented name, saves a filter under a name
+// too long for the table and then a fitting one, and pages the address book
+// sorted by city, where many contacts have none.
+TEST_F(GravesWorkspaceEndToEndTest,
+       ShortNamesAskFirstAnOverlongFilterNameIsRefusedAndContactsWithoutACityAreListed) {
+  // The "do not ask again" choice of an optional question is the clerk's
+  // own option, kept in the suite's metadata database.
+  const fs::path metadata = fs::path(std::string(sandbox_.Root() / "common")) / "kestal";
+  fs::create_directories(metadata);
+  fs::copy_file(ZIN_TEST_METADATA_TEMPLATE, metadata / "kestal_metadata.fdb");
+  ExecOn(database_, {"update QV_CONTACTS set CITY = null where mod(CONTACT_ID, 2) = 0"});
+  const std::string contacts = TextOn(database_, "select count(*) from QV_CONTACTS");
+
+  TQVMGWForm* graves = OpenGraves();
+  ASSERT_NE(graves, nullptr) << dialogs_->LastText();
+  auto* quick = window_->findChild<TQVMGWQuickSearchForm*>();
+  ASSERT_NE(quick, nullptr);
+  // "Öz" is two characters: the clerk is asked first, and No searches nothing.
+  auto& name = Child<QLineEdit>(*quick, "edtContactName");
+  name.clear();
+  QTest::keyClicks(&name, QString::fromUtf8("Öz"));
+  dialogs_->Answer(zin::mrNo);
+  QTest::mouseClick(&Child<QPushButton>(*quick, "btnSearch"), Qt::LeftButton);
+  ASSERT_EQ(dialogs_->Count(), 1);
+  EXPECT_EQ(dialogs_->LastText(),
+            "Searching for a owner name with fewer than 3 characters could result in a long wait "
+            "for the results to be found.  Do you want to continue with this search?");
+
+  // Advanced: the filter dialog refuses a name of 61 characters and keeps a
+  // fitting one.
+  std::vector<std::string> said;
+  zin::SetModalFormRunner([this, &said](zin::TZinSecondaryForm& form) {
+    auto& filter_name = Child<zin::TIncCombo>(form, "cbFilter");
+    auto& save = Child<QPushButton>(form, "btnSaveFilter");
+    for (const QString& typed : {QString(61, 'x'), QString("Old section")}) {
+      filter_name.setFocus();
+      QTest::keyClick(&filter_name, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(&filter_name, typed);
+      QTest::mouseClick(&save, Qt::LeftButton);
+      said.push_back(dialogs_->LastText());
+    }
+    QTest::mouseClick(&Child<QPushButton>(form, "btnCancel"), Qt::LeftButton);
+    return form.ModalResult();
+  });
+  QTest::mouseClick(&Child<QPushButton>(*quick, "btnAdvanced"), Qt::LeftButton);
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "A filter name can have at most 60 characters; this one has 61.  Please "
+                      "enter a shorter name.",
+                      "Filter was successfully saved."}));
+  EXPECT_EQ(TextOn(database_, "select list(FILTER_NAME) from SY_RPT_FILTERS"), "Old section");
+
+  // The address book sorted by city lists every contact, those without a
+  // city first.
+  QTest::keyClick(window_.get(), Qt::Key_F3);
+  QApplication::processEvents();
+  auto* book = qobject_cast<TQVMCWForm*>(window_->TaskForm());
+  ASSERT_NE(book, nullptr) << dialogs_->LastText();
+  auto& list = Child<QTableView>(*book, "lvDisplay");
+  QHeaderView* header = list.horizontalHeader();
+  int city = -1;
+  for (int column = 0; column < list.model()->columnCount(); ++column) {
+    if (list.model()->headerData(column, Qt::Horizontal).toString() == "City") city = column;
+  }
+  ASSERT_GE(city, 0);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                    QPoint(header->sectionViewportPosition(city) + 5, 5));
+  EXPECT_EQ(book->OrderByPropertyName(), "CityUpper");
+  EXPECT_EQ(Text(list, 0, city), "");
+  int rows = book->ZINListView().ItemCount();
+  for (int pages = 1; Action(*book, "actNextPage").isEnabled(); ++pages) {
+    ASSERT_LT(pages, 100);
+    Action(*book, "actNextPage").trigger();
+    rows += book->ZINListView().ItemCount();
+  }
+  EXPECT_EQ(std::to_string(rows), contacts);
+  EXPECT_EQ(dialogs_->Count(), 3) << dialogs_->LastText();
 }
 
 }  // namespace
