@@ -132,10 +132,19 @@ TQVUpdateQueuePoller::TCreatedHook TQVUpdateQueuePoller::SetCreatedHook(TCreated
 
 void TQVUpdateQueuePoller::ResetQueuePointer() {
   try {
+    // The plot entries of the queue table itself, not its view: the view
+    // joins every entry to its grave's current values, and a minimum or
+    // maximum over it read the grave table once per entry (seconds at every
+    // log-in, log-out and connect on a large queue). The view holds one row
+    // per plot entry, so the answer is the same. The oldest unapplied entry
+    // is found by walking the (APPLIED, QUEUEID) index from its start, and
+    // the newest applied one is looked for only when none waits.
     auto query = FStore.GetNewQuery();
     query->SetSQLText(
-        "select coalesce( min(queueid) - 1,  (select max(queueid) from qv_update_queues_plots "
-        "where applied=1) )  from qv_update_queues_plots where applied=0");
+        "select coalesce((select first 1 queueid - 1 from qv_update_queues "
+        "where applied = 0 and queuetype = 1 order by applied, queueid), "
+        "(select max(queueid) from qv_update_queues where applied = 1 and queuetype = 1)) "
+        "from rdb$database");
     query->Open();
     if (!query->Eof()) {
       ibx::TIBField& field = query->Fields(0);

@@ -117,6 +117,16 @@ TEST_F(UpdateQueuePollerTest, PointerStandsBeforeTheOldestUnappliedEntry) {
   EXPECT_EQ(MakePoller()->LastSeenQueueID(), 2);
   Database().RunSql("update QV_UPDATE_QUEUES set APPLIED = 0;");
   EXPECT_EQ(MakePoller()->LastSeenQueueID(), 0);
+  // Only the plot entries count, and only APPLIED 0 (waiting) and 1 (done):
+  // an entry of another kind, or one marked otherwise, moves nothing.
+  Database().RunSql(
+      "update QV_UPDATE_QUEUES set APPLIED = 1;"
+      "insert into QV_UPDATE_QUEUES (QUEUEID, QUEUETYPE, PLOT_ID, APPLIED) values (6, 2, null, 0);"
+      "insert into QV_UPDATE_QUEUES (QUEUEID, QUEUETYPE, PLOT_ID, APPLIED) values (7, 1, 4, 0);"
+      "insert into QV_UPDATE_QUEUES (QUEUEID, QUEUETYPE, PLOT_ID, APPLIED) values (8, 1, 4, 2);");
+  EXPECT_EQ(MakePoller()->LastSeenQueueID(), 6);
+  Database().RunSql("update QV_UPDATE_QUEUES set APPLIED = 1 where QUEUEID = 7;");
+  EXPECT_EQ(MakePoller()->LastSeenQueueID(), 7);
 }
 
 TEST_F(UpdateQueuePollerTest, BatchesOfThreeAndEntriesWithoutMapAreMarkedOnly) {
