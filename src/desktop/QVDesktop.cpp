@@ -11,20 +11,13 @@
 #include "cem/gis/QVEsriGeoDBUpdater.h"
 #include "cem/gis/map/QVMapPicture.h"
 #include "cem/gis/map/QvEsriMapFrm.h"
-#include "cem/reports/QVReportViewer.h"
 #include "cem/reports/QVRptMapPicture.h"
 #include "cem/reports/QVRptReportUtils.h"
 #include "cem/rules/qvEsriUserOptionsBusinessRules.h"
 #include "cem/ui/QVMGWFrm.h"
 #include "cem/ui/webgis/QVGisMapInstall.h"
-#include "commons/metadata/ZinMetadataDatabaseMaker.h"
-#include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinExceptionHandler.h"
-#include "commons/ui/ZinImageDialogs.h"
-#include "commons/ui/ZinSaneScanner.h"
-#include "commons/ui/ZinScannerHooks.h"
-#include "commons/utils/ZinOptions.h"
-#include "desktop/CEMExceptionHandler.h"
+#include "desktop/QVDesktopStartup.h"
 #include "desktop/QVMainFrm.h"
 #include "desktop/QuitSignalNotifier.h"
 
@@ -56,12 +49,9 @@ int main(int argc, char** argv) {
   QApplication::setStyle("Fusion");
   QApplication::setApplicationName("QVDesktop");
   QApplication::setApplicationDisplayName("Cemetery Records");
-  SetStartupErrorReporter([](const std::string& message) {
-    ShowMessageDialog("Error: " + message, TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
-  });
-  InitializeOptionFiles();
-  // The forms found by class name: the task forms, tools and dialogs.
-  RegisterDesktopForms();
+  // Option files, forms, reports, scanner, exception handler, metadata
+  // database: what the workflow tests start the same way.
+  DesktopStartup startup;
   // The graves workspace's map: the GIS map when the user's options turn it
   // on, else the web GIS when one is set up.
   // The update-queue poller tells the map view of each grave it wrote into
@@ -91,23 +81,6 @@ int main(int argc, char** argv) {
                                    request.Rotation);
   });
   cem::InstallWebGisMapView();
-  // Reports run from the menus show in the preview window.
-  cem::reports::SetReportViewer(&cem::reports::ShowReportOutput);
-  // The image pages scan through SANE, from the scanner chosen in the
-  // scanner options.
-  SetImageScanner([](QWidget* parent) {
-    return ScanWithSane(parent, TZinScannerOptionsDialogForm::GetScannerSourceId());
-  });
-  SetScannerSourceLister(&SaneScannerNames);
-  TCEMExceptionHandler handler;
-  SetApplicationExceptionHandler(&handler);
-  // The first run on a machine: the metadata database holds the aliases,
-  // folders and archives that backup, restore and new databases need.
-  try {
-    meta::EnsureLocalMetadataDatabase();
-  } catch (const std::exception& e) {
-    HandleApplicationException(e);
-  }
   int result = 0;
   {
     TQVMainForm form;
@@ -120,7 +93,5 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, &form, [&form] { form.TriggerFileOpen(); });
     result = app.exec();
   }
-  SetApplicationExceptionHandler(nullptr);
-  FinalizeOptionFiles();
   return result;
 }
