@@ -4,7 +4,9 @@
 #
 # In: zin_program (the program's path), zin_target (its target name, for
 # messages), zin_slow (suites to label "slow" and run one at a time),
-# zin_environment (NAME=value entries for every suite).
+# zin_environment (NAME=value entries for every suite), zin_fixtures (CTest
+# fixtures the suites require), zin_fixture_suites (the suites that require
+# them; empty: every suite).
 
 if(NOT EXISTS "${zin_program}")
   # Not built (yet): one test that says so, rather than silently none.
@@ -43,5 +45,11 @@ foreach(suite IN LISTS suites)
   list(FIND zin_slow "${suite}" slow_index)
   if(NOT slow_index EQUAL -1)
     set_tests_properties("${suite}" PROPERTIES LABELS slow RESOURCE_LOCK zin_server)
+  endif()
+  if(zin_fixtures)
+    list(FIND zin_fixture_suites "${suite}" fixture_index)
+    if(NOT zin_fixture_suites OR NOT fixture_index EQUAL -1)
+      set_tests_properties("${suite}" PROPERTIES FIXTURES_REQUIRED "${zin_fixtures}")
+    endif()
   endif()
 endforeach()

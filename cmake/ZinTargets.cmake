@@ -95,7 +95,8 @@ function(zin_library target)
 endfunction()
 
 # zin_tests(<target> DEPS <targets...> [SOURCES <files...>] [ENVIRONMENT <NAME=value...>]
-#           [SLOW <suites...>] [OWN_MAIN])
+#           [SLOW <suites...>] [FIXTURES <fixtures...> [FIXTURE_SUITES <suites...>]]
+#           [OWN_MAIN])
 # Builds every *Test.cpp of the calling directory (plus SOURCES) into one
 # GoogleTest program and registers it with CTest one suite a test: each suite
 # runs all its tests in one process, so the embedded engine starts once per
@@ -106,11 +107,16 @@ endfunction()
 # SLOW: suites that reach the server's security database or start a server of
 #   their own: labelled "slow" (`ctest -LE slow` leaves them out of a quick
 #   loop) and run one at a time, since they share that database.
+# FIXTURES: CTest fixtures (FIXTURES_SETUP tests, such as zin_demo_database)
+#   the suites need; CTest runs their set-up once per run, before the first
+#   suite that needs them, also when only that suite is chosen (-R). With
+#   FIXTURE_SUITES only those suites need them.
 # OWN_MAIN: a SOURCES file brings main() (the Qt tests start an application).
 # Test programs compile in unity batches: their units share the heavy test
 # headers, which dominate each unit's compile time.
 function(zin_tests target)
-  cmake_parse_arguments(ARG "OWN_MAIN" "" "DEPS;SLOW;SOURCES;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN" "" "DEPS;SLOW;SOURCES;ENVIRONMENT;FIXTURES;FIXTURE_SUITES"
+                        ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
   if(NOT sources)
     return()
@@ -138,15 +144,17 @@ function(zin_tests target)
   list(LENGTH ARG_SOURCES extra_count)
   math(EXPR unit_count "${unit_count} + ${extra_count}")
   zin_precompile(${target} ${unit_count} TEST)
-  zin_register_suites(${target} SLOW ${ARG_SLOW} ENVIRONMENT ${ARG_ENVIRONMENT})
+  zin_register_suites(${target} SLOW ${ARG_SLOW} ENVIRONMENT ${ARG_ENVIRONMENT}
+                      FIXTURES ${ARG_FIXTURES} FIXTURE_SUITES ${ARG_FIXTURE_SUITES})
 endfunction()
 
-# zin_register_suites(<target> [SLOW <suites...>] [ENVIRONMENT <NAME=value...>])
+# zin_register_suites(<target> [SLOW <suites...>] [ENVIRONMENT <NAME=value...>]
+#                     [FIXTURES <fixtures...> [FIXTURE_SUITES <suites...>]])
 # Registers the GoogleTest program <target> with CTest, one test per suite
 # (see zin_tests). The suites are read when CTest starts, by
 # cmake/ZinListSuites.cmake.
 function(zin_register_suites target)
-  cmake_parse_arguments(ARG "" "" "SLOW;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SLOW;ENVIRONMENT;FIXTURES;FIXTURE_SUITES" ${ARGN})
   set(environment "ZIN_SCHEMA_DIR=${PROJECT_SOURCE_DIR}/schema"
                   "FIREBIRD=${ZIN_TEST_FIREBIRD_ROOT}" "FIREBIRD_LOCK=${ZIN_TEST_FIREBIRD_ROOT}/lock"
                   ${ARG_ENVIRONMENT})
@@ -156,6 +164,8 @@ function(zin_register_suites target)
 set(zin_target [==[${target}]==])
 set(zin_slow [==[${ARG_SLOW}]==])
 set(zin_environment [==[${environment}]==])
+set(zin_fixtures [==[${ARG_FIXTURES}]==])
+set(zin_fixture_suites [==[${ARG_FIXTURE_SUITES}]==])
 include([==[${PROJECT_SOURCE_DIR}/cmake/ZinListSuites.cmake]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})

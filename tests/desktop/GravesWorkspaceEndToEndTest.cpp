@@ -1,5 +1,5 @@
-// A morning at the office, end to end: the demo database as the README's
-// command makes it, exported once in full; then the desktop program logs in,
+// A morning at the office, end to end: a copy of the demo database as the
+// README's command makes it, exported once in full; then the desktop program logs in,
 // finds a grave, changes its owner's address and adds a note, and the next
 // incremental run of the exporter carries the changed owner.
 #include <gtest/gtest.h>
@@ -35,6 +35,7 @@
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinOptions.h"
 #include "desktop/QVMainFrm.h"
+#include "support/DemoDatabase.h"
 #include "support/TestDatabase.h"
 
 namespace cem {
@@ -89,13 +90,9 @@ std::string TextOn(const std::string& path, const std::string& sql) {
 class GravesWorkspaceEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The test run's demo database, made once per run by its CTest fixture.
     folder_ = fs::path(std::string(sandbox_.Root() / "tmp")) / "office";
-    fs::create_directories(folder_);
-    database_ = (folder_ / "demo-cemetery.fdb").string();
-    const testsupport::ProcessResult made =
-        testsupport::RunProcess({testsupport::MakeDatabasePath(), "--demo", "--no-forced-writes",
-                                 database_, ZIN_TEST_BUILD_DIR});
-    ASSERT_EQ(made.exit_code, 0) << made.output;
+    database_ = testsupport::CopyDemoDatabase(folder_.string());
     script_ = folder_ / "export" / "QVUPDATE.WEB";
 
     zin::InitializeOptionFiles();

@@ -1,0 +1,42 @@
+// The graves workspace as an office clerk uses it: log in, open Graves with
+// its key, find a grave by its owner through the quick search, open it,
+// change a field and save; the grave's row holds the change.
+#include <QLineEdit>
+#include <QTableView>
+
+#include "commons/ddl/ZinBusinessRules.h"
+#include "workflow/WorkflowSession.h"
+
+namespace workflow {
+namespace {
+
+class GravesWorkflowTest : public WorkflowTest {};
+
+TEST_F(GravesWorkflowTest, AGraveFoundByItsOwnerTakesAnEditedFieldOnSave) {
+  LogIn();
+  Key(Qt::Key_F2);
+  WaitFor([this] { return Shown("btnSearch"); }, "the graves workspace and its quick search");
+
+  Choose("cbCemeteryName", "Oak Hill Cemetery");
+  Type("QuickSearchFormPanel/edtContactName", "O'Brien");
+  Click("btnSearch");
+  auto& graves = Find<QTableView>("cxgvDisplay");
+  WaitFor([&] { return graves.model()->rowCount() > 0; }, "the graves found");
+  ClickItem("cxgvDisplay", "OAKHILL-1-1-1", 1, /*double_click=*/true);
+
+  ClickItem("lbSteps", "Care Plan");
+  auto& maker = Find<QLineEdit>("edtMemmanufacturerStr");
+  ClickAction("actEdit");
+  WaitFor([&] { return !maker.isReadOnly() && maker.isEnabled(); }, "the grave in edit mode");
+  Type(maker, "Granite Works");
+  ClickAction("actSave");
+  WaitFor([&] { return maker.isReadOnly() || !maker.isEnabled(); }, "the grave saved");
+
+  EXPECT_EQ(Sql("select MEMMANUFACTURER from CEMPLOT where CODE = 'OAK' and "
+                "LEVEL2 = '0000000000001' and LEVEL3 = '0000000000001' and "
+                "LEVEL4 = '0000000000001'"),
+            "Granite Works");
+}
+
+}  // namespace
+}  // namespace workflow
