@@ -136,13 +136,19 @@ void TQVUpdateQueuePoller::ResetQueuePointer() {
     // joins every entry to its grave's current values, and a minimum or
     // maximum over it read the grave table once per entry (seconds at every
     // log-in, log-out and connect on a large queue). The view holds one row
-    // per plot entry, so the answer is the same. The oldest unapplied entry
-    // is found by walking the (APPLIED, QUEUEID) index from its start, and
-    // the newest applied one is looked for only when none waits.
+    // per plot entry, so the answer is the same. Each part is asked only
+    // when the one before it found nothing, and each reads a few index
+    // entries where it can: the oldest unapplied entry walks the (APPLIED,
+    // QUEUEID) index from its start; the newest applied one is looked for
+    // first among the last thousand ids the generator gave (and any above
+    // them), where a drained queue keeps it, and only then among all.
     auto query = FStore.GetNewQuery();
     query->SetSQLText(
-        "select coalesce((select first 1 queueid - 1 from qv_update_queues "
+        "select coalesce("
+        "(select first 1 queueid - 1 from qv_update_queues "
         "where applied = 0 and queuetype = 1 order by applied, queueid), "
+        "(select max(queueid) from qv_update_queues where applied = 1 and queuetype = 1 "
+        "and queueid > gen_id(qv_update_queues_ids, 0) - 1000), "
         "(select max(queueid) from qv_update_queues where applied = 1 and queuetype = 1)) "
         "from rdb$database");
     query->Open();

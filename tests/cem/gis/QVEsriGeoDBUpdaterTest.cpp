@@ -127,6 +127,9 @@ TEST_F(UpdateQueuePollerTest, PointerStandsBeforeTheOldestUnappliedEntry) {
   EXPECT_EQ(MakePoller()->LastSeenQueueID(), 6);
   Database().RunSql("update QV_UPDATE_QUEUES set APPLIED = 1 where QUEUEID = 7;");
   EXPECT_EQ(MakePoller()->LastSeenQueueID(), 7);
+  // Far below the newest id the generator gave, it is still found.
+  Database().RunSql("alter sequence qv_update_queues_ids restart with 5000;");
+  EXPECT_EQ(MakePoller()->LastSeenQueueID(), 7);
 }
 
 TEST_F(UpdateQueuePollerTest, BatchesOfThreeAndEntriesWithoutMapAreMarkedOnly) {
