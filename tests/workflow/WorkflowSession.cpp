@@ -9,10 +9,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -25,12 +27,14 @@
 #include "commons/ibx/IBSQL.h"
 #include "commons/ibx/IBTransaction.h"
 #include "commons/metadata/KMDDao.h"
+#include "commons/metadata/ZinMetadataSettings.h"
 #include "commons/ui/ZinDevExGridUtils.h"
 #include "commons/ui/ZinDialogService.h"
 #include "commons/utils/PlatformEnvironment.h"
 #include "commons/utils/PlatformSandbox.h"
 #include "desktop/QVDesktopStartup.h"
 #include "desktop/QVMainFrm.h"
+#include "rtl/SysUtils.h"
 #include "support/DemoDatabase.h"
 #include "support/ScopedMonitoringSwitch.h"
 #include "support/TestDatabase.h"
@@ -101,8 +105,15 @@ std::string Describe(const QWidget& window) {
   std::string text = std::string(window.metaObject()->className()) + " '" +
                      window.objectName().toStdString() + "' \"" +
                      window.windowTitle().toStdString() + "\"";
-  for (const QLabel* label : window.findChildren<QLabel*>())
-    if (label->isVisible() && !label->text().isEmpty()) text += " | " + label->text().toStdString();
+  for (const QWidget* child : window.findChildren<QWidget*>()) {
+    if (!child->isVisible()) continue;
+    QString shown;
+    if (const auto* label = qobject_cast<const QLabel*>(child)) shown = label->text();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(child))
+      shown = plain->toPlainText();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(child)) shown = rich->toPlainText();
+    if (!shown.trimmed().isEmpty()) text += " | " + shown.trimmed().toStdString();
+  }
   return text;
 }
 
@@ -150,12 +161,47 @@ class Sandbox {
     for (const char* name : {"cem.sql", "App.ism", "REPORTS"})
       fs::create_symlink(fs::path(ZIN_TEST_DESKTOP_DIR) / name, Path("bin") / name);
     database_ = testsupport::CopyDemoDatabase(Path("office"));
+    PlaceMetadataDatabase();
   }
   ~Sandbox() { zin::SetGridDeleteConfirmation(delete_confirmation_); }
   fs::path Path(const std::string& name) const { return fs::path(root_.Path()) / name; }
   const std::string& Database() const { return database_; }
 
  private:
+  // The metadata database this machine's first run of QVDesktop makes
+  // (DesktopStartup finds it then), from the same scripts: a copy of the
+  // build's template with its folders moved into the sandbox, since making
+  // one costs seconds under the sanitizers.
+  void PlaceMetadataDatabase() const {
+    const fs::path path = meta::MetadataDatabaseName(meta::kLocalServer);
+    fs::create_directories(path.parent_path());
+    fs::copy_file(ZIN_TEST_METADATA_TEMPLATE, path);
+    ibx::TIBDatabase database;
+    database.SetDatabaseName(path.string());
+    database.Params().Add("user_name=SYSDBA");
+    database.Open();
+    ibx::TIBTransaction transaction(&database);
+    transaction.StartTransaction();
+    ibx::TIBSQL sql(&database);
+    sql.SetTransaction(&transaction);
+    sql.SetSQLText("select COMMON_APPDATA_FOLDER from OS_OPTIONS");
+    sql.ExecQuery();
+    const std::string from = rtl::QuotedStr(sql.Fields(0).AsString());
+    sql.Close();
+    const std::string to = rtl::QuotedStr((Path("common") / "").string());
+    sql.SetSQLText("update OS_OPTIONS set COMMON_APPDATA_FOLDER = " + to +
+                   ", COMMON_DOCS_FOLDER = " + rtl::QuotedStr((Path("documents") / "").string()));
+    sql.ExecQuery();
+    std::string moved;
+    for (const char* column :
+         {"DEFAULT_ALIAS_FOLDER", "DEFAULT_ARCHIVES_FOLDER", "UPDATES_FOLDER", "REPORTS_FOLDER"})
+      moved += std::string(moved.empty() ? "" : ", ") + column + " = replace(" + column + ", " +
+               from + ", " + to + ")";
+    sql.SetSQLText("update DB_FOLDERS set " + moved);
+    sql.ExecQuery();
+    transaction.Commit();
+  }
+
   zin::PlatformOverrides MakeOverrides() const {
     zin::PlatformOverrides overrides;
     overrides.program_path = Path("bin/QVDesktop").string();
@@ -284,9 +330,22 @@ class ModalWatcher {
       // Run from a timer of its own, so that a window the handler opens in
       // turn is seen by this one's next tick.
       QTimer::singleShot(0, [this, window, handler = std::move(handler)] {
-        if (window) handler.handle(*window);
+        // No exception may cross the event loop: a failing handler is
+        // reported, and its window closed so that the test goes on.
+        try {
+          if (window) handler.handle(*window);
+        } catch (const std::exception& e) {
+          unhandled_.push_back("the handler of " + handler.name + " failed: " + e.what());
+          if (window) Close(*window);
+        }
         handling_ = nullptr;
       });
+      return;
+    }
+    // The error window of the exception handler: nobody waits for it.
+    if (ClassIs(class_name, "TZINExceptionDialogForm")) {
+      unhandled_.push_back(Describe(*modal));
+      Close(*modal);
       return;
     }
     if (seen_ != modal) {
@@ -297,10 +356,14 @@ class ModalWatcher {
     if (std::chrono::steady_clock::now() - seen_since_ < kUnhandledModalGrace) return;
     unhandled_.push_back(Describe(*modal));
     seen_ = nullptr;
-    if (auto* dialog = qobject_cast<QDialog*>(modal))
+    Close(*modal);
+  }
+
+  static void Close(QWidget& window) {
+    if (auto* dialog = qobject_cast<QDialog*>(&window))
       dialog->reject();
     else
-      modal->close();
+      window.close();
   }
 
   QTimer timer_;
@@ -338,7 +401,9 @@ void WorkflowTest::TearDown() {
   }
   if (modals_)
     for (const std::string& window : modals_->Unhandled())
-      ADD_FAILURE() << "A modal window no handler expected was shown (and closed): " << window;
+      ADD_FAILURE() << "A modal window no handler expected (or an error window) was shown and "
+                       "closed: "
+                    << window;
   modals_.reset();
   startup_.reset();
   // The log-in dialog opened the global metadata store on this sandbox's database.
@@ -371,7 +436,7 @@ void WorkflowTest::LogIn(const std::string& user, const std::string& password) {
 }
 
 bool WorkflowTest::Ready() {
-  if (ModalWatcher::ShownModal() != nullptr) return false;
+  if (!Window().IsDatabaseConnected() || ModalWatcher::ShownModal() != nullptr) return false;
   auto* tasks = Window().findChild<QListWidget*>("lbTasks");
   return tasks != nullptr && tasks->isEnabled() && tasks->count() > 0;
 }

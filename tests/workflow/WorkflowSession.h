@@ -30,14 +30,18 @@
 // - A modal window (a form's own dialog) is handled by `WhenModal` before the
 //   step that opens it: the handler gets the window once it shows and works
 //   it through its widgets. A modal window nobody handles is closed after a
-//   few seconds and fails the test, so a test never hangs.
+//   few seconds, the exception handler's error window at once, and either
+//   fails the test with what it showed, so a test never hangs and no error
+//   goes unseen. A test that expects an error handles
+//   "TZINExceptionDialogForm" itself.
 // - Wait for what the program does with `WaitFor` (a condition, a deadline),
 //   never a fixed sleep.
 // - Check the result with `Sql`, on a connection of the test's own.
 //
 // Each test gets its own sandbox: platform folders, option files, log file
 // (QVDesktop.log in the program folder), the program's files (the schema
-// script, the option migrations, the report templates, linked from the build)
+// script, the option migrations, the report templates, linked from the build),
+// the metadata database a first run makes (a copy of the build's template)
 // and a copy of the demo database of the test run (support/DemoDatabase.h),
 // which the CTest fixture zin_demo_database makes once per run. The window
 // starts as QVDesktop starts it (desktop/QVDesktopStartup.h) with the copy as
