@@ -39,12 +39,16 @@ list(REMOVE_DUPLICATES suites)
 
 foreach(suite IN LISTS suites)
   add_test("${suite}" "${zin_program}" "--gtest_filter=${suite}.*")
-  set_tests_properties("${suite}" PROPERTIES ENVIRONMENT "${zin_environment}")
+  # Labelled with its program, so that `ctest -L workflow_tests` runs one
+  # program's suites.
+  set_tests_properties("${suite}" PROPERTIES ENVIRONMENT "${zin_environment}"
+                                             LABELS "${zin_target}")
   # list(FIND), not if(IN_LIST): CTest reads this file without the policy
   # that if(IN_LIST) needs.
   list(FIND zin_slow "${suite}" slow_index)
   if(NOT slow_index EQUAL -1)
-    set_tests_properties("${suite}" PROPERTIES LABELS slow RESOURCE_LOCK zin_server)
+    set_tests_properties("${suite}" PROPERTIES LABELS "${zin_target};slow"
+                                               RESOURCE_LOCK zin_server)
   endif()
   if(zin_fixtures)
     list(FIND zin_fixture_suites "${suite}" fixture_index)
