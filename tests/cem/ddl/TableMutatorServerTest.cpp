@@ -76,7 +76,7 @@ class TableMutatorServerTest : public ::testing::Test {
     if (kInChild) GTEST_SKIP() << "the second process itself";
     const std::string why = server_.Start(database_.Folder(), kAdminPassword,
                                           {{"ANN", kUserPassword}, {"BOB", kUserPassword}});
-    if (!why.empty()) GTEST_SKIP() << "no database server could be started: " << why;
+    if (!why.empty()) GTEST_FAIL() << "no database server could be started: " << why;
     name_ = server_.Server() + ":" + database_.Path();
     admin_ = OpenStore(name_, "SYSDBA");
     Run("grant rdb$admin to ANN");

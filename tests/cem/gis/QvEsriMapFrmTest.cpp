@@ -75,8 +75,7 @@ TEST_F(MapFormTest, QueuedRedrawsAreCoalescedAndDrawTheNewStatus) {
   form.HandlePlotUpdate(502);
   EXPECT_EQ(form.QueuedRedraws(), (std::set<std::int32_t>{501, 502}));
   SetStatus(501, 4);
-  QTest::qWait(150);
-  EXPECT_TRUE(form.QueuedRedraws().empty());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.QueuedRedraws().empty(); }, 5000));
 
   TQVMapPage page;
   page.PageWidth = page.PageHeight = 1;

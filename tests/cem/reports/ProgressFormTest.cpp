@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <atomic>
 #include <stdexcept>
@@ -127,15 +128,22 @@ TEST(ProgressFormTest, CancelAsksTheWorkToStop) {
 }
 
 TEST(ProgressFormTest, AFormReleasedWhileItsBarMovesLeavesNothingBehind) {
+  const auto windows_before = QApplication::topLevelWidgets().size();
   auto form = std::make_unique<TQvProgressForm>();
   form->show();
   form->StartAniThread("Counting");
-  ProgressTestWait(30);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->AnimationFrames() > 0; }, 5000))
+      << "the bar moves when the form is released";
   form.reset();
-  ProgressTestWait(50);  // a frame due now must not reach the freed form
+  // A frame due now must not reach the freed form: the sanitizers report a
+  // use after free, and a window shown next must not receive one either.
+  ProgressTestWait(50);
   QWidget later;
   later.show();
   ProgressTestWait(30);
+  EXPECT_TRUE(later.isVisible());
+  EXPECT_EQ(QApplication::topLevelWidgets().size(), windows_before + 1)
+      << "nothing of the released form is left among the windows";
 }
 
 }  // namespace

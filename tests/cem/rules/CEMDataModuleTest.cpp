@@ -244,20 +244,25 @@ TEST_F(CEMDataModuleTest, NewOccupantLevelsFollowCacheOrderGraveByGrave) {
 }
 
 // A save that outlasts the transaction's idle limit (the before-apply step
-// here sleeps past it after reserving the numbers) stores the rows and the
-// counters that gave their numbers together.
+// here moves the transaction's clock past it after reserving the numbers)
+// stores the rows and the counters that gave their numbers together.
 TEST_F(CEMDataModuleTest, ASaveLongerThanTheIdleLimitCommitsCountersAndRowsTogether) {
   TStorage& store = Open();
   const int idle_limit = store.Transaction().IdleTimer();
   struct RestoreIdleLimit {
     TStorage& store;
     int limit;
-    ~RestoreIdleLimit() { store.Transaction().SetIdleTimer(limit); }
+    ~RestoreIdleLimit() {
+      store.Transaction().SetIdleTimer(limit);
+      store.Transaction().SetClock({});
+    }
   } restore{store, idle_limit};
+  auto now = std::chrono::steady_clock::now();
+  store.Transaction().SetClock([&now] { return now; });
   store.Transaction().SetIdleTimer(1000);
-  store.SetOnBeforeApplyUpdates([this](rtl::TObject*) {
+  store.SetOnBeforeApplyUpdates([this, &now](rtl::TObject*) {
     module_.OnBeforeApplyUpdates();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    now += std::chrono::seconds(2);
   });
   TCEMded& deed = NewDeed("OAK");
   TCEMGrave& grave = NewGrave("OAK", "a", deed.GetDeednbr());

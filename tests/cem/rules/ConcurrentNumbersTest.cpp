@@ -80,15 +80,16 @@ class ConcurrentNumbersTest : public RulesStoreTest {
   }
 
   // Seeds the fixture's database, moves it under a server of its own and
-  // returns its name there; skips the test without a server program.
+  // returns its name there; without a server, nothing (`server_error_` says
+  // why).
   std::string ServeDatabase(const std::string& seed) {
     Database().RunSql(seed);
     root_ = Database().Folder() + "/server";
     std::filesystem::create_directories(root_);
     const std::string file = root_ + "/cemetery.fdb";
     std::filesystem::copy_file(DatabasePath(), file);
-    const std::string why = server_.Start(root_, kAdminPassword);
-    if (!why.empty()) return {};
+    server_error_ = server_.Start(root_, kAdminPassword);
+    if (!server_error_.empty()) return {};
     return server_.Server() + ":" + file;
   }
 
@@ -123,6 +124,7 @@ class ConcurrentNumbersTest : public RulesStoreTest {
   }
 
   testsupport::TcpServer server_;
+  std::string server_error_;
   std::string root_;
 };
 
@@ -167,7 +169,7 @@ TEST_F(ConcurrentNumbersTest, UsersDrawingAtOnceGetDifferentIntermentNumbers) {
       "insert into CEMCF (CODE, NAME, LEVEL1NAME) values ('OAK', 'OAK', 'OAK');"
       "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, INTERMENT) values "
       "('OAK', 1, 1, '0000000003');");
-  if (database.empty()) GTEST_SKIP() << "no database server could be started";
+  if (database.empty()) GTEST_FAIL() << "no database server could be started: " << server_error_;
   const std::vector<std::string> outputs = RunUsers("draw," + database, "draw," + database);
 
   std::set<int> drawn;
@@ -188,7 +190,7 @@ TEST_F(ConcurrentNumbersTest, UsersDrawingAtOnceGetDifferentIntermentNumbers) {
 TEST_F(ConcurrentNumbersTest, SecondDeedWithTheSameCertificateNumberIsRefused) {
   const std::string database =
       ServeDatabase("insert into CEMCF (CODE, NAME, LEVEL1NAME) values ('OAK', 'OAK', 'OAK');");
-  if (database.empty()) GTEST_SKIP() << "no database server could be started";
+  if (database.empty()) GTEST_FAIL() << "no database server could be started: " << server_error_;
   const std::vector<std::string> outputs =
       RunUsers("deed," + database + ",101", "deed," + database + ",102");
 

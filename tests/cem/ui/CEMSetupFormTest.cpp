@@ -81,7 +81,8 @@ TEST_F(CEMSetupFormTest, ABoundFormShowsRefusesAndSavesThroughTheStore) {
     form.FormCreate();
     ASSERT_TRUE(form.Binder().AddBR(&rules));
     ASSERT_TRUE(zin::uitest::ShowActive(form));
-    QTest::qWait(20);  // the start-up step binds and fills the controls
+    // The start-up step binds and fills the controls.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Binder().InitialUpdateDone(); }, 5000));
 
     EXPECT_EQ(frame->edtName->text(), "Oak Hill Cemetery");
     EXPECT_EQ(frame->edtCityStr->text(), "Springfield");

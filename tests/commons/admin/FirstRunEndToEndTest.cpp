@@ -14,7 +14,6 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include "commons/admin/MainFormTestSupport.h"
@@ -77,11 +76,6 @@ class ModalDriver {
   QElapsedTimer clock_;
   QTimer timer_;
 };
-
-std::string FileHash(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return metatest::Sha256Hex(std::string(std::istreambuf_iterator<char>(in), {}));
-}
 
 ibx::TUserInfo ServerUser(const std::string& name) {
   ibx::TUserInfo info;
@@ -273,7 +267,17 @@ TEST_F(FirstRunEndToEndTest, BackUpRestoreOptimiseAndANewDatabaseFromAnEmptyMach
 TEST_F(FirstRunEndToEndTest, AnsweringNoLeavesTheOpenDatabaseAsItWas) {
   ASSERT_NO_FATAL_FAILURE(OpenDemo());
   ASSERT_NO_FATAL_FAILURE(BackUp());
-  const std::string before = FileHash(demo_.Path());
+  // A row stored after the backup: a restore from that backup, or a new
+  // database in the same place, would not have it. Read on a connection of
+  // its own, so what the engine keeps in memory counts, not the file's bytes.
+  demo_.RunSql(
+      "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, ENTRY_DESCRIPTION)"
+      " values ('I', 'test', 'after backup', 'kept');");
+  const auto kept = [this] {
+    return testsupport::ScalarOn(demo_.Path(),
+                                 "select count(*) from SY_EVT_ENTRIES where"
+                                 " ENTRY_CATEGORY = 'after backup'");
+  };
 
   dialogs_->Answer(mrNo);
   {
@@ -285,7 +289,7 @@ TEST_F(FirstRunEndToEndTest, AnsweringNoLeavesTheOpenDatabaseAsItWas) {
       << dialogs_->LastText();
   EXPECT_EQ(dialogs_->Records().back().message.default_button, TMsgDlgBtn::mbNo);
   EXPECT_TRUE(form_->IsDatabaseConnected());
-  EXPECT_EQ(FileHash(demo_.Path()), before);
+  EXPECT_EQ(kept(), 1);
 
   struct Case {
     const char* action;
@@ -307,7 +311,7 @@ TEST_F(FirstRunEndToEndTest, AnsweringNoLeavesTheOpenDatabaseAsItWas) {
     EXPECT_TRUE(form_->IsDatabaseConnected());
   }
   EXPECT_FALSE(wizard_shown);
-  EXPECT_EQ(FileHash(demo_.Path()), before);
+  EXPECT_EQ(kept(), 1);
 }
 
 }  // namespace

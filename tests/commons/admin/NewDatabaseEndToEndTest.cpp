@@ -54,7 +54,7 @@ class NewDatabaseEndToEndTest : public ::testing::Test {
     std::filesystem::copy_file(ZIN_TEST_METADATA_TEMPLATE, server_root_ + "/kestal_metadata.fdb");
     const std::string why =
         server_.Start(server_root_, kAdminPassword, {{"kestal_metadata", kMetadataPassword}});
-    if (!why.empty()) GTEST_SKIP() << "no database server could be started: " << why;
+    if (!why.empty()) GTEST_FAIL() << "no database server could be started: " << why;
     server_name_ = server_.Server();
     const std::string data = server_root_ + "/data/";
     metatest::ExecOn(server_name_ + ":" + server_root_ + "/kestal_metadata.fdb",

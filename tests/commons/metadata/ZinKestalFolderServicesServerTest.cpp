@@ -103,7 +103,7 @@ TEST_F(ZinKestalFolderServicesServerTest,
   testsupport::TcpServer server;
   const std::string root = sandbox_.Root() / "server";
   const std::string why = StartServer(server, root);
-  if (!why.empty()) GTEST_SKIP() << "no database server could be started: " << why;
+  if (!why.empty()) GTEST_FAIL() << "no database server could be started: " << why;
 
   // The archive holds N = 1; the live database has moved on to N = 2.
   TZinDbAliasService aliases;

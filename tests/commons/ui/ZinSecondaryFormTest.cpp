@@ -77,8 +77,7 @@ TEST(ZinSecondaryFormTest, OnlyAFormWithABinderConnectsAndFocusesAtStartUp) {
   ScopedRecordingDialogs dialogs;
   TestForm plain;
   ASSERT_TRUE(uitest::ShowActive(plain));
-  QTest::qWait(20);  // the start-up step runs
-  EXPECT_TRUE(plain.StartupDone());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return plain.StartupDone(); }, 5000));  // the start-up step
   EXPECT_FALSE(plain.HasBinder());
   EXPECT_FALSE(plain.edtInner->hasFocus());  // Qt's own choice: the first edit
 
@@ -87,8 +86,7 @@ TEST(ZinSecondaryFormTest, OnlyAFormWithABinderConnectsAndFocusesAtStartUp) {
   bound.layout()->addWidget(frame);
   bound.Binder();
   ASSERT_TRUE(uitest::ShowActive(bound));
-  QTest::qWait(20);
-  EXPECT_TRUE(bound.Binder().InitialUpdateDone());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bound.Binder().InitialUpdateDone(); }, 5000));
   EXPECT_EQ(bound.Binder().UIList().size(), 1u);
   EXPECT_TRUE(bound.edtInner->hasFocus());
 }

@@ -6,12 +6,14 @@
 
 #include <optional>
 
+#include "commons/utils/AsOrdinaryUser.h"
 #include "commons/utils/PlatformSandbox.h"
 #include "rtl/Exceptions.h"
 
 namespace zin {
 namespace {
 
+using testing::AsOrdinaryUser;
 using testing::ScratchFolder;
 
 // Sets an environment variable for its lifetime.
@@ -62,19 +64,24 @@ TEST(PlatformEnvironmentTest, UserFoldersFollowXdg) {
   EXPECT_EQ(PlatformEnvironment::CommonDocuments(), home / ".local/share");
 }
 
+// As an ordinary user, for whom /var/lib and /etc are not writable (root
+// writes them, so the check runs in a child that is not root).
 TEST(PlatformEnvironmentTest, SystemFoldersFallBackToUserFoldersWhenNotWritable) {
-  if (::access("/var/lib", W_OK) == 0 || ::access("/etc", W_OK) == 0) {
-    GTEST_SKIP() << "system folders are writable here";
-  }
   ScratchFolder home;
   ScopedEnv config("XDG_CONFIG_HOME", (home / "cfg").c_str());
   ScopedEnv data("XDG_DATA_HOME", (home / "share").c_str());
-  if (::access("/var/lib/kestal", W_OK) != 0) {
-    EXPECT_EQ(PlatformEnvironment::CommonAppData(), home / "share");
-  }
-  if (::access("/etc/kestal", W_OK) != 0) {
-    EXPECT_EQ(PlatformEnvironment::MachineFolder(), home / "cfg/kestal/machine");
-  }
+  const std::string failed = AsOrdinaryUser({home.Path()}, [&]() -> std::string {
+    if (::access("/var/lib", W_OK) == 0 || ::access("/etc", W_OK) == 0)
+      return "system folders are writable for an ordinary user";
+    if (::access("/var/lib/kestal", W_OK) != 0 &&
+        PlatformEnvironment::CommonAppData() != home / "share")
+      return "common data: " + PlatformEnvironment::CommonAppData();
+    if (::access("/etc/kestal", W_OK) != 0 &&
+        PlatformEnvironment::MachineFolder() != home / "cfg/kestal/machine")
+      return "machine folder: " + PlatformEnvironment::MachineFolder();
+    return {};
+  });
+  EXPECT_EQ(failed, "");
 }
 
 TEST(PlatformEnvironmentTest, TempFolderFollowsTmpdir) {

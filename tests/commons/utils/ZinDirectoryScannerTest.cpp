@@ -6,11 +6,13 @@
 
 #include <filesystem>
 
+#include "commons/utils/AsOrdinaryUser.h"
 #include "commons/utils/PlatformSandbox.h"
 
 namespace zin {
 namespace {
 
+using testing::AsOrdinaryUser;
 using testing::ScratchFolder;
 
 class ZinDirectoryScannerTest : public ::testing::Test {
@@ -66,21 +68,28 @@ TEST_F(ZinDirectoryScannerTest, HiddenFilesNeedTheHiddenAttribute) {
   EXPECT_EQ(found.ToVector(), (std::vector<std::string>{Data() + "/b.txt", Data() + "/sub/d.txt"}));
 }
 
+// As an ordinary user, for whom a folder of mode 0 is unreadable (root reads
+// it, so the scan runs in a child that is not root).
 TEST_F(ZinDirectoryScannerTest, ReportsReadOnlyAndSkipsUnreadableFolders) {
   ASSERT_EQ(::chmod((Data() + "/c.txt").c_str(), 0444), 0);
   ASSERT_EQ(::chmod((Data() + "/sub").c_str(), 0), 0);
-  if (::access((Data() + "/sub").c_str(), R_OK) == 0) GTEST_SKIP() << "running as root";
-  TZinDirectoryScanner scanner;
-  scanner.SetSearchPaths(rtl::TStringList{Data(), data_ / "missing"});
-  scanner.SetCacheScanResults(false);
-  std::vector<std::string> read_only;
-  scanner.OnFileName = [&](TZinDirectoryScanner&, const std::string& file, TZinFileAttributes a) {
-    if (a & rfaReadOnly) read_only.push_back(file);
-  };
-  scanner.Execute();
+  const std::string failed = AsOrdinaryUser({data_.Path()}, [&]() -> std::string {
+    if (::access((Data() + "/sub").c_str(), R_OK) == 0) return "the folder of mode 0 is readable";
+    TZinDirectoryScanner scanner;
+    scanner.SetSearchPaths(rtl::TStringList{Data(), data_ / "missing"});
+    scanner.SetCacheScanResults(false);
+    std::vector<std::string> read_only;
+    scanner.OnFileName = [&](TZinDirectoryScanner&, const std::string& file, TZinFileAttributes a) {
+      if (a & rfaReadOnly) read_only.push_back(file);
+    };
+    scanner.Execute();
+    if (read_only != std::vector<std::string>{Data() + "/c.txt"})
+      return "read-only files: " + std::to_string(read_only.size());
+    if (scanner.ScanResults().Count() != 0) return "results were cached";
+    return {};
+  });
   ::chmod((Data() + "/sub").c_str(), 0755);
-  EXPECT_EQ(read_only, std::vector<std::string>{Data() + "/c.txt"});
-  EXPECT_EQ(scanner.ScanResults().Count(), 0);
+  EXPECT_EQ(failed, "");
 }
 
 TEST_F(ZinDirectoryScannerTest, RelativePathsStartFromTheCurrentFolder) {
