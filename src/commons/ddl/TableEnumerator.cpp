@@ -143,8 +143,8 @@ class KeyTable {
 // stamps of the caches and of the key writes it was last exact for. Keys are
 // held by their hash and the item's position only (a large cache would
 // otherwise hold every key twice more); a hit is confirmed against the
-// model's own key.
-struct TableEnumerator::CacheIndex {
+// model's own key. The working cache keeps it between reads.
+struct TableEnumerator::CacheIndex : TableModels::EnumeratorState {
   struct Keys {
     const TableModels* list = nullptr;
     KeyTable table;
@@ -182,7 +182,8 @@ struct TableEnumerator::CacheIndex {
     for (const int column : model.Table().key) key.push_back(model.GetColumn(column));
   }
   bool Holds(const TableModels& working, const TableModels& pristine) const {
-    return working.Changes() == working_changes && pristine.Changes() == pristine_changes &&
+    return working_keys.list == &working && pristine_keys.list == &pristine &&
+           working.Changes() == working_changes && pristine.Changes() == pristine_changes &&
            TableEntryState::KeyEdits() == key_edits;
   }
   void Stamp(const TableModels& working, const TableModels& pristine) {
@@ -256,9 +257,7 @@ void SelectEnumerator::ReadColumns(TableModel& model, NullReading reading) const
 TableEnumerator::TableEnumerator(zin::TZinIbxModelsStorage& storage, IStoreHooks& caches,
                                  const TableDescriptor& table,
                                  const std::vector<std::string>& sql_lines)
-    : SelectEnumerator(storage, table, sql_lines),
-      caches_(&caches),
-      index_(std::make_unique<CacheIndex>()) {}
+    : SelectEnumerator(storage, table, sql_lines), caches_(&caches) {}
 
 TableEnumerator::~TableEnumerator() = default;
 
@@ -281,19 +280,30 @@ bool TableEnumerator::MoveNext() {
   return false;
 }
 
+TableEnumerator::CacheIndex& TableEnumerator::IndexOf(TableModels& working, TableModels& pristine) {
+  auto* index = static_cast<CacheIndex*>(working.KeptEnumeratorState());
+  if (index == nullptr) {
+    auto made = std::make_unique<CacheIndex>();
+    index = made.get();
+    working.KeepEnumeratorState(std::move(made));
+  }
+  // Stamps start at 1, so a new index never holds.
+  if (!index->Holds(working, pristine)) index->Build(working, pristine);
+  return *index;
+}
+
 TableModel* TableEnumerator::TakeRow(TableModels& working, TableModels& pristine) {
   std::vector<ColumnValue>& key = key_;
   key.clear();
   for (const int index : Table().key)
     key.push_back(ReadField(static_cast<size_t>(index), NullReading::kSentinels));
-  // Stamps start at 1, so a new index never holds.
-  if (!index_->Holds(working, pristine)) index_->Build(working, pristine);
+  CacheIndex& index = IndexOf(working, pristine);
   const std::optional<std::uint64_t> hash = KeyHash(key);
   if (hash) {
-    if (TableModel* found = index_->working_keys.Find(*hash, key)) return found;
+    if (TableModel* found = index.working_keys.Find(*hash, key)) return found;
     // The first read is kept in the pristine cache; when the working cache no
     // longer has the key, the caller deleted the row or changed its key.
-    if (index_->pristine_keys.Find(*hash, key) != nullptr) return nullptr;
+    if (index.pristine_keys.Find(*hash, key) != nullptr) return nullptr;
   }
 
   const bool plain = Table().HasPlainAccessors(working.ItemClass()) &&
@@ -312,16 +322,16 @@ TableModel* TableEnumerator::TakeRow(TableModels& working, TableModels& pristine
   // values has its key.
   if (plain && !HasWholeDayKey(Table())) {
     if (hash) {
-      index_->working_keys.table.Add(*hash, working.Count() - 1);
-      index_->pristine_keys.table.Add(*hash, pristine.Count() - 1);
+      index.working_keys.table.Add(*hash, working.Count() - 1);
+      index.pristine_keys.table.Add(*hash, pristine.Count() - 1);
     }
   } else {
     CacheIndex::KeyOf(*row, key);
-    index_->working_keys.Note(working.Count() - 1, key);
+    index.working_keys.Note(working.Count() - 1, key);
     if (!plain) CacheIndex::KeyOf(*twin, key);
-    index_->pristine_keys.Note(pristine.Count() - 1, key);
+    index.pristine_keys.Note(pristine.Count() - 1, key);
   }
-  index_->Stamp(working, pristine);
+  index.Stamp(working, pristine);
   return row;
 }
 

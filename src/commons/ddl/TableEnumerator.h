@@ -135,6 +135,9 @@ class TableEnumerator : public SelectEnumerator {
   TableModel* AddLoaded(TableModels& working, TableModels& pristine);
 
   struct CacheIndex;
+  // The index of the two caches, kept with the working cache (see
+  // TableModels::EnumeratorState), made or brought up to date first.
+  static CacheIndex& IndexOf(TableModels& working, TableModels& pristine);
 
   IStoreHooks* caches_;
   // One row's values, reused from row to row: the texts by view (valid until
@@ -146,7 +149,6 @@ class TableEnumerator : public SelectEnumerator {
   RowArena arena_;
   std::vector<ColumnValue> key_;  // one row's key, reused from row to row
   TableModel* current_ = nullptr;
-  std::unique_ptr<CacheIndex> index_;
 };
 
 }  // namespace zin

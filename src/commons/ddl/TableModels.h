@@ -83,6 +83,20 @@ class TableModels : public zin::TCustomModels {
   // index built over the list can tell that it still holds.
   std::uint64_t Changes() const { return changes_; }
 
+  // What the store's enumerators keep with a working cache from one read to
+  // the next: the key index of the cache and of its pristine twin, which a
+  // later read reuses while neither list has changed, so that a run of small
+  // reads (one filter per grave) does not index the whole cache each time.
+  // The list owns it; only TableEnumerator knows what it holds.
+  class EnumeratorState {
+   public:
+    virtual ~EnumeratorState() = default;
+  };
+  EnumeratorState* KeptEnumeratorState() const { return enumerator_state_.get(); }
+  void KeepEnumeratorState(std::unique_ptr<EnumeratorState> state) {
+    enumerator_state_ = std::move(state);
+  }
+
  protected:
   void Notify(rtl::TCollectionItem* item, rtl::TCollectionNotification action) override;
   void Update(rtl::TCollectionItem* item) override;
@@ -97,6 +111,7 @@ class TableModels : public zin::TCustomModels {
   const TableDescriptor* table_;
   IStoreHooks* hooks_ = nullptr;
   std::uint64_t changes_ = 0;
+  std::unique_ptr<EnumeratorState> enumerator_state_;
 };
 
 // `item` as the typed model T; nullptr stays nullptr. An item of another

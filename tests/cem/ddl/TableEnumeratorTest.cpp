@@ -258,6 +258,33 @@ TEST_F(TableEnumeratorTest, AStoreWithoutCachesRefusesToStep) {
 
 // The enumerator indexes the caches by key; a row the caller deletes between
 // two steps must be seen as a pending delete at the next step.
+// The key index of the caches is kept from one read to the next; whatever
+// the caller did in between must be seen by the next read.
+TEST_F(TableEnumeratorTest, AReadAfterAnotherSeesRowsTheCallerAddedOrRekeyedInBetween) {
+  auto warm = Enumerate(TableSql::All(kCemoccTable));
+  while (warm->MoveNext()) {
+  }
+  warm.reset();
+  auto* added = static_cast<TCustomCemocc*>(store_->occ_working->Add());
+  added->SetOcccemcode("A");
+  added->SetOccidnbr(7);
+  added->SetOcclevel(2);
+  static_cast<TCustomCemocc*>(store_->occ_working->FindItemPK("A", 7, 1))->SetOcclevel(3);
+  Database().RunSql(
+      "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME) values ('A', 7, 2, 'Stored');"
+      "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME) values ('A', 7, 3, 'Other');");
+
+  auto level2 = EnumerateLevel(2);
+  ASSERT_TRUE(level2->MoveNext());
+  EXPECT_EQ(level2->GetCurrent(), added) << "the caller's row, not a second one";
+  auto level3 = EnumerateLevel(3);
+  ASSERT_TRUE(level3->MoveNext());
+  EXPECT_EQ(static_cast<TCustomCemocc*>(level3->GetCurrent())->GetOcclname(), "Jones")
+      << "the row whose key the caller changed to it";
+  EXPECT_FALSE(EnumerateLevel(1)->MoveNext()) << "its old key is not read back";
+  EXPECT_EQ(store_->occ_working->Count(), 3);
+}
+
 TEST_F(TableEnumeratorTest, ADeleteBetweenStepsIsSeenAtTheNextStep) {
   auto warm = Enumerate(TableSql::All(kCemoccTable));
   while (warm->MoveNext()) {
