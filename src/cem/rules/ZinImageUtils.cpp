@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -239,6 +240,7 @@ auto TZinImageUtils::UnderWriteLock(bool trace, Body body) {
   if (semaphore == nullptr) {
     own.emplace();
     own->SetPoolLimit(1);
+    own->SetAcquireTimeout(zin::kImageStoreAcquireTimeout);
     semaphore = &*own;
   }
   const bool taken_here = !semaphore->IsAcquired();
@@ -248,6 +250,12 @@ auto TZinImageUtils::UnderWriteLock(bool trace, Body body) {
       semaphore->Acquire();
       zin::DebugTraceIf(trace, "lock acquired");
     }
+  } catch (const zin::EZinPooledSemaphoreTimeout&) {
+    // The folder is fine, only busy: say so rather than blame the setup.
+    throw zin::EZinPooledSemaphoreError(fmt::format(
+        "The image folder {} is in use by another user and did not come free within {:g} "
+        "seconds. Please try again.",
+        CurrentRoot(), std::chrono::duration<double>(semaphore->AcquireTimeout()).count()));
   } catch (const zin::EZinPooledSemaphoreError&) {
     throw zin::EZinPooledSemaphoreError(kLockMessage);
   }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <memory>
@@ -19,6 +20,8 @@ constexpr int kPoolLockTries = 999;
 // A file unlinked under us keeps being replaced only while others race for
 // it; past this many rounds the open counts as failed.
 constexpr int kReopenRounds = 100;
+// Pause between tries while every slot is taken.
+constexpr int kAcquirePollMs = 5;
 
 bool LockFd(int fd) {
   struct flock lock {};
@@ -27,25 +30,43 @@ bool LockFd(int fd) {
   return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
-// The lock file opened and locked exclusively, emptied; -1 when someone else
-// holds it or it cannot be opened.
-int OpenLockFile(const std::string& name) {
+enum class LockOpen { kLocked, kBusy, kRefused };
+
+// Opens the lock file (made when missing) and locks it exclusively. The
+// descriptor, or -1 with kBusy when someone else holds it or it cannot be
+// opened, or kRefused when the name is taken by anything but a lock file.
+// The files carry no content, so none is ever emptied: a file this process
+// did not make is never changed.
+int OpenLockFile(const std::string& name, LockOpen* outcome = nullptr) {
+  LockOpen ignored = LockOpen::kBusy;
+  LockOpen& result = outcome != nullptr ? *outcome : ignored;
+  result = LockOpen::kBusy;
   for (int round = 0; round < kReopenRounds; ++round) {
-    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return -1;
+    const int fd =
+        ::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      // ELOOP is a symbolic link; EISDIR and ENXIO a folder or a socket.
+      if (errno == ELOOP || errno == EISDIR || errno == ENXIO) result = LockOpen::kRefused;
+      return -1;
+    }
+    struct stat held {};
+    // A symbolic link, a folder or a device planted under a lock file's name
+    // is no lock file and is left alone.
+    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+      ::close(fd);
+      result = LockOpen::kRefused;
+      return -1;
+    }
     if (!LockFd(fd)) {
       ::close(fd);
       return -1;
     }
     // The holder before us may have unlinked the file between our open and
     // our lock; a lock on an unlinked file excludes no one.
-    struct stat held {};
     struct stat named {};
-    if (::fstat(fd, &held) == 0 && ::stat(name.c_str(), &named) == 0 &&
+    if (::fstat(fd, &held) == 0 && ::lstat(name.c_str(), &named) == 0 &&
         held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
-      if (::ftruncate(fd, 0) != 0) {
-        // The files carry no content; a failed truncate changes nothing.
-      }
+      result = LockOpen::kLocked;
       return fd;
     }
     ::close(fd);
@@ -85,9 +106,12 @@ std::string TZinPooledSemaphore::LockFileName(int number) const {
 void TZinPooledSemaphore::LockPool() {
   int tries = 0;
   while (FPoolFileHandle < 0) {
-    FPoolFileHandle = OpenLockFile(LockFileName(0));
+    LockOpen outcome = LockOpen::kBusy;
+    FPoolFileHandle = OpenLockFile(LockFileName(0), &outcome);
     if (FPoolFileHandle >= 0) break;
-    if (++tries >= kPoolLockTries) {
+    // A name taken by something that is no lock file stays so however often
+    // it is tried.
+    if (outcome == LockOpen::kRefused || ++tries >= kPoolLockTries) {
       throw EZinPooledSemaphoreError("LockPool: Unable to acquire pool semaphore.");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -105,18 +129,31 @@ void TZinPooledSemaphore::UnlockPool() {
 }
 
 void TZinPooledSemaphore::Acquire() {
-  LockPool();
-  try {
-    Relinquish();
-    for (int n = 1; n <= FPoolLimit && FSemFileHandle < 0; ++n) {
-      FSemFileHandle = OpenLockFile(LockFileName(n));
+  const auto deadline = std::chrono::steady_clock::now() + FAcquireTimeout;
+  for (;;) {
+    LockPool();
+    try {
+      Relinquish();
+      for (int n = 1; n <= FPoolLimit && FSemFileHandle < 0; ++n) {
+        FSemFileHandle = OpenLockFile(LockFileName(n));
+      }
+    } catch (...) {
+      UnlockPool();
+      throw;
     }
-  } catch (...) {
     UnlockPool();
-    throw;
+    if (FSemFileHandle >= 0) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (FPoolLimit <= 0 || now >= deadline) break;
+    // Holders keep a slot for one copy; a short pause between tries lets
+    // them finish without holding the pool lock against them.
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+        deadline - now, std::chrono::milliseconds(kAcquirePollMs)));
   }
-  UnlockPool();
-  if (FSemFileHandle < 0) throw EZinPooledSemaphoreError("Acquire: Unable to acquire semaphore.");
+  if (FAcquireTimeout.count() > 0) {
+    throw EZinPooledSemaphoreTimeout("Acquire: Unable to acquire semaphore.");
+  }
+  throw EZinPooledSemaphoreError("Acquire: Unable to acquire semaphore.");
 }
 
 void TZinPooledSemaphore::Relinquish() {
@@ -131,7 +168,7 @@ void TZinPooledSemaphore::Relinquish() {
     struct stat held {};
     for (int n = 1; n <= FPoolLimit; ++n) {
       struct stat named {};
-      if (::fstat(FSemFileHandle, &held) == 0 && ::stat(LockFileName(n).c_str(), &named) == 0 &&
+      if (::fstat(FSemFileHandle, &held) == 0 && ::lstat(LockFileName(n).c_str(), &named) == 0 &&
           held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
         ::unlink(LockFileName(n).c_str());
       }
@@ -178,6 +215,7 @@ TZinPooledSemaphore* ImageStoreSemaphore() {
   static const std::unique_ptr<TZinPooledSemaphore> semaphore = [] {
     auto made = std::make_unique<TZinPooledSemaphore>();
     made->SetPoolLimit(1);
+    made->SetAcquireTimeout(kImageStoreAcquireTimeout);
     made->SetPoolFolder(CommonDocumentsFolder());
     return made;
   }();

@@ -10,9 +10,17 @@
 // ever unlinked while its lock is held, and a lock taken on a file that was
 // unlinked meanwhile is given up and taken again on the file now there.
 //
+// Whatever else lies under a lock file's name (a symbolic link, a folder, a
+// device) is never followed, locked or changed: that pool or slot stays
+// unavailable while it is there. Lock files are never emptied either.
+//
+// `Acquire` may wait for a slot to come free, up to `AcquireTimeout`; by
+// default it fails at once.
+//
 // One object is one holder and belongs to one thread.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "rtl/Exceptions.h"
@@ -24,6 +32,16 @@ class EZinPooledSemaphoreError : public rtl::Exception {
   using rtl::Exception::Exception;
   const char* ClassName() const noexcept override { return "EZinPooledSemaphoreError"; }
 };
+
+// Every slot stayed taken for as long as `Acquire` was allowed to wait.
+class EZinPooledSemaphoreTimeout : public EZinPooledSemaphoreError {
+ public:
+  using EZinPooledSemaphoreError::EZinPooledSemaphoreError;
+  const char* ClassName() const noexcept override { return "EZinPooledSemaphoreTimeout"; }
+};
+
+// How long the image store waits for another writer of its folder.
+inline constexpr std::chrono::milliseconds kImageStoreAcquireTimeout{20000};
 
 class TZinPooledSemaphore {
  public:
@@ -38,13 +56,19 @@ class TZinPooledSemaphore {
   void SetPoolFolder(const std::string& folder);
   int PoolLimit() const { return FPoolLimit; }
   void SetPoolLimit(int limit) { FPoolLimit = limit; }
+  std::chrono::milliseconds AcquireTimeout() const { return FAcquireTimeout; }
+  void SetAcquireTimeout(std::chrono::milliseconds timeout) { FAcquireTimeout = timeout; }
 
   bool IsAcquired() const { return FSemFileHandle >= 0; }
   std::string IsAcquiredStr() const { return IsAcquired() ? "True" : "False"; }
   // The number of slots no one holds.
   int PoolAvailable();
 
-  // Takes a free slot (giving up one already held) or raises at once.
+  // Takes a free slot, giving up one already held. When every slot is
+  // taken, tries again until `AcquireTimeout` has passed (the pool is not
+  // locked meanwhile), then raises "Acquire: Unable to acquire semaphore."
+  // (EZinPooledSemaphoreTimeout after a wait). A pool that cannot be locked
+  // raises EZinPooledSemaphoreError without waiting for a slot.
   void Acquire();
   // Gives up the held slot and removes the slot files no one holds.
   void Relinquish();
@@ -56,14 +80,15 @@ class TZinPooledSemaphore {
 
   std::string FPoolFolder = ".";
   int FPoolLimit = 0;
+  std::chrono::milliseconds FAcquireTimeout{0};
   int FSemFileHandle = -1;
   int FPoolFileHandle = -1;
   int FPoolLocks = 0;
 };
 
 // The semaphore the image store writes under: made on first use by the
-// program's main thread (one slot, the common documents folder); nullptr on
-// any other thread.
+// program's main thread (one slot, the common documents folder, waiting up
+// to kImageStoreAcquireTimeout); nullptr on any other thread.
 TZinPooledSemaphore* ImageStoreSemaphore();
 
 }  // namespace zin

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -58,6 +59,22 @@ class ZinImageUtilsTest : public ::testing::Test {
   }
 
   std::string base_;
+};
+
+// Sets how long a semaphore waits for a slot and puts the old value back.
+class ScopedAcquireTimeout {
+ public:
+  ScopedAcquireTimeout(zin::TZinPooledSemaphore& semaphore, std::chrono::milliseconds timeout)
+      : semaphore_(semaphore), previous_(semaphore.AcquireTimeout()) {
+    semaphore_.SetAcquireTimeout(timeout);
+  }
+  ~ScopedAcquireTimeout() { semaphore_.SetAcquireTimeout(previous_); }
+  ScopedAcquireTimeout(const ScopedAcquireTimeout&) = delete;
+  ScopedAcquireTimeout& operator=(const ScopedAcquireTimeout&) = delete;
+
+ private:
+  zin::TZinPooledSemaphore& semaphore_;
+  std::chrono::milliseconds previous_;
 };
 
 std::string ReadImgFile(const std::string& path) {
@@ -259,12 +276,30 @@ TEST(ZinImageUtilsNamesTest, RelativePathsAndImagesAreToldByTheirNames) {
 }
 
 TEST_F(ZinImageUtilsTest, WritesRunUnderTheSharedLockOfTheRoot) {
-  // Another holder of the root's slot: the write fails at once.
+  using namespace std::chrono_literals;
+  zin::TZinPooledSemaphore& shared = *zin::ImageStoreSemaphore();
+  // Another holder of the root's slot: the write waits for it, then says the
+  // folder is busy.
   zin::TZinPooledSemaphore other;
   other.SetPoolLimit(1);
   other.SetPoolFolder(Root());
   other.Acquire();
   const std::string photo = Touch(base_ + "scans/photo.jpg");
+  {
+    const ScopedAcquireTimeout short_wait(shared, 30ms);
+    try {
+      Store()->CopyFileAndReturnNewFileName(photo);
+      ADD_FAILURE() << "copied without the lock";
+    } catch (const zin::EZinPooledSemaphoreError& e) {
+      EXPECT_EQ(e.Message(), "The image folder " + Root() +
+                                 " is in use by another user and did not come free within 0.03 "
+                                 "seconds. Please try again.");
+    }
+  }
+  other.Relinquish();
+
+  // A pool that cannot be locked at all points to the setup.
+  fs::create_symlink(photo, Root() + "SEMFIL0.NET");
   try {
     Store()->CopyFileAndReturnNewFileName(photo);
     ADD_FAILURE() << "copied without the lock";
@@ -273,11 +308,10 @@ TEST_F(ZinImageUtilsTest, WritesRunUnderTheSharedLockOfTheRoot) {
               "Could not lock file for copy, please ensure that the default image path is "
               "configured to a legal path in setup.");
   }
-  other.Relinquish();
+  fs::remove(Root() + "SEMFIL0.NET");
 
   // Autosave numbers the picture and hands the writer its full name; a hold
   // taken outside is kept.
-  zin::TZinPooledSemaphore& shared = *zin::ImageStoreSemaphore();
   shared.SetPoolFolder(Root());
   shared.Acquire();
   auto store = Store("scans/");
@@ -327,18 +361,13 @@ TEST_F(ZinImageUtilsTest, TwoProcessesImportingIntoOneFolderGetDifferentNumbers)
     if (pid == 0) {
       ::close(pipe_fds[0]);
       std::string names;
-      for (int i = 0; i < kImports; ++i) {
-        // A busy store is tried again, as a user would.
-        for (;;) {
-          try {
-            names += Store("shared/")->CopyFileAndReturnNewFileName(photo) + "\n";
-            break;
-          } catch (const zin::EZinPooledSemaphoreError&) {
-            ::usleep(1000);
-          } catch (...) {
-            ::_exit(3);
-          }
+      // Each import waits for the other process's import to end.
+      try {
+        for (int i = 0; i < kImports; ++i) {
+          names += Store("shared/")->CopyFileAndReturnNewFileName(photo) + "\n";
         }
+      } catch (...) {
+        ::_exit(3);
       }
       const bool written =
           ::write(pipe_fds[1], names.data(), names.size()) == static_cast<ssize_t>(names.size());

@@ -1,5 +1,6 @@
 // The pooled semaphore: exclusion between holders of one process and of two,
-// a killed holder's slot, and the lock files it leaves behind.
+// waiting for a slot, a killed holder's slot, the lock files it leaves behind
+// and files planted under their names.
 #include "commons/utils/ZinPooledSemaphore.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -157,10 +162,104 @@ TEST_F(ZinPooledSemaphoreTest, AKilledHolderInAnotherProcessReleasesItsSlot) {
   EXPECT_EQ(LockFilesLeft(), 0);
 }
 
+TEST_F(ZinPooledSemaphoreTest, AcquireWaitsForABusySlotUntilItsTimeout) {
+  using namespace std::chrono_literals;
+  // Another holder keeps the only slot a moment after the waiter started.
+  std::promise<void> held;
+  std::thread holder([this, &held] {
+    TZinPooledSemaphore other;
+    Configure(other, 1);
+    other.Acquire();
+    held.set_value();
+    // Busy with a copy for a while.
+    std::this_thread::sleep_for(100ms);
+    other.Relinquish();
+  });
+  held.get_future().wait();
+  TZinPooledSemaphore waiter;
+  Configure(waiter, 1);
+  waiter.SetAcquireTimeout(10s);
+  EXPECT_NO_THROW(waiter.Acquire());
+  holder.join();
+  EXPECT_TRUE(waiter.IsAcquired());
+
+  // A slot that stays taken ends the wait with the timeout's own error.
+  TZinPooledSemaphore late;
+  Configure(late, 1);
+  late.SetAcquireTimeout(50ms);
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    late.Acquire();
+    ADD_FAILURE() << "acquired a taken pool";
+  } catch (const EZinPooledSemaphoreTimeout& e) {
+    EXPECT_EQ(e.Message(), "Acquire: Unable to acquire semaphore.");
+    EXPECT_STREQ(e.ClassName(), "EZinPooledSemaphoreTimeout");
+  }
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 50ms);
+  EXPECT_FALSE(late.IsAcquired());
+  waiter.Relinquish();
+  EXPECT_EQ(LockFilesLeft(), 0);
+}
+
+TEST_F(ZinPooledSemaphoreTest, FilesPlantedUnderLockNamesAreNeitherFollowedNorEmptied) {
+  const std::string victim = folder_ + "/victim.txt";
+  const std::string made_through_link = folder_ + "/made-through-link";
+  enum class Plant { kLink, kDanglingLink, kHardLink, kFolder };
+  struct Case {
+    const char* lock;
+    Plant plant;
+    bool acquired;
+  };
+  constexpr Case kCases[] = {
+      {"SEMFIL0.NET", Plant::kLink, false},         {"SEMFIL1.NET", Plant::kLink, false},
+      {"SEMFIL1.NET", Plant::kDanglingLink, false}, {"SEMFIL0.NET", Plant::kFolder, false},
+      {"SEMFIL1.NET", Plant::kFolder, false},       {"SEMFIL1.NET", Plant::kHardLink, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.lock) + " plant " + std::to_string(static_cast<int>(c.plant)));
+    std::ofstream(victim) << "precious";
+    const std::string planted = folder_ + "/" + c.lock;
+    switch (c.plant) {
+      case Plant::kLink:
+        fs::create_symlink(victim, planted);
+        break;
+      case Plant::kDanglingLink:
+        fs::create_symlink(made_through_link, planted);
+        break;
+      case Plant::kHardLink:
+        fs::create_hard_link(victim, planted);
+        break;
+      case Plant::kFolder:
+        fs::create_directory(planted);
+        break;
+    }
+    bool acquired = false;
+    {
+      TZinPooledSemaphore semaphore;
+      Configure(semaphore, 1);
+      try {
+        semaphore.Acquire();
+        acquired = true;
+      } catch (const EZinPooledSemaphoreError&) {
+        // A refused lock file leaves the pool or its slot unavailable.
+      }
+      // Giving up the slot on the way out locks the pool once more.
+    }
+    EXPECT_EQ(acquired, c.acquired);
+    std::ostringstream content;
+    content << std::ifstream(victim).rdbuf();
+    EXPECT_EQ(content.str(), "precious");
+    EXPECT_FALSE(fs::exists(made_through_link));
+    fs::remove_all(planted);
+    fs::remove(victim);
+  }
+}
+
 TEST(ZinPooledSemaphoreProcessTest, TheImageStoreSemaphoreBelongsToTheMainThread) {
   TZinPooledSemaphore* semaphore = ImageStoreSemaphore();
   ASSERT_NE(semaphore, nullptr);
   EXPECT_EQ(semaphore->PoolLimit(), 1);
+  EXPECT_EQ(semaphore->AcquireTimeout(), kImageStoreAcquireTimeout);
   EXPECT_EQ(semaphore, ImageStoreSemaphore());
   TZinPooledSemaphore* seen = semaphore;
   std::thread([&seen] { seen = ImageStoreSemaphore(); }).join();
