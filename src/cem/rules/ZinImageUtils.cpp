@@ -9,8 +9,10 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "commons/utils/ZinDebug.h"
@@ -173,6 +175,57 @@ std::string MoveFailureMessage(int code, const std::string& source, const std::s
                             fmt::format("An error {} occurred moving the file {}", code, files));
 }
 
+// Whether something of that name is in the way (a dangling link too); any
+// answer but "nothing there" (a name too long for the file system) is the
+// store's own failure to move the file there.
+bool NameTaken(const std::string& source, const std::string& target) {
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) == 0) return true;
+  if (errno == ENOENT) return false;
+  throw EZinImageStoreError(MoveFailureMessage(StoreErrorOf(errno, false), source, target));
+}
+
+// Stored names are one line each wherever they are listed, traced or
+// exported; a line break would split one into two.
+void RefuseLineBreaks(const std::string& name) {
+  if (name.find_first_of("\r\n") == std::string::npos) return;
+  throw EZinImageStoreError("The file name \"" + name + "\" contains a line break and is refused.");
+}
+
+std::optional<std::string> RealPathOf(const std::string& path) {
+  std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+  if (!real) return std::nullopt;
+  return std::string(real.get());
+}
+
+// Refuses a folder under the root whose real path leaves the root's real
+// path, as a symbolic link inside the root would have it. Of a folder not
+// made yet its nearest existing parent is checked, so that nothing is made
+// outside the root either. A root not made yet holds no links.
+void RefuseFolderOutsideRoot(const std::string& root, const std::string& folder) {
+  const std::optional<std::string> real_root = RealPathOf(root);
+  if (!real_root) return;
+  std::string existing = folder;
+  std::optional<std::string> real;
+  while (!(real = RealPathOf(existing))) {
+    while (!existing.empty() && existing.back() == '/') existing.pop_back();
+    const auto slash = existing.rfind('/');
+    if (slash == std::string::npos || slash + 1 < root.size()) return;
+    existing.erase(slash + 1);
+  }
+  if (*real == *real_root || StartsWith(*real, *real_root + "/")) return;
+  throw EZinImageStoreError("The folder \"" + folder +
+                            "\" leads out of the image folder and is refused.");
+}
+
+// Makes the folder of new files under the root, refusing one that leads out.
+void MakeFolderInRoot(const std::string& root, const std::string& folder,
+                      const std::string& failure_message) {
+  RefuseFolderOutsideRoot(root, folder);
+  if (!zin::ForceDirectoryPath(folder)) throw EZinImageStoreError(failure_message);
+  RefuseFolderOutsideRoot(root, folder);
+}
+
 // Enter and Leave lines of an operation; Leave only on a normal end.
 class OperationTrace {
  public:
@@ -288,11 +341,13 @@ std::string TZinImageUtils::AutosaveImage(const TZinImageWriter& write, TZinImgF
   const OperationTrace trace("AutosaveImage");
   std::string result = UnderWriteLock(true, [&] {
     const std::string relative = StoredNameOf(FImageRelativeFilePathGenerator->Execute());
+    RefuseLineBreaks(relative);
     const std::string folder = CurrentRoot() + DiskPathOf(relative);
-    if (!zin::ForceDirectoryPath(folder)) throw EZinImageStoreError(kNoImageFolderMessage);
+    MakeFolderInRoot(CurrentRoot(), folder, kNoImageFolderMessage);
     const std::string name = GetNewFileName(folder, format);
     zin::DebugTraceFmt(0, "NewFileName: {}", name);
     zin::DebugTraceFmt(0, "RelativeNewDir: {}", relative);
+    RefuseLineBreaks(relative + name);
     FFullyQualifiedFileNameAfterAutosave = folder + name;
     write(FFullyQualifiedFileNameAfterAutosave, format);
     zin::DebugTraceFmt(0, "File Saved: {}", FFullyQualifiedFileNameAfterAutosave);
@@ -311,10 +366,12 @@ std::string TZinImageUtils::CopyIntoStore(const std::string& existing_file_name,
   EnsureImageFolder();
   return UnderWriteLock(false, [&] {
     const std::string relative = StoredNameOf(FImageRelativeFilePathGenerator->Execute());
+    RefuseLineBreaks(relative);
     const std::string folder = CurrentRoot() + DiskPathOf(relative);
-    if (!zin::ForceDirectoryPath(folder)) throw EZinImageStoreError(kNoImageFolderMessage);
+    MakeFolderInRoot(CurrentRoot(), folder, kNoImageFolderMessage);
     const std::string name =
         as_image ? GetNewFileName(folder, format) : GetNewDocumentName(folder, existing_file_name);
+    RefuseLineBreaks(relative + name);
     const std::string source = OnDisk(CurrentRoot(), existing_file_name);
     if (const auto failure = CopyNew(source, folder + name)) {
       throw EZinImageStoreError(fmt::format("The file {} could not be copied to {}: {}.", source,
@@ -345,18 +402,24 @@ void TZinImageUtils::MoveFileorDocumentToImageDirectory(const std::string& exist
   const OperationTrace trace("MoveFileorDocumentToImageDirectory");
   file_copied = false;
   file_was_renamed = false;
+  // The file keeps its own name in the store.
+  RefuseLineBreaks(NamePartOf(existing_file_name));
   EnsureImageFolder();
   UnderWriteLock(false, [&] {
     const std::string generated = FImageRelativeFilePathGenerator->Execute();
     const bool relative = IsRelativePath(generated);
     const std::string recorded_folder = relative ? StoredNameOf(generated) : generated;
+    RefuseLineBreaks(recorded_folder);
     std::string folder = relative ? CurrentRoot() + DiskPathOf(recorded_folder) : generated;
     zin::AddTrailingBackslash(folder);
-    if (!zin::ForceDirectoryPath(folder)) {
-      throw EZinImageStoreError(MoveFailureMessage(kPathNotFound, existing_file_name, folder));
+    const std::string not_made = MoveFailureMessage(kPathNotFound, existing_file_name, folder);
+    if (relative) {
+      MakeFolderInRoot(CurrentRoot(), folder, not_made);
+    } else if (!zin::ForceDirectoryPath(folder)) {
+      throw EZinImageStoreError(not_made);
     }
     std::string name = NamePartOf(existing_file_name);
-    if (fs::exists(folder + name)) {
+    if (NameTaken(existing_file_name, folder + name)) {
       std::string stem = StemOf(name);
       const std::string extension = ExtensionOf(name);
       const auto open = stem.find('(');
@@ -366,7 +429,7 @@ void TZinImageUtils::MoveFileorDocumentToImageDirectory(const std::string& exist
       }
       for (int n = 1;; ++n) {
         name = stem + "(" + std::to_string(n) + ")" + extension;
-        if (!fs::exists(folder + name)) break;
+        if (!NameTaken(existing_file_name, folder + name)) break;
       }
       file_was_renamed = true;
     }
@@ -396,8 +459,11 @@ std::string TZinImageUtils::GetNewDocumentName(const std::string& dir_path,
   const std::string wanted = rtl::UpperCase(extension);
   unsigned long long largest = 0;
   std::error_code error;
-  for (const auto& entry : fs::directory_iterator(dir_path, error)) {
-    if (!entry.is_regular_file(error)) continue;
+  // Stepped with an error code: a range loop would throw from the step.
+  for (fs::directory_iterator it(dir_path, error), end; !error && it != end; it.increment(error)) {
+    std::error_code kind_error;
+    if (!it->is_regular_file(kind_error)) continue;
+    const fs::directory_entry& entry = *it;
     const std::string file = entry.path().filename().string();
     if (rtl::UpperCase(ExtensionOf(file)) != wanted) continue;
     const std::string stem = StemOf(file);
@@ -430,9 +496,11 @@ void TZinImageUtils::AssignImageFile(const std::string& old_file_name, std::stri
 
   switch (mode) {
     case TZINCopyMode::cmLeaveButUseRelativePath:
+      RefuseLineBreaks(relative);
       new_file_name = relative;
       break;
     case TZINCopyMode::cmLeave:
+      RefuseLineBreaks(old_name);
       new_file_name = old_name;
       break;
     case TZINCopyMode::cmMove:

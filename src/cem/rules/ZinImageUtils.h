@@ -5,10 +5,12 @@
 //
 // Stored names use "\" between folders, as every workstation sharing the
 // store records them; only the disk access maps it to "/". A relative name
-// never leads out of its root ("..", or a generator folder climbing out, is
-// refused). Every write into a root runs under the process's pooled
-// semaphore, whose lock files lie in that root, so two workstations never
-// choose the same name. Files the store takes no longer needed (the original
+// never leads out of its root ("..", a generator folder climbing out, or a
+// folder whose real path lies elsewhere through a symbolic link, is
+// refused), and no stored name holds a line break. Every write into a root
+// runs under the process's pooled semaphore, whose lock files lie in that
+// root, so two workstations never choose the same name; a write waits a
+// while for another workstation's to end. Files the store takes no longer needed (the original
 // of a move, a file moved between roots) are not deleted here: they are
 // listed in FilesToDeleteAfterSave for the owner to delete once the records
 // naming the new files are committed. Attachments are written without any

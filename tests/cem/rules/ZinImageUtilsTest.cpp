@@ -1,6 +1,6 @@
 // The image store: numbered and collision-free names, copy and move between
-// roots, deletions held back until the save, the write lock, and names that
-// try to leave their root.
+// roots, deletions held back until the save, the write lock, and names or
+// linked folders that try to leave their root.
 #include "cem/rules/ZinImageUtils.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +226,71 @@ TEST_F(ZinImageUtilsTest, NamesThatLeaveTheRootAreRefused) {
   const std::string photo = Touch(base_ + "scans/photo.jpg");
   EXPECT_THROW(climbing->CopyFileAndReturnNewFileName(photo), EZinImageStoreError);
   EXPECT_FALSE(fs::exists(base_ + "outside"));
+}
+
+TEST_F(ZinImageUtilsTest, LinkedFoldersThatLeaveTheRootAreRefused) {
+  fs::create_directories(base_ + "outside");
+  fs::create_directory_symlink(base_ + "outside", Root() + "graves");
+  fs::create_directories(Root() + "real/kept");
+  fs::create_directory_symlink(Root() + "real", Root() + "inner");
+  const std::string photo = Touch(base_ + "scans/photo.jpg", "photo");
+  std::string name;
+  bool renamed = false;
+  const auto save = [](const std::string& file, TZinImgFileFormat) { std::ofstream(file) << "BM"; };
+  for (const char* folder : {"graves/A-1/", "graves/"}) {
+    SCOPED_TRACE(folder);
+    EXPECT_THROW(Store(folder)->CopyFileAndReturnNewFileName(photo), EZinImageStoreError);
+    EXPECT_THROW(Store(folder)->AssignImageFile(photo, name, TZINCopyMode::cmMove, renamed),
+                 EZinImageStoreError);
+    EXPECT_THROW(Store(folder)->AutosaveImage(save, TZinImgFileFormat::ffBmp), EZinImageStoreError);
+  }
+  EXPECT_EQ(fs::directory_iterator(base_ + "outside"), fs::directory_iterator())
+      << "nothing is made or written outside the root";
+
+  // A link to a folder of the root itself stays in the root.
+  EXPECT_EQ(Store("inner/kept/")->CopyFileAndReturnNewFileName(photo), "inner\\kept\\1.jpg");
+  EXPECT_EQ(ReadImgFile(Root() + "real/kept/1.jpg"), "photo");
+}
+
+TEST_F(ZinImageUtilsTest, LineBreaksInStoredNamesAreRefused) {
+  const std::string photo = Touch(base_ + "scans/photo.jpg");
+  std::string name;
+  bool renamed = false;
+  for (const char* bad : {"pho\nto.jpg", "pho\rto.jpg"}) {
+    SCOPED_TRACE(bad);
+    const std::string source = Touch(base_ + "scans/" + bad);
+    for (TZINCopyMode mode : {TZINCopyMode::cmMove, TZINCopyMode::cmLeave}) {
+      EXPECT_THROW(Store()->AssignImageFile(source, name, mode, renamed), EZinImageStoreError);
+    }
+    bool copied = false;
+    EXPECT_THROW(Store()->MoveFileorDocumentToImageDirectory(source, name, copied, renamed),
+                 EZinImageStoreError);
+  }
+  for (const char* folder : {"graves/A\n1/", "graves/A\r1/"}) {
+    SCOPED_TRACE(folder);
+    EXPECT_THROW(Store(folder)->CopyFileAndReturnNewFileName(photo), EZinImageStoreError);
+    EXPECT_THROW(Store(folder)->AssignImageFile(photo, name, TZINCopyMode::cmMove, renamed),
+                 EZinImageStoreError);
+  }
+  EXPECT_FALSE(fs::exists(Root() + "graves")) << "no file or folder was made";
+}
+
+TEST_F(ZinImageUtilsTest, ANameTooLongForAFreeNumberIsTheStoresOwnError) {
+  const std::string longest = std::string(251, 'p') + ".jpg";
+  Touch(Root() + "maps/" + longest);
+  const std::string source = Touch(base_ + "scans/" + longest);
+  std::string name;
+  bool renamed = false;
+  try {
+    Store("maps/")->AssignImageFile(source, name, TZINCopyMode::cmMove, renamed);
+    ADD_FAILURE() << "moved";
+  } catch (const EZinImageStoreError& e) {
+    EXPECT_EQ(e.Message().rfind("An error " + std::to_string(ENAMETOOLONG) +
+                                    " occurred moving the file " + source + " to ",
+                                0),
+              0u)
+        << e.Message();
+  }
 }
 
 TEST_F(ZinImageUtilsTest, AttachmentsNeverCarryAnExecuteBitAndProgramsAreRefused) {
