@@ -327,10 +327,18 @@ void TZinImg32Frame::ShowRow(int row) {
 
 void TZinImg32Frame::LoadImageFile(const std::string& file_name, bool is_secure) {
   QImageReader reader(QString::fromStdString(file_name));
-  QImage image = reader.read();
+  // The reader refuses a picture larger than its allocation limit with no
+  // word about memory; the header tells the size before the pixels are read.
+  const QSize size = reader.size();
+  const qint64 limit_bytes = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+  const bool beyond_limit =
+      limit_bytes > 0 && size.isValid() && qint64(size.width()) * size.height() * 4 > limit_bytes;
+  QImage image = beyond_limit ? QImage() : reader.read();
   if (image.isNull()) {
     std::string error = reader.errorString().toStdString();
-    if (!QFileInfo::exists(QString::fromStdString(file_name))) {
+    if (beyond_limit) {
+      error = "Not enough memory to load this image.";
+    } else if (!QFileInfo::exists(QString::fromStdString(file_name))) {
       error = is_secure ? "Cannot open file " + NameWithoutFolder(file_name) +
                               ".  The system cannot find the file specified"
                         : "Cannot open file \"" + file_name + "\".";

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -247,13 +248,30 @@ TEST_F(QVMGWImageFrmeTest, TheTitleColumnKeepsThePersonsChoice) {
 TEST_F(QVMGWImageFrmeTest, RowsShowTheirPictureOrWhyNot) {
   const std::string photo = Picture("photo.jpg");
   const std::string gone = base_ + "/incoming/gone.jpg";
+  // A bitmap header of 20000 x 10000 pixels (200 megapixels); no pixels follow.
+  const std::string huge = base_ + "/incoming/huge.bmp";
+  {
+    const auto le = [](std::ofstream& out, std::uint32_t value, int bytes) {
+      for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xff));
+    };
+    std::ofstream out(huge, std::ios::binary);
+    out << "BM";
+    le(out, 54 + 20000u * 10000u * 3u, 4);  // file size
+    le(out, 0, 4);
+    le(out, 54, 4);  // pixel offset
+    for (const std::uint32_t field : {40u, 20000u, 10000u}) le(out, field, 4);
+    le(out, 1, 2);   // planes
+    le(out, 24, 2);  // bits per pixel
+    for (int i = 0; i < 6; ++i) le(out, 0, 4);
+  }
   // Rows named by full path, outside the store.
   TCemimage rows(nullptr, TCEMimg::StaticClassInfo());
   const struct {
     const char* title;
     const std::string& file;
     int secured;
-  } kRows[] = {{"n/a", photo, 0}, {"photo.jpg", photo, 0}, {"gone.jpg", gone, 1}};
+  } kRows[] = {
+      {"n/a", photo, 0}, {"photo.jpg", photo, 0}, {"gone.jpg", gone, 1}, {"huge.bmp", huge, 0}};
   for (const auto& sample : kRows) {
     auto* row = static_cast<TCEMimg*>(rows.Add());
     row->SetImgtitle(sample.title);
@@ -262,7 +280,7 @@ TEST_F(QVMGWImageFrmeTest, RowsShowTheirPictureOrWhyNot) {
   }
   TQVMGWImageFrame frame;
   frame.DisplayData(&rows);
-  ASSERT_EQ(frame.RowCount(), 2) << "a row titled n/a is not listed";
+  ASSERT_EQ(frame.RowCount(), 3) << "a row titled n/a is not listed";
   EXPECT_EQ(frame.Cell(0, TZinImg32Frame::kTitle), "photo.jpg");
   EXPECT_EQ(frame.ShownImage().size(), QSize(8, 6));
 
@@ -271,6 +289,14 @@ TEST_F(QVMGWImageFrmeTest, RowsShowTheirPictureOrWhyNot) {
   const auto& memo = zin::uitest::Child<QPlainTextEdit>(frame, "memoMessage");
   EXPECT_EQ(memo.toPlainText().toStdString(),
             "Cannot open file gone.jpg.  The system cannot find the file specified\n\n"
+            "Please use Import Image, Acquire Image, or Paste button to change the file name for "
+            "this image.");
+
+  // Too large for the reader's allocation limit: the memory message.
+  frame.FocusRow(2);
+  EXPECT_TRUE(frame.ShownImage().isNull());
+  EXPECT_EQ(memo.toPlainText().toStdString(),
+            "Not enough memory to load this image.\n\n"
             "Please use Import Image, Acquire Image, or Paste button to change the file name for "
             "this image.");
 }
