@@ -229,7 +229,18 @@ void TQVUpdateQueuePoller::PollUpdateQueue() {
                          entry.levels[3], entry.levels[4], entry.site_type, entry.status,
                          entry.queue_id, list);
       TQVMap* map = MapSourceCache().MapById(entry.map_id);
-      ZIN_ASSERT(map != nullptr, "Map source of the queue entry not found");
+      if (map == nullptr) {
+        // The map row was deleted after the entry was queued. Raising here
+        // would stop every later poll at the same entry and block the whole
+        // queue, so the entry is passed unmarked, as one whose layer row is
+        // unknown, and the next entries are applied.
+        const std::string warning = "Update queue entry " + std::to_string(entry.queue_id) +
+                                    " skipped: map " + std::to_string(entry.map_id) + " not found";
+        zin::LogMessage(warning);
+        zin::DebugTrace(warning);
+        last_seen = entry.queue_id;
+        continue;
+      }
       try {
         map->OpenLayers();
       } catch (const EQVMapOpenError&) {

@@ -4,12 +4,15 @@
 #include "cem/gis/QVEsriGeoDBUpdater.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include <gtest/gtest.h>
 
 #include "GisTestSupport.h"
 #include "commons/ibx/IBDatabase.h"
+#include "commons/utils/ZinDebug.h"
 
 namespace cem {
 namespace {
@@ -254,6 +257,37 @@ TEST_F(UpdateQueuePollerTest, AnEntryWhoseLayerRowIsUnknownIsPassedUnmarked) {
   EXPECT_EQ(poller->LastSeenQueueID(), queue_id);
   poller->ResetQueuePointer();
   EXPECT_EQ(poller->LastSeenQueueID(), queue_id - 1);
+}
+
+// Regression: an entry whose map row was deleted raised at every poll, so
+// the queue never moved past it.
+TEST_F(UpdateQueuePollerTest, AnEntryWhoseMapWasDeletedIsSkippedWithAWarning) {
+  Database().RunSql(
+      "insert into QV_MAPS (QV_MAP_ID, MAP_NAME, FILE_NAME, MAP_TYPE) values (2, 'Gone', '', 1);"
+      "insert into QV_MAP_LAYERS (QV_MAP_LAYER_ID, QV_MAP_ID, LAYER_NAME, ID_ATTRIBUTE_NAME) "
+      "values (3, 2, 'Graves', 'GEOID');"
+      "insert into QV_MAP_CEMETERY_LAYERS (QV_MAP_CEMETERY_LAYER_ID, QV_MAP_LAYER_ID, CEMCF_CODE, "
+      "LAYER_ORDER, GRAVE_LEVEL_YN) values (3, 3, 'OAK', 3, 'y');"
+      "insert into QV_MAP_PLOT_GEOIDS (QV_MAP_PLOT_GEOID_ID, QV_MAP_CEMETERY_LAYER_ID, "
+      "CEMPLOT_PLOTID, GEOID) values (4, 3, 4, 504);"
+      "delete from QV_MAPS where QV_MAP_ID = 2;"
+      "delete from QV_UPDATE_QUEUES;");
+  Queue({{1, 4}, {2, 1}});
+  const std::string log = Database().Folder() + "/poller.log";
+  zin::SetLogFileName(log);
+  struct RestoreLog {
+    ~RestoreLog() { zin::SetLogFileName(""); }
+  } restore_log;
+  OpenStore();
+  auto poller = MakePoller();
+  poller->SetProcessESRIUpdates(true);
+  EXPECT_EQ(end_codes_, std::vector<int>({0}));
+  EXPECT_EQ(Applied(), "2;");
+  EXPECT_EQ(poller->LastSeenQueueID(), 2);
+  EXPECT_EQ(geo_ids_, std::vector<std::int32_t>({501}));
+  std::ifstream file(log);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Update queue entry 1 skipped: map 2 not found"), std::string::npos) << text;
 }
 
 TEST_F(UpdateQueuePollerTest, StaysIdleWhenOffSuspendedOrMapsAreUnusable) {
