@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 
 #include <cpl_error.h>
 #include <gdal.h>
+
+#include "rtl/Exceptions.h"
 
 namespace cem {
 
@@ -61,7 +64,17 @@ TGeodatabaseWriteLock::TGeodatabaseWriteLock(const std::string& folder) {
   lock.l_whence = SEEK_SET;
   // Open-file-description locks: they also exclude a second descriptor of
   // this process and go when a holder dies.
-  while (::fcntl(FHandle, F_OFD_SETLKW, &lock) != 0 && errno == EINTR) {
+  int result = 0;
+  while ((result = ::fcntl(FHandle, F_OFD_SETLKW, &lock)) != 0 && errno == EINTR) {
+  }
+  if (result != 0) {
+    // Writing on without the lock could interleave with another writer's
+    // edits of the same geodatabase, so the write is refused instead.
+    const int error = errno;
+    ::close(FHandle);
+    FHandle = -1;
+    throw rtl::Exception("Cannot lock the geodatabase " + folder + " for writing (" + path +
+                         "): " + std::strerror(error));
   }
 }
 

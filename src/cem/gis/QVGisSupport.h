@@ -32,7 +32,9 @@ std::string QuotedOgrName(std::string_view name);
 std::string Utf8Left(std::string_view text, std::size_t count);
 
 // Holds an exclusive lock on "<folder>.lock" beside a geodatabase folder
-// while alive; waits for another holder. An empty folder locks nothing.
+// while alive; waits for another holder. An empty folder locks nothing, nor
+// does a place where the lock file cannot be opened. Throws rtl::Exception
+// when the lock file opens but the lock cannot be taken.
 class TGeodatabaseWriteLock {
  public:
   explicit TGeodatabaseWriteLock(const std::string& folder);
