@@ -1,16 +1,21 @@
 #include "commons/reports/ScriptEngine.h"
 
+#include <unistd.h>
 #include <QDateTime>
 #include <QJSEngine>
 #include <QJSValue>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinStrings.h"
@@ -318,12 +323,31 @@ class FieldAccess : public QObject {
 
 namespace {
 
-// Interrupts the engine when a script outlives its time limit. One thread for
-// the engine's life, armed around each script.
+// The bytes the process holds in memory now; 0 when that cannot be read.
+std::size_t ResidentBytes() {
+  std::FILE* file = std::fopen("/proc/self/statm", "re");
+  if (file == nullptr) return 0;
+  unsigned long long size = 0, resident = 0;
+  const bool read = std::fscanf(file, "%llu %llu", &size, &resident) == 2;
+  std::fclose(file);
+  return read ? static_cast<std::size_t>(resident) * static_cast<std::size_t>(::getpagesize()) : 0;
+}
+
+// Interrupts the engine when a script outlives its time limit or grows the
+// program's memory past its memory limit. One thread for the engine's life,
+// armed around each script.
+//
+// The engine notices an interrupt only between two steps of a script, and
+// one step that builds a string runs as long as the string is big: a script
+// that doubles a string takes as long for its last step as for all the steps
+// before it, so a time limit alone would stop it at about twice the limit.
+// Watching the memory stops it while its steps are still short.
 class Watchdog {
  public:
-  Watchdog(QJSEngine& engine, std::chrono::milliseconds limit)
-      : engine_(engine), limit_(limit), thread_([this] { Run(); }) {}
+  enum class TStop { None, Time, Memory };
+
+  Watchdog(QJSEngine& engine, std::chrono::milliseconds limit, std::size_t memory_limit)
+      : engine_(engine), limit_(limit), memory_limit_(memory_limit), thread_([this] { Run(); }) {}
   ~Watchdog() {
     {
       std::lock_guard lock(mutex_);
@@ -339,54 +363,99 @@ class Watchdog {
     {
       std::lock_guard lock(mutex_);
       deadline_ = std::chrono::steady_clock::now() + limit_;
+      resident_at_start_.reset();
+      stopped_ = TStop::None;
     }
     wake_.notify_all();
   }
-  void Disarm() {
+  // Ends the watch and tells why the engine was interrupted, if it was.
+  TStop Disarm() {
     std::lock_guard lock(mutex_);
     deadline_.reset();
+    return std::exchange(stopped_, TStop::None);
   }
   std::chrono::milliseconds Limit() const { return limit_; }
+  std::size_t MemoryLimit() const { return memory_limit_; }
 
  private:
+  static constexpr std::chrono::milliseconds kMemoryPoll{5};
+
   void Run() {
     std::unique_lock lock(mutex_);
     while (!stop_) {
       if (!deadline_) {
         wake_.wait(lock);
-      } else if (wake_.wait_until(lock, *deadline_) == std::cv_status::timeout && deadline_ &&
-                 std::chrono::steady_clock::now() >= *deadline_) {
-        engine_.setInterrupted(true);
-        deadline_.reset();
+        continue;
+      }
+      // Read here rather than in Arm, so that the many short scripts of a
+      // report do not each pay for reading it.
+      if (!resident_at_start_) resident_at_start_ = ResidentBytes();
+      const auto wake_at = std::min(*deadline_, std::chrono::steady_clock::now() + kMemoryPoll);
+      wake_.wait_until(lock, wake_at);
+      if (!deadline_ || stop_ || !resident_at_start_) continue;
+      if (std::chrono::steady_clock::now() >= *deadline_) {
+        Interrupt(TStop::Time);
+      } else if (ResidentBytes() > *resident_at_start_ + memory_limit_) {
+        Interrupt(TStop::Memory);
       }
     }
   }
 
+  void Interrupt(TStop why) {
+    engine_.setInterrupted(true);
+    stopped_ = why;
+    deadline_.reset();
+  }
+
   QJSEngine& engine_;
   const std::chrono::milliseconds limit_;
+  const std::size_t memory_limit_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::optional<std::chrono::steady_clock::time_point> deadline_;
+  std::optional<std::size_t> resident_at_start_;
+  TStop stopped_ = TStop::None;
   bool stop_ = false;
   std::thread thread_;
 };
 
+// The line of the author's script where a thrown value left it: the first
+// frame of the engine's stack trace ("function:line:column:file:name") that
+// lies in the script; 0 when none does.
+int TraceScriptLine(const QStringList& trace) {
+  for (const QString& frame : trace) {
+    const qsizetype file = frame.lastIndexOf(QStringLiteral(":file:"));
+    if (file < 0 || frame.mid(file + 6) != kScriptFile) continue;
+    const QStringList parts = frame.left(file).split(u':');
+    if (parts.size() >= 3) return parts[parts.size() - 2].toInt();
+  }
+  return 0;
+}
+
 }  // namespace
 
 struct ScriptEngine::Impl {
-  Impl(const PipelineSet& pipelines, ScriptDialogs* dialogs, std::chrono::milliseconds limit)
+  Impl(const PipelineSet& pipelines, ScriptDialogs* dialogs, std::chrono::milliseconds limit,
+       std::size_t memory_limit)
       : functions(std::make_unique<ReportFunctions>(engine, pipelines, dialogs, state)),
         fields(std::make_unique<FieldAccess>(engine)),
-        watchdog(engine, limit) {}
+        watchdog(engine, limit, memory_limit) {}
 
-  // Runs `code` and gives its value; throws EReportError on any failure.
-  QJSValue Run(const std::function<QJSValue()>& code, const std::string& what) {
+  // Evaluates `program` and gives its value; throws EReportError on any
+  // failure, whether the script threw an error object or any other value.
+  QJSValue Run(const QString& program, const QString& file, const std::string& what) {
     engine.setInterrupted(false);
+    QStringList trace;  // the engine fills it only when the program throws
     watchdog.Arm();
-    QJSValue result = code();
-    watchdog.Disarm();
-    if (engine.isInterrupted()) {
+    QJSValue result = engine.evaluate(program, file, 1, &trace);
+    const Watchdog::TStop stopped = watchdog.Disarm();
+    if (engine.isInterrupted() || stopped != Watchdog::TStop::None) {
       engine.setInterrupted(false);
+      if (stopped == Watchdog::TStop::Memory) {
+        throw EReportError(what + " was stopped: it used more than " +
+                           std::to_string(watchdog.MemoryLimit() / (1024 * 1024)) +
+                           " MB of memory");
+      }
       throw EReportError(what + " was stopped: it ran longer than " +
                          std::to_string(watchdog.Limit().count()) + " ms");
     }
@@ -397,6 +466,12 @@ struct ScriptEngine::Impl {
       // any other (ReferenceError, TypeError...) helps the author.
       throw EReportError(what + ", script line " + std::to_string(ScriptLine(result)) + ": " +
                          S(name == QStringLiteral("Error") ? message : name + ": " + message));
+    }
+    if (!trace.isEmpty()) {
+      // A thrown value that is no error object (throw 'text', throw 42):
+      // its text is the message.
+      throw EReportError(what + ", script line " + std::to_string(TraceScriptLine(trace)) + ": " +
+                         S(result.toString()));
     }
     return result;
   }
@@ -418,6 +493,10 @@ struct ScriptEngine::Impl {
     return S(value.toString());
   }
 
+  // The name of the global array that holds the compiled variable scripts;
+  // fixed and read-only, so that scripts cannot replace it.
+  static constexpr const char* kCompiledScripts = "__zinCompiledScripts";
+
   ScriptReportState state;
   QJSEngine engine;  // before the objects it owns and the watchdog that uses it
   // Ours, not the engine's: a script that drops its last reference to them
@@ -425,12 +504,14 @@ struct ScriptEngine::Impl {
   std::unique_ptr<ReportFunctions> functions;
   std::unique_ptr<FieldAccess> fields;
   Watchdog watchdog;
-  std::map<const Component*, QJSValue> compiled;
+  QJSValue compiled_scripts;
+  std::map<const Component*, int> compiled;  // index into compiled_scripts
 };
 
 ScriptEngine::ScriptEngine(const Report& report, const PipelineSet& pipelines,
-                           ScriptDialogs* dialogs, std::chrono::milliseconds time_limit)
-    : impl_(std::make_unique<Impl>(pipelines, dialogs, time_limit)) {
+                           ScriptDialogs* dialogs, std::chrono::milliseconds time_limit,
+                           std::size_t memory_limit)
+    : impl_(std::make_unique<Impl>(pipelines, dialogs, time_limit, memory_limit)) {
   ScriptReportState& state = impl_->state;
   state.paper_height = report.page.height;
   state.margin_top = report.page.margin_top;
@@ -449,7 +530,7 @@ ScriptEngine::ScriptEngine(const Report& report, const PipelineSet& pipelines,
   // globals breaks only its own use of them.
   const QJSValue setup = engine.evaluate(
       QStringLiteral(
-          "(function (g, routines, fields) {\n"
+          "(function (g, routines, fields, compiled) {\n"
           "  for (const name of ['AssignReportNotation', 'ZinTrace', 'GetStartingLabel',\n"
           "      'SetStartingLabel', 'SetLabelControlsVisible', 'InputBox', 'GetReportLetter',\n"
           "      'Replace', 'GetEnglishAmount', 'DayToEnglish', 'DateToDayString',\n"
@@ -463,15 +544,19 @@ ScriptEngine::ScriptEngine(const Report& report, const PipelineSet& pipelines,
           "  };\n"
           "  g.Field = field;\n"
           "  g.Fields = new Proxy({}, { get: function (t, name) { return field(name); } });\n"
+          "  Object.defineProperty(g, compiled, { value: [], writable: false,\n"
+          "                                       configurable: false });\n"
           "})"),
       kEngineFile);
   const QJSValue routines = engine.newQObject(impl_->functions.get());
   global.setProperty(QStringLiteral("ZinRoutines"), routines);
   const QJSValue started =
       setup.isError() ? setup
-                      : setup.call({global, routines, engine.newQObject(impl_->fields.get())});
+                      : setup.call({global, routines, engine.newQObject(impl_->fields.get()),
+                                    QString::fromLatin1(Impl::kCompiledScripts)});
   if (started.isError())
     throw EReportError("The script engine did not start: " + S(started.toString()));
+  impl_->compiled_scripts = global.property(QString::fromLatin1(Impl::kCompiledScripts));
 }
 
 ScriptEngine::~ScriptEngine() = default;
@@ -488,13 +573,18 @@ std::string ScriptEngine::VariableText(const Component& variable, const Band& ba
     // The body starts on the wrapper's first line, so error lines are the script's.
     const QString source = QStringLiteral("(function () { var Value = ''; ") + Q(variable.script) +
                            QStringLiteral("\nreturn Value; })");
-    const QJSValue function =
-        impl_->Run([&] { return impl_->engine.evaluate(source, kScriptFile); }, what);
-    found = impl_->compiled.emplace(&variable, function).first;
+    const QJSValue function = impl_->Run(source, kScriptFile, what);
+    const int index = static_cast<int>(impl_->compiled.size());
+    impl_->compiled_scripts.setProperty(static_cast<quint32>(index), function);
+    found = impl_->compiled.emplace(&variable, index).first;
   }
+  // Called through the engine's evaluation, which hands back the stack of a
+  // thrown value; a call from here would lose it.
+  const QString call = QString::fromLatin1(Impl::kCompiledScripts) + u'[' +
+                       QString::number(found->second) + QStringLiteral("]()");
   impl_->fields->reader_ = &field;
   try {
-    const QJSValue result = impl_->Run([&] { return found->second.call(); }, what);
+    const QJSValue result = impl_->Run(call, kEngineFile, what);
     impl_->fields->reader_ = nullptr;
     return Impl::Text(result);
   } catch (...) {
@@ -504,8 +594,7 @@ std::string ScriptEngine::VariableText(const Component& variable, const Band& ba
 }
 
 std::string ScriptEngine::Evaluate(const std::string& script, const std::string& name) {
-  return Impl::Text(
-      impl_->Run([&] { return impl_->engine.evaluate(Q(script), kScriptFile); }, "The " + name));
+  return Impl::Text(impl_->Run(Q(script), kScriptFile, "The " + name));
 }
 
 }  // namespace zin::reports

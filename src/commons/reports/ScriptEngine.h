@@ -6,8 +6,9 @@
 // `Field('Name')`, `Field('Name', 'Pipeline')` or `Fields.Name`, and `Report`,
 // the object the label and device functions take. The engine has no
 // extensions: scripts reach no files (beyond asking whether one exists), no
-// network and no processes. A script that runs longer than its time limit is
-// stopped and reported as an error, as is any error a script raises.
+// network and no processes. A script that runs longer than its time limit, or
+// grows the program's memory by more than its memory limit, is stopped and
+// reported as an error, as is any error or other value a script throws.
 //
 // Functions that take a `var` argument in their declared signature return it
 // instead: `GetEnglishAmount(12.5, true)` gives the words, and
@@ -17,6 +18,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,16 +94,22 @@ void ResetNotationForRun();
 class ScriptEngine final : public ScriptHook {
  public:
   static constexpr std::chrono::milliseconds kDefaultTimeLimit{5000};
+  // Small enough that no single step of a script (one that builds a string,
+  // say) runs on long past the time limit.
+  static constexpr std::size_t kDefaultMemoryLimit = std::size_t{128} * 1024 * 1024;
 
   // Borrows the pipelines (for `ExportSubReportData`) and the dialogs (null:
-  // the defaults); they must outlive the engine.
+  // the defaults); they must outlive the engine. The memory limit counts the
+  // growth of the whole program's resident memory while a script runs.
   explicit ScriptEngine(const Report& report, const PipelineSet& pipelines,
                         ScriptDialogs* dialogs = nullptr,
-                        std::chrono::milliseconds time_limit = kDefaultTimeLimit);
+                        std::chrono::milliseconds time_limit = kDefaultTimeLimit,
+                        std::size_t memory_limit = kDefaultMemoryLimit);
   ~ScriptEngine() override;
 
   // Throws EReportError naming the component, its template line and the
-  // script's line when the script fails or runs past the time limit.
+  // script's line when the script fails or throws, or when it runs past the
+  // time or memory limit.
   std::string VariableText(const Component& variable, const Band& band,
                            const FieldReader& field) override;
 

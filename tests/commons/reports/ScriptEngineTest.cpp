@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,12 @@ TEST_F(ScriptEngineTest, ScriptErrorsNameTheComponentAndTheLine) {
        "Report 'Report' prints the field 'Nmae', which the pipeline 'DBREPORT' lacks"},
       {"      Expression = 'ExportSubReportData(''Plots'', ''Plot'')'\n",
        "(template line 7), script line 1: ExportSubReportData: no pipeline 'Plots' in this run"},
+      // Regression: values thrown that are no error objects were printed as
+      // the variable's text.
+      {"      OnCalc.Strings = ( 'Value = 1;' 'throw ''no date given'';' )\n",
+       "The script of 'Calc' in band 'Detail' (template line 7), script line 2: no date given"},
+      {"      OnCalc.Strings = ( 'function check() {' '  throw 42;' '}' 'check();' )\n",
+       "(template line 7), script line 2: 42"},
   };
   for (const Case& c : cases) {
     const Report report = ScriptReport(
@@ -285,6 +292,18 @@ TEST_F(ScriptEngineTest, ScriptErrorsNameTheComponentAndTheLine) {
           << e.what() << "\n  wanted: " << c.message;
     }
   }
+}
+
+TEST_F(ScriptEngineTest, AThrownValueStopsAScriptRunOutsideALayout) {
+  ScriptEngine engine(report_, pipelines_);
+  try {
+    engine.Evaluate("var a = 1;\nthrow 'stop here';", "check");
+    FAIL() << "the thrown value was taken for the script's value";
+  } catch (const EReportError& e) {
+    EXPECT_STREQ(e.what(), "The check, script line 2: stop here");
+  }
+  // The engine runs on, and a value caught inside the script is no error.
+  EXPECT_EQ(engine.Evaluate("try { throw 'x'; } catch (e) { 'caught ' + e; }"), "caught x");
 }
 
 TEST_F(ScriptEngineTest, ScriptsReachNeitherFilesNorProcessesNorTheNetwork) {
@@ -320,6 +339,23 @@ TEST_F(ScriptEngineTest, ARunawayScriptIsStoppedAndTheEngineRunsOn) {
       "      OnCalc.Strings = ( 'while (Field(''Amount'') > 0) {}' )\n    end\n  end\n");
   ScriptEngine layout_engine(report, pipelines_, nullptr, std::chrono::milliseconds(200));
   EXPECT_THROW(LayoutReport(report, pipelines_, {std::nullopt, &layout_engine}), EReportError);
+}
+
+// Regression: each doubling of a string is one step the engine cannot
+// interrupt and lasts as long as all the steps before it, so the time limit
+// alone stopped the script at about twice the limit.
+TEST_F(ScriptEngineTest, AStringThatKeepsDoublingIsStoppedWithinTheTimeLimit) {
+  const auto limit = std::chrono::milliseconds(5000);
+  ScriptEngine engine(report_, pipelines_, nullptr, limit, 16 * 1024 * 1024);
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    engine.Evaluate("var s = 'x'; for (;;) s += s;", "doubling");
+    FAIL() << "the doubling was not stopped";
+  } catch (const EReportError& e) {
+    EXPECT_STREQ(e.what(), "The doubling was stopped: it used more than 16 MB of memory");
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, limit);
+  EXPECT_EQ(engine.Evaluate("s = ''; 6 * 7"), "42");
 }
 
 TEST_F(ScriptEngineTest, FieldsOutsideARecordAreAnError) {
