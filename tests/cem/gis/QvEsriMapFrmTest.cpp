@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -15,6 +16,7 @@
 #include "cem/gis/map/QVCemeteryMap.h"
 #include "cem/gis/map/QVEsriPrintPreviewFrm.h"
 #include "commons/ui/UITestSupport.h"
+#include "commons/ui/ZinRecordingDialogService.h"
 
 namespace cem {
 namespace {
@@ -132,6 +134,40 @@ TEST_F(MapFormTest, PreviewOffersACalloutForOnePickedGraveAndTurnsThePaper) {
   EXPECT_NE(zin::uitest::Child<QLabel>(preview, "lbPaperSize").text(), text);
   const QImage page = preview.RenderPage(20);
   EXPECT_GT(page.width(), page.height());
+}
+
+// Regression: the preview read its printer from [Esri], where nothing
+// stores it.
+TEST_F(MapFormTest, PreviewSelectsThePrinterRememberedInTheGeneralOptions) {
+  zin::uitest::ScopedOptions options;
+  zin::ScopedRecordingDialogs dialogs;
+  options.User().WriteString("General", "MapPrintSetup", "1\tNo Such Printer");
+  TQVEsriPrintPreviewForm preview(&Store());
+  EXPECT_EQ(dialogs->LastText(),
+            "The printer previously used for map printing could not be selected.");
+}
+
+// Regression: the zoom buttons grew and shrank the page's extent by 10 %.
+TEST_F(MapFormTest, PreviewZoomButtonsStepTheMapScaleByTen) {
+  TQvEsriMapForm form(&Store());
+  form.LoadMap("OAK");
+  TQVEsriPrintPreviewForm preview(&Store());
+  preview.InitFromMapUtilities(form.MapUtilities(), form.Canvas(), false);
+  const double start = preview.MapScale();
+  ASSERT_GT(start, 0);
+  ASSERT_LT(start, 10);  // the test's graves are small
+  QPushButton& zoom_in = zin::uitest::Child<QPushButton>(preview, "Button3");
+  QPushButton& zoom_out = zin::uitest::Child<QPushButton>(preview, "Button4");
+  QTest::mouseClick(&zoom_out, Qt::LeftButton);
+  QTest::mouseClick(&zoom_out, Qt::LeftButton);
+  EXPECT_NEAR(preview.MapScale(), start + 20, 1e-6 * start);
+  QTest::mouseClick(&zoom_in, Qt::LeftButton);
+  EXPECT_NEAR(preview.MapScale(), start + 10, 1e-6 * start);
+  QTest::mouseClick(&zoom_in, Qt::LeftButton);
+  QTest::mouseClick(&zoom_in, Qt::LeftButton);  // would go below zero: the scale stays
+  EXPECT_NEAR(preview.MapScale(), start, 1e-6 * start);
+  EXPECT_NEAR(preview.Page().Extent.center().x(), form.Canvas().VisibleExtent().center().x(),
+              1e-6 * form.Canvas().VisibleExtent().width());
 }
 
 }  // namespace

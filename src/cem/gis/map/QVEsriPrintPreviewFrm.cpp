@@ -1,5 +1,6 @@
 #include "cem/gis/map/QVEsriPrintPreviewFrm.h"
 
+#include <QLineF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
@@ -10,8 +11,8 @@
 #include "cem/gis/QVEsriMapUtilities.h"
 #include "cem/gis/map/QVCemeteryMap.h"
 #include "cem/gis/map/QVMapCanvas.h"
+#include "commons/ui/QVUserOptions.h"
 #include "commons/ui/ZinDialogs.h"
-#include "commons/utils/IniFiles.h"
 #include "commons/utils/ZinINIOptionsService.h"
 #include "ui_QVEsriPrintPreviewFrm.h"
 
@@ -19,19 +20,15 @@ namespace cem {
 
 namespace {
 
-constexpr const char* kOptionsSection = "Esri";
-constexpr const char* kPrintSetupKey = "MapPrintSetup";
+// The scale step of the zoom buttons.
+constexpr double kZoomScaleStep = 10;
 
-std::string ReadPrintSetup() {
-  const auto service = zin::UserINIOptionsService();
-  return service ? service->GetINI().ReadString(kOptionsSection, kPrintSetupKey, "") : "";
-}
+// The set-up is kept in the user options even when none are open: reading
+// then gives nothing, and the print goes on without remembering it.
+std::string ReadPrintSetup() { return zin::UserOptions().MapPrintSetup(); }
 
 void WritePrintSetup(const std::string& text) {
-  const auto service = zin::UserINIOptionsService();
-  if (!service) return;
-  service->GetINI().WriteString(kOptionsSection, kPrintSetupKey, text);
-  service->GetINI().UpdateFile();
+  if (zin::UserINIOptionsService()) zin::UserOptions().SetMapPrintSetup(text);
 }
 
 }  // namespace
@@ -89,14 +86,10 @@ TQVEsriPrintPreviewForm::TQVEsriPrintPreviewForm(TStorage* store, QWidget* paren
   connect(FUi->btnLandscape, &QRadioButton::toggled, this, [this](bool on) {
     if (!FLoading && on) SetLandscape(true);
   });
-  auto zoom = [this](double ratio) {
-    const QPointF c = FPage.Extent.center();
-    const double w = FPage.Extent.width() * ratio, h = FPage.Extent.height() * ratio;
-    FPage.Extent = QRectF(c.x() - w / 2, c.y() - h / 2, w, h);
-    RefreshLayout();
-  };
-  connect(FUi->Button3, &QPushButton::clicked, this, [zoom] { zoom(1 / 1.1); });
-  connect(FUi->Button4, &QPushButton::clicked, this, [zoom] { zoom(1.1); });
+  connect(FUi->Button3, &QPushButton::clicked, this,
+          [this] { SetMapScale(MapScale() - kZoomScaleStep); });
+  connect(FUi->Button4, &QPushButton::clicked, this,
+          [this] { SetMapScale(MapScale() + kZoomScaleStep); });
   connect(FUi->ckbStatusColors, &QCheckBox::toggled, this, [this](bool on) {
     if (!FMapInit) SetStatusColors(on);
   });
@@ -172,6 +165,30 @@ void TQVEsriPrintPreviewForm::InitFromMapUtilities(TQVEsriMapUtilities& source,
 }
 
 bool TQVEsriPrintPreviewForm::CalloutAvailable() const { return FCalloutPoint.has_value(); }
+
+double TQVEsriPrintPreviewForm::MapScale() const {
+  if (FPage.Extent.isEmpty()) return 0;
+  // Page inches per map unit, measured where the page maps the extent's
+  // centre, so that the fit to the paper and any rotation count.
+  const QRectF page(0, 0, FPage.PageWidth, FPage.PageHeight);
+  const QPointF centre = FPage.Extent.center();
+  const QLineF unit(PagePointOfMapPoint(page, FPage, centre),
+                    PagePointOfMapPoint(page, FPage, centre + QPointF(1, 0)));
+  if (unit.length() <= 0) return 0;
+  // Map units per page inch in inches of ground, as the map form's scale.
+  return 1 / unit.length() / FMapUtilities->ReferenceScale() * 60 * 12;
+}
+
+void TQVEsriPrintPreviewForm::SetMapScale(double scale) {
+  const double current = MapScale();
+  // A scale of zero or less shows nothing: the page keeps its scale.
+  if (current <= 0 || scale <= 0) return;
+  const double ratio = scale / current;
+  const QPointF c = FPage.Extent.center();
+  const double w = FPage.Extent.width() * ratio, h = FPage.Extent.height() * ratio;
+  FPage.Extent = QRectF(c.x() - w / 2, c.y() - h / 2, w, h);
+  RefreshLayout();
+}
 
 void TQVEsriPrintPreviewForm::SetStatusColors(bool on) {
   FMapUtilities->BuildRenderer(

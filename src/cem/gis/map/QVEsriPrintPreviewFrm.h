@@ -1,7 +1,7 @@
 // The print preview of the cemetery map: the page as it will print, with
 // the north arrow, the legend of status colours and the callout of the one
 // picked grave, in portrait or landscape on the printer's paper; and the
-// remembered printer ("MapPrintSetup"). UI thread only.
+// remembered printer (user option [General] MapPrintSetup). UI thread only.
 #pragma once
 
 #include <QDialog>
@@ -55,6 +55,12 @@ class TQVEsriPrintPreviewForm : public QDialog {
   QSizeF PaperSize() const { return FPaper; }
   const TQVMapPage& Page() const { return FPage; }
   bool CalloutAvailable() const;
+  // The map's scale on the page (1:scale, inches of ground per page inch);
+  // 0 before a map is on the page. Zoom In takes 10 from it, Zoom Out adds 10.
+  double MapScale() const;
+  // Shows the page's map at `scale` around the same centre; a scale of zero
+  // or less, or a page without a map, changes nothing.
+  void SetMapScale(double scale);
   // The page painted at `dpi`.
   QImage RenderPage(double dpi) const;
   void Print();
