@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -828,6 +829,70 @@ std::string TQVMappingFrame::PrintMemoText() const {
   return grave.MarkerLocation(FData->CemeterySetup(grave.code)) + "\nOccupants: " + grave.occnames;
 }
 
+namespace {
+
+constexpr const char* kImageTallerThanPage =
+    "The height of the image is larger than the height of the form.  The image may not print, "
+    "do you wish to continue?";
+
+// The picture's own size (its dots per metre; screen resolution when it
+// has none) in pixels of a device of `dpi`.
+QSizeF NaturalSize(const QImage& picture, double dpi_x, double dpi_y) {
+  constexpr double kInchesPerMetre = 1 / 0.0254;
+  constexpr double kScreenDotsPerMetre = 96 * kInchesPerMetre;
+  const double dpm_x = picture.dotsPerMeterX() > 0 ? picture.dotsPerMeterX() : kScreenDotsPerMetre;
+  const double dpm_y = picture.dotsPerMeterY() > 0 ? picture.dotsPerMeterY() : kScreenDotsPerMetre;
+  return QSizeF(picture.width() / dpm_x * kInchesPerMetre * dpi_x,
+                picture.height() / dpm_y * kInchesPerMetre * dpi_y);
+}
+
+// The room the picture gets on `page`: below two lines of title and above
+// three lines of memo, when there is one.
+QRect PictureRoom(const QRect& page, int line, bool has_memo) {
+  const int memo_height = has_memo ? line * 3 : 0;
+  return QRect(page.left(), page.top() + line * 2, page.width(),
+               page.height() - line * 2 - memo_height);
+}
+
+}  // namespace
+
+void TQVMappingFrame::PaintPrintPage(QPainter& painter, const QRect& page, const QImage& picture,
+                                     const QString& title, const QString& memo, bool stretch,
+                                     bool keep_ratio) {
+  const int line = painter.fontMetrics().height();
+  painter.drawText(QRect(page.left(), page.top(), page.width(), line * 2),
+                   Qt::AlignLeft | Qt::AlignVCenter, title);
+  const QRect area = PictureRoom(page, line, !memo.isEmpty());
+  const QPaintDevice& device = *painter.device();
+  QSizeF size = NaturalSize(picture, device.logicalDpiX(), device.logicalDpiY());
+  if (stretch) {
+    size.scale(QSizeF(area.size()), keep_ratio ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio);
+  }
+  painter.save();
+  // A picture that is not stretched keeps its size and proportions; what
+  // goes past the room is cut off.
+  painter.setClipRect(area);
+  painter.drawImage(QRectF(QPointF(area.topLeft()), size), picture);
+  painter.restore();
+  if (!memo.isEmpty()) {
+    painter.drawText(QRect(page.left(), area.bottom(), page.width(), line * 3),
+                     Qt::AlignLeft | Qt::AlignTop, memo);
+  }
+}
+
+bool TQVMappingFrame::PictureHeightConfirmed(const QPaintDevice& device, const QRect& page,
+                                             const QImage& picture, bool has_memo, bool stretch) {
+  // A stretched picture is fitted to its room and always fits.
+  if (stretch) return true;
+  const int line = QFontMetrics(QFont(), &device).height();
+  const QRect area = PictureRoom(page, line, has_memo);
+  if (NaturalSize(picture, device.logicalDpiX(), device.logicalDpiY()).height() <= area.height()) {
+    return true;
+  }
+  return zin::ShowMessageDialog(kImageTallerThanPage, zin::TMsgDlgType::mtConfirmation,
+                                {zin::TMsgDlgBtn::mbYes, zin::TMsgDlgBtn::mbNo}, 0) == zin::mrYes;
+}
+
 void TQVMappingFrame::PrintMap() {
   if (!FMapFileExists) return;
   const QImage picture = PrintPicture();
@@ -845,23 +910,15 @@ void TQVMappingFrame::PrintMap() {
                                  : QSizeF(options.PaperHeight(), options.PaperWidth());
   printer.setPageSize(QPageSize(inches, QPageSize::Inch, "Map", QPageSize::ExactMatch));
   printer.setPageOrientation(QPageLayout::Portrait);
+  const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+  if (!PictureHeightConfirmed(printer, QRect(QPoint(0, 0), page.size()), picture, !memo.isEmpty(),
+                              stretch)) {
+    return;
+  }
   QPrintPreviewDialog preview(&printer, this);
   connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* device) {
     QPainter painter(device);
-    const QRect page = painter.viewport();
-    const int line = painter.fontMetrics().height();
-    painter.drawText(QRect(page.left(), page.top(), page.width(), line * 2),
-                     Qt::AlignLeft | Qt::AlignVCenter, title);
-    const int memo_height = memo.isEmpty() ? 0 : line * 3;
-    const QRect area(page.left(), page.top() + line * 2, page.width(),
-                     page.height() - line * 2 - memo_height);
-    QSize size = picture.size();
-    if (stretch) size.scale(area.size(), ratio ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio);
-    painter.drawImage(QRect(area.topLeft(), size.boundedTo(area.size())), picture);
-    if (!memo.isEmpty()) {
-      painter.drawText(QRect(page.left(), area.bottom(), page.width(), memo_height),
-                       Qt::AlignLeft | Qt::AlignTop, memo);
-    }
+    PaintPrintPage(painter, painter.viewport(), picture, title, memo, stretch, ratio);
   });
   preview.exec();
 }

@@ -24,6 +24,8 @@ namespace Ui {
 class QVMappingFrame;
 }  // namespace Ui
 
+class QPaintDevice;
+class QPainter;
 class QTimer;
 
 namespace cem {
@@ -167,6 +169,17 @@ class TQVMappingFrame : public QWidget, public IMapping {
   // the whole map; and the located grave's place and occupants for the memo.
   QImage PrintPicture();
   std::string PrintMemoText() const;
+  // Paints a printed page: the title, the picture in the room below it and
+  // the memo under that. A stretched picture fills the room, keeping its
+  // proportions when `keep_ratio`; one that is not keeps its own size
+  // (its dots per metre) and proportions, cut off at the room's edges.
+  static void PaintPrintPage(QPainter& painter, const QRect& page, const QImage& picture,
+                             const QString& title, const QString& memo, bool stretch,
+                             bool keep_ratio);
+  // True unless the picture, not stretched, is taller than the room a page
+  // of `device` leaves it and the person answers No to printing it anyway.
+  static bool PictureHeightConfirmed(const QPaintDevice& device, const QRect& page,
+                                     const QImage& picture, bool has_memo, bool stretch);
 
  private:
   void LoadMapFile(const std::string& file_name);

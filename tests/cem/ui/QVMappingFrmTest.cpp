@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -18,6 +19,7 @@
 #include "cem/ui/QVMappingDialogs.h"
 #include "commons/ddl/ZinBusinessRules.h"
 #include "commons/ui/UITestSupport.h"
+#include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/utils/ZinINIOptionsService.h"
 #include "commons/utils/ZinOptionsMemIni.h"
 
@@ -375,6 +377,74 @@ TEST_F(QVMappingPrintDialogTest, TheStoredSizeChoosesThePaperAndOkStoresTheChoic
   landscape.setAutoExclusive(false);
   landscape.setChecked(false);
   EXPECT_THROW(dialog.Orientation(), rtl::Exception);
+}
+
+// A page of `width` x `height` pixels at 100 dots per inch.
+QImage PrintPage(int width, int height) {
+  QImage page(width, height, QImage::Format_RGB32);
+  page.setDotsPerMeterX(3937);
+  page.setDotsPerMeterY(3937);
+  page.fill(Qt::white);
+  return page;
+}
+
+// A picture of 2 x 0.5 inches at 100 dots per inch: its left half red, its
+// right half blue.
+QImage HalvedPicture() {
+  QImage picture(200, 50, QImage::Format_RGB32);
+  picture.setDotsPerMeterX(3937);
+  picture.setDotsPerMeterY(3937);
+  picture.fill(Qt::red);
+  for (int y = 0; y < 50; ++y) {
+    for (int x = 100; x < 200; ++x) picture.setPixel(x, y, qRgb(0, 0, 255));
+  }
+  return picture;
+}
+
+// Regression: a picture wider than the page and not stretched was squeezed
+// into it, its proportions lost.
+TEST(QVMappingPrintPageTest, APictureNotStretchedKeepsItsSizeAndIsCutAtThePageEdge) {
+  QImage page = PrintPage(100, 400);
+  QPainter painter(&page);
+  const int top = painter.fontMetrics().height() * 2;
+  TQVMappingFrame::PaintPrintPage(painter, QRect(0, 0, 100, 400), HalvedPicture(), "Oak", "", false,
+                                  false);
+  painter.end();
+  EXPECT_EQ(page.pixel(90, top + 5), qRgb(255, 0, 0));  // squeezed, the blue half came here
+  EXPECT_EQ(page.pixel(10, top + 45), qRgb(255, 0, 0));
+  EXPECT_EQ(page.pixel(10, top + 55), qRgb(255, 255, 255));
+
+  // Stretched with its proportions, it fills the page's width.
+  QImage stretched = PrintPage(100, 400);
+  QPainter stretched_painter(&stretched);
+  TQVMappingFrame::PaintPrintPage(stretched_painter, QRect(0, 0, 100, 400), HalvedPicture(), "Oak",
+                                  "", true, true);
+  stretched_painter.end();
+  EXPECT_EQ(stretched.pixel(40, top + 5), qRgb(255, 0, 0));
+  EXPECT_EQ(stretched.pixel(60, top + 5), qRgb(0, 0, 255));
+  EXPECT_EQ(stretched.pixel(60, top + 30), qRgb(255, 255, 255));
+}
+
+// Regression: a picture taller than the page printed without the question.
+TEST(QVMappingPrintPageTest, APictureTallerThanThePageAsksBeforePrinting) {
+  zin::ScopedRecordingDialogs dialogs;
+  const QImage page = PrintPage(300, 300);
+  const QRect rect(0, 0, 300, 300);
+  QImage tall = HalvedPicture().scaled(200, 400);
+  tall.setDotsPerMeterX(3937);
+  tall.setDotsPerMeterY(3937);
+  EXPECT_TRUE(TQVMappingFrame::PictureHeightConfirmed(page, rect, HalvedPicture(), true, false));
+  EXPECT_TRUE(TQVMappingFrame::PictureHeightConfirmed(page, rect, tall, false, true));
+  EXPECT_EQ(dialogs->Count(), 0);
+
+  dialogs->Answer(zin::mrNo);
+  EXPECT_FALSE(TQVMappingFrame::PictureHeightConfirmed(page, rect, tall, false, false));
+  ASSERT_EQ(dialogs->Count(), 1);
+  EXPECT_EQ(dialogs->LastText(),
+            "The height of the image is larger than the height of the form.  The image may not "
+            "print, do you wish to continue?");
+  dialogs->Answer(zin::mrYes);
+  EXPECT_TRUE(TQVMappingFrame::PictureHeightConfirmed(page, rect, tall, false, false));
 }
 
 TEST(QVMappingOpenMapDialogTest, MapCodeNeedsTheCemeteryAndSelectsTheMapOrTheFirst) {
