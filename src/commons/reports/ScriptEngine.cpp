@@ -493,9 +493,9 @@ struct ScriptEngine::Impl {
     return S(value.toString());
   }
 
-  // The name of the global array that holds the compiled variable scripts;
-  // fixed and read-only, so that scripts cannot replace it.
-  static constexpr const char* kCompiledScripts = "__zinCompiledScripts";
+  // The global function that runs a compiled variable script by its index;
+  // read-only, and the scripts it runs are out of the scripts' reach.
+  static constexpr const char* kRunCompiled = "__zinRunCompiled";
 
   ScriptReportState state;
   QJSEngine engine;  // before the objects it owns and the watchdog that uses it
@@ -504,8 +504,8 @@ struct ScriptEngine::Impl {
   std::unique_ptr<ReportFunctions> functions;
   std::unique_ptr<FieldAccess> fields;
   Watchdog watchdog;
-  QJSValue compiled_scripts;
-  std::map<const Component*, int> compiled;  // index into compiled_scripts
+  QJSValue register_compiled;                // adds a compiled script, gives its index
+  std::map<const Component*, int> compiled;  // the index of each variable's script
 };
 
 ScriptEngine::ScriptEngine(const Report& report, const PipelineSet& pipelines,
@@ -530,7 +530,7 @@ ScriptEngine::ScriptEngine(const Report& report, const PipelineSet& pipelines,
   // globals breaks only its own use of them.
   const QJSValue setup = engine.evaluate(
       QStringLiteral(
-          "(function (g, routines, fields, compiled) {\n"
+          "(function (g, routines, fields, run_compiled) {\n"
           "  for (const name of ['AssignReportNotation', 'ZinTrace', 'GetStartingLabel',\n"
           "      'SetStartingLabel', 'SetLabelControlsVisible', 'InputBox', 'GetReportLetter',\n"
           "      'Replace', 'GetEnglishAmount', 'DayToEnglish', 'DateToDayString',\n"
@@ -544,8 +544,12 @@ ScriptEngine::ScriptEngine(const Report& report, const PipelineSet& pipelines,
           "  };\n"
           "  g.Field = field;\n"
           "  g.Fields = new Proxy({}, { get: function (t, name) { return field(name); } });\n"
-          "  Object.defineProperty(g, compiled, { value: [], writable: false,\n"
-          "                                       configurable: false });\n"
+          "  const compiled = [];\n"
+          "  // Called unbound, so that a script's `this` is the global object.\n"
+          "  const run = function (i) { const script = compiled[i]; return script(); };\n"
+          "  Object.defineProperty(g, run_compiled, { value: run, writable: false,\n"
+          "                                           configurable: false });\n"
+          "  return function (f) { return compiled.push(f) - 1; };\n"
           "})"),
       kEngineFile);
   const QJSValue routines = engine.newQObject(impl_->functions.get());
@@ -553,10 +557,10 @@ ScriptEngine::ScriptEngine(const Report& report, const PipelineSet& pipelines,
   const QJSValue started =
       setup.isError() ? setup
                       : setup.call({global, routines, engine.newQObject(impl_->fields.get()),
-                                    QString::fromLatin1(Impl::kCompiledScripts)});
+                                    QString::fromLatin1(Impl::kRunCompiled)});
   if (started.isError())
     throw EReportError("The script engine did not start: " + S(started.toString()));
-  impl_->compiled_scripts = global.property(QString::fromLatin1(Impl::kCompiledScripts));
+  impl_->register_compiled = started;
 }
 
 ScriptEngine::~ScriptEngine() = default;
@@ -574,14 +578,13 @@ std::string ScriptEngine::VariableText(const Component& variable, const Band& ba
     const QString source = QStringLiteral("(function () { var Value = ''; ") + Q(variable.script) +
                            QStringLiteral("\nreturn Value; })");
     const QJSValue function = impl_->Run(source, kScriptFile, what);
-    const int index = static_cast<int>(impl_->compiled.size());
-    impl_->compiled_scripts.setProperty(static_cast<quint32>(index), function);
+    const int index = impl_->register_compiled.call({function}).toInt();
     found = impl_->compiled.emplace(&variable, index).first;
   }
   // Called through the engine's evaluation, which hands back the stack of a
   // thrown value; a call from here would lose it.
-  const QString call = QString::fromLatin1(Impl::kCompiledScripts) + u'[' +
-                       QString::number(found->second) + QStringLiteral("]()");
+  const QString call =
+      QString::fromLatin1(Impl::kRunCompiled) + u'(' + QString::number(found->second) + u')';
   impl_->fields->reader_ = &field;
   try {
     const QJSValue result = impl_->Run(call, kEngineFile, what);
