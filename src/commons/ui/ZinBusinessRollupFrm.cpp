@@ -28,11 +28,6 @@ std::map<std::string, TListFormFactory>& ListFormClasses() {
   return classes;
 }
 
-// The sort state all browse/edit forms share: the list column sorted last and
-// its direction.
-int g_last_sorted_column = -1;
-bool g_sort_ascending = true;
-
 }  // namespace
 
 void RegisterListFormClass(const std::string& class_name, TListFormFactory factory) {
@@ -127,8 +122,8 @@ void TZINBusinessRollupForm::FormCreate() {
   }
   FRolloutCollapseCaptionSub =
       "%1 View (Left-Click this header or press Alt-L to display the list)";
-  g_last_sorted_column = -1;
-  g_sort_ascending = true;
+  FLastSortedColumn = -1;
+  FSortAscending = true;
   TZINCustomForm::FormCreate();
 }
 
@@ -202,7 +197,7 @@ void TZINBusinessRollupForm::AttachListControls(QWidget* control) {
 void TZINBusinessRollupForm::InitialLoad() {
   std::string message;
   GetColumnSortInfo(FDefaultOrderByColumn, FOrderByFieldName, message, FOrderByPropertyName);
-  if (!g_sort_ascending && FViewService != nullptr) {
+  if (!FSortAscending && FViewService != nullptr) {
     FOrderByFieldName = FViewService->ReverseSortOrder(FOrderByFieldName);
   }
   ResetFilter();
@@ -382,11 +377,11 @@ int TZINBusinessRollupForm::GetInitialSortColumn(const std::string&) { return -1
 void TZINBusinessRollupForm::ListColumnClick(int column) {
   HourglassCursor hourglass;
   try {
-    if (column == g_last_sorted_column) {
-      g_sort_ascending = !g_sort_ascending;
+    if (column == FLastSortedColumn) {
+      FSortAscending = !FSortAscending;
     } else {
-      g_sort_ascending = true;
-      g_last_sorted_column = column;
+      FSortAscending = true;
+      FLastSortedColumn = column;
     }
     const std::string old_field = FOrderByFieldName;
     const std::string old_property = FOrderByPropertyName;
@@ -400,7 +395,7 @@ void TZINBusinessRollupForm::ListColumnClick(int column) {
       throw ENoSortByColumn(
           message.empty() ? "Cannot sort by " + FZINListView->ColumnCaption(column) : message);
     }
-    if (FAllowDescendingOnListView && !g_sort_ascending) {
+    if (FAllowDescendingOnListView && !FSortAscending) {
       FOrderByFieldName = FViewService->ReverseSortOrder(FOrderByFieldName);
     }
     GoToFirstRecord();
@@ -422,8 +417,8 @@ void TZINBusinessRollupForm::SetFilter(const std::string& value) {
   FViewService->ClearAdditionsToWhereClause();
   const int column = GetInitialSortColumn(value);
   if (column >= 0) {
-    g_sort_ascending = true;
-    g_last_sorted_column = -1;
+    FSortAscending = true;
+    FLastSortedColumn = -1;
     std::string message;
     FOrderByFieldName.clear();
     GetColumnSortInfo(column, FOrderByFieldName, message, FOrderByPropertyName);

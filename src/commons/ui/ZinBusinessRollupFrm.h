@@ -284,6 +284,11 @@ class TZINBusinessRollupForm : public TZINCustomForm, public IZinCloseWarning {
   bool FIsCached = false;
   bool FInitialFocusPending = true;
   bool FAllowDescendingOnListView = false;
+  // This form's sort state: the list column sorted last and its direction.
+  // Each form keeps its own, so that a click in one open form never turns
+  // the order of another.
+  int FLastSortedColumn = -1;
+  bool FSortAscending = true;
   bool FFirstShow = true;
   bool FDisplayedAsSecondaryForm = false;
 };

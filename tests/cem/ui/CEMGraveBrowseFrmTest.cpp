@@ -244,6 +244,25 @@ TEST_F(CEMGraveBrowseFrmTest, ASecondClickOnTheSortedColumnReversesTheOrder) {
   EXPECT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
 }
 
+TEST_F(CEMGraveBrowseFrmTest, EachOpenFormKeepsItsOwnSortColumnAndDirection) {
+  TCEMGraveBrowseForm first;
+  TCEMGraveBrowseForm second;
+  first.SetAllowDescendingOnListView(true);
+  second.SetAllowDescendingOnListView(true);
+  first.ListColumnClick(1);
+  EXPECT_EQ(Cell(first, 0, 1), "BRONZE");
+  // The same column's first click in the other form sorts it ascending too.
+  second.ListColumnClick(1);
+  EXPECT_EQ(Cell(second, 0, 1), "BRONZE");
+  // A form opened later leaves the first one's order as it is.
+  TCEMGraveBrowseForm third;
+  first.ListColumnClick(1);
+  EXPECT_EQ(Cell(first, 0, 1), "STONE");
+  second.ListColumnClick(1);
+  EXPECT_EQ(Cell(second, 0, 1), "STONE");
+  EXPECT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
+}
+
 TEST_F(CEMGraveBrowseFrmTest, GoingToAValueShowsTheRowsOfThatValue) {
   TCEMGraveBrowseForm form;
   form.ListColumnClick(1);
