@@ -213,6 +213,7 @@ void TQVMGWMassEditToolForm::AfterPageChange(QWidget* old_page, QWidget* new_pag
     FChanged = true;
     FWorking = false;
     FUi->lblRecordsChanged->setText(Q(FExec->NbrofRecordsChanged()));
+    if (!FExec->ConflictReport().empty()) zin::ShowWarningDialog(FExec->ConflictReport());
     actNextExecute();
   } else if (old_page == FUi->tbsSelectGraves && new_page == FUi->tbsPreparingRecords) {
     SetActivePage(FUi->tbsMain);
@@ -274,7 +275,10 @@ void TQVMGWMassEditToolForm::FillValueHolder() {
   fields.SetNewStatus(FUi->cbStatuscode->text().trimmed().toStdString());
   fields.SetNewStatusDate(FUi->edtDateofstatusStr->text().trimmed().toStdString());
   fields.SetNewStatusDateEst(FUi->ckbDateofstatusestBool->isChecked());
-  fields.SetNewPurchasePrice(FUi->edtPurchasePrice->CurrencyValue());
+  // Read from the text as typed: an amount the currency cannot hold is
+  // refused, never taken for 0 ("unchanged").
+  fields.SetNewPurchasePrice(
+      ReadMassEditPrice("Purchase Price", FUi->edtPurchasePrice->text().toStdString()));
   fields.SetSetGraveTypetoBlank(FUi->ckbSetGraveTypeBlank->isChecked());
   fields.SetSetStatusDateToBlank(FUi->ckbSetDateBlank->isChecked());
   fields.SetSetStatusDateEstToBlank(FUi->ckbSetEstBlank->isChecked());
@@ -288,10 +292,11 @@ void TQVMGWMassEditToolForm::PrepareFromMain() {
   FUi->frameCem->GetSQL("p.", range);
   FExec->SetCemRangeSQL(range);
   FExec->SetCemName(FUi->frameCem->CemName());
-  FillValueHolder();
   FExec->PlotIDs() = FPlotIDs;
   bool go = true;
   try {
+    // A typed value that cannot be read goes back to the first page with the reason.
+    FillValueHolder();
     if (!FExec->CanContinue()) {
       FWorking = false;
       SetActivePage(FUi->tbsMain);

@@ -1,13 +1,13 @@
 #include "cem/ui/QVMGWMassEditUnit.h"
 
 #include <QApplication>
-#include <cmath>
-#include <filesystem>
+#include <cstdint>
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"
+#include "commons/ddl/ZinBusinessRules.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
 #include "commons/ui/ZINCalendarEdit.h"
@@ -24,20 +24,28 @@ namespace {
 
 using Grid = TQVMassEditGridModel;
 
-// Reads a grid date: the blank date when empty or not a date.
-rtl::TDateTime GridDate(const std::string& text) {
-  rtl::TDateTime value = zin::kBlankDate;
-  if (rtl::Trim(text).empty() || !rtl::TryStrToDate(rtl::Trim(text), value)) return zin::kBlankDate;
-  return value;
-}
+constexpr int kTypedRole = Qt::UserRole + 1;
+constexpr const char* kNewDateField = "New Date of Status";
+constexpr const char* kNewPriceField = "New Purchase Price";
 
 std::string DateText(rtl::TDateTime value) {
   // Dates read back as the blank sentinel (or before it) show as empty.
   return value <= zin::kBlankDate + 0.5 ? std::string() : rtl::DateToStr(value);
 }
 
+// The amount with two decimals, or four when it has them; exact for every
+// amount the currency holds.
 std::string PriceText(rtl::Currency value) {
-  return QString::number(value.ToDouble(), 'f', 2).toStdString();
+  const std::int64_t raw = value.Raw();
+  // The magnitude as unsigned, so that the smallest amount has one too.
+  const std::uint64_t magnitude =
+      raw < 0 ? ~static_cast<std::uint64_t>(raw) + 1 : static_cast<std::uint64_t>(raw);
+  const std::uint64_t scale = rtl::Currency::kScale;
+  const std::uint64_t fraction = magnitude % scale;
+  std::string text = (raw < 0 ? "-" : "") + std::to_string(magnitude / scale) + ".";
+  const std::string digits = std::to_string(scale + fraction).substr(1);
+  text += fraction % 100 == 0 ? digits.substr(0, 2) : digits;
+  return text;
 }
 
 // The code of `name` in the parallel lists: 0 for a blank name, -1 for a
@@ -115,12 +123,36 @@ std::string TQVMassEditGridModel::Text(int row, int column) const {
 
 void TQVMassEditGridModel::SetText(int row, int column, const std::string& value) {
   QStandardItemModel::setData(index(row, column), QString::fromStdString(value), Qt::EditRole);
+  // A text set alone has no typed value; the save reads the text then.
+  QStandardItemModel::setData(index(row, column), QVariant(), kTypedRole);
 }
 
 bool TQVMassEditGridModel::Flag(int row, int column) const { return Text(row, column) == "Y"; }
 
 void TQVMassEditGridModel::SetFlag(int row, int column, bool value) {
   SetText(row, column, value ? "Y" : "N");
+}
+
+std::optional<rtl::TDateTime> TQVMassEditGridModel::Date(int row, int column) const {
+  const QVariant value = QStandardItemModel::data(index(row, column), kTypedRole);
+  if (!value.isValid()) return std::nullopt;
+  return value.toDouble();
+}
+
+void TQVMassEditGridModel::SetDate(int row, int column, rtl::TDateTime value) {
+  SetText(row, column, DateText(value));
+  QStandardItemModel::setData(index(row, column), value, kTypedRole);
+}
+
+std::optional<rtl::Currency> TQVMassEditGridModel::Price(int row, int column) const {
+  const QVariant value = QStandardItemModel::data(index(row, column), kTypedRole);
+  if (!value.isValid()) return std::nullopt;
+  return rtl::Currency::FromRaw(value.toLongLong());
+}
+
+void TQVMassEditGridModel::SetPrice(int row, int column, rtl::Currency value) {
+  SetText(row, column, PriceText(value));
+  QStandardItemModel::setData(index(row, column), static_cast<qlonglong>(value.Raw()), kTypedRole);
 }
 
 namespace {
@@ -161,8 +193,25 @@ bool TQVMassEditGridModel::setData(const QModelIndex& index, const QVariant& val
                              zin::TMsgDlgButtons{zin::TMsgDlgBtn::mbOK});
       return false;
     }
-    return QStandardItemModel::setData(index, QString::fromStdString(text.empty() ? "" : result),
-                                       role);
+    try {
+      SetDate(index.row(), index.column(), ReadMassEditDate(kNewDateField, result));
+    } catch (const zin::rules::EValidationException& e) {
+      zin::ShowMessageDialog(e.Message(), zin::TMsgDlgType::mtError,
+                             zin::TMsgDlgButtons{zin::TMsgDlgBtn::mbOK});
+      return false;
+    }
+    return true;
+  }
+  if (role == Qt::EditRole && index.column() == cxgvNewPurchasePrice) {
+    try {
+      SetPrice(index.row(), index.column(),
+               ReadMassEditPrice(kNewPriceField, value.toString().toStdString()));
+    } catch (const zin::rules::EValidationException& e) {
+      zin::ShowMessageDialog(e.Message(), zin::TMsgDlgType::mtError,
+                             zin::TMsgDlgButtons{zin::TMsgDlgBtn::mbOK});
+      return false;
+    }
+    return true;
   }
   return QStandardItemModel::setData(index, value, role);
 }
@@ -187,22 +236,11 @@ Qt::ItemFlags TQVMassEditGridModel::flags(const QModelIndex& index) const {
 // TQVMassEditExec
 
 TQVMassEditExec::TQVMassEditExec(TQVMassEditGridModel* grid_view, TStorage* store)
-    : FGridView(grid_view), FStore(store) {
+    : FGridView(grid_view), FStore(store), FMassEdit(store != nullptr ? *store : DefaultStore()) {
   FillCodeLists();
-  Ftrn = Store().GetNewTransaction();
-  // One grave's count and updates share the transaction: closing the count
-  // must not end it.
-  Ftrn->SetAutoStopAction(ibx::TAutoStopAction::saNone);
-  Fqry = Store().GetNewQuery(Ftrn.get());
 }
 
-TQVMassEditExec::~TQVMassEditExec() {
-  // A failed save may leave the per-grave transaction open; nothing of it is kept.
-  try {
-    if (Ftrn && Ftrn->InTransaction()) Ftrn->Rollback();
-  } catch (...) {  // NOLINT(bugprone-empty-catch): a destructor never throws
-  }
-}
+TQVMassEditExec::~TQVMassEditExec() = default;
 
 TStorage& TQVMassEditExec::Store() const { return FStore != nullptr ? *FStore : DefaultStore(); }
 
@@ -312,41 +350,41 @@ bool TQVMassEditExec::CanContinue() const {
 
 void TQVMassEditExec::PrepareRecords() {
   const TQVMassEditFields& fields = FQVMassEditFields;
-  auto transaction = Store().GetNewTransaction();
-  auto query = Store().GetNewQuery(transaction.get());
+  // A new date that is no date is refused before anything is read; it is
+  // never taken for the blank date.
+  const rtl::TDateTime new_date = ReadMassEditDate("Date of Status", fields.NewStatusDate());
   const std::string condition = Condition();
-  const std::string where = rtl::Trim(condition).empty() ? std::string() : " where " + condition;
-  query->SetSQLText("Select count(*) from cemplot p  " + where);
-  query->Open();
-  const int count = query->Fields(0).AsInteger();
-  query->Close();
+  int count = 0;
+  {
+    auto transaction = Store().GetNewTransaction();
+    auto query = Store().GetNewQuery(transaction.get());
+    query->SetSQLText("Select count(*) from cemplot p  " +
+                      (rtl::Trim(condition).empty() ? std::string() : " where " + condition));
+    query->Open();
+    count = query->Fields(0).AsInteger();
+    query->Close();
+    if (transaction->InTransaction()) transaction->Commit();
+  }
   FGridView->removeRows(0, FGridView->rowCount());
+  FGraves.clear();
   FGridView->setRowCount(count);
   ReportProgress(false, 0, count);
 
-  query->SetSQLText("Select * from cemplot p  " + where +
-                    " order by p.level1, p.level2, p.level3, p.level4, p.level5");
-  query->Open();
-  int row = 0;
-  for (; !query->Eof() && row < count; query->Next(), ++row) {
-    const std::string l1 = query->FieldByName("LEVEL1").AsString();
-    std::string packed[4];
-    for (int level = 2; level <= 5; ++level)
-      packed[level - 2] = query->FieldByName("LEVEL" + std::to_string(level)).AsString();
-    const int site_type = query->FieldByName("SITETYPECODE").AsInteger();
-    const int status = query->FieldByName("STATUSCODE").AsInteger();
-    const rtl::TDateTime date = query->FieldByName("DATEOFSTATUS").AsDateTime();
-    const std::string est_text = rtl::UpperCase(query->FieldByName("DATEOFSTATUSEST").AsString());
-    const bool est = est_text == "Y" || est_text == "YES";
-    const rtl::Currency price = query->FieldByName("PURCHASEPRICE").AsCurrency();
-
-    const std::string type_name = NameOf(FGraveTypeCodes, FGraveTypeIDs, site_type);
-    const std::string status_name = NameOf(FGraveStatCodes, FGraveStatIDs, status);
-    std::string location = TCEMGraveUtils::GetUnPackedLocation(Store(), l1, packed[0], packed[1],
-                                                               packed[2], packed[3]);
+  FGraves = FMassEdit.ReadGraves(condition);
+  // Graves another workstation added or deleted between the count and the
+  // read leave no empty row and no row without its grave.
+  FGridView->setRowCount(static_cast<int>(FGraves.size()));
+  const int rows = static_cast<int>(FGraves.size());
+  for (int row = 0; row < rows; ++row) {
+    const GraveMassEditGrave& grave = FGraves[static_cast<std::size_t>(row)];
+    const GraveMassEditValues& old_values = grave.read;
+    const std::string type_name = NameOf(FGraveTypeCodes, FGraveTypeIDs, old_values.site_type_code);
+    const std::string status_name = NameOf(FGraveStatCodes, FGraveStatIDs, old_values.status_code);
+    std::string location = TCEMGraveUtils::GetUnPackedLocation(
+        Store(), grave.level1, grave.level2, grave.level3, grave.level4, grave.level5);
     if (location.empty())
-      location = TCEMGraveUtils::GetUnPackedLocationOptional(l1, packed[0], packed[1], packed[2],
-                                                             packed[3]);
+      location = TCEMGraveUtils::GetUnPackedLocationOptional(
+          grave.level1, grave.level2, grave.level3, grave.level4, grave.level5);
     FGridView->SetText(row, Grid::cxgvSelected, "");
     FGridView->SetText(row, Grid::cxgvGraveLocation, location);
     FGridView->SetText(row, Grid::cxgvOldGraveType, type_name);
@@ -355,25 +393,24 @@ void TQVMassEditExec::PrepareRecords() {
     FGridView->SetText(row, Grid::cxgvOldStatus, status_name);
     FGridView->SetText(row, Grid::cxgvNewStatus,
                        fields.UseOldStatusForGrid() ? status_name : fields.NewStatus());
-    FGridView->SetText(row, Grid::cxgvOldDateofStatus, DateText(date));
-    FGridView->SetText(row, Grid::cxgvNewDateofStatus,
-                       fields.UseOldDateForGrid() ? DateText(date) : fields.NewStatusDate());
-    FGridView->SetFlag(row, Grid::cxgvOldEst, est);
-    FGridView->SetFlag(row, Grid::cxgvNewEst,
-                       fields.UseOldEstForGrid() ? est : fields.NewStatusDateEst());
-    FGridView->SetText(row, Grid::cxgvOldPurchasePrice, PriceText(price));
-    FGridView->SetText(row, Grid::cxgvNewPurchasePrice,
-                       PriceText(fields.UseOldPPriceForGrid() ? price : fields.NewPurchasePrice()));
-    FGridView->SetText(row, Grid::cxgvLevel1, l1);
+    FGridView->SetDate(row, Grid::cxgvOldDateofStatus, old_values.date_of_status);
+    FGridView->SetDate(row, Grid::cxgvNewDateofStatus,
+                       fields.UseOldDateForGrid() ? old_values.date_of_status : new_date);
+    FGridView->SetFlag(row, Grid::cxgvOldEst, old_values.date_of_status_est);
+    FGridView->SetFlag(
+        row, Grid::cxgvNewEst,
+        fields.UseOldEstForGrid() ? old_values.date_of_status_est : fields.NewStatusDateEst());
+    FGridView->SetPrice(row, Grid::cxgvOldPurchasePrice, old_values.purchase_price);
+    FGridView->SetPrice(
+        row, Grid::cxgvNewPurchasePrice,
+        fields.UseOldPPriceForGrid() ? old_values.purchase_price : fields.NewPurchasePrice());
+    FGridView->SetText(row, Grid::cxgvLevel1, grave.level1);
+    const std::string* packed[4] = {&grave.level2, &grave.level3, &grave.level4, &grave.level5};
     for (int level = 2; level <= 5; ++level)
       FGridView->SetText(row, Grid::cxgvLevel1 + level - 1,
-                         TCEMGraveUtils::UnPackCemLevel(packed[level - 2]));
-    ReportProgress(false, row + 1, count);
+                         TCEMGraveUtils::UnPackCemLevel(*packed[level - 2]));
+    ReportProgress(false, row + 1, rows);
   }
-  query->Close();
-  // A grave another workstation deleted between the count and the read leaves no empty row.
-  if (row < count) FGridView->setRowCount(row);
-  if (transaction->InTransaction()) transaction->Commit();
 }
 
 void TQVMassEditExec::SelectAllRecords() {
@@ -386,6 +423,43 @@ void TQVMassEditExec::SelectNoRecords() {
     FGridView->SetFlag(row, Grid::cxgvSelected, false);
 }
 
+GraveMassEditGrave TQVMassEditExec::WantedGrave(int row) const {
+  GraveMassEditGrave grave = FGraves.at(static_cast<std::size_t>(row));
+  GraveMassEditValues& wanted = grave.wanted;
+  const GraveMassEditValues& read = grave.read;
+  // A new cell the person left as the old one asks for no change, whatever
+  // the grave holds (a code outside the lists, a NULL date).
+  auto unchanged = [&](int old_column) {
+    return FGridView->Text(row, old_column + 1) == FGridView->Text(row, old_column);
+  };
+  // A name in the list gives its code and a blank one 0; a name not in the
+  // list (-1) is never written.
+  auto code = [&](int old_column, const rtl::TStringList& names, const rtl::TStringList& ids,
+                  std::int32_t old_code) {
+    if (unchanged(old_column)) return old_code;
+    const int new_code = CodeOf(names, ids, FGridView->Text(row, old_column + 1));
+    return new_code < 0 ? old_code : new_code;
+  };
+  wanted.site_type_code =
+      code(Grid::cxgvOldGraveType, FGraveTypeCodes, FGraveTypeIDs, read.site_type_code);
+  wanted.status_code = code(Grid::cxgvOldStatus, FGraveStatCodes, FGraveStatIDs, read.status_code);
+  if (!unchanged(Grid::cxgvOldDateofStatus)) {
+    const auto date = FGridView->Date(row, Grid::cxgvNewDateofStatus);
+    wanted.date_of_status =
+        date ? *date
+             : ReadMassEditDate(kNewDateField, FGridView->Text(row, Grid::cxgvNewDateofStatus));
+  }
+  if (FGridView->Flag(row, Grid::cxgvNewEst) != FGridView->Flag(row, Grid::cxgvOldEst))
+    wanted.date_of_status_est = FGridView->Flag(row, Grid::cxgvNewEst);
+  if (!unchanged(Grid::cxgvOldPurchasePrice)) {
+    const auto price = FGridView->Price(row, Grid::cxgvNewPurchasePrice);
+    wanted.purchase_price =
+        price ? *price
+              : ReadMassEditPrice(kNewPriceField, FGridView->Text(row, Grid::cxgvNewPurchasePrice));
+  }
+  return grave;
+}
+
 void TQVMassEditExec::SaveRecords() {
   const int count = FGridView->rowCount();
   ReportProgress(true, 0, count);
@@ -396,125 +470,41 @@ void TQVMassEditExec::SaveRecords() {
   FLevel4.clear();
   FLevel5.clear();
   FNbrofRecordsChanged = 0;
+  FConflictReport.clear();
+  // Every ticked row is read first: a value that cannot be read refuses the
+  // save before any grave is written.
+  std::vector<GraveMassEditGrave> graves;
+  std::vector<int> rows;
+  for (int row = 0; row < count && row < static_cast<int>(FGraves.size()); ++row) {
+    if (FGridView->Text(row, Grid::cxgvSelected) != "Y") continue;
+    graves.push_back(WantedGrave(row));
+    rows.push_back(row);
+  }
+  GraveMassEditResult result;
   try {
-    for (int row = 0; row < count; ++row) {
-      if (FGridView->Text(row, Grid::cxgvSelected) != "Y") continue;
-      const std::string l1 = FGridView->Text(row, Grid::cxgvLevel1);
-      const std::string l2 = TCEMGraveUtils::PackCemLevel(FGridView->Text(row, Grid::cxgvLevel2));
-      const std::string l3 = TCEMGraveUtils::PackCemLevel(FGridView->Text(row, Grid::cxgvLevel3));
-      const std::string l4 = TCEMGraveUtils::PackCemLevel(FGridView->Text(row, Grid::cxgvLevel4));
-      const std::string l5 = TCEMGraveUtils::PackCemLevel(FGridView->Text(row, Grid::cxgvLevel5));
-      const TCustomCemcf* setup = TCEMSetup::FindRowByLevel(Store(), l1);
-      const std::string code = setup != nullptr ? setup->GetCode() : std::string();
-      FRecChanged = false;
-      Ftrn->StartTransaction();
-      UpdateSiteType(row, l1, l2, l3, l4, l5);
-      UpdateStatus(row, l1, l2, l3, l4, l5);
-      UpdateDateOfStatus(row, l1, l2, l3, l4, l5);
-      UpdateDateOfStatusEst(row, l1, l2, l3, l4, l5);
-      UpdatePurchasePrice(row, l1, l2, l3, l4, l5);
-      if (FRecChanged)
-        Ftrn->Commit();
-      else
-        Ftrn->Rollback();
-      ReportProgress(true, row, count);
-      if (FRecChanged) {
-        if (FCemCode.empty()) {
-          FCemCode = code;
-          FLevel1 = l1;
-          FLevel2 = l2;
-          FLevel3 = l3;
-          FLevel4 = l4;
-          FLevel5 = l5;
-        }
-        ++FNbrofRecordsChanged;
-      }
-    }
+    result = FMassEdit.Save(graves, [&](int current, int) {
+      ReportProgress(true, rows[static_cast<std::size_t>(current - 1)], count);
+    });
   } catch (...) {
     // The grave that failed keeps none of its changes; those committed before stay.
-    if (Ftrn->InTransaction()) Ftrn->Rollback();
     Store().ApplyUpdates();
     throw;
   }
-  Store().ApplyUpdates();
-}
-
-void TQVMassEditExec::UpdateGrave(const std::string& update_text, const std::string& value,
-                                  const std::string& l1, const std::string& l2,
-                                  const std::string& l3, const std::string& l4,
-                                  const std::string& l5) {
-  const std::string where =
-      " where Level1 = " + zin::SqlQuote(l1) + " and Level2 = " + zin::SqlQuote(l2) +
-      " and Level3 = " + zin::SqlQuote(l3) + " and Level4 = " + zin::SqlQuote(l4) +
-      " and Level5 = " + zin::SqlQuote(l5);
-  try {
-    Fqry->SetSQLText("select count(*) from cemplot" + where);
-    Fqry->Open();
-    const int found = Fqry->Fields(0).AsInteger();
-    Fqry->Close();
-    if (found > 0) {
-      FRecChanged = true;
-      Fqry->SetSQLText(update_text + value + where);
-      Fqry->ExecSQL();
-    }
-  } catch (...) {
-    Fqry->Close();
-    Fqry->SetSQLText("");
-    throw;
+  FNbrofRecordsChanged = result.changed;
+  if (result.first_changed) {
+    const GraveMassEditGrave& first = graves[*result.first_changed];
+    const TCustomCemcf* setup = TCEMSetup::FindRowByLevel(Store(), first.level1);
+    FCemCode = setup != nullptr ? setup->GetCode() : std::string();
+    FLevel1 = first.level1;
+    FLevel2 = first.level2;
+    FLevel3 = first.level3;
+    FLevel4 = first.level4;
+    FLevel5 = first.level5;
   }
-  Fqry->SetSQLText("");
-}
-
-void TQVMassEditExec::UpdateSiteType(int row, const std::string& l1, const std::string& l2,
-                                     const std::string& l3, const std::string& l4,
-                                     const std::string& l5) {
-  const int old_code =
-      CodeOf(FGraveTypeCodes, FGraveTypeIDs, FGridView->Text(row, Grid::cxgvOldGraveType));
-  const int new_code =
-      CodeOf(FGraveTypeCodes, FGraveTypeIDs, FGridView->Text(row, Grid::cxgvNewGraveType));
-  if (new_code < 0 || old_code == new_code) return;
-  UpdateGrave("update cemplot set SiteTypeCode = ", zin::SqlInt(new_code), l1, l2, l3, l4, l5);
-}
-
-void TQVMassEditExec::UpdateStatus(int row, const std::string& l1, const std::string& l2,
-                                   const std::string& l3, const std::string& l4,
-                                   const std::string& l5) {
-  const int old_code =
-      CodeOf(FGraveStatCodes, FGraveStatIDs, FGridView->Text(row, Grid::cxgvOldStatus));
-  const int new_code =
-      CodeOf(FGraveStatCodes, FGraveStatIDs, FGridView->Text(row, Grid::cxgvNewStatus));
-  if (new_code < 0 || old_code == new_code) return;
-  UpdateGrave("update cemplot set StatusCode = ", zin::SqlInt(new_code), l1, l2, l3, l4, l5);
-}
-
-void TQVMassEditExec::UpdateDateOfStatus(int row, const std::string& l1, const std::string& l2,
-                                         const std::string& l3, const std::string& l4,
-                                         const std::string& l5) {
-  const rtl::TDateTime old_date = GridDate(FGridView->Text(row, Grid::cxgvOldDateofStatus));
-  const rtl::TDateTime new_date = GridDate(FGridView->Text(row, Grid::cxgvNewDateofStatus));
-  if (std::floor(old_date) == std::floor(new_date)) return;
-  UpdateGrave("update cemplot set DateOfStatus = ", zin::SqlDate(new_date), l1, l2, l3, l4, l5);
-}
-
-void TQVMassEditExec::UpdateDateOfStatusEst(int row, const std::string& l1, const std::string& l2,
-                                            const std::string& l3, const std::string& l4,
-                                            const std::string& l5) {
-  const bool old_flag = FGridView->Flag(row, Grid::cxgvOldEst);
-  const bool new_flag = FGridView->Flag(row, Grid::cxgvNewEst);
-  if (old_flag == new_flag) return;
-  UpdateGrave("update cemplot set DateOfStatusEST = ", zin::SqlQuote(new_flag ? "Y" : "N"), l1, l2,
-              l3, l4, l5);
-}
-
-void TQVMassEditExec::UpdatePurchasePrice(int row, const std::string& l1, const std::string& l2,
-                                          const std::string& l3, const std::string& l4,
-                                          const std::string& l5) {
-  const rtl::Currency old_price =
-      zin::CurrencyTextToCurr(FGridView->Text(row, Grid::cxgvOldPurchasePrice));
-  const rtl::Currency new_price =
-      zin::CurrencyTextToCurr(FGridView->Text(row, Grid::cxgvNewPurchasePrice));
-  if (old_price.Raw() == new_price.Raw()) return;
-  UpdateGrave("update cemplot set PurchasePrice = ", zin::SqlFloat(new_price), l1, l2, l3, l4, l5);
+  FConflictReport = GraveMassEditConflictReport(result, [&](std::size_t index) {
+    return FGridView->Text(rows[index], Grid::cxgvGraveLocation);
+  });
+  Store().ApplyUpdates();
 }
 
 }  // namespace cem

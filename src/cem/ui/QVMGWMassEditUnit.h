@@ -1,12 +1,17 @@
 // The work behind the mass edit of graves: the values to apply
 // (`TQVMassEditFields`), the review grid's rows (`TQVMassEditGridModel`) and
 // the executor (`TQVMassEditExec`) that picks the graves, fills the grid with
-// their old and new values and writes the ticked ones with plain SQL updates,
-// one transaction per grave. The database keeps each changed grave's
-// last-edit date and user, so the next incremental web export carries it.
+// their old and new values and writes the ticked ones through the mass edit
+// service (GraveMassEdit), one transaction per grave, leaving alone and
+// naming the graves another user changed after the review. The database
+// keeps each changed grave's last-edit date and user, so the next
+// incremental web export carries it.
 //
 // The executor borrows the grid and the store (the global one); it owns its
-// transaction, query, code lists and value holder. UI thread only.
+// code lists, value holder and the mass edit service (cem/rules) that reads
+// the graves and writes them. The grid keeps each grave's dates and amounts
+// as typed values beside their text, so that what is written is what was
+// read or typed, never a value read back from the text shown. UI thread only.
 #pragma once
 
 #include <QStandardItemModel>
@@ -16,13 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "cem/rules/CEMGraveMassEdit.h"
 #include "rtl/Currency.h"
+#include "rtl/DateTime.h"
 #include "rtl/StringList.h"
-
-namespace ibx {
-class TIBQuery;
-class TIBTransaction;
-}  // namespace ibx
 
 namespace cem {
 
@@ -90,8 +92,11 @@ class TQVMassEditFields {
 
 // The review grid's rows. Column 0 holds "Y" (ticked) or "N" (unticked) and
 // shows as a check box; columns 10 and 11 (the estimate flags) are check
-// boxes; the new cells (5, 7, 9, 11, 13) may be edited. A blank new status
-// and a new date that is not a date are refused with a message.
+// boxes; the new cells (5, 7, 9, 11, 13) may be edited. A blank new status,
+// a new date that is not a date and a new price that is no amount the
+// currency holds are refused with a message. The date and price cells keep
+// their typed value beside the text (SetDate, SetPrice); SetText sets the
+// text alone.
 class TQVMassEditGridModel : public QStandardItemModel {
   Q_OBJECT
 
@@ -125,6 +130,11 @@ class TQVMassEditGridModel : public QStandardItemModel {
   void SetText(int row, int column, const std::string& value);
   bool Flag(int row, int column) const;
   void SetFlag(int row, int column, bool value);
+  // The typed value of a date or price cell; empty when only a text was set.
+  std::optional<rtl::TDateTime> Date(int row, int column) const;
+  void SetDate(int row, int column, rtl::TDateTime value);
+  std::optional<rtl::Currency> Price(int row, int column) const;
+  void SetPrice(int row, int column, rtl::Currency value);
 
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
@@ -183,9 +193,16 @@ class TQVMassEditExec {
   void PrepareRecords();
   void SelectAllRecords();
   void SelectNoRecords();
-  // Writes the ticked rows; see the source for the order. Errors propagate
-  // after the store's pending updates were applied.
+  // Writes the ticked rows through the mass edit service; graves another
+  // user changed or deleted since PrepareRecords are left as they are and
+  // named in ConflictReport. A new value that cannot be read (a date or an
+  // amount typed as text) raises rules::EValidationException before anything
+  // is written. Other errors propagate after the store's pending updates
+  // were applied.
   void SaveRecords();
+  // The graves the last save left alone because another user changed them,
+  // for the person; empty when there were none.
+  const std::string& ConflictReport() const { return FConflictReport; }
 
   // The names the new type and status cells choose from (codes above 0).
   const rtl::TStringList& GraveTypeNames() const { return FGraveTypeCodes; }
@@ -198,20 +215,8 @@ class TQVMassEditExec {
   void ReportProgress(bool saving, int current, int total);
   std::string PlotIDsAsText() const;
   void FillCodeLists();
-  void UpdateSiteType(int row, const std::string& l1, const std::string& l2, const std::string& l3,
-                      const std::string& l4, const std::string& l5);
-  void UpdateStatus(int row, const std::string& l1, const std::string& l2, const std::string& l3,
-                    const std::string& l4, const std::string& l5);
-  void UpdateDateOfStatus(int row, const std::string& l1, const std::string& l2,
-                          const std::string& l3, const std::string& l4, const std::string& l5);
-  void UpdateDateOfStatusEst(int row, const std::string& l1, const std::string& l2,
-                             const std::string& l3, const std::string& l4, const std::string& l5);
-  void UpdatePurchasePrice(int row, const std::string& l1, const std::string& l2,
-                           const std::string& l3, const std::string& l4, const std::string& l5);
-  // Runs `update_text` + `value` on the grave when it still exists.
-  void UpdateGrave(const std::string& update_text, const std::string& value, const std::string& l1,
-                   const std::string& l2, const std::string& l3, const std::string& l4,
-                   const std::string& l5);
+  // The grave of grid row `row` with the values its new cells ask for.
+  GraveMassEditGrave WantedGrave(int row) const;
   TStorage& Store() const;
 
   TProgressEvent FOnProgress;
@@ -225,9 +230,10 @@ class TQVMassEditExec {
   rtl::TStringList FGraveStatIDs;
   std::string FCemCode, FLevel1, FLevel2, FLevel3, FLevel4, FLevel5;
   std::string FCemName;
-  std::unique_ptr<ibx::TIBTransaction> Ftrn;
-  std::unique_ptr<ibx::TIBQuery> Fqry;
-  bool FRecChanged = false;
+  GraveMassEdit FMassEdit;
+  // The graves of the grid's rows, by row, as PrepareRecords read them.
+  std::vector<GraveMassEditGrave> FGraves;
+  std::string FConflictReport;
   TQVMassEditFields FQVMassEditFields;
   std::vector<int> FPlotIDs;
   std::function<void()> FOnBackupDone;

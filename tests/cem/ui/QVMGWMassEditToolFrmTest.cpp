@@ -20,6 +20,7 @@
 #include "cem/ui/filters/QVCemeteryRangeFilterFrame.h"
 #include "cem/ui/lookup/QVComboCemSType.h"
 #include "cem/ui/lookup/QVComboCemStat.h"
+#include "commons/ddl/ZinBusinessRules.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "support/RightsLogin.h"
@@ -127,6 +128,14 @@ TEST_F(QVMGWMassEditToolFrmTest, FirstPageRefusalsReturnToIt) {
     EXPECT_EQ(dialogs_->LastText(),
               "Not entering a grave address could affect a large number of records.  Do you "
               "wish to continue?");
+    EXPECT_EQ(PageName(form), "tbsMain");
+  }
+  {
+    SCOPED_TRACE("a new date that is no date");
+    TQVMGWMassEditToolForm form;
+    form.SetPlotIDs({1});
+    zin::uitest::Child<QLineEdit>(form, "edtDateofstatusStr").setText("2/30/2020");
+    EXPECT_THROW(ToReview(form), zin::rules::EValidationException);
     EXPECT_EQ(PageName(form), "tbsMain");
   }
   EXPECT_EQ(Committed("select STATUSCODE from CEMPLOT order by PLOT_ID"),

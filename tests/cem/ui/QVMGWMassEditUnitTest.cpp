@@ -8,6 +8,7 @@
 
 #include "cem/rules/RulesTestSupport.h"
 #include "cem/ui/QVMGWMassEditToolFrm.h"
+#include "commons/ddl/ZinBusinessRules.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 
 namespace cem {
@@ -150,6 +151,7 @@ TEST_F(QVMGWMassEditUnitTest, SkipsUnchangedAndVanishedGravesAndNamesNotInTheLis
   exec.SaveRecords();
   EXPECT_EQ(exec.NbrofRecordsChanged(), "0 records have been changed.");
   EXPECT_EQ(Column(2, "LASTEDITUSER"), "OLDUSER");
+  EXPECT_NE(exec.ConflictReport().find(": deleted"), std::string::npos) << exec.ConflictReport();
 
   // A new name typed into the grid that is no status is never written.
   TQVMassEditExec again(&grid_);
@@ -161,6 +163,76 @@ TEST_F(QVMGWMassEditUnitTest, SkipsUnchangedAndVanishedGravesAndNamesNotInTheLis
   again.SaveRecords();
   EXPECT_EQ(Column(2, "STATUSCODE"), "2");
   EXPECT_EQ(again.ChangedCount(), 0);
+}
+
+TEST_F(QVMGWMassEditUnitTest, AnInvalidNewDateIsRefusedNamingItAndNeverWrittenBlank) {
+  TQVMassEditExec exec(&grid_);
+  exec.QVMassEditFields().SetNewStatusDate("13/45/2020");
+  exec.PlotIDs() = {1};
+  try {
+    exec.PrepareRecords();
+    ADD_FAILURE() << "the invalid date was taken";
+  } catch (const zin::rules::EValidationException& e) {
+    EXPECT_EQ(e.Message(), "Date of Status: '13/45/2020' is not a valid date.");
+  }
+  EXPECT_EQ(grid_.rowCount(), 0);
+
+  // A new date cell holding only a text is read at the save and refused the
+  // same way, before any grave is written.
+  exec.QVMassEditFields().SetNewStatusDate("");
+  exec.QVMassEditFields().SetNewStatus("Vacant");
+  exec.PrepareRecords();
+  exec.SelectAllRecords();
+  grid_.SetText(0, Grid::cxgvNewDateofStatus, "13/45/2020");
+  EXPECT_THROW(exec.SaveRecords(), zin::rules::EValidationException);
+  EXPECT_EQ(Column(1, "STATUSCODE"), "1");
+  EXPECT_EQ(Column(1, "LASTEDITUSER"), "OLDUSER");
+}
+
+TEST_F(QVMGWMassEditUnitTest, APriceAtTheCurrencyLimitIsWrittenExactly) {
+  TQVMassEditExec exec(&grid_);
+  exec.QVMassEditFields().SetNewPurchasePrice(rtl::Currency::FromRaw(INT64_MAX));
+  exec.PlotIDs() = {1};
+  exec.PrepareRecords();
+  exec.SelectAllRecords();
+  EXPECT_EQ(grid_.Text(0, Grid::cxgvOldPurchasePrice), "100.00");
+  EXPECT_EQ(grid_.Text(0, Grid::cxgvNewPurchasePrice), "922337203685477.5807");
+  exec.SaveRecords();
+  EXPECT_EQ(exec.ChangedCount(), 1);
+  EXPECT_EQ(Column(1, "PURCHASEPRICE"), "922337203685477.5807");
+
+  // A grid edit beyond what the currency holds is refused with the reason.
+  const QModelIndex price = grid_.index(0, Grid::cxgvNewPurchasePrice);
+  EXPECT_FALSE(grid_.setData(price, QString("922337203685477.5808")));
+  EXPECT_EQ(dialogs_->LastText(),
+            "New Purchase Price: '922337203685477.5808' is not an amount between "
+            "-922,337,203,685,477.5808 and 922,337,203,685,477.5807.");
+  EXPECT_EQ(grid_.Text(0, Grid::cxgvNewPurchasePrice), "922337203685477.5807");
+  EXPECT_TRUE(grid_.setData(price, QString("$1,234.56")));
+  EXPECT_EQ(grid_.Text(0, Grid::cxgvNewPurchasePrice), "1234.56");
+}
+
+TEST_F(QVMGWMassEditUnitTest, AGraveAnotherDeskChangedAfterTheReviewIsLeftAndNamed) {
+  TQVMassEditExec exec(&grid_);
+  exec.QVMassEditFields().SetNewStatus("Vacant");
+  exec.PlotIDs() = {1, 4};
+  exec.PrepareRecords();
+  exec.SelectAllRecords();
+  ASSERT_EQ(grid_.rowCount(), 2);
+  const int oak = grid_.Text(0, Grid::cxgvLevel1) == "OAKHILL" ? 0 : 1;
+  const std::string location = grid_.Text(oak, Grid::cxgvGraveLocation);
+  // Another desk, on a connection of its own, changes grave 1's status
+  // after the person reviewed the list.
+  Database().RunSql("update CEMPLOT set STATUSCODE = 0 where PLOT_ID = 1;");
+  exec.SaveRecords();
+
+  EXPECT_EQ(Column(1, "STATUSCODE"), "0");
+  EXPECT_EQ(Column(4, "STATUSCODE"), "2");
+  EXPECT_EQ(exec.NbrofRecordsChanged(), "1 record has been changed.");
+  EXPECT_EQ(exec.CemCode(), "ELM");
+  EXPECT_NE(exec.ConflictReport().find("\n" + location + ": changed by SYSDBA at "),
+            std::string::npos)
+      << exec.ConflictReport();
 }
 
 TEST_F(QVMGWMassEditUnitTest, CanContinueNeedsAValueAndARangeOrPlotIds) {
