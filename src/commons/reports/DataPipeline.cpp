@@ -1,11 +1,19 @@
 #include "commons/reports/DataPipeline.h"
 
+#include <utility>
+
 #include "commons/reports/ReportModel.h"
 #include "rtl/SysUtils.h"
 
 namespace zin::reports {
 
 DataPipeline::~DataPipeline() = default;
+
+namespace {
+const std::vector<std::size_t> kNoRecords;
+}  // namespace
+
+const std::vector<std::size_t>& DataPipeline::RecordsOf(std::size_t) const { return kNoRecords; }
 
 std::optional<std::size_t> DataPipeline::FieldIndex(std::string_view name) const {
   const std::vector<std::string>& names = FieldNames();
@@ -24,6 +32,16 @@ void MemoryPipeline::Append(std::vector<rtl::Variant> row) {
                        " fields; a row of " + std::to_string(row.size()) + " values was refused");
   }
   rows_.push_back(std::move(row));
+}
+
+void MemoryPipeline::SetMaster(const DataPipeline* master,
+                               std::vector<std::vector<std::size_t>> records_of) {
+  master_ = master;
+  records_of_ = std::move(records_of);
+}
+
+const std::vector<std::size_t>& MemoryPipeline::RecordsOf(std::size_t master_record) const {
+  return master_record < records_of_.size() ? records_of_[master_record] : kNoRecords;
 }
 
 rtl::Variant MemoryPipeline::Value(std::size_t record, std::size_t field) const {

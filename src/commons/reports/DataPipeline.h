@@ -2,8 +2,11 @@
 //
 // Executors supply a `DataPipeline` over the rows they fetched; the layout
 // reads records by index and fields by position, so a pipeline must not change
-// while a report is laid out. `MemoryPipeline` keeps its rows in memory (small
-// tables and tests). Not for sharing between threads while being filled.
+// while a report is laid out. A detail pipeline read for each record of a
+// master pipeline says which of its records belong to which master record
+// (`Master`, `RecordsOf`), so that the layout prints under every master record
+// its own details. `MemoryPipeline` keeps its rows in memory (small tables and
+// tests). Not for sharing between threads while being filled.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +33,14 @@ class DataPipeline {
   // Precondition: record < RecordCount(), field < FieldNames().size().
   virtual rtl::Variant Value(std::size_t record, std::size_t field) const = 0;
 
+  // The pipeline this one was read for record by record; null for a pipeline
+  // that stands alone (the default).
+  virtual const DataPipeline* Master() const { return nullptr; }
+  // The records, ascending, that belong to the master's record
+  // `master_record`; empty past the master's last record. Only meaningful
+  // when Master() is set; the default has none.
+  virtual const std::vector<std::size_t>& RecordsOf(std::size_t master_record) const;
+
   // The position of a field, its name compared case-insensitively; nullopt
   // when the pipeline has no such field.
   std::optional<std::size_t> FieldIndex(std::string_view name) const;
@@ -47,10 +58,18 @@ class MemoryPipeline final : public DataPipeline {
   std::size_t RecordCount() const override { return rows_.size(); }
   rtl::Variant Value(std::size_t record, std::size_t field) const override;
 
+  // Links the pipeline to `master` (borrowed): `records_of[m]` lists the
+  // records read for the master's record m.
+  void SetMaster(const DataPipeline* master, std::vector<std::vector<std::size_t>> records_of);
+  const DataPipeline* Master() const override { return master_; }
+  const std::vector<std::size_t>& RecordsOf(std::size_t master_record) const override;
+
  private:
   std::string user_name_;
   std::vector<std::string> field_names_;
   std::vector<std::vector<rtl::Variant>> rows_;
+  const DataPipeline* master_ = nullptr;
+  std::vector<std::vector<std::size_t>> records_of_;
 };
 
 // The pipelines one run offers its template, by user name (case-insensitive).

@@ -1,6 +1,8 @@
 #include "commons/reports/ReportLayout.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <map>
 #include <utility>
 
@@ -116,27 +118,20 @@ class Layouter {
       Emit(*report_.detail, std::nullopt);
       return;
     }
-    std::vector<std::size_t> break_fields;
     for (const Group& group : report_.groups) {
       const std::optional<std::size_t> index = main_->FieldIndex(group.break_field);
       if (!index) {
         throw EReportError("Group '" + group.name + "' breaks on the field '" + group.break_field +
                            "', which the pipeline '" + main_name_ + "' lacks");
       }
-      break_fields.push_back(*index);
+      break_fields_.push_back(*index);
     }
     const std::size_t groups = report_.groups.size();
     for (std::size_t record = 0; record < records; ++record) {
-      std::size_t changed = record == 0 ? 0 : groups;
-      for (std::size_t g = 0; record > 0 && g < groups; ++g) {
-        if (rtl::VarToStr(main_->Value(record, break_fields[g])) !=
-            rtl::VarToStr(main_->Value(record - 1, break_fields[g]))) {
-          changed = g;
-          break;
-        }
-      }
+      const std::size_t changed = record == 0 ? 0 : FirstChangedGroup(record, 0);
       if (record > 0 && changed < groups) {
         EmitFooters(changed, record - 1);
+        open_groups_ = changed;
         for (std::size_t g = changed; g < groups; ++g) {
           if (report_.groups[g].new_page) {
             NewPage();
@@ -144,12 +139,64 @@ class Layouter {
           }
         }
       }
+      group_record_ = record;
       for (std::size_t g = changed; g < groups; ++g) {
+        if (report_.groups[g].keep_together) KeepTogether(g, record, records);
         if (report_.groups[g].header) Emit(*report_.groups[g].header, record);
+        open_groups_ = g + 1;
       }
       Emit(*report_.detail, record);
     }
     if (records > 0) EmitFooters(0, records - 1);
+    open_groups_ = 0;
+  }
+
+  // The outermost group, from `from` on, whose break field differs between
+  // `record` and the record before it; the group count when none does.
+  std::size_t FirstChangedGroup(std::size_t record, std::size_t from) const {
+    for (std::size_t g = from; g < break_fields_.size(); ++g) {
+      if (rtl::VarToStr(main_->Value(record, break_fields_[g])) !=
+          rtl::VarToStr(main_->Value(record - 1, break_fields_[g])))
+        return g;
+    }
+    return break_fields_.size();
+  }
+
+  // Starts a new page before group `g`, which opens at record `begin`, when
+  // the group does not fit in the rest of this page but fits on a fresh one.
+  void KeepTogether(std::size_t g, std::size_t begin, std::size_t records) {
+    if (!page_has_body_) return;
+    std::size_t end = begin + 1;
+    while (end < records && FirstChangedGroup(end, 0) > g) ++end;
+    const double height = MeasureGroup(g, begin, end);
+    if (y_ + height <= body_bottom_) return;
+    double fresh_top = report_.page.margin_top + Height(report_.page_header);
+    for (std::size_t outer = 0; outer < g; ++outer) {
+      const Group& group = report_.groups[outer];
+      if (group.reprint_on_subsequent_page) fresh_top += Height(group.header);
+    }
+    if (fresh_top + height <= body_bottom_) NewPage();
+  }
+
+  // The height group `g` takes over records [begin, end): its header, the
+  // inner groups' headers and footers, the detail bands with their
+  // sub-reports and its footer. Places nothing and runs no script.
+  double MeasureGroup(std::size_t g, std::size_t begin, std::size_t end) {
+    measuring_ = true;
+    measured_ = 0;
+    const std::size_t groups = report_.groups.size();
+    if (report_.groups[g].header) Emit(*report_.groups[g].header, begin);
+    for (std::size_t record = begin; record < end; ++record) {
+      const std::size_t changed = record == begin ? g + 1 : FirstChangedGroup(record, g + 1);
+      if (record > begin && changed < groups) EmitFooters(changed, record - 1);
+      for (std::size_t inner = changed; inner < groups; ++inner) {
+        if (report_.groups[inner].header) Emit(*report_.groups[inner].header, record);
+      }
+      Emit(*report_.detail, record);
+    }
+    EmitFooters(g, end - 1);
+    measuring_ = false;
+    return measured_;
   }
 
   // Innermost first, down to the outermost group that closes.
@@ -182,11 +229,33 @@ class Layouter {
     std::vector<std::pair<const DataPipeline*, std::size_t>> rows = std::exchange(sub_rows_, {});
     FinishPage();
     StartPage();
+    ReprintGroupHeaders();
     sub_rows_ = std::move(rows);
+  }
+
+  // The headers of the open groups marked to reprint, outermost first, below
+  // the page header. They do not count as the page's body, so a group that
+  // starts a new page right after them does not leave a page of headers only.
+  void ReprintGroupHeaders() {
+    for (std::size_t g = 0; g < open_groups_; ++g) {
+      const Group& group = report_.groups[g];
+      if (!group.reprint_on_subsequent_page || !group.header || !group.header->visible) continue;
+      if (y_ + group.header->height > body_bottom_) {
+        throw EReportError("The repeated group headers of report '" + report_.name +
+                           "' leave no room for other bands");
+      }
+      PlaceComponents(*group.header, group_record_);
+      y_ += group.header->height;
+    }
   }
 
   void Emit(const Band& band, std::optional<std::size_t> record) {
     if (!band.visible) return;
+    if (measuring_) {
+      measured_ += band.height;
+      for (const SubReport& sub : band.sub_reports) EmitSubReport(sub, band, record);
+      return;
+    }
     if (y_ + band.height > body_bottom_) {
       NewPage();
       if (y_ + band.height > body_bottom_) {
@@ -206,6 +275,13 @@ class Layouter {
     const DataPipeline& pipeline = Pipeline(sub.pipeline);
     const SubReportRows& linked = LinkedRows(sub, pipeline);
     const std::vector<std::size_t>* rows = &linked.all;
+    // A pipeline read per master record offers only that record's rows.
+    if (const DataPipeline* read_for = pipeline.Master()) {
+      const std::optional<std::size_t> at = CurrentRecord(*read_for, record);
+      if (!at) return;
+      rows = &pipeline.RecordsOf(*at);
+    }
+    std::vector<std::size_t> matching;
     if (!sub.master_fields.empty()) {
       std::vector<std::string> key;
       for (const std::string& field : sub.master_fields) {
@@ -215,7 +291,10 @@ class Layouter {
       }
       const auto found = linked.by_key.find(key);
       if (found == linked.by_key.end()) return;
-      rows = &found->second;
+      // Both lists ascend.
+      std::set_intersection(rows->begin(), rows->end(), found->second.begin(), found->second.end(),
+                            std::back_inserter(matching));
+      rows = &matching;
     }
     if (rows->empty()) return;
     const auto emit_at = [&](const std::optional<Band>& band, std::size_t row) {
@@ -291,14 +370,30 @@ class Layouter {
       throw EReportError("Report '" + report_.name + "' prints the field '" + field +
                          "', which the pipeline '" + name + "' lacks");
     }
-    for (auto it = sub_rows_.rbegin(); it != sub_rows_.rend(); ++it) {
-      if (it->first == &pipeline) return pipeline.Value(it->second, *index);
-    }
-    const std::optional<std::size_t> at =
-        &pipeline == main_
-            ? record
-            : (pipeline.RecordCount() ? std::optional<std::size_t>(0) : std::nullopt);
+    const std::optional<std::size_t> at = CurrentRecord(pipeline, record);
     return at ? pipeline.Value(*at, *index) : rtl::Variant();
+  }
+
+  // The record of `pipeline` that prints now: the row of a sub-report being
+  // printed, the main pipeline's `record`, for a pipeline read per master
+  // record the first row of the master's current record, and otherwise the
+  // first record. Nullopt when there is none.
+  std::optional<std::size_t> CurrentRecord(const DataPipeline& pipeline,
+                                           std::optional<std::size_t> record, int depth = 0) const {
+    for (auto it = sub_rows_.rbegin(); it != sub_rows_.rend(); ++it) {
+      if (it->first == &pipeline) return it->second;
+    }
+    if (&pipeline == main_) return record;
+    const DataPipeline* read_for = pipeline.Master();
+    // A master chain never runs this deep; a loop of masters reads nothing.
+    if (read_for != nullptr && depth < 16) {
+      const std::optional<std::size_t> at = CurrentRecord(*read_for, record, depth + 1);
+      if (!at) return std::nullopt;
+      const std::vector<std::size_t>& own = pipeline.RecordsOf(*at);
+      return own.empty() ? std::nullopt : std::optional<std::size_t>(own.front());
+    }
+    if (read_for != nullptr) return std::nullopt;
+    return pipeline.RecordCount() ? std::optional<std::size_t>(0) : std::nullopt;
   }
 
   std::string Text(const Component& c, const Band& band, std::optional<std::size_t> record) {
@@ -352,6 +447,11 @@ class Layouter {
   std::vector<std::pair<std::size_t, std::size_t>> pending_;           // page, item
   std::vector<std::pair<const DataPipeline*, std::size_t>> sub_rows_;  // printing, innermost last
   std::map<const SubReport*, SubReportRows> sub_report_rows_;
+  std::vector<std::size_t> break_fields_;  // per group, the main pipeline's field
+  std::size_t open_groups_ = 0;            // the outermost groups whose header printed
+  std::size_t group_record_ = 0;           // the record the open groups' headers reprint
+  bool measuring_ = false;                 // Emit only adds band heights to measured_
+  double measured_ = 0;
 };
 
 }  // namespace

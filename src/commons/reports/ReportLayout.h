@@ -4,10 +4,15 @@
 // Bands flow down the page between the page header and the page footer; a
 // band that does not fit starts a new page. The detail band prints once per
 // record of its pipeline; group headers and footers print where the group's
-// break field changes value (footers show the group's last record); the
-// title opens the first page and the summary closes the last. A band's
-// sub-reports print right after it, once per record it prints. Page numbers
-// and "Page n of m" are filled in after all pages are known. Plain C++, no Qt.
+// break field changes value (footers show the group's last record). A group
+// may start each value on a new page, reprint its header at the top of every
+// further page it runs onto, and keep together (start on a new page when the
+// rest of the page cannot hold it but a whole page can). The title opens the
+// first page and the summary closes the last. A band's sub-reports print
+// right after it, once per record it prints; a detail pipeline read per
+// master record (DataPipeline::Master) offers each record only its own rows.
+// Page numbers and "Page n of m" are filled in after all pages are known.
+// Plain C++, no Qt.
 #pragma once
 
 #include <functional>

@@ -281,6 +281,8 @@ Group ReadGroup(const TemplateObject& object) {
   ForEach(object, [&](const std::string& name, const TemplateProperty& p) {
     if (name == "BREAKNAME") group.break_field = Text(p);
     if (name == "NEWPAGE") group.new_page = Flag(p);
+    if (name == "REPRINTONSUBSEQUENTPAGE") group.reprint_on_subsequent_page = Flag(p);
+    if (name == "KEEPTOGETHER") group.keep_together = Flag(p);
   });
   if (group.break_field.empty())
     Fail(object.line, "group '" + object.name + "' names no BreakName");

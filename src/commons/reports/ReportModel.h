@@ -138,6 +138,12 @@ struct Group {
   std::string name;
   std::string break_field;  // a field of the detail band's pipeline
   bool new_page = false;    // each new value starts a page
+  // `ReprintOnSubsequentPage`: the header prints again at the top of each
+  // further page the group runs onto (column headings stay in view).
+  bool reprint_on_subsequent_page = false;
+  // `KeepTogether`: a group that does not fit in the rest of the page starts
+  // on a new one, unless it would not fit on a whole page either.
+  bool keep_together = false;
   std::optional<Band> header;
   std::optional<Band> footer;
 };

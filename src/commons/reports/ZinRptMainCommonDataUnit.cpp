@@ -113,18 +113,32 @@ void TZinMemTable::Clear() {
   FIndexDesc.clear();
   FOrderValid = false;
   RecNo = 0;
+  SetMaster(nullptr, {});
 }
 
 void TZinMemTable::EmptyTable() {
   FRows.clear();
   FOrderValid = false;
   RecNo = 0;
+  SetMaster(nullptr, {});
+}
+
+void TZinMemTable::SetMaster(const DataPipeline* master,
+                             std::vector<std::vector<std::size_t>> records_of) {
+  FMaster = master;
+  FRecordsOf = std::move(records_of);
+}
+
+const std::vector<std::size_t>& TZinMemTable::RecordsOf(std::size_t master_record) const {
+  if (master_record < FRecordsOf.size()) return FRecordsOf[master_record];
+  return DataPipeline::RecordsOf(master_record);
 }
 
 void TZinMemTable::SetFields(std::vector<std::string> names) {
   FRows.clear();
   FFieldNames = std::move(names);
   FOrderValid = false;
+  SetMaster(nullptr, {});
 }
 
 std::size_t TZinMemTable::Append() {
@@ -154,6 +168,7 @@ void TZinMemTable::SetIndex(std::string name, std::vector<std::string> fields,
   FIndexFields = std::move(fields);
   FIndexDesc = std::move(desc);
   FOrderValid = false;
+  SetMaster(nullptr, {});
 }
 
 const std::vector<std::size_t>& TZinMemTable::Order() const {

@@ -74,6 +74,13 @@ class TZinMemTable final : public DataPipeline {
   // The current record, in index order (master rows of detail queries).
   std::size_t RecNo = 0;
 
+  // Links the table to the master it was read for: `records_of[m]` lists
+  // the records (in index order) read for the master's record m. Dropping
+  // the rows, the fields or changing the index drops the link.
+  void SetMaster(const DataPipeline* master, std::vector<std::vector<std::size_t>> records_of);
+  const DataPipeline* Master() const override { return FMaster; }
+  const std::vector<std::size_t>& RecordsOf(std::size_t master_record) const override;
+
  private:
   std::size_t FieldPos(std::string_view field) const;
   const std::vector<std::size_t>& Order() const;
@@ -85,6 +92,8 @@ class TZinMemTable final : public DataPipeline {
   std::vector<std::string> FIndexFields, FIndexDesc;
   mutable std::vector<std::size_t> FOrder;
   mutable bool FOrderValid = false;
+  const DataPipeline* FMaster = nullptr;
+  std::vector<std::vector<std::size_t>> FRecordsOf;
 };
 
 class TZinRptMainDataSet {

@@ -1,5 +1,9 @@
 #include "commons/reports/ZinRptTablesExecUnit.h"
 
+#include <map>
+#include <optional>
+#include <utility>
+
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
@@ -18,6 +22,44 @@ TZINRtmTable::TZINRtmTable(Kind kind, const std::string& user_name, const TZinMe
 
 TZINRtmTable::~TZINRtmTable() = default;
 
+namespace {
+
+// Copies the open query's rows into `table`, giving it the query's fields
+// first when it has none; returns the positions of the rows appended.
+std::vector<std::size_t> AppendRows(ibx::TIBQuery& query, TZinMemTable& table) {
+  if (table.FieldNames().empty()) {
+    std::vector<std::string> names;
+    for (int i = 0; i < query.FieldCount(); ++i) names.push_back(query.Fields(i).FieldName());
+    table.SetFields(std::move(names));
+  }
+  std::vector<std::size_t> appended;
+  for (; !query.Eof(); query.Next()) {
+    const std::size_t row = table.Append();
+    for (int i = 0; i < query.FieldCount(); ++i) {
+      ibx::TIBField& field = query.Fields(i);
+      if (table.FieldIndex(field.FieldName()))
+        table.SetValue(row, field.FieldName(), SqlValueToVariant(field.Value()));
+    }
+    appended.push_back(row);
+  }
+  return appended;
+}
+
+// Parameter values as a map key: the kind keeps 1 and '1' (and null and '')
+// apart.
+std::string ParameterKey(const std::vector<rtl::Variant>& values) {
+  std::string key;
+  for (const rtl::Variant& value : values) {
+    key += std::to_string(static_cast<int>(value.VarType()));
+    key += ':';
+    key += rtl::VarToStr(value);
+    key += '\x1f';
+  }
+  return key;
+}
+
+}  // namespace
+
 void TZINRtmTable::SQLAdd(const std::string& sql) {
   if (FKind != Kind::Query) return;
   Visible = true;
@@ -30,23 +72,43 @@ void TZINRtmTable::SQLAdd(const std::string& sql) {
   query.SetParamCheck(true);
   query.SQL().Add(sql);
   ibx::TIBParams& params = query.Params();
-  const bool on_master = FMaster != nullptr && FMaster->RecNo < FMaster->RecordCount();
-  for (int i = 0; i < params.Count(); ++i) {
-    ibx::TIBParam& param = params[i];
-    const auto field = on_master ? FMaster->FieldIndex(param.Name()) : std::nullopt;
-    param.SetValue(field ? VariantToSqlValue(FMaster->Value(FMaster->RecNo, *field))
-                         : ibx::SqlValue());
-  }
-  transaction.StartTransaction();
-  TZinRptMainDataSet buffer;
-  buffer.SetDataSet(&FTable);
+  // The master's column behind each parameter; none reads null.
+  std::vector<std::optional<std::size_t>> columns;
+  for (int i = 0; i < params.Count(); ++i)
+    columns.push_back(FMaster ? FMaster->FieldIndex(params[i].Name()) : std::nullopt);
+  const auto run = [&](const std::vector<rtl::Variant>& values) {
+    for (int i = 0; i < params.Count(); ++i)
+      params[i].SetValue(VariantToSqlValue(values[static_cast<std::size_t>(i)]));
+    if (!transaction.InTransaction()) transaction.StartTransaction();
+    query.Open();
+    std::vector<std::size_t> rows = AppendRows(query, FTable);
+    query.Close();
+    return rows;
+  };
   try {
-    while (!buffer.GetPacket(&query)) buffer.GetNextPacket();
+    const std::size_t masters = FMaster ? FMaster->RecordCount() : 0;
+    if (masters == 0) {
+      run(std::vector<rtl::Variant>(columns.size()));
+      if (FMaster != nullptr) {
+        FTable.EmptyTable();
+        FTable.SetMaster(FMaster, {});
+      }
+    } else {
+      std::vector<std::vector<std::size_t>> records_of(masters);
+      std::map<std::string, std::size_t> read_for;  // parameter values, first master row
+      std::vector<rtl::Variant> values(columns.size());
+      for (std::size_t master = 0; master < masters; ++master) {
+        for (std::size_t i = 0; i < columns.size(); ++i)
+          values[i] = columns[i] ? FMaster->Value(master, *columns[i]) : rtl::Variant();
+        const auto [known, added] = read_for.try_emplace(ParameterKey(values), master);
+        records_of[master] = added ? run(values) : records_of[known->second];
+      }
+      FTable.SetMaster(FMaster, std::move(records_of));
+    }
   } catch (...) {
     FTable.Clear();
     throw;
   }
-  query.Close();
   if (transaction.InTransaction()) transaction.Commit();
 }
 

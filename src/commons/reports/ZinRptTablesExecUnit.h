@@ -1,12 +1,14 @@
 // The extra data tables of a report (detail lists, computed tables, report
 // messages): each is a memory table the template binds to by its pipeline's
 // user name. A query table fills itself from its SQL, whose parameters take
-// the values of its master table's current row by name (":Code" is the
-// master's column Code); a memory table is filled by its executor.
+// the values of a master row by name (":Code" is the master's column Code);
+// a memory table is filled by its executor.
 //
-// The layout prints a detail pipeline's first record beside the main rows,
-// so a query table is read for the master's current row when it gets its
-// SQL. UI thread only.
+// A query table with a master is read for every master row, so that each
+// master record prints its own details: the statement is prepared once and
+// run once per distinct set of parameter values (graves of one cemetery share
+// the cemetery's row), and the table remembers which of its rows belong to
+// which master row (DataPipeline::RecordsOf). UI thread only.
 #pragma once
 
 #include <memory>
@@ -44,10 +46,12 @@ class TZINRtmTable {
   const TZinMemTable& Data() const { return FTable; }
   const std::string& SQL() const { return FSQL; }
 
-  // Query tables: makes the table visible and reads the rows of `sql`, its
-  // parameters taken from the master's current row (null without a master
-  // or past its last row). Errors of the SQL propagate; the table is left
-  // empty then.
+  // Query tables: makes the table visible and reads the rows of `sql` for
+  // every row of the master, its parameters taken from that row, and links
+  // the rows read to their master rows. Without a master, or with a master
+  // without rows, the statement runs once with null parameters (the table
+  // keeps its fields; a master without rows links no row). Errors of the SQL
+  // propagate; the table is left empty then.
   void SQLAdd(const std::string& sql);
 
  private:

@@ -273,21 +273,26 @@ TEST_F(ContactReportsTest, AddressBookDetailTablesOpenWhenTheTemplatePrintsThem)
     std::vector<std::string> lines;
     ContactCriteriaSetter set;
     std::string plans_sql;
+    std::vector<std::vector<std::string>> plans;  // Adams, Baker, Cole
   };
+  const std::vector<std::vector<std::string>> all_plans = {
+      {"Mowing"}, {"Flowers", "Mowing"}, {"Flowers"}};
   const std::string plain = "Select * from qv_rpt_contact_service_items(:ContactID, null)";
   const std::vector<Case> cases = {
-      {"unfiltered", "CONTACTS", {}, nullptr, plain},
+      {"unfiltered", "CONTACTS", {}, nullptr, plain, all_plans},
       {"filtered by the list's line",
        "CONTACTS&FILTERSPLANS",
        {"RTM_SPLANSQL=Paid_Yn = 'n'"},
        nullptr,
-       plain + " where Paid_Yn = 'n'"},
+       plain + " where Paid_Yn = 'n'",
+       {{"Mowing"}, {"Mowing"}, {"Flowers"}}},
       {"filtered by the dialog",
        "CONTACTS&FILTERSPLANS",
        {},
        [](TContactOutputOptions& o) { o.SearchCriteria.ServiceItemsList = "1"; },
-       plain + " where  QV_SERVICE_ITEM_ID in ( 1) "},
-      {"nothing to filter by", "CONTACTS&FILTERSPLANS", {}, nullptr, plain + "  "},
+       plain + " where  QV_SERVICE_ITEM_ID in ( 1) ",
+       {{"Mowing"}, {"Mowing"}, {}}},
+      {"nothing to filter by", "CONTACTS&FILTERSPLANS", {}, nullptr, plain + "  ", all_plans},
   };
   const std::string file = TemplateNaming(
       {"ppCareTakerSites", "ppServicePlans", "ppRoles", "ppSPlanOccs", "ppSPlanOccs2"});
@@ -301,11 +306,18 @@ TEST_F(ContactReportsTest, AddressBookDetailTablesOpenWhenTheTemplatePrintsThem)
     zin::reports::PipelineSet pipelines;
     ASSERT_TRUE(exec.Load(pipelines));
     EXPECT_EQ(exec.DetailObjects.TableByUserName("ServicePlans").SQL(), c.plans_sql);
-    // Every table was read for the first contact (Adams) without error.
-    EXPECT_EQ(PipelineColumn(*pipelines.Find("Owners"), "DEEDNBR"), std::vector<std::string>{"D1"});
-    EXPECT_EQ(PipelineColumn(*pipelines.Find("ServicePlans"), "SERVICE_NAME"),
-              std::vector<std::string>{"Mowing"});
-    EXPECT_EQ(PipelineColumn(*pipelines.Find("Roles"), "ROLE_NAME"), std::vector<std::string>{});
+    // Every table was read for each contact (Adams, Baker, Cole).
+    using Rows = std::vector<std::string>;
+    const zin::reports::DataPipeline& owners = *pipelines.Find("Owners");
+    const zin::reports::DataPipeline& plans = *pipelines.Find("ServicePlans");
+    const zin::reports::DataPipeline& roles = *pipelines.Find("Roles");
+    for (std::size_t contact = 0; contact < 3; ++contact) {
+      SCOPED_TRACE(contact);
+      EXPECT_EQ(DetailColumn(owners, contact, "DEEDNBR"), contact < 2 ? Rows{"D1"} : Rows{});
+      EXPECT_EQ(DetailColumn(plans, contact, "SERVICE_NAME"), c.plans[contact]);
+      EXPECT_EQ(DetailColumn(roles, contact, "ROLE_NAME"),
+                contact == 1 ? Rows{"Caretaker"} : Rows{});
+    }
   }
   ContactProbe<TQVRptQvContactsExec> exec("/nowhere/contacts.rtm");
   exec.SkipFilterForm = true;

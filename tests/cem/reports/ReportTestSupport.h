@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,20 @@ inline std::vector<std::string> PipelineColumn(const zin::reports::DataPipeline&
   std::vector<std::string> values;
   for (std::size_t i = 0; i < table.RecordCount(); ++i)
     values.push_back(rtl::VarToStr(table.Value(i, *pos)));
+  return values;
+}
+
+// The texts of one field of the records a detail table read for its
+// master's record `master` (DataPipeline::RecordsOf), sorted.
+inline std::vector<std::string> DetailColumn(const zin::reports::DataPipeline& table,
+                                             std::size_t master, const std::string& field) {
+  const auto pos = table.FieldIndex(field);
+  if (!pos) return {"<no field " + field + ">"};
+  if (table.Master() == nullptr) return {"<not read per master record>"};
+  std::vector<std::string> values;
+  for (const std::size_t record : table.RecordsOf(master))
+    values.push_back(rtl::VarToStr(table.Value(record, *pos)));
+  std::sort(values.begin(), values.end());
   return values;
 }
 

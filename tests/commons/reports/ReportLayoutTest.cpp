@@ -168,6 +168,87 @@ TEST(ReportLayoutTest, AGroupMarkedNewPageStartsEachValueOnAPage) {
   EXPECT_EQ(LayoutTexts(laid_out.pages[0])[1], "");
 }
 
+// Rows of sections in order: {"A", 15} gives 15 rows of section A.
+std::unique_ptr<MemoryPipeline> SectionRows(
+    const std::vector<std::pair<std::string, int>>& sections) {
+  auto rows = std::make_unique<MemoryPipeline>(
+      "DBREPORT", std::vector<std::string>{"Section", "Name", "Amount"});
+  int n = 0;
+  for (const auto& [section, count] : sections)
+    for (int i = 0; i < count; ++i) rows->Append({section, "row " + std::to_string(++n), 1.0});
+  return rows;
+}
+
+// The first text below the page header of each page.
+std::vector<std::string> PageOpenings(const LaidOutReport& laid_out) {
+  std::vector<std::string> openings;
+  for (const LaidOutPage& page : laid_out.pages) openings.push_back(LayoutTexts(page).at(1));
+  return openings;
+}
+
+TEST(ReportLayoutTest, GroupHeadersReprintOnFollowingPagesWhenMarked) {
+  // Page 1 holds the title, A's header, two rows and footer, B's header and
+  // rows 3 to 19; B runs on over two more pages.
+  const auto rows = SectionRows({{"A", 2}, {"B", 40}});
+  const MemoryPipeline filter("FilterInfo", {"Text"});
+  PipelineSet pipelines;
+  pipelines.Add(*rows);
+  pipelines.Add(filter);
+  struct Case {
+    const char* property;
+    std::vector<std::string> openings;
+  };
+  const Case cases[] = {
+      {"", {"", "row 20", ""}},  // page 3: B's footer and the summary
+      {"    ReprintOnSubsequentPage = True\n", {"", "B", "B"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.property);
+    std::string bands = kLayoutGroup;
+    bands.replace(bands.find("    BreakName"), 0, c.property);
+    const LaidOutReport laid_out = LayOut(LayoutTemplate(bands), pipelines);
+    ASSERT_EQ(laid_out.pages.size(), 3u);
+    EXPECT_EQ(PageOpenings(laid_out), c.openings);
+  }
+  std::string bands = kLayoutGroup;
+  bands.replace(bands.find("    BreakName"), 0, "    ReprintOnSubsequentPage = True\n");
+  const LaidOutReport laid_out = LayOut(LayoutTemplate(bands), pipelines);
+  // The repeated header takes a band's room: page 2 lists rows 20 to 41.
+  EXPECT_EQ(LayoutTexts(laid_out.pages[1]).at(2), "row 20");
+  EXPECT_EQ(LayoutTexts(laid_out.pages[2]).at(2), "row 42");
+}
+
+TEST(ReportLayoutTest, AGroupKeptTogetherMovesToANewPageOnlyWhenAPageHoldsIt) {
+  const MemoryPipeline filter("FilterInfo", {"Text"});
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, int>> sections;
+    std::string property;
+    std::vector<std::string> openings;
+  };
+  // A takes 18 bands of page 1 with the title; B needs 12 and 5 are left.
+  const Case cases[] = {
+      {"flows when not kept", {{"A", 15}, {"B", 10}}, "", {"", "row 20"}},
+      {"moves when kept", {{"A", 15}, {"B", 10}}, "    KeepTogether = True\n", {"", "B"}},
+      {"fits and stays", {{"A", 15}, {"B", 2}}, "    KeepTogether = True\n", {""}},
+      {"flows when no page holds it",
+       {{"A", 15}, {"B", 30}},
+       "    KeepTogether = True\n",
+       {"", "row 20", "row 43"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto rows = SectionRows(c.sections);
+    PipelineSet pipelines;
+    pipelines.Add(*rows);
+    pipelines.Add(filter);
+    std::string bands = kLayoutGroup;
+    bands.replace(bands.find("    BreakName"), 0, c.property);
+    const LaidOutReport laid_out = LayOut(LayoutTemplate(bands), pipelines);
+    EXPECT_EQ(PageOpenings(laid_out), c.openings);
+  }
+}
+
 TEST(ReportLayoutTest, NoRowsStillPrintsTitleAndSummaryOnOnePage) {
   const auto rows = LayoutRows(0);
   MemoryPipeline filter("FilterInfo", {"Text"});
@@ -299,6 +380,79 @@ TEST(ReportLayoutTest, SubReportsListTheirRowsUnderEachRecord) {
       EXPECT_EQ(LayoutTexts(laid_out.pages[p]), c.pages[p]) << "page " << p + 1;
     }
   }
+}
+
+// Detail tables read per master record: the sub-report lists only the rows
+// read for the holding record, a linked field outside a sub-report reads the
+// first of them, and a detail table of a detail table follows its own master.
+TEST(ReportLayoutTest, ADetailTableReadPerRecordPrintsEachRecordsOwnRows) {
+  const auto graves = LayoutRows(3);
+  MemoryPipeline occupants("Occupants", {"Grave", "Occupant"});
+  for (const char* occupant : {"Ann", "Bo", "Cy"}) occupants.Append({"any", occupant});
+  occupants.SetMaster(graves.get(), {{0, 1}, {}, {2}});
+  MemoryPipeline notes("Notes", {"Note"});
+  for (const char* note : {"Ann's note", "Cy's note"}) notes.Append({note});
+  notes.SetMaster(&occupants, {{0}, {}, {1}});
+  PipelineSet pipelines;
+  pipelines.Add(*graves);
+  pipelines.Add(occupants);
+  pipelines.Add(notes);
+  struct Case {
+    const char* name;
+    std::string link;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {"per record",
+       "",
+       {"Graves", "row 1", "Ann", "Occupants", "Ann", "row 1", "Bo", "row 1", "Bo", "row 2", "",
+        "row 3", "Cy", "Occupants", "Cy", "row 3", "Cy", "Page 1 of 1"}},
+      // Link fields narrow the record's rows further (none of them is "row 1").
+      {"per record and linked",
+       "      MasterFields = 'Name'\n      DetailFields = 'Grave'\n",
+       {"Graves", "row 1", "Ann", "row 2", "", "row 3", "Cy", "Page 1 of 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = SubReportTemplate(c.link);
+    // The grave's first occupant beside its name.
+    text.replace(text.find("    object Occupants: TRptSubReport"), 0,
+                 "    object FirstOccupant: TRptDBText\n"
+                 "      DataPipelineName = 'Occupants'\n"
+                 "      DataField = 'Occupant'\n"
+                 "    end\n");
+    const LaidOutReport laid_out = LayOut(text, pipelines);
+    ASSERT_EQ(laid_out.pages.size(), 1u);
+    EXPECT_EQ(LayoutTexts(laid_out.pages[0]), c.texts);
+  }
+  // A note sub-report inside the occupant rows: each occupant's own note.
+  const std::string nested = LayoutTemplate(
+      "  object Detail: TRptDetailBand\n"
+      "    Height = 10\n"
+      "    object Occupants: TRptSubReport\n"
+      "      DataPipelineName = 'Occupants'\n"
+      "      object OccupantsDetail: TRptDetailBand\n"
+      "        Height = 10\n"
+      "        object OccupantText: TRptDBText\n"
+      "          DataField = 'Occupant'\n"
+      "        end\n"
+      "        object Notes: TRptSubReport\n"
+      "          DataPipelineName = 'Notes'\n"
+      "          object NoteRow: TRptDetailBand\n"
+      "            Height = 10\n"
+      "            object NoteText: TRptDBText\n"
+      "              DataField = 'Note'\n"
+      "            end\n"
+      "          end\n"
+      "        end\n"
+      "      end\n"
+      "    end\n"
+      "  end\n");
+  const LaidOutReport laid_out = LayOut(nested, pipelines);
+  ASSERT_EQ(laid_out.pages.size(), 1u);
+  EXPECT_EQ(LayoutTexts(laid_out.pages[0]),
+            (std::vector<std::string>{"Graves", "Ann", "Ann's note", "Bo", "Cy", "Cy's note",
+                                      "Page 1 of 1"}));
 }
 
 TEST(ReportLayoutTest, ScriptsAndPageNumbersInASubReportSeeItsRow) {
