@@ -9,9 +9,57 @@ namespace zin::reports {
 
 namespace {
 
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// A plain number as reports print them: an optional sign, digits with
+// optional thousands commas, an optional fraction and exponent ("-12.50",
+// "+3", "-1,250.00", "1.5e-3").
+bool IsPlainNumber(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  bool digits = false;
+  while (i < text.size() && (IsDigit(text[i]) || (digits && text[i] == ','))) {
+    digits = digits || IsDigit(text[i]);
+    ++i;
+  }
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && IsDigit(text[i])) digits = true, ++i;
+  }
+  if (!digits || text[i - 1] == ',') return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t exponent = i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    if (i == exponent) return false;
+  }
+  return i == text.size();
+}
+
+// A spreadsheet program reads a cell that begins with one of these as a
+// formula (or, for tab and CR, strips them and reads what follows).
+bool MayStartFormula(std::string_view text) {
+  if (text.empty()) return false;
+  switch (text.front()) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+      return !IsPlainNumber(text);
+    default:
+      return false;
+  }
+}
+
 std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string quoted = "\"";
+  // A text that could start a formula is written as text: quoted, with a
+  // leading single quote, so that no spreadsheet evaluates it.
+  const bool formula = MayStartFormula(text);
+  if (!formula && text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string quoted = formula ? "\"'" : "\"";
   for (const char ch : text) {
     if (ch == '"') quoted += '"';
     quoted += ch;

@@ -1,6 +1,9 @@
 // Comma-separated output of a pipeline or of a report's detail band: UTF-8,
 // lines ended by CR LF, a field quoted when it holds a comma, a quote, a CR or
-// an LF, with its quotes doubled. The first line names the columns.
+// an LF, with its quotes doubled. The first line names the columns. A field
+// that a spreadsheet would read as a formula (one beginning with `=`, `+`,
+// `-`, `@`, a tab or a CR that is not a plain number such as "-12.50") is
+// quoted with a single quote put before its text.
 //
 // A report prints to CSV the components of its detail band marked
 // `Save = True` (see README.md), in band order, one line per record, with the

@@ -28,6 +28,34 @@ TEST(CsvWriterTest, FieldsAreQuotedOnlyWhenTheyMustBe) {
   for (const Case& c : cases) EXPECT_EQ(CsvLine(c.fields), c.line);
 }
 
+TEST(CsvWriterTest, TextsThatWouldRunAsFormulasAreWrittenAsQuotedText) {
+  struct Case {
+    std::string field, written;
+  };
+  const Case cases[] = {
+      {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+      {"+cmd|' /C calc'!A0", "\"'+cmd|' /C calc'!A0\""},
+      {"-2+3", "\"'-2+3\""},
+      {"@SUM(A1)", "\"'@SUM(A1)\""},
+      {"\t=1", "\"'\t=1\""},
+      {"-", "\"'-\""},
+      {"- 5", "\"'- 5\""},
+      {"=1,2", "\"'=1,2\""},
+      // Numbers stay numbers, also signed, with thousands or an exponent.
+      {"-12.50", "-12.50"},
+      {"+3", "+3"},
+      {"-.5", "-.5"},
+      {"-1.5e-3", "-1.5e-3"},
+      {"-1,250.00", "\"-1,250.00\""},
+      {"a=b", "a=b"},
+      {"O'Brien", "O'Brien"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    EXPECT_EQ(CsvLine({c.field}), c.written + "\r\n");
+  }
+}
+
 TEST(CsvWriterTest, APipelineGivesItsFieldNamesThenItsRecords) {
   MemoryPipeline rows("Graves", {"Plot", "Owner", "Price"});
   rows.Append({"A-1", "Smith, Jo", 1.5});
