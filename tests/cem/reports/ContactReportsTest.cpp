@@ -580,5 +580,38 @@ TEST_F(ContactReportsTest, ShippedTemplatesPrintEveryRowTheCountFinds) {
   }
 }
 
+// Under each contact the address book lists that contact's own graves,
+// service items and notes.
+TEST_F(ContactReportsTest, TheShippedAddressBookPrintsEveryContactsOwnDetails) {
+  const std::string printed = ContactTemplateText(Database().Folder(), "Address Book");
+  struct Section {
+    const char* name;
+    std::vector<std::string> details;
+  };
+  const std::vector<Section> sections = {
+      {"Adams, Kim", {"Grave:", "Oak Hill Cemetery", "Mowing"}},
+      {"Baker, Lee", {"Grave:", "Oak Hill Cemetery", "Flowers", "Mowing", "Fix the gate"}},
+      {"Cole, Max", {"Flowers"}},
+  };
+  const std::vector<std::string> all = {"Grave:", "Mowing", "Fix the gate", "Owes fees"};
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    SCOPED_TRACE(sections[i].name);
+    const std::size_t from = printed.find(sections[i].name);
+    ASSERT_NE(from, std::string::npos) << printed;
+    const std::size_t to = i + 1 < sections.size() ? printed.find(sections[i + 1].name)
+                                                   : printed.find("Total contacts");
+    ASSERT_GT(to, from) << printed;
+    const std::string section = printed.substr(from, to - from);
+    for (const std::string& detail : sections[i].details)
+      EXPECT_EQ(CountOf(section, detail), 1) << detail << "\n" << section;
+    for (const std::string& other : all) {
+      if (std::find(sections[i].details.begin(), sections[i].details.end(), other) ==
+          sections[i].details.end()) {
+        EXPECT_EQ(CountOf(section, other), 0) << other << "\n" << section;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cem::reports

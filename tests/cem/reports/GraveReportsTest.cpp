@@ -15,6 +15,7 @@
 #include "cem/rules/RulesTestSupport.h"
 #include "cem/search/QVNoteSearchCriteria.h"
 #include "commons/ibx/IBQuery.h"
+#include "commons/reports/CsvWriter.h"
 #include "commons/reports/ReportPainter.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
@@ -177,19 +178,19 @@ TEST_F(GraveReportsTest, NotesWithoutCategoryPrintAndSecuredNotesNeedTheRight) {
       "values (1, 3, 7, 'Mow', 'n');"
       "insert into QV_NOTES (QV_NOTE_ID, PLOT_ID, NOTE, SECURE_YN) values (2, 3, 'Loose', 'n');"
       "insert into QV_NOTES (QV_NOTE_ID, PLOT_ID, NOTE, SECURE_YN) values (3, 3, 'Debt', 'y');");
-  auto notes_of_first_grave = [] {
+  // Grave 3 (OAKHILL-1-1) comes first in location order, grave 2 second.
+  auto notes_of_grave = [](std::size_t grave) {
     GravesProbeExec exec("/nowhere/graves.rtm");
     exec.SkipFilterForm = true;
     exec.AssignReportProperties();
     zin::reports::PipelineSet pipelines;
     exec.Load(pipelines);
-    std::vector<std::string> notes = PipelineColumn(*pipelines.Find("QvNotes"), "NOTE");
-    std::sort(notes.begin(), notes.end());
-    return notes;
+    return DetailColumn(*pipelines.Find("QvNotes"), grave, "NOTE");
   };
-  EXPECT_EQ(notes_of_first_grave(), (std::vector<std::string>{"Loose", "Mow"}));
+  EXPECT_EQ(notes_of_grave(0), (std::vector<std::string>{"Loose", "Mow"}));
+  EXPECT_EQ(notes_of_grave(1), std::vector<std::string>{});
   TQVNoteSearchCriteria::SetSecuredNotesCheck([] { return true; });
-  EXPECT_EQ(notes_of_first_grave(), (std::vector<std::string>{"Debt", "Loose", "Mow"}));
+  EXPECT_EQ(notes_of_grave(0), (std::vector<std::string>{"Debt", "Loose", "Mow"}));
 }
 
 TEST_F(GraveReportsTest, NeighbourSqlComparesTheUsedLevelsOnly) {
@@ -339,6 +340,122 @@ TEST_F(GraveReportsTest, TheShippedGraveListPrintsOneSectionInLocationOrder) {
        {"Oak Hill Association", "Selection:", "Oak Hill Cemetery", "Occupied, Sold",
         "Graves in Oak Hill Cemetery: 2", "Total graves: 2", "Page 1 of 1"})
     EXPECT_NE(printed.find(expected), std::string::npos) << expected << "\n" << printed;
+}
+
+// The grave card prints each grave's own details: its owners, its deed and
+// its notes, and nothing of the other graves.
+TEST_F(GraveReportsTest, TheShippedGraveCardPrintsEveryGravesOwnDetails) {
+  Database().RunSql(
+      "insert into CEMCF (CODE, NAME) values ('OAK', 'Oak Hill Cemetery');"
+      "insert into CEMDEED (DEEDCEMCODE, DEEDNBR, CERTIFICATENBR) "
+      "values ('OAK', '0000000000001001', 'CERT-1001');"
+      "insert into CEMDEED (DEEDCEMCODE, DEEDNBR, CERTIFICATENBR) "
+      "values ('OAK', '0000000000001002', 'CERT-1002');"
+      "insert into QV_CONTACTS (CONTACT_ID, LAST_NAME, FIRST_NAME, LAST_NAME_UPPER, "
+      "FIRST_NAME_UPPER, SUFFIX_UPPER) values (1, 'Adams', 'Kim', 'ADAMS', 'KIM', '');"
+      "insert into QV_CONTACTS (CONTACT_ID, LAST_NAME, FIRST_NAME, LAST_NAME_UPPER, "
+      "FIRST_NAME_UPPER, SUFFIX_UPPER) values (2, 'Baker', 'Lee', 'BAKER', 'LEE', '');"
+      "insert into QV_CONTACTS_DEEDS (CONTACT_ID, DEEDCEMCODE, DEEDNBR, ISOWNER) "
+      "values (1, 'OAK', '0000000000001001', 'Y');"
+      "insert into QV_CONTACTS_DEEDS (CONTACT_ID, DEEDCEMCODE, DEEDNBR, ISOWNER) "
+      "values (2, 'OAK', '0000000000001002', 'Y');"
+      "insert into QV_NOTES (QV_NOTE_ID, PLOT_ID, NOTE, SECURE_YN) values (1, 3, 'Mow', 'n');"
+      "insert into QV_NOTES (QV_NOTE_ID, PLOT_ID, NOTE, SECURE_YN) values (2, 3, 'Loose', 'n');"
+      "insert into QV_NOTES (QV_NOTE_ID, PLOT_ID, NOTE, SECURE_YN) values (3, 1, 'Paint', 'n');");
+  const std::string pdf = Database().Folder() + "/card.pdf";
+  const ReportViewer previous =
+      SetReportViewer([&](const zin::reports::LaidOutReport& report, bool) {
+        zin::reports::WritePdf(report, QString::fromStdString(pdf));
+      });
+  RegisterGraveReportExecutors();
+  rtl::TStringList filters;
+  filters.Add("RTM_SQL=cemplot.Code = 'OAK'");
+  RunReport(ZIN_REPORT_TEMPLATES_DIR "/Standard/Graves/Grave Card.rtm", "VIEW", &filters, false,
+            true);
+  RegisterReportExecutor("TQVRptCemPlotExec", nullptr);
+  RegisterReportExecutor("TQVRptCensusExec", nullptr);
+  SetReportViewer(previous);
+
+  const std::string printed = PdfText(pdf);
+  // Each grave's card runs from its location to the next grave's.
+  struct Card {
+    const char* location;
+    std::vector<std::string> details;
+  };
+  const std::vector<Card> cards = {
+      {"OAKHILL-1-1", {"CERT-1002", "Lee Baker", "Mow", "Loose"}},
+      {"OAKHILL-1-2", {}},
+      {"OAKHILL-2-1", {"CERT-1001", "Kim Adams", "Paint"}},
+      {"OAKHILL-3-1", {}},
+  };
+  // ("Owners:" is a caption of every card.)
+  const std::vector<std::string> all = {"CERT-100", "Lee Baker", "Kim Adams", "Mow",
+                                        "Loose",    "Paint",     "Notes",     "Deed\n"};
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    SCOPED_TRACE(cards[i].location);
+    const std::size_t from = printed.find(cards[i].location);
+    ASSERT_NE(from, std::string::npos) << printed;
+    const std::size_t to =
+        i + 1 < cards.size() ? printed.find(cards[i + 1].location) : std::string::npos;
+    ASSERT_GT(to, from) << printed;
+    const std::string card = printed.substr(from, to == std::string::npos ? to : to - from);
+    for (const std::string& detail : cards[i].details)
+      EXPECT_EQ(CountOf(card, detail), 1) << detail << "\n" << card;
+    if (cards[i].details.empty()) {
+      for (const std::string& other : all) EXPECT_EQ(CountOf(card, other), 0) << other << card;
+    }
+  }
+}
+
+// Sixty graves of one cemetery run over three pages: every page shows the
+// cemetery's column headings, and the CSV output holds one line per grave
+// with a formula-like certificate written as text.
+TEST_F(GraveReportsTest, TheShippedGraveListRepeatsItsHeadingsAndSavesEveryGraveToCsv) {
+  std::string sql =
+      "insert into CEMCF (CODE, NAME) values ('OAK', 'Oak Hill Cemetery');"
+      "update CEMPLOT set CERTIFICATENBR_DN = '=1+2' where PLOT_ID = 1;";
+  for (int i = 1; i <= 56; ++i) {
+    char l3[14];
+    std::snprintf(l3, sizeof l3, "%013d", i);
+    sql += GraveInsert("0000000000009", l3, "", "", 100 + i);
+  }
+  Database().RunSql(sql);
+  const std::string pdf = Database().Folder() + "/list.pdf";
+  std::string csv;
+  const ReportViewer previous =
+      SetReportViewer([&](const zin::reports::LaidOutReport& report, bool) {
+        zin::reports::WritePdf(report, QString::fromStdString(pdf));
+        csv = zin::reports::ReportCsv(report);
+      });
+  RegisterGraveReportExecutors();
+  rtl::TStringList filters;
+  filters.Add("RTM_SQL=cemplot.Code = 'OAK'");
+  RunReport(ZIN_REPORT_TEMPLATES_DIR "/Standard/Graves/GrvReport/Grave List.rtm", "VIEW", &filters,
+            false, true);
+  RegisterReportExecutor("TQVRptCemPlotExec", nullptr);
+  RegisterReportExecutor("TQVRptCensusExec", nullptr);
+  SetReportViewer(previous);
+
+  const std::string printed = PdfText(pdf);
+  std::vector<std::string> pages;
+  for (std::size_t from = 0; from < printed.size();) {
+    const std::size_t feed = std::min(printed.find('\f', from), printed.size());
+    if (feed > from + 1) pages.push_back(printed.substr(from, feed - from));
+    from = feed + 1;
+  }
+  ASSERT_GE(pages.size(), 3u) << printed;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    SCOPED_TRACE(p + 1);
+    EXPECT_EQ(CountOf(pages[p], "Oak Hill Cemetery\n"), 1) << pages[p];
+    EXPECT_EQ(CountOf(pages[p], "Site type"), 1) << pages[p];
+  }
+  EXPECT_EQ(CountOf(printed, "Graves in Oak Hill Cemetery: 60"), 1) << printed;
+
+  ASSERT_EQ(CountOf(csv, "\r\n"), 61) << csv;
+  EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
+            "Location,StatusName,SiteTypeName,CertificateNbr,OwnerNames,OccNames");
+  EXPECT_NE(csv.find("OAKHILL-2-1,,,\"'=1+2\","), std::string::npos) << csv;
+  EXPECT_NE(csv.find("OAKHILL-9-56,"), std::string::npos) << csv;
 }
 
 }  // namespace
