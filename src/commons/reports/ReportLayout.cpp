@@ -13,6 +13,8 @@ namespace zin::reports {
 
 ScriptHook::~ScriptHook() = default;
 
+void ScriptHook::SetRecordsReader(const RecordsReader*) {}
+
 namespace {
 
 bool IsPageVariable(const Component& c) {
@@ -86,6 +88,17 @@ class Layouter {
         records ? std::optional<std::size_t>(records - 1) : std::nullopt;
 
     print_time_ = options_.print_time ? *options_.print_time : rtl::Now();
+    // The hook outlives the layout; it must not keep a reader of this one.
+    struct ReaderGuard {
+      ScriptHook* hook;
+      ~ReaderGuard() {
+        if (hook) hook->SetRecordsReader(nullptr);
+      }
+    } guard{options_.hook};
+    const ScriptHook::RecordsReader records_now = [this](const DataPipeline& pipeline) {
+      return RecordsNow(pipeline);
+    };
+    if (options_.hook) options_.hook->SetRecordsReader(&records_now);
     StartPage();
     if (report_.title) Emit(*report_.title, first);
     if (report_.detail) EmitDetails(records);
@@ -374,6 +387,19 @@ class Layouter {
     return at ? pipeline.Value(*at, *index) : rtl::Variant();
   }
 
+  // The records of `pipeline` that a script of the record being printed
+  // sees: a pipeline read per master record offers its master's current
+  // record's, any other all of its records.
+  std::vector<std::size_t> RecordsNow(const DataPipeline& pipeline) const {
+    if (const DataPipeline* read_for = pipeline.Master()) {
+      const std::optional<std::size_t> at = CurrentRecord(*read_for, script_record_);
+      return at ? pipeline.RecordsOf(*at) : std::vector<std::size_t>();
+    }
+    std::vector<std::size_t> all(pipeline.RecordCount());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+    return all;
+  }
+
   // The record of `pipeline` that prints now: the row of a sub-report being
   // printed, the main pipeline's `record`, for a pipeline read per master
   // record the first row of the master's current record, and otherwise the
@@ -417,6 +443,7 @@ class Layouter {
         return {};  // filled in once the page count is known
       case ComponentKind::Variable:
         if (!options_.hook) return {};
+        script_record_ = record;
         return options_.hook->VariableText(
             c, band, [&](const std::string& pipeline, const std::string& field) {
               return Field(pipeline, field, band, record);
@@ -447,10 +474,11 @@ class Layouter {
   std::vector<std::pair<std::size_t, std::size_t>> pending_;           // page, item
   std::vector<std::pair<const DataPipeline*, std::size_t>> sub_rows_;  // printing, innermost last
   std::map<const SubReport*, SubReportRows> sub_report_rows_;
-  std::vector<std::size_t> break_fields_;  // per group, the main pipeline's field
-  std::size_t open_groups_ = 0;            // the outermost groups whose header printed
-  std::size_t group_record_ = 0;           // the record the open groups' headers reprint
-  bool measuring_ = false;                 // Emit only adds band heights to measured_
+  std::vector<std::size_t> break_fields_;     // per group, the main pipeline's field
+  std::size_t open_groups_ = 0;               // the outermost groups whose header printed
+  std::size_t group_record_ = 0;              // the record the open groups' headers reprint
+  std::optional<std::size_t> script_record_;  // the main record of the script running
+  bool measuring_ = false;                    // Emit only adds band heights to measured_
   double measured_ = 0;
 };
 

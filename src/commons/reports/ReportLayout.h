@@ -42,6 +42,15 @@ class ScriptHook {
 
   virtual std::string VariableText(const Component& variable, const Band& band,
                                    const FieldReader& field) = 0;
+
+  // The records of a pipeline that belong to the record being printed: for a
+  // pipeline read per master record (DataPipeline::Master) those of the
+  // master's current record, otherwise all of them. Valid only while
+  // VariableText runs.
+  using RecordsReader = std::function<std::vector<std::size_t>(const DataPipeline& pipeline)>;
+  // The layout hands the hook its reader before the first VariableText and
+  // takes it back (null) when it ends. The default ignores it.
+  virtual void SetRecordsReader(const RecordsReader* records);
 };
 
 struct PlacedItem {

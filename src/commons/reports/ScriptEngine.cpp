@@ -87,6 +87,10 @@ class ReportFunctions : public QObject {
                   ScriptReportState& state)
       : engine_(engine), pipelines_(pipelines), dialogs_(dialogs), state_(state) {}
 
+  // The records of the record being printed, borrowed from the layout; null:
+  // every record.
+  const ScriptHook::RecordsReader* records_ = nullptr;
+
   Q_INVOKABLE QString AssignReportNotation() {
     ReportScriptRunValues& run = ScriptRunValues();
     if (!run.reuse_notation && run.notation_count <= 0) {
@@ -231,8 +235,15 @@ class ReportFunctions : public QObject {
     std::vector<bool> take;
     for (const std::string& name : pipeline->FieldNames())
       take.push_back(wanted.IndexOf(name) >= 0);
+    std::vector<std::size_t> records;
+    if (records_ != nullptr) {
+      records = (*records_)(*pipeline);
+    } else {
+      for (std::size_t record = 0; record < pipeline->RecordCount(); ++record)
+        records.push_back(record);
+    }
     std::string result;
-    for (std::size_t record = 0; record < pipeline->RecordCount(); ++record) {
+    for (const std::size_t record : records) {
       for (std::size_t f = 0; f < take.size(); ++f) {
         if (!take[f]) continue;
         if (!result.empty()) result += sep;
@@ -566,6 +577,10 @@ ScriptEngine::ScriptEngine(const Report& report, const PipelineSet& pipelines,
 ScriptEngine::~ScriptEngine() = default;
 
 ScriptReportState& ScriptEngine::ReportState() { return impl_->state; }
+
+void ScriptEngine::SetRecordsReader(const RecordsReader* records) {
+  impl_->functions->records_ = records;
+}
 
 std::string ScriptEngine::VariableText(const Component& variable, const Band& band,
                                        const FieldReader& field) {

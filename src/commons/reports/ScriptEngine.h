@@ -112,6 +112,9 @@ class ScriptEngine final : public ScriptHook {
   // time or memory limit.
   std::string VariableText(const Component& variable, const Band& band,
                            const FieldReader& field) override;
+  // `ExportSubReportData` reads the records `records` gives; all of them
+  // without one.
+  void SetRecordsReader(const RecordsReader* records) override;
 
   // Runs one script outside a layout (no record: `Field` raises); for the
   // functions' own checks and tools. Returns the value as text.

@@ -455,6 +455,30 @@ TEST(ReportLayoutTest, ADetailTableReadPerRecordPrintsEachRecordsOwnRows) {
                                       "Page 1 of 1"}));
 }
 
+TEST(ReportLayoutTest, ScriptsExportOnlyTheRowsReadForTheRecordBeingPrinted) {
+  const Report report =
+      BuildReport(ReadTemplate(LayoutTemplate("  object Detail: TRptDetailBand\n"
+                                              "    Height = 10\n"
+                                              "    object Names: TRptVariable\n"
+                                              "      Expression = 'Fields.Name + '': '' + "
+                                              "ExportSubReportData(''Occupants'', ''Occupant'')'\n"
+                                              "    end\n"
+                                              "  end\n")));
+  const auto graves = LayoutRows(3);
+  MemoryPipeline occupants("Occupants", {"Occupant"});
+  for (const char* occupant : {"Ann", "Bo", "Cy"}) occupants.Append({occupant});
+  occupants.SetMaster(graves.get(), {{0, 1}, {}, {2}});
+  PipelineSet pipelines;
+  pipelines.Add(*graves);
+  pipelines.Add(occupants);
+  ScriptEngine engine(report, pipelines);
+  const LaidOutReport laid_out = LayoutReport(report, pipelines, {std::nullopt, &engine});
+  ASSERT_EQ(laid_out.pages.size(), 1u);
+  EXPECT_EQ(
+      LayoutTexts(laid_out.pages[0]),
+      (std::vector<std::string>{"Graves", "row 1: Ann,Bo", "row 2: ", "row 3: Cy", "Page 1 of 1"}));
+}
+
 TEST(ReportLayoutTest, ScriptsAndPageNumbersInASubReportSeeItsRow) {
   const Report report = BuildReport(ReadTemplate(LayoutTemplate(
       "  object Detail: TRptDetailBand\n"
