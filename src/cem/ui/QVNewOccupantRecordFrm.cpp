@@ -24,6 +24,7 @@
 #include "cem/ddl/QvOptionsStore.h"
 #include "cem/rules/CEMContactBusinessRules.h"
 #include "cem/rules/CEMGraveUtils.h"
+#include "cem/rules/CEMOccupantChecks.h"
 #include "cem/rules/CEMOptionBusinessRules.h"
 #include "cem/rules/CEMPltBusinessRules.h"
 #include "cem/rules/CEMcfBusinessRules.h"
@@ -696,7 +697,22 @@ void TQVNewOccupantRecordForm::btnOKClick() {
   CopyDateOfBirthFrom(FUi->pgcOccInfo->currentIndex());
   CheckLocationAndStatus();
   if (!ValidateRequiredAndAlerts()) return;
+  if (!AskAboutUnlikelyEntries()) return;
   if (FormCloseQuery()) SetModalResult(zin::mrOk);
+}
+
+bool TQVNewOccupantRecordForm::AskAboutUnlikelyEntries() {
+  TCemocc scratch(nullptr, TCEMoc::StaticClassInfo());
+  auto* occupant = zin::ItemAs<TCEMoc>(scratch.Add());
+  FillOccupant(*occupant);
+  for (const std::string& question : NewOccupantQuestions(Store(), *occupant)) {
+    if (zin::ShowMessageDialog(question, zin::TMsgDlgType::mtWarning,
+                               {zin::TMsgDlgBtn::mbYes, zin::TMsgDlgBtn::mbNo}) != zin::mrYes) {
+      FUi->pgcOccInfo->setCurrentIndex(kQuickEntryPage);
+      return false;
+    }
+  }
+  return true;
 }
 
 bool TQVNewOccupantRecordForm::FormCloseQuery() {

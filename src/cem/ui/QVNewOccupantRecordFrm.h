@@ -159,6 +159,10 @@ class TQVNewOccupantRecordForm : public zin::TQVSecondaryForm {
   void CheckDeedNbrUnique() const;
   // False when the person chose to go back to the form.
   bool ValidateRequiredAndAlerts();
+  // Asks about entries that look like typing errors (a death before the
+  // birth, a number another occupant holds); false when the person chose to
+  // go back to the form.
+  bool AskAboutUnlikelyEntries();
   void FillOccupant(TCEMoc& occupant) const;
   void ShowViewPage(int view);
   bool FormCloseQuery();
