@@ -56,4 +56,19 @@ bool DropNewOccupant(TStorage& store, const std::string& occ_cem_code, std::int3
   return true;
 }
 
+std::vector<TCustomCemocc*> NewOccupantsOf(TStorage& store, const std::string& occ_cem_code,
+                                           std::int32_t occ_id_nbr) {
+  std::vector<TCustomCemocc*> rows;
+  TCemocc* occupants = CemoccCache(store);
+  if (occupants == nullptr || occ_id_nbr == 0) return rows;
+  for (int i = 0; i < occupants->Count(); ++i) {
+    TCustomCemocc* row = occupants->GetItem(i);
+    if (row->GetOcccemcode() == occ_cem_code && row->GetOccidnbr() == occ_id_nbr &&
+        IsUnsaved(CemoccOldCache(store), *row)) {
+      rows.push_back(row);
+    }
+  }
+  return rows;
+}
+
 }  // namespace cem

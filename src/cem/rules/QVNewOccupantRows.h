@@ -14,9 +14,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace cem {
 
+class TCustomCemocc;
 class TStorage;
 
 // Removes the unsaved occupant (OccCemCode, OccIDNbr, OccLevel) from the
@@ -26,5 +28,12 @@ class TStorage;
 // occupant or when the occupant is a saved one.
 bool DropNewOccupant(TStorage& store, const std::string& occ_cem_code, std::int32_t occ_id_nbr,
                      std::int32_t occ_level);
+
+// The unsaved occupants of the occupancy (OccCemCode, OccIDNbr) in the
+// working cache, in cache order: those a grave's grid shows beside its
+// stored occupants until they are saved or cancelled. Empty for an
+// occupancy number of 0. The rows belong to the cache.
+std::vector<TCustomCemocc*> NewOccupantsOf(TStorage& store, const std::string& occ_cem_code,
+                                           std::int32_t occ_id_nbr);
 
 }  // namespace cem

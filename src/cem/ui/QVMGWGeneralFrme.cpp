@@ -361,8 +361,12 @@ bool TQVMGWGeneralFrame::ValidateOccupantName(std::string& name, std::string& er
   try {
     FQVMGWLoadSaveOccupantsExec->AddNewOccupant(name);
   } catch (const rtl::EAbort&) {
+    // Cancelling the new occupant form is the person's own choice: nothing
+    // is added, nothing is said, and the row the name was typed into goes,
+    // once its editor has closed.
     name.clear();
-    error_text = kOccupantNotAddedMsg;
+    error_text.clear();
+    QTimer::singleShot(0, this, [this] { FQVMGWLoadSaveOccupantsExec->DeleteBlankRows(); });
     return false;
   }
   if (rules != nullptr) {

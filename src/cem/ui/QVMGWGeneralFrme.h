@@ -73,7 +73,6 @@ class TQVMGWGeneralFrame : public TCEMUIFrame {
       "You must save this record before you may go to the %1 view.";
   static constexpr const char* kOwnerHint = "Double click on a row to view the contact.";
   static constexpr const char* kOccupantHint = "Double click on a row to view the occupant.";
-  static constexpr const char* kOccupantNotAddedMsg = "The new occupant has not been added.";
   static constexpr const char* kReservedIsOccupantMsg =
       "This contact is already an occupant at grave location %s. Reserved spaces are not "
       "permitted if the contact is already an occupant.";
@@ -140,8 +139,9 @@ class TQVMGWGeneralFrame : public TCEMUIFrame {
   // The new occupant form a typed occupant name opens.
   void SetShowNewOccupantForm(std::function<bool(TQVNewOccupantEntry&)> form);
   // The name typed into the focused occupants row, as the cell's check runs
-  // it: true when it may be written (`name` may have been changed); false,
-  // with `error_text` set, when the occupant was not added.
+  // it: true when it may be written (`name` may have been changed); false
+  // when the occupant was not added (the person cancelled the form): the
+  // name is emptied, `error_text` left empty and the blank row removed.
   bool ValidateOccupantName(std::string& name, std::string& error_text);
   // The Assign cell of an owners or a reserved row: the row's contact becomes
   // an occupant of the grave, while editing.

@@ -26,6 +26,7 @@
 #include "cem/rules/CEMoccBusinessRules.h"
 #include "cem/rules/QVNameAddrParserExecUnit.h"
 #include "cem/rules/QVNewOccupantRows.h"
+#include "cem/rules/QVUtils.h"
 #include "cem/ui/QVMGWGeneralGrids.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
@@ -177,6 +178,21 @@ const std::vector<OccValue>& OccValues() {
 
 }  // namespace
 
+TQVMGWLoadSaveOccupantsExec::NewRow TQVMGWLoadSaveOccupantsExec::RowOf(const TCEMoc& occupant) {
+  NewRow values;
+  values.cells[kOccName] = occupant.GetOccSortName();
+  values.cells[1] = occupant.GetDateofBurial();
+  values.cells[kOccLevelCaption] = occupant.GetOccLevelDescr();
+  values.cells[3] = occupant.GetBurialTypeName();
+  values.cells[4] = occupant.GetOccrelationtoowner();
+  values.cells[5] = DateText(occupant.GetOccdob());
+  values.cells[6] = DateText(occupant.GetOccdod());
+  values.cells[kOccCemCode] = occupant.GetOcccemcode();
+  values.cells[kOccIdNbr] = rtl::IntToStr(occupant.GetOccidnbr());
+  values.cells[kOccLevel] = rtl::IntToStr(occupant.GetOcclevel());
+  return values;
+}
+
 TQVNewOccupantEntry::TQVNewOccupantEntry() = default;
 TQVNewOccupantEntry::~TQVNewOccupantEntry() = default;
 
@@ -257,6 +273,22 @@ void TQVMGWLoadSaveOccupantsExec::LoadData() {
     ++FLastOccLoaded;
     FOccNames.Add(sort_name);
     FOccIDs.Add(OccupantKey(row.GetOcccemcode(), row.GetOccidnbr(), row.GetOcclevel()));
+  }
+  // Occupants added since the last save are not in the database yet; after
+  // a save the database refused they are still pending, and the grid shows
+  // them again, editable, so that the person can correct them.
+  for (TCustomCemocc* pending :
+       NewOccupantsOf(StoreOf(grave), grave.GetCode(), grave.GetOccidnbr())) {
+    const auto* occupant = dynamic_cast<const TCEMoc*>(pending);
+    if (occupant == nullptr) continue;
+    NewRow values = RowOf(*occupant);
+    values.cells[kOccAlert] = "2";
+    WriteRow(AppendGridRecord(view), values);
+    FCemCode = occupant->GetOcccemcode();
+    FOccIDNbr = occupant->GetOccidnbr();
+    FOccNames.Add(values.cells[kOccName]);
+    FOccIDs.Add(
+        OccupantKey(occupant->GetOcccemcode(), occupant->GetOccidnbr(), occupant->GetOcclevel()));
   }
 }
 
@@ -343,8 +375,11 @@ TQVMGWLoadSaveOccupantsExec::NewRow TQVMGWLoadSaveOccupantsExec::AddOccupantThro
   }
   entry.ShowOtherPanels_In = true;
   entry.ShowDeedNbr_In = false;
-  const std::int32_t default_status = RulesOption().GetDefaultGraveStatus();
-  entry.GraveStatus = default_status != 0 ? default_status : grave.GetStatuscode();
+  // The form's status is the status the grave is to have: a grave that has
+  // one keeps it unless the person chooses another; only a grave without a
+  // status is offered the options' default.
+  const std::int32_t grave_status = grave.GetStatuscode();
+  entry.GraveStatus = grave_status != 0 ? grave_status : RulesOption().GetDefaultGraveStatus();
   entry.CemPlotPkInfo =
       std::make_unique<TCemPlotPKInfo>(grave.GetCode(), grave.GetLevel1(), grave.GetLevel2(),
                                        grave.GetLevel3(), grave.GetLevel4(), grave.GetLevel5());
@@ -377,6 +412,11 @@ TQVMGWLoadSaveOccupantsExec::NewRow TQVMGWLoadSaveOccupantsExec::AddOccupantThro
     const int index = entry.NewOccData.IndexOfName(value.name);
     if (index >= 0) value.set(*occupant, entry.NewOccData.ValueFromIndex(index));
   }
+  // An occupant left without an interment number takes the next free one
+  // of the cemetery (none when the options number no interments).
+  if (rtl::Trim(occupant->GetIntermentNumberStr()).empty()) {
+    occupant->SetIntermentNumberStr(NextIntermentNumber(store, FCemCode));
+  }
   if (FAutoAssignOccupantLevel) {
     occupant->SetOccLevelDescr(occupant->GetOccLevelStr());
   } else {
@@ -386,18 +426,8 @@ TQVMGWLoadSaveOccupantsExec::NewRow TQVMGWLoadSaveOccupantsExec::AddOccupantThro
   AddNewPersonNotes(store, entry.Notes, occupant->GetOccupantId(), 0);
 
   display_value = occupant->GetOccSortName();
-  NewRow values;
-  values.cells[kOccName] = display_value;
-  values.cells[1] = occupant->GetDateofBurial();
-  values.cells[kOccLevelCaption] = occupant->GetOccLevelDescr();
-  values.cells[3] = occupant->GetBurialTypeName();
-  values.cells[4] = occupant->GetOccrelationtoowner();
-  values.cells[5] = DateText(occupant->GetOccdob());
-  values.cells[6] = DateText(occupant->GetOccdod());
+  NewRow values = RowOf(*occupant);
   values.cells[kOccAlert] = "2";
-  values.cells[kOccCemCode] = occupant->GetOcccemcode();
-  values.cells[kOccIdNbr] = rtl::IntToStr(occupant->GetOccidnbr());
-  values.cells[kOccLevel] = rtl::IntToStr(level);
 
   const std::string key = OccupantKey(occupant->GetOcccemcode(), occupant->GetOccidnbr(), level);
   if (focused_row < 0 || focused_row >= FOccNames.Count()) {
@@ -407,7 +437,9 @@ TQVMGWLoadSaveOccupantsExec::NewRow TQVMGWLoadSaveOccupantsExec::AddOccupantThro
     FOccNames.SetStrings(focused_row, display_value);
     FOccIDs.SetStrings(focused_row, key);
   }
-  if (entry.GraveStatus != 0) grave.SetStatuscode(entry.GraveStatus);
+  if (entry.GraveStatus != 0 && entry.GraveStatus != grave_status) {
+    grave.SetStatuscode(entry.GraveStatus);
+  }
   return values;
 }
 

@@ -114,6 +114,8 @@ class TQVMGWLoadSaveOccupantsExec {
   struct NewRow {
     std::string cells[11];
   };
+  // The row of an occupant made in this grid, but for its alert column.
+  static NewRow RowOf(const TCEMoc& occupant);
   NewRow AddOccupantThroughForm(std::string& display_value, int focused_row);
   void WriteRow(int row, const NewRow& values);
   bool OccupantHasAlert(std::int32_t occupant_id);

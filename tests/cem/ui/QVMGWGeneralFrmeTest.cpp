@@ -247,7 +247,7 @@ TEST_F(QVMGWGeneralFrmeTest, WhileEditingANewOccupantRowTakesANameAndSaveWritesI
   grid.setCurrentIndex(model.index(2, 0));
   name = "Joe Roe";
   EXPECT_FALSE(frame.ValidateOccupantName(name, error));
-  EXPECT_EQ(error, TQVMGWGeneralFrame::kOccupantNotAddedMsg);
+  EXPECT_EQ(error, "") << "a cancelled form is not an error";
 
   frame.UpdateData(&rules);
   WriteBackAndApply(frame);
