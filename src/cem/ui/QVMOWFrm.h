@@ -2,11 +2,12 @@
 // the cemetery's graves. Its list is the occupant list view qv_list_cemocc,
 // one keyset page at a time, sortable by name, level and interment number;
 // its detail shows the occupant's grave and the occupant's name, birth,
-// death and permit fields bound by object name to the occupant's rules. The
-// quick search `TQVMOWQuickSearchForm` searches it by name through the
-// occupant search criteria. A grave's occupants open it as a secondary form
-// for one occupant (`TCEMOccPKInfo`). Occupants are added from their grave,
-// so New stays disabled here.
+// death and permit fields, with the dates of birth, burial and death, bound
+// by object name to the occupant's rules. The quick search
+// `TQVMOWQuickSearchForm` searches it by name through the occupant search
+// criteria. A grave's occupants open it as a secondary form for one
+// occupant (`TCEMOccPKInfo`). Occupants are added from their grave, so New
+// stays disabled here.
 //
 // Edits go to the global store's working cache and are written by its
 // save, as for every record task form. Its controls come from QVMOWFrm.ui,

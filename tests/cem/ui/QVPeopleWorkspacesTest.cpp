@@ -38,9 +38,10 @@ insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCFNAME, OCCUPANT
           '0000000000000', '0000000000000');
 insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCFNAME, OCCUPANT_ID,
                     CEMOCCLEVEL1_DN, CEMOCCLEVEL2_DN, CEMOCCLEVEL3_DN, CEMOCCLEVEL4_DN,
-                    CEMOCCLEVEL5_DN)
+                    CEMOCCLEVEL5_DN, OCCDOB, OCCDATEOFBURIAL, OCCDOD)
   values ('MN', 1, 2, 'Baker', 'Ruth', 2, 'MAIN', '0000000000012', '0000000000001',
-          '0000000000000', '0000000000000');
+          '0000000000000', '0000000000000', date '1930-03-02', date '2001-07-09',
+          date '2001-07-04');
 insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCFNAME, OCCUPANT_ID,
                     CEMOCCLEVEL1_DN, CEMOCCLEVEL2_DN, CEMOCCLEVEL3_DN, CEMOCCLEVEL4_DN,
                     CEMOCCLEVEL5_DN)
@@ -126,6 +127,9 @@ TEST_F(PeopleWorkspacesTest, TheQuickSearchFindsAContactAndAnOccupantByName) {
   EXPECT_EQ(Column(occupants, 0), Lines{"Baker, Ruth"});
   occupants.ViewClick(nullptr, 0);
   EXPECT_EQ(Text(occupants, "edt_Level"), "2");
+  EXPECT_EQ(Text(occupants, "edtOccdobStr"), "3/2/1930");
+  EXPECT_EQ(Text(occupants, "edtOccdateofburialStr"), "7/9/2001");
+  EXPECT_EQ(Text(occupants, "edtOccdodStr"), "7/4/2001");
 }
 
 TEST_F(PeopleWorkspacesTest, ContactEditsAreWrittenBySaveAndDroppedByCancel) {
@@ -207,6 +211,9 @@ TEST_F(PeopleWorkspacesTest, AsASecondaryFormEachWorkspaceShowsExactlyTheOneReco
   EXPECT_EQ(Column(occupants, 0), Lines{"Baker, Ruth"});
   EXPECT_EQ(Text(occupants, "edtOccfname"), "Ruth");
   EXPECT_EQ(Text(occupants, "edt_Level"), "2");
+  EXPECT_EQ(Text(occupants, "edtOccdobStr"), "3/2/1930");
+  EXPECT_EQ(Text(occupants, "edtOccdateofburialStr"), "7/9/2001");
+  EXPECT_EQ(Text(occupants, "edtOccdodStr"), "7/4/2001");
   EXPECT_EQ(Action(occupants, "actCancel").text(), "&Back");
 }
 
