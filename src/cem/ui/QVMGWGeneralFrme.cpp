@@ -121,6 +121,13 @@ TQVMGWGeneralFrame::TQVMGWGeneralFrame(QWidget* parent)
     UIBinder().RemoveFromControlMap(grid);
     grid->installEventFilter(this);
   }
+  // The buttons bind to no property of the grave: leaving one must not
+  // write it (btnAssign's key "assign" names none).
+  for (QWidget* button :
+       {static_cast<QWidget*>(FUi->btnAssign), static_cast<QWidget*>(FUi->btnUnAssign),
+        static_cast<QWidget*>(FUi->btnLocate)}) {
+    UIBinder().RemoveFromControlMap(button);
+  }
   FUi->cxgvQVPlotReservedContacts->hide();
   FUi->edtSqFt->SetShowDollarSign(false);
   FUi->edtSqFt->SetDecimalPlaces(4);
@@ -428,7 +435,10 @@ bool TQVMGWGeneralFrame::CanSave(TCEMGraveBusinessRules* bo) {
   if (bo != nullptr) {
     const std::int32_t status_code = rtl::StrToIntDef(FUi->cbStatuscode->KeyValueOrItem(), 0);
     if (TCEMStt* status = TCEMStt::FindByPK(StoreOf(*bo->CEMGrave()), status_code)) {
-      const int owners = FOwnerModel->rowCount();
+      // Rows that name an owner, not grid rows: an empty row the grid added
+      // on entering, or a person's details without his name, are not saved
+      // as owners.
+      const int owners = FQVMGWLoadSaveOwnersExec->OwnerRowCount();
       const std::string status_text = Text(FUi->cbStatuscode);
       if (status->GetGravesMustHaveOwnerynBool() && owners == 0) {
         ShowError(WithArgument(kMustHaveOwnerMsg, status_text));

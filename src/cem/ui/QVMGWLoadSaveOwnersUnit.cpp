@@ -21,6 +21,11 @@ namespace {
 
 std::string AlertNbr(bool alert) { return alert ? "1" : "2"; }
 
+bool NamesAnOwner(const QTableView& view, int row) {
+  return !rtl::Trim(GridCellText(view, row, kOwnerName)).empty() &&
+         GridCellInt(view, row, kOwnerContactId) >= 0;
+}
+
 }  // namespace
 
 std::string OwnerKey(const std::string& cem_code, const std::string& deed_nbr, int contact_id) {
@@ -76,10 +81,11 @@ void TQVMGWLoadSaveOwnersExec::SaveData() {
   old_owners.Assign(FOldOwners);
   TPlotContacts& owners = FBo->PlotOwners();
   for (int i = 0; i < GridRecordCount(view); ++i) {
-    if (rtl::Trim(GridCellText(view, i, kOwnerName)).empty()) continue;
+    // Rows that name no owner are left out; the workspace refuses a status
+    // that needs an owner when none is left (OwnerRowCount).
+    if (!NamesAnOwner(view, i)) continue;
     const int id = GridCellInt(view, i, kOwnerContactId);
     const int orig = GridCellInt(view, i, kOwnerOrigId);
-    if (id < 0) continue;
     if (seen_ids.IndexOf(rtl::IntToStr(id)) < 0) {
       seen_ids.Add(rtl::IntToStr(id));
       const int under_current = old_owners.IndexOf(OwnerKey(code, deed_nbr, id));
@@ -96,6 +102,15 @@ void TQVMGWLoadSaveOwnersExec::SaveData() {
   FBo->Save();
   FBo->DeleteOwners(old_owners);
   FBo->DeleteOwners(replaced_keys);
+}
+
+int TQVMGWLoadSaveOwnersExec::OwnerRowCount() const {
+  if (FOwnerGridView == nullptr) return 0;
+  int count = 0;
+  for (int i = 0; i < GridRecordCount(*FOwnerGridView); ++i) {
+    if (NamesAnOwner(*FOwnerGridView, i)) ++count;
+  }
+  return count;
 }
 
 void TQVMGWLoadSaveOwnersExec::UpdateCertNumbers() {

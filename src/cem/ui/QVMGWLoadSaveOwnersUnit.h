@@ -54,6 +54,9 @@ class TQVMGWLoadSaveOwnersExec {
   void LoadData();
   // Writes the grid into the working caches (see above).
   void SaveData();
+  // The grid rows that name an owner, the rows `SaveData` stores: a name
+  // and a contact id. A blank row, or details without a name, is no owner.
+  int OwnerRowCount() const;
   // Refreshes the certificate-number columns of every contact the grid
   // lists by name.
   void UpdateCertNumbers();

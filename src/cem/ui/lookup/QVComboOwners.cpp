@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 
 #include "cem/ddl/QvContactsModels.h"
 #include "cem/ddl/QvContactsStore.h"
@@ -250,11 +251,9 @@ void TQVComboConfigureOwners::Configure(zin::GridComboColumn* column) {
   column->SetImmediatePopup(true);
   column->SetOnInitEditor([this](QComboBox* editor) { InitEditor(editor); });
   if (FValidate) {
-    column->SetOnValidate(
-        [this](const std::string& display_value, std::string& error_text, bool& error) {
-          std::string value = display_value;
-          DoOnValidateEvent(value, error_text, error);
-        });
+    column->SetOnValidate([this](std::string& display_value, std::string& error_text, bool& error) {
+      ValidateCell(display_value, error_text, error);
+    });
   } else {
     column->SetOnValidate(nullptr);
   }
@@ -262,6 +261,9 @@ void TQVComboConfigureOwners::Configure(zin::GridComboColumn* column) {
 
 void TQVComboConfigureOwners::InitEditor(QComboBox* editor) {
   FEditor = editor;
+  // No completion of the typed text to the first matching name: the cell's
+  // check would take that person as chosen when the editor ends.
+  editor->setCompleter(nullptr);
   editor->view()->setItemDelegate(new OwnerItemPainter(editor->view()));
   for (int i = 0; i < editor->count() && i < static_cast<int>(FGridKeys.size()); ++i) {
     editor->setItemData(i, FGridKeys[i], Qt::UserRole);
@@ -271,12 +273,17 @@ void TQVComboConfigureOwners::InitEditor(QComboBox* editor) {
     ForgetNewlyEntered();
     if (paged) PopupFill(box);
   });
+  // The handlers hold the editor through a guarded pointer: a record dialog
+  // opened from them may end the editor before they return.
+  const QPointer<QComboBox> guarded(editor);
   if (paged && editor->lineEdit() != nullptr) {
     QObject::connect(editor->lineEdit(), &QLineEdit::textEdited, editor,
-                     zin::GuardedSlot([this, editor] { FillWhileTyping(editor); }));
+                     zin::GuardedSlot([this, guarded] {
+                       if (guarded) FillWhileTyping(guarded.data());
+                     }));
   }
   QObject::connect(editor, &QComboBox::activated, editor,
-                   zin::GuardedSlot([this, editor] { CloseUp(editor); }));
+                   zin::GuardedSlot([this, guarded] { CloseUp(guarded); }));
 }
 
 void TQVComboConfigureOwners::SetGridItems(const std::vector<TContactListRow>& rows) {
@@ -333,11 +340,23 @@ void TQVComboConfigureOwners::FillWhileTyping(QComboBox* editor) {
   FLastEditTextLength = edit_length;
 }
 
-void TQVComboConfigureOwners::CloseUp(QComboBox* editor) {
+void TQVComboConfigureOwners::CloseUp(const QPointer<QComboBox>& editor) {
+  if (editor == nullptr || FAdding) return;
   const std::string text = editor->currentText().toStdString();
   if (IsAddNew(text)) {
-    AddPerson(editor, text);
-    editor->setEditText(QString::fromStdString(FNewlyEnteredName));
+    // The record dialog opens once the key or click that chose the entry has
+    // been handled: the editor may end while the dialog is open, and must
+    // not be in the middle of its own event then. Until it opens, the cell's
+    // check writes nothing and adds nobody.
+    FAdding = true;
+    const QPersistentModelIndex cell = CurrentCell();
+    QObject* context = FGridColumn != nullptr ? static_cast<QObject*>(FGridColumn) : editor.data();
+    QTimer::singleShot(0, context, zin::GuardedSlot([this, editor, cell, text] {
+                         FAdding = false;
+                         AddPerson(editor, cell, text);
+                         if (editor != nullptr)
+                           editor->setEditText(QString::fromStdString(FNewlyEnteredName));
+                       }));
   } else if (!rtl::Trim(text).empty()) {
     std::string display_value = text;
     std::string error_text;
@@ -346,10 +365,35 @@ void TQVComboConfigureOwners::CloseUp(QComboBox* editor) {
   }
 }
 
+void TQVComboConfigureOwners::ValidateCell(std::string& display_value, std::string& error_text,
+                                           bool& error) {
+  // The editor ends while a record dialog is open (the dialog takes the
+  // focus): its value is not the person being added, so it is not written.
+  if (FAdding) {
+    error = true;
+    return;
+  }
+  try {
+    DoOnValidateEvent(display_value, error_text, error);
+  } catch (const rtl::EAbort&) {
+    // The person declined the add: the cell keeps what it had.
+    error = true;
+  }
+}
+
+QPersistentModelIndex TQVComboConfigureOwners::CurrentCell() const {
+  if (FGridColumn == nullptr || FGridColumn->View() == nullptr) return {};
+  const QModelIndex current = FGridColumn->View()->currentIndex();
+  if (!current.isValid()) return {};
+  return current.siblingAtColumn(FGridColumn->Column());
+}
+
 void TQVComboConfigureOwners::DoOnValidateEvent(std::string& display_value, std::string&, bool&) {
-  QComboBox* editor = FEditor.data();
+  if (FAdding) return;
+  const QPointer<QComboBox> editor = FEditor;
+  const QPersistentModelIndex cell = CurrentCell();
   if (IsAddNew(display_value)) {
-    AddPerson(editor, display_value);
+    AddPerson(editor, cell, display_value);
     display_value = FNewlyEnteredName;
     return;
   }
@@ -357,9 +401,10 @@ void TQVComboConfigureOwners::DoOnValidateEvent(std::string& display_value, std:
   const int index = editor->findText(QString::fromStdString(display_value),
                                      Qt::MatchFixedString | Qt::MatchCaseSensitive);
   if (index >= 0) {
-    FillGridRow(TCEMContact::FindByPK(DefaultStore(), ItemId(editor, index)), false);
+    FillGridRow(TCEMContact::FindByPK(DefaultStore(), ItemId(editor, index)), false, cell);
   } else if (FAllowNew && !rtl::Trim(display_value).empty()) {
-    AddPerson(editor, display_value);
+    AddPerson(editor, cell, display_value);
+    if (!FNewlyEnteredName.empty()) display_value = FNewlyEnteredName;
   }
 }
 
@@ -369,8 +414,10 @@ std::string TQVComboConfigureOwners::AddType() const {
   return "Owner";
 }
 
-void TQVComboConfigureOwners::AddPerson(QComboBox* editor, const std::string& text) {
-  const auto clear_and_abort = [editor] {
+void TQVComboConfigureOwners::AddPerson(const QPointer<QComboBox>& editor,
+                                        const QPersistentModelIndex& cell,
+                                        const std::string& text) {
+  const auto clear_and_abort = [&editor] {
     if (editor != nullptr) editor->setEditText({});
     SilentAbort();
   };
@@ -401,18 +448,28 @@ void TQVComboConfigureOwners::AddPerson(QComboBox* editor, const std::string& te
         editor->setCurrentIndex(index);
         editor->setEditText(name);
       }
-      FillGridRow(contact, false);
+      FillGridRow(contact, false, cell);
       return;
     }
   }
   if (rtl::Trim(text).empty()) return;
   const bool add_entry = IsAddNew(text);
-  if (!add_entry && !NewPersonEntry().ConfirmNewName(AddType(), "Manage Address Book")) {
-    clear_and_abort();
+  // One dialog at a time: what the open dialog's focus ends (the cell's
+  // editor, its check) adds nobody.
+  FAdding = true;
+  std::optional<TNewPersonData> data;
+  try {
+    if (add_entry || NewPersonEntry().ConfirmNewName(AddType(), "Manage Address Book")) {
+      const bool contact_dialog = FDOContact || FDoForReserved || FDoForCaretakers;
+      data = NewPersonEntry().EnterNewPerson(
+          contact_dialog ? "New Contact Record" : "New Owner Record",
+          add_entry ? std::string() : text);
+    }
+  } catch (...) {
+    FAdding = false;
+    throw;
   }
-  const bool contact_dialog = FDOContact || FDoForReserved || FDoForCaretakers;
-  const auto data = NewPersonEntry().EnterNewPerson(
-      contact_dialog ? "New Contact Record" : "New Owner Record", add_entry ? std::string() : text);
+  FAdding = false;
   if (!data) clear_and_abort();
   TCEMContact& contact = CreateContactFromEntry(DefaultStore(), *data);
   FNewlyEnteredName = contact.GetSortName();
@@ -427,15 +484,16 @@ void TQVComboConfigureOwners::AddPerson(QComboBox* editor, const std::string& te
     editor->setCurrentIndex(editor->count() - 1);
     editor->setEditText(QString::fromStdString(FNewlyEnteredName));
   }
-  FillGridRow(&contact, true);
+  FillGridRow(&contact, true, cell);
 }
 
-void TQVComboConfigureOwners::FillGridRow(const TCEMContact* contact, bool is_new) {
+void TQVComboConfigureOwners::FillGridRow(const TCEMContact* contact, bool is_new,
+                                          const QPersistentModelIndex& cell) {
   if (FIgnoreRefresh || contact == nullptr || FGridColumn == nullptr) return;
   QTableView* view = FGridColumn->View();
   QAbstractItemModel* model = view->model();
-  const int row = view->currentIndex().row();
-  if (model == nullptr || row < 0) return;
+  if (model == nullptr || !cell.isValid() || cell.model() != model) return;
+  const int row = cell.row();
   const std::string id = std::to_string(contact->GetContactId());
   if (FDoForReserved) {
     SetCell(model, row, 0, contact->GetSortName());
@@ -458,6 +516,9 @@ void TQVComboConfigureOwners::FillGridRow(const TCEMContact* contact, bool is_ne
     SetCell(model, row, 4, contact->GetMobilePhone());
     SetCell(model, row, 5, contact->GetEmail());
   } else {
+    // The name cell too: a row must not hold a person's details without his
+    // name when the editor ends without writing its text.
+    SetCell(model, row, FGridColumn->Column(), contact->GetSortName());
     SetCell(model, row, 1, contact->GetAddress1Str());
     SetCell(model, row, 2, contact->GetCityST());
     SetCell(model, row, 3, contact->GetZipCodeStr());

@@ -13,8 +13,18 @@
 // Borrows the controls it configures. Reads through the global store;
 // database errors propagate; a cancelled add clears the text and ends in a
 // silent abort (rtl::EAbort). UI thread only.
+//
+// In a grid a row takes a person only when one is chosen: an item picked
+// from the list (a click or Enter) or a cell value that is exactly a
+// person's name; typing alone fills nothing. The person's name goes into the
+// name cell with the rest of the row. Adding a person opens one record
+// dialog at a time: while it is open the cell's editor may end (it loses the
+// focus to the dialog), so the editor is only ever held by a guarded
+// pointer and the row is kept by its model index; the cell's own check,
+// asked while the dialog is open, writes nothing.
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <string>
 #include <vector>
@@ -107,15 +117,25 @@ class TQVComboConfigureOwners : public LookupComboConfigure {
   void SetGridItems(const std::vector<TContactListRow>& rows);
   void PopupFill(QComboBox* editor);
   void FillWhileTyping(QComboBox* editor);
-  void CloseUp(QComboBox* editor);
-  // Adds a person for the typed text `text` (or "<Add New>"); see the source.
-  void AddPerson(QComboBox* editor, const std::string& text);
-  void FillGridRow(const TCEMContact* contact, bool is_new);
+  // An item of the open list was chosen.
+  void CloseUp(const QPointer<QComboBox>& editor);
+  // Adds a person for the typed text `text` (or "<Add New>") to the row of
+  // `cell`; see the source.
+  void AddPerson(const QPointer<QComboBox>& editor, const QPersistentModelIndex& cell,
+                 const std::string& text);
+  // The grid column's check of a cell value, which aborts nothing.
+  void ValidateCell(std::string& display_value, std::string& error_text, bool& error);
+  // The cell of the grid column being edited (invalid when none).
+  QPersistentModelIndex CurrentCell() const;
+  // Fills the row of `cell` from the contact, its name cell too.
+  void FillGridRow(const TCEMContact* contact, bool is_new, const QPersistentModelIndex& cell);
   std::string AddType() const;
   void ForgetNewlyEntered();
 
   zin::GridComboColumn* FGridColumn = nullptr;
   QPointer<QComboBox> FEditor;
+  // A person is being added: a record dialog is open.
+  bool FAdding = false;
   std::vector<int> FGridKeys;
   bool FValidate = true;
   bool FAllowNew = true;
