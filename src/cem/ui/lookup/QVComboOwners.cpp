@@ -404,7 +404,6 @@ void TQVComboConfigureOwners::DoOnValidateEvent(std::string& display_value, std:
     FillGridRow(TCEMContact::FindByPK(DefaultStore(), ItemId(editor, index)), false, cell);
   } else if (FAllowNew && !rtl::Trim(display_value).empty()) {
     AddPerson(editor, cell, display_value);
-    if (!FNewlyEnteredName.empty()) display_value = FNewlyEnteredName;
   }
 }
 
