@@ -58,13 +58,11 @@ create view sy_ath_user_rights (user_code, right_code) as
     from sy_ath_rights r
    where upper(current_user) = 'SYSDBA';
 
--- The grants that the definitions call for: every application user may read
--- every table and view of the database; users holding an edit right may also
--- change them, run the procedures and draw keys from the generators (which
--- inserting rows needs), except the rights tables themselves,
--- which only holders of sy_admin_auth may change. User names are written as
--- quoted identifiers with their quotes doubled, so that a stored name can
--- never become SQL of its own.
+-- Which users may edit and which may administer rights; the grant lines
+-- built from it (sy_ath_privilege_grants) are defined again, over every kind
+-- of object, in 99_user_rights_grants.sql. User names are written as quoted
+-- identifiers with their quotes doubled, so that a stored name can never
+-- become SQL of its own.
 create view sy_ath_user_privileges (user_code, can_edit, can_admin) as
   select u.user_code,
          case when exists (select 1 from sy_ath_all_user_rights aur

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/SaveNotPermitted.h"
 #include "commons/ddl/TableDescriptor.h"
 #include "commons/ddl/TableModel.h"
 #include "commons/ddl/TableModels.h"
@@ -316,7 +317,14 @@ void UnitOfWork::ApplyUpdates() {
   // The before-apply handler's errors reach the caller as they are; the
   // transaction is then ended by its auto-stop action, its idle timer or the
   // next start.
-  store_.Storage().DoBeforeApplyUpdates();
+  try {
+    store_.Storage().DoBeforeApplyUpdates();
+  } catch (const std::exception& e) {
+    // A number reserved for the save may already be refused for want of a
+    // right; the person saving is told so in plain words.
+    ThrowIfNotPermitted(e);
+    throw;
+  }
 
   // The tables the passes visit, in unit-of-work order.
   std::vector<IUnitOfWorkTable*> tables;
@@ -348,6 +356,7 @@ void UnitOfWork::ApplyUpdates() {
     zin::DebugTraceException(e, 0);
     RollBackAfterFailure(guard);
     store_.Storage().DoApplyUpdatesFailed();
+    ThrowIfNotPermitted(e);
     throw;
   } catch (...) {
     // Any other error: the guard rolls back; the caches' owners still undo

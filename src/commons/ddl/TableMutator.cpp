@@ -16,6 +16,7 @@
 #include "commons/ddl/ZinIbxModels.h"
 #include "commons/ibx/IBCharset.h"
 #include "commons/ibx/IBDatabase.h"
+#include "commons/ibx/IBErrors.h"
 #include "commons/ibx/IBParams.h"
 #include "commons/ibx/IBSQL.h"
 #include "commons/utils/ZinDebug.h"
@@ -24,6 +25,21 @@
 #include "rtl/SysUtils.h"
 
 namespace zin {
+namespace {
+
+// Status codes of a row that another transaction holds or changed after this
+// one began ("deadlock", "update conflicts with concurrent update", "lock
+// conflict on no wait transaction").
+constexpr std::int64_t kIscDeadlock = 335544336;
+constexpr std::int64_t kIscLockConflict = 335544345;
+constexpr std::int64_t kIscUpdateConflict = 335544451;
+
+bool IsRowConflict(const ibx::EIBInterBaseError& error) {
+  return error.HasGDSCode(kIscUpdateConflict) || error.HasGDSCode(kIscDeadlock) ||
+         error.HasGDSCode(kIscLockConflict);
+}
+
+}  // namespace
 
 namespace {
 
@@ -145,7 +161,7 @@ void TableMutator::ApplyDeletes() {
       // A row someone else deleted already is no error: it is gone, as the
       // user asked, and refusing would leave a delete pending that no save
       // could ever write.
-      ExecSQL(DeleteStatement(*old_item));
+      ExecChange(DeleteStatement(*old_item), *old_item);
     }
   }
 }
@@ -163,7 +179,8 @@ void TableMutator::ApplyUpdates() {
     if (update.text.empty()) continue;
     // Without a key the update is meant for every row, however many there
     // are; the plain style keys on the key alone and so has no conflict.
-    if (ExecSQL(update) == 0 && !table_->key.empty() && Checked()) RaiseUpdateConflict(*old_item);
+    if (ExecChange(update, *old_item) == 0 && !table_->key.empty() && Checked())
+      RaiseUpdateConflict(*old_item);
   }
 }
 
@@ -381,6 +398,23 @@ std::int64_t TableMutator::ExecSQL(const Statement& statement) {
   }
   FQuery->ExecQuery();
   return FQuery->RowsAffected();
+}
+
+std::int64_t TableMutator::ExecChange(const Statement& statement, const TableModel& old_item) {
+  try {
+    return ExecSQL(statement);
+  } catch (const ibx::EIBInterBaseError& error) {
+    // Another desk changed or deleted the row after this save's transaction
+    // began, or holds such a change uncommitted: the same stale edit as a
+    // row that no longer matches, told the same way. The row as this
+    // transaction sees it does not show who made the change, so none is named.
+    if (table_->key.empty() || !IsRowConflict(error)) throw;
+    FQuery->Close();
+    EUpdateConflict conflict =
+        EUpdateConflict::Changed(std::string(table_->name), KeyCondition(old_item), std::nullopt);
+    conflict.SetContext(error.Message());
+    throw conflict;
+  }
 }
 
 void TableMutator::RaiseUpdateConflict(const TableModel& old_item) {

@@ -146,6 +146,9 @@ class TableMutator : public zin::TCustomModelMutator {
   // Runs one statement (nothing for a blank one) and answers how many rows it
   // touched.
   std::int64_t ExecSQL(const Statement& statement);
+  // Runs the update or delete of `old_item`'s row; a row another transaction
+  // changed meanwhile raises EUpdateConflict instead of the server's error.
+  std::int64_t ExecChange(const Statement& statement, const TableModel& old_item);
   // Whether the table's statements are of the checked style (traced, updates
   // with the conflict check); see StatementStyle.
   bool Checked() const { return table_->statement_style == StatementStyle::kChecked; }
