@@ -173,3 +173,64 @@ include([==[${PROJECT_SOURCE_DIR}/cmake/ZinListSuites.cmake]==])
     add_dependencies(${target} firebird_test_root)
   endif()
 endfunction()
+
+# zin_optimised_tests(<target> LAYERS <library targets...> TESTS <test files...>)
+# One test program built as a distribution builds the tree: the units of the
+# LAYERS (library targets, the test support ones included, taken from the
+# targets themselves) and the TESTS compiled anew without the sanitizers at
+# ZIN_OPTIMISED_FLAGS, and linked by the linker that zin_choose_linker picks
+# for those flags. It is meant for the sanitized test build, whose own
+# programs are instrumented and built at -O1, where GCC splits no cold code
+# off: there the faults that only optimised code shows (an exception from
+# cold code that never reaches its handler) fail a test too, without a second
+# build of the tree. The LAYERS must include every library target their
+# units use; their outside libraries (fmt, ICU, GoogleTest ...) are linked as
+# the layers link them, so the caller finds the packages of those it names.
+# Registered as one CTest test, <target>, labelled <target>, since its
+# suites' names are already those of the ordinary tests.
+set(ZIN_OPTIMISED_FLAGS -O2 -DNDEBUG CACHE STRING "Compile flags of the optimised test program")
+function(zin_optimised_tests target)
+  cmake_parse_arguments(ARG "" "" "LAYERS;TESTS" ${ARGN})
+  add_executable(${target} ${ARG_TESTS})
+  foreach(layer IN LISTS ARG_LAYERS)
+    get_target_property(sources ${layer} SOURCES)
+    get_target_property(source_dir ${layer} SOURCE_DIR)
+    list(TRANSFORM sources PREPEND ${source_dir}/ REGEX "^[^/]")
+    target_sources(${target} PRIVATE ${sources})
+    # The layers' units are compiled one by one, as in their own targets;
+    # only the test files share unity batches.
+    set_source_files_properties(${sources} TARGET_DIRECTORY ${target}
+                                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    get_target_property(includes ${layer} INCLUDE_DIRECTORIES)
+    if(includes)
+      target_include_directories(${target} PRIVATE ${includes})
+    endif()
+    get_target_property(definitions ${layer} COMPILE_DEFINITIONS)
+    if(definitions)
+      target_compile_definitions(${target} PRIVATE ${definitions})
+    endif()
+    # The layers' links but the layers themselves, whose units are here.
+    get_target_property(links ${layer} LINK_LIBRARIES)
+    if(links)
+      list(REMOVE_ITEM links ${ARG_LAYERS})
+      target_link_libraries(${target} PRIVATE ${links})
+    endif()
+  endforeach()
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${ZIN_UNITY_TESTS}
+                                             UNITY_BUILD_BATCH_SIZE ${ZIN_UNITY_BATCH})
+  # The build's options without the sanitizers, then the optimised flags:
+  # the last -O wins over the configuration's.
+  get_target_property(compile_options ${target} COMPILE_OPTIONS)
+  list(REMOVE_ITEM compile_options ${ZIN_SANITIZE_COMPILE_OPTIONS})
+  set_target_properties(${target} PROPERTIES
+                        COMPILE_OPTIONS "${compile_options};${ZIN_OPTIMISED_FLAGS}")
+  zin_build_flags(build_flags)
+  zin_choose_linker(linker_options FLAGS ${build_flags} ${compile_options} ${ZIN_OPTIMISED_FLAGS})
+  get_target_property(link_options ${target} LINK_OPTIONS)
+  list(REMOVE_ITEM link_options ${ZIN_SANITIZE_LINK_OPTIONS} ${ZIN_LINKER_OPTIONS})
+  set_target_properties(${target} PROPERTIES LINK_OPTIONS "${link_options};${linker_options}")
+  add_test(NAME ${target} COMMAND ${target})
+  set_tests_properties(${target} PROPERTIES LABELS ${target})
+endfunction()
