@@ -155,7 +155,7 @@ int DefaultResult(const zin::MessageDialogRequest& request) {
 class Sandbox {
  public:
   Sandbox() : overrides_(MakeOverrides()) {
-    for (const char* name : {"bin", "common", "config", "machine", "documents", "tmp"})
+    for (const char* name : {"bin", "common", "config", "machine", "documents", "state", "tmp"})
       fs::create_directories(Path(name));
     // The files QVDesktop finds beside itself.
     for (const char* name : {"cem.sql", "App.ism", "REPORTS"})
@@ -210,6 +210,7 @@ class Sandbox {
     overrides.user_app_data = Path("config").string();
     overrides.machine_folder = Path("machine").string();
     overrides.common_documents = Path("documents").string();
+    overrides.user_state = Path("state").string();
     overrides.temp_folder = Path("tmp").string();
     // Programs the desktop starts (the browser, the mail handler) are not run.
     overrides.run_program = [](const std::vector<std::string>&) { return 0; };

@@ -81,6 +81,13 @@ std::string XdgDataHome() {
   return home.empty() ? std::string() : home + "/.local/share";
 }
 
+std::string XdgStateHome() {
+  std::string folder = AbsoluteEnv("XDG_STATE_HOME");
+  if (!folder.empty()) return folder;
+  const std::string home = HomeFolder();
+  return home.empty() ? std::string() : home + "/.local/state";
+}
+
 std::string OverrideOr(std::optional<std::string> PlatformOverrides::*member,
                        const std::function<std::string()>& system_answer) {
   {
@@ -172,6 +179,14 @@ std::string PlatformEnvironment::MachineFolder() {
 
 std::string PlatformEnvironment::CommonDocuments() {
   return OverrideOr(&PlatformOverrides::common_documents, [] { return XdgDataHome(); });
+}
+
+std::string PlatformEnvironment::UserState() {
+  return OverrideOr(&PlatformOverrides::user_state, [] {
+    std::string folder = XdgStateHome();
+    // Without any home folder the per-user files go to the temporary folder.
+    return folder.empty() ? TempFolder() : folder;
+  });
 }
 
 std::string PlatformEnvironment::TempFolder() {

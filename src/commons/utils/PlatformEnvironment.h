@@ -14,6 +14,8 @@
 // - the machine folder (the "Windows folder"): "/etc/kestal" when writable or
 //   creatable; otherwise $XDG_CONFIG_HOME/kestal/machine.
 // - common documents: $XDG_DATA_HOME (default ~/.local/share).
+// - user state (logs and other files that outlive a run but are no
+//   settings): $XDG_STATE_HOME (default ~/.local/state).
 // - temporary folder: $TMPDIR when it names a folder, otherwise "/tmp".
 //
 // Threads: the overrides are guarded by a mutex; every query may be called
@@ -40,6 +42,7 @@ struct PlatformOverrides {
   std::optional<std::string> user_app_data;
   std::optional<std::string> machine_folder;
   std::optional<std::string> common_documents;
+  std::optional<std::string> user_state;
   std::optional<std::string> temp_folder;
   ProgramRunner run_program;  // instead of starting programs
 };
@@ -59,6 +62,7 @@ class PlatformEnvironment {
   static std::string UserAppData();
   static std::string MachineFolder();
   static std::string CommonDocuments();
+  static std::string UserState();
   static std::string TempFolder();
 
   // Starts a program with an argument vector (never through a shell) and

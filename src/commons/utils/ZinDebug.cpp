@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <typeinfo>
 #include <vector>
@@ -162,7 +163,19 @@ std::string LogFileName() {
   // Without a program path there is no log file (never a stray ".log" in the
   // current folder); the default writer then reports its failure as a trace.
   const std::string program = PlatformEnvironment::ProgramPath();
-  return program.empty() ? std::string() : rtl::ChangeFileExt(program, ".log");
+  if (program.empty()) return {};
+  const std::string beside = rtl::ChangeFileExt(program, ".log");
+  const std::string folder = rtl::ExtractFilePath(program);  // with its trailing slash
+  if (::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0) return beside;
+  // An installed program's folder belongs to root: beside it there would be
+  // no log at all.
+  const std::string user_state = PlatformEnvironment::UserState();
+  if (user_state.empty()) return beside;
+  const std::string log_folder = user_state + "/kestal";
+  std::error_code error;
+  // A folder that cannot be made shows as the writer's failure to open the file.
+  std::filesystem::create_directories(log_folder, error);
+  return log_folder + "/" + rtl::ExtractFileName(beside);
 }
 
 void SetLogFileName(std::string file_name) {

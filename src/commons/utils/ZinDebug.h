@@ -60,7 +60,10 @@ class TDefaultLogWriter : public ILogWriter {
 };
 
 // The full path of the log file. Until one is set it is the program's own
-// path with the extension ".log".
+// path with the extension ".log" when the program's folder is writable; in a
+// folder the user cannot write (an installed program), it is
+// "<user state>/kestal/<program name>.log", whose folder this makes when
+// missing. Empty without a program path.
 std::string LogFileName();
 // Points the log at another file (start-up options, tests); an empty name
 // goes back to the file beside the program.

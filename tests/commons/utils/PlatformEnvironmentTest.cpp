@@ -55,13 +55,17 @@ TEST(PlatformEnvironmentTest, UserFoldersFollowXdg) {
   {
     ScopedEnv config("XDG_CONFIG_HOME", (home / "cfg/").c_str());
     ScopedEnv data("XDG_DATA_HOME", (home / "share").c_str());
+    ScopedEnv state("XDG_STATE_HOME", (home / "st").c_str());
     EXPECT_EQ(PlatformEnvironment::UserAppData(), home / "cfg");
     EXPECT_EQ(PlatformEnvironment::CommonDocuments(), home / "share");
+    EXPECT_EQ(PlatformEnvironment::UserState(), home / "st");
   }
   ScopedEnv config("XDG_CONFIG_HOME", "relative/ignored");
   ScopedEnv data("XDG_DATA_HOME", nullptr);
+  ScopedEnv state("XDG_STATE_HOME", nullptr);
   EXPECT_EQ(PlatformEnvironment::UserAppData(), home / ".config");
   EXPECT_EQ(PlatformEnvironment::CommonDocuments(), home / ".local/share");
+  EXPECT_EQ(PlatformEnvironment::UserState(), home / ".local/state");
 }
 
 // As an ordinary user, for whom /var/lib and /etc are not writable (root

@@ -53,12 +53,13 @@ inline std::string ReadFile(const std::string& file) {
 
 // Every folder of the platform layer inside one scratch folder:
 // program "bin/QVWebExp", common data "common", user data "config",
-// machine folder "machine", documents "documents", temporary "tmp".
+// machine folder "machine", documents "documents", user state "state",
+// temporary "tmp".
 class PlatformSandbox {
  public:
   explicit PlatformSandbox(std::vector<std::string> arguments = {})
       : guard_(MakeOverrides(std::move(arguments))) {
-    for (const char* name : {"bin", "common", "config", "machine", "documents", "tmp"}) {
+    for (const char* name : {"bin", "common", "config", "machine", "documents", "state", "tmp"}) {
       std::filesystem::create_directories(root_ / name);
     }
   }
@@ -80,6 +81,7 @@ class PlatformSandbox {
     overrides.user_app_data = root_ / "config";
     overrides.machine_folder = root_ / "machine";
     overrides.common_documents = root_ / "documents";
+    overrides.user_state = root_ / "state";
     overrides.temp_folder = root_ / "tmp";
     auto started = started_;
     auto exit_code = exit_code_;

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "commons/utils/AsOrdinaryUser.h"
 #include "commons/utils/PlatformEnvironment.h"
 #include "commons/utils/PlatformSandbox.h"
 #include "rtl/BuildVersion.h"
@@ -26,6 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testing::AsOrdinaryUser;
 using testing::ReadFile;
 
 std::vector<std::string> SplitCrLf(const std::string& text) {
@@ -126,9 +128,10 @@ TEST_F(ZinDebugTest, LogFileIsBesideTheProgram) {
   SetLogFileName("");
   {
     PlatformOverrides overrides;
-    overrides.program_path = "/opt/cemetery/QVWebExp";
+    overrides.program_path = (folder_ / "QVWebExp").string();
+    overrides.user_state = (folder_ / "state").string();
     ScopedPlatformOverrides scoped(overrides);
-    EXPECT_EQ(LogFileName(), "/opt/cemetery/QVWebExp.log");
+    EXPECT_EQ(LogFileName(), (folder_ / "QVWebExp.log").string());
   }
   {
     PlatformOverrides overrides;
@@ -139,6 +142,31 @@ TEST_F(ZinDebugTest, LogFileIsBesideTheProgram) {
     ASSERT_EQ(traces_.size(), 1u);
     EXPECT_EQ(traces_[0].category, 0);
   }
+}
+
+// An installed program's folder is not the user's to write: the log goes to
+// the user's state folder, made when missing, rather than nowhere. As an
+// ordinary user, since root writes a folder whatever its mode.
+TEST_F(ZinDebugTest, LogOfProgramInUnwritableFolderGoesToUserStateFolder) {
+  SetLogFileName("");
+  const fs::path program_folder = folder_ / "bin";
+  fs::create_directory(program_folder);
+  const fs::path expected = folder_ / "state" / "kestal" / "QVWebExp.log";
+  const std::string failed = AsOrdinaryUser({folder_.string()}, [&]() -> std::string {
+    fs::permissions(program_folder, fs::perms::owner_read | fs::perms::owner_exec);
+    PlatformOverrides overrides;
+    overrides.program_path = (program_folder / "QVWebExp").string();
+    overrides.user_state = (folder_ / "state").string();
+    ScopedPlatformOverrides scoped(overrides);
+    if (LogFileName() != expected.string()) return "log file " + LogFileName();
+    LogMessage("Hello");
+    if (!traces_.empty()) return "trace " + traces_[0].text;
+    return {};
+  });
+  EXPECT_EQ(failed, "");
+  EXPECT_EQ(ReadFile(expected),
+            "\xEF\xBB\xBF"
+            "12/15/2014,2:05:09 PM,Hello\r\n");
 }
 
 TEST_F(ZinDebugTest, FormatLogLineUsesShortDateAndLongTime) {

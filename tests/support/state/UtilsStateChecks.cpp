@@ -25,9 +25,9 @@ std::string DescribePlatformOverrides() {
   return "program " + DescribeOptional(o.program_path) + ", arguments " + arguments +
          ", common data " + DescribeOptional(o.common_app_data) + ", user data " +
          DescribeOptional(o.user_app_data) + ", machine " + DescribeOptional(o.machine_folder) +
-         ", documents " + DescribeOptional(o.common_documents) + ", temporary " +
-         DescribeOptional(o.temp_folder) + ", program runner " +
-         (o.run_program ? "installed" : "none");
+         ", documents " + DescribeOptional(o.common_documents) + ", state " +
+         DescribeOptional(o.user_state) + ", temporary " + DescribeOptional(o.temp_folder) +
+         ", program runner " + (o.run_program ? "installed" : "none");
 }
 
 std::string DescribeScrambleKeys() {
