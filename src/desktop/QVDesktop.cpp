@@ -1,8 +1,9 @@
-// The desktop program: QVDesktop [database file]. It opens the option files,
+// The desktop program: QVDesktop [database]. It opens the option files,
 // installs the cemetery exception handler, shows the main window and starts
-// the log-in. A database file given on the command line is opened when the
-// log-in names no registered database. On a machine with no metadata
-// database it makes one first.
+// the log-in. A database given on the command line (a file path, or a server
+// name "host:path" or "host/port:path") is opened when the log-in names no
+// registered database. On a machine with no metadata database it makes one
+// first.
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include "cem/rules/qvEsriUserOptionsBusinessRules.h"
 #include "cem/ui/QVMGWFrm.h"
 #include "cem/ui/webgis/QVGisMapInstall.h"
+#include "commons/ibx/IBDatabase.h"
 #include "commons/ui/ZinExceptionHandler.h"
 #include "desktop/QVDesktopStartup.h"
 #include "desktop/QVMainFrm.h"
@@ -40,6 +42,19 @@ class TZinApplication : public QApplication {
     return false;
   }
 };
+
+// A file path from the command line is made absolute, so that it still names
+// the same file whatever folder the program later works in; a server name is
+// the server's to resolve and passes unchanged. A name the access layer
+// refuses passes unchanged too: the log-in then says why it cannot be used.
+std::string CommandLineDatabase(const std::string& argument) {
+  try {
+    if (ibx::DatabaseRoute(argument) != ibx::TDatabaseRoute::Embedded) return argument;
+  } catch (const std::exception&) {
+    return argument;
+  }
+  return std::filesystem::absolute(argument).string();
+}
 
 }  // namespace
 
@@ -84,7 +99,7 @@ int main(int argc, char** argv) {
   int result = 0;
   {
     TQVMainForm form;
-    if (argc > 1) form.SetStartupDatabase(std::filesystem::absolute(argv[1]).string());
+    if (argc > 1) form.SetStartupDatabase(CommandLineDatabase(argv[1]));
     // Termination and interrupt end the program as File > Exit does, rather
     // than leaving it to the database client library, which would only shut
     // the connection down under the open window.
