@@ -1,6 +1,8 @@
 // scripts/make-database: options it does not know are refused, a run
-// killed halfway leaves no half-made database under the name asked for, and
-// the demo organisation is a cemetery office's records that hold together.
+// killed halfway leaves no half-made database under the name asked for, a
+// server name makes the database on that server with the log-in of the
+// environment, and the demo organisation is a cemetery office's records that
+// hold together.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,9 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "commons/ibx/IBDatabase.h"
+#include "commons/ibx/IBQuery.h"
+#include "commons/ibx/IBTransaction.h"
 #include "commons/utils/PlatformSandbox.h"
 #include "support/TestDatabase.h"
 #include "support/TestFiles.h"
+#include "support/TestServer.h"
 
 namespace {
 
@@ -66,6 +72,64 @@ TEST_F(MakeDatabaseTest, KilledRunLeavesNoDatabaseUnderTheFinalName) {
       testsupport::RunProcess({testsupport::MakeDatabasePath(), path, ZIN_TEST_BUILD_DIR});
   EXPECT_EQ(made.exit_code, 0) << made.output;
   EXPECT_GT(fs::file_size(path), 100000u);
+}
+
+// An office's server: the database is made there (schema and revision row
+// included) by the user of the environment, whose password never shows; a
+// wrong password or a second run on the same name fails and leaves what was
+// there; --demo needs a file path.
+TEST_F(MakeDatabaseTest, ServerNameMakesTheDatabaseOnTheServer) {
+  constexpr char kPassword[] = "Server-Admin-7";
+  testsupport::TcpServer server;
+  const std::string root = (folder_ / "server").string();
+  const std::string why = server.Start(root, kPassword);
+  if (!why.empty()) GTEST_FAIL() << "no database server could be started: " << why;
+  const std::string name = server.Server() + ":" + root + "/cemetery.fdb";
+  const auto make = [&](const std::string& password, const std::string& option = "") {
+    std::vector<std::string> argv{"/usr/bin/env", "ISC_USER=SYSDBA", "ISC_PASSWORD=" + password,
+                                  testsupport::MakeDatabasePath()};
+    if (!option.empty()) argv.push_back(option);
+    argv.push_back(name);
+    argv.push_back(ZIN_TEST_BUILD_DIR);
+    return testsupport::RunProcess(argv);
+  };
+
+  const testsupport::ProcessResult refused = make("wrong");
+  EXPECT_NE(refused.exit_code, 0) << refused.output;
+  EXPECT_FALSE(fs::exists(root + "/cemetery.fdb"));
+  const testsupport::ProcessResult demo = make(kPassword, "--demo");
+  EXPECT_EQ(demo.exit_code, 2) << demo.output;
+
+  const testsupport::ProcessResult made = make(kPassword);
+  ASSERT_EQ(made.exit_code, 0) << made.output;
+  EXPECT_EQ(made.output.find(kPassword), std::string::npos) << made.output;
+  ibx::TIBDatabase database;
+  database.SetDatabaseName(name);
+  database.Params().Add("user_name=SYSDBA");
+  database.Params().Add(std::string("password=") + kPassword);
+  database.Open();
+  {
+    ibx::TIBTransaction transaction(&database);
+    ibx::TIBQuery query(&database);
+    query.SetTransaction(&transaction);
+    query.SQL().Add(
+        "select (select count(*) from rdb$relations where rdb$relation_name = 'CEMPLOT'), "
+        "(select count(*) from sy_sch_revisions where revision_name = 'cem'), "
+        "m.MON$FORCED_WRITES from MON$DATABASE m");
+    transaction.StartTransaction();
+    query.Open();
+    EXPECT_EQ(query.Fields(0).AsInteger(), 1);
+    EXPECT_EQ(query.Fields(1).AsInteger(), 1);
+    EXPECT_EQ(query.Fields(2).AsInteger(), 1);
+    query.Close();
+    transaction.Commit();
+  }
+  database.Close();
+
+  const testsupport::ProcessResult again = make(kPassword);
+  EXPECT_NE(again.exit_code, 0) << again.output;
+  EXPECT_NO_THROW(database.Open()) << "the database made first is still there";
+  database.Close();
 }
 
 // A figure of the demo organisation: the count a query gives and the range
