@@ -351,14 +351,36 @@ void TZinDbAliasService::InsertDefaultAlias(const std::string& alias_name,
 }
 
 void TZinDbAliasService::CreateDatabase(const std::string& alias_name) {
-  InsertDefaultAlias(alias_name, "");
+  // What the alias list held before, so that a failed creation can put it
+  // back: every desk lists the aliases of the server, and an alias without
+  // its database would stay in all of their log-in lists.
   ReloadAliases();
-  ServiceConnection connection(*this);
-  TZinOsOptionsService& os = OsOptions();
-  // The page size of the cemetery schema (as scripts/make-database makes it):
-  // its grave-list name indexes need keys longer than a 4096-byte page allows.
-  CreateDatabaseAtPath(AliasPath(alias_name), TZinOsOptionsService::FirebirdSysdba,
-                       os.FirebirdSysdbaPassword, kNewDatabasePageSize);
+  const bool existed = AliasExists(alias_name, true);
+  const std::string previous_path = AliasPath(alias_name);
+  InsertDefaultAlias(alias_name, "");
+  try {
+    ReloadAliases();
+    ServiceConnection connection(*this);
+    TZinOsOptionsService& os = OsOptions();
+    // The page size of the cemetery schema (as scripts/make-database makes it):
+    // its grave-list name indexes need keys longer than a 4096-byte page allows.
+    CreateDatabaseAtPath(AliasPath(alias_name), TZinOsOptionsService::FirebirdSysdba,
+                         os.FirebirdSysdbaPassword, kNewDatabasePageSize);
+  } catch (...) {
+    try {
+      if (existed) {
+        UpdateAlias(alias_name, previous_path, true);
+      } else {
+        DeleteAlias(alias_name, true);
+      }
+      ReloadAliases();
+    } catch (const std::exception& undo_error) {
+      // The creation's own error is the one the caller must see.
+      zin::LogException(undo_error, "While removing the alias " + alias_name +
+                                        " of a database that could not be made");
+    }
+    throw;
+  }
 }
 
 void TZinDbAliasService::CreateDatabaseAtPath(const std::string& path, const std::string& user,

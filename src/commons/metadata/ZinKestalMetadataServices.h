@@ -58,7 +58,8 @@ class TZinMetadataService {
   // service's server included) and returns the index of the last selected.
   int LoadServerList(rtl::TStringList& strings) const;
   void SaveServerList(const rtl::TStringList& strings, int selected_index) const;
-  int LoadServerSelectedAlias(const std::string& server_name, const rtl::TStringList& aliases) const;
+  int LoadServerSelectedAlias(const std::string& server_name,
+                              const rtl::TStringList& aliases) const;
   void SaveServerSelectedAlias(const std::string& server_name, const rtl::TStringList& aliases,
                                int alias_index) const;
   void SaveSelectedAlias(const std::string& server_name, const std::string& selected_alias) const;
@@ -99,9 +100,15 @@ class TZinDbAliases : public rtl::TCollection {
   RTL_DECLARE_CLASS(TZinDbAliases)
   TZinDbAliases() : rtl::TCollection(TZinDbAlias::StaticClassInfo()) {}
   TZinDbAlias* Add() { return static_cast<TZinDbAlias*>(rtl::TCollection::Add()); }
-  TZinDbAlias* Insert(int index) { return static_cast<TZinDbAlias*>(rtl::TCollection::Insert(index)); }
-  TZinDbAlias* Items(int index) const { return static_cast<TZinDbAlias*>(rtl::TCollection::Items(index)); }
-  TZinDbAlias* FindItemID(int id) const { return static_cast<TZinDbAlias*>(rtl::TCollection::FindItemID(id)); }
+  TZinDbAlias* Insert(int index) {
+    return static_cast<TZinDbAlias*>(rtl::TCollection::Insert(index));
+  }
+  TZinDbAlias* Items(int index) const {
+    return static_cast<TZinDbAlias*>(rtl::TCollection::Items(index));
+  }
+  TZinDbAlias* FindItemID(int id) const {
+    return static_cast<TZinDbAlias*>(rtl::TCollection::FindItemID(id));
+  }
   // The first alias of that name (exactly, or after lower-casing both); nullptr when none.
   TZinDbAlias* FindDbAlias(const std::string& alias_name, bool case_sensitive) const;
 };
@@ -150,12 +157,16 @@ class TZinDbAliasService : public TZinMetadataService {
   void AssignAliasesTo(rtl::TStringList& strings) const;
   void AssignAliasNamesTo(rtl::TStringList& strings) const;
 
-  void InsertAlias(const std::string& alias_name, const std::string& alias_path, bool apply_updates);
-  void UpdateAlias(const std::string& alias_name, const std::string& alias_path, bool apply_updates);
+  void InsertAlias(const std::string& alias_name, const std::string& alias_path,
+                   bool apply_updates);
+  void UpdateAlias(const std::string& alias_name, const std::string& alias_path,
+                   bool apply_updates);
   void DeleteAlias(const std::string& alias_name, bool apply_updates);
 
   // Registers the alias in the suite's default alias folder and creates its
-  // database (page size kNewDatabasePageSize, ISO8859_1, dialect 3).
+  // database (page size kNewDatabasePageSize, ISO8859_1, dialect 3). When the
+  // database cannot be made, the alias list is put back as it was (the alias
+  // removed, or an older one given its old path) and the error is raised.
   void CreateDatabase(const std::string& alias_name);
   void DropDatabase(const std::string& alias_name);
   // Forced shutdown (5 seconds) and back online through the service manager.
@@ -174,10 +185,11 @@ class TZinDbAliasService : public TZinMetadataService {
   // Creates the database file with the user and password as connection
   // parameters (never inside SQL text) and the page size, character set and
   // dialect given. Only dialect 3 exists here.
-  void CreateDatabaseAtPath(const std::string& path, const std::string& user, const std::string& password,
-                            int page_size = 4096, const std::string& character_set = "ISO8859_1",
-                            int dialect = 3);
-  void DropDatabaseAtPath(const std::string& path, const std::string& user, const std::string& password);
+  void CreateDatabaseAtPath(const std::string& path, const std::string& user,
+                            const std::string& password, int page_size = 4096,
+                            const std::string& character_set = "ISO8859_1", int dialect = 3);
+  void DropDatabaseAtPath(const std::string& path, const std::string& user,
+                          const std::string& password);
   bool CanConnectDatabase(const std::string& path) const;
 
  private:

@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
 #include "commons/metadata/MetadataTestSupport.h"
 #include "commons/utils/ZinOptions.h"
+#include "support/TestFiles.h"
 
 namespace meta {
 namespace {
@@ -42,8 +44,9 @@ TEST(ZinMetadataServiceTest, LocalServerIsStoredAsLocalhostAndShownAsLocal) {
     const char* stored;
     const char* shown;
   };
-  for (const Case c : {Case{"<local>", "localhost", "<local>"}, Case{"localhost", "localhost", "<local>"},
-                       Case{"", "localhost", "<local>"}, Case{"LOCALHOST", "LOCALHOST", "LOCALHOST"}}) {
+  for (const Case c :
+       {Case{"<local>", "localhost", "<local>"}, Case{"localhost", "localhost", "<local>"},
+        Case{"", "localhost", "<local>"}, Case{"LOCALHOST", "LOCALHOST", "LOCALHOST"}}) {
     SCOPED_TRACE(c.written);
     CountingService service;
     service.SetServerName("other");
@@ -113,9 +116,11 @@ TEST_F(ZinKestalMetadataServicesTest, CreatedDatabaseHasThePageSizeCharacterSetA
   EXPECT_EQ(query.Fields(2).AsString(), "UTF8");
 }
 
-TEST_F(ZinKestalMetadataServicesTest, CreateDatabaseRegistersTheAliasInTheDefaultFolderAndDropRemovesBoth) {
+TEST_F(ZinKestalMetadataServicesTest,
+       CreateDatabaseRegistersTheAliasInTheDefaultFolderAndDropRemovesBoth) {
   auto service = LocalAliases();
-  Exec("insert into DB_FOLDERS values ('cem', '" + Root("dbs/") + "', '" + Root("arch/") + "', '', '')");
+  Exec("insert into DB_FOLDERS values ('cem', '" + Root("dbs/") + "', '" + Root("arch/") +
+       "', '', '')");
   service->CreateDatabase("Parish");
   const std::string path = Root("dbs/Parish.fdb");
   EXPECT_EQ(service->AliasPath("Parish"), path);
@@ -133,6 +138,27 @@ TEST_F(ZinKestalMetadataServicesTest, CreateDatabaseRegistersTheAliasInTheDefaul
   EXPECT_FALSE(std::filesystem::exists(path));
   service->ReloadAliases();
   EXPECT_FALSE(service->AliasExists("Parish", true));
+}
+
+// A database that cannot be made (here a file is in its place already) leaves
+// the alias list as it was: no new alias, an older one with its old path.
+TEST_F(ZinKestalMetadataServicesTest, FailedCreateDatabaseLeavesTheAliasListAsItWas) {
+  auto service = LocalAliases();
+  Exec("insert into DB_FOLDERS values ('cem', '" + Root("dbs/") + "', '" + Root("arch/") +
+       "', '', '')");
+  service->InsertAlias("Chapel", Root("old/Chapel.fdb"), true);
+  std::filesystem::create_directories(Root("dbs"));
+  for (const char* name : {"Parish", "Chapel"}) {
+    SCOPED_TRACE(name);
+    const std::string in_the_way = Root("dbs/") + name + ".fdb";
+    std::ofstream(in_the_way) << "not a database";
+    EXPECT_ANY_THROW(service->CreateDatabase(name));
+    EXPECT_EQ(testsupport::ReadFile(in_the_way), "not a database");
+  }
+  service->ReloadAliases();
+  EXPECT_FALSE(service->AliasExists("Parish", true));
+  EXPECT_EQ(service->AliasPath("Chapel"), Root("old/Chapel.fdb"));
+  EXPECT_EQ(Scalar("select count(*) from DB_ALIASES"), 1);
 }
 
 TEST_F(ZinKestalMetadataServicesTest, AttachmentsOfOtherConnectionsAreCounted) {
@@ -204,7 +230,8 @@ TEST_F(ZinKestalMetadataServicesTest, ServerListAndSelectedAliasLiveInTheUserIni
   EXPECT_EQ(service.LoadServerSelectedAlias("ignored", aliases), 0);
   service.SetServerName("<local>");
   service.SaveServerSelectedAlias("ignored", aliases, 1);
-  EXPECT_EQ(zin::UsrIni().ReadString("ZinKestalMetadataServices", "localhost.SelectedAlias", ""), "two");
+  EXPECT_EQ(zin::UsrIni().ReadString("ZinKestalMetadataServices", "localhost.SelectedAlias", ""),
+            "two");
   EXPECT_EQ(service.LoadServerSelectedAlias("ignored", aliases), 1);
 }
 
