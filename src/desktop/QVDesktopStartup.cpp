@@ -4,6 +4,7 @@
 
 #include "cem/reports/QVReportViewer.h"
 #include "commons/metadata/ZinMetadataDatabaseMaker.h"
+#include "commons/metadata/ZinMetadataSettings.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinExceptionHandler.h"
 #include "commons/ui/ZinImageDialogs.h"
@@ -22,6 +23,9 @@ DesktopStartup::DesktopStartup()
     ShowMessageDialog("Error: " + message, TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
   });
   InitializeOptionFiles();
+  // The metadata log-in and the administrator fall-back, before anything
+  // connects to a metadata database.
+  meta::LoadMetadataSettingsFromOptionFiles();
   // The forms found by class name: the task forms, tools and dialogs.
   RegisterDesktopForms();
   // Reports run from the menus show in the preview window.

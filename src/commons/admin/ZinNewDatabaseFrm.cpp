@@ -8,6 +8,7 @@
 
 #include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/metadata/ZinKestalMetadataServices.h"
+#include "commons/metadata/ZinMetadataSettings.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinExceptionHandler.h"
 #include "commons/ui/ZinForms.h"
@@ -150,10 +151,37 @@ void TZINNewDatabaseForm::FormUpdateUIActionExecute() {
   }
 }
 
+bool TZINNewDatabaseForm::StoreServerPasswords() {
+  const std::string admin = FUi->edtAdminPassword->text().toStdString();
+  const std::string metadata = FUi->edtMetadataPassword->text().toStdString();
+  if (!metadata.empty()) meta::WriteMetadataPassword(metadata);
+  if (!admin.empty()) {
+    meta::WriteAdminPassword(admin);
+    // The administrator's log-in is read with the server's OS options.
+    meta::OsOptionsService().FirebirdSysdbaPassword = admin;
+  }
+  // Kept now; the fields are emptied so that the secrets stay in memory no
+  // longer than needed.
+  FUi->edtAdminPassword->clear();
+  FUi->edtMetadataPassword->clear();
+  return !admin.empty() || !metadata.empty();
+}
+
 bool TZINNewDatabaseForm::CanLeavePage() {
   if (ActivePage() != FUi->tbsDatabase) return true;
   const std::string message = CheckDatabaseName(FUi->edtDataBaseName->text().toStdString());
-  if (message.empty()) return true;
+  if (message.empty()) {
+    // The users page lists the server's users, which needs the log-ins.
+    try {
+      if (StoreServerPasswords()) LoadServerUsers();
+    } catch (const std::exception& e) {
+      // A password that cannot be kept (a line break, an unwritable file):
+      // the page stays so that it can be typed again.
+      HandleApplicationException(e);
+      return false;
+    }
+    return true;
+  }
   ShowWarningDialog(message);
   FUi->edtDataBaseName->setFocus();
   return false;

@@ -1,5 +1,8 @@
 // The "Create a New Database" wizard: the first page names the server, the
-// database and the organisation; the second sets up the application users
+// database and the organisation, and takes the server administrator's and
+// the metadata log-in's passwords when this desk has not stored them yet
+// (each kept in its owner-only file as the page is left; blank keeps what is
+// stored); the second sets up the application users
 // and their groups (the users frame). Finish creates the database and its
 // alias; when that fails the wizard stays open with everything typed. When
 // it closes with OK the main window calls OpenData (the parameters to open
@@ -59,6 +62,8 @@ class TZINNewDatabaseForm : public TZinNoGraphicWizardForm {
 
  private:
   void BrowseForServer();
+  // Keeps the passwords typed on the first page; true when one was typed.
+  bool StoreServerPasswords();
   // Creates the database on the chosen server once and keeps its
   // parameters; the controls it locks come back when it fails. Errors propagate.
   void CreateDatabase();

@@ -35,6 +35,13 @@ std::string AdminPasswordFile() {
   return configured.empty() ? zin::UserDataFolder() + "firebird-admin.password" : configured;
 }
 
+std::string MetadataPasswordFile() {
+  const std::string& configured = Settings().metadata_password_file;
+  return configured.empty() ? zin::UserDataFolder() + "kestal-metadata.password" : configured;
+}
+
+std::string ReadSecretLine(const std::string& file_name);
+
 }  // namespace
 
 const MetadataSettings& GetMetadataSettings() { return Settings(); }
@@ -44,11 +51,20 @@ void SetMetadataSettings(MetadataSettings settings) { Settings() = std::move(set
 void LoadMetadataSettings(zin::TCustomIniFile& ini) {
   MetadataSettings& s = Settings();
   s.metadata_user = ini.ReadString("Metadata", "MetadataUser", s.metadata_user);
-  s.metadata_password = ini.ReadString("Metadata", "MetadataPassword", s.metadata_password);
   s.fallback_admin_password =
       ini.ReadString("Metadata", "FallbackAdminPassword", s.fallback_admin_password);
   s.local_metadata_path = ini.ReadString("Metadata", "LocalMetadataPath", s.local_metadata_path);
   s.admin_password_file = ini.ReadString("Metadata", "AdminPasswordFile", s.admin_password_file);
+  s.metadata_password_file =
+      ini.ReadString("Metadata", "MetadataPasswordFile", s.metadata_password_file);
+  std::error_code error;
+  if (std::filesystem::exists(MetadataPasswordFile(), error))
+    s.metadata_password = ReadSecretLine(MetadataPasswordFile());
+}
+
+void LoadMetadataSettingsFromOptionFiles() {
+  if (zin::MacIniOpen()) LoadMetadataSettings(zin::MacIni());
+  if (zin::UsrIniOpen()) LoadMetadataSettings(zin::UsrIni());
 }
 
 bool IsLocalServer(const std::string& stored_server) {
@@ -143,6 +159,13 @@ std::string ReadAdminPassword() { return ReadSecretLine(AdminPasswordFile()); }
 
 void WriteAdminPassword(const std::string& password) {
   WriteSecretLine(AdminPasswordFile(), password, "WriteAdminPassword", "administrator password");
+}
+
+std::string ReadMetadataPassword() { return ReadSecretLine(MetadataPasswordFile()); }
+
+void WriteMetadataPassword(const std::string& password) {
+  WriteSecretLine(MetadataPasswordFile(), password, "WriteMetadataPassword", "metadata password");
+  Settings().metadata_password = password;
 }
 
 std::string ReadReportEmailPassword(const std::string& user) {

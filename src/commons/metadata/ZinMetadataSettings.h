@@ -6,8 +6,10 @@
 // folder "kestal" of the common application data folder (an XDG data path),
 // and every database path on it opens in this process. The metadata log-in
 // ("kestal_metadata"), its password and the fall-back administrator password
-// are settings with defaults. The administrator password of the OS options
-// is kept out of the shared database, in a file only its owner can read.
+// are settings with defaults. The two passwords a desk must be told (the
+// metadata log-in's and the server administrator's) are kept out of the
+// shared database and the option files, each in a file only its owner can
+// read.
 //
 // The settings are process-wide; read and change them from one thread.
 #pragma once
@@ -30,6 +32,8 @@ struct MetadataSettings {
   std::string local_metadata_path;
   // Empty: UserDataFolder() + "firebird-admin.password".
   std::string admin_password_file;
+  // Empty: UserDataFolder() + "kestal-metadata.password".
+  std::string metadata_password_file;
 };
 
 inline constexpr const char* kMetadataFileName = "kestal_metadata.fdb";
@@ -38,10 +42,16 @@ inline constexpr const char* kLocalServerDisplay = "<local>";
 
 const MetadataSettings& GetMetadataSettings();
 void SetMetadataSettings(MetadataSettings settings);
-// Reads the section "Metadata" of an INI file over the defaults (keys
-// "MetadataUser", "MetadataPassword", "FallbackAdminPassword",
-// "LocalMetadataPath", "AdminPasswordFile"); a missing key keeps its value.
+// Reads the section "Metadata" of an INI file over the current values (keys
+// "MetadataUser", "FallbackAdminPassword", "LocalMetadataPath",
+// "AdminPasswordFile", "MetadataPasswordFile"); a missing key keeps its
+// value. The metadata password then comes from its owner-only file when one
+// exists. An option file is no place for a secret: a "MetadataPassword" key
+// there is not read.
 void LoadMetadataSettings(zin::TCustomIniFile& ini);
+// The start-up reading: the machine's option file, then the user's (each when
+// it is open), so that a user's own values win.
+void LoadMetadataSettingsFromOptionFiles();
 
 // Whether the stored server name means this machine's embedded engine.
 bool IsLocalServer(const std::string& stored_server);
@@ -62,6 +72,10 @@ std::function<bool()> SetFirebirdServerExists(std::function<bool()> check);
 // break or the file cannot be written.
 std::string ReadAdminPassword();
 void WriteAdminPassword(const std::string& password);
+// The metadata log-in's password, kept the same way in its own file; writing
+// also makes it the current setting.
+std::string ReadMetadataPassword();
+void WriteMetadataPassword(const std::string& password);
 
 // A user's report e-mail password, kept the same way in an owner-only file of
 // its own, UserDataFolder() + "report-email-<user>.password" (a character of

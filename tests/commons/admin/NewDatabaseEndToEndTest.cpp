@@ -5,6 +5,7 @@
 // cemetery schema from the script the build ships), a backup, a restore, a
 // script run and its record in the event log.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "commons/admin/MainFormTestSupport.h"
 #include "commons/admin/ZinEventEntriesReport.h"
@@ -36,6 +38,7 @@
 #include "commons/utils/ZinOptions.h"
 #include "rtl/SysUtils.h"
 #include "support/TestDatabase.h"
+#include "support/TestFiles.h"
 #include "support/TestServer.h"
 
 namespace zin {
@@ -63,11 +66,11 @@ class NewDatabaseEndToEndTest : public ::testing::Test {
                          "archives/', UPDATES_FOLDER = '" + data + "updates/', REPORTS_FOLDER = '" +
                          data + "reports/'",
                      "SYSDBA", kAdminPassword);
+    // This desk knows neither password yet: the wizard's fields give them.
     meta::MetadataSettings settings;
-    settings.metadata_password = kMetadataPassword;
     settings.admin_password_file = sandbox_.Root() / "config/admin.password";
+    settings.metadata_password_file = sandbox_.Root() / "config/metadata.password";
     meta::SetMetadataSettings(settings);
-    meta::WriteAdminPassword(kAdminPassword);
     InitializeOptionFiles();
     folder_ = sandbox_.Root() / "bin/";
     SetLogFileName(folder_ + "desktop.log");
@@ -103,12 +106,15 @@ class NewDatabaseEndToEndTest : public ::testing::Test {
     return params;
   }
 
-  // The wizard as a person fills it: this server, the name "Oak", the
-  // default user replaced by ANN (an administrator) and the operator's password.
+  // The wizard as a person fills it: this server, its administrator's and
+  // metadata passwords, the name "Oak", the default user replaced by ANN (an
+  // administrator) and the operator's password.
   static bool FillWizard(TZINNewDatabaseForm& wizard, const std::string& server) {
     Child<QComboBox>(wizard, "ServersComboBox").insertItem(0, QString::fromStdString(server));
     Child<QComboBox>(wizard, "ServersComboBox").setCurrentIndex(0);
     wizard.LoadServerUsers();
+    Child<QLineEdit>(wizard, "edtAdminPassword").setText(kAdminPassword);
+    Child<QLineEdit>(wizard, "edtMetadataPassword").setText(kMetadataPassword);
     Child<QLineEdit>(wizard, "edtDataBaseName").setText("Oak");
     wizard.actNextExecute();
     UserTables& tables = wizard.Data().Tables();
@@ -159,6 +165,18 @@ TEST_F(NewDatabaseEndToEndTest, CreateLogInBackUpRestoreAndRunAScript) {
   EXPECT_EQ(rtl::UpperCase(form.DataModule()->CurrentUser()), "ANN");
   EXPECT_EQ(dialogs_->Count(), 1) << "the wrong password was refused once: "
                                   << dialogs_->LastText();
+  // The passwords typed in the wizard are kept owner-only, and never logged.
+  for (const auto& [file, password] :
+       {std::pair{std::string("config/admin.password"), kAdminPassword},
+        std::pair{std::string("config/metadata.password"), kMetadataPassword}}) {
+    SCOPED_TRACE(file);
+    struct stat info {};
+    ASSERT_EQ(::stat((sandbox_.Root() / file).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(testsupport::ReadFile(sandbox_.Root() / file), std::string(password) + "\n");
+    EXPECT_EQ(testsupport::ReadFileOrEmpty(folder_ + "desktop.log").find(password),
+              std::string::npos);
+  }
 
   // Back up (the archive is recorded on the server's metadata database).
   meta::DbArchiveService().SetServerName(server_name_);

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "commons/utils/IniFiles.h"
 #include "commons/utils/PlatformSandbox.h"
 #include "rtl/Exceptions.h"
 
@@ -34,6 +35,31 @@ class ZinMetadataSettingsTest : public ::testing::Test {
   MetadataSettings saved_ = GetMetadataSettings();
   zin::testing::ScratchFolder folder_;
 };
+
+// The metadata password reaches the settings from its owner-only file, never
+// from an option file; the other keys come from the option file.
+TEST_F(ZinMetadataSettingsTest, MetadataPasswordIsLoadedFromItsOwnerOnlyFile) {
+  const std::string file = folder_ / "config/metadata.password";
+  zin::TIniFile ini(folder_ / "machine.ini");
+  ini.WriteString("Metadata", "MetadataUser", "office_meta");
+  ini.WriteString("Metadata", "MetadataPassword", "in the clear");
+  ini.WriteString("Metadata", "MetadataPasswordFile", file);
+  LoadMetadataSettings(ini);
+  EXPECT_EQ(GetMetadataSettings().metadata_user, "office_meta");
+  EXPECT_EQ(GetMetadataSettings().metadata_password, "") << "no file yet, and none from the INI";
+
+  WriteMetadataPassword("Meta-Secret");
+  EXPECT_EQ(GetMetadataSettings().metadata_password, "Meta-Secret");
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  MetadataSettings cleared = GetMetadataSettings();
+  cleared.metadata_password.clear();
+  SetMetadataSettings(cleared);
+  LoadMetadataSettings(ini);
+  EXPECT_EQ(GetMetadataSettings().metadata_password, "Meta-Secret");
+  EXPECT_EQ(ReadMetadataPassword(), "Meta-Secret");
+}
 
 TEST_F(ZinMetadataSettingsTest, AdminPasswordReplacesTheFileWholeAndKeepsItOwnerOnly) {
   WriteAdminPassword(std::string(300, 'o'));

@@ -34,7 +34,7 @@ std::string DescribeMetadataSettings() {
          s.fallback_admin_user + "', fallback password " +
          secret(s.fallback_admin_password, defaults.fallback_admin_password) +
          ", local database '" + s.local_metadata_path + "', admin password file '" +
-         s.admin_password_file + "'";
+         s.admin_password_file + "', metadata password file '" + s.metadata_password_file + "'";
 }
 
 // Made here if need be. A closed store's database name is left out: every
