@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "commons/ibx/IBDatabase.h"
+#include "commons/ibx/IBErrors.h"
 #include "commons/utils/IniFiles.h"
 #include "commons/utils/ZinFiles.h"
 #include "commons/utils/ZinWindows.h"
@@ -28,10 +31,14 @@ std::string WithTrailingSlash(std::string path) {
 
 std::string ProtocolWord(TProtocol protocol) {
   switch (protocol) {
-    case TProtocol::TCP: return "tcp";
-    case TProtocol::SPX: return "spx";
-    case TProtocol::NamedPipe: return "net";
-    case TProtocol::Local: return "loc";
+    case TProtocol::TCP:
+      return "tcp";
+    case TProtocol::SPX:
+      return "spx";
+    case TProtocol::NamedPipe:
+      return "net";
+    case TProtocol::Local:
+      return "loc";
   }
   return "loc";
 }
@@ -41,8 +48,8 @@ std::string BuildConnectionString(TProtocol protocol, const std::string& server,
   return BuildConnectionStringByWord(ProtocolWord(protocol), server, path);
 }
 
-std::string BuildConnectionStringByWord(const std::string& protocol_word,
-                                        const std::string& server, const std::string& path) {
+std::string BuildConnectionStringByWord(const std::string& protocol_word, const std::string& server,
+                                        const std::string& path) {
   const std::string word = rtl::LowerCase(protocol_word).substr(0, 3);
   const std::string s = rtl::Trim(server);
   const std::string p = rtl::Trim(path);
@@ -150,6 +157,43 @@ void ListDataFolderDatabases(TCustomIniFile& app_ini, rtl::TStringList& list) {
   const std::string server_folder = GetIBDataPath(app_ini);
   for (int i = 0; i < list.Count(); ++i)
     list.SetStrings(i, server_folder + rtl::ExtractFileName(list.Strings(i)));
+}
+
+namespace {
+
+// "operating system directive @1 failed".
+constexpr std::int64_t kSysRequestCode = 335544373;
+
+}  // namespace
+
+std::string EngineLockFolderAdvice(const std::exception& error, const std::string& database_name) {
+  const auto* engine_error = dynamic_cast<const ibx::EIBInterBaseError*>(&error);
+  if (engine_error == nullptr || !engine_error->HasGDSCode(kSysRequestCode)) return {};
+  try {
+    // A server's own folders are the server's business, not this user's.
+    if (ibx::DatabaseRoute(database_name) != ibx::TDatabaseRoute::Embedded) return {};
+  } catch (const std::exception&) {
+    return {};
+  }
+  const char* configured = std::getenv("FIREBIRD_LOCK");
+  const std::string folder =
+      configured != nullptr && *configured != '\0' ? configured : "/tmp/firebird";
+  return "The database engine cannot use its lock folder " + folder +
+         ", which this user may not write. Either set FIREBIRD_LOCK to a folder of your own "
+         "(for example FIREBIRD_LOCK=$HOME/.cache/firebird-lock) before starting the program, "
+         "or ask the administrator to add you to the firebird group (sudo adduser $USER "
+         "firebird) and log in again.";
+}
+
+void RaiseWithEngineAdvice(const std::string& database_name) {
+  try {
+    throw;
+  } catch (const ibx::EIBInterBaseError& error) {
+    const std::string advice = EngineLockFolderAdvice(error, database_name);
+    if (advice.empty()) throw;
+    throw ibx::EIBInterBaseError(std::string(error.what()) + "\n\n" + advice, error.SQLCode(),
+                                 error.GDSCodes());
+  }
 }
 
 }  // namespace zin

@@ -11,6 +11,7 @@
 // that owns the INI file.
 #pragma once
 
+#include <exception>
 #include <string>
 
 #include "commons/ibx/IBServices.h"
@@ -33,8 +34,8 @@ std::string BuildConnectionString(TProtocol protocol, const std::string& server,
 // The word counts by its first three letters, in any case; server and path
 // are trimmed. "tcp": server:path; "spx": server@path; "net":
 // \\server\path; "loc": path; any other word gives "".
-std::string BuildConnectionStringByWord(const std::string& protocol_word,
-                                        const std::string& server, const std::string& path);
+std::string BuildConnectionStringByWord(const std::string& protocol_word, const std::string& server,
+                                        const std::string& path);
 
 // Splits a (trimmed) connection string into its protocol word, server and
 // path: "\\s\p" is "net", "s@p" is "spx", a first ":" at position 3 or later
@@ -64,5 +65,17 @@ std::string GetUNCDataPath(TCustomIniFile& app_ini);
 void ListUNCDataFolderFiles(TCustomIniFile& app_ini, rtl::TStringList& list);
 // The same files, each named as the server sees it.
 void ListDataFolderDatabases(TCustomIniFile& app_ini, rtl::TStringList& list);
+
+// The embedded engine keeps its lock table in a folder of the machine
+// (FIREBIRD_LOCK, else /tmp/firebird) that the server's installation makes
+// for the firebird group; a user outside it gets "operating system directive
+// ... failed" (status code isc_sys_request) at the first connection. For
+// that error on a database opened in this process (a file path), the text
+// that tells the user what to do; empty for any other error or a server name.
+std::string EngineLockFolderAdvice(const std::exception& error, const std::string& database_name);
+// Call inside a catch handler: raises the error being handled again, as an
+// EIBInterBaseError with the same codes and the advice added to its message
+// when EngineLockFolderAdvice has one, unchanged otherwise.
+[[noreturn]] void RaiseWithEngineAdvice(const std::string& database_name);
 
 }  // namespace zin

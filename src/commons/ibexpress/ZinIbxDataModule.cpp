@@ -8,6 +8,7 @@
 
 #include "commons/ddl/ZinDaoDomains.h"
 #include "commons/ibexpress/ZinIbxAuthDataModule.h"
+#include "commons/ibexpress/ZinIbxConnection.h"
 #include "commons/ibx/IBDatabaseInfo.h"
 #include "commons/ibx/IBErrors.h"
 #include "commons/ibx/IBMonitor.h"
@@ -103,11 +104,14 @@ TZinIbxDataModule::TZinIbxDataModule(TCustomIniFile* app_ini, TCustomIniFile* us
   }
 
   FSQLScriptInterpreter.SetDatabase(&FIBDatabase);
-  FSQLScriptInterpreter.SetAfterExecution([this](rtl::TObject*) { RunAction(TSchemaAction::AfterExecution); });
+  FSQLScriptInterpreter.SetAfterExecution(
+      [this](rtl::TObject*) { RunAction(TSchemaAction::AfterExecution); });
   FSQLScriptInterpreter.SetAfterStatement([this](rtl::TObject*) { InterpreterAfterStatement(); });
-  FSQLScriptInterpreter.SetBeforeExecution([this](rtl::TObject*) { RunAction(TSchemaAction::BeforeExecution); });
+  FSQLScriptInterpreter.SetBeforeExecution(
+      [this](rtl::TObject*) { RunAction(TSchemaAction::BeforeExecution); });
   FSQLScriptInterpreter.SetBeforeStatement([this](rtl::TObject*) { InterpreterBeforeStatement(); });
-  FSQLScriptInterpreter.SetInterLoopIteration([this](rtl::TObject*) { InterpreterInterLoopIteration(); });
+  FSQLScriptInterpreter.SetInterLoopIteration(
+      [this](rtl::TObject*) { InterpreterInterLoopIteration(); });
   FSQLScriptInterpreter.SetTagLineCountToFiles(TagLineCounts());
   const std::string program = PlatformEnvironment::ProgramPath();
   FSQLScriptInterpreter.SetFileName(rtl::ChangeFileExt(program, ".sql"));
@@ -148,16 +152,17 @@ void TZinIbxDataModule::SetUpTrace() {
                                           rtl::ExtractFilePath(ini.FileName()) + "trace.txt");
   FTraceFile.open(file, std::ios::out | std::ios::trunc);
   static constexpr std::pair<const char*, ibx::TTraceFlag> kFlags[] = {
-      {"PrepareQuery", ibx::tfQPrepare}, {"ExecuteQuery", ibx::tfQExecute},
-      {"ServerErrors", ibx::tfError},    {"AllSQL", ibx::tfStmt},
+      {"PrepareQuery", ibx::tfQPrepare},     {"ExecuteQuery", ibx::tfQExecute},
+      {"ServerErrors", ibx::tfError},        {"AllSQL", ibx::tfStmt},
       {"ConnectDisconnect", ibx::tfConnect}, {"Transactions", ibx::tfTransact},
-      {"Miscellaneous", ibx::tfMisc},    {"BlobIO", ibx::tfBlob},
+      {"Miscellaneous", ibx::tfMisc},        {"BlobIO", ibx::tfBlob},
       {"Services", ibx::tfService}};
   ibx::TTraceFlags flags = 0;
   for (const auto& [key, flag] : kFlags)
     if (ini.ReadBool(kTraceSection, key, false)) flags |= flag;
   FIBDatabase.SetTraceFlags(flags);
-  FIBDatabase.SetOnTrace([this](ibx::TTraceFlag, const std::string& text) { TraceStatement(text); });
+  FIBDatabase.SetOnTrace(
+      [this](ibx::TTraceFlag, const std::string& text) { TraceStatement(text); });
 }
 
 void TZinIbxDataModule::TraceStatement(const std::string& text) {
@@ -204,7 +209,11 @@ void TZinIbxDataModule::Open(const rtl::TStringList& params) {
   FUpdateClearance = false;
   std::int32_t last_failed_revision = 0;
   for (;;) {
-    FIBDatabase.Open();
+    try {
+      FIBDatabase.Open();
+    } catch (...) {
+      RaiseWithEngineAdvice(database);
+    }
     if (!CheckDatabaseODSVersion(FODSDBRaiseException, params))
       throw rtl::Exception("Database optimzation aborted");
     FDataSchemaRevision = 0;
@@ -344,7 +353,8 @@ void TZinIbxDataModule::GrantSysSchemaRevisionsTableRights() {
 
 void TZinIbxDataModule::InsertDataSchemaRevision(const std::string& schema_id) {
   ibx::TIBQuery query(&FIBDatabase);
-  SetSql(query, {"insert into sy_sch_revisions(revision_name, revision_value)", "values (:schemaid, 0)"});
+  SetSql(query,
+         {"insert into sy_sch_revisions(revision_name, revision_value)", "values (:schemaid, 0)"});
   query.ParamByName("schemaid").SetAsString(schema_id);
   RunCommitted(query);
 }
@@ -355,12 +365,14 @@ void TZinIbxDataModule::InsertDataSchemaPatchRevision(const std::string& schema_
 
 void TZinIbxDataModule::ResetDataSchemaPatchRevision(const std::string& schema_id) {
   ibx::TIBQuery query(&FIBDatabase);
-  SetSql(query, {"update sy_sch_revisions", "set revision_value = 0", "where revision_name = :schemaid"});
+  SetSql(query,
+         {"update sy_sch_revisions", "set revision_value = 0", "where revision_name = :schemaid"});
   query.ParamByName("schemaid").SetAsString(schema_id + "_patch");
   RunCommitted(query);
 }
 
-void TZinIbxDataModule::UpdateDataSchemaRevision(const std::string& schema_id, std::int32_t increment) {
+void TZinIbxDataModule::UpdateDataSchemaRevision(const std::string& schema_id,
+                                                 std::int32_t increment) {
   ibx::TIBQuery query(&FIBDatabase);
   QueryCloser closer(query);
   SetSql(query, {"update sy_sch_revisions", "set revision_value = revision_value + :increment",
@@ -561,9 +573,9 @@ void TZinIbxDataModule::CheckSchemaThrottles(const std::string& schema_id) {
 
 void TZinIbxDataModule::CheckApplicationNotOlder() {
   if (FDataSchemaRevision > FLocalSchemaRevision)
-    throw TZinIbxSchemaManagerException(
-        kNewerAppMessage,
-        fmt::format("Data Revision = {}\r\nApp Revision = {}", FDataSchemaRevision, FLocalSchemaRevision));
+    throw TZinIbxSchemaManagerException(kNewerAppMessage,
+                                        fmt::format("Data Revision = {}\r\nApp Revision = {}",
+                                                    FDataSchemaRevision, FLocalSchemaRevision));
   if (FDataSchemaRevision == FLocalSchemaRevision &&
       FLocalSchemaPatchRevision < FDataSchemaPatchRevision)
     throw TZinIbxSchemaManagerException(

@@ -83,7 +83,11 @@ void TZinMetadataService::Connect() {
   database.SetDatabaseName(database_name);
   database.Params().Clear();
   SetDatabaseLogin(database, settings.metadata_user, settings.metadata_password);
-  FStore->Open();
+  try {
+    FStore->Open();
+  } catch (...) {
+    zin::RaiseWithEngineAdvice(database_name);
+  }
 }
 
 void TZinMetadataService::Disconnect() {

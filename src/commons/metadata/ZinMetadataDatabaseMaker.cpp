@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commons/ibexpress/SqlScriptParser.h"
+#include "commons/ibexpress/ZinIbxConnection.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBSQL.h"
 #include "commons/ibx/IBTransaction.h"
@@ -101,7 +102,11 @@ void MakeMetadataDatabase(const std::string& path, const std::string& common_dat
   database.SetDatabaseName(path);
   database.SetSQLDialect(3);
   database.Params().Add("user_name=SYSDBA");
-  database.CreateDatabase(kMetadataPageSize, "UTF8");
+  try {
+    database.CreateDatabase(kMetadataPageSize, "UTF8");
+  } catch (...) {
+    zin::RaiseWithEngineAdvice(path);
+  }
   try {
     RunStatements(database, schema);
     RunStatements(database, seed);

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 
+#include "commons/ibx/IBErrors.h"
 #include "commons/utils/IniFiles.h"
+#include "rtl/Exceptions.h"
 
 namespace zin {
 namespace {
@@ -38,11 +42,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"db1:C:\\DATA\\X.FDB", "tcp", "db1", "C:\\DATA\\X.FDB"},
                       ParseCase{"\\\\srv\\d\\x.fdb", "net", "srv", "d\\x.fdb"},
                       ParseCase{"srv@vol:x", "spx", "srv", "vol:x"},
-                      ParseCase{"a:x", "loc", "", "a:x"},
-                      ParseCase{"ab:x", "tcp", "ab", "x"},
+                      ParseCase{"a:x", "loc", "", "a:x"}, ParseCase{"ab:x", "tcp", "ab", "x"},
                       ParseCase{"  /var/db/x.fdb  ", "loc", "", "/var/db/x.fdb"},
                       ParseCase{"", "loc", "", ""}),
-    [](const ::testing::TestParamInfo<ParseCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<ParseCase>& info) {
+      return "Case" + std::to_string(info.index);
+    });
 
 TEST(ZinIbxConnection, BuildsByTheFirstThreeLettersOfTheWord) {
   EXPECT_EQ(BuildConnectionStringByWord("TCPIP", "srv", "p"), "srv:p");
@@ -68,12 +73,13 @@ TEST(ZinIbxConnection, KnowsTheReservedUsers) {
   EXPECT_TRUE(IsSystemUser(" SYSDBA "));
   EXPECT_TRUE(IsSystemUser("Public"));
   EXPECT_FALSE(IsSystemUser("clerk"));
-  EXPECT_EQ(SystemUsersSqlList(), "'sysdba','upgrade','kestal_metadata','public','kestal_operator'");
+  EXPECT_EQ(SystemUsersSqlList(),
+            "'sysdba','upgrade','kestal_metadata','public','kestal_operator'");
 }
 
 TEST(ZinIbxConnection, ListsTheDatabasesOfTheDataFolderAsTheServerSeesThem) {
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("datafolder-" + std::to_string(::getpid()));
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("datafolder-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   for (const char* name : {"b.fdb", "a.GDB", "notes.txt"}) std::ofstream(folder / name) << "x";
   TIniFile ini((folder / "app.ini").string());
@@ -90,6 +96,77 @@ TEST(ZinIbxConnection, ListsTheDatabasesOfTheDataFolderAsTheServerSeesThem) {
   ListUNCDataFolderFiles(ini, list);
   EXPECT_EQ(list.Count(), 0);
   std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace zin
+
+namespace zin {
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value, 1);
+  }
+  ~ScopedEnvironment() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// The engine's "operating system directive access failed" on its lock folder
+// (the codes as the embedded engine gives them: I/O error, then the
+// directive) becomes advice that names the folder and the two ways out.
+TEST(EngineLockFolderAdviceTest, LockFolderFailureOfTheEmbeddedEngineTellsWhatToDo) {
+  ScopedEnvironment lock("FIREBIRD_LOCK", "/srv/office-lock");
+  const ibx::EIBInterBaseError denied(
+      "operating system directive access failed\nPermission denied\n/srv/office-lock/", -902,
+      {335544344, 335544373});
+  const std::string advice = EngineLockFolderAdvice(denied, "/home/ann/cemetery.fdb");
+  EXPECT_NE(advice.find("/srv/office-lock"), std::string::npos) << advice;
+  EXPECT_NE(advice.find("FIREBIRD_LOCK"), std::string::npos) << advice;
+  EXPECT_NE(advice.find("firebird group"), std::string::npos) << advice;
+
+  // Only that code, and only in this process: a server keeps its own folders.
+  EXPECT_EQ(EngineLockFolderAdvice(denied, "db1/3051:/data/cemetery.fdb"), "");
+  const ibx::EIBInterBaseError other("Your user name and password are not defined", -902,
+                                     {335544472});
+  EXPECT_EQ(EngineLockFolderAdvice(other, "/home/ann/cemetery.fdb"), "");
+  EXPECT_EQ(EngineLockFolderAdvice(rtl::Exception("Permission denied"), "/x.fdb"), "");
+
+  try {
+    try {
+      throw denied;
+    } catch (...) {
+      RaiseWithEngineAdvice("/home/ann/cemetery.fdb");
+    }
+  } catch (const ibx::EIBInterBaseError& raised) {
+    EXPECT_EQ(std::string(raised.what()).rfind(denied.what(), 0), 0u);
+    EXPECT_NE(std::string(raised.what()).find(advice), std::string::npos);
+    EXPECT_EQ(raised.GDSCodes(), denied.GDSCodes());
+    EXPECT_EQ(raised.SQLCode(), -902);
+  }
+  EXPECT_THROW(
+      {
+        try {
+          throw other;
+        } catch (...) {
+          RaiseWithEngineAdvice("/home/ann/cemetery.fdb");
+        }
+      },
+      ibx::EIBInterBaseError);
 }
 
 }  // namespace
