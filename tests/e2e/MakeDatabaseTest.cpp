@@ -77,7 +77,8 @@ TEST_F(MakeDatabaseTest, KilledRunLeavesNoDatabaseUnderTheFinalName) {
 // An office's server: the database is made there (schema and revision row
 // included) by the user of the environment, whose password never shows; a
 // wrong password or a second run on the same name fails and leaves what was
-// there; --demo needs a file path.
+// there, a schema that fails halfway is dropped again; --demo needs a file
+// path.
 TEST_F(MakeDatabaseTest, ServerNameMakesTheDatabaseOnTheServer) {
   constexpr char kPassword[] = "Server-Admin-7";
   testsupport::TcpServer server;
@@ -85,12 +86,13 @@ TEST_F(MakeDatabaseTest, ServerNameMakesTheDatabaseOnTheServer) {
   const std::string why = server.Start(root, kPassword);
   if (!why.empty()) GTEST_FAIL() << "no database server could be started: " << why;
   const std::string name = server.Server() + ":" + root + "/cemetery.fdb";
-  const auto make = [&](const std::string& password, const std::string& option = "") {
+  const auto make = [&](const std::string& password, const std::string& option = "",
+                        const std::string& build_dir = ZIN_TEST_BUILD_DIR) {
     std::vector<std::string> argv{"/usr/bin/env", "ISC_USER=SYSDBA", "ISC_PASSWORD=" + password,
                                   testsupport::MakeDatabasePath()};
     if (!option.empty()) argv.push_back(option);
     argv.push_back(name);
-    argv.push_back(ZIN_TEST_BUILD_DIR);
+    argv.push_back(build_dir);
     return testsupport::RunProcess(argv);
   };
 
@@ -99,6 +101,15 @@ TEST_F(MakeDatabaseTest, ServerNameMakesTheDatabaseOnTheServer) {
   EXPECT_FALSE(fs::exists(root + "/cemetery.fdb"));
   const testsupport::ProcessResult demo = make(kPassword, "--demo");
   EXPECT_EQ(demo.exit_code, 2) << demo.output;
+  const fs::path broken = folder_ / "broken-build/generated/schema";
+  fs::create_directories(broken);
+  std::ofstream(broken / "cemetery.sql") << "create table HALF (A integer);\ncreate table (;\n";
+  std::ofstream(broken / "cem.count") << "2\n";
+  const testsupport::ProcessResult failed =
+      make(kPassword, "", (folder_ / "broken-build").string());
+  EXPECT_NE(failed.exit_code, 0) << failed.output;
+  EXPECT_NE(failed.output.find("the schema script failed"), std::string::npos) << failed.output;
+  EXPECT_FALSE(fs::exists(root + "/cemetery.fdb")) << failed.output;
 
   const testsupport::ProcessResult made = make(kPassword);
   ASSERT_EQ(made.exit_code, 0) << made.output;
