@@ -20,7 +20,8 @@ struct PathColumn {
 };
 constexpr PathColumn kDemoPathColumns[] = {
     {"QV_OPTIONS", "WEBEXPORTPATH"},  // the web export's folder
-    {"CEMMAP", "MAPFILENAME"},        // St. Mary's scanned plan
+    {"CEMMAP", "MAPFILENAME"},        // the scanned maps
+    {"CEMIMGSP", "IMGSEARCHPATH"},    // the cemeteries' image folder
     {"QV_MAPS", "FILE_NAME"},         // the Oak Hill geodatabase
 };
 

@@ -6,7 +6,7 @@
 // fixture (zin_tests FIXTURES), and CTest then makes it before them, also when
 // one suite runs alone (-R). Tests never open that file itself:
 // `CopyDemoDatabase` copies the demo's folder (the database with its export
-// folder, St. Mary's scanned plan and the Oak Hill geodatabase beside it) into
+// and image folders, its scanned maps and the Oak Hill geodatabase beside it) into
 // a folder of the test's own and points the paths the database keeps at the
 // copy, so that tests run side by side, in any order, and write what they
 // like. A column in which the demo stores a path beside itself belongs in
