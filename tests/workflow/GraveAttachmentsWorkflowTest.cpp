@@ -4,6 +4,7 @@
 // grave's scanned map opened in the workspace.
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTableView>
 #include <cstdlib>
 #include <filesystem>
@@ -153,7 +154,12 @@ TEST_F(GraveAttachmentsWorkflowTest, TheGravesScannedMapOpensInTheWorkspace) {
   WaitFor([this] { return Shown("frameMap"); }, "the map shown");
   EXPECT_FALSE(Shown("frameMap/memoMsg"))
       << Find<QPlainTextEdit>("frameMap/memoMsg").toPlainText().toStdString();
-  EXPECT_TRUE(Shown("frameMap/scrMap"));
+  ASSERT_TRUE(Shown("frameMap/scrMap"));
+  // The whole height of the plan shows, not a strip of it.
+  auto& view = Find<QScrollArea>("frameMap/scrMap");
+  WaitFor([&] { return view.widget() != nullptr && view.widget()->height() > 0; },
+          "the map picture in its view");
+  EXPECT_GE(view.viewport()->height(), view.widget()->height());
 }
 
 }  // namespace

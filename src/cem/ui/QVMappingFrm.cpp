@@ -98,6 +98,9 @@ class TQVMapView : public QWidget {
 namespace {
 
 constexpr int kHitDistance = 5;
+// The most height the map view asks for: the expanded map roll-out of the
+// graves workspace (364) less its header (22).
+constexpr int kMostMapViewHeight = 342;
 
 std::string Trim(const std::string& text) { return rtl::Trim(text); }
 
@@ -370,6 +373,13 @@ void TQVMappingFrame::LoadMapFile(const std::string& file_name) {
     }
     FUi->memoMsg->hide();
     FUi->scrMap->show();
+    // The view asks for the whole height of a small map (a scanned plan is
+    // often only a few hundred pixels high) and at most the roll-out's, so
+    // that the layout around it never squeezes the map to a strip.
+    const int frame = 2 * FUi->scrMap->frameWidth();
+    const int scroll_bar = FUi->scrMap->horizontalScrollBar()->sizeHint().height();
+    FUi->scrMap->setMinimumHeight(
+        std::min(image.height() + frame + scroll_bar, kMostMapViewHeight));
     FOriginalMap = image.convertToFormat(QImage::Format_RGB32);
     FMapBitmap = FOriginalMap;
     FDrawingTool->SetCanvas(&FMapBitmap);
@@ -384,6 +394,7 @@ void TQVMappingFrame::LoadMapFile(const std::string& file_name) {
 }
 
 void TQVMappingFrame::ClearView() {
+  FUi->scrMap->setMinimumHeight(0);
   FOriginalMap = QImage();
   FMapBitmap = QImage();
   FDrawingTool->SetCanvas(nullptr);
