@@ -118,6 +118,26 @@ TEST_F(RecordBurialWorkflowTest, ABurialOnASoldGraveKeepsItsStatusAndStoresTheFu
   EXPECT_EQ(Sql("select count(*) from CEMOCC where INTERMENT = '" + interment + "'"), "1");
 }
 
+TEST_F(RecordBurialWorkflowTest, TheFirstBurialOnTheDemoDrawsAnIntermentNumberFromItsCounter) {
+  // The demo as it is made: the organisation's counter, no number in use.
+  ASSERT_EQ(Sql("select count(*) from CEMOCC where INTERMENT is not null"), "0");
+  ASSERT_EQ(Sql("select NEXT_INTERMENT_NUMBER from QV_OPTIONS"), "1");
+  OpenSoldGraveForEdit();
+  bool filled = false;
+  WhenModal("TQVNewOccupantRecordForm", [&](QWidget& form) {
+    FillNewOccupantForm(form, "O'Connor Funeral Home");
+    filled = true;
+  });
+  TypeOccupantName("Rosa Nunez");
+  WaitFor([&] { return filled && !Shown("btnOK"); }, "the new occupant form to close");
+  ClickAction("actSave");
+  WaitFor([&] { return SoldGraveOccupantCount() == 1; }, "the occupant saved");
+
+  EXPECT_NE(Sql(std::string("select INTERMENT from CEMOCC where ") + kSoldGraveOccupants),
+            "<null>");
+  EXPECT_EQ(Sql("select NEXT_INTERMENT_NUMBER from QV_OPTIONS"), "2");
+}
+
 TEST_F(RecordBurialWorkflowTest, ARefusedNameStaysInTheGridAndAGoodOneThenSaves) {
   OpenSoldGraveForEdit();
   // The last name is written in a script the database cannot hold.
