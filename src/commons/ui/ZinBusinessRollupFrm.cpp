@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -63,6 +64,15 @@ TZINBusinessRollupForm::TZINBusinessRollupForm(QWidget* parent, bool as_secondar
       FDisplayedAsSecondaryForm(as_secondary_form) {
   FUi->setupUi(this);
   ConnectActions();
+  // Ctrl+S saves and Esc cancels while the focus is in this form, so that a
+  // form stacked over another, or a list form elsewhere in the window, never
+  // answers the same key.
+  FUi->actSave->setShortcut(QKeySequence::Save);
+  FUi->actCancel->setShortcut(QKeySequence(Qt::Key_Escape));
+  for (QAction* action : {FUi->actSave, FUi->actCancel}) {
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(action);
+  }
   FUi->Rollout->SetCaption("&List (Left-Click this header or press Alt-L to expand the list)");
   FUi->Rollout->OnExpand = [this] { RolloutExpand(); };
   FUi->Rollout->OnCollapse = [this] { RolloutCollapse(); };
