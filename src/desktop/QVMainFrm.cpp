@@ -9,8 +9,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolBar>
 #include <filesystem>
 
 #include "ui_QVMainFrm.h"
@@ -202,12 +204,18 @@ void TQVMainForm::BuildActions() {
     connect(prefs, &QAction::triggered, this,
             GuardedSlot([this] { EditPreferencesActionExecute(); }));
 
+  FTasksMenu = new QMenu("&Tasks", this);
+  FTasksMenu->setObjectName("TasksMenu");
+  FTasksToolBar = addToolBar("Tasks");
+  FTasksToolBar->setObjectName("tbTasks");
+  FTasksToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
   auto* reports = new QMenu("&Reports", this);
   reports->setObjectName("ReportsMenu");
   reports->addActions({actReportsGraves, actReportsContacts, actReportsOccupants,
                        actReportsCemeterySetup, actReportsCustom});
   const QList<QAction*> menus = menuBar()->actions();
   menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.back(), reports);
+  menuBar()->insertMenu(reports->menuAction(), FTasksMenu);
   if (auto* file = findChild<QMenu*>("FileMenu")) {
     auto* import = new QMenu("&Import", file);
     import->setObjectName("FileImportMenu");
@@ -291,6 +299,46 @@ void TQVMainForm::SetMode(TMode value) {
 void TQVMainForm::SetTaskListsEnabled(bool enabled) {
   FUi->lbTasks->setEnabled(enabled);
   FUi->lbTaskShortCuts->setEnabled(enabled);
+  for (QAction* action : FTaskActions) action->setEnabled(enabled);
+}
+
+void TQVMainForm::RebuildTaskActions() {
+  // The task list is read again whenever a task form opens, mostly to the
+  // same tasks; the actions (and their toolbar buttons) are made anew only
+  // when the tasks or their keys changed.
+  const rtl::TStringList& tasks = shTasks.Strings();
+  std::vector<std::pair<QString, QKeySequence>> wanted;
+  for (int i = 0; i < tasks.Count(); ++i) {
+    // The shortcut list holds a line only for a task that has a key, so a
+    // task's key is found at its position among the shortcut lines.
+    QKeySequence key;
+    if (i < FUi->lbTaskShortCuts->count())
+      key = QKeySequence(FUi->lbTaskShortCuts->item(i)->text());
+    wanted.emplace_back(QString::fromStdString(tasks.Names(i)), key);
+  }
+  bool same = wanted.size() == FTaskActions.size();
+  for (std::size_t i = 0; same && i < wanted.size(); ++i)
+    same = FTaskActions[i]->text() == wanted[i].first &&
+           FTaskActions[i]->shortcut() == wanted[i].second;
+  if (!same) {
+    for (QAction* action : FTaskActions) delete action;
+    FTaskActions.clear();
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+      auto* action = new QAction(wanted[i].first, this);
+      QString name = wanted[i].first;
+      name.remove(QRegularExpression("[^A-Za-z0-9]"));
+      action->setObjectName("actTask" + name);
+      action->setShortcut(wanted[i].second);
+      const int index = static_cast<int>(i);
+      connect(action, &QAction::triggered, this,
+              GuardedSlot([this, index] { SelectTaskByIndex(index); }));
+      FTasksMenu->addAction(action);
+      FTasksToolBar->addAction(action);
+      FTaskActions.push_back(action);
+    }
+  }
+  for (QAction* action : FTaskActions) action->setEnabled(FUi->lbTasks->isEnabled());
+  FTasksMenu->menuAction()->setEnabled(!FTaskActions.empty());
 }
 
 bool TQVMainForm::PreferencesAvailable() const {
@@ -316,13 +364,17 @@ void TQVMainForm::UpdateMainActions() {
   Enable(*this, "HelpCheckForUpdatesAction", CanCheckforUpdates());
   Enable(*this, "HelpWelcomeAction", true);
   const bool reports = CanViewReports();
-  actImportFinData->setEnabled(connected && !LoginForUpdates());
-  actImportLongLat->setEnabled(reports && !LoginForUpdates());
-  actImportESRI->setEnabled(!LoginForUpdates());
+  // An item whose form this program does not hold stays disabled rather than
+  // failing when chosen.
+  auto built = [](const char* class_name) { return FindFormClass(class_name) != nullptr; };
+  actImportFinData->setEnabled(connected && !LoginForUpdates() && built("TQVImportWizardForm"));
+  actImportLongLat->setEnabled(reports && !LoginForUpdates() &&
+                               built("TQVMGWLongLatImportWizardForm"));
+  actImportESRI->setEnabled(!LoginForUpdates() && built("TQVEsriImportWizardForm"));
   actImportFinData->setVisible(true);
   actImportLongLat->setVisible(true);
   actImportESRI->setVisible(CanUseEsriServices());
-  actFileAdminFieldDefs->setEnabled(CanEditPrefs());
+  actFileAdminFieldDefs->setEnabled(CanEditPrefs() && built("TQVUserFieldDefsForm"));
   FUi->lbReports->setEnabled(reports);
   for (QAction* action : {actReportsGraves, actReportsContacts, actReportsOccupants,
                           actReportsCemeterySetup, actReportsCustom})

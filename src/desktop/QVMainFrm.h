@@ -32,6 +32,8 @@
 
 class QLabel;
 class QListWidget;
+class QMenu;
+class QToolBar;
 
 namespace Ui {
 class QVMainForm;
@@ -186,6 +188,8 @@ class TQVMainForm : public TZINMainForm,
   // Runs a modal form registered by name inside the store's nested scope.
   bool ShowRegisteredModal(const std::string& class_name);
   void RunImport(const std::string& class_name);
+  // The Tasks menu and toolbar from the task list just loaded.
+  void RebuildTaskActions();
 
   // Task forms (QVMainFrmForms.cpp).
   void LoadForm(const std::string& class_name, bool as_tool_window);
@@ -217,6 +221,11 @@ class TQVMainForm : public TZINMainForm,
   QAction* actImportLongLat;
   QAction* actImportESRI;
   QAction* actFileAdminFieldDefs;
+  // The primary tasks again as actions, with their keys: the Tasks menu and
+  // the tasks toolbar show them, rebuilt with the task list.
+  QMenu* FTasksMenu;
+  QToolBar* FTasksToolBar;
+  std::vector<QAction*> FTaskActions;
 
   bool FInvalidateView = false;
   rtl::TDateTime FTime = 0;

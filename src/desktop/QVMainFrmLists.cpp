@@ -76,6 +76,7 @@ void TQVMainForm::LoadPrimaryTasks() {
       FUi->lbTaskShortCuts->addItem(QString::fromStdString(task.shortcut_caption));
     }
   }
+  RebuildTaskActions();
 }
 
 void TQVMainForm::LoadRelatedItems(const std::string& form_class_name) {

@@ -1,0 +1,113 @@
+// The main window as a person finds the way in it: the primary tasks in the
+// Tasks menu and toolbar, the keys of a record form, and the menu items whose
+// forms this program does not hold.
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTableView>
+
+#include "desktop/QVMainFrm.h"
+#include "workflow/WorkflowSession.h"
+
+namespace workflow {
+namespace {
+
+class MainWindowWorkflowTest : public WorkflowTest {
+ protected:
+  std::string CurrentTask() {
+    const QListWidgetItem* item = Find<QListWidget>("lbTasks").currentItem();
+    return item != nullptr ? item->text().toStdString() : std::string();
+  }
+  QAction* Action(const char* name) { return Window().findChild<QAction*>(name); }
+
+  // Opens the grave OAKHILL-1-1-1 of the demo in the graves workspace.
+  void OpenTheFirstOakHillGrave() {
+    ClickAction("actTaskGraves");
+    WaitFor([this] { return Shown("btnSearch"); }, "the graves workspace and its quick search");
+    Choose("cbCemeteryName", "Oak Hill Cemetery");
+    Type("QuickSearchFormPanel/edtContactName", "O'Brien");
+    Click("btnSearch");
+    auto& graves = Find<QTableView>("cxgvDisplay");
+    WaitFor([&] { return graves.model()->rowCount() > 0; }, "the graves found");
+    ClickItem("cxgvDisplay", "OAKHILL-1-1-1", 1, /*double_click=*/true);
+    ClickItem("lbSteps", "Care Plan");
+    // The offscreen platform leaves no window active once the cemetery
+    // combo's popup closed; a person's window is active, and keys reach the
+    // focused control only then.
+    Window().activateWindow();
+    WaitFor([this] { return QApplication::activeWindow() == &Window(); }, "the window active");
+  }
+
+  static constexpr const char* kMakerSql =
+      "select coalesce(MEMMANUFACTURER, '') from CEMPLOT where CODE = 'OAK' and "
+      "LEVEL2 = '0000000000001' and LEVEL3 = '0000000000001' and LEVEL4 = '0000000000001'";
+};
+
+TEST_F(MainWindowWorkflowTest, TheTasksToolbarAndMenuOpenThePrimaryTasksWithTheirKeys) {
+  LogIn();
+  QMenu* tasks = Window().findChild<QMenu*>("TasksMenu");
+  ASSERT_NE(tasks, nullptr);
+  std::vector<std::string> items;
+  for (const QAction* action : tasks->actions())
+    items.push_back(action->text().toStdString() + " " +
+                    action->shortcut().toString().toStdString());
+  EXPECT_EQ(items, (std::vector<std::string>{"Graves F2", "Contacts F3", "Occupants F4"}));
+
+  ClickAction("actTaskContacts");
+  WaitFor([this] { return CurrentTask() == "Contacts"; }, "the contacts task open");
+  ClickAction("actTaskGraves");
+  WaitFor([this] { return CurrentTask() == "Graves" && Shown("cxgvDisplay"); },
+          "the graves task open");
+  Key(Qt::Key_F4);
+  WaitFor([this] { return CurrentTask() == "Occupants"; }, "the occupants task open by its key");
+
+  // While a record is edited the tasks are closed, as the task list is.
+  ClickAction("actTaskGraves");
+  WaitFor([this] { return Shown("cxgvDisplay"); }, "the graves task open");
+  OpenTheFirstOakHillGrave();
+  ClickAction("actEdit");
+  WaitFor([this] { return !Action("actTaskGraves")->isEnabled(); }, "the tasks closed in edit");
+  EXPECT_FALSE(Find<QListWidget>("lbTasks").isEnabled());
+  ClickAction("actCancel");
+  WaitFor([this] { return Action("actTaskGraves")->isEnabled(); }, "the tasks open again");
+}
+
+TEST_F(MainWindowWorkflowTest, CtrlSSavesTheEditedGraveAndEscCancelsTheNextEdit) {
+  LogIn();
+  OpenTheFirstOakHillGrave();
+  auto& maker = Find<QLineEdit>("edtMemmanufacturerStr");
+  auto editing = [&] { return !maker.isReadOnly() && maker.isEnabled(); };
+
+  ClickAction("actEdit");
+  WaitFor(editing, "the grave in edit mode");
+  Type(maker, "Granite Works");
+  Key(Qt::Key_S, Qt::ControlModifier);
+  WaitFor([&] { return !editing(); }, "the grave saved by Ctrl+S");
+  EXPECT_EQ(Sql(kMakerSql), "Granite Works");
+
+  ClickAction("actEdit");
+  WaitFor(editing, "the grave in edit mode again");
+  Type(maker, "Marble Hall");
+  Key(Qt::Key_Escape);
+  WaitFor([&] { return !editing(); }, "the edit cancelled by Esc");
+  EXPECT_EQ(maker.text().toStdString(), "Granite Works");
+  EXPECT_EQ(Sql(kMakerSql), "Granite Works");
+}
+
+TEST_F(MainWindowWorkflowTest, MenuItemsWhoseFormsAreNotBuiltAreDisabledRatherThanFailing) {
+  LogIn();
+  for (const char* name :
+       {"actImportFinData", "actImportLongLat", "actImportESRI", "actFileAdminFieldDefs"}) {
+    SCOPED_TRACE(name);
+    QAction* action = Action(name);
+    ASSERT_NE(action, nullptr);
+    EXPECT_FALSE(action->isEnabled());
+  }
+  // The items beside them that have their forms stay usable.
+  EXPECT_TRUE(Action("FileCloseAction")->isEnabled());
+}
+
+}  // namespace
+}  // namespace workflow
