@@ -64,9 +64,11 @@
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinOptions.h"
 #include "commons/utils/ZinSysUtils.h"
+#include "commons/utils/ZinWindows.h"
 #include "desktop/QVKeyCodes.h"
 #include "desktop/QVPreferencesFrm.h"
 #include "rtl/FormatSettings.h"
+#include "rtl/SysUtils.h"
 
 namespace zin {
 
@@ -80,6 +82,11 @@ QAction* NamedAction(QObject& window, const char* name) {
 
 void Enable(QObject& window, const char* name, bool enabled) {
   if (QAction* action = NamedAction(window, name)) action->setEnabled(enabled);
+}
+
+// The address Help Topics opens; empty when none is set.
+std::string SupportWebSite() {
+  return AppIniOpen() ? rtl::Trim(AppIni().ReadString("General", "SupportWebSite", "")) : "";
 }
 
 }  // namespace
@@ -363,6 +370,8 @@ void TQVMainForm::UpdateMainActions() {
   Enable(*this, "FileMaintRunSQLScriptAction", connected && IsAuthAdmin());
   Enable(*this, "HelpCheckForUpdatesAction", CanCheckforUpdates());
   Enable(*this, "HelpWelcomeAction", true);
+  // Help opens the support web site once an address is set for it.
+  Enable(*this, "HelpTopicsAction", !SupportWebSite().empty());
   const bool reports = CanViewReports();
   // An item whose form this program does not hold stays disabled rather than
   // failing when chosen.
@@ -627,6 +636,16 @@ void TQVMainForm::EditPreferencesActionExecute() {
     throw;
   }
   AfterPreferences();
+}
+
+void TQVMainForm::HelpTopicsActionExecute() {
+  const std::string address = SupportWebSite();
+  if (address.empty()) return;
+  {
+    HourglassCursor hourglass;
+    OpenInBrowser(address);
+  }
+  FormUpdateUIActionExecute();
 }
 
 bool TQVMainForm::ShowRegisteredModal(const std::string& class_name) {

@@ -156,6 +156,9 @@ class TQVMainForm : public TZINMainForm,
   void AfterFormUpdateUI() override;
   bool PreferencesAvailable() const override;
   void EditPreferencesActionExecute();
+  // Opens the support web site (application INI [General] SupportWebSite)
+  // in the browser; raises when the browser cannot be started.
+  void HelpTopicsActionExecute() override;
 
   virtual void BeforePreferences();
   virtual void AfterPreferences();

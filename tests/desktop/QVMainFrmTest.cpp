@@ -158,6 +158,23 @@ TEST_F(QVMainFrmTest, TheGravesTaskBrowsesTheGravesOfTheOpenDatabaseUntilTheLogO
   EXPECT_GT(ListedGraves(), 0);
 }
 
+TEST_F(QVMainFrmTest, F1OpensTheSupportWebSiteOnceItsAddressIsSet) {
+  auto* help = form_->findChild<QAction*>("HelpTopicsAction");
+  ASSERT_NE(help, nullptr);
+  form_->FormUpdateUIActionExecute();
+  EXPECT_FALSE(help->isEnabled()) << "without an address Help has nothing to open";
+
+  AppIni().WriteString("General", "SupportWebSite", "https://support.example.org/cemetery");
+  form_->FormUpdateUIActionExecute();
+  EXPECT_TRUE(help->isEnabled());
+  form_->show();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  QTest::keyClick(form_.get(), Qt::Key_F1);
+  EXPECT_EQ(sandbox_.Started(), (std::vector<std::vector<std::string>>{
+                                    {"xdg-open", "https://support.example.org/cemetery"}}));
+}
+
 // The status list a screen shows, reloaded when its list tells it to.
 class StatusScreen : public IZinReload {
  public:
