@@ -3,11 +3,14 @@
 // forms this program does not hold.
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableView>
 
+#include "commons/ddl/ZinBusinessRules.h"
 #include "desktop/QVMainFrm.h"
 #include "workflow/WorkflowSession.h"
 
@@ -38,6 +41,14 @@ class MainWindowWorkflowTest : public WorkflowTest {
     // focused control only then.
     Window().activateWindow();
     WaitFor([this] { return QApplication::activeWindow() == &Window(); }, "the window active");
+  }
+
+  // Picks a name among the saved filters of the filter dialog as a person
+  // does in its incremental combo: the name typed, its drop-down line taken
+  // with Enter.
+  void ChooseSavedFilter(QWidget& dialog, const std::string& name) {
+    Type(Find<QWidget>("cbFilter", &dialog), name);
+    Key(Qt::Key_Return);
   }
 
   static constexpr const char* kMakerSql =
@@ -94,6 +105,57 @@ TEST_F(MainWindowWorkflowTest, CtrlSSavesTheEditedGraveAndEscCancelsTheNextEdit)
   WaitFor([&] { return !editing(); }, "the edit cancelled by Esc");
   EXPECT_EQ(maker.text().toStdString(), "Granite Works");
   EXPECT_EQ(Sql(kMakerSql), "Granite Works");
+}
+
+TEST_F(MainWindowWorkflowTest, ASavedFilterChosenInTheFilterDialogIsMarkedOnTheListUntilCleared) {
+  const std::string deed =
+      Sql("select first 1 DEEDNBR from CEMDEED where DEEDNBR > '' order by DEEDNBR");
+  LogIn();
+  ClickAction("actTaskGraves");
+  WaitFor([this] { return Shown("btnAdvanced"); }, "the graves workspace and its quick search");
+  auto marked = [this] { return Shown("lblActiveFilter"); };
+
+  // The filter is saved, and the dialog left without applying it.
+  WhenModal("TQVGravesFilterForm", [&](QWidget& dialog) {
+    Type(Find<QLineEdit>("edtBegDeedNbr", &dialog), deed);
+    Type(Find<QLineEdit>("edtEndDeedNbr", &dialog), deed);
+    Answer("Enter a Name for your New Filter", zin::mrOk, "One deed");
+    Answer("Filter was successfully saved.", zin::mrOk);
+    Click(Find<QPushButton>("btnSaveFilter", &dialog));
+    Click(Find<QPushButton>("btnCancel", &dialog));
+  });
+  Click("btnAdvanced");
+  EXPECT_FALSE(marked());
+  EXPECT_EQ(Sql("select FILTER_NAME from SY_RPT_FILTERS"), "One deed");
+
+  // Chosen from the saved filters and applied, it marks the list.
+  WhenModal("TQVGravesFilterForm", [&](QWidget& dialog) {
+    ChooseSavedFilter(dialog, "One deed");
+    EXPECT_EQ(Find<QLineEdit>("edtBegDeedNbr", &dialog).text().toStdString(), deed);
+    Click(Find<QPushButton>("btnOK", &dialog));
+  });
+  Click("btnAdvanced");
+  WaitFor(marked, "the saved filter marked on the list");
+  EXPECT_EQ(Find<QLabel>("lblActiveFilter").text().toStdString(), "Filter: One deed");
+
+  // "< New >" clears the entries; applied, the list is no longer filtered.
+  WhenModal("TQVGravesFilterForm", [&](QWidget& dialog) {
+    ChooseSavedFilter(dialog, "< New >");
+    EXPECT_EQ(Find<QLineEdit>("edtBegDeedNbr", &dialog).text().toStdString(), "");
+    Click(Find<QPushButton>("btnOK", &dialog));
+  });
+  Click("btnAdvanced");
+  WaitFor([&] { return !marked(); }, "the filter mark gone");
+
+  // A quick search replaces a saved filter's criteria, and its mark with them.
+  WhenModal("TQVGravesFilterForm", [&](QWidget& dialog) {
+    ChooseSavedFilter(dialog, "One deed");
+    Click(Find<QPushButton>("btnOK", &dialog));
+  });
+  Click("btnAdvanced");
+  WaitFor(marked, "the saved filter marked again");
+  Click("btnSearch");
+  WaitFor([&] { return !marked(); }, "the mark gone with the quick search");
 }
 
 TEST_F(MainWindowWorkflowTest, MenuItemsWhoseFormsAreNotBuiltAreDisabledRatherThanFailing) {

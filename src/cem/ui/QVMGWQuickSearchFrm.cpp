@@ -19,6 +19,7 @@
 #include "cem/ui/lookup/QVComboCemStat.h"
 #include "commons/ddl/ZinBusinessRules.h"
 #include "commons/ddl/ZinDaoDomains.h"
+#include "commons/ui/ZinBusinessRollupFrm.h"
 #include "commons/ui/ZinControlUtils.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinExceptionHandler.h"
@@ -201,6 +202,8 @@ void TQVMGWQuickSearchForm::ExecuteSearch() {
 }
 
 void TQVMGWQuickSearchForm::ApplyToWorkspace() {
+  // New criteria replace a saved filter's: its mark goes with them.
+  MarkActiveFilter("");
   auto* handler = dynamic_cast<IQVMGWSearchHandler*>(RelatedForm());
   if (handler == nullptr) return;
   handler->AssignSearchCriteria(*FSearchCriteria);
@@ -221,6 +224,12 @@ void TQVMGWQuickSearchForm::btnAdvancedClick() {
   FSearchCriteria->Clear();
   FSearchCriteria->Assign(&output.SearchCriteria);
   ApplyToWorkspace();
+  MarkActiveFilter(output.FilterName);
+}
+
+void TQVMGWQuickSearchForm::MarkActiveFilter(const std::string& name) {
+  if (auto* list_form = dynamic_cast<zin::TZINBusinessRollupForm*>(RelatedForm()))
+    list_form->SetActiveFilterName(name);
 }
 
 void TQVMGWQuickSearchForm::RefreshForm() {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeySequence>
+#include <QLabel>
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -73,6 +74,11 @@ TZINBusinessRollupForm::TZINBusinessRollupForm(QWidget* parent, bool as_secondar
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(action);
   }
+  auto* filter_mark = new QLabel(FUi->tbActions);
+  filter_mark->setObjectName("lblActiveFilter");
+  filter_mark->setContentsMargins(8, 0, 8, 0);
+  FActiveFilterMark = FUi->tbActions->addWidget(filter_mark);
+  FActiveFilterMark->setVisible(false);
   FUi->Rollout->SetCaption("&List (Left-Click this header or press Alt-L to expand the list)");
   FUi->Rollout->OnExpand = [this] { RolloutExpand(); };
   FUi->Rollout->OnCollapse = [this] { RolloutCollapse(); };
@@ -118,6 +124,14 @@ TZINRollout* TZINBusinessRollupForm::Rollout() const { return FUi->Rollout; }
 QWidget* TZINBusinessRollupForm::Workspace() const { return FUi->pnlWorkspace; }
 
 QWidget* TZINBusinessRollupForm::HeaderArea() const { return FUi->pnlHeader; }
+
+void TZINBusinessRollupForm::SetActiveFilterName(const std::string& name) {
+  FActiveFilterName = name;
+  // A widget on a tool bar shows and hides through its action.
+  if (auto* mark = qobject_cast<QLabel*>(FUi->tbActions->widgetForAction(FActiveFilterMark)))
+    mark->setText(name.empty() ? QString() : "Filter: " + QString::fromStdString(name));
+  FActiveFilterMark->setVisible(!name.empty());
+}
 
 bool TZINBusinessRollupForm::CanSave() const { return FUi->actSave->isEnabled(); }
 

@@ -74,6 +74,10 @@ class TZINBusinessRollupForm : public TZINCustomForm, public IZinCloseWarning {
   // The area between the list and the detail, shown in both states; its
   // vertical layout takes a descendant's header forms (a quick search).
   QWidget* HeaderArea() const;
+  // Marks the list as limited by the saved filter `name` ("Filter: <name>"
+  // beside the form's buttons); an empty name takes the mark away.
+  void SetActiveFilterName(const std::string& name);
+  std::string ActiveFilterName() const { return FActiveFilterName; }
   IZinBrowseViewService* ViewService() const { return FViewService.get(); }
   IZINBusinessRollupFormContext* MainForm() const { return FEditState.MainForm(); }
   // The main window that hosts the form (borrowed; it outlives the form), or
@@ -271,6 +275,8 @@ class TZINBusinessRollupForm : public TZINCustomForm, public IZinCloseWarning {
   friend class ListDrawDelegate;
 
   std::unique_ptr<Ui::ZinBusinessRollupForm> FUi;
+  std::string FActiveFilterName;
+  QAction* FActiveFilterMark = nullptr;
   std::unique_ptr<TZinBusinessRollupListView> FZINListView;
   std::unique_ptr<IZinBrowseViewService> FViewService;
   QWidget* FListForm = nullptr;

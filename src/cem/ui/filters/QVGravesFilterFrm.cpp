@@ -388,6 +388,7 @@ void TQVGravesFilterForm::FillOutputOptions(TGraveOutputOptions& output) {
   std::string text;
   GetScreenContentsText(text);
   zin::UrlDecodeList(text, output.FilterList);
+  output.FilterName = AppliedFilterName();
   output.PrintReportTo = PrintTo();
   if (FInput.ShowImageCheckbox) output.PrintImages = FUi->ckbPrintImages->isChecked();
   TQVMGWSearchCriteria& c = output.SearchCriteria;

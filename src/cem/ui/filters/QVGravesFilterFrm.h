@@ -59,6 +59,8 @@ struct TGraveOutputOptions {
   bool PrintImages = false;
   zin::TQVPrintReportTo PrintReportTo = zin::TQVPrintReportTo::ptPreview;
   TQVPrintNoteOptions QVPrintNoteOptions = TQVPrintNoteOptions::pnoEntire;
+  // The saved filter the entries came from; empty for entries of the moment.
+  std::string FilterName;
 };
 
 class TQVGravesFilterForm : public TQVTabbedFilterForm {

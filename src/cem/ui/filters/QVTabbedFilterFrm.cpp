@@ -238,6 +238,7 @@ void TQVTabbedFilterForm::RestoreFilter(const std::string& name) {
     throw;
   }
   FRestoringFilter = false;
+  FAppliedFilterName = name;
 }
 
 void TQVTabbedFilterForm::ApplyScreenContents() {
@@ -279,6 +280,7 @@ bool TQVTabbedFilterForm::SaveFilter(const std::string& name) {
     std::string text;
     GetScreenContentsText(text);
     saved = SaveFilterText(Store(), FClassNameofForm, name, text);
+    if (saved) FAppliedFilterName = name;
     if (saved)
       zin::ShowMessageDialog("Filter was successfully saved.", TMsgDlgType::mtInformation,
                              {TMsgDlgBtn::mbOK});
@@ -347,6 +349,7 @@ bool TQVTabbedFilterForm::DeleteFilter(const std::string& name) {
 }
 
 void TQVTabbedFilterForm::ClearFilter() {
+  FAppliedFilterName.clear();
   FClearControls.ClearControls(FilterPages());
   ClearScreenContents();
   SetDefaults();

@@ -68,6 +68,9 @@ class TQVTabbedFilterForm : public TQVReportFilterForm {
   zin::TQVPrintReportTo PrintTo() const;
   void SetPrintTo(zin::TQVPrintReportTo value);
   bool RestoringFilter() const { return FRestoringFilter; }
+  // The name of the saved filter whose entries the dialog holds (restored
+  // or just saved); empty once the entries were cleared.
+  const std::string& AppliedFilterName() const { return FAppliedFilterName; }
   void SetRestoringFilter(bool value) { FRestoringFilter = value; }
 
   // The key of the filter `name` of this dialog, -1 when none is stored.
@@ -121,6 +124,7 @@ class TQVTabbedFilterForm : public TQVReportFilterForm {
 
   rtl::TStringList shScreenContents;
   rtl::TStringList shFilter;
+  std::string FAppliedFilterName;
   int FDefaultSortBy1Index = 0;
   int FDefaultSortBy2Index = -1;
   zin::TZinGetScreenContents FGetControls;
