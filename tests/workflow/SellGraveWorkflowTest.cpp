@@ -224,5 +224,18 @@ TEST_F(SellGraveWorkflowTest, ASoldGraveWithNoOwnerIsRefusedAndStaysInEdit) {
   EXPECT_EQ(Sql("select count(*) from CEMPLOT where STATUSCODE = 3"), for_sale_);
 }
 
+// Esc in an open cell ends the cell's edit, as in any grid; the record and
+// its other pending changes stay in edit mode.
+TEST_F(SellGraveWorkflowTest, EscInAnOwnerCellEndsTheCellEditNotTheRecordEdit) {
+  LogIn();
+  OpenAGraveForSale();
+  auto& status = Find<QLineEdit>("cbStatuscode");
+  QPointer<QComboBox> editor = &TypeOwnerName(0, "O");
+  Key(Qt::Key_Escape);
+  WaitFor([&] { return editor.isNull() || !editor->isVisible(); },
+          "the owner cell's editor closed");
+  EXPECT_TRUE(status.isEnabled() && !status.isReadOnly()) << "the grave is still edited";
+}
+
 }  // namespace
 }  // namespace workflow
