@@ -578,6 +578,10 @@ void TZINUIBinder::BindPropAndValidate(QWidget* control) {
   }
   rtl::TObject* owner = FRules->Data();
   const rtl::PropInfo* prop = FindPropInfoByPath(owner, key);
+  // A control whose key names no property of the data (a button such as
+  // btnAssign, whose key "assign" names none) has nothing to write: leaving
+  // it is no edit, as UpdateBR skips it too.
+  if (!prop) return;
   const std::optional<rtl::PropValue> value = ControlToVariant(control, prop);
   if (!value) return;
   FRules->SetPropertyWithValidate(key, *value);

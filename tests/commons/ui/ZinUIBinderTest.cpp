@@ -295,6 +295,22 @@ TEST(ZinUIBinderTest, LeavingAControlValidatesItsValue) {
   EXPECT_EQ(f.person.GetLastName(), "Brown");
 }
 
+TEST(ZinUIBinderTest, LeavingAControlThatNamesNoPropertyWritesNothing) {
+  BoundFrame f;
+  f.rules.Publisher().UpdateAll();
+  // A plain button's name gives a key ("assign") that names no property.
+  auto* assign = Make<QPushButton>(f.frame, "btnAssign");
+  f.frame->UIBinder().BuildControlMap(f.frame);
+  ASSERT_TRUE(f.frame->UIBinder().IsMapped(assign));
+  assign->show();
+  assign->setFocus();
+  EXPECT_NO_THROW(f.frame->BindPropAndValidate(assign));
+  // Leaving it for an edit is no edit either.
+  QTest::keyClick(assign, Qt::Key_Tab);
+  EXPECT_EQ(f.dialogs->LastText(), "");
+  EXPECT_EQ(f.person.GetLastName(), "Smith");
+}
+
 TEST(ZinUIBinderTest, WarningsAskAndNoKeepsTheOldValue) {
   BoundFrame f;
   f.rules.Publisher().UpdateAll();
