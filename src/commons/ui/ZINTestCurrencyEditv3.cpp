@@ -59,16 +59,16 @@ double Parse(std::string_view text) {
   if (kept.empty()) return 0;
   double amount = 0;
   if (!rtl::TryStrToFloat(kept, amount))
-    throw EInvalidCurrencyStringV3(kept +
-                                   " is not a valid dollar amount, please reenter the dollar value.");
+    throw EInvalidCurrencyStringV3(
+        kept + " is not a valid dollar amount, please reenter the dollar value.");
   return Negated(text) ? -amount : amount;
 }
 
 bool IsValid(std::string_view text) {
   const std::string kept = Kept(text);
-  if (kept.empty()) return std::all_of(text.begin(), text.end(), [](char c) {
-      return std::isspace(static_cast<unsigned char>(c));
-    });
+  if (kept.empty())
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
   double amount = 0;
   return rtl::TryStrToFloat(kept, amount);
 }
@@ -291,8 +291,10 @@ bool TZINTestCurrencyEditv3::InsideLimits(double amount) const {
 
 void TZINTestCurrencyEditv3::ClampToLimits() {
   const double amount = FloatValue();
-  if (FHasMaxValue && amount > FMaxValue) SetFloatValue(FMaxValue);
-  else if (FHasMinValue && amount < FMinValue) SetFloatValue(FMinValue);
+  if (FHasMaxValue && amount > FMaxValue)
+    SetFloatValue(FMaxValue);
+  else if (FHasMinValue && amount < FMinValue)
+    SetFloatValue(FMinValue);
 }
 
 QString TZINTestCurrencyEditv3::TextWith(const QString& replacement) const {
@@ -341,7 +343,12 @@ void TZINTestCurrencyEditv3::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
-  if (!e->text().isEmpty() && RefusesKey(e->text().front())) {
+  // A key with Ctrl, Alt or Meta is a command (Ctrl+A selects all, Ctrl+C
+  // copies), never typed text, whatever character the platform attaches
+  // to it: only plain keys pass the numeric filter.
+  const bool command =
+      (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+  if (!command && !e->text().isEmpty() && RefusesKey(e->text().front())) {
     e->accept();
     return;
   }

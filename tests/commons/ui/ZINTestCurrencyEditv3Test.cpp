@@ -129,6 +129,27 @@ TEST(ZINTestCurrencyEditv3, TypingKeepsDigitsAndOneSeparatorInsideTheLimits) {
   EXPECT_EQ(edit.text(), "5x");
 }
 
+TEST(ZINTestCurrencyEditv3, CtrlASelectsTheAmountAndTypingReplacesIt) {
+  TZINTestCurrencyEditv3 edit;
+  edit.SetFloatValue(0);
+  ASSERT_EQ(edit.text(), "$0.00");
+  edit.show();
+  edit.activateWindow();
+  edit.setFocus(Qt::TabFocusReason);
+  edit.end(false);
+  QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(edit.selectedText(), "$0.00");
+  QTest::keyClicks(&edit, "1200");
+  EXPECT_EQ(edit.text(), "1200");
+  EXPECT_DOUBLE_EQ(edit.FloatValue(), 1200.0);
+
+  // A typed digit replaces a selection that is only part of the text too.
+  edit.SetFloatValue(35.5);
+  edit.setSelection(1, 2);  // "35" of "$35.50"
+  QTest::keyClick(&edit, '7');
+  EXPECT_EQ(edit.text(), "$7.50");
+}
+
 TEST(ZINTestCurrencyEditv3, LimitsClampTheAmount) {
   TZINTestCurrencyEditv3 edit;
   edit.SetMaxValue(1000);
