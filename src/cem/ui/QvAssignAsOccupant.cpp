@@ -534,13 +534,20 @@ TQvAssignRowResult AssignGridRowAsOccupant(TCEMGraveBusinessRules& rules, TMode 
                            grave->GetLevel3(), grave->GetLevel4(), grave->GetLevel5());
   TQvAssignAsOccupant tool;
   tool.SetRelationToOwner(from_owner_grid ? "SELF" : "");
-  tool.SetStatusCode(RulesOption().GetDefaultGraveStatus());
+  // The form's status is the status the grave is to have: a grave that has
+  // one keeps it unless the person chooses another (the options' default on
+  // a Sold grave would have its save refused); only a grave without a status
+  // is offered the default.
+  const std::int32_t grave_status = grave->GetStatuscode();
+  tool.SetStatusCode(grave_status != 0 ? grave_status : RulesOption().GetDefaultGraveStatus());
   tool.SetCemPlotPKInfo(&key);
   tool.SetContactID(contact_id);
   if (!tool.ShowAssignForm(contact_id, false, false)) return result;
   // A row whose contact cannot be found gets no occupant: nothing to show.
   if (tool.CemOc() == nullptr) return result;
-  if (tool.StatusCode() != 0) grave->SetStatuscode(tool.StatusCode());
+  if (tool.StatusCode() != 0 && tool.StatusCode() != grave->GetStatuscode()) {
+    grave->SetStatuscode(tool.StatusCode());
+  }
   result.Assigned = true;
   result.ContactID = contact_id;
   result.CemOc = tool.CemOc();

@@ -167,10 +167,11 @@ struct TQvAssignRowResult {
 // or a reserved row, with the row's contact id and name cell texts: refuses
 // a grave that is not saved yet (`main_form_mode` add), ignores a row
 // without a name, and otherwise runs the tool over the rules' grave with
-// the options' default grave status; a status the form chose goes into the
-// grave. The caller then adds `CemOc` to the occupants grid, marks an
-// owners row assigned ("Y"), drops the contact's reserved row and publishes
-// "Statuscode". The tool's refusals propagate.
+// the grave's own status (the options' default grave status for a grave
+// without one); a status the form chose goes into the grave. The caller
+// then adds `CemOc` to the occupants grid, marks an owners row assigned
+// ("Y"), drops the contact's reserved row and publishes "Statuscode". The
+// tool's refusals propagate.
 TQvAssignRowResult AssignGridRowAsOccupant(TCEMGraveBusinessRules& rules, TMode main_form_mode,
                                            bool from_owner_grid, const std::string& contact_id_text,
                                            const std::string& name);
