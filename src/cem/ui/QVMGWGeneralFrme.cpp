@@ -456,7 +456,9 @@ bool TQVMGWGeneralFrame::CanSave(TCEMGraveBusinessRules* bo) {
 
 bool TQVMGWGeneralFrame::ValidateReservedName(std::string& name, std::string& error_text) {
   bool error = false;
-  ComboOwnersReserved().DoOnValidateEvent(name, error_text, error);
+  // The owners' own cell check: a declined add refuses the value instead of
+  // aborting through the grid's event handling.
+  ComboOwnersReserved().ValidateCell(name, error_text, error);
   if (error) return false;
   QTableView& view = *FUi->cxgvQVPlotReservedContacts;
   const int row = GridFocusedRecord(view);

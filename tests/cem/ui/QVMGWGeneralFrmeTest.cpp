@@ -17,6 +17,7 @@
 #include "cem/ui/QVMGWGeneralGrids.h"
 #include "cem/ui/QVMGWLoadSaveOccupantsUnit.h"
 #include "cem/ui/QVMainFormLink.h"
+#include "cem/ui/lookup/QVNewPersonEntry.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/ZinGridComboColumn.h"
 
@@ -299,6 +300,39 @@ insert into QV_CONTACTS_OCCUPANTS (CONTACT_ID, OCCCEMCODE, OCCIDNBR, OCCLEVEL) v
     EXPECT_EQ(GridCellText(grid, GridRecordCount(grid) - 1, kReservedContactId),
               c.error.empty() ? std::to_string(c.contact_id) : "");
   }
+}
+
+// The record dialog of a new person, cancelled.
+class CancelledNewPerson : public INewPersonEntry {
+ public:
+  bool ConfirmNewName(const std::string&, const std::string&) override { return true; }
+  std::optional<TNewPersonData> EnterNewPerson(const std::string&, const std::string&) override {
+    ++dialogs;
+    return std::nullopt;
+  }
+  int dialogs = 0;
+};
+
+TEST_F(QVMGWGeneralFrmeTest, ACancelledNewReservedContactRefusesTheNameWithoutAnAbort) {
+  auto entry = std::make_shared<CancelledNewPerson>();
+  InstallNewPersonEntry(entry);
+  TQVMGWGeneralFrame frame;
+  TCEMGraveBusinessRules& rules = Rules(1, TMode::mEditMode);
+  Show(frame, rules);
+  frame.DisplayData(&rules, true, true, true);
+  QTableView& grid = Grid(frame, "cxgvQVPlotReservedContacts");
+  const int row = AppendGridRecord(grid);
+  grid.setCurrentIndex(grid.model()->index(row, 0));
+  std::string name = "<Add New>";
+  std::string error;
+  bool accepted = true;
+  // The grid's cell check runs inside Qt's event handling, which no
+  // exception may cross.
+  EXPECT_NO_THROW(accepted = frame.ValidateReservedName(name, error));
+  EXPECT_FALSE(accepted);
+  EXPECT_EQ(entry->dialogs, 1);
+  EXPECT_EQ(GridCellText(grid, row, kReservedContactId), "");
+  InstallNewPersonEntry(nullptr);
 }
 
 }  // namespace

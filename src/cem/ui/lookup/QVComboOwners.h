@@ -106,9 +106,15 @@ class TQVComboConfigureOwners : public LookupComboConfigure {
   zin::GridComboColumn* GridColumn() const { return FGridColumn; }
   const std::string& NewlyEnteredName() const { return FNewlyEnteredName; }
 
-  // The owner check of a grid cell (never refuses; it may add a person);
-  // for a form whose own check replaces the column's.
+  // The owner check of a grid cell (never refuses; it may add a person;
+  // a declined add ends in a silent abort).
   void DoOnValidateEvent(std::string& display_value, std::string& error_text, bool& error);
+  // The grid column's check of a cell value: DoOnValidateEvent with a
+  // declined add turned into a refused value (`error`) rather than an abort,
+  // so that nothing escapes into the grid's event handling; while a record
+  // dialog is open, every value is refused. For a form whose own check
+  // replaces the column's too.
+  void ValidateCell(std::string& display_value, std::string& error_text, bool& error);
 
  private:
   // The editor of a cell of the grid column opens.
@@ -123,8 +129,6 @@ class TQVComboConfigureOwners : public LookupComboConfigure {
   // `cell`; see the source.
   void AddPerson(const QPointer<QComboBox>& editor, const QPersistentModelIndex& cell,
                  const std::string& text);
-  // The grid column's check of a cell value, which aborts nothing.
-  void ValidateCell(std::string& display_value, std::string& error_text, bool& error);
   // The cell of the grid column being edited (invalid when none).
   QPersistentModelIndex CurrentCell() const;
   // Fills the row of `cell` from the contact, its name cell too.
