@@ -121,13 +121,6 @@ TQVMGWGeneralFrame::TQVMGWGeneralFrame(QWidget* parent)
     UIBinder().RemoveFromControlMap(grid);
     grid->installEventFilter(this);
   }
-  // The buttons bind to no property of the grave: leaving one must not
-  // write it (btnAssign's key "assign" names none).
-  for (QWidget* button :
-       {static_cast<QWidget*>(FUi->btnAssign), static_cast<QWidget*>(FUi->btnUnAssign),
-        static_cast<QWidget*>(FUi->btnLocate)}) {
-    UIBinder().RemoveFromControlMap(button);
-  }
   FUi->cxgvQVPlotReservedContacts->hide();
   FUi->edtSqFt->SetShowDollarSign(false);
   FUi->edtSqFt->SetDecimalPlaces(4);
