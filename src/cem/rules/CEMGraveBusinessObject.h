@@ -65,6 +65,11 @@ class TCEMGrave : public CEMGraveColumns, public zin::IZinExposePK {
       "cause the service item feature to be unable to use this grave. It is recommended that "
       "dashes not be used as part of the grave address. Do you want to save the grave address "
       "with dashes?";
+  // Asked before a save when the status date lies after today (a mistyped
+  // year, such as 2126 for 2026, is the usual cause).
+  static constexpr const char* kFutureStatusDateMsg =
+      "The status date is later than today.  Do you want to save the grave with this status "
+      "date?";
   static constexpr const char* kOverwritePriceMsg =
       "This grave already has a purchase price.  Do you wish to overwrite this with the new "
       "amount?";

@@ -1,5 +1,7 @@
 #include "cem/rules/CEMGraveBusinessRules.h"
 
+#include <cmath>
+
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemplotModels.h"
 #include "cem/ddl/CemplotStore.h"
@@ -20,6 +22,7 @@
 #include "commons/ddl/ZinUIPublisher.h"
 #include "commons/utils/ZinStringsUrl.h"
 #include "commons/utils/ZinSysUtils.h"
+#include "rtl/DateTime.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
 
@@ -154,6 +157,11 @@ bool TCEMGraveBusinessRules::ValidateWarnings(int nbr_occs) {
     result = false;
   }
   if (!message.empty() && Ask(message) == zin::mrNo) result = false;
+  // Whole days: a status date of today is never "later than today".
+  if (std::trunc(grave.GetDateofstatus()) > std::trunc(rtl::Date()) &&
+      Ask(TCEMGrave::kFutureStatusDateMsg) == zin::mrNo) {
+    result = false;
+  }
 
   TQVRequiredAlertValidate recommended;
   recommended.CheckForAlerts(kGraveObjectId, grave);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -20,6 +22,7 @@
 #include "cem/rules/QVWorkspaceViews.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "commons/utils/ZinSysUtils.h"
+#include "rtl/DateTime.h"
 
 namespace cem {
 namespace {
@@ -277,6 +280,48 @@ TEST_F(CEMGraveBusinessRulesTest, WarningsAskTheDashAndDeedQuestionsAndHonourNo)
   answer = zin::mrNo;
   EXPECT_FALSE(rules.ValidateWarnings(0));
   EXPECT_EQ(asked.size(), 2u) << "the deed question is asked after a no to the dash";
+}
+
+TEST_F(CEMGraveBusinessRulesTest, AStatusDateAfterTodayIsAskedAboutAndNoDeclinesTheSave) {
+  Open();
+  RulesOption().SetRequiredeednbrBool(false);
+  TCEMGrave& grave = NewGrave("", "3");
+  grave.QvDeed().CheckNbrStr = "100";
+  TCEMGraveBusinessRules rules(&grave);
+  std::vector<std::string> asked;
+  int answer = zin::mrYes;
+  rules.SetOnAskQuestion(
+      [&](rtl::TObject*, const std::string& question, const zin::TMsgDlgButtons&, int& result) {
+        asked.push_back(question);
+        result = answer;
+      });
+  const double today = std::trunc(rtl::Date());
+  struct Case {
+    double date;
+    bool asked;
+  } cases[] = {{today + 365.0 * 100, true},
+               {today + 1, true},
+               {today, false},
+               {today - 30, false},
+               {BlankDate(), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date - today);
+    grave.SetDateofstatus(c.date);
+    for (int reply : {zin::mrYes, zin::mrNo}) {
+      asked.clear();
+      answer = reply;
+      const bool saves = rules.ValidateWarnings(0);
+      const bool was_asked =
+          std::find(asked.begin(), asked.end(), TCEMGrave::kFutureStatusDateMsg) != asked.end();
+      EXPECT_EQ(was_asked, c.asked);
+      // Yes to every question saves; a No to the status date's declines.
+      if (reply == zin::mrYes) {
+        EXPECT_TRUE(saves);
+      } else if (c.asked) {
+        EXPECT_FALSE(saves);
+      }
+    }
+  }
 }
 
 TEST_F(CEMGraveBusinessRulesTest, DeedTextsHideThePaddingAndTheBlankValues) {
