@@ -20,6 +20,7 @@
 #include "cem/ddl/QvContactsModels.h"
 #include "cem/rules/CEMContactColumns.h"
 #include "cem/rules/CEMRuleSupport.h"
+#include "commons/ddl/ZinExposePK.h"
 #include "rtl/ClassInfo.h"
 
 namespace zin {
@@ -41,10 +42,14 @@ class TQvPlotReservedContacts;
 class TQvRoles;
 class TStorage;
 
-class TCEMContact : public CEMContactColumns {
+class TCEMContact : public CEMContactColumns, public zin::IZinExposePK {
   RTL_DECLARE_CLASS(TCEMContact)
 
   TCEMContact() = default;
+
+  // The contact id: a browse form finds the contact's list row by it again
+  // after a save.
+  int ExposedPK() const override { return GetContactId(); }
 
   // Finders: working cache first, then the database; nullptr when none.
   static TCEMContact* FindByPK(std::int32_t contact_id);

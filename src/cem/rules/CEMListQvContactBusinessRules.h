@@ -12,16 +12,20 @@
 #include "cem/ddl/QvListQvContactsModels.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/QvListQvContactColumns.h"
+#include "commons/ddl/ZinExposePK.h"
 #include "rtl/ClassInfo.h"
 
 namespace cem {
 
 class TStorage;
 
-class TQvListQvContact : public QvListQvContactColumns {
+class TQvListQvContact : public QvListQvContactColumns, public zin::IZinExposePK {
   RTL_DECLARE_CLASS(TQvListQvContact)
 
   TQvListQvContact() = default;
+
+  // The contact id, which a browse form compares with the saved contact's.
+  int ExposedPK() const override { return GetContactId(); }
 
   // The list row of that contact, read from the database; nullptr when none.
   static TQvListQvContact* FindByPk(std::int32_t contact_id);

@@ -3,12 +3,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <string>
+#include <utility>
 
 #include "ui_QVMCWFrm.h"
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/QvContactsModels.h"
 #include "cem/ddl/QvListQvContactsModels.h"
+#include "cem/rules/CEMListQvContactBusinessRules.h"
 #include "cem/rules/CEMoccBusinessRules.h"
 #include "cem/search/CEMListPeopleSearch.h"
 #include "cem/search/CEMListPeopleViewService.h"
@@ -115,6 +117,7 @@ void TQVMCWForm::AddNewRecordToSearch() {
   TZINSearch& search = static_cast<CEMBrowseViewService*>(ViewService())->Search();
   const auto* contact = dynamic_cast<const TCustomQvContact*>(rules->Data());
   if (contact == nullptr) return;
+  added_contact_id_ = contact->GetContactId();
   // The new contact stays in the list whatever the search says.
   search.AddToWhereClause(
       std::string(kListAlias) + ".CONTACT_ID = " + zin::SqlInt(contact->GetContactId()),
@@ -133,6 +136,21 @@ void TQVMCWForm::SaveListPosition() {
   if (page == nullptr || page->Count() == 0 || InsertedRecord()) return;
   saved_page_start_ = std::make_unique<zin::TCustomModels>(nullptr, page->Items(0)->ClassType());
   saved_page_start_->Add()->Assign(page->Items(0));
+  FPager.SavePageStart(saved_page_start_->Items(0));
+}
+
+void TQVMCWForm::AfterApplyUpdates() {
+  // The store dropped the saved rows: the new contact is known by the id
+  // its search addition took before the save.
+  const std::int32_t added_id = std::exchange(added_contact_id_, 0);
+  TCEMBusinessRollupForm::AfterApplyUpdates();
+  if (added_id == 0 || !ZINListView().ListViewAssigned()) return;
+  // The page read first holds the first contacts of the search, which a new
+  // name may sort far behind; the page from the new contact's list row holds it.
+  const TQvListQvContact* row = TQvListQvContact::FindByPk(added_id);
+  if (row == nullptr) return;
+  saved_page_start_ = std::make_unique<zin::TCustomModels>(nullptr, row->ClassType());
+  saved_page_start_->Add()->Assign(row);
   FPager.SavePageStart(saved_page_start_->Items(0));
 }
 

@@ -13,6 +13,7 @@
 // laid onto the base's workspace. UI thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "cem/ui/CEMBusinessRollupFrm.h"
@@ -69,6 +70,9 @@ class TQVMCWForm : public TCEMBusinessRollupForm {
   void SetControlsEditMode(bool edit_mode) override;
   void DoFreeBusinessObjects() override;
   void AddNewRecordToSearch() override;
+  // After a new contact's save the reloaded page starts at that contact,
+  // wherever the list's order puts it, so that the form stays on it.
+  void AfterApplyUpdates() override;
 
  private:
   void MakeServices();
@@ -79,6 +83,9 @@ class TQVMCWForm : public TCEMBusinessRollupForm {
   std::unique_ptr<TQVMCWSearchCriteria> FSearchCriteria;
   // A copy of the first row of the page to return to after a save.
   std::unique_ptr<zin::TCustomModels> saved_page_start_;
+  // The contact being added, from the save's search addition until the
+  // save went through (0: none).
+  std::int32_t added_contact_id_ = 0;
 };
 
 }  // namespace cem
