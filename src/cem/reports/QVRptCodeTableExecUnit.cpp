@@ -141,9 +141,7 @@ TQVRptCemPlotOccDupsExec::TQVRptCemPlotOccDupsExec(const std::string& report_fil
 void TQVRptCemPlotOccDupsExec::OpenDetailTables() {
   TQVRptMainCommonExec::OpenDetailTables();
   DetailObjects.TableByUserName("Occupants")
-      .SQLAdd(
-          "Select * from cemocc where occcemcode = :Code and occidnbr = :OccIDNbr "
-          "order by occlevel ");
+      .SQLAdd("Select * from QV_RPT_CEMOCCFORID_EXEC(:Code, :OccIDNbr, 'Y')");
 }
 
 void TQVRptCemPlotOccDupsExec::AddReportPipelines(zin::reports::PipelineSet& pipelines) {

@@ -13,6 +13,7 @@
 #include "cem/reports/ReportTestSupport.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "commons/reports/ReportPainter.h"
+#include "commons/reports/ReportTable.h"
 #include "rtl/SysUtils.h"
 
 namespace cem::reports {
@@ -128,7 +129,25 @@ TEST_F(ListReportsTest, OrphansAndDuplicatesReadTheirProcedures) {
       "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCUPANT_ID, OCCLNAME, OCCFNAME) "
       "values ('OAK', 7, 0, 1, 'Hale', 'Ruth');"
       "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCUPANT_ID, OCCLNAME, OCCFNAME) "
-      "values ('OAK', 9, 0, 2, 'Moss', 'Ida');");
+      "values ('OAK', 9, 0, 2, 'Moss', 'Ida');"
+      // A second pair, sorted before the first.
+      "insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, OCCIDNBR, PLOT_ID) "
+      "values ('OAK', 'OAKHILL', '0000000000000', '0000000000001', '0000000000000', "
+      "'0000000000000', 8, 3);"
+      "insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, OCCIDNBR, PLOT_ID) "
+      "values ('OAK', 'OAKHILL', '0000000000000', '0000000000002', '0000000000000', "
+      "'0000000000000', 8, 4);"
+      "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCUPANT_ID, OCCLNAME, OCCFNAME) "
+      "values ('OAK', 8, 0, 3, 'Quill', 'Otto');"
+      // A third pair in another cemetery, under the first pair's number.
+      "insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, OCCIDNBR, PLOT_ID) "
+      "values ('ELM', 'ELMGROVE', '0000000000001', '0000000000001', '0000000000000', "
+      "'0000000000000', 7, 5);"
+      "insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, OCCIDNBR, PLOT_ID) "
+      "values ('ELM', 'ELMGROVE', '0000000000001', '0000000000002', '0000000000000', "
+      "'0000000000000', 7, 6);"
+      "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCUPANT_ID, OCCLNAME, OCCFNAME) "
+      "values ('ELM', 7, 0, 4, 'Ward', 'Vera');");
   {
     ListLoadProbe<TQVRptCemOccOrphanedRecordsExec> exec("/nowhere/orphans.rtm");
     zin::reports::PipelineSet pipelines;
@@ -142,11 +161,27 @@ TEST_F(ListReportsTest, OrphansAndDuplicatesReadTheirProcedures) {
     zin::reports::PipelineSet pipelines;
     ASSERT_TRUE(exec.Load(pipelines));
     ASSERT_NE(pipelines.Find("CemPlotOccDups"), nullptr);
-    EXPECT_EQ(PipelineColumn(*pipelines.Find("CemPlotOccDups"), "LEVEL3"),
-              (std::vector<std::string>{"0000000000001", "0000000000002"}));
-    // The occupants of the first grave's number.
-    EXPECT_EQ(PipelineColumn(*pipelines.Find("Occupants"), "OCCLNAME"),
-              std::vector<std::string>{"Hale"});
+    EXPECT_EQ(PipelineColumn(*pipelines.Find("CemPlotOccDups"), "OCCIDNBR"),
+              (std::vector<std::string>{"7", "7", "8", "8", "7", "7"}));
+  }
+  // Each grave prints the occupants of its own number.
+  RegisterListReportExecutors();
+  std::vector<std::vector<std::string>> rows;
+  const ReportViewer previous =
+      SetReportViewer([&](const zin::reports::LaidOutReport& report, bool) {
+        rows = zin::reports::DetailTable(*report.report, report, true).rows;
+      });
+  RunReport(ZIN_REPORT_TEMPLATES_DIR "/Standard/Occupants/Graves Sharing an Occupant Number.rtm",
+            "VIEW", nullptr, false, true);
+  SetReportViewer(previous);
+  RegisterReportExecutor("TQVRptCemPlotOccDupsExec", nullptr);
+  const char* const occupants[] = {"Ward Vera",  "Ward Vera", "Quill Otto",
+                                   "Quill Otto", "Hale Ruth", "Hale Ruth"};
+  ASSERT_EQ(rows.size(), std::size(occupants));
+  for (std::size_t grave = 0; grave < rows.size(); ++grave) {
+    std::string printed;
+    for (const std::string& cell : rows[grave]) printed += cell + "|";
+    EXPECT_NE(printed.find(occupants[grave]), std::string::npos) << grave << ": " << printed;
   }
 }
 
