@@ -329,5 +329,33 @@ TEST_F(OccupantReportsTest, TheShippedTemplatesPrintAsManyRowsAsTheirCountSays) 
     EXPECT_NE(setup.find(expected), std::string::npos) << expected << "\n" << setup;
 }
 
+TEST_F(OccupantReportsTest, TheOccupantListKeepsEachCemeteryTogetherWhateverTheDialogsOrder) {
+  // Bell of Ash Lawn sorts by name between Oak Hill's Baker and Cole.
+  Database().RunSql(OccOccupantInsert(4, 4, "Bell", "0000000000003", "", "") +
+                    "update CEMOCC set OCCCEMCODE = 'ASH' where OCCUPANT_ID = 4;");
+  TQVRptCemOcExec::SetOccupantsDialog([](const TOccInputOptions&, TOccOutputOptions& output) {
+    output.OrderFields = "OccLName_Upper, OccFName_Upper";
+    return true;
+  });
+  RegisterOccupantAndSetupReportExecutors();
+  const std::string pdf = Database().Folder() + "/report.pdf";
+  const ReportViewer previous =
+      SetReportViewer([&](const zin::reports::LaidOutReport& report, bool) {
+        zin::reports::WritePdf(report, QString::fromStdString(pdf));
+      });
+  RunReport(ZIN_REPORT_TEMPLATES_DIR "/Standard/Occupants/Occupant List.rtm", "VIEW", nullptr,
+            false, false);
+  SetReportViewer(previous);
+  RegisterReportExecutor("TQVRptCemOcExec", nullptr);
+  RegisterReportExecutor("TQVRptCemCfExec", nullptr);
+  const std::string printed = PdfText(pdf);
+  EXPECT_EQ(CountOf(printed, "Occupants in "), 2) << printed;
+  for (const char* expected : {"Occupants in Ash Lawn: 1", "Occupants in Oak Hill Cemetery: 3"})
+    EXPECT_NE(printed.find(expected), std::string::npos) << expected << "\n" << printed;
+  // Within a cemetery the names keep their order.
+  EXPECT_LT(printed.find("Adams, Ann"), printed.find("Baker, Ann")) << printed;
+  EXPECT_LT(printed.find("Baker, Ann"), printed.find("Cole, Ann")) << printed;
+}
+
 }  // namespace
 }  // namespace cem::reports
