@@ -360,8 +360,16 @@ class Layouter {
     for (const Component& c : band.components) {
       if (!c.visible) continue;
       if (IsPageVariable(c)) pending_.push_back({result_.pages.size() - 1, page.items.size()});
+      if (c.kind == ComponentKind::DBText) {
+        // The value goes with its text, so that a spreadsheet can type its cell.
+        rtl::Variant value = Field(c.pipeline, c.field, band, record);
+        std::string text = FormatValue(value, c.display_format);
+        page.items.push_back(
+            {&c, report_.page.margin_left + c.left, y_ + c.top, std::move(text), std::move(value)});
+        continue;
+      }
       page.items.push_back(
-          {&c, report_.page.margin_left + c.left, y_ + c.top, Text(c, band, record)});
+          {&c, report_.page.margin_left + c.left, y_ + c.top, Text(c, band, record), {}});
     }
   }
 

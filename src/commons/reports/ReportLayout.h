@@ -58,6 +58,7 @@ struct PlacedItem {
   double left = 0, top = 0;              // mm from the page's top left
   std::string text;                      // text kinds; a memo's lines joined by '\n';
                                          // a data-bound image's file name
+  rtl::Variant value;                    // DBText: the field's value the text shows
 };
 
 struct LaidOutPage {

@@ -3,9 +3,14 @@
 #include <xlsxwriter.h>
 
 #include <QRegularExpression>
+#include <QString>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
+
+#include "rtl/FormatSettings.h"
+#include "rtl/SysUtils.h"
 
 namespace zin::reports {
 
@@ -33,7 +38,52 @@ void Check(lxw_error error, const std::string& file_name) {
   if (error != LXW_NO_ERROR) Fail(file_name, ErrorText(error));
 }
 
+// Excel's first day of dates that read right (1 March 1900); earlier days,
+// which it cannot show, stay text.
+constexpr double kFirstSheetDate = 61;
+
+// The number format of a currency cell: the currency sign on the side the
+// settings put it.
+std::string CurrencyNumberFormat() {
+  const rtl::TFormatSettings& settings = rtl::FormatSettings();
+  std::string sign = "\"" + settings.CurrencyString + "\"";
+  std::string number = "#,##0";
+  if (settings.CurrencyDecimals > 0)
+    number += "." + std::string(static_cast<std::size_t>(settings.CurrencyDecimals), '0');
+  switch (settings.CurrencyFormat) {
+    case 1:
+      return number + sign;
+    case 2:
+      return sign + " " + number;
+    case 3:
+      return number + " " + sign;
+    default:
+      return sign + number;
+  }
+}
+
+// The date format of the settings in the sheet's letters: months and
+// minutes are both "m" there, told apart by their neighbours.
+std::string DateNumberFormat(bool with_time) {
+  std::string format = rtl::LowerCase(rtl::FormatSettings().ShortDateFormat);
+  if (with_time) format += " hh:mm";
+  return format;
+}
+
 }  // namespace
+
+std::string SheetText(const std::string& text) {
+  // Invalid UTF-8 comes back with each bad sequence as U+FFFD.
+  QString cell = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  if (cell.size() > kMaxCellChars) {
+    qsizetype keep = kMaxCellChars - 1;
+    if (cell[keep - 1].isHighSurrogate()) --keep;  // a pair is not split
+    cell.truncate(keep);
+    cell += QChar(0x2026);  // the mark that the text was cut
+  }
+  const QByteArray utf8 = cell.toUtf8();
+  return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
 
 std::optional<double> TextAsNumber(const std::string& text) {
   static const QRegularExpression number(
@@ -60,24 +110,59 @@ void WriteXlsx(const std::string& file_name, const ReportTable& table, bool text
     lxw_format* bold = workbook_add_format(book.workbook);
     if (!sheet || !bold) Fail(file_name, "the sheet could not be made");
     format_set_bold(bold);
-    for (std::size_t col = 0; col < table.header.size(); ++col) {
-      Check(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(col), table.header[col].c_str(),
-                                   bold),
-            file_name);
-    }
+    lxw_format* currency = workbook_add_format(book.workbook);
+    lxw_format* date = workbook_add_format(book.workbook);
+    lxw_format* date_time = workbook_add_format(book.workbook);
+    if (!currency || !date || !date_time) Fail(file_name, "the sheet could not be made");
+    format_set_num_format(currency, CurrencyNumberFormat().c_str());
+    format_set_num_format(date, DateNumberFormat(false).c_str());
+    format_set_num_format(date_time, DateNumberFormat(true).c_str());
+    const auto write_text = [&](lxw_row_t row, lxw_col_t col, const std::string& text,
+                                lxw_format* format) {
+      Check(worksheet_write_string(sheet, row, col, SheetText(text).c_str(), format), file_name);
+    };
+    for (std::size_t col = 0; col < table.header.size(); ++col)
+      write_text(0, static_cast<lxw_col_t>(col), table.header[col], bold);
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
       const auto row = static_cast<lxw_row_t>(r + 1);
       if (row >= LXW_ROW_MAX) Fail(file_name, "the report has more rows than a sheet holds");
       const std::vector<std::string>& cells = table.rows[r];
-      for (std::size_t col = 0; col < cells.size(); ++col) {
-        if (cells[col].empty()) continue;
-        const std::optional<double> value =
-            text_to_numbers ? TextAsNumber(cells[col]) : std::nullopt;
-        Check(value
-                  ? worksheet_write_number(sheet, row, static_cast<lxw_col_t>(col), *value, nullptr)
-                  : worksheet_write_string(sheet, row, static_cast<lxw_col_t>(col),
-                                           cells[col].c_str(), nullptr),
-              file_name);
+      for (std::size_t c = 0; c < cells.size(); ++c) {
+        if (cells[c].empty()) continue;
+        const auto col = static_cast<lxw_col_t>(c);
+        if (!text_to_numbers) {
+          write_text(row, col, cells[c], nullptr);
+          continue;
+        }
+        const rtl::Variant* typed =
+            r < table.values.size() && c < table.values[r].size() ? &table.values[r][c] : nullptr;
+        const auto number = [&](double value, lxw_format* format) {
+          Check(worksheet_write_number(sheet, row, col, value, format), file_name);
+        };
+        switch (typed ? typed->VarType() : rtl::TVarType::varEmpty) {
+          case rtl::TVarType::varInteger:
+          case rtl::TVarType::varInt64:
+          case rtl::TVarType::varDouble:
+            number(typed->AsDouble(), nullptr);
+            continue;
+          case rtl::TVarType::varCurrency:
+            number(typed->AsCurrency().ToDouble(), currency);
+            continue;
+          case rtl::TVarType::varDate: {
+            const double day = typed->AsDateTime();
+            if (day >= kFirstSheetDate) {
+              number(day, day == std::floor(day) ? date : date_time);
+              continue;
+            }
+            break;
+          }
+          default:
+            if (const std::optional<double> value = TextAsNumber(cells[c])) {
+              number(*value, nullptr);
+              continue;
+            }
+        }
+        write_text(row, col, cells[c], nullptr);
       }
     }
     Check(book.Close(), file_name);
@@ -93,7 +178,7 @@ void WriteXlsx(const std::string& file_name, const ReportTable& table, bool text
 
 void WriteReportXlsx(const LaidOutReport& laid_out, const std::string& file_name,
                      bool text_to_numbers) {
-  WriteXlsx(file_name, DetailTable(*laid_out.report, laid_out, true), text_to_numbers);
+  WriteXlsx(file_name, SheetTable(*laid_out.report, laid_out), text_to_numbers);
 }
 
 }  // namespace zin::reports

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -23,6 +24,8 @@
 #include "cem/rules/RulesTestSupport.h"
 #include "cem/search/QVNoteSearchCriteria.h"
 #include "commons/reports/ReportLayout.h"
+#include "commons/reports/ReportTable.h"
+#include "commons/reports/XlsxWriter.h"
 #include "rtl/DateTime.h"
 #include "support/TestDatabase.h"
 
@@ -98,6 +101,8 @@ class StandardReportsOnDemoTest : public RulesStoreTest {
     });
     previous_viewer_ = SetReportViewer([this](const zin::reports::LaidOutReport& report, bool) {
       printed_ = DemoDetailRecords(report);
+      sheet_ = zin::reports::SheetTable(*report.report, report);
+      zin::reports::WriteReportXlsx(report, Database().Folder() + "/report.xlsx", true);
     });
     previous_notice_ = SetReportNoRowsNotice([this](const std::string&) { no_rows_ = true; });
   }
@@ -117,6 +122,7 @@ class StandardReportsOnDemoTest : public RulesStoreTest {
 
   int counted_ = -1;
   int printed_ = -1;
+  zin::reports::ReportTable sheet_;
   bool no_rows_ = false;
 
  private:
@@ -141,6 +147,7 @@ TEST_F(StandardReportsOnDemoTest, EveryReportPrintsOneDetailPerCountedRecord) {
     SCOPED_TRACE(file);
     counted_ = printed_ = -1;
     no_rows_ = false;
+    sheet_ = {};
     const std::string key = ReadComponentCaption(file, "RTMDMNAME");
     const bool needs_dialog = key == "QV_RPT_GRAVEBYOWNER_EXEC" || key == "SALESJOURNAL" ||
                               key == "CASHJOURNAL" || key.find("CEMCF") != std::string::npos;
@@ -153,6 +160,16 @@ TEST_F(StandardReportsOnDemoTest, EveryReportPrintsOneDetailPerCountedRecord) {
       continue;
     }
     EXPECT_GT(counted_, 0);
+    // The spreadsheet's columns have captions, and the counters kept out of
+    // sight are no columns.
+    EXPECT_FALSE(sheet_.header.empty());
+    for (const std::string& header : sheet_.header) {
+      EXPECT_FALSE(header.size() > 5 && header.compare(0, 5, "Field") == 0 &&
+                   std::all_of(header.begin() + 5, header.end(), ::isdigit))
+          << header;
+      EXPECT_NE(header, "Counter");
+      EXPECT_NE(header, "Tally");
+    }
     // The census counts the graves but prints a line per cemetery and
     // status, whose figures add up to them (its own tests check the sums).
     if (fs::path(file).filename() == "Grave Census.rtm") continue;
