@@ -336,6 +336,8 @@ TEST_F(SalesAndJournalReportsTest, CashJournalSummarisesByDeedAndByAccount) {
   EXPECT_EQ(pipelines.Find("ByDeed")->RecordCount(), 4u);
 }
 
+// The shipped journal keeps payments in the occupants' even fields, as the
+// demo office does: the payment of 1 April is no sale.
 TEST_F(SalesAndJournalReportsTest, TheShippedSalesJournalPrintsEveryLineItCounts) {
   ChooseFirstHalfOf2024();
   SqlProbe<TQVRptSalesJournalExec> exec("/nowhere/s.rtm");
@@ -346,8 +348,8 @@ TEST_F(SalesAndJournalReportsTest, TheShippedSalesJournalPrintsEveryLineItCounts
   const std::regex detail_line("\\n\\s*\\d\\d/\\d\\d/\\d{4}\\s[^\\n]*\\d\\.\\d\\d[ \\t]*(?=\\n)");
   EXPECT_EQ(CountMatches(printed, detail_line), static_cast<std::size_t>(exec.ReportRecordCount))
       << printed;
-  for (const char* expected :
-       {"Oak Hill Association", "Selection:", "Date Range:", "Total sales: 700.25", "Page 1 of 1"})
+  for (const char* expected : {"Oak Hill Association", "Selection:", "Date Range:",
+                               "Total sales: 660.25", "Total payments: 40.00", "Page 1 of 1"})
     EXPECT_NE(printed.find(expected), std::string::npos) << expected << "\n" << printed;
   EXPECT_EQ(printed.find("99.00"), std::string::npos) << "a sale of 2023 was printed";
 }
