@@ -1,6 +1,7 @@
 #include "rtl/StringList.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -158,7 +159,11 @@ TEST(StringListTest, AssignCopiesLinesObjectsAndSeparators) {
 }
 
 TEST(StringListTest, FilesRoundTripAsUtf8AndSkipTheByteOrderMark) {
-  const auto path = std::filesystem::temp_directory_path() / "rtl_string_list_test.txt";
+  // A folder of this run's own: another test program may run this test at
+  // the same time.
+  std::string folder = (std::filesystem::temp_directory_path() / "rtl-stringlist-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  const std::filesystem::path path = std::filesystem::path(folder) / "list.txt";
   {
     std::ofstream out(path, std::ios::binary);
     out << "\xEF\xBB\xBFK\xC3\xB6ln\r\nzwei\n";
@@ -172,6 +177,7 @@ TEST(StringListTest, FilesRoundTripAsUtf8AndSkipTheByteOrderMark) {
   EXPECT_EQ(again, list);
   std::filesystem::remove(path);
   EXPECT_THROW(list.LoadFromFile(path.string()), EFOpenError);
+  std::filesystem::remove(folder);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 
 namespace rtl {
@@ -137,8 +139,11 @@ TEST(SysUtilsTest, FileNameParts) {
 }
 
 TEST(SysUtilsTest, ForceDirectoriesCreatesEveryMissingParent) {
-  const auto root = std::filesystem::temp_directory_path() / "rtl_sysutils_test";
-  std::filesystem::remove_all(root);
+  // A folder of this run's own: another test program may run this test at
+  // the same time.
+  std::string pattern = (std::filesystem::temp_directory_path() / "rtl-sysutils-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path root = pattern;
   const std::string deep = (root / "a" / "b").string() + "/";
   EXPECT_FALSE(DirectoryExists(deep));
   EXPECT_TRUE(ForceDirectories(deep));
