@@ -230,6 +230,10 @@ Firebird::IAttachment* TIBDatabase::AttachOn(bool create, int page_size,
 
 void TIBDatabase::Close() { Disconnect(true); }
 
+void TIBDatabase::KeepUntilDetached(std::shared_ptr<void> object) {
+  FKeptUntilDetached.push_back(std::move(object));
+}
+
 void TIBDatabase::DropDatabase() {
   CheckActive();
   const std::vector<IBDatabaseClient*> clients = FClients;
@@ -238,6 +242,7 @@ void TIBDatabase::DropDatabase() {
   FAttachment->dropDatabase(status.get());
   if (status.Failed()) throw status.Error(rtl::Trim(FDatabaseName));
   FAttachment.Release();
+  FKeptUntilDetached.clear();
   Trace(tfConnect, "[Drop] " + rtl::Trim(FDatabaseName));
   if (FAfterDisconnect) FAfterDisconnect();
 }
@@ -255,6 +260,7 @@ void TIBDatabase::Disconnect(bool raise) {
   } else {
     FAttachment.Release();
   }
+  FKeptUntilDetached.clear();
   FCharacterSet.clear();
   FClientCharset = TCharset::Utf8;
   Trace(tfConnect, "[Disconnect] " + rtl::Trim(FDatabaseName));

@@ -25,6 +25,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -140,6 +141,12 @@ class TIBDatabase {
   void AddClient(IBDatabaseClient* client);
   void RemoveClient(IBDatabaseClient* client);
 
+  // Keeps `object` until the attachment is detached or dropped (or the
+  // database is freed): for what the database library may still reach
+  // through the attachment after its owner let go of it, such as the
+  // callback of a cancelled event request.
+  void KeepUntilDetached(std::shared_ptr<void> object);
+
  private:
   void Attach(bool create, int page_size, std::string_view default_character_set);
   Firebird::IAttachment* AttachOn(bool create, int page_size,
@@ -160,6 +167,7 @@ class TIBDatabase {
   TTraceFlags FTraceFlags = tfQExecute | tfStmt;
   TTraceHook FOnTrace;
   std::vector<IBDatabaseClient*> FClients;
+  std::vector<std::shared_ptr<void>> FKeptUntilDetached;
 };
 
 }  // namespace ibx

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBErrors.h"
@@ -154,6 +155,19 @@ void TIBEvents::Queue() {
 
 void TIBEvents::UnRegisterEvents() noexcept {
   FHandle.Reset();  // cancels the request
+  // The library's thread may still deliver an answer it took before the
+  // cancel, and it holds no reference of its own: the callback, and the
+  // state it writes, stay until the attachment is gone.
+  if (FCallback && FDatabase != nullptr && FDatabase->Connected()) {
+    try {
+      FDatabase->KeepUntilDetached(std::shared_ptr<void>(FCallback.release(), [](void* callback) {
+        static_cast<Callback*>(callback)->release();
+      }));
+    } catch (const std::bad_alloc&) {
+      // The shared pointer or the list could not grow; the callback has
+      // been released by the shared pointer's deleter, as before.
+    }
+  }
   FCallback.reset();
   FShared.reset();
 }
