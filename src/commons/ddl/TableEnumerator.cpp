@@ -292,6 +292,27 @@ TableEnumerator::CacheIndex& TableEnumerator::IndexOf(TableModels& working, Tabl
   return *index;
 }
 
+void TableEnumerator::WriteOutsideCaches(const std::function<void()>& write) {
+  TableModels* working = caches_->WorkingCache(Table());
+  TableModels* pristine = caches_->PristineCache(Table());
+  auto* index =
+      working == nullptr ? nullptr : static_cast<CacheIndex*>(working->KeptEnumeratorState());
+  const bool held = index != nullptr && pristine != nullptr && current_ != nullptr &&
+                    index->Holds(*working, *pristine);
+  std::vector<ColumnValue> key;
+  if (held) CacheIndex::KeyOf(*current_, key);
+  write();
+  if (!held || index->working_changes != working->Changes() ||
+      index->pristine_changes != pristine->Changes()) {
+    return;
+  }
+  // The current row shares its state with the item written: a key it now
+  // stores otherwise would move it in the index.
+  std::vector<ColumnValue> now;
+  CacheIndex::KeyOf(*current_, now);
+  if (now == key) index->key_edits = TableEntryState::KeyEdits();
+}
+
 TableModel* TableEnumerator::TakeRow(TableModels& working, TableModels& pristine) {
   std::vector<ColumnValue>& key = key_;
   key.clear();

@@ -24,7 +24,8 @@
 // a table costs one pass and not one cache scan per row. The index is built
 // again whenever either cache changed (TableModels::Changes) or any key was
 // written (TableEntryState::KeyEdits) other than by the enumerator's own
-// additions, so that it always finds what a scan from the first item finds.
+// additions and the caller's writes outside the caches (WriteOutsideCaches),
+// so that it always finds what a scan from the first item finds.
 //
 // The connection comes from the store given; the caches come from the
 // IStoreHooks given (the global store's, whatever store made the
@@ -35,6 +36,7 @@
 // reading of one row's columns by name in column order.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -124,6 +126,14 @@ class TableEnumerator : public SelectEnumerator {
   TableModel* GetCurrent() const override;
 
   const TableDescriptor& Table() const { return Descriptor(); }
+
+  // Runs `write`, which writes models outside both caches only (a result
+  // list's new item drawing its defaults and taking the current row's
+  // state), and keeps the key index for the next row when the key writes it
+  // noted (TableEntryState::KeyEdits) are its only changes: neither cache
+  // changed and the current row kept its key. Otherwise the next row builds
+  // the index again, as after any key write.
+  void WriteOutsideCaches(const std::function<void()>& write);
 
  private:
   // The working row for the query's current row, or nullptr when it is skipped.

@@ -92,7 +92,7 @@ TableModels* TableFinders::RunList(Fill fill, bool paired, MakeEnumerator make) 
   const bool plain = Table().HasPlainAccessors(list->ItemClass());
   while (enumerator->MoveNext()) {
     TableModel* current = enumerator->GetCurrent();
-    TableModel* item;
+    TableModel* item = nullptr;
     if (plain) {
       // The item holds the cached row's state from the start: the defaults
       // of Add would only be replaced (its temporary key is still drawn).
@@ -102,9 +102,13 @@ TableModels* TableFinders::RunList(Fill fill, bool paired, MakeEnumerator make) 
     } else {
       // A new item (Add, or Insert at the front for pages read backwards)
       // then takes the cached row's state, so a temporary key it drew is
-      // replaced.
-      item = fill == Fill::kFront ? list->Insert(0) : list->Add();
-      item->SetEntryState(current->EntryState());
+      // replaced. The key writes this notes are the item's, outside the
+      // caches: the enumerator's key index holds for the next row, which a
+      // large cache would otherwise index again for every filter read.
+      enumerator->WriteOutsideCaches([&] {
+        item = fill == Fill::kFront ? list->Insert(0) : list->Add();
+        item->SetEntryState(current->EntryState());
+      });
     }
     if (paired) item->SetSyncKeyId(current->SyncKeyId());
     if (fill == Fill::kFirstOnly) break;

@@ -179,6 +179,29 @@ TEST_F(CEMDataModuleTest, NewOccupantsOfAStoredGraveGoAboveItsHighestLevel) {
   EXPECT_EQ(fourth.GetOcclevel(), 4);
 }
 
+// The filter reads of the level step keep the occupant cache's key index
+// from one grave to the next; a key written through a result item (which
+// shares its cached row's state) must still be seen by the next read.
+TEST_F(CEMDataModuleTest, AFilterReadAfterAResultItemRekeyedItsRowDoesNotReadItTwice) {
+  Database().RunSql(
+      "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCUPANT_ID) values"
+      " ('OAK', 5, 1, 'One', 501);"
+      "insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCUPANT_ID) values"
+      " ('OAK', 6, 1, 'Six', 601);");
+  TStorage& store = Open();
+  TCemocc* first = TCemocc_FilterBy_CodeOccIDNbr(store, "OAK", 5);
+  TCemocc* second = TCemocc_FilterBy_CodeOccIDNbr(store, "OAK", 6);
+  ASSERT_EQ(first->Count(), 1);
+  ASSERT_EQ(second->Count(), 1);
+  ASSERT_NE(dynamic_cast<TCEMoc*>(second->GetItem(0)), nullptr) << "items of the rule class";
+  second->GetItem(0)->SetOcclevel(2);
+
+  // The stored level 1 is the rekeyed row's: it is not read back.
+  EXPECT_EQ(TCemocc_FilterBy_CodeOccIDNbr(store, "OAK", 6)->Count(), 0);
+  EXPECT_EQ(NeedCache(CemoccCache(store)).Count(), 2);
+  EXPECT_EQ(TCemocc_FilterBy_CodeOccIDNbr(store, "OAK", 5)->Count(), 1);
+}
+
 // Levels go grave by grave in cache order; two new occupants of one grave
 // with the same temporary level each get their own, and the rows referring
 // to that temporary level follow the later one.
