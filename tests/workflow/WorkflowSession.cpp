@@ -329,8 +329,9 @@ class ModalWatcher {
       handling_ = modal;
       QPointer<QWidget> window = modal;
       // Run from a timer of its own, so that a window the handler opens in
-      // turn is seen by this one's next tick.
-      QTimer::singleShot(0, [this, window, handler = std::move(handler)] {
+      // turn is seen by this one's next tick; tied to the watcher's timer, so
+      // that a test that ends first never runs it on a freed watcher.
+      QTimer::singleShot(0, &timer_, [this, window, handler = std::move(handler)] {
         // No exception may cross the event loop: a failing handler is
         // reported, and its window closed so that the test goes on.
         try {
