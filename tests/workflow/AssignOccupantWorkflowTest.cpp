@@ -6,20 +6,11 @@
 #include <QTableView>
 
 #include "commons/ddl/ZinBusinessRules.h"
+#include "workflow/DemoGraves.h"
 #include "workflow/WorkflowSession.h"
 
 namespace workflow {
 namespace {
-
-// The sold grave of the demo: Oak Hill 1-2-1, owned by José Núñez, nobody
-// buried in it yet.
-constexpr const char* kOwnedGrave = "OAKHILL-1-2-1";
-constexpr const char* kOwnedGraveKey =
-    "CODE = 'OAK' and LEVEL2 = '0000000000001' and LEVEL3 = '0000000000002' and "
-    "LEVEL4 = '0000000000001'";
-constexpr const char* kOwnedGraveOccupants =
-    "OCCCEMCODE = 'OAK' and CEMOCCLEVEL2_DN = '0000000000001' and "
-    "CEMOCCLEVEL3_DN = '0000000000002' and CEMOCCLEVEL4_DN = '0000000000001'";
 
 // The owners grid's Assign column.
 constexpr int kOwnerAssignColumn = 9;
@@ -30,15 +21,7 @@ TEST_F(AssignOccupantWorkflowTest, AnOwnerAssignedAsOccupantKeepsTheSoldGravesSt
   // The demo's options offer Available as the default status of a grave.
   ASSERT_EQ(Sql("select DEFAULT_GRAVE_STATUS from QV_OPTIONS"), "3");
   LogIn();
-  Key(Qt::Key_F2);
-  WaitFor([this] { return Shown("btnSearch"); }, "the graves workspace and its quick search");
-  Choose("cbCemeteryName", "Oak Hill Cemetery");
-  Answer("fewer than 3 characters", zin::mrYes);
-  Type("QuickSearchFormPanel/edtContactName", "N");
-  Click("btnSearch");
-  auto& graves = Find<QTableView>("cxgvDisplay");
-  WaitFor([&] { return graves.model()->rowCount() > 0; }, "the graves found");
-  ClickItem("cxgvDisplay", kOwnedGrave, 1, /*double_click=*/true);
+  OpenGraveOfOwner("Oak Hill Cemetery", "N", kSoldGrave);
   ClickItem("lbSteps", "General");
   auto& owners = Find<QTableView>("cxgvOwners");
   ClickAction("actEdit");
@@ -57,14 +40,14 @@ TEST_F(AssignOccupantWorkflowTest, AnOwnerAssignedAsOccupantKeepsTheSoldGravesSt
   ClickAction("actSave");
   WaitFor([&] { return !status.isEnabled() || status.isReadOnly(); }, "the grave saved");
 
-  EXPECT_EQ(Sql(std::string("select STATUSCODE from CEMPLOT where ") + kOwnedGraveKey), "2");
-  EXPECT_EQ(Sql(std::string("select count(*) from CEMOCC where ") + kOwnedGraveOccupants), "1");
+  EXPECT_EQ(Sql(std::string("select STATUSCODE from CEMPLOT where ") + kSoldGraveKey), "2");
+  EXPECT_EQ(Sql(std::string("select count(*) from CEMOCC where ") + kSoldGraveOccupants), "1");
   // The occupant is the owner of the grave's deed.
-  EXPECT_EQ(Sql(std::string("select OCCLNAME from CEMOCC where ") + kOwnedGraveOccupants),
+  EXPECT_EQ(Sql(std::string("select OCCLNAME from CEMOCC where ") + kSoldGraveOccupants),
             Sql(std::string("select c.LAST_NAME from QV_CONTACTS c join QV_CONTACTS_DEEDS cd on "
                             "cd.CONTACT_ID = c.CONTACT_ID join CEMPLOT on CEMPLOT.CODE = "
                             "cd.DEEDCEMCODE and CEMPLOT.DEEDNBR = cd.DEEDNBR where ") +
-                kOwnedGraveKey));
+                kSoldGraveKey));
 }
 
 }  // namespace

@@ -60,14 +60,7 @@ class GraveAttachmentsWorkflowTest : public WorkflowTest {
 
   void OpenTheGrave() {
     LogIn();
-    Key(Qt::Key_F2);
-    WaitFor([this] { return Shown("btnSearch"); }, "the graves workspace and its quick search");
-    Choose("cbCemeteryName", "Oak Hill Cemetery");
-    Type("QuickSearchFormPanel/edtContactName", "O'Brien");
-    Click("btnSearch");
-    auto& graves = Find<QTableView>("cxgvDisplay");
-    WaitFor([&] { return graves.model()->rowCount() > 0; }, "the graves found");
-    ClickItem("cxgvDisplay", "OAKHILL-1-1-1", 1, /*double_click=*/true);
+    OpenGraveOfOwner("Oak Hill Cemetery", "O'Brien", "OAKHILL-1-1-1");
   }
 
   void EditTheImages() {

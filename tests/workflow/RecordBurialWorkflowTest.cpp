@@ -9,35 +9,18 @@
 
 #include "commons/ddl/ZinBusinessRules.h"
 #include "desktop/QVMainFrm.h"
+#include "workflow/DemoGraves.h"
 #include "workflow/WorkflowSession.h"
 
 namespace workflow {
 namespace {
-
-// The sold grave of the demo: Oak Hill 1-2-1, owned by José Núñez, nobody
-// buried in it yet.
-constexpr const char* kSoldGrave = "OAKHILL-1-2-1";
-constexpr const char* kSoldGraveKey =
-    "CODE = 'OAK' and LEVEL2 = '0000000000001' and LEVEL3 = '0000000000002' and "
-    "LEVEL4 = '0000000000001'";
-constexpr const char* kSoldGraveOccupants =
-    "OCCCEMCODE = 'OAK' and CEMOCCLEVEL2_DN = '0000000000001' and "
-    "CEMOCCLEVEL3_DN = '0000000000002' and CEMOCCLEVEL4_DN = '0000000000001'";
 
 class RecordBurialWorkflowTest : public WorkflowTest {
  protected:
   // Opens the sold grave in edit mode, found by its owner.
   void OpenSoldGraveForEdit() {
     LogIn();
-    Key(Qt::Key_F2);
-    WaitFor([this] { return Shown("btnSearch"); }, "the graves workspace and its quick search");
-    Choose("cbCemeteryName", "Oak Hill Cemetery");
-    Answer("fewer than 3 characters", zin::mrYes);
-    Type("QuickSearchFormPanel/edtContactName", "N");
-    Click("btnSearch");
-    auto& graves = Find<QTableView>("cxgvDisplay");
-    WaitFor([&] { return graves.model()->rowCount() > 0; }, "the graves found");
-    ClickItem("cxgvDisplay", kSoldGrave, 1, /*double_click=*/true);
+    OpenGraveOfOwner("Oak Hill Cemetery", "N", kSoldGrave);
     auto& occupants = Find<QTableView>("cxgvOccupants");
     ClickAction("actEdit");
     WaitFor([&] { return occupants.editTriggers() != QAbstractItemView::NoEditTriggers; },

@@ -562,6 +562,19 @@ void WorkflowTest::ClickItem(const std::string& name, const std::string& text, i
   throw std::runtime_error("'" + name + "' shows no \"" + text + "\" (it shows: " + shown + ").");
 }
 
+void WorkflowTest::OpenGraveOfOwner(const std::string& cemetery, const std::string& owner,
+                                    const std::string& location) {
+  Key(Qt::Key_F2);
+  WaitFor([this] { return Shown("btnSearch"); }, "the graves workspace and its quick search");
+  Choose("cbCemeteryName", cemetery);
+  if (QString::fromStdString(owner).size() < 3) Answer("fewer than 3 characters", zin::mrYes);
+  Type("QuickSearchFormPanel/edtContactName", owner);
+  Click("btnSearch");
+  auto& graves = Find<QAbstractItemView>("cxgvDisplay");
+  WaitFor([&] { return graves.model()->rowCount() > 0; }, "the graves found");
+  ClickItem("cxgvDisplay", location, 1, /*double_click=*/true);
+}
+
 void WorkflowTest::Choose(const std::string& name, const std::string& text) {
   auto& combo = Find<QComboBox>(name);
   const int row = combo.findText(QString::fromStdString(text));

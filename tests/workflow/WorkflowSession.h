@@ -92,6 +92,12 @@ class WorkflowTest : public ::testing::Test {
   // filled and enabled, no modal window left. An embedded database takes
   // any password.
   void LogIn(const std::string& user = "sysdba", const std::string& password = "masterkey");
+  // Opens the graves workspace by its key (F2), finds the graves of
+  // `cemetery` whose owner's last name starts with `owner` with the quick
+  // search (a name shorter than three letters answers its question with
+  // Yes) and opens the grave at `location` with a double click.
+  void OpenGraveOfOwner(const std::string& cemetery, const std::string& owner,
+                        const std::string& location);
   // The main window, for finding widgets (never for calling its methods).
   zin::TQVMainForm& Window();
   // The copy of the demo database this test works on.
