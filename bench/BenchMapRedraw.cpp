@@ -1,7 +1,11 @@
-// How long the cemetery map takes to redraw 20 000 labelled grave polygons
-// after a zoom, against GDAL's own rasterizer burning the same polygons into
-// a raster of the same size. Both run in this one process, on the same
-// geometries; the map must take no more than twice the rasterizer's time.
+// How long the cemetery map takes to redraw 20 000 grave polygons after a
+// zoom, with and without their labels, against GDAL's own rasterizer burning
+// the same polygons into a raster of the same size. All run in this one
+// process, on the same geometries and the same extent (the whole section, so
+// that every grave is drawn: the count drawn is printed), in interleaved
+// rounds. Targets: the map at most twice the rasterizer's time with labels,
+// 1.5 times without. Prints the ratio of the medians and the range of the
+// rounds' own ratios; exits 1 when a target is missed.
 //
 // Usage: bench_map_redraw [width height]   (default 1600 1000)
 #include <QApplication>
@@ -9,6 +13,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -53,6 +58,28 @@ std::vector<std::unique_ptr<OGRPolygon>> MakeGraves() {
   return graves;
 }
 
+// Paints the map's `source` extent into `image` and returns the milliseconds.
+double Redraw(cem::TQVMapCanvas& canvas, QImage& image, const QRectF& source) {
+  const auto start = Clock::now();
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  canvas.RenderMap(painter, QRectF(0, 0, image.width(), image.height()), source);
+  painter.end();
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct Ratios {
+  double median = 0, low = 0, high = 0;
+};
+
+Ratios RatiosOf(const std::vector<double>& times, const std::vector<double>& reference) {
+  std::vector<double> rounds;
+  for (std::size_t i = 0; i < times.size(); ++i) rounds.push_back(times[i] / reference[i]);
+  const auto [low, high] = std::minmax_element(rounds.begin(), rounds.end());
+  return {Median(times) / Median(reference), *low, *high};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,9 +91,12 @@ int main(int argc, char** argv) {
   const auto graves = MakeGraves();
   const double map_w = kColumns * kStep, map_h = kRows * kRowStep;
 
-  // The map: status fills and labels, as the map form draws them.
+  // The map: status fills and labels, as the map form draws them, on a canvas
+  // shown at the image's size as the map form shows it.
   cem::TQVMapCanvas canvas;
   canvas.resize(width, height);
+  canvas.show();
+  QApplication::processEvents();
   const std::uint32_t colours[] = {0xFF0000, 0x00A000, 0x0000FF, 0xC0C000};
   int id = 1;
   for (const auto& grave : graves) {
@@ -78,24 +108,14 @@ int main(int argc, char** argv) {
     canvas.AddGrave(*grave, g);
     ++id;
   }
-  canvas.SetLabelHeight(1.5);
-  canvas.SetExtent(QRectF(0, -map_h, map_w, map_h).adjusted(-map_w, -map_h, map_w, map_h));
-  QImage image(width, height, QImage::Format_RGB32);
-  std::vector<double> map_times;
-  for (int run = 0; run < kRuns; ++run) {
-    // A zoom to the whole section, then its redraw.
-    canvas.SetExtent(QRectF(0, -map_h, map_w, map_h));
-    const auto start = Clock::now();
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    canvas.RenderMap(painter, QRectF(0, 0, width, height), canvas.VisibleExtent());
-    painter.end();
-    map_times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    canvas.SetExtent(QRectF(0, -map_h / 2, map_w / 2, map_h / 2));
+  // The whole section, in scene coordinates (y down): the rasterizer's extent.
+  const QRectF section(0, -map_h, map_w, map_h);
+  int drawn = 0;
+  for (const std::int32_t geo_id : canvas.GeoIds()) {
+    if (canvas.GraveExtent(geo_id).intersects(section)) ++drawn;
   }
 
-  // GDAL: the same polygons burnt into a raster of the same size.
+  // GDAL: the same polygons burnt into a raster of the same size and extent.
   GDALDriver* mem = GetGDALDriverManager()->GetDriverByName("MEM");
   GDALDriver* memory = GetGDALDriverManager()->GetDriverByName("Memory");
   std::unique_ptr<GDALDataset> vector(memory->Create("", 0, 0, 0, GDT_Unknown, nullptr));
@@ -120,21 +140,35 @@ int main(int argc, char** argv) {
   int band = 1;
   double burn = 255;
   OGRLayerH layers[] = {OGRLayer::ToHandle(layer)};
-  std::vector<double> gdal_times;
+
+  QImage image(width, height, QImage::Format_RGB32);
+  std::vector<double> labelled, plain, gdal;
   for (int run = 0; run < kRuns; ++run) {
+    // Each map redraw follows a zoom elsewhere, as after a person's zoom.
+    canvas.SetLabelHeight(1.5);
+    canvas.SetExtent(QRectF(0, -map_h / 2, map_w / 2, map_h / 2));
+    canvas.SetExtent(section);
+    labelled.push_back(Redraw(canvas, image, section));
+    canvas.SetLabelHeight(0);
+    canvas.SetExtent(QRectF(0, -map_h / 2, map_w / 2, map_h / 2));
+    canvas.SetExtent(section);
+    plain.push_back(Redraw(canvas, image, section));
     const auto start = Clock::now();
     if (GDALRasterizeLayers(GDALDataset::ToHandle(raster.get()), 1, &band, 1, layers, nullptr,
                             nullptr, &burn, nullptr, nullptr, nullptr) != CE_None) {
       std::fprintf(stderr, "bench_map_redraw: the rasterizer failed: %s\n", CPLGetLastErrorMsg());
       return 2;
     }
-    gdal_times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    gdal.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
 
-  const double map_ms = Median(map_times), gdal_ms = Median(gdal_times);
-  const double ratio = gdal_ms > 0 ? map_ms / gdal_ms : 0;
-  std::printf(
-      "map redraw of %d graves at %dx%d: %.1f ms; rasterizer: %.1f ms; ratio %.2f (limit 2)\n",
-      kColumns * kRows, width, height, map_ms, gdal_ms, ratio);
-  return ratio <= 2 ? 0 : 1;
+  const Ratios with_labels = RatiosOf(labelled, gdal), without = RatiosOf(plain, gdal);
+  std::printf("map redraw at %dx%d, %d of %d graves in the drawn extent, %d interleaved rounds\n",
+              width, height, drawn, kColumns * kRows, kRuns);
+  std::printf("rasterizer (reference):   %7.1f ms\n", Median(gdal));
+  std::printf("map with labels:          %7.1f ms  ratio %.2f (%.2f-%.2f), target <= 2\n",
+              Median(labelled), with_labels.median, with_labels.low, with_labels.high);
+  std::printf("map without labels:       %7.1f ms  ratio %.2f (%.2f-%.2f), target <= 1.5\n",
+              Median(plain), without.median, without.low, without.high);
+  return with_labels.median <= 2 && without.median <= 1.5 ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 // The next page of the grave list: the keyset list search against the same
-// SELECT run bare through the access layer.
+// SELECT run by an outside-style reader on the database client's own
+// interface (BenchReference.h, nothing of this project).
 //
 // Usage: bench_search_page [graves] [repeats]
 //
@@ -14,18 +15,23 @@
 //          page: the where template built, the store's finder run, 41 rows
 //          loaded into the store's result list;
 //   bare   the very statement that finder sent (taken from the access
-//          layer's trace), prepared and read through ibx::TIBQuery with every
-//          column fetched, nothing kept.
+//          layer's trace), prepared and every row fetched by the outside
+//          reader on an attachment of its own, values only looked at.
 //
-// Prints the medians side by side with their ratio for each table size; the
-// page should cost at most twice the bare statement and stay flat as the table
-// grows: the sort column is the grave's stored, indexed copy of its occupants'
-// names, so the page query walks an index from the boundary row instead of
-// sorting every filtered grave. The folder is removed at the end.
+// The two alternate within each round. Prints, for each table size, the
+// medians side by side, the ratio of the medians and the range of the
+// rounds' own ratios; the target is a page at most 1.15 times the bare
+// statement, flat as the table grows: the sort column is the grave's stored,
+// indexed copy of its occupants' names, so the page query walks an index from
+// the boundary row instead of sorting every filtered grave. The folder is
+// removed at the end.
 #include <unistd.h>
+
+#include <firebird/Interface.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,12 +43,12 @@
 #include <fmt/format.h>
 
 #include "BenchFill.h"
+#include "BenchReference.h"
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/QvListCemplotModels.h"
 #include "cem/search/CEMListSearch.h"
 #include "commons/ddl/ZinDaoDomains.h"
 #include "commons/ibx/IBDatabase.h"
-#include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBSQL.h"
 #include "commons/ibx/IBTransaction.h"
 #include "rtl/Exceptions.h"
@@ -113,6 +119,7 @@ double Median(std::vector<double> values) {
 struct Figures {
   double page = 0;
   double bare = 0;
+  double low_ratio = 0, high_ratio = 0;  // the range of the rounds' own ratios
   int rows = 0;
 };
 
@@ -138,9 +145,12 @@ Figures Measure(const std::string& path, int repeats) {
   cem::TQvListCemplot boundary(nullptr, cem::TDefaultQvListCemplot::StaticClassInfo());
   boundary.Add()->Assign(search.Item()->Items(kShown - 1));
 
+  // The reference attaches once, as the store did: neither pays for attaching.
+  benchref::Connection reference(path);
   Figures figures;
   std::vector<double> page_times;
   std::vector<double> bare_times;
+  std::vector<double> ratios;
   for (int r = 0; r < repeats; ++r) {
     store.PushModels();
     const Clock::time_point start = Clock::now();
@@ -149,22 +159,21 @@ Figures Measure(const std::string& path, int repeats) {
     figures.rows = search.Item()->Count();
     store.PopModels();
 
-    const std::string sql = last_select;
-    ibx::TIBTransaction transaction(&store.Database());
-    ibx::TIBQuery query(&store.Database());
-    query.SetTransaction(&transaction);
+    std::uint64_t bytes = 0;
     const Clock::time_point bare_start = Clock::now();
-    query.SetSQLText(sql);
-    query.Open();
-    for (; !query.Eof(); query.Next()) {
-      for (int i = 0; i < query.FieldCount(); ++i) (void)query.Fields(i).AsString();
-    }
-    query.Close();
+    const long rows = benchref::Fetch(reference, last_select, true, bytes);
     bare_times.push_back(std::chrono::duration<double>(Clock::now() - bare_start).count());
-    if (transaction.Active()) transaction.Commit();
+    if (rows != figures.rows) {
+      throw std::runtime_error(
+          fmt::format("the bare statement read {} rows, the page {}", rows, figures.rows));
+    }
+    ratios.push_back(page_times.back() / bare_times.back());
   }
   figures.page = Median(page_times);
   figures.bare = Median(bare_times);
+  const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+  figures.low_ratio = *low;
+  figures.high_ratio = *high;
   store.Database().SetOnTrace(nullptr);
   store.Close();
   zin::GlobalZinDaoDomains().Clear();
@@ -185,15 +194,19 @@ int Bench(int graves, int repeats) {
     }
   } remove{folder};
 
-  std::printf("next page of %d graves, sorted on %s, filter %s\n", kShown, kOrder, kFilter);
-  std::printf("%10s %12s %12s %8s\n", "graves", "page ms", "bare ms", "ratio");
+  std::printf("next page of %d graves, sorted on %s, filter %s; %d interleaved rounds\n",
+              kShown, kOrder, kFilter, repeats);
+  std::printf("bare: the same statement from the outside reader; target: ratio <= 1.15, flat\n");
+  std::printf("%10s %12s %12s %8s %14s\n", "graves", "page ms", "bare ms", "ratio", "(rounds)");
   for (const int size : {graves / 4, graves / 2, graves}) {
     const std::string path = (folder / fmt::format("graves-{}.fdb", size)).string();
     bench::Run({BENCH_MAKE_DATABASE, path, BENCH_BUILD_DIR});
     Fill(path, size);
     const Figures figures = Measure(path, repeats);
-    std::printf("%10d %12.2f %12.2f %8.2f   (%d rows a page)\n", size, figures.page * 1000,
-                figures.bare * 1000, figures.page / figures.bare, figures.rows);
+    std::printf("%10d %12.2f %12.2f %8.2f %14s   (%d rows a page)\n", size, figures.page * 1000,
+                figures.bare * 1000, figures.page / figures.bare,
+                fmt::format("({:.2f}-{:.2f})", figures.low_ratio, figures.high_ratio).c_str(),
+                figures.rows);
     std::fflush(stdout);
   }
   return 0;
@@ -210,6 +223,11 @@ int main(int argc, char** argv) {
       return 2;
     }
     return Bench(graves, repeats);
+  } catch (const Firebird::FbException& error) {
+    char text[1024];
+    Firebird::fb_get_master_interface()->getUtilInterface()->formatStatus(text, sizeof text,
+                                                                          error.getStatus());
+    std::fprintf(stderr, "%s\n", text);
   } catch (const rtl::Exception& error) {
     std::fprintf(stderr, "%s\n", error.Describe().c_str());
   } catch (const std::exception& error) {

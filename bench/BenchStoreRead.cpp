@@ -38,7 +38,10 @@
 // one and 8 for any other number or date, each row counted once however many
 // copies the caches hold; the store's whole peak and its read peak are set
 // against it, and its read peak above the cursor's (the client's own page
-// cache and buffers, which any reader pays) is what the caches cost.
+// cache and buffers, which any reader pays) is what the caches cost. The
+// cache keeps a placeholder for each NULL, which that count includes, so the
+// cursor's child counts the non-NULL values alone, the same way, and the
+// store's peaks are set against those too.
 // Folders are removed at the end.
 //
 // For profiling one path on its own:
@@ -133,8 +136,10 @@ long BareRead(const std::string& path, bool blobs, std::uint64_t& bytes, long& c
 }
 
 // The access layer's cursor: each column read with the getter of its kind.
-long CursorRead(const std::string& path, std::uint64_t& checksum, long& connected_kb,
-                Clock::time_point& start) {
+// `non_null` gets the size of the values that are not NULL, counted as the
+// head of the file counts the rows' own size (texts by their bytes as read).
+long CursorRead(const std::string& path, std::uint64_t& checksum, std::uint64_t& non_null,
+                long& connected_kb, Clock::time_point& start) {
   ibx::TIBDatabase database;
   database.SetDatabaseName(path);
   database.Params().Add("user_name=SYSDBA");
@@ -160,21 +165,29 @@ long CursorRead(const std::string& path, std::uint64_t& checksum, long& connecte
       switch (cem::kCemoccTable.columns[i].kind) {
         case cem::ColumnKind::kText:
           checksum += field.Value().TextView().size();
+          non_null += field.Value().TextView().size();
           break;
         case cem::ColumnKind::kInt16:
+          checksum += static_cast<std::uint32_t>(field.AsInteger());
+          non_null += 2;
+          break;
         case cem::ColumnKind::kInt32:
           checksum += static_cast<std::uint32_t>(field.AsInteger());
+          non_null += 4;
           break;
         case cem::ColumnKind::kInt64:
           checksum += static_cast<std::uint64_t>(field.AsInt64());
+          non_null += 8;
           break;
         case cem::ColumnKind::kCurrency:
           checksum += static_cast<std::uint64_t>(field.AsCurrency().Raw());
+          non_null += 8;
           break;
         case cem::ColumnKind::kDouble:
         case cem::ColumnKind::kDate:
         case cem::ColumnKind::kTimestamp:
           checksum += static_cast<std::uint64_t>(field.AsDateTime());
+          non_null += 8;
           break;
       }
     }
@@ -203,7 +216,9 @@ std::uint64_t OwnSize(const cem::TableModel& row) {
   return size;
 }
 
-// Child mode: one read along one path; prints "rows seconds peak_kb connected_kb own_kb".
+// Child mode: one read along one path; prints "rows seconds peak_kb
+// connected_kb own_kb", own_kb being the rows' own size for the store and the
+// size of their non-NULL values for the cursor.
 int Measure(const std::string& mode, const std::string& path) {
   PinTo(BenchCpu());
   Figures figures;
@@ -225,10 +240,14 @@ int Measure(const std::string& mode, const std::string& path) {
     for (int i = 0; i < all->Count(); ++i) own += OwnSize(*all->GetItem(i));
     figures.own_kb = static_cast<long>(own / 1024);
     checksum = own;
-  } else if (mode == "cursor" || mode == "bare" || mode == "plain") {
-    figures.rows = mode == "cursor"
-                       ? CursorRead(path, checksum, figures.connected_kb, start)
-                       : BareRead(path, mode == "bare", checksum, figures.connected_kb, start);
+  } else if (mode == "cursor") {
+    std::uint64_t non_null = 0;
+    figures.rows = CursorRead(path, checksum, non_null, figures.connected_kb, start);
+    figures.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    figures.peak_kb = PeakKb();
+    figures.own_kb = static_cast<long>(non_null / 1024);
+  } else if (mode == "bare" || mode == "plain") {
+    figures.rows = BareRead(path, mode == "bare", checksum, figures.connected_kb, start);
     figures.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     figures.peak_kb = PeakKb();
   } else {
@@ -346,6 +365,15 @@ void BenchRows(int rows, int repeats, const std::string& self) {
       "above the cursor's (the caches) %.1f MiB, %.2fx\n",
       store.own_kb / 1024.0, store.peak_kb / own, store.delta_kb / own,
       (store.delta_kb - cursor.delta_kb) / 1024.0, (store.delta_kb - cursor.delta_kb) / own);
+  // The cache keeps a placeholder for every NULL (an empty text, a zero), so
+  // the own size above counts them; set against the values the database
+  // really holds as well.
+  const double non_null = static_cast<double>(std::max(1L, cursor.own_kb));
+  std::printf(
+      "rows' non-NULL values %.1f MiB; store whole peak / non-NULL %.2fx; read peak / non-NULL "
+      "%.2fx; above the cursor's / non-NULL %.2fx\n",
+      cursor.own_kb / 1024.0, store.peak_kb / non_null, store.delta_kb / non_null,
+      (store.delta_kb - cursor.delta_kb) / non_null);
   std::fflush(stdout);
 }
 
