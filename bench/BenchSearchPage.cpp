@@ -194,8 +194,8 @@ int Bench(int graves, int repeats) {
     }
   } remove{folder};
 
-  std::printf("next page of %d graves, sorted on %s, filter %s; %d interleaved rounds\n",
-              kShown, kOrder, kFilter, repeats);
+  std::printf("next page of %d graves, sorted on %s, filter %s; %d interleaved rounds\n", kShown,
+              kOrder, kFilter, repeats);
   std::printf("bare: the same statement from the outside reader; target: ratio <= 1.15, flat\n");
   std::printf("%10s %12s %12s %8s %14s\n", "graves", "page ms", "bare ms", "ratio", "(rounds)");
   for (const int size : {graves / 4, graves / 2, graves}) {
