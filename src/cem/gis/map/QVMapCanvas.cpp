@@ -1,9 +1,9 @@
 #include "cem/gis/map/QVMapCanvas.h"
 
+#include <QFontMetricsF>
 #include <QGraphicsPathItem>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
-#include <QGraphicsSimpleTextItem>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -19,7 +19,10 @@ namespace cem {
 
 namespace {
 
-constexpr double kZOrderBackground = 0, kZOrderGrave = 10, kZOrderLabel = 20;
+constexpr double kZOrderBackground = 0, kZOrderGrave = 10;
+// A label smaller than this on screen (pixels) is left out: a map of
+// thousands of graves is not slowed by labels nobody can read.
+constexpr double kSmallestLabel = 5;
 // Layers: rasters below vector layers, the grave layer above both.
 constexpr double kZOrderRasterLayers = -100000, kZOrderGraveLayer = 100000;
 
@@ -32,29 +35,31 @@ class TQVLayerItem : public QGraphicsItem {
   void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
 };
 
-// A grave's label, left out while it would be too small to read: a map of
-// thousands of graves is not slowed by labels nobody can see.
-class TQVLabelItem : public QGraphicsSimpleTextItem {
- public:
-  using QGraphicsSimpleTextItem::QGraphicsSimpleTextItem;
-  void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override {
-    const double lod =
-        QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform());
-    if (lod * boundingRect().height() < 5) return;
-    QGraphicsSimpleTextItem::paint(painter, option, widget);
-  }
-};
-
 QColor ColorOf(std::uint32_t rgb) {
   return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
                 static_cast<int>(rgb & 0xFF));
 }
 
-void AddRing(QPainterPath& path, const OGRLinearRing& ring) {
+// Adds the ring with y negated, turning one way for an outer ring and the
+// other for a hole whatever the source's order, so that graves batched into
+// one path with the winding rule keep their holes and overlapping graves
+// stay filled.
+void AddRing(QPainterPath& path, const OGRLinearRing& ring, bool outer) {
   const int n = ring.getNumPoints();
   if (n == 0) return;
-  path.moveTo(ring.getX(0), -ring.getY(0));
-  for (int i = 1; i < n; ++i) path.lineTo(ring.getX(i), -ring.getY(i));
+  // Twice the signed area in path coordinates (y down).
+  double area = 0;
+  for (int i = 0; i < n; ++i) {
+    const int j = (i + 1) % n;
+    area += ring.getX(i) * -ring.getY(j) - ring.getX(j) * -ring.getY(i);
+  }
+  const bool reverse = (area < 0) == outer;
+  auto point = [&](int i) {
+    const int k = reverse ? n - 1 - i : i;
+    return QPointF(ring.getX(k), -ring.getY(k));
+  };
+  path.moveTo(point(0));
+  for (int i = 1; i < n; ++i) path.lineTo(point(i));
   path.closeSubpath();
 }
 
@@ -62,7 +67,11 @@ void AddGeometry(QPainterPath& path, const OGRGeometry& geometry, double point_s
   switch (wkbFlatten(geometry.getGeometryType())) {
     case wkbPolygon: {
       const auto& polygon = *geometry.toPolygon();
-      for (const OGRLinearRing* ring : polygon) AddRing(path, *ring);
+      bool outer = true;
+      for (const OGRLinearRing* ring : polygon) {
+        AddRing(path, *ring, outer);
+        outer = false;
+      }
       break;
     }
     case wkbLineString: {
@@ -112,6 +121,163 @@ QPainterPath PathOfGeometry(const OGRGeometry& geometry, double point_size) {
   return path;
 }
 
+namespace {
+
+QFont LabelFont() {
+  QFont font;
+  font.setPointSizeF(10);
+  return font;
+}
+
+}  // namespace
+
+// The graves of one layer as one scene item. Their fills and outlines are
+// drawn one path per colour and cell of a grid over the layer (cells outside
+// the exposed part are skipped), the selection's outlines on top, then the
+// labels, all in one paint. The cells are made again at the paint after a
+// grave was added, removed or given another fill.
+class TQVMapCanvas::TGraveLayer : public QGraphicsItem {
+ public:
+  explicit TGraveLayer(TQVMapCanvas& canvas) : FCanvas(canvas) {
+    setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
+    setZValue(kZOrderGrave);
+  }
+
+  QRectF boundingRect() const override { return FBounds; }
+
+  void Add(TGrave& grave) {
+    grave.owner = this;
+    FGraves.insert(&grave);
+    // A margin for the outlines, which are drawn in pixels.
+    const double margin = std::max(grave.bounds.width(), grave.bounds.height()) * 0.5;
+    const QRectF bounds = FBounds.united(grave.bounds.adjusted(-margin, -margin, margin, margin));
+    if (bounds != FBounds) {
+      prepareGeometryChange();
+      FBounds = bounds;
+    }
+    Changed();
+  }
+  void Remove(TGrave& grave) {
+    FGraves.erase(&grave);
+    Changed();
+  }
+  // A grave's fill changed: the cells are made again at the next paint.
+  void Changed() {
+    FCells.clear();
+    update();
+  }
+
+  void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) override {
+    if (FCells.empty()) Build();
+    const QRectF exposed = option->exposedRect.isEmpty() ? FBounds : option->exposedRect;
+    QPen outline(QColor(0x40, 0x40, 0x40), 0);
+    outline.setCosmetic(true);
+    painter->setPen(outline);
+    for (const TCell& cell : FCells) {
+      if (!cell.bounds.intersects(exposed)) continue;
+      for (const auto& [key, path] : cell.fills) {
+        painter->setBrush((key & 1) != 0 ? QBrush(Qt::NoBrush)
+                                         : QBrush(ColorOf(static_cast<std::uint32_t>(key >> 1))));
+        painter->drawPath(path);
+      }
+    }
+    QPen selected(QColor(0, 255, 255), 3);
+    selected.setCosmetic(true);
+    painter->setPen(selected);
+    painter->setBrush(Qt::NoBrush);
+    for (const std::int32_t id : FCanvas.FSelection) {
+      const auto found = FCanvas.FGraves.find(id);
+      if (found == FCanvas.FGraves.end() || found->second.owner != this) continue;
+      if (found->second.bounds.intersects(exposed)) painter->drawPath(found->second.path);
+    }
+    PaintLabels(*painter, exposed);
+  }
+
+ private:
+  struct TCell {
+    QRectF bounds;
+    // Per fill (colour << 1 | hollow), the graves' paths in one.
+    std::map<std::uint64_t, QPainterPath> fills;
+    std::vector<TGrave*> graves;
+  };
+
+  void Build() {
+    QRectF extent;
+    for (const TGrave* grave : FGraves) extent = extent.united(grave->bounds);
+    // About a hundred graves a cell, at most 64 cells a side.
+    const int side =
+        std::clamp(static_cast<int>(std::ceil(std::sqrt(FGraves.size() / 100.0))), 1, 64);
+    FCells.assign(static_cast<std::size_t>(side) * side, TCell());
+    const double cell_w = extent.width() / side, cell_h = extent.height() / side;
+    for (TGrave* grave : FGraves) {
+      const QPointF centre = grave->bounds.center();
+      const int col =
+          cell_w > 0
+              ? std::clamp(static_cast<int>((centre.x() - extent.left()) / cell_w), 0, side - 1)
+              : 0;
+      const int row =
+          cell_h > 0
+              ? std::clamp(static_cast<int>((centre.y() - extent.top()) / cell_h), 0, side - 1)
+              : 0;
+      TCell& cell = FCells[static_cast<std::size_t>(row) * side + col];
+      cell.bounds = cell.bounds.united(grave->bounds);
+      const std::uint64_t key =
+          (static_cast<std::uint64_t>(grave->grave.Color) << 1) | (grave->grave.Hollow ? 1 : 0);
+      QPainterPath& path = cell.fills[key];
+      if (path.isEmpty()) path.setFillRule(Qt::WindingFill);
+      path.addPath(grave->path);
+      cell.graves.push_back(grave);
+    }
+  }
+
+  void PaintLabels(QPainter& painter, const QRectF& exposed) {
+    const double height = FCanvas.FLabelHeight;
+    const double lod =
+        QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter.worldTransform());
+    // No label is taller than the label height.
+    if (height <= 0 || lod * height < kSmallestLabel) return;
+    const QFont font = LabelFont();
+    const QFontMetricsF metrics(font);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    for (const TCell& cell : FCells) {
+      if (!cell.bounds.intersects(exposed)) continue;
+      for (TGrave* grave : cell.graves) {
+        if (grave->text.isEmpty()) continue;
+        if (!grave->label_placed) Place(*grave, metrics, height);
+        if (lod * metrics.height() * grave->label_scale < kSmallestLabel) continue;
+        const QRectF box(
+            grave->label_pos,
+            QSizeF(metrics.horizontalAdvance(grave->text), metrics.height()) * grave->label_scale);
+        if (!box.intersects(exposed)) continue;
+        painter.save();
+        painter.translate(grave->label_pos);
+        painter.scale(grave->label_scale, grave->label_scale);
+        painter.drawText(QPointF(0, metrics.ascent()), grave->text);
+        painter.restore();
+      }
+    }
+  }
+
+  // Labels are drawn at a fixed font and scaled to the label height in map
+  // units, so that they grow and shrink with the map: at most the label
+  // height, and narrow enough to stay inside the grave, centred on it.
+  static void Place(TGrave& grave, const QFontMetricsF& metrics, double height) {
+    const double text_w = metrics.horizontalAdvance(grave.text), text_h = metrics.height();
+    double scale = text_h > 0 ? height / text_h : 1;
+    if (text_w > 0) scale = std::min(scale, grave.bounds.width() * 0.9 / text_w);
+    grave.label_scale = scale;
+    const QPointF centre = grave.bounds.center();
+    grave.label_pos = QPointF(centre.x() - text_w * scale / 2, centre.y() - text_h * scale / 2);
+    grave.label_placed = true;
+  }
+
+  TQVMapCanvas& FCanvas;
+  std::set<TGrave*> FGraves;
+  QRectF FBounds;
+  std::vector<TCell> FCells;
+};
+
 TQVMapCanvas::TQVMapCanvas(QWidget* parent) : QGraphicsView(parent) {
   setScene(new QGraphicsScene(this));
   setRenderHint(QPainter::Antialiasing, true);
@@ -129,6 +295,7 @@ TQVMapCanvas::~TQVMapCanvas() = default;
 
 void TQVMapCanvas::Clear() {
   scene()->clear();
+  FGraveLayers.clear();
   FLayers.clear();
   FGraveLayer = -1;
   FExtentOfRasters = false;
@@ -215,81 +382,60 @@ void TQVMapCanvas::AddRaster(const QImage& image, const QTransform& pixel_to_sce
   }
 }
 
+TQVMapCanvas::TGraveLayer& TQVMapCanvas::GraveLayer(int layer) {
+  if (layer < 0 || layer >= LayerCount()) layer = -1;
+  TGraveLayer*& item = FGraveLayers[layer];
+  if (item == nullptr) {
+    item = new TGraveLayer(*this);
+    Adopt(item, layer);
+  }
+  return *item;
+}
+
 void TQVMapCanvas::AddGrave(const OGRGeometry& geometry, const TQVMapGrave& grave) {
   if (auto found = FGraves.find(grave.GeoId); found != FGraves.end()) {
-    delete found->second.label;
-    delete found->second.shape;
+    found->second.owner->Remove(found->second);
     FGraves.erase(found);
   }
-  const QPainterPath path = PathOfGeometry(geometry);
-  TGraveItems items;
-  items.grave = grave;
-  items.shape = new QGraphicsPathItem(path);
-  Adopt(items.shape, FGraveLayer);
-  items.shape->setZValue(kZOrderGrave);
-  items.shape->setData(0, grave.GeoId);
-  items.label = new TQVLabelItem();
-  Adopt(items.label, FGraveLayer);
-  items.label->setZValue(kZOrderLabel);
-  items.label->setBrush(Qt::black);
-  FFullExtent = FFullExtent.united(path.boundingRect());
-  auto& stored = FGraves[grave.GeoId] = items;
-  Paint(stored);
-  PlaceLabel(stored);
+  TGrave& stored = FGraves[grave.GeoId];
+  stored.path = PathOfGeometry(geometry);
+  stored.bounds = stored.path.boundingRect();
+  stored.grave = grave;
+  stored.text = QString::fromStdString(grave.Label);
+  FFullExtent = FFullExtent.united(stored.bounds);
+  GraveLayer(FGraveLayer).Add(stored);
 }
 
 bool TQVMapCanvas::UpdateGrave(const TQVMapGrave& grave) {
   auto found = FGraves.find(grave.GeoId);
   if (found == FGraves.end()) return false;
-  found->second.grave = grave;
-  Paint(found->second);
-  PlaceLabel(found->second);
+  TGrave& stored = found->second;
+  stored.grave = grave;
+  stored.text = QString::fromStdString(grave.Label);
+  stored.label_placed = false;
+  stored.owner->Changed();
   return true;
 }
 
 std::vector<std::int32_t> TQVMapCanvas::GeoIds() const {
   std::vector<std::int32_t> ids;
-  for (const auto& [id, items] : FGraves) ids.push_back(id);
+  for (const auto& [id, grave] : FGraves) ids.push_back(id);
   return ids;
 }
 
-void TQVMapCanvas::Paint(TGraveItems& items) {
-  const bool selected = FSelection.count(items.grave.GeoId) != 0;
-  QPen pen(selected ? QColor(0, 255, 255) : QColor(0x40, 0x40, 0x40), selected ? 3 : 0);
-  pen.setCosmetic(true);
-  items.shape->setPen(pen);
-  items.shape->setBrush(items.grave.Hollow ? QBrush(Qt::NoBrush)
-                                           : QBrush(ColorOf(items.grave.Color)));
-}
-
-void TQVMapCanvas::PlaceLabel(TGraveItems& items) {
-  items.label->setVisible(FLabelHeight > 0 && !items.grave.Label.empty());
-  if (!items.label->isVisible()) return;
-  items.label->setText(QString::fromStdString(items.grave.Label));
-  // Labels are drawn at a fixed font and scaled to the label height in map
-  // units, so that they grow and shrink with the map.
-  QFont font = items.label->font();
-  font.setPointSizeF(10);
-  items.label->setFont(font);
-  const QRectF text = items.label->boundingRect();
-  // At most the label height, and narrow enough to stay inside its grave.
-  const QRectF shape = items.shape->path().boundingRect();
-  double scale = text.height() > 0 ? FLabelHeight / text.height() : 1;
-  if (text.width() > 0) scale = std::min(scale, shape.width() * 0.9 / text.width());
-  items.label->setScale(scale);
-  const QPointF centre = shape.center();
-  items.label->setPos(centre.x() - text.width() * scale / 2,
-                      centre.y() - text.height() * scale / 2);
+void TQVMapCanvas::ForgetLabels() {
+  for (auto& [id, grave] : FGraves) grave.label_placed = false;
+  for (auto& [layer, item] : FGraveLayers) item->update();
 }
 
 void TQVMapCanvas::SetLabelHeight(double map_units) {
   FLabelHeight = std::max(0.0, map_units);
-  for (auto& [id, items] : FGraves) PlaceLabel(items);
+  ForgetLabels();
 }
 
 QRectF TQVMapCanvas::GraveExtent(std::int32_t geo_id) const {
   const auto found = FGraves.find(geo_id);
-  return found == FGraves.end() ? QRectF() : found->second.shape->path().boundingRect();
+  return found == FGraves.end() ? QRectF() : found->second.bounds;
 }
 
 void TQVMapCanvas::SetExtent(const QRectF& scene_rect) {
@@ -339,8 +485,9 @@ void TQVMapCanvas::SetSelection(const std::set<std::int32_t>& geo_ids, bool noti
   for (const std::int32_t id : geo_ids) {
     if (FGraves.count(id) != 0) FSelection.insert(id);
   }
-  for (const std::int32_t id : old) Paint(FGraves.at(id));
-  for (const std::int32_t id : FSelection) Paint(FGraves.at(id));
+  if (old != FSelection) {
+    for (auto& [layer, item] : FGraveLayers) item->update();
+  }
   if (notify) emit SelectionChanged();
 }
 
@@ -360,17 +507,15 @@ void TQVMapCanvas::ClearSelection(bool notify) { SetSelection({}, notify); }
 
 void TQVMapCanvas::SelectInRect(const QRectF& scene_rect, bool notify) {
   std::set<std::int32_t> ids;
-  for (const auto& [id, items] : FGraves) {
-    if (items.shape->path().boundingRect().intersects(scene_rect)) ids.insert(id);
+  for (const auto& [id, grave] : FGraves) {
+    if (grave.bounds.intersects(scene_rect)) ids.insert(id);
   }
   SetSelection(ids, notify);
 }
 
 std::int32_t TQVMapCanvas::GraveAt(const QPointF& scene_point) const {
-  for (const QGraphicsItem* item : scene()->items(scene_point)) {
-    const auto* path = qgraphicsitem_cast<const QGraphicsPathItem*>(item);
-    if (path == nullptr || !path->data(0).isValid()) continue;
-    if (path->path().contains(scene_point)) return path->data(0).toInt();
+  for (const auto& [id, grave] : FGraves) {
+    if (grave.bounds.contains(scene_point) && grave.path.contains(scene_point)) return id;
   }
   return 0;
 }

@@ -1,11 +1,16 @@
 // The map canvas of the cemetery map windows: a QGraphicsScene of path items
 // made from OGR geometries (y negated, so north is up), graves filled by
 // status colour and labelled, with selection by click and rubber band, zoom
-// and pan. The canvas knows graves by geo id; reading sources is the map
-// view's. UI thread only.
+// and pan. The graves of a layer are one scene item that draws them in one
+// pass (fills batched per colour in cells of the map, labels placed once per
+// label height), so that a map of thousands of graves is not thousands of
+// items to look up, sort and paint one by one. The canvas knows graves by geo
+// id; reading sources is the map view's. UI thread only.
 #pragma once
 
 #include <QGraphicsView>
+#include <QPainterPath>
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -15,8 +20,6 @@
 
 class OGRGeometry;
 class QGraphicsItem;
-class QGraphicsPathItem;
-class QGraphicsSimpleTextItem;
 class QImage;
 class QPainter;
 class QTransform;
@@ -143,15 +146,28 @@ class TQVMapCanvas : public QGraphicsView {
   // The full extent so far is that of rasters only.
   bool FExtentOfRasters = false;
 
-  struct TGraveItems {
-    QGraphicsPathItem* shape = nullptr;
-    QGraphicsSimpleTextItem* label = nullptr;
+  // The item drawing the graves of one layer (-1: of none); defined with
+  // the canvas.
+  class TGraveLayer;
+  struct TGrave {
+    QPainterPath path;
+    QRectF bounds;
     TQVMapGrave grave;
+    TGraveLayer* owner = nullptr;
+    // The label's text, top left corner and scale; placed while
+    // `label_placed` holds, for the label height of the time.
+    QString text;
+    QPointF label_pos;
+    double label_scale = 1;
+    bool label_placed = false;
   };
-  void Paint(TGraveItems& items);
-  void PlaceLabel(TGraveItems& items);
+  // The item of `layer`, made at its first grave.
+  TGraveLayer& GraveLayer(int layer);
+  // Marks every label to be placed again at the next paint.
+  void ForgetLabels();
 
-  std::map<std::int32_t, TGraveItems> FGraves;
+  std::map<std::int32_t, TGrave> FGraves;
+  std::map<int, TGraveLayer*> FGraveLayers;  // owned by the scene
   std::set<std::int32_t> FSelection;
   QRectF FFullExtent;
   double FLabelHeight = 0;
