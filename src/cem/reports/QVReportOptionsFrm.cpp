@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <utility>
 
 #include "ui_QVReportOptionsFrm.h"
 
@@ -51,7 +52,24 @@ void TQVReportOptionsForm::RadioButtonClicked(QRadioButton* button) {
   FFirstTime = false;
 }
 
+namespace {
+
+ReportOptionsDialog& InstalledDialog() {
+  static ReportOptionsDialog dialog;
+  return dialog;
+}
+
+}  // namespace
+
+ReportOptionsDialog SetReportOptionsDialog(ReportOptionsDialog dialog) {
+  return std::exchange(InstalledDialog(), std::move(dialog));
+}
+
 void ShowReportOptions(report_options::TReportOptions& ReportOptions) {
+  if (InstalledDialog()) {
+    InstalledDialog()(ReportOptions);
+    return;
+  }
   TQVReportOptionsForm form;
   form.LoadData(ReportOptions);
   form.ShowModal();

@@ -4,6 +4,7 @@
 // closes. UI thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -63,7 +64,14 @@ class TQVReportOptionsForm : public zin::TQVSecondaryForm {
   bool FFirstTime = false;
 };
 
-// Shows the dialog modally over `options` and writes the choices back into it.
+// Shows the dialog modally over `options` and writes the choices back into it
+// (or runs the dialog installed in its place).
 void ShowReportOptions(report_options::TReportOptions& ReportOptions);
+
+// Installs a stand-in for the dialog (tests do, before running the census or
+// sales figures). Returns the one it replaces; an empty function restores
+// the dialog.
+using ReportOptionsDialog = std::function<void(report_options::TReportOptions& options)>;
+ReportOptionsDialog SetReportOptionsDialog(ReportOptionsDialog dialog);
 
 }  // namespace cem::reports

@@ -19,6 +19,7 @@
 #include "commons/ibx/IBTransaction.h"
 #include "commons/reports/ReportModel.h"
 #include "commons/reports/ZinReportFilters.h"
+#include "commons/utils/ZinOptions.h"
 #include "commons/utils/ZinStringsSql.h"
 #include "rtl/SysUtils.h"
 
@@ -422,11 +423,50 @@ TQVRptCensusExec::TQVRptCensusExec(const std::string& report_file_name, TStorage
   site.SetIndex("idxCemCode", {"CemCode", "SiteTypeCode"}, {});
 }
 
-void TQVRptCensusExec::AssignReportParameters() {
+bool TQVRptCemPlotExec::AssignReportPropertiesWithOptions(report_options::TReportOptions& options) {
+  // The destinations are remembered per template file, not per folder.
+  const std::string key = rtl::ExtractFileName(ReportFileName());
+  const bool have_ini = zin::AppIniOpen();
+  if (have_ini) {
+    options.ToPrinter = zin::AppIni().ReadBool("Reports", key, true);
+    options.ToPDF = zin::AppIni().ReadBool("ReportPDF", key, false);
+  }
+  ShowReportOptions(options);
+  if (have_ini) {
+    zin::AppIni().WriteBool("Reports", key, options.ToPrinter);
+    zin::AppIni().WriteBool("ReportPDF", key, options.ToPDF);
+    zin::AppIni().UpdateFile();
+  }
+  ShowToPrinter = false;
+  const bool answer = TQVRptCemPlotExec::AssignReportProperties();
+  ToPDFAndShow = options.ToPDF;
+  return answer;
+}
+
+void TQVRptCemPlotExec::AssignReportParametersWithOptions(
+    const report_options::TReportOptions& options) {
   const bool to_pdf = ToPDFAndShow;
   TQVRptCemPlotExec::AssignReportParameters();
   ToPDFAndShow = to_pdf;
-  if (TotalsOnly) {
+  // The graves dialog hid its destination and answered the preview; the
+  // printer chosen in the report options prints without one.
+  if (options.ToPrinter && !options.ToPDF) {
+    SkipPreview = true;
+    PrintReportTo = zin::TQVPrintReportTo::ptPrinter;
+  }
+}
+
+std::string TQVRptCemPlotExec::DetailTotalsBoth(const report_options::TReportOptions& options) {
+  return options.DoBoth ? "B" : (options.DoTotalsOnly ? "T" : "D");
+}
+
+bool TQVRptCensusExec::AssignReportProperties() {
+  return AssignReportPropertiesWithOptions(ReportOptions);
+}
+
+void TQVRptCensusExec::AssignReportParameters() {
+  AssignReportParametersWithOptions(ReportOptions);
+  if (ReportOptions.DoTotalsOnly) {
     ibx::TIBParams& params = qryReport()->Params();
     if (ibx::TIBParam* p = params.FindParam("wheresql")) p->SetAsString("1=0");
     if (ibx::TIBParam* p = params.FindParam("joinsql")) p->SetAsString("");
@@ -435,13 +475,13 @@ void TQVRptCensusExec::AssignReportParameters() {
 
 void TQVRptCensusExec::LoadReportPackets() {
   TQVRptCemPlotExec::LoadReportPackets();
-  if (TotalsOnly) ReportFinished = true;
+  if (ReportOptions.DoTotalsOnly) ReportFinished = true;
   ComputeStatistics();
 }
 
 bool TQVRptCensusExec::IsEmpty() const {
   // Totals only prints the statistics without grave rows.
-  return !TotalsOnly && TQVRptCemPlotExec::IsEmpty();
+  return !ReportOptions.DoTotalsOnly && TQVRptCemPlotExec::IsEmpty();
 }
 
 void TQVRptCensusExec::ComputeStatistics() {
@@ -453,7 +493,7 @@ void TQVRptCensusExec::ComputeStatistics() {
   site.EmptyTable();
   std::string where, join;
   OutputOptions.SearchCriteria.GetWhereAndJoin("cemplot", where, join, true);
-  const std::string detail_totals_both = DetailAndTotals ? "B" : (TotalsOnly ? "T" : "D");
+  const std::string detail_totals_both = DetailTotalsBoth(ReportOptions);
 
   std::unique_ptr<ibx::TIBTransaction> transaction = Store().GetNewTransaction();
   std::unique_ptr<ibx::TIBQuery> query = Store().GetNewQuery(transaction.get());
@@ -480,7 +520,7 @@ void TQVRptCensusExec::ComputeStatistics() {
                     rtl::Variant(query->FieldByName("NBRLOCATIONS").AsInt64()));
     master.SetValue(row, "NbrOccupants",
                     rtl::Variant(query->FieldByName("NBROCCUPANTS").AsInt64()));
-    master.SetValue(row, "ReportNotation", rtl::Variant(Notation));
+    master.SetValue(row, "ReportNotation", rtl::Variant(ReportOptions.ReportNotation));
     master.SetValue(row, "DetailTotalsBoth", rtl::Variant(detail_totals_both));
 
     // The census procedure names the site types "SITE"; older ones "SITETYPE".

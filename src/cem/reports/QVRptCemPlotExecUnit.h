@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "cem/reports/QVReportOptionsFrm.h"
 #include "cem/reports/QVRptMainCommonExecUnit.h"
 #include "cem/ui/filters/QVGravesFilterFrm.h"
 
@@ -80,6 +81,18 @@ class TQVRptCemPlotExec : public TQVRptMainCommonExec {
  protected:
   void AddReportPipelines(zin::reports::PipelineSet& pipelines) override;
 
+  // The filter step of the reports with report options (census, sales
+  // figures): the options dialog with the printer and PDF choices remembered
+  // per template file name, shown also without the filter form and taken
+  // however it closes; then the graves step, whose dialog hides its own
+  // destination.
+  bool AssignReportPropertiesWithOptions(report_options::TReportOptions& options);
+  // Their parameter step: the graves one, keeping the destination the
+  // report options chose (the printer prints without a preview).
+  void AssignReportParametersWithOptions(const report_options::TReportOptions& options);
+  // "D" detail only, "T" totals only, "B" both, as the templates test it.
+  static std::string DetailTotalsBoth(const report_options::TReportOptions& options);
+
  private:
   void OpenLotOccupants();
   std::string MainValue(const std::string& field) const;
@@ -110,12 +123,12 @@ class TQVRptCensusExec : public TQVRptCemPlotExec {
 
   std::string ClassName() const override { return "TQVRptCensusExec"; }
 
-  // The report options: totals only (no grave rows), and the notation.
-  bool TotalsOnly = false;
-  bool DetailAndTotals = false;
-  std::string Notation;
+  // Detail, totals only (no grave rows) or both; the destination; the
+  // notation printed with the figures.
+  report_options::TReportOptions ReportOptions;
   zin::reports::TZINRtmTables StatsTables;
 
+  bool AssignReportProperties() override;
   void AssignReportParameters() override;
   void LoadReportPackets() override;
   bool IsEmpty() const override;

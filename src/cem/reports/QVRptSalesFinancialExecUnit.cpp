@@ -8,17 +8,11 @@
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
 #include "commons/reports/ZinRptMainCommonDataUnit.h"
-#include "commons/utils/ZinOptions.h"
 #include "rtl/SysUtils.h"
 
 namespace cem::reports {
 
 namespace {
-
-TQVRptSalesFinancialExec::OptionsDialog& OptionsDialogHook() {
-  static TQVRptSalesFinancialExec::OptionsDialog dialog;
-  return dialog;
-}
 
 rtl::Variant SalesAmount(const zin::reports::TZinMemTable& table, std::size_t row,
                          const char* field) {
@@ -27,11 +21,6 @@ rtl::Variant SalesAmount(const zin::reports::TZinMemTable& table, std::size_t ro
 }
 
 }  // namespace
-
-TQVRptSalesFinancialExec::OptionsDialog TQVRptSalesFinancialExec::SetReportOptionsDialog(
-    OptionsDialog dialog) {
-  return std::exchange(OptionsDialogHook(), std::move(dialog));
-}
 
 TQVRptSalesFinancialExec::TQVRptSalesFinancialExec(const std::string& report_file_name,
                                                    TStorage* store)
@@ -59,42 +48,11 @@ TQVRptSalesFinancialExec::TQVRptSalesFinancialExec(const std::string& report_fil
 }
 
 bool TQVRptSalesFinancialExec::AssignReportProperties() {
-  // The destinations are remembered per template file, not per folder.
-  const std::string key = rtl::ExtractFileName(ReportFileName());
-  const bool have_ini = zin::AppIniOpen();
-  if (have_ini) {
-    ReportOptions.ToPrinter = zin::AppIni().ReadBool("Reports", key, true);
-    ReportOptions.ToPDF = zin::AppIni().ReadBool("ReportPDF", key, false);
-  }
-  // The dialog shows also without the filter form; however it closes, its
-  // choices are taken.
-  if (OptionsDialogHook())
-    OptionsDialogHook()(ReportOptions);
-  else
-    ShowReportOptions(ReportOptions);
-  if (have_ini) {
-    zin::AppIni().WriteBool("Reports", key, ReportOptions.ToPrinter);
-    zin::AppIni().WriteBool("ReportPDF", key, ReportOptions.ToPDF);
-    zin::AppIni().UpdateFile();
-  }
-  // The report options chose the destination; the graves dialog answers
-  // the preview.
-  ShowToPrinter = false;
-  const bool answer = TQVRptCemPlotExec::AssignReportProperties();
-  ToPDFAndShow = ReportOptions.ToPDF;
-  return answer;
+  return AssignReportPropertiesWithOptions(ReportOptions);
 }
 
 void TQVRptSalesFinancialExec::AssignReportParameters() {
-  const bool to_pdf = ToPDFAndShow;
-  TQVRptCemPlotExec::AssignReportParameters();
-  ToPDFAndShow = to_pdf;
-  // The graves dialog hid its destination and answered the preview; the
-  // printer chosen in the report options prints without one.
-  if (ReportOptions.ToPrinter && !ReportOptions.ToPDF) {
-    SkipPreview = true;
-    PrintReportTo = zin::TQVPrintReportTo::ptPrinter;
-  }
+  AssignReportParametersWithOptions(ReportOptions);
 }
 
 void TQVRptSalesFinancialExec::LoadReportPackets() {
@@ -136,8 +94,7 @@ void TQVRptSalesFinancialExec::ComputeSalesTotals() {
   master.EmptyTable();
   purchase.EmptyTable();
   care.EmptyTable();
-  const std::string detail_totals_both =
-      ReportOptions.DoBoth ? "B" : (ReportOptions.DoTotalsOnly ? "T" : "D");
+  const std::string detail_totals_both = DetailTotalsBoth(ReportOptions);
   for (std::size_t row : totals.RowsInOrder()) {
     const rtl::Variant code = totals.GetValue(row, "CEMETERYCODE");
     std::size_t m;

@@ -7,7 +7,6 @@
 // name. UI thread only.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "cem/reports/QVReportOptionsFrm.h"
@@ -30,11 +29,6 @@ class TQVRptSalesFinancialExec : public TQVRptCemPlotExec {
   // Reads the sales totals over the dialog's criteria into Master,
   // PurchasePlan and PerpetualCare.
   void ComputeSalesTotals();
-
-  // The report options dialog; tests install their own. Returns the one it
-  // replaces; an empty function restores the dialog.
-  using OptionsDialog = std::function<void(report_options::TReportOptions& options)>;
-  static OptionsDialog SetReportOptionsDialog(OptionsDialog dialog);
 
  protected:
   void AddReportPipelines(zin::reports::PipelineSet& pipelines) override;

@@ -285,14 +285,29 @@ TEST_F(GraveReportsTest, CensusCountsStatusesAndSitesPerCemeteryEvenWithTotalsOn
     bool Load(zin::reports::PipelineSet& pipelines) { return LoadReportData(pipelines); }
   } exec("/nowhere/census.rtm");
   exec.SkipFilterForm = true;
-  exec.TotalsOnly = true;
-  ASSERT_TRUE(exec.AssignReportProperties());
+  // The report options come first, also without the filter form.
+  int asked = 0;
+  const ReportOptionsDialog previous =
+      SetReportOptionsDialog([&](report_options::TReportOptions& options) {
+        ++asked;
+        options.DoDetailOnly = false;
+        options.DoTotalsOnly = true;
+        options.ReportNotation = "Year end";
+      });
+  const bool answer = exec.AssignReportProperties();
+  SetReportOptionsDialog(previous);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(asked, 1);
   zin::reports::PipelineSet pipelines;
   EXPECT_TRUE(exec.Load(pipelines));
   EXPECT_FALSE(exec.IsEmpty());
   EXPECT_EQ(exec.ReportTable().RecordCount(), 0u);
   EXPECT_EQ(PipelineColumn(*pipelines.Find("StatsMstr"), "NbrLocations"),
             std::vector<std::string>{"4"});
+  EXPECT_EQ(PipelineColumn(*pipelines.Find("StatsMstr"), "ReportNotation"),
+            std::vector<std::string>{"Year end"});
+  EXPECT_EQ(PipelineColumn(*pipelines.Find("StatsMstr"), "DetailTotalsBoth"),
+            std::vector<std::string>{"T"});
   EXPECT_EQ(PipelineColumn(*pipelines.Find("StatusStats"), "PctOfTotal"),
             std::vector<std::string>{"100"});
   EXPECT_EQ(PipelineColumn(*pipelines.Find("SiteStats"), "SiteTypeName"),

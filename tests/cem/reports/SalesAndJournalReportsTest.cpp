@@ -102,15 +102,14 @@ class SalesAndJournalReportsTest : public RulesStoreTest {
         "'UDN3';");
     previous_graves_ = TQVRptCemPlotExec::SetGravesDialog(nullptr);
     previous_dates_ = SetJournalDateDialog(nullptr);
-    previous_options_ =
-        TQVRptSalesFinancialExec::SetReportOptionsDialog([](report_options::TReportOptions&) {});
+    previous_options_ = SetReportOptionsDialog([](report_options::TReportOptions&) {});
     previous_check_ = TQVNoteSearchCriteria::SetSecuredNotesCheck([] { return false; });
     OpenStore();
   }
   void TearDown() override {
     TQVRptCemPlotExec::SetGravesDialog(previous_graves_);
     SetJournalDateDialog(previous_dates_);
-    TQVRptSalesFinancialExec::SetReportOptionsDialog(previous_options_);
+    SetReportOptionsDialog(previous_options_);
     TQVNoteSearchCriteria::SetSecuredNotesCheck(previous_check_);
     RulesStoreTest::TearDown();
   }
@@ -149,7 +148,7 @@ class SalesAndJournalReportsTest : public RulesStoreTest {
 
   TQVRptCemPlotExec::GravesDialog previous_graves_;
   JournalDateDialog previous_dates_;
-  TQVRptSalesFinancialExec::OptionsDialog previous_options_;
+  ReportOptionsDialog previous_options_;
   TQVNoteSearchCriteria::RightCheck previous_check_;
 };
 
@@ -384,7 +383,9 @@ TEST_F(SalesAndJournalReportsTest, TheShippedSalesFiguresPrintEveryGraveItCounts
     EXPECT_NE(printed.find(expected), std::string::npos) << expected << "\n" << printed;
 }
 
-TEST_F(SalesAndJournalReportsTest, SalesFiguresGoWhereTheReportOptionsSay) {
+// The census and the sales figures share the report options' destinations.
+template <class Exec>
+void ExpectDestinationsOfReportOptions() {
   struct Case {
     bool to_printer, to_pdf;
     bool skip_preview, pdf;
@@ -393,17 +394,28 @@ TEST_F(SalesAndJournalReportsTest, SalesFiguresGoWhereTheReportOptionsSay) {
       {false, false, false, false}, {true, false, true, false}, {false, true, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.to_printer) + std::to_string(c.to_pdf));
-    TQVRptSalesFinancialExec::SetReportOptionsDialog([&](report_options::TReportOptions& options) {
+    SetReportOptionsDialog([&](report_options::TReportOptions& options) {
       options.ToPrinter = c.to_printer;
       options.ToPDF = c.to_pdf;
     });
-    SqlProbe<TQVRptSalesFinancialExec> exec("/nowhere/f.rtm");
+    SqlProbe<Exec> exec("/nowhere/f.rtm");
     exec.SkipFilterForm = true;
     ASSERT_TRUE(exec.AssignReportProperties());
     zin::reports::PipelineSet pipelines;
     ASSERT_TRUE(exec.Load(pipelines));
     EXPECT_EQ(exec.SkipPreview, c.skip_preview);
     EXPECT_EQ(exec.WritesPdfAndShows(), c.pdf);
+  }
+}
+
+TEST_F(SalesAndJournalReportsTest, SalesFiguresAndCensusGoWhereTheReportOptionsSay) {
+  {
+    SCOPED_TRACE("sales figures");
+    ExpectDestinationsOfReportOptions<TQVRptSalesFinancialExec>();
+  }
+  {
+    SCOPED_TRACE("census");
+    ExpectDestinationsOfReportOptions<TQVRptCensusExec>();
   }
 }
 

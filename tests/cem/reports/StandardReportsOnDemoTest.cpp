@@ -74,8 +74,7 @@ class StandardReportsOnDemoTest : public RulesStoreTest {
     // Nobody answers: each dialog takes what a person accepting it would.
     previous_setup_ = TQVRptCemCfExec::SetCemeterySetupDialog(
         [](const TCemCfInputOptions&, TCemCfOutputOptions&) { return true; });
-    previous_options_ =
-        TQVRptSalesFinancialExec::SetReportOptionsDialog([](report_options::TReportOptions&) {});
+    previous_options_ = SetReportOptionsDialog([](report_options::TReportOptions&) {});
     previous_graves_ = TQVRptCemPlotExec::SetGravesDialog(
         [](const TGraveInputOptions& input, TGraveOutputOptions& output) {
           if (input.DefaultOrderBy == "OWNER") output.OrderFields = "LAST_NAME, FIRST_NAME,";
@@ -114,7 +113,7 @@ class StandardReportsOnDemoTest : public RulesStoreTest {
     SetReportProgressInstaller(previous_installer_);
     SetJournalDateDialog(previous_dates_);
     TQVRptCemPlotExec::SetGravesDialog(previous_graves_);
-    TQVRptSalesFinancialExec::SetReportOptionsDialog(previous_options_);
+    SetReportOptionsDialog(previous_options_);
     TQVRptCemCfExec::SetCemeterySetupDialog(previous_setup_);
     TQVNoteSearchCriteria::SetSecuredNotesCheck(previous_check_);
     RulesStoreTest::TearDown();
@@ -131,7 +130,7 @@ class StandardReportsOnDemoTest : public RulesStoreTest {
   ReportNoRowsNotice previous_notice_;
   TQVNoteSearchCriteria::RightCheck previous_check_;
   TQVRptCemCfExec::CemeterySetupDialog previous_setup_;
-  TQVRptSalesFinancialExec::OptionsDialog previous_options_;
+  ReportOptionsDialog previous_options_;
   TQVRptCemPlotExec::GravesDialog previous_graves_;
   JournalDateDialog previous_dates_;
 };

@@ -82,8 +82,7 @@ int main(int argc, char** argv) {
     cem::reports::TQVRptCemCfExec::SetCemeterySetupDialog(
         [](const cem::TCemCfInputOptions&, cem::TCemCfOutputOptions&) { return true; });
     cem::reports::RegisterJournalReportExecutors();
-    cem::reports::TQVRptSalesFinancialExec::SetReportOptionsDialog(
-        [](cem::reports::report_options::TReportOptions&) {});
+    cem::reports::SetReportOptionsDialog([](cem::reports::report_options::TReportOptions&) {});
     cem::reports::TQVRptCemPlotExec::SetGravesDialog(
         [](const cem::TGraveInputOptions& input, cem::TGraveOutputOptions& output) {
           if (input.DefaultOrderBy == "OWNER") output.OrderFields = "LAST_NAME, FIRST_NAME,";
