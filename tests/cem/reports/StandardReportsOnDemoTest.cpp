@@ -20,10 +20,12 @@
 #include "cem/reports/QVRptReportUtils.h"
 #include "cem/reports/QVRptSalesFinancialExecUnit.h"
 #include "cem/reports/QVRptSalesJournalExecUnit.h"
+#include "cem/reports/ReportTestSupport.h"
 #include "cem/reports/ZinRptMainCommonExecUnit.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "cem/search/QVNoteSearchCriteria.h"
 #include "commons/reports/ReportLayout.h"
+#include "commons/reports/ReportPainter.h"
 #include "commons/reports/ReportTable.h"
 #include "commons/reports/XlsxWriter.h"
 #include "rtl/DateTime.h"
@@ -174,6 +176,25 @@ TEST_F(StandardReportsOnDemoTest, EveryReportPrintsOneDetailPerCountedRecord) {
     if (fs::path(file).filename() == "Grave Census.rtm") continue;
     EXPECT_EQ(printed_, counted_);
   }
+}
+
+TEST_F(StandardReportsOnDemoTest, TheCensusPrintsEachCemeterysTotalsSiteTypesAndTheNotation) {
+  SetReportOptionsDialog([](report_options::TReportOptions& options) {
+    options.ReportNotation = "Counted for the annual meeting";
+  });
+  const std::string pdf = Database().Folder() + "/census.pdf";
+  SetReportViewer([&](const zin::reports::LaidOutReport& report, bool) {
+    zin::reports::WritePdf(report, QString::fromStdString(pdf));
+  });
+  ASSERT_NO_THROW(RunReport(ZIN_REPORT_TEMPLATES_DIR "/Standard/Graves/GrvReport/Grave Census.rtm",
+                            "VIEW", nullptr, false, true));
+  const std::string printed = testing::PdfText(pdf);
+  // The demo has two cemeteries: each one's totals and site-type shares
+  // under its statuses.
+  EXPECT_EQ(testing::CountOf(printed, "Total graves:"), 2) << printed;
+  EXPECT_EQ(testing::CountOf(printed, "Total occupants:"), 2) << printed;
+  EXPECT_EQ(testing::CountOf(printed, "Site Type"), 2) << printed;
+  EXPECT_NE(printed.find("Counted for the annual meeting"), std::string::npos) << printed;
 }
 
 }  // namespace
