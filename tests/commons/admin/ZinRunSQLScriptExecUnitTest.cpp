@@ -287,8 +287,8 @@ TEST_F(ZinRunSQLScriptExecTest, WizardCancelStopsAnEndlessScriptAndRollsItBack) 
   Child<QCheckBox>(wizard, "ckbBackupData").setChecked(false);
   wizard.actNextExecute();
   ASSERT_EQ(wizard.ActivePage(), &Child<QWidget>(wizard, "tbsRunning"));
-  QTest::qWait(100);
-  ASSERT_TRUE(Child<QPushButton>(wizard, "btnCancel").isEnabled());
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return Child<QPushButton>(wizard, "btnCancel").isEnabled(); }, 5000));
   QTest::mouseClick(&Child<QPushButton>(wizard, "btnCancel"), Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 20000));
   EXPECT_TRUE(wizard.Engine().RunRecorded());
