@@ -180,7 +180,7 @@ void TQVReportSelectionForm::SetDefaultExpandedNodeName(const std::string& name)
 
 void TQVReportSelectionForm::FormStartupActionExecute() {
   zin::TQVSecondaryForm::FormStartupActionExecute();
-  if (FStandardDir.empty()) FStandardDir = ReportsRootFolder() + "Standard/";
+  if (FStandardDir.empty()) FStandardDir = ReportsRootFolder() + "standard/";
   if (FCustomDir.empty()) FCustomDir = CustomReportsFolder();
   zin::HourglassCursor hourglass;
   setUpdatesEnabled(false);

@@ -33,7 +33,7 @@ class TQVReportSelectionForm : public zin::TQVSecondaryForm {
   // The node path to open at start-up and on "Default View".
   void SetDefaultExpandedNodeName(const std::string& name);
   void SetExpandDefault(bool value) { FExpandDefault = value; }
-  // The folders to scan; start-up takes the reports root's "Standard" folder
+  // The folders to scan; start-up takes the reports root's "standard" folder
   // and the custom reports folder for those not set.
   void SetStandardReportsDirectory(const std::string& folder) { FStandardDir = folder; }
   void SetCustomReportsDirectory(const std::string& folder) { FCustomDir = folder; }

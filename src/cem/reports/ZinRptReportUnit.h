@@ -1,8 +1,9 @@
 // Where report templates live and how they are listed.
 //
 // Templates sit in two trees: the standard reports below the reports root
-// folder (its "Standard" folder) and the custom reports the users clone and
-// edit, one folder per database server. These routines answer the folders,
+// folder (its "standard" folder, in lower case as the paths stored in the
+// options spell it) and the custom reports the users clone and edit, one
+// folder per database server. These routines answer the folders,
 // whether a path is a standard report, a template's caption and its other
 // values, how folder names are shown (the "DirectoryAlias" section of the
 // application INI) and the order in which templates are listed.

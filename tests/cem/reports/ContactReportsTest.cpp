@@ -516,7 +516,7 @@ std::string ContactTemplateText(const std::string& folder, const std::string& na
         zin::reports::WritePdf(report, QString::fromStdString(pdf));
       });
   RegisterContactReportExecutors();
-  RunReport(ZIN_REPORT_TEMPLATES_DIR "/Standard/Contacts/" + name + ".rtm", "VIEW", nullptr, false,
+  RunReport(ZIN_REPORT_TEMPLATES_DIR "/standard/Contacts/" + name + ".rtm", "VIEW", nullptr, false,
             true);
   for (const char* executor : {"TQVRptQvContactsExec", "TQVRptQvContactServiceItemsExec",
                                "TQVRptServiceInvoiceExec", "TQVRptDuplicateContactsExec"})

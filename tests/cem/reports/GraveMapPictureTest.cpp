@@ -170,7 +170,7 @@ TEST_F(GraveMapPictureTest, TheShippedGraveCardPrintsTheMapPicture) {
         });
     rtl::TStringList filters;
     filters.Add("RTM_SQL=cemplot.plot_id = 3");
-    RunReport(ZIN_REPORT_TEMPLATES_DIR "/Standard/Graves/Grave Card.rtm", "VIEW", &filters, false,
+    RunReport(ZIN_REPORT_TEMPLATES_DIR "/standard/Graves/Grave Card.rtm", "VIEW", &filters, false,
               true);
     SetReportViewer(previous);
     if (with_maker) {

@@ -334,7 +334,7 @@ TEST_F(GraveReportsTest, TheShippedGraveListPrintsOneSectionInLocationOrder) {
   filters.Add("RTM_SQL=cemplot.Level2 = '0000000000001'");
   // A criterion as the filter dialog describes it prints under "Selection:".
   filters.Add("GRAVESTATUSNAMES=Occupied, Sold");
-  RunReport(ZIN_REPORT_TEMPLATES_DIR "/Standard/Graves/GrvReport/Grave List.rtm", "VIEW", &filters,
+  RunReport(ZIN_REPORT_TEMPLATES_DIR "/standard/Graves/GrvReport/Grave List.rtm", "VIEW", &filters,
             false, true);
   RegisterReportExecutor("TQVRptCemPlotExec", nullptr);
   RegisterReportExecutor("TQVRptCensusExec", nullptr);
@@ -385,7 +385,7 @@ TEST_F(GraveReportsTest, TheShippedGraveCardPrintsEveryGravesOwnDetails) {
   RegisterGraveReportExecutors();
   rtl::TStringList filters;
   filters.Add("RTM_SQL=cemplot.Code = 'OAK'");
-  RunReport(ZIN_REPORT_TEMPLATES_DIR "/Standard/Graves/Grave Card.rtm", "VIEW", &filters, false,
+  RunReport(ZIN_REPORT_TEMPLATES_DIR "/standard/Graves/Grave Card.rtm", "VIEW", &filters, false,
             true);
   RegisterReportExecutor("TQVRptCemPlotExec", nullptr);
   RegisterReportExecutor("TQVRptCensusExec", nullptr);
@@ -445,7 +445,7 @@ TEST_F(GraveReportsTest, TheShippedGraveListRepeatsItsHeadingsAndSavesEveryGrave
   RegisterGraveReportExecutors();
   rtl::TStringList filters;
   filters.Add("RTM_SQL=cemplot.Code = 'OAK'");
-  RunReport(ZIN_REPORT_TEMPLATES_DIR "/Standard/Graves/GrvReport/Grave List.rtm", "VIEW", &filters,
+  RunReport(ZIN_REPORT_TEMPLATES_DIR "/standard/Graves/GrvReport/Grave List.rtm", "VIEW", &filters,
             false, true);
   RegisterReportExecutor("TQVRptCemPlotExec", nullptr);
   RegisterReportExecutor("TQVRptCensusExec", nullptr);

@@ -171,7 +171,7 @@ TEST_F(ListReportsTest, OrphansAndDuplicatesReadTheirProcedures) {
       SetReportViewer([&](const zin::reports::LaidOutReport& report, bool) {
         rows = zin::reports::DetailTable(*report.report, report, true).rows;
       });
-  RunReport(ZIN_REPORT_TEMPLATES_DIR "/Standard/Occupants/Graves Sharing an Occupant Number.rtm",
+  RunReport(ZIN_REPORT_TEMPLATES_DIR "/standard/Occupants/Graves Sharing an Occupant Number.rtm",
             "VIEW", nullptr, false, true);
   SetReportViewer(previous);
   RegisterReportExecutor("TQVRptCemPlotOccDupsExec", nullptr);
@@ -195,9 +195,9 @@ TEST_F(ListReportsTest, ShippedListTemplatesPrintTheirRowsToPdf) {
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases = {
-      {"/Standard/Setup/Funeral Homes.rtm",
+      {"/standard/Setup/Funeral Homes.rtm",
        {"Oak Hill Association", "Funeral Homes", "Alder Chapel", "Dover, DE 19901", "Page 1 of 1"}},
-      {"/Standard/Setup/Employees.rtm", {"Employees", "Abbot, Carl", "Zeller, Anna"}},
+      {"/standard/Setup/Employees.rtm", {"Employees", "Abbot, Carl", "Zeller, Anna"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -303,10 +303,10 @@ TEST_F(OccupantReportsTest, TheShippedTemplatesPrintAsManyRowsAsTheirCountSays) 
   rtl::TStringList filters;
   filters.Add("EDTBEGINLASTNAME=A");
   filters.Add("EDTENDLASTNAME=C");
-  RunReport(ZIN_REPORT_TEMPLATES_DIR "/Standard/Occupants/Occupant List.rtm", "VIEW", &filters,
+  RunReport(ZIN_REPORT_TEMPLATES_DIR "/standard/Occupants/Occupant List.rtm", "VIEW", &filters,
             false, true);
   const std::string occupants = PdfText(pdf);
-  RunReport(ZIN_REPORT_TEMPLATES_DIR "/Standard/Setup/Cemetery Setup.rtm", "VIEW", nullptr, false,
+  RunReport(ZIN_REPORT_TEMPLATES_DIR "/standard/Setup/Cemetery Setup.rtm", "VIEW", nullptr, false,
             false);
   const std::string setup = PdfText(pdf);
   SetReportViewer(previous);
@@ -343,7 +343,7 @@ TEST_F(OccupantReportsTest, TheOccupantListKeepsEachCemeteryTogetherWhateverTheD
       SetReportViewer([&](const zin::reports::LaidOutReport& report, bool) {
         zin::reports::WritePdf(report, QString::fromStdString(pdf));
       });
-  RunReport(ZIN_REPORT_TEMPLATES_DIR "/Standard/Occupants/Occupant List.rtm", "VIEW", nullptr,
+  RunReport(ZIN_REPORT_TEMPLATES_DIR "/standard/Occupants/Occupant List.rtm", "VIEW", nullptr,
             false, false);
   SetReportViewer(previous);
   RegisterReportExecutor("TQVRptCemOcExec", nullptr);

@@ -23,7 +23,7 @@ namespace cem::reports {
 namespace {
 
 const char* const kCountWorkerGraveList =
-    ZIN_REPORT_TEMPLATES_DIR "/Standard/Graves/GrvReport/Grave List.rtm";
+    ZIN_REPORT_TEMPLATES_DIR "/standard/Graves/GrvReport/Grave List.rtm";
 
 class ReportCountWorkerTest : public RulesStoreTest {
  protected:

@@ -22,7 +22,7 @@ namespace cem::reports {
 namespace {
 
 const char* const kRunProgressGraveList =
-    ZIN_REPORT_TEMPLATES_DIR "/Standard/Graves/GrvReport/Grave List.rtm";
+    ZIN_REPORT_TEMPLATES_DIR "/standard/Graves/GrvReport/Grave List.rtm";
 
 class ReportRunProgressTest : public RulesStoreTest {
  protected:

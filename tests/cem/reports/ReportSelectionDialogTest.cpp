@@ -63,14 +63,14 @@ class ReportSelectionDialogTest : public ::testing::Test {
   }
 
   std::string Standard(const std::string& relative, const std::string& caption) {
-    return sandbox_.Root().Write("REPORTS/Standard/" + relative, SelectionTemplate(caption));
+    return sandbox_.Root().Write("REPORTS/standard/" + relative, SelectionTemplate(caption));
   }
   std::string Custom(const std::string& relative, const std::string& caption) {
     return sandbox_.Root().Write("custom/QVWebExp/" + relative, SelectionTemplate(caption));
   }
   TQVReportSelectionForm& Open(const std::string& default_node = {}) {
     form_ = std::make_unique<TQVReportSelectionForm>();
-    form_->SetStandardReportsDirectory(sandbox_.Root() / "REPORTS/Standard/");
+    form_->SetStandardReportsDirectory(sandbox_.Root() / "REPORTS/standard/");
     form_->SetCustomReportsDirectory(sandbox_.Root() / "custom/QVWebExp/");
     form_->SetDefaultExpandedNodeName(default_node);
     form_->SetExpandDefault(!default_node.empty());
@@ -147,7 +147,7 @@ TEST_F(ReportSelectionDialogTest, ClonesTakeUniqueCopyCaptionsInTheCustomFolder)
             std::filesystem::path(second).parent_path());
   EXPECT_EQ(ReadReportCaption(form_->ReportName(), false), "Copy (3) of Grave List");
   EXPECT_EQ(form_->CustomReports().Count(), 4);
-  EXPECT_EQ(ReadReportCaption(sandbox_.Root() / "REPORTS/Standard/Graves/list.rtm", false),
+  EXPECT_EQ(ReadReportCaption(sandbox_.Root() / "REPORTS/standard/Graves/list.rtm", false),
             "Grave List")
       << "the source keeps its caption";
 }
@@ -251,7 +251,7 @@ TEST_F(ReportSelectionDialogTest, ShowReportSelectionAnswersTheChosenTemplate) {
   zin::SetModalFormRunner(nullptr);
   std::filesystem::current_path(previous);
   EXPECT_TRUE(chosen);
-  EXPECT_EQ(file, sandbox_.Root() / "REPORTS/Standard/summary.rtm");
+  EXPECT_EQ(file, sandbox_.Root() / "REPORTS/standard/summary.rtm");
 }
 
 }  // namespace

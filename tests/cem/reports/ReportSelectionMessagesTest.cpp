@@ -21,7 +21,7 @@ class ReportSelectionMessagesTest : public RulesStoreTest {
     RulesStoreTest::SetUp();
     zin::InitializeOptionFiles();
     zin::AppIni().WriteString("Paths", "Reports", sandbox_.Root() / "REPORTS");
-    sandbox_.Root().Write("REPORTS/Standard/Graves/list.rtm",
+    sandbox_.Root().Write("REPORTS/standard/Graves/list.rtm",
                           "object Report: TRptReport\n  ArchiveFileName = 'Grave List'\nend\n");
   }
   void TearDown() override {

@@ -343,7 +343,7 @@ TEST_F(SalesAndJournalReportsTest, TheShippedSalesJournalPrintsEveryLineItCounts
   ASSERT_TRUE(exec.AssignReportProperties());
   zin::reports::PipelineSet pipelines;
   ASSERT_TRUE(exec.Load(pipelines));
-  const std::string printed = PrintToText("/Standard/Journals/Sales Journal.rtm", false);
+  const std::string printed = PrintToText("/standard/Journals/Sales Journal.rtm", false);
   const std::regex detail_line("\\n\\s*\\d\\d/\\d\\d/\\d{4}\\s[^\\n]*\\d\\.\\d\\d[ \\t]*(?=\\n)");
   EXPECT_EQ(CountMatches(printed, detail_line), static_cast<std::size_t>(exec.ReportRecordCount))
       << printed;
@@ -369,7 +369,7 @@ TEST_F(SalesAndJournalReportsTest, TheShippedSalesFiguresPrintEveryGraveItCounts
             std::vector<std::string>{"2"});
 
   const std::string printed =
-      PrintToText("/Standard/Graves/GrvReport/Grave Sales Figures.rtm", true);
+      PrintToText("/standard/Graves/GrvReport/Grave Sales Figures.rtm", true);
   EXPECT_EQ(CountMatches(printed, std::regex("OAKHILL-")),
             static_cast<std::size_t>(exec.ReportRecordCount))
       << printed;

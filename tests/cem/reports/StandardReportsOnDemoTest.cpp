@@ -139,7 +139,7 @@ class StandardReportsOnDemoTest : public RulesStoreTest {
 
 TEST_F(StandardReportsOnDemoTest, EveryReportPrintsOneDetailPerCountedRecord) {
   std::vector<std::string> templates;
-  for (const auto& entry : fs::recursive_directory_iterator(ZIN_REPORT_TEMPLATES_DIR "/Standard"))
+  for (const auto& entry : fs::recursive_directory_iterator(ZIN_REPORT_TEMPLATES_DIR "/standard"))
     if (entry.path().extension() == ".rtm") templates.push_back(entry.path().string());
   std::sort(templates.begin(), templates.end());
   ASSERT_GE(templates.size(), 31u);

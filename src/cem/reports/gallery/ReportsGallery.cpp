@@ -38,7 +38,7 @@ bool WriteSampleTemplate(const QString& root, const QString& relative, const QSt
 
 bool RenderReportSelection(const QString& folder) {
   QTemporaryDir dir;
-  const QString standard = dir.filePath("REPORTS/Standard");
+  const QString standard = dir.filePath("REPORTS/standard");
   const QString custom = dir.filePath("custom/QVDesktop");
   const struct {
     const QString& root;
