@@ -50,6 +50,7 @@
 #include "commons/ibexpress/QVAuthenticationRights.h"
 #include "commons/ibexpress/ZinIbxAuthDataModule.h"
 #include "commons/ibexpress/ZinIbxDataModule.h"
+#include "commons/metadata/ZinKestalMetadataSync.h"
 #include "commons/metadata/ZinMetadataSettings.h"
 #include "commons/ui/QVUserOptions.h"
 #include "commons/ui/ZINQuickSearchFrm.h"
@@ -121,6 +122,7 @@ TQVMainForm::TQVMainForm(QWidget* parent)
       FFormList(std::make_unique<cem::TQVFormList>()) {
   setObjectName("QVMainForm");
   AppSchemaID = "cem";
+  SetMetadataOptionSync(std::make_unique<meta::TQVKestalMetadataSyncAppUserOptions>());
   ODSDBRaiseException = true;
   CheckAuthentication = true;
   MinimumSecurityRight.clear();

@@ -1,6 +1,7 @@
 // The main window as a person finds the way in it: the primary tasks in the
-// Tasks menu and toolbar, the keys of a record form, and the menu items whose
-// forms this program does not hold.
+// Tasks menu and toolbar, the keys of a record form, a saved filter marked on
+// the graves list, the Reports tab, and the menu items whose forms this
+// program does not hold.
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -8,7 +9,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 
 #include "commons/ddl/ZinBusinessRules.h"
 #include "desktop/QVMainFrm.h"
@@ -49,6 +53,23 @@ class MainWindowWorkflowTest : public WorkflowTest {
   void ChooseSavedFilter(QWidget& dialog, const std::string& name) {
     Type(Find<QWidget>("cbFilter", &dialog), name);
     Key(Qt::Key_Return);
+  }
+
+  // A click on the tab captioned `caption` of the visible tab widget `name`.
+  void ClickTab(const std::string& name, const QString& caption) {
+    QTabBar& tabs = *Find<QTabWidget>(name).tabBar();
+    for (int i = 0; i < tabs.count(); ++i) {
+      if (tabs.tabText(i) != caption) continue;
+      QTest::mouseClick(&tabs, Qt::LeftButton, Qt::NoModifier, tabs.tabRect(i).center());
+      return;
+    }
+    throw std::runtime_error("'" + name + "' has no tab " + caption.toStdString());
+  }
+
+  static std::vector<std::string> Items(const QListWidget& list) {
+    std::vector<std::string> items;
+    for (int i = 0; i < list.count(); ++i) items.push_back(list.item(i)->text().toStdString());
+    return items;
   }
 
   static constexpr const char* kMakerSql =
@@ -156,6 +177,37 @@ TEST_F(MainWindowWorkflowTest, ASavedFilterChosenInTheFilterDialogIsMarkedOnTheL
   WaitFor(marked, "the saved filter marked again");
   Click("btnSearch");
   WaitFor([&] { return !marked(); }, "the mark gone with the quick search");
+}
+
+TEST_F(MainWindowWorkflowTest, TheReportsTabListsTheShippedReportsAndRunsOneIntoThePreview) {
+  LogIn();
+  // The overview opens on its Reports tab.
+  auto& reports = Find<QListWidget>("lbReports");
+  EXPECT_EQ(Items(reports), (std::vector<std::string>{"Sales Journal", "Cash Journal",
+                                                      "Cemetery Setup", "Grave Census by Status"}));
+  ClickAction("actTaskGraves");
+  WaitFor([this] { return Shown("btnSearch"); }, "the graves workspace");
+  ClickTab("pgcTools", "Re&ports");
+  WaitFor([&] { return reports.isVisible(); }, "the Reports tab");
+  EXPECT_EQ(Items(reports),
+            (std::vector<std::string>{"Grave Card", "Grave List", "Grave Census by Status",
+                                      "Graves by Owner", "Grave Sales Figures"}));
+
+  std::string pages;
+  WhenModal("TQVGravesFilterForm",
+            [&](QWidget& dialog) { Click(Find<QPushButton>("btnOK", &dialog)); });
+  WhenModal("TZinReportPreviewForm", [&](QWidget& preview) {
+    pages = Find<QLabel>("lblPageCount", &preview).text().toStdString();
+    Click(Find<QWidget>("btnClose", &preview));
+  });
+  ClickItem("lbReports", "Grave List");
+  WaitFor([&] { return !pages.empty(); }, "the report's preview");
+  EXPECT_NE(pages, "of 0");
+
+  // Each workspace lists its own reports.
+  ClickAction("actTaskOccupants");
+  WaitFor([&] { return Items(reports).size() == 3; }, "the occupants' reports");
+  EXPECT_EQ(Items(reports).front(), "Occupant List");
 }
 
 TEST_F(MainWindowWorkflowTest, MenuItemsWhoseFormsAreNotBuiltAreDisabledRatherThanFailing) {

@@ -32,6 +32,7 @@
 #include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/ibx/IBErrors.h"
 #include "commons/metadata/ZinKestalMetadataServices.h"
+#include "commons/metadata/ZinKestalMetadataSync.h"
 #include "commons/metadata/ZinMetadataDatabaseMaker.h"
 #include "commons/metadata/ZinMetadataINIFiles.h"
 #include "commons/metadata/ZinMetadataSettings.h"
@@ -480,10 +481,16 @@ void TZINMainForm::AfterFileOpen() {
   }
   try {
     meta::UserINIOptionsService().SetUserName(FDataModule->CurrentUser());
+    if (FMetadataOptionSync) FMetadataOptionSync->Execute();
   } catch (const std::exception& e) {
     // The per-user options live in the metadata database; the data opens without them.
     LogException(e, "While reading the user's options");
   }
+}
+
+void TZINMainForm::SetMetadataOptionSync(
+    std::unique_ptr<meta::TZinKestalMetadataSyncAppUserOptions> sync) {
+  FMetadataOptionSync = std::move(sync);
 }
 
 void TZINMainForm::CloseDatabase() {

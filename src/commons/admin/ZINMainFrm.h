@@ -33,6 +33,10 @@ namespace Ui {
 class ZINMainForm;
 }  // namespace Ui
 
+namespace meta {
+class TZinKestalMetadataSyncAppUserOptions;
+}  // namespace meta
+
 namespace zin {
 
 class TZinIbxAuthDataModule;
@@ -178,6 +182,9 @@ class TZINMainForm : public QMainWindow, public IZINBusinessRollupFormContext {
   virtual void HelpCheckForUpdatesActionExecute();
   virtual void HelpTopicsActionExecute();
   TZinIbxDataModule* DataModule() const { return FDataModule.get(); }
+  // The object that fills a user's layout options from the application's
+  // after each log-in (none by default). Takes ownership.
+  void SetMetadataOptionSync(std::unique_ptr<meta::TZinKestalMetadataSyncAppUserOptions> sync);
 
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -197,6 +204,7 @@ class TZINMainForm : public QMainWindow, public IZINBusinessRollupFormContext {
   std::string FStartupDatabase;
   std::unique_ptr<TZinIbxDataModule> FDataModule;
   std::unique_ptr<TZinIbxAuthDataModule> FAuthModule;
+  std::unique_ptr<meta::TZinKestalMetadataSyncAppUserOptions> FMetadataOptionSync;
   TZinProgressForm* FProgressForm = nullptr;
   TMode FMode = TMode::mViewMode;
   bool FDoCreateNew = true;

@@ -15,17 +15,23 @@ struct LayoutSection {
   const char* name;
   bool erased_by_clear;
 };
+// The cemetery program hosts its overview as "TCEMOverviewForm", whose
+// section holds the reports of the overview's Reports tab: it is a layout
+// section beside the framework overview's.
 constexpr LayoutSection kLayoutSections[] = {
-    {"TZINOverViewForm", true}, {"TQVMGWForm", true}, {"TQVMCWForm", true}, {"TQVMOWForm", true},
-    {"TQVCSWForm", true},       {"Graves", true},     {"Deeds", true},      {"Contacts", true},
-    {"Occupants", true},        {"PrimaryTasks", false},
+    {"TZINOverViewForm", true}, {"TCEMOverviewForm", true},
+    {"TQVMGWForm", true},       {"TQVMCWForm", true},
+    {"TQVMOWForm", true},       {"TQVCSWForm", true},
+    {"Graves", true},           {"Deeds", true},
+    {"Contacts", true},         {"Occupants", true},
+    {"PrimaryTasks", false},
 };
 
 struct Migration {
   const char* old_section;
   const char* target_section;
-  bool to_user;      // user options, else application options
-  bool reports_only; // only idents that begin with "Reports"
+  bool to_user;       // user options, else application options
+  bool reports_only;  // only idents that begin with "Reports"
 };
 constexpr Migration kMigrations[] = {
     {"TZINOverViewForm", "TZINOverViewForm", true, true},
@@ -50,7 +56,8 @@ TQVKestalMetadataSyncAppUserOptions::TQVKestalMetadataSyncAppUserOptions(std::st
     : old_ini_file_(std::move(old_ini_file)) {
   if (old_ini_file_.empty())
     old_ini_file_ =
-        (std::filesystem::path(zin::PlatformEnvironment::ProgramPath()).parent_path() / "qv400.ini").string();
+        (std::filesystem::path(zin::PlatformEnvironment::ProgramPath()).parent_path() / "qv400.ini")
+            .string();
 }
 
 void TQVKestalMetadataSyncAppUserOptions::DoExecute() {

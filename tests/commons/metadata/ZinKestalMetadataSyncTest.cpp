@@ -13,7 +13,8 @@ class ZinKestalMetadataSyncTest : public metatest::MetadataTest {
  protected:
   void SetUp() override {
     MetadataTest::SetUp();
-    for (const char* row : {"'Graves', 'cols', 'a,b'", "'Deeds', 'cols', 'c'", "'PrimaryTasks', 'task', 'x'"})
+    for (const char* row : {"'Graves', 'cols', 'a,b'", "'Deeds', 'cols', 'c'",
+                            "'PrimaryTasks', 'task', 'x'", "'TCEMOverviewForm', 'cols', 'r'"})
       Exec(std::string("insert into APP_OPTIONS values ('', '', ") + row + ")");
     Exec("insert into USER_OPTIONS values ('', '', 'ann', 'Deeds', 'cols', 'mine')");
     AppINIOptionsService().SetServerName("<local>");
@@ -38,8 +39,9 @@ TEST_F(ZinKestalMetadataSyncTest, UserGetsTheApplicationLinesOfSectionsTheyHaveN
   EXPECT_EQ(UserRows("OPT_SECTION = 'Graves' and OPT_VALUE = 'a,b'"), 1);
   EXPECT_EQ(UserRows("OPT_SECTION = 'Deeds' and OPT_VALUE = 'mine'"), 1);
   EXPECT_EQ(UserRows("OPT_SECTION = 'PrimaryTasks'"), 1);
+  EXPECT_EQ(UserRows("OPT_SECTION = 'TCEMOverviewForm' and OPT_VALUE = 'r'"), 1);
   sync.Clear();
-  EXPECT_EQ(UserRows("OPT_SECTION in ('Graves', 'Deeds')"), 0);
+  EXPECT_EQ(UserRows("OPT_SECTION in ('Graves', 'Deeds', 'TCEMOverviewForm')"), 0);
   EXPECT_EQ(UserRows("OPT_SECTION = 'PrimaryTasks'"), 1);
 }
 
