@@ -3,8 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -209,9 +211,17 @@ void TQVMainForm::BuildActions() {
     }
     UpdateMainActions();
   });
-  if (QAction* prefs = NamedAction(*this, "EditPreferencesAction"))
+  actQuickSearch = make("actQuickSearch", "&Quick Search", [this] { FocusQuickSearch(); });
+  actQuickSearch->setShortcut(QKeySequence::Find);
+  if (QAction* prefs = NamedAction(*this, "EditPreferencesAction")) {
     connect(prefs, &QAction::triggered, this,
             GuardedSlot([this] { EditPreferencesActionExecute(); }));
+    if (auto* edit = findChild<QMenu*>("EditMenu")) {
+      edit->insertAction(prefs, actQuickSearch);
+      edit->insertSeparator(prefs);
+    }
+  }
+  addAction(actQuickSearch);
 
   FTasksMenu = new QMenu("&Tasks", this);
   FTasksMenu->setObjectName("TasksMenu");
@@ -303,6 +313,34 @@ void TQVMainForm::SetMode(TMode value) {
   SetTaskListsEnabled(viewing);
   Enable(*this, "EditPreferencesAction", viewing && PreferencesAvailable());
   if (QWidget* quick_search = FUi->QuickSearchFormPanel->Form()) quick_search->setEnabled(viewing);
+  UpdateQuickSearchAction();
+}
+
+void TQVMainForm::UpdateQuickSearchAction() {
+  QWidget* quick_search = FUi->QuickSearchFormPanel->Form();
+  actQuickSearch->setEnabled(quick_search != nullptr && FMode == TMode::mViewMode);
+}
+
+void TQVMainForm::FocusQuickSearch() {
+  QWidget* quick_search = FUi->QuickSearchFormPanel->Form();
+  if (quick_search == nullptr || !quick_search->isVisible() || !quick_search->isEnabled()) return;
+  // The controls in their tab order; the edit inside a combo box is the
+  // combo's, not a search field of its own.
+  QWidget* first_control = nullptr;
+  for (QWidget* widget = quick_search->nextInFocusChain(); widget != quick_search;
+       widget = widget->nextInFocusChain()) {
+    if (!quick_search->isAncestorOf(widget)) continue;
+    if (!widget->isVisible() || !widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus))
+      continue;
+    auto* edit = qobject_cast<QLineEdit*>(widget);
+    if (edit != nullptr && !edit->isReadOnly() && !qobject_cast<QComboBox*>(edit->parentWidget())) {
+      edit->setFocus(Qt::ShortcutFocusReason);
+      edit->selectAll();
+      return;
+    }
+    if (first_control == nullptr) first_control = widget;
+  }
+  if (first_control != nullptr) first_control->setFocus(Qt::ShortcutFocusReason);
 }
 
 void TQVMainForm::SetTaskListsEnabled(bool enabled) {
@@ -387,6 +425,7 @@ void TQVMainForm::UpdateMainActions() {
   actImportESRI->setVisible(CanUseEsriServices());
   actFileAdminFieldDefs->setEnabled(CanEditPrefs() && built("TQVUserFieldDefsForm"));
   FUi->lbReports->setEnabled(reports);
+  UpdateQuickSearchAction();
   for (QAction* action : {actReportsGraves, actReportsContacts, actReportsOccupants,
                           actReportsCemeterySetup, actReportsCustom})
     action->setEnabled(reports);

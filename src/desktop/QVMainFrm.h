@@ -193,6 +193,12 @@ class TQVMainForm : public TZINMainForm,
   void RunImport(const std::string& class_name);
   // The Tasks menu and toolbar from the task list just loaded.
   void RebuildTaskActions();
+  // Focuses the first edit of the quick search beside the hosted form (its
+  // first control when it has no edit); nothing without a usable one.
+  void FocusQuickSearch();
+  // The quick-search action is offered while a quick search is hosted and
+  // no record is being edited.
+  void UpdateQuickSearchAction();
 
   // Task forms (QVMainFrmForms.cpp).
   void LoadForm(const std::string& class_name, bool as_tool_window);
@@ -224,6 +230,8 @@ class TQVMainForm : public TZINMainForm,
   QAction* actImportLongLat;
   QAction* actImportESRI;
   QAction* actFileAdminFieldDefs;
+  // Ctrl+F: the hosted form's quick search takes the focus.
+  QAction* actQuickSearch;
   // The primary tasks again as actions, with their keys: the Tasks menu and
   // the tasks toolbar show them, rebuilt with the task list.
   QMenu* FTasksMenu;

@@ -1,7 +1,7 @@
 // The main window as a person finds the way in it: the primary tasks in the
-// Tasks menu and toolbar, the keys of a record form, a saved filter marked on
-// the graves list, the Reports tab, and the menu items whose forms this
-// program does not hold.
+// Tasks menu and toolbar, the keys of a record form and of the quick search,
+// a saved filter marked on the graves list, the Reports tab, and the menu
+// items whose forms this program does not hold.
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -177,6 +177,29 @@ TEST_F(MainWindowWorkflowTest, ASavedFilterChosenInTheFilterDialogIsMarkedOnTheL
   WaitFor(marked, "the saved filter marked again");
   Click("btnSearch");
   WaitFor([&] { return !marked(); }, "the mark gone with the quick search");
+}
+
+TEST_F(MainWindowWorkflowTest, CtrlFPutsTheCursorInTheQuickSearchOfTheOpenWorkspace) {
+  LogIn();
+  // The overview has no quick search.
+  EXPECT_FALSE(Action("actQuickSearch")->isEnabled());
+  struct Case {
+    const char* task;
+    const char* edit;
+  };
+  for (const Case& c : {Case{"actTaskGraves", "QuickSearchFormPanel/edtContactName"},
+                        Case{"actTaskContacts", "QuickSearchFormPanel/edtContactLName"},
+                        Case{"actTaskOccupants", "QuickSearchFormPanel/edtOccLName"}}) {
+    SCOPED_TRACE(c.task);
+    ClickAction(c.task);
+    WaitFor([&] { return Shown(c.edit); }, "the workspace and its quick search");
+    Window().activateWindow();
+    WaitFor([this] { return QApplication::activeWindow() == &Window(); }, "the window active");
+    QWidget& edit = Find<QWidget>(c.edit);
+    ASSERT_NE(QApplication::focusWidget(), &edit);
+    Key(Qt::Key_F, Qt::ControlModifier);
+    WaitFor([&] { return QApplication::focusWidget() == &edit; }, "the quick search focused");
+  }
 }
 
 TEST_F(MainWindowWorkflowTest, TheReportsTabListsTheShippedReportsAndRunsOneIntoThePreview) {
