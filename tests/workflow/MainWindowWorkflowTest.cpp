@@ -1,7 +1,7 @@
 // The main window as a person finds the way in it: the primary tasks in the
 // Tasks menu and toolbar, the keys of a record form and of the quick search,
-// a saved filter marked on the graves list, the Reports tab, and the menu
-// items whose forms this program does not hold.
+// saved filters marked on the lists, the Reports tab, and the menu items
+// whose forms this program does not hold.
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -177,6 +177,52 @@ TEST_F(MainWindowWorkflowTest, ASavedFilterChosenInTheFilterDialogIsMarkedOnTheL
   WaitFor(marked, "the saved filter marked again");
   Click("btnSearch");
   WaitFor([&] { return !marked(); }, "the mark gone with the quick search");
+}
+
+// The occupants and contacts workspaces filter their lists through their
+// own filter dialogs (Advanced), and mark a saved filter as the graves list
+// does.
+TEST_F(MainWindowWorkflowTest, ASavedFilterOnTheOccupantsOrContactsListIsMarkedUntilASearch) {
+  struct Case {
+    const char* task;
+    const char* dialog;
+    const char* name_sql;
+    const char* search_edit;
+  };
+  const Case cases[] = {
+      {"actTaskOccupants", "TQVOccupantsFilterForm",
+       "select first 1 OCCLNAME from CEMOCC where OCCLNAME > '' order by OCCLNAME",
+       "QuickSearchFormPanel/edtOccLName"},
+      {"actTaskContacts", "TQVContactsFilterForm",
+       "select first 1 LAST_NAME from QV_CONTACTS where LAST_NAME > '' order by LAST_NAME",
+       "QuickSearchFormPanel/edtContactLName"},
+  };
+  LogIn();
+  auto marked = [this] { return Shown("lblActiveFilter"); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.task);
+    const std::string name = Sql(c.name_sql);
+    ClickAction(c.task);
+    WaitFor([&] { return Shown(c.search_edit); }, "the workspace and its quick search");
+    EXPECT_FALSE(marked());
+
+    WhenModal(c.dialog, [&](QWidget& dialog) {
+      Type(Find<QLineEdit>("edtBeginLastName", &dialog), name);
+      Type(Find<QLineEdit>("edtEndLastName", &dialog), name);
+      Answer("Enter a Name for your New Filter", zin::mrOk, "One name");
+      Answer("Filter was successfully saved.", zin::mrOk);
+      Click(Find<QPushButton>("btnSaveFilter", &dialog));
+      Click(Find<QPushButton>("btnOK", &dialog));
+    });
+    Click("btnAdvanced");
+    WaitFor(marked, "the saved filter marked on the list");
+    EXPECT_EQ(Find<QLabel>("lblActiveFilter").text().toStdString(), "Filter: One name");
+
+    // A quick search replaces the filter's criteria, and its mark with them.
+    Type(c.search_edit, name);
+    Click("btnSearch");
+    WaitFor([&] { return !marked(); }, "the mark gone with the quick search");
+  }
 }
 
 TEST_F(MainWindowWorkflowTest, CtrlFPutsTheCursorInTheQuickSearchOfTheOpenWorkspace) {

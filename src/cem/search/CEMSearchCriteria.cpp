@@ -20,6 +20,18 @@ bool IsTextKind(rtl::PropKind kind) {
 
 }  // namespace
 
+std::string JoinedListFilter(std::string_view table, std::string_view alias,
+                             const std::string& where, const std::string& join,
+                             const std::vector<std::string>& key_columns) {
+  if (rtl::Trim(join).empty()) return where;
+  std::string text = "exists (select 1 from " + std::string(table) + " " + std::string(alias) +
+                     " " + join + " where ";
+  text += rtl::Trim(where).empty() ? std::string("1=1") : where;
+  for (const std::string& column : key_columns)
+    text += " and " + std::string(alias) + "." + column + " = " + std::string(table) + "." + column;
+  return text + ")";
+}
+
 void TCEMSearchCriteria::PropertyValueIs(std::string_view prop_name, std::string& result) const {
   result.clear();
   const rtl::PropInfo* prop = ClassType().FindProp(prop_name);

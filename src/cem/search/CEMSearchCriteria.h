@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "commons/ddl/QVTypes.h"
 #include "rtl/ClassInfo.h"
@@ -27,6 +28,16 @@ namespace cem {
 
 // The value names of TQVYesNoAll, for its published properties.
 extern const std::string_view kQVYesNoAllNames[3];
+
+// The filter of a list whose query names its rows by `table`, keeping the
+// rows that the criteria's `where` and `join` texts select when built for
+// `alias`: an exists over the table under that alias, joined as the criteria
+// ask and tied to the list's row by `key_columns`. A list filter is a where
+// text alone, so a join reaches it only this way. With an empty `join` the
+// result is `where` itself, which the caller then builds for `table`.
+std::string JoinedListFilter(std::string_view table, std::string_view alias,
+                             const std::string& where, const std::string& join,
+                             const std::vector<std::string>& key_columns);
 
 class TCEMSearchCriteria : public rtl::TPersistent {
   RTL_DECLARE_CLASS(TCEMSearchCriteria)

@@ -102,7 +102,15 @@ void TQVMCWForm::AssignSearchCriteria(const TQVMCWSearchCriteria& source) {
 
 void TQVMCWForm::SearchFromCriteria() {
   if (ViewService() == nullptr) return;
-  SetFilterAndFocusList(FSearchCriteria->GetWhere(kListAlias));
+  std::string where, join;
+  FSearchCriteria->GetWhereAndJoin(kListAlias, where, join);
+  if (!join.empty()) {
+    // The list takes a where text alone: a joined criterion filters through
+    // the same view under an alias of its own.
+    FSearchCriteria->GetWhereAndJoin(kJoinAlias, where, join);
+    where = JoinedListFilter(kListAlias, kJoinAlias, where, join, {"CONTACT_ID"});
+  }
+  SetFilterAndFocusList(where);
 }
 
 void TQVMCWForm::FilterToRecordPK(const TZinPKInfo& pk_info) {

@@ -43,6 +43,8 @@ class TQVMCWForm : public TCEMBusinessRollupForm {
  public:
   // The alias the list's conditions qualify their columns with.
   static constexpr const char* kListAlias = "qv_list_qv_contacts";
+  // The alias of the list's view inside a filter that needs a join.
+  static constexpr const char* kJoinAlias = "flt";
 
   explicit TQVMCWForm(QWidget* parent = nullptr, bool as_secondary_form = false);
   ~TQVMCWForm() override;

@@ -1,11 +1,14 @@
 #include "cem/ui/QVMCWQuickSearchFrm.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "ui_QVMCWQuickSearchFrm.h"
 
 #include "cem/search/QVMCWSearchCriteria.h"
 #include "cem/ui/QVMCWFrm.h"
+#include "cem/ui/filters/QVContactsFilterFrm.h"
+#include "commons/ui/ZinExceptionHandler.h"
 #include "rtl/SysUtils.h"
 
 namespace cem {
@@ -20,6 +23,8 @@ TQVMCWQuickSearchForm::TQVMCWQuickSearchForm(QWidget* parent)
   for (QLineEdit* edit : {FUi->edtContactLName, FUi->edtContactFName}) {
     connect(edit, &QLineEdit::returnPressed, this, [this] { ExecuteSearch(); });
   }
+  connect(AdvancedButton(), &QPushButton::clicked, this,
+          zin::GuardedSlot([this] { btnAdvancedClick(); }));
 }
 
 TQVMCWQuickSearchForm::~TQVMCWQuickSearchForm() = default;
@@ -42,6 +47,22 @@ void TQVMCWQuickSearchForm::ExecuteSearch() {
   FillCriteria();
   workspace->AssignSearchCriteria(*FSearchCriteria);
   workspace->SearchFromCriteria();
+  // The typed names replace a saved filter's criteria: its mark goes with them.
+  MarkActiveFilter("");
+}
+
+void TQVMCWQuickSearchForm::btnAdvancedClick() {
+  auto* workspace = dynamic_cast<TQVMCWForm*>(RelatedForm());
+  if (workspace == nullptr) return;
+  TContactInputOptions input;
+  input.ShowToPrinter = false;
+  input.IsReport = false;
+  input.ShowOrderByTab = false;
+  TContactOutputOptions output;
+  if (!ShowContactsFilter(input, output)) return;
+  workspace->AssignSearchCriteria(output.SearchCriteria);
+  workspace->SearchFromCriteria();
+  MarkActiveFilter(output.FilterName);
 }
 
 }  // namespace cem

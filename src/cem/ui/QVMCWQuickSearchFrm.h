@@ -1,8 +1,9 @@
 // The quick search the main window shows beside the contacts workspace: the
 // start of a contact's last and first name. Its Search hands the names, as
 // contact search criteria, to the workspace it is linked to (its related
-// form), which searches with them. The controls come from
-// QVMCWQuickSearchFrm.ui. UI thread only.
+// form), which searches with them; Advanced searches with what the contacts
+// filter dialog describes and marks a saved filter on the list. The controls
+// come from QVMCWQuickSearchFrm.ui. UI thread only.
 #pragma once
 
 #include <memory>
@@ -33,6 +34,9 @@ class TQVMCWQuickSearchForm : public zin::TQVQuickSearchForm {
  private:
   // The criteria from the typed names.
   void FillCriteria();
+  // Advanced: the filter dialog's criteria replace the workspace's, and the
+  // saved filter they came from is marked on its list.
+  void btnAdvancedClick();
 
   std::unique_ptr<Ui::QVMCWQuickSearchForm> FUi;
   std::unique_ptr<TQVMCWSearchCriteria> FSearchCriteria;

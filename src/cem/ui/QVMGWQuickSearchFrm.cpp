@@ -227,11 +227,6 @@ void TQVMGWQuickSearchForm::btnAdvancedClick() {
   MarkActiveFilter(output.FilterName);
 }
 
-void TQVMGWQuickSearchForm::MarkActiveFilter(const std::string& name) {
-  if (auto* list_form = dynamic_cast<zin::TZINBusinessRollupForm*>(RelatedForm()))
-    list_form->SetActiveFilterName(name);
-}
-
 void TQVMGWQuickSearchForm::RefreshForm() {
   const TNameKind kind = NameKind();
   bool differs = (OptionOn(&TCEMOption::GetGraveSearchByOccBool) && kind != TNameKind::nkOcc) ||

@@ -69,8 +69,6 @@ class TQVMGWQuickSearchForm : public zin::TQVQuickSearchForm {
   void SetNameKindFromOptions();
   void FillCemeteryAndStatus();
   void ApplyToWorkspace();
-  // Shows on the workspace's list which saved filter limits it (none: empty).
-  void MarkActiveFilter(const std::string& name);
 
   std::unique_ptr<Ui::QVMGWQuickSearchForm> FUi;
   std::unique_ptr<TQVMGWSearchCriteria> FSearchCriteria;

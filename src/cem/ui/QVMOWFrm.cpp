@@ -108,7 +108,16 @@ void TQVMOWForm::AssignSearchCriteria(const TQVMOWSearchCriteria& source) {
 
 void TQVMOWForm::SearchFromCriteria() {
   if (ViewService() == nullptr) return;
-  SetFilterAndFocusList(FSearchCriteria->GetWhere(kListAlias));
+  std::string where, join;
+  FSearchCriteria->GetWhereAndJoin(kListAlias, where, join);
+  if (!join.empty()) {
+    // The list takes a where text alone: a joined criterion filters through
+    // the same view under an alias of its own.
+    FSearchCriteria->GetWhereAndJoin(kJoinAlias, where, join);
+    where = JoinedListFilter(kListAlias, kJoinAlias, where, join,
+                             {"OCCCEMCODE", "OCCIDNBR", "OCCLEVEL"});
+  }
+  SetFilterAndFocusList(where);
 }
 
 void TQVMOWForm::FilterToRecordPK(const TZinPKInfo& pk_info) {

@@ -43,6 +43,8 @@ class TQVMOWForm : public TCEMBusinessRollupForm {
  public:
   // The alias the list's conditions qualify their columns with.
   static constexpr const char* kListAlias = "qv_list_cemocc";
+  // The alias of the list's view inside a filter that needs a join.
+  static constexpr const char* kJoinAlias = "flt";
 
   explicit TQVMOWForm(QWidget* parent = nullptr, bool as_secondary_form = false);
   ~TQVMOWForm() override;

@@ -1,11 +1,14 @@
 #include "cem/ui/QVMOWQuickSearchFrm.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "ui_QVMOWQuickSearchFrm.h"
 
 #include "cem/search/QVMOWSearchCriteria.h"
 #include "cem/ui/QVMOWFrm.h"
+#include "cem/ui/filters/QVOccupantsFilterFrm.h"
+#include "commons/ui/ZinExceptionHandler.h"
 #include "rtl/SysUtils.h"
 
 namespace cem {
@@ -20,6 +23,8 @@ TQVMOWQuickSearchForm::TQVMOWQuickSearchForm(QWidget* parent)
   for (QLineEdit* edit : {FUi->edtOccLName, FUi->edtOccFName}) {
     connect(edit, &QLineEdit::returnPressed, this, [this] { ExecuteSearch(); });
   }
+  connect(AdvancedButton(), &QPushButton::clicked, this,
+          zin::GuardedSlot([this] { btnAdvancedClick(); }));
 }
 
 TQVMOWQuickSearchForm::~TQVMOWQuickSearchForm() = default;
@@ -42,6 +47,22 @@ void TQVMOWQuickSearchForm::ExecuteSearch() {
   FillCriteria();
   workspace->AssignSearchCriteria(*FSearchCriteria);
   workspace->SearchFromCriteria();
+  // The typed names replace a saved filter's criteria: its mark goes with them.
+  MarkActiveFilter("");
+}
+
+void TQVMOWQuickSearchForm::btnAdvancedClick() {
+  auto* workspace = dynamic_cast<TQVMOWForm*>(RelatedForm());
+  if (workspace == nullptr) return;
+  TOccInputOptions input;
+  input.ShowToPrinter = false;
+  input.IsReport = false;
+  input.ShowOrderByTab = false;
+  TOccOutputOptions output;
+  if (!ShowOccupantsFilter(input, output)) return;
+  workspace->AssignSearchCriteria(output.SearchCriteria);
+  workspace->SearchFromCriteria();
+  MarkActiveFilter(output.FilterName);
 }
 
 }  // namespace cem

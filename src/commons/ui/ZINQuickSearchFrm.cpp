@@ -52,6 +52,11 @@ void TZINQuickSearchForm::Clear() {
   }
 }
 
+void TZINQuickSearchForm::MarkActiveFilter(const std::string& name) {
+  if (auto* form = qobject_cast<TZINBusinessRollupForm*>(FRelatedForm))
+    form->SetActiveFilterName(name);
+}
+
 void TZINQuickSearchForm::ClearRelatedFormListView() {
   if (auto* form = qobject_cast<TZINBusinessRollupForm*>(FRelatedForm))
     form->ClearListForNewSearch();

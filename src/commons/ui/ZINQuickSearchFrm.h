@@ -49,6 +49,9 @@ class TZINQuickSearchForm : public QWidget {
   QWidget* SearchPanel() const;
   QPushButton* SearchButton() const;
   QPushButton* AdvancedButton() const;
+  // Shows on the related list form which saved filter limits its list (an
+  // empty name: none). A related form that is no browse/edit form shows nothing.
+  void MarkActiveFilter(const std::string& name);
 
  private:
   std::unique_ptr<Ui::ZINQuickSearchForm> FUi;

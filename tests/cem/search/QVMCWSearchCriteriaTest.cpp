@@ -135,7 +135,7 @@ TEST_F(QVMCWSearchCriteriaDatabaseTest, EachCriterionSelectsItsContactsAndNoOthe
        {"1", "2"}},
   };
   TQVMCWSearchCriteria criteria;
-  ExpectEachSelects(criteria, cases, "k", "qv_list_qv_contacts", "CONTACT_ID");
+  ExpectEachSelects(criteria, cases, "k", "qv_list_qv_contacts", "CONTACT_ID", {"CONTACT_ID"});
   criteria.Clear();
   criteria.LastName = "baker";
   EXPECT_EQ(criteria.RecordCountIs(&store), 2);

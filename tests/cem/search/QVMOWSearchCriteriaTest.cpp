@@ -109,7 +109,8 @@ TEST_F(QVMOWSearchCriteriaDatabaseTest, EachCriterionSelectsItsOccupantsAndNoOth
       {"udf", [](auto& c) { c.UDFSQL = "OCCRESIDENT = 'Y'"; }, {"102"}},
   };
   TQVMOWSearchCriteria criteria;
-  ExpectEachSelects(criteria, cases, "o", "qv_list_cemocc", "OCCUPANT_ID");
+  ExpectEachSelects(criteria, cases, "o", "qv_list_cemocc", "OCCUPANT_ID",
+                    {"OCCCEMCODE", "OCCIDNBR", "OCCLEVEL"});
   criteria.Clear();
   criteria.CemeteryCode = "OAK";
   EXPECT_EQ(criteria.RecordCountIs(&store), 2);

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "cem/rules/RulesTestSupport.h"
+#include "cem/search/CEMSearchCriteria.h"
 #include "commons/ddl/ZinDaoDomains.h"
 #include "support/TestRows.h"
 
@@ -51,11 +52,14 @@ class SearchDatabaseTest : public RulesStoreTest {
 
   // Each case with a blank alias (where it allows one) and with `alias`:
   // `select distinct <source>.<key> from <view> <alias><join> where <where>`
-  // must give exactly the case's keys, in order.
+  // must give exactly the case's keys, in order. With `list_keys` (the
+  // columns a list of the view ties its rows by), a case that needs a join
+  // must select the same keys through the list filter made of the alias's
+  // texts (`JoinedListFilter`).
   template <class Criteria>
   void ExpectEachSelects(Criteria& criteria, const std::vector<CriteriaCase<Criteria>>& cases,
-                         const std::string& alias, const std::string& view,
-                         const std::string& key) {
+                         const std::string& alias, const std::string& view, const std::string& key,
+                         const std::vector<std::string>& list_keys = {}) {
     for (const std::string& use : {std::string(), alias}) {
       for (const CriteriaCase<Criteria>& c : cases) {
         if (use.empty() && !c.blank_alias) continue;
@@ -69,6 +73,11 @@ class SearchDatabaseTest : public RulesStoreTest {
         EXPECT_EQ(Selected("select distinct " + source + "." + key + " from " + view + " " + use +
                            join + " where " + where + " order by 1"),
                   c.keys);
+        if (use.empty() || list_keys.empty() || join.empty()) continue;
+        EXPECT_EQ(Selected("select distinct " + view + "." + key + " from " + view + " where " +
+                           JoinedListFilter(view, use, where, join, list_keys) + " order by 1"),
+                  c.keys)
+            << "as a list filter";
       }
     }
   }

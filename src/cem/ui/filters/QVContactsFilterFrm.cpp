@@ -182,6 +182,7 @@ void TQVContactsFilterForm::FormUpdateUIActionExecute() {
 }
 
 void TQVContactsFilterForm::FillOutputOptions(TContactOutputOptions& output) {
+  output.FilterName = AppliedFilterName();
   std::string text;
   GetScreenContentsText(text);
   zin::UrlDecodeList(text, output.FilterList);

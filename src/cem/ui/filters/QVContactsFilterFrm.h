@@ -35,6 +35,9 @@ struct TContactInputOptions {
 };
 
 struct TContactOutputOptions {
+  // The saved filter the dialog last restored or saved, unchanged since;
+  // empty when the entries are no saved filter's.
+  std::string FilterName;
   rtl::TStringList FilterList;
   std::string OrderFields;
   TQVMCWSearchCriteria SearchCriteria;

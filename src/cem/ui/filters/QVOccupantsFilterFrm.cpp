@@ -224,6 +224,7 @@ int TQVOccupantsFilterForm::GetOwnerContactId() const {
 }
 
 void TQVOccupantsFilterForm::FillOutputOptions(TOccOutputOptions& output) {
+  output.FilterName = AppliedFilterName();
   pgcFilterChanging(FilterPages()->currentWidget());
   std::string text;
   GetScreenContentsText(text);

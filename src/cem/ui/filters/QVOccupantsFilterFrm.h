@@ -33,6 +33,9 @@ struct TOccInputOptions {
 };
 
 struct TOccOutputOptions {
+  // The saved filter the dialog last restored or saved, unchanged since;
+  // empty when the entries are no saved filter's.
+  std::string FilterName;
   rtl::TStringList UDFLabels;
   rtl::TStringList UDFValues;
   rtl::TStringList FilterList;
