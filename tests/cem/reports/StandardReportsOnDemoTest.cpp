@@ -186,7 +186,7 @@ TEST_F(StandardReportsOnDemoTest, TheCensusPrintsEachCemeterysTotalsSiteTypesAnd
   SetReportViewer([&](const zin::reports::LaidOutReport& report, bool) {
     zin::reports::WritePdf(report, QString::fromStdString(pdf));
   });
-  ASSERT_NO_THROW(RunReport(ZIN_REPORT_TEMPLATES_DIR "/Standard/Graves/GrvReport/Grave Census.rtm",
+  ASSERT_NO_THROW(RunReport(ZIN_REPORT_TEMPLATES_DIR "/standard/Graves/GrvReport/Grave Census.rtm",
                             "VIEW", nullptr, false, true));
   const std::string printed = testing::PdfText(pdf);
   // The demo has two cemeteries: each one's totals and site-type shares
