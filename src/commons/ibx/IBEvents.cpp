@@ -16,6 +16,9 @@ namespace ibx {
 namespace {
 
 constexpr unsigned char kEventBlockVersion = 1;  // EPB_version1
+// How long registering waits for the server's first answer; a server that
+// is slower leaves the baseline to the owner's next round.
+constexpr std::chrono::seconds kBaselineWait{5};
 
 // The event block: the version byte, then per event its name's length, the
 // name and a four-byte count.
@@ -76,6 +79,10 @@ class TIBEvents::Callback
   }
 
   void eventCallbackFunction(unsigned length, const unsigned char* events) override {
+    // The remote library answers a cancelled request, and one whose server
+    // went away, with no counts at all. Such an answer carries no news; kept,
+    // it would stand in for the next real answer and its counts be lost.
+    if (length == 0 || events == nullptr) return;
     {
       std::lock_guard<std::mutex> lock(shared_->mutex);
       shared_->answer.assign(events, events + length);
@@ -143,6 +150,11 @@ void TIBEvents::RegisterEvents() {
     FShared.reset();
     throw;
   }
+  // The first answer sets the baseline: the counts the server had before
+  // this registration. Taken here, a post that another connection commits
+  // as soon as this call returns is reported; left to the owner's next
+  // round, it could reach the server first and vanish into the baseline.
+  if (WaitForEvents(kBaselineWait)) ProcessEvents();
 }
 
 void TIBEvents::Queue() {
@@ -187,6 +199,8 @@ int TIBEvents::ProcessEvents() {
     answer.swap(FShared->answer);
     FShared->has_answer = false;
   }
+  // Not an event block: the request stays as it is.
+  if (answer.empty() || answer[0] != kEventBlockVersion) return 0;
   const std::vector<std::int64_t> before = ReadCounts(FBuffer, FNames.size());
   const std::vector<std::int64_t> after = ReadCounts(answer, FNames.size());
   const bool baseline = FBaselinePending;

@@ -8,7 +8,9 @@
 // once per event that was posted since the last round, with the number of
 // posts. The handler therefore always runs on the owner's thread, never on
 // the library's. The first answer after registering only sets the baseline
-// counts; events are seen once their posting transaction commits.
+// counts: `RegisterEvents` waits for it (a few seconds at most), so that
+// every post committed after it returns is reported. Events are seen once
+// their posting transaction commits.
 //
 // Everything but the library's own callback runs on the owner's thread; the
 // object must not be used from two threads at once. Disconnecting the

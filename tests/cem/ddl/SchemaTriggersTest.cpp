@@ -253,10 +253,7 @@ TEST_F(SchemaTriggersTest, EveryCommittedChangeOfACachedTablePostsItsEvent) {
   ibx::TIBEvents events(&db_);
   events.Events().Add("cemstat");
   events.Events().Add("cemocc");
-  events.RegisterEvents();
-  // The first answer only sets the baseline.
-  ASSERT_TRUE(events.WaitForEvents(std::chrono::seconds(5)));
-  events.ProcessEvents();
+  events.RegisterEvents();  // takes the first answer, which only sets the baseline
   std::map<std::string, int> seen;
   events.SetOnEventAlert([&](const std::string& name, int count) { seen[name] += count; });
   // Waits until `name` has been seen (or five seconds passed), then reports

@@ -49,9 +49,7 @@ class CEMComboConfigureStoreTest : public RulesStoreTest {};
 TEST_F(CEMComboConfigureStoreTest, CemeteryChangeInTheDatabaseReloadsTheList) {
   TStorage& store = OpenStore();
   TCEMTableEvents events;
-  events.Start(store.Database(), {"cemcf"});
-  ASSERT_TRUE(events.WaitForEvents(std::chrono::seconds(10)));
-  events.ProcessEvents();  // the baseline answer
+  events.Start(store.Database(), {"cemcf"});  // takes the baseline answer
 
   TQvComboOstrelStatusCodes list;
   int reloads = 0;

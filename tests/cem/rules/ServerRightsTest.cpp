@@ -2,16 +2,19 @@
 // administrator makes a staff user and a view-only user with the program's
 // own rights module (users, groups, group rights, the server's users and the
 // grants), and then the staff desk sells a grave and records a burial, the
-// view-only desk is refused and told why, and a save that overlaps another
-// desk's save of the same row is refused as a stale edit.
+// view-only desk is refused and told why, a save that overlaps another
+// desk's save of the same row is refused as a stale edit, and another desk's
+// saves of a code table reach this desk's pick lists as database events.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "cem/ddl/CEMDaoTables.h"
+#include "cem/ddl/CEMTableObserver.h"
 #include "cem/ddl/CemcfModels.h"
 #include "cem/ddl/CemcfStore.h"
 #include "cem/ddl/CemdeedStore.h"
@@ -22,6 +25,7 @@
 #include "cem/rules/CEMDataModule.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMGraveBusinessRules.h"
+#include "cem/rules/CEMTableEvents.h"
 #include "cem/rules/CEMdeedBusinessRules.h"
 #include "cem/rules/CEMoccBusinessRules.h"
 #include "cem/rules/QVUtils.h"
@@ -295,6 +299,38 @@ TEST_F(ServerRightsTest, ASaveOverlappingAnotherDesksSaveOfTheRowIsAStaleEdit) {
   }
   bob->SetOnBeforeApplyUpdates(nullptr);
   EXPECT_EQ(AdminRows("select OCCLNAME from CEMOCC"), (std::vector<std::string>{"Annesley"}));
+}
+
+// Another desk's saves of a code table reach this desk's pick lists through
+// the server's events: each save, also the first one right after this desk
+// began to listen, and every later one after the listener was re-armed.
+TEST_F(ServerRightsTest, AnotherDesksSavesOfACodeTableReachThisDesksPickLists) {
+  std::unique_ptr<TStorage> desk = Connect("STAFF", kStaffPassword);
+  std::unique_ptr<TStorage> other_desk = Connect("STAFF", kStaffPassword);
+  TCEMTableEvents events;
+  zin::TCEMObserver observer;
+  int changes = 0;
+  observer.SetEventName("cemstat");
+  observer.SetEnabled(true);
+  observer.SetOnChange([&](zin::TCEMObserver&) { ++changes; });
+  events.Alerter().RegisterObserver(&observer);
+  events.Start(desk->Database(), {"cemstat", "cemsales"});
+  // The desk's event pump, with a deadline for each save to arrive.
+  const auto wait_for_changes = [&](int expected) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (changes < expected && std::chrono::steady_clock::now() < deadline)
+      if (events.WaitForEvents(std::chrono::milliseconds(50))) events.ProcessEvents();
+    return changes;
+  };
+  for (const char* name : {"Taken", "Reserved", "Sold"}) {
+    SCOPED_TRACE(name);
+    const int expected = changes + 1;
+    AdminRun(*other_desk,
+             std::string("update CEMSTAT set STATUSNAME = '") + name + "' where STATUSCODE = 2");
+    EXPECT_EQ(wait_for_changes(expected), expected) << "the save did not reach the desk";
+  }
+  events.Alerter().UnRegisterObserver(&observer);
+  events.Stop();
 }
 
 }  // namespace

@@ -52,8 +52,7 @@ TEST_F(IBEventsTest, EventsFireAfterThePostingCommit) {
   events.Events().Add("qvqueue");
   events.RegisterEvents();
   EXPECT_TRUE(events.Registered());
-  // The first answer only sets the baseline.
-  ASSERT_TRUE(events.WaitForEvents(5s));
+  // The first answer, which only sets the baseline, was taken by the registration.
   EXPECT_EQ(events.ProcessEvents(), 0);
 
   Post("post_event 'qvqueue'; post_event 'qvqueue';");
