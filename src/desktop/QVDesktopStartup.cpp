@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "cem/reports/QVReportViewer.h"
+#include "commons/metadata/ZinKestalFolderServices.h"
 #include "commons/metadata/ZinMetadataDatabaseMaker.h"
 #include "commons/metadata/ZinMetadataSettings.h"
 #include "commons/ui/ZinDialogs.h"
@@ -44,6 +45,9 @@ DesktopStartup::DesktopStartup()
   } catch (const std::exception& e) {
     HandleApplicationException(e);
   }
+  // A restore that a stopped program left behind keeps its database shut
+  // down for every desk until it is finished (each failure is logged).
+  meta::TZinDbArchiveService::FinishAbandonedRestores();
 }
 
 DesktopStartup::~DesktopStartup() {

@@ -10,10 +10,12 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "commons/ibexpress/ZinBackupRestore.h"
 #include "commons/metadata/DbArchivesStore.h"
 #include "commons/metadata/DbFoldersStore.h"
+#include "commons/metadata/PendingRestore.h"
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinFiles.h"
 #include "commons/utils/ZinStrings.h"
@@ -66,13 +68,18 @@ bool ServerRunsHere(const std::string& stored_server) {
   return ::gethostname(name, sizeof name - 1) == 0 && host == rtl::LowerCase(name);
 }
 
+bool& RenamesHereAllowed() {
+  static bool allowed = true;
+  return allowed;
+}
+
 // Whether this process can give the trial file the live name itself: the
 // server's files are here, and this user may read the file (to flush it) and
 // change its folder. A server running as its own user usually keeps both
 // from other users.
 bool CanRenameHere(const std::string& stored_server, const std::string& trial_path) {
   const std::filesystem::path folder = std::filesystem::path(trial_path).parent_path();
-  return ServerRunsHere(stored_server) && FileExists(trial_path) &&
+  return RenamesHereAllowed() && ServerRunsHere(stored_server) && FileExists(trial_path) &&
          ::access(trial_path.c_str(), R_OK) == 0 &&
          ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
 }
@@ -381,12 +388,14 @@ void TZinDbArchiveService::RestoreBackup(const std::string& alias_name, rtl::TDa
   TZinOsOptionsService& os = OsOptions();
   const std::string password = os.FirebirdSysdbaPassword;
   const std::string trial_path = TrialRestorePath(live_path, alias_name, rtl::Now());
-  // Once the trial database is the live one, it is never dropped.
-  bool trial_is_live = false;
+  // Recorded before the database goes down, so that a restore cut short is
+  // finished on the next start: the database online again, the trial gone.
+  PendingRestore pending({ServerName(), FSuite, alias_name, trial_path});
   auto finish = [&] {
-    if (!trial_is_live && FileExists(trial_path))
+    if (FileExists(trial_path))
       aliases.DropDatabaseAtPath(trial_path, TZinOsOptionsService::FirebirdSysdba, password);
     aliases.StartupDatabase(alias_name);
+    pending.Finished();
   };
   try {
     aliases.ShutdownDatabase(alias_name);
@@ -398,23 +407,24 @@ void TZinDbArchiveService::RestoreBackup(const std::string& alias_name, rtl::TDa
                            alias_name +
                            " restored into a database that cannot be opened; the database " +
                            alias_name + " is unchanged");
-    // The checked trial database takes the live one's place in one step, and
-    // the live database stays whole until then: a restore cut short leaves
-    // the old database or the new one, never one half written.
     if (CanRenameHere(FServerName, trial_path)) {
+      // The checked trial database takes the live one's place in one step,
+      // and the live database stays whole until then: a restore cut short
+      // leaves the old database or the new one, never one half written.
       ReplaceFileDurably(trial_path, live_path);
     } else {
-      // The server's files cannot be renamed from here; the alias takes the
-      // trial database's path instead, in one committed change of the
-      // server's metadata database, and the database it named before is
-      // dropped after that.
-      aliases.UpdateAlias(alias_name, trial_path, true);
-      trial_is_live = true;
-      aliases.ReloadAliases();
+      // The server's files cannot be renamed from here: the server restores
+      // the proven archive over the live database itself, so that the
+      // database keeps the name every program of the office opens it by.
+      pending.MarkReplacingLive();
+      zin::TZinBackupRestore live;
+      SetRunnerLogin(live, FServerName, live_path, archive_path, password);
+      live.SetReplace(true);
+      live.RestoreDB();
       try {
-        aliases.DropDatabaseAtPath(live_path, TZinOsOptionsService::FirebirdSysdba, password);
+        aliases.DropDatabaseAtPath(trial_path, TZinOsOptionsService::FirebirdSysdba, password);
       } catch (const std::exception& error) {
-        // The restore is done; the old database is only left behind.
+        // The restore is done; the trial copy is only left behind.
         zin::LogException(error, "ServerName = " + FServerName);
       }
     }
@@ -423,12 +433,72 @@ void TZinDbArchiveService::RestoreBackup(const std::string& alias_name, rtl::TDa
     try {
       finish();
     } catch (const std::exception&) {
-      // The restore's own error is the one to report.
+      // The restore's own error is the one to report; the record stays for
+      // the next start.
     }
     throw;
   }
   finish();
 }
+
+void TZinDbArchiveService::FinishAbandonedRestore(const PendingRestoreInfo& info) {
+  TZinDbAliasService aliases;
+  aliases.SetSuite(FSuite);
+  aliases.SetServerName(ServerName());
+  ServiceConnection connection(*this);
+  const std::string password = OsOptions().FirebirdSysdbaPassword;
+  if (info.replacing_live) {
+    // The archive was being restored over the live database, which may be
+    // half written: this start does not bring it online, and the trial copy,
+    // the one whole copy of the archive's data on the server, stays.
+    zin::LogMessage("The restore of " + info.alias + " on " + ServerName() +
+                    " was cut short while it replaced the database; restore the archive "
+                    "again. The checked copy is " +
+                    info.trial_path);
+    return;
+  }
+  if (ServerRunsHere(FServerName)) {
+    if (FileExists(info.trial_path))
+      aliases.DropDatabaseAtPath(info.trial_path, TZinOsOptionsService::FirebirdSysdba, password);
+  } else {
+    try {
+      aliases.DropDatabaseAtPath(info.trial_path, TZinOsOptionsService::FirebirdSysdba, password);
+    } catch (const std::exception&) {
+      // Not seen from here: the server made no trial copy, or it is gone.
+    }
+  }
+  aliases.StartupDatabase(info.alias);
+}
+
+int TZinDbArchiveService::FinishAbandonedRestores() {
+  int finished = 0;
+  std::vector<AbandonedRestore> abandoned;
+  try {
+    abandoned = TakeAbandonedRestores();
+  } catch (const std::exception& error) {
+    zin::LogException(error, "While looking for restores cut short");
+    return 0;
+  }
+  for (AbandonedRestore& restore : abandoned) {
+    const PendingRestoreInfo& info = restore.Info();
+    try {
+      TZinDbArchiveService service;
+      service.SetSuite(info.suite);
+      service.SetServerName(info.server);
+      service.FinishAbandonedRestore(info);
+      restore.Done();
+      ++finished;
+    } catch (const std::exception& error) {
+      // The record stays: the next start tries again.
+      zin::LogException(error,
+                        "While finishing the restore of " + info.alias + " cut short on " +
+                            (info.server.empty() ? std::string("this computer") : info.server));
+    }
+  }
+  return finished;
+}
+
+void SetRestoreRenamesHere(bool allowed) { RenamesHereAllowed() = allowed; }
 
 TZinDbFolderService& DbFolderService() {
   static TZinDbFolderService service;

@@ -6,11 +6,15 @@
 // made of the suite's databases (DB_ARCHIVES rows), backs an alias's
 // database up and restores an archive over it, through the project's backup
 // and restore runner. A restore first proves the archive by restoring it
-// beside the live database under a stamped name; only that checked copy then
-// takes the live database's place, in one step (a rename where the server's
-// files are on this machine, else the alias is pointed at the copy), so that
-// a restore cut short leaves the old database or the new one, whole. It
-// refuses to start while other users are attached to the live database.
+// beside the live database under a stamped name; only once that copy opens
+// does the archive take the live database's place under the live name, the
+// one every program of the office opens: where the server's files are on
+// this machine the checked copy is renamed over it in one step (a restore cut
+// short leaves the old database or the new one, whole), else the server
+// restores the archive over it. A restore refuses to start while other users
+// are attached to the live database. Each restore is recorded while it runs
+// (PendingRestore.h); `FinishAbandonedRestores` brings the databases of
+// restores cut short back online at the next start.
 //
 // Services run on the thread that calls them; nothing is locked.
 #pragma once
@@ -23,6 +27,8 @@
 #include "rtl/DateTime.h"
 
 namespace meta {
+
+struct PendingRestoreInfo;
 
 class TZinDbFolder : public rtl::TCollectionItem {
   RTL_DECLARE_CLASS(TZinDbFolder)
@@ -136,6 +142,12 @@ class TZinDbArchiveService : public TZinMetadataService {
   // rtl::EInOutError when the copy cannot take the live name otherwise.
   void RestoreBackup(const std::string& alias_name, rtl::TDateTime stamp);
   bool CanRestoreBackup(const std::string& alias_name);
+  // Finishes the restores of this user that a stopped program left behind:
+  // drops their trial copies and brings their databases online. One that
+  // was replacing its live database is only logged. A restore that cannot be
+  // finished now (its server unreachable) is logged and tried again at the
+  // next call. Returns how many were finished; never throws for one restore.
+  static int FinishAbandonedRestores();
 
   // The trial file of a restore: beside the live path, named after the alias
   // and the time, ".fdb".
@@ -146,6 +158,7 @@ class TZinDbArchiveService : public TZinMetadataService {
   void RecordArchive(const std::string& alias_name, const std::string& archive_path,
                      const std::string& comment, rtl::TDateTime stamp);
   TZinOsOptionsService& OsOptions();
+  void FinishAbandonedRestore(const PendingRestoreInfo& info);
 
   TZinDbArchives FArchives;
   std::unique_ptr<TZinOsOptionsService> FOsOptions;
@@ -153,6 +166,11 @@ class TZinDbArchiveService : public TZinMetadataService {
   zin::TNotifyEvent FOnBackupComplete;
   zin::TNotifyEvent FOnRestoreComplete;
 };
+
+// Whether a restore may rename the checked copy over the live database when
+// the server's files are on this machine (on by default). Tests turn it off
+// to take the road of a server on another machine.
+void SetRestoreRenamesHere(bool allowed);
 
 TZinDbFolderService& DbFolderService();
 TZinDbArchiveService& DbArchiveService();
