@@ -695,8 +695,13 @@ void TZINMainForm::MaintenanceRestore() {
     };
     return stored(a) == stored(b);
   };
-  // The open database is closed only once the person agreed to replace it.
+  // The open database is closed only once the person agreed to replace it,
+  // and opened again with the same log-in afterwards, whether the restore
+  // ran or was refused: the person stays logged in.
   bool closed = false;
+  rtl::TStringList login;
+  const bool login_for_updates = FLoginForUpdates;
+  login.Assign(FParamsList);
   const auto close_open = [&](const std::string& server, const std::string& alias) {
     if (!open_alias.empty() && alias == open_alias && same_server(server, open_host) &&
         IsDatabaseConnected()) {
@@ -714,12 +719,33 @@ void TZINMainForm::MaintenanceRestore() {
     });
   } catch (...) {
     std::filesystem::current_path(folder);
-    if (closed) FileOpenActionExecute();
+    if (closed) ReopenDatabase(login, login_for_updates);
     throw;
   }
   std::filesystem::current_path(folder);
-  if (closed) FileOpenActionExecute();
+  if (closed) ReopenDatabase(login, login_for_updates);
   if (ok) FormUpdateUIActionExecute();
+}
+
+void TZINMainForm::ReopenDatabase(const rtl::TStringList& params, bool login_for_updates) {
+  FFileOpenAction = true;
+  FParamsList.Assign(params);
+  FLoginForUpdates = login_for_updates;
+  try {
+    HourglassCursor hourglass;
+    BeforeOpenDatabase();
+    OpenDatabase(!SkipSchemaManagerKeysHeld());
+    if (IsDatabaseConnected()) {
+      AfterFileOpen();
+      FormUpdateUIActionExecute();
+      return;
+    }
+  } catch (const rtl::EAbort&) {
+    // The refusal was told where it was decided (the schema question).
+  } catch (const std::exception& e) {
+    HandleApplicationException(e);
+  }
+  FileOpenActionExecute();
 }
 
 void TZINMainForm::MaintenanceOptimize() {

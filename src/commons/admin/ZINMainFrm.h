@@ -172,6 +172,10 @@ class TZINMainForm : public QMainWindow, public IZINBusinessRollupFormContext {
   virtual bool MaintenanceAvailable(QAction* action) const;
   virtual void MaintenanceBackup();
   virtual void MaintenanceRestore();
+  // Opens the database again with the log-in the person gave before the
+  // program closed it (for a maintenance task); when that is refused, the
+  // log-in dialog asks as File > Open does.
+  void ReopenDatabase(const rtl::TStringList& params, bool login_for_updates);
   virtual void MaintenanceOptimize();
   // The alias the maintenance actions work on for the open database. Makes
   // the local metadata database when it is missing, and registers a local

@@ -2,17 +2,22 @@
 // with a security database of its own (so that user names and passwords are
 // checked for real): a database made through the new database wizard, a
 // log-in as the user the wizard set up (which gives the database the
-// cemetery schema from the script the build ships), a backup, a restore, a
-// script run and its record in the event log.
+// cemetery schema from the script the build ships), a backup, a restore from
+// the maintenance menu (refused while another desk is attached, then done,
+// the user staying logged in throughout), a script run and its record in the
+// event log.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -193,23 +198,82 @@ TEST_F(NewDatabaseEndToEndTest, CreateLogInBackUpRestoreAndRunAScript) {
             0u)
       << backup.ResultMessage();
 
-  // A trial restore over the database once nobody is attached, then back in as ANN.
-  form.FileCloseActionExecute();
-  TZinKestalMetadataRestoreForm restore;
-  Child<QComboBox>(restore, "ServersComboBox").setCurrentText(QString::fromStdString(server_name_));
-  restore.RefreshDatabases(true);
-  const auto found = Child<QListWidget>(restore, "IbGdbListBox").findItems("Oak", Qt::MatchExactly);
-  ASSERT_EQ(found.size(), 1);
-  Child<QListWidget>(restore, "IbGdbListBox").setCurrentItem(found.first());
-  restore.IbGdbListBoxClick();
-  ASSERT_EQ(Child<QListWidget>(restore, "IbArchivesListBox").count(), 1);
-  dialogs_->Answer(mrYes);
-  restore.OKButtonClick();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !restore.Running(); }, 60000));
-  EXPECT_EQ(restore.ResultMessage(), "Your restore for the selected database has been finished.");
-  form.answers.push_back(Login("ANN", "Ann-Secret-1"));
-  form.FileOpenActionExecute();
+  // A change after the backup, which the restore takes back.
+  const std::string oak = server_name_ + ":" + server_root_ + "/data/Oak.fdb";
+  metatest::ExecOn(oak, "create table AFTER_BACKUP (N integer)", "SYSDBA", kAdminPassword);
+
+  // ANN restores from the maintenance menu: first while another desk is
+  // attached, which refuses the restore and leaves ANN logged in, then once
+  // nobody is. The server's files are taken as out of reach of this
+  // computer, as in an office whose server is another machine.
+  QAction* restore_action = form.findChild<QAction*>("FileMaintRestoreAction");
+  ASSERT_NE(restore_action, nullptr);
+  ASSERT_TRUE(restore_action->isEnabled());
+  const std::size_t logins = form.logins_for_updates.size();
+  enum class Then { kCancel, kWait };
+  // Opens the restore dialog from the menu and works it once it shows: this
+  // server, Oak, its archive, OK (answering the question with Yes), then
+  // Cancel, or waits until the restore closes the dialog.
+  const auto restore_from_menu = [&](Then then) {
+    QTimer watcher;
+    watcher.setInterval(20);
+    bool worked = false;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+      auto* restore =
+          qobject_cast<TZinKestalMetadataRestoreForm*>(QApplication::activeModalWidget());
+      if (restore == nullptr || worked) return;
+      worked = true;
+      Child<QComboBox>(*restore, "ServersComboBox")
+          .setCurrentText(QString::fromStdString(server_name_));
+      restore->RefreshDatabases(true);
+      const auto found =
+          Child<QListWidget>(*restore, "IbGdbListBox").findItems("Oak", Qt::MatchExactly);
+      ASSERT_EQ(found.size(), 1);
+      Child<QListWidget>(*restore, "IbGdbListBox").setCurrentItem(found.first());
+      restore->IbGdbListBoxClick();
+      ASSERT_EQ(Child<QListWidget>(*restore, "IbArchivesListBox").count(), 1);
+      dialogs_->Answer(mrYes);
+      Child<QPushButton>(*restore, "OKButton").click();
+      if (then == Then::kCancel) Child<QPushButton>(*restore, "CancelButton").click();
+    });
+    watcher.start();
+    restore_action->trigger();
+    EXPECT_TRUE(worked) << "the restore dialog did not show";
+  };
+  {
+    ibx::TIBDatabase other_desk;
+    other_desk.SetDatabaseName(oak);
+    other_desk.Params().Add("user_name=ANN");
+    other_desk.Params().Add("password=Ann-Secret-1");
+    other_desk.Open();
+    restore_from_menu(Then::kCancel);
+    EXPECT_NE(dialogs_->LastText().find("There are users connected to this database."),
+              std::string::npos)
+        << dialogs_->LastText();
+    other_desk.Close();
+  }
+  EXPECT_TRUE(form.IsDatabaseConnected()) << "the refused restore logged ANN out";
+  EXPECT_EQ(form.logins_for_updates.size(), logins) << "ANN was asked to log in again";
+  meta::SetRestoreRenamesHere(false);
+  restore_from_menu(Then::kWait);
+  meta::SetRestoreRenamesHere(true);
+  EXPECT_EQ(dialogs_->LastText(), "Your restore for the selected database has been finished.");
   ASSERT_TRUE(form.IsDatabaseConnected()) << dialogs_->LastText();
+  EXPECT_EQ(rtl::UpperCase(form.DataModule()->CurrentUser()), "ANN");
+  EXPECT_EQ(form.logins_for_updates.size(), logins) << "ANN was asked to log in again";
+  // The database every program names is the archive's, under its own name.
+  EXPECT_EQ(meta::DbAliasService().AliasPath("Oak"), server_root_ + "/data/Oak.fdb");
+  {
+    ibx::TIBQuery query(&form.DataModule()->IBDatabase());
+    ibx::TIBTransaction transaction(&form.DataModule()->IBDatabase());
+    query.SetTransaction(&transaction);
+    query.SQL().Add("select count(*) from rdb$relations where rdb$relation_name = 'AFTER_BACKUP'");
+    transaction.StartTransaction();
+    query.Open();
+    EXPECT_EQ(query.Fields(0).AsInteger(), 0) << "the change after the backup is still there";
+    query.Close();
+    transaction.Commit();
+  }
 
   // A script run by ANN, recorded and seen in the event log.
   const std::string script = folder_ + "notes.sqlpatch";
