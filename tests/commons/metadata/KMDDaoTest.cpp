@@ -61,11 +61,13 @@ TEST_F(KMDDaoTest, ChangedValueWritesTheExactUpdateAndNewRowTheExactInsert) {
 }
 
 TEST_F(KMDDaoTest, CachedRowWinsOverTheDatabaseUntilTheCachesAreCleared) {
+  // The seeded default options and the fixture's row.
+  const int rows = Scalar("select count(*) from APP_OPTIONS");
   TAppOptions* all = TAppOptions_All(Store());
-  ASSERT_EQ(all->Count(), 1);
+  ASSERT_EQ(all->Count(), rows);
   EXPECT_EQ(TAppOptions_All(Store()), all);  // the working cache itself, each row once
-  EXPECT_EQ(all->Count(), 1);
-  all->Items(0)->SetOptValue("local");
+  EXPECT_EQ(all->Count(), rows);
+  TCustomAppOption_ByPK(Store(), "s", "a", "x", "y")->SetOptValue("local");
   Exec("update APP_OPTIONS set OPT_VALUE = 'remote'");
   EXPECT_EQ(TCustomAppOption_ByPK(Store(), "s", "a", "x", "y")->GetOptValue(), "local");
   EXPECT_EQ(TAppOptions_ByPK(Store(), "s", "a", "x", "y")->Items(0)->GetOptValue(), "local");
@@ -74,13 +76,14 @@ TEST_F(KMDDaoTest, CachedRowWinsOverTheDatabaseUntilTheCachesAreCleared) {
 }
 
 TEST_F(KMDDaoTest, AddedRowIsListedByAllButNotFoundByKeyBeforeApply) {
+  const int rows = Scalar("select count(*) from APP_OPTIONS");
   TCustomAppOption* added = AppOptionsCache(Store())->Add();
   added->SetOptSuite("s");
   added->SetOptApp("a");
   added->SetOptSection("x");
   added->SetOptIdent("new");
   EXPECT_EQ(TCustomAppOption_ByPK(Store(), "s", "a", "x", "new"), nullptr);
-  EXPECT_EQ(TAppOptions_All(Store())->Count(), 2);
+  EXPECT_EQ(TAppOptions_All(Store())->Count(), rows + 1);
 }
 
 TEST_F(KMDDaoTest, KeyChangeIsOneUpdateAndDeleteThenAddOfAKeyIsDeleteThenInsert) {
