@@ -344,7 +344,9 @@ TEST_F(SalesAndJournalReportsTest, TheShippedSalesJournalPrintsEveryLineItCounts
   zin::reports::PipelineSet pipelines;
   ASSERT_TRUE(exec.Load(pipelines));
   const std::string printed = PrintToText("/standard/Journals/Sales Journal.rtm", false);
-  const std::regex detail_line("\\n\\s*\\d\\d/\\d\\d/\\d{4}\\s[^\\n]*\\d\\.\\d\\d[ \\t]*(?=\\n)");
+  // Dates print in the short date format, as every report's do.
+  const std::regex detail_line(
+      "\\n\\s*\\d{1,2}/\\d{1,2}/\\d{4}\\s[^\\n]*\\d\\.\\d\\d[ \\t]*(?=\\n)");
   EXPECT_EQ(CountMatches(printed, detail_line), static_cast<std::size_t>(exec.ReportRecordCount))
       << printed;
   for (const char* expected : {"Oak Hill Association", "Selection:", "Date Range:",
