@@ -165,10 +165,14 @@ bool TQVRptCemPlotExec::AssignReportProperties() {
 }
 
 void TQVRptCemPlotExec::DescribeCriteria() {
-  // The "Filters" pipeline prints the chosen criteria under "Selection:".
+  // The "Filters" pipeline prints the chosen criteria under "Selection:",
+  // the owner choice under the label the graves-by-owner report gives it.
+  zin::reports::TZinReportFilters& filters = ReportFilters();
+  filters.FieldNameChangeList.Clear();
+  filters.FieldNameChangeList.Add("Owner_Inf_Both=Owner/Inf/Both");
   TQVRptCemPlotFilterCriteriaExec criteria;
   criteria.SetFilterList(CriteriaFilterList);
-  ReportFilters().Execute(&criteria);
+  filters.Execute(&criteria);
 }
 
 void TQVRptCemPlotExec::AssignReportParameters() {

@@ -17,6 +17,7 @@
 #include "commons/ibx/IBQuery.h"
 #include "commons/reports/CsvWriter.h"
 #include "commons/reports/ReportPainter.h"
+#include "commons/reports/ZinReportFilters.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
 
@@ -148,6 +149,7 @@ TEST_F(GraveReportsTest, TheFilterDialogDecidesCriteriaOrderAndOutput) {
       [&](const TGraveInputOptions& input, TGraveOutputOptions& output) {
         seen = input;
         output.FilterList.Add("Cemetery=Oak Hill");
+        output.FilterList.Add("cbOtherInfBoth=Owner");
         output.OrderFields = "Level2 desc, Level1";
         output.PrintReportTo = zin::TQVPrintReportTo::ptPDF;
         return true;
@@ -159,8 +161,16 @@ TEST_F(GraveReportsTest, TheFilterDialogDecidesCriteriaOrderAndOutput) {
   EXPECT_TRUE(seen.ShowImageCheckbox);
   EXPECT_EQ(seen.DefaultOrderBy, "DEED");
   EXPECT_FALSE(seen.ShowMapInfo);
-  EXPECT_EQ(exec.CriteriaFilterList.Text(), "Cemetery=Oak Hill\r\n");
+  EXPECT_EQ(exec.CriteriaFilterList.Text(), "Cemetery=Oak Hill\r\ncbOtherInfBoth=Owner\r\n");
   EXPECT_EQ(exec.OrderFields, "Level2 desc, Level1");
+  // The owner choice prints under the label the graves-by-owner report gives it.
+  std::string described;
+  const zin::reports::DataPipeline& filters = exec.ReportFilters().Pipeline();
+  for (std::size_t row = 0; row < filters.RecordCount(); ++row)
+    for (std::size_t field = 0; field < filters.FieldNames().size(); ++field)
+      described += rtl::VarToStr(filters.Value(row, field)) + "\n";
+  EXPECT_NE(described.find("Owner/Inf/Both:"), std::string::npos) << described;
+  EXPECT_EQ(described.find("Owner Inf Both"), std::string::npos) << described;
   exec.AssignReportParameters();
   EXPECT_TRUE(exec.ToPDFAndShow);
   EXPECT_TRUE(exec.SkipPreview);
