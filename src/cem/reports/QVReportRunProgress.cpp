@@ -1,6 +1,7 @@
 #include "cem/reports/QVReportRunProgress.h"
 
 #include <QApplication>
+#include <algorithm>
 
 #include "cem/reports/QVRptMainCommonExecUnit.h"
 #include "cem/reports/QvProgressFrm.h"
@@ -55,6 +56,22 @@ bool TQVReportRunProgress::Progress(int rows_copied, int record_count) {
   return !FCancelled;
 }
 
+bool TQVReportRunProgress::Stage(const std::string& caption, int done, int total) {
+  TQvProgressForm& form = OpenForm();
+  if (done == 0) {
+    form.setWindowTitle(QString::fromStdString(caption));
+    form.SetProgressMax(total);
+    FShownRows = 0;
+  }
+  const int step = std::max(1, total / 200);
+  if (done == 0 || done >= total || done % step == 0) {
+    form.UpdateStatus(caption, done - FShownRows);
+    FShownRows = done;
+    FCancelled = FCancelled || form.CancelRequested();
+  }
+  return !FCancelled;
+}
+
 void TQVReportRunProgress::Finished() {
   if (!FForm) return;
   FForm->TerminateAniThread();
@@ -67,6 +84,11 @@ std::shared_ptr<TQVReportRunProgress> InstallReportRunProgress(TQVReportExecutor
   auto* loader = dynamic_cast<TZinMainCommonExec*>(&executor);
   if (loader == nullptr) return nullptr;
   auto progress = std::make_shared<TQVReportRunProgress>();
+  loader->OnStageProgress = [progress, before = loader->OnStageProgress](const std::string& caption,
+                                                                         int done, int total) {
+    const bool go_on = progress->Stage(caption, done, total);
+    return (before ? before(caption, done, total) : true) && go_on;
+  };
   loader->OnProgress = [progress, before = loader->OnProgress](int copied, int count) {
     const bool go_on = progress->Progress(copied, count);
     return (before ? before(copied, count) : true) && go_on;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <stop_token>
+#include <string>
 
 namespace cem::reports {
 
@@ -28,6 +29,11 @@ class TQVReportRunProgress {
   bool RunCount(const std::function<void(std::stop_token)>& work);
   // One step of the load; false once Cancel was pressed.
   bool Progress(int rows_copied, int record_count);
+  // One step of a stage over the rows (the totals): at 0 the window's title
+  // becomes `caption` and the bar starts over at 0; the label reads
+  // "<caption> <done> of <total>", updated about 200 times in all. False
+  // once Cancel was pressed.
+  bool Stage(const std::string& caption, int done, int total);
   // Closes the form.
   void Finished();
 

@@ -280,7 +280,14 @@ void TQVRptCemOcExec::ComputeTotals() {
     return text.find(part) != std::string::npos;
   };
 
-  for (std::size_t row : main.RowsInOrder()) {
+  const std::vector<std::size_t> rows = main.RowsInOrder();
+  const int count = static_cast<int>(rows.size());
+  const char* const stage = "Calculating Totals, please wait...";
+  StepStage(stage, 0, count);
+  int done = 0;
+  for (std::size_t row : rows) {
+    // The bar steps once per row; the totals are not cut short by Cancel.
+    StepStage(stage, ++done, count);
     if (DoTotals) {
       std::string level = TCEMGraveUtils::UnPackCemLevel(
           rtl::UpperCase(rtl::Trim(rtl::VarToStr(main.GetValue(row, "OccLevel2Dn")))));

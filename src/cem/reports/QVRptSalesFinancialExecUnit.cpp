@@ -95,7 +95,15 @@ void TQVRptSalesFinancialExec::ComputeSalesTotals() {
   purchase.EmptyTable();
   care.EmptyTable();
   const std::string detail_totals_both = DetailTotalsBoth(ReportOptions);
-  for (std::size_t row : totals.RowsInOrder()) {
+  const std::vector<std::size_t> rows = totals.RowsInOrder();
+  const int count = static_cast<int>(rows.size());
+  const char* const stage = "Calculating Totals, do not disturb...";
+  StepStage(stage, 0, count);
+  int done = 0;
+  for (std::size_t row : rows) {
+    // Cancel stops the totals with the rows so far.
+    if (done > 0 && !StepStage(stage, done, count)) break;
+    ++done;
     const rtl::Variant code = totals.GetValue(row, "CEMETERYCODE");
     std::size_t m;
     if (auto found = master.Locate({"CemeteryCode"}, {code})) {

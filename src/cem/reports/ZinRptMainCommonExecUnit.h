@@ -64,6 +64,12 @@ class TZinMainCommonExec : public TQVReportExecutor {
   // after every packet.
   using ProgressEvent = std::function<bool(int rows_copied, int record_count)>;
   ProgressEvent OnProgress;
+  // Steps a stage of the load that works over the rows copied (the totals
+  // some reports compute): its caption ("Calculating Totals, please
+  // wait..."), the rows done and their number, 0 as it starts. Answers false
+  // when the user cancelled.
+  using StageEvent = std::function<bool(const std::string& caption, int done, int total)>;
+  StageEvent OnStageProgress;
   std::function<void()> OnBeforeSetParameters;
 
   const std::string& ReportUserName() const { return FReportTable.UserName(); }
@@ -94,6 +100,10 @@ class TZinMainCommonExec : public TQVReportExecutor {
   void SetReportUserName(const std::string& user_name);
 
   bool LoadReportData(zin::reports::PipelineSet& pipelines) override;
+  // OnStageProgress when set; true (go on) when not.
+  bool StepStage(const std::string& caption, int done, int total) {
+    return !OnStageProgress || OnStageProgress(caption, done, total);
+  }
   // Offers the executor's further pipelines to the template.
   virtual void AddReportPipelines(zin::reports::PipelineSet& pipelines);
 

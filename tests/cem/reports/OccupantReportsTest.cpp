@@ -237,8 +237,18 @@ TEST_F(OccupantReportsTest, TotalsCountGroundMausoleumCremationsBranchesAndEras)
   exec.SkipFilterForm = true;
   exec.SetOtherOpt("OCC&DOTOTALS&BRANCHTOTALS&ERATOTALS");
   ASSERT_TRUE(exec.AssignReportProperties());
+  std::vector<std::string> steps;
+  exec.OnStageProgress = [&](const std::string& caption, int done, int total) {
+    steps.push_back(caption + " " + std::to_string(done) + "/" + std::to_string(total));
+    return true;
+  };
   zin::reports::PipelineSet pipelines;
   ASSERT_TRUE(exec.Load(pipelines));
+  // The bar starts at 0 and steps once per occupant.
+  const std::string rows = std::to_string(exec.ReportRecordCount);
+  ASSERT_EQ(steps.size(), static_cast<std::size_t>(exec.ReportRecordCount) + 1);
+  EXPECT_EQ(steps.front(), "Calculating Totals, please wait... 0/" + rows);
+  EXPECT_EQ(steps.back(), "Calculating Totals, please wait... " + rows + "/" + rows);
   const zin::reports::DataPipeline& totals = *pipelines.Find("Totals");
   EXPECT_EQ(PipelineColumn(totals, "NbrofRecords"), (std::vector<std::string>{"1", "1", "", "1"}));
   EXPECT_EQ(PipelineColumn(totals, "NbrofCremations"),

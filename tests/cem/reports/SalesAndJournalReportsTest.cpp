@@ -7,6 +7,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <QProcess>
@@ -383,6 +384,27 @@ TEST_F(SalesAndJournalReportsTest, TheShippedSalesFiguresPrintEveryGraveItCounts
   for (const char* expected : {"Oak Hill Association", "Selection:", "Total graves: 3",
                                "Purchases 1300.00", "Care fees 75.50", "Page 1 of 1"})
     EXPECT_NE(printed.find(expected), std::string::npos) << expected << "\n" << printed;
+}
+
+TEST_F(SalesAndJournalReportsTest, SalesTotalsShowTheirProgressAndStopWhereCancelled) {
+  SqlProbe<TQVRptSalesFinancialExec> exec("/nowhere/f.rtm");
+  exec.SkipFilterForm = true;
+  ASSERT_TRUE(exec.AssignReportProperties());
+  std::vector<std::tuple<std::string, int, int>> steps;
+  exec.OnStageProgress = [&](const std::string& caption, int done, int total) {
+    steps.emplace_back(caption, done, total);
+    return done < 1;  // cancelled after the first totals row
+  };
+  zin::reports::PipelineSet pipelines;
+  ASSERT_TRUE(exec.Load(pipelines));
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_EQ(std::get<0>(steps[0]), "Calculating Totals, do not disturb...");
+  EXPECT_EQ(std::get<1>(steps[0]), 0);
+  EXPECT_GE(std::get<2>(steps[0]), 3);
+  // Only the first row's figures: the full run has two plans and a care fee.
+  EXPECT_LT(PipelineColumn(*pipelines.Find("PurchasePlan"), "Name").size() +
+                PipelineColumn(*pipelines.Find("PerpetualCare"), "Name").size(),
+            3u);
 }
 
 // The census and the sales figures share the report options' destinations.
