@@ -298,7 +298,7 @@ class Layouter {
     if (!sub.master_fields.empty()) {
       std::vector<std::string> key;
       for (const std::string& field : sub.master_fields) {
-        const rtl::Variant value = Field({}, field, master, record);
+        const rtl::Variant value = Field({}, field, master, record, sub.line);
         if (value.IsNull() || value.IsEmpty()) return;
         key.push_back(rtl::VarToStr(value));
       }
@@ -362,7 +362,7 @@ class Layouter {
       if (IsPageVariable(c)) pending_.push_back({result_.pages.size() - 1, page.items.size()});
       if (c.kind == ComponentKind::DBText) {
         // The value goes with its text, so that a spreadsheet can type its cell.
-        rtl::Variant value = Field(c.pipeline, c.field, band, record);
+        rtl::Variant value = Field(c.pipeline, c.field, band, record, c.line);
         std::string text = FormatValue(value, c.display_format);
         page.items.push_back(
             {&c, report_.page.margin_left + c.left, y_ + c.top, std::move(text), std::move(value)});
@@ -375,21 +375,25 @@ class Layouter {
 
   // A field of the printing record for the main pipeline and for the
   // sub-reports being printed; the first record of any other (they carry one
-  // row, as filter descriptions and messages do).
+  // row, as filter descriptions and messages do). `line` is the template line
+  // that names the field, for the error; 0 for a script's read, whose error
+  // the script engine places.
   rtl::Variant Field(const std::string& pipeline_name, const std::string& field, const Band& band,
-                     std::optional<std::size_t> record) const {
+                     std::optional<std::size_t> record, int line) const {
     const std::string& name = pipeline_name.empty()
                                   ? (band.pipeline.empty() ? main_name_ : band.pipeline)
                                   : pipeline_name;
     if (name.empty()) {
       throw EReportError("The field '" + field + "' in band '" + band.name + "' of report '" +
-                         report_.name + "' has no pipeline to read");
+                         report_.name + "' has no pipeline to read" +
+                         (line > 0 ? " (template line " + std::to_string(line) + ")" : ""));
     }
     const DataPipeline& pipeline = Pipeline(name);
     const std::optional<std::size_t> index = pipeline.FieldIndex(field);
     if (!index) {
-      throw EReportError("Report '" + report_.name + "' prints the field '" + field +
-                         "', which the pipeline '" + name + "' lacks");
+      const std::string where = line > 0 ? " on template line " + std::to_string(line) : "";
+      throw EReportError("Report '" + report_.name + "' prints the field '" + field + "'" + where +
+                         ", which the pipeline '" + name + "' lacks");
     }
     const std::optional<std::size_t> at = CurrentRecord(pipeline, record);
     return at ? pipeline.Value(*at, *index) : rtl::Variant();
@@ -435,10 +439,10 @@ class Layouter {
       case ComponentKind::Label:
         return c.caption;
       case ComponentKind::DBText:
-        return FormatValue(Field(c.pipeline, c.field, band, record), c.display_format);
+        return FormatValue(Field(c.pipeline, c.field, band, record, c.line), c.display_format);
       case ComponentKind::DBMemo:
       case ComponentKind::DBImage:  // the picture file's name
-        return rtl::VarToStr(Field(c.pipeline, c.field, band, record));
+        return rtl::VarToStr(Field(c.pipeline, c.field, band, record, c.line));
       case ComponentKind::Memo: {
         std::string text;
         for (const std::string& line : c.lines) text += (text.empty() ? "" : "\n") + line;
@@ -454,7 +458,7 @@ class Layouter {
         script_record_ = record;
         return options_.hook->VariableText(
             c, band, [&](const std::string& pipeline, const std::string& field) {
-              return Field(pipeline, field, band, record);
+              return Field(pipeline, field, band, record, 0);
             });
       default:
         return {};

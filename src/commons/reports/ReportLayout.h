@@ -80,7 +80,8 @@ struct LayoutOptions {
 
 // Borrows `report` (the result points into it) and reads the pipelines.
 // Throws EReportError when a band is taller than the room the page leaves
-// it, or a component names a pipeline or field that was not supplied.
+// it, or a component names a pipeline or field that was not supplied (a
+// field by its template line).
 LaidOutReport LayoutReport(const Report& report, const PipelineSet& pipelines,
                            const LayoutOptions& options = {});
 

@@ -274,7 +274,8 @@ TEST(ReportLayoutTest, RefusesWhatCannotBePrinted) {
        "Band 'Detail' of report 'Report' is taller than the room a page leaves it"},
       {"  object Detail: TRptDetailBand\n    object T: TRptDBText\n      DataField = 'Nmae'\n"
        "    end\n  end\n",
-       "Report 'Report' prints the field 'Nmae', which the pipeline 'DBREPORT' lacks"},
+       "Report 'Report' prints the field 'Nmae' on template line 12, which the pipeline "
+       "'DBREPORT' lacks"},
       {"  object Detail: TRptDetailBand\n    DataPipelineName = 'Owners'\n  end\n",
        "Report 'Report' prints the pipeline 'Owners', which the run did not supply"},
       {"  object G: TRptGroup\n    BreakName = 'Plot'\n  end\n"
