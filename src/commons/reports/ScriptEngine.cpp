@@ -370,10 +370,11 @@ class Watchdog {
   Watchdog(const Watchdog&) = delete;
   Watchdog& operator=(const Watchdog&) = delete;
 
-  void Arm() {
+  // Watches one script for `limit` (never more than the time limit).
+  void Arm(std::chrono::milliseconds limit) {
     {
       std::lock_guard lock(mutex_);
-      deadline_ = std::chrono::steady_clock::now() + limit_;
+      deadline_ = std::chrono::steady_clock::now() + std::min(limit, limit_);
       resident_at_start_.reset();
       stopped_ = TStop::None;
     }
@@ -455,13 +456,21 @@ struct ScriptEngine::Impl {
   // Evaluates `program` and gives its value; throws EReportError on any
   // failure, whether the script threw an error object or any other value.
   QJSValue Run(const QString& program, const QString& file, const std::string& what) {
+    using std::chrono::milliseconds;
+    const auto left = std::chrono::duration_cast<milliseconds>(budget - spent);
+    if (left <= milliseconds::zero()) OverBudget(what);
+    // A call that would outrun the budget is stopped where the budget ends.
+    const bool budget_bounds = left < watchdog.Limit();
     engine.setInterrupted(false);
     QStringList trace;  // the engine fills it only when the program throws
-    watchdog.Arm();
+    const auto started = std::chrono::steady_clock::now();
+    watchdog.Arm(left);
     QJSValue result = engine.evaluate(program, file, 1, &trace);
     const Watchdog::TStop stopped = watchdog.Disarm();
+    spent += std::chrono::steady_clock::now() - started;
     if (engine.isInterrupted() || stopped != Watchdog::TStop::None) {
       engine.setInterrupted(false);
+      if (stopped == Watchdog::TStop::Time && budget_bounds) OverBudget(what);
       if (stopped == Watchdog::TStop::Memory) {
         throw EReportError(what + " was stopped: it used more than " +
                            std::to_string(watchdog.MemoryLimit() / (1024 * 1024)) +
@@ -487,6 +496,15 @@ struct ScriptEngine::Impl {
     return result;
   }
 
+  [[noreturn]] void OverBudget(const std::string& what) const {
+    const auto seconds = std::chrono::duration_cast<std::chrono::milliseconds>(budget).count();
+    throw EReportError(what + " was stopped: the report's scripts have run for more than " +
+                       (seconds % 1000 == 0 ? std::to_string(seconds / 1000) + " seconds"
+                                            : std::to_string(seconds) + " ms") +
+                       " in all, the most one run of a report may take" +
+                       (budget_hint.empty() ? "" : " (" + budget_hint + ")"));
+  }
+
   // The line in the author's script: an error raised inside the engine's own
   // helpers (Field, Fields) is placed at the script line that called them.
   static int ScriptLine(const QJSValue& error) {
@@ -509,6 +527,9 @@ struct ScriptEngine::Impl {
   static constexpr const char* kRunCompiled = "__zinRunCompiled";
 
   ScriptReportState state;
+  std::chrono::steady_clock::duration budget = kDefaultRunBudget;
+  std::chrono::steady_clock::duration spent{};
+  std::string budget_hint;
   QJSEngine engine;  // before the objects it owns and the watchdog that uses it
   // Ours, not the engine's: a script that drops its last reference to them
   // must not let the collector free what the engine still calls.
@@ -577,6 +598,15 @@ ScriptEngine::ScriptEngine(const Report& report, const PipelineSet& pipelines,
 ScriptEngine::~ScriptEngine() = default;
 
 ScriptReportState& ScriptEngine::ReportState() { return impl_->state; }
+
+void ScriptEngine::SetRunBudget(std::chrono::milliseconds budget, std::string hint) {
+  impl_->budget = budget;
+  impl_->budget_hint = std::move(hint);
+}
+
+std::chrono::milliseconds ScriptEngine::ScriptTime() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(impl_->spent);
+}
 
 void ScriptEngine::SetRecordsReader(const RecordsReader* records) {
   impl_->functions->records_ = records;

@@ -97,6 +97,10 @@ class ScriptEngine final : public ScriptHook {
   // Small enough that no single step of a script (one that builds a string,
   // say) runs on long past the time limit.
   static constexpr std::size_t kDefaultMemoryLimit = std::size_t{128} * 1024 * 1024;
+  // What all the scripts of one run may take together: the time limit holds
+  // for one call, so a script slow on every record would otherwise hold the
+  // program for hours over a long report.
+  static constexpr std::chrono::milliseconds kDefaultRunBudget{120000};
 
   // Borrows the pipelines (for `ExportSubReportData`) and the dialogs (null:
   // the defaults); they must outlive the engine. The memory limit counts the
@@ -121,6 +125,15 @@ class ScriptEngine final : public ScriptHook {
   std::string Evaluate(const std::string& script, const std::string& name = "script");
 
   ScriptReportState& ReportState();
+
+  // The run-wide budget of script time (kDefaultRunBudget unless set); once
+  // the scripts have used it up, the script running is stopped and every
+  // further one refused, with an EReportError that says so, names the
+  // component and its template line, and ends with `hint` (where the
+  // setting lives). Set it before the layout starts.
+  void SetRunBudget(std::chrono::milliseconds budget, std::string hint = {});
+  // The time the scripts took so far.
+  std::chrono::milliseconds ScriptTime() const;
 
  private:
   struct Impl;

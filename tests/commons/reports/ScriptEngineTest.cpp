@@ -358,6 +358,40 @@ TEST_F(ScriptEngineTest, AStringThatKeepsDoublingIsStoppedWithinTheTimeLimit) {
   EXPECT_EQ(engine.Evaluate("s = ''; 6 * 7"), "42");
 }
 
+// The time limit holds for one call; a script slow on every record must
+// still not hold a long report for hours.
+TEST_F(ScriptEngineTest, TheRunWideBudgetStopsAScriptSlowOnEveryRecord) {
+  const Report report = ScriptReport(
+      "  object Detail: TRptDetailBand\n    Height = 5\n    object Slow: TRptVariable\n"
+      "      OnCalc.Strings = ( 'var t = Date.now();' 'while (Date.now() - t < 20) {}'"
+      " 'Value = Field(''Name'');' )\n    end\n  end\n");
+  MemoryPipeline many("DBREPORT", {"Name"});
+  for (int i = 0; i < 400; ++i) many.Append({"row " + std::to_string(i)});
+  PipelineSet pipelines;
+  pipelines.Add(many);
+  ScriptEngine engine(report, pipelines);
+  engine.SetRunBudget(std::chrono::milliseconds(150), "raise it in the options");
+  try {
+    LayoutReport(report, pipelines, {std::nullopt, &engine});
+    FAIL() << "the slow script ran to the end";
+  } catch (const EReportError& e) {
+    EXPECT_STREQ(e.what(),
+                 "The script of 'Slow' in band 'Detail' (template line 7) was stopped: the "
+                 "report's scripts have run for more than 150 ms in all, the most one run of a "
+                 "report may take (raise it in the options)");
+  }
+  // Every further script is refused, however short.
+  EXPECT_THROW(engine.Evaluate("1"), EReportError);
+
+  // The same scripts within the budget print.
+  MemoryPipeline few("DBREPORT", {"Name"});
+  for (int i = 0; i < 3; ++i) few.Append({"row " + std::to_string(i)});
+  PipelineSet few_pipelines;
+  few_pipelines.Add(few);
+  ScriptEngine roomy(report, few_pipelines);
+  EXPECT_NO_THROW(LayoutReport(report, few_pipelines, {std::nullopt, &roomy}));
+}
+
 TEST_F(ScriptEngineTest, FieldsOutsideARecordAreAnError) {
   ScriptEngine engine(report_, pipelines_);
   try {
