@@ -1,7 +1,10 @@
 #include "commons/reports/ReportModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <string_view>
 #include <utility>
 
 #include "rtl/SysUtils.h"
@@ -73,6 +76,45 @@ void ForEach(const TemplateObject& object, F&& apply) {
   for (const TemplateProperty& p : object.properties) apply(rtl::UpperCase(p.name), p);
 }
 
+// The properties each kind of object takes, upper-cased. A sub-report's
+// `DataPipeline` is the designer's, kept in templates for the runner's line
+// scans.
+const std::vector<std::string_view> kReportProperties = {
+    "PAPERNAME",    "PAPERWIDTH", "PAPERHEIGHT", "ORIENTATION",      "MARGINTOP",
+    "MARGINBOTTOM", "MARGINLEFT", "MARGINRIGHT", "DATAPIPELINENAME", "ARCHIVEFILENAME"};
+const std::vector<std::string_view> kBandProperties = {"HEIGHT", "VISIBLE", "DATAPIPELINENAME"};
+const std::vector<std::string_view> kGroupProperties = {"BREAKNAME", "NEWPAGE",
+                                                        "REPRINTONSUBSEQUENTPAGE", "KEEPTOGETHER"};
+const std::vector<std::string_view> kSubReportProperties = {"DATAPIPELINENAME", "DATAPIPELINE",
+                                                            "MASTERFIELDS", "DETAILFIELDS"};
+const std::vector<std::string_view> kComponentProperties = {
+    "USERNAME",      "LEFT",          "TOP",        "WIDTH",
+    "HEIGHT",        "VISIBLE",       "CAPTION",    "DATAPIPELINENAME",
+    "DATAFIELD",     "DISPLAYFORMAT", "WEIGHT",     "BRUSH.COLOR",
+    "ALIGNMENT",     "VARTYPE",       "POSITION",   "SHAPE",
+    "LINES.STRINGS", "SAVE",          "EXPRESSION", "ONCALC.STRINGS",
+    "PICTURE.DATA",  "FONT.NAME",     "FONT.SIZE",  "FONT.COLOR",
+    "FONT.STYLE"};
+
+// Names each property of `object` that is not among `known`.
+void WarnUnknown(const TemplateObject& object, const std::vector<std::string_view>& known,
+                 std::vector<std::string>& warnings) {
+  for (const TemplateProperty& p : object.properties) {
+    const std::string name = rtl::UpperCase(p.name);
+    if (std::find(known.begin(), known.end(), name) != known.end()) continue;
+    warnings.push_back("Template line " + std::to_string(p.line) + ": '" + p.name + "' of '" +
+                       object.name + "' is not a property of a " + object.class_name +
+                       "; it is ignored");
+  }
+}
+
+// Where the readers below put the warnings of the report being built.
+thread_local std::vector<std::string>* g_warnings = nullptr;
+
+void Warn(const TemplateObject& object, const std::vector<std::string_view>& known) {
+  if (g_warnings != nullptr) WarnUnknown(object, known, *g_warnings);
+}
+
 FontSpec ReadFont(const TemplateObject& object) {
   FontSpec font;
   ForEach(object, [&](const std::string& name, const TemplateProperty& p) {
@@ -118,6 +160,7 @@ ComponentKind ComponentKindOf(const TemplateObject& object) {
 
 Component ReadComponent(const TemplateObject& object) {
   if (!object.children.empty()) Fail(object.children[0].line, "a component cannot hold objects");
+  Warn(object, kComponentProperties);
   Component c;
   c.kind = ComponentKindOf(object);
   c.name = object.name;
@@ -212,6 +255,7 @@ std::vector<std::string> FieldList(const TemplateProperty& p) {
 Band ReadBand(const TemplateObject& object, BandKind kind);
 
 SubReport ReadSubReport(const TemplateObject& object) {
+  Warn(object, kSubReportProperties);
   SubReport sub;
   sub.name = object.name;
   sub.line = object.line;
@@ -249,6 +293,7 @@ SubReport ReadSubReport(const TemplateObject& object) {
 }
 
 Band ReadBand(const TemplateObject& object, BandKind kind) {
+  Warn(object, kBandProperties);
   Band band;
   band.kind = kind;
   band.name = object.name;
@@ -276,6 +321,7 @@ void Place(std::optional<Band>& slot, const TemplateObject& object, BandKind kin
 }
 
 Group ReadGroup(const TemplateObject& object) {
+  Warn(object, kGroupProperties);
   Group group;
   group.name = object.name;
   ForEach(object, [&](const std::string& name, const TemplateProperty& p) {
@@ -341,8 +387,18 @@ Report BuildReport(const TemplateObject& root) {
   }
   Report report;
   report.name = root.name;
+  // The readers add to this report's warnings while it is built.
+  struct WarningsTarget {
+    explicit WarningsTarget(std::vector<std::string>* target) { g_warnings = target; }
+    ~WarningsTarget() { g_warnings = nullptr; }
+  } target(&report.warnings);
+  Warn(root, kReportProperties);
   ReadPage(root, report.page);
   if (const TemplateProperty* p = root.Find("DataPipelineName")) report.pipeline = Text(*p);
+  if (const TemplateProperty* p = root.Find("ArchiveFileName")) {
+    const std::string title = Text(*p);
+    report.document_title = rtl::Trim(title.substr(0, title.find('&')));
+  }
   for (const TemplateObject& child : root.children) {
     const std::string class_name = rtl::UpperCase(child.class_name);
     if (class_name == "TRPTTITLEBAND") {
@@ -365,6 +421,11 @@ Report BuildReport(const TemplateObject& root) {
   return report;
 }
 
-Report LoadReport(const std::string& file_name) { return BuildReport(ReadTemplateFile(file_name)); }
+Report LoadReport(const std::string& file_name) {
+  Report report = BuildReport(ReadTemplateFile(file_name));
+  if (report.document_title.empty())
+    report.document_title = std::filesystem::path(file_name).stem().string();
+  return report;
+}
 
 }  // namespace zin::reports

@@ -12,7 +12,8 @@
 // `TRptSystemVariable`, `TRptVariable`, `TRptMemo`, `TRptDBMemo`, `TRptLine`,
 // `TRptShape`, `TRptImage`, `TRptDBImage`) and sub-reports (`TRptSubReport`
 // holding its own `TRptTitleBand`, `TRptDetailBand` and `TRptSummaryBand`).
-// Properties the engine does not use are ignored.
+// A property the engine does not know (a misspelt name, say) is ignored and
+// named, with its template line, in Report::warnings.
 #pragma once
 
 #include <cstdint>
@@ -150,6 +151,13 @@ struct Group {
 
 struct Report {
   std::string name;
+  // `ArchiveFileName` without a "&program" suffix; LoadReport puts the
+  // file's name without folder and extension in its place when blank. The
+  // title of the PDF documents the report writes.
+  std::string document_title;
+  // "Template line 12: 'Capton' of 'GraveName' is not a property of a
+  // TRptLabel; it is ignored", one line per unknown property, in file order.
+  std::vector<std::string> warnings;
   PageSettings page;
   std::string pipeline;  // the main pipeline's user name
   std::optional<Band> title;

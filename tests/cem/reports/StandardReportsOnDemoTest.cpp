@@ -25,6 +25,7 @@
 #include "cem/rules/RulesTestSupport.h"
 #include "cem/search/QVNoteSearchCriteria.h"
 #include "commons/reports/ReportLayout.h"
+#include "commons/reports/ReportModel.h"
 #include "commons/reports/ReportPainter.h"
 #include "commons/reports/ReportTable.h"
 #include "commons/reports/XlsxWriter.h"
@@ -149,6 +150,8 @@ TEST_F(StandardReportsOnDemoTest, EveryReportPrintsOneDetailPerCountedRecord) {
     counted_ = printed_ = -1;
     no_rows_ = false;
     sheet_ = {};
+    // Every property of a shipped template is one the engine knows.
+    EXPECT_EQ(zin::reports::LoadReport(file).warnings, std::vector<std::string>{});
     const std::string key = ReadComponentCaption(file, "RTMDMNAME");
     const bool needs_dialog = key == "QV_RPT_GRAVEBYOWNER_EXEC" || key == "SALESJOURNAL" ||
                               key == "CASHJOURNAL" || key.find("CEMCF") != std::string::npos;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace zin::reports {
 namespace {
@@ -169,6 +170,52 @@ TEST(ReportModelTest, RefusesTreesThatAreNoReport) {
     }
   }
   EXPECT_THROW(ModelFromText("object R: TForm\nend\n"), EReportError);
+}
+
+// A misspelt property changes nothing it was meant to; the report still
+// builds, and its warnings name each such property and its line.
+TEST(ReportModelTest, UnknownPropertiesAreNamedWithTheirLine) {
+  const Report report = ModelFromText(
+      "object Report: TRptReport\n"
+      "  ArchiveFileName = 'Grave Cards&QVCem'\n"
+      "  MarginTopp = 10\n"
+      "  object G: TRptGroup\n"
+      "    BreakName = 'Section'\n"
+      "    NewPge = True\n"
+      "  end\n"
+      "  object Detail: TRptDetailBand\n"
+      "    Hieght = 10\n"
+      "    object Name: TRptLabel\n"
+      "      Capton = 'x'\n"
+      "      Font.Sise = 12\n"
+      "      Caption = 'Name'\n"
+      "    end\n"
+      "    object Sub: TRptSubReport\n"
+      "      DataPipelineName = 'Owners'\n"
+      "      DataPipeline = ppOwners\n"
+      "      MasterField = 'Plot'\n"
+      "      object OwnerRow: TRptDetailBand\n"
+      "      end\n"
+      "    end\n"
+      "  end\n"
+      "end\n");
+  EXPECT_EQ(report.warnings,
+            (std::vector<std::string>{
+                "Template line 3: 'MarginTopp' of 'Report' is not a property of a TRptReport; it "
+                "is ignored",
+                "Template line 6: 'NewPge' of 'G' is not a property of a TRptGroup; it is ignored",
+                "Template line 9: 'Hieght' of 'Detail' is not a property of a TRptDetailBand; it "
+                "is ignored",
+                "Template line 11: 'Capton' of 'Name' is not a property of a TRptLabel; it is "
+                "ignored",
+                "Template line 12: 'Font.Sise' of 'Name' is not a property of a TRptLabel; it is "
+                "ignored",
+                "Template line 18: 'MasterField' of 'Sub' is not a property of a TRptSubReport; "
+                "it is ignored"}));
+  EXPECT_EQ(report.document_title, "Grave Cards");
+  EXPECT_EQ(report.detail->components[0].caption, "Name");
+  EXPECT_FALSE(report.groups[0].new_page);
+  EXPECT_TRUE(ModelFromText("object Report: TRptReport\nend\n").warnings.empty());
 }
 
 }  // namespace
