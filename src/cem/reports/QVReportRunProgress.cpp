@@ -5,6 +5,7 @@
 
 #include "cem/reports/QVRptMainCommonExecUnit.h"
 #include "cem/reports/QvProgressFrm.h"
+#include "commons/reports/ZinReportOutputProgress.h"
 
 namespace cem::reports {
 
@@ -81,6 +82,14 @@ void TQVReportRunProgress::Finished() {
 }
 
 std::shared_ptr<TQVReportRunProgress> InstallReportRunProgress(TQVReportExecutor& executor) {
+  if (!executor.OutputProgress) {
+    auto output = std::make_shared<zin::reports::TZinReportOutputProgress>();
+    executor.OutputProgress = output;
+    executor.OnOutputReady = [output, before = executor.OnOutputReady] {
+      output->Close();
+      if (before) before();
+    };
+  }
   auto* loader = dynamic_cast<TZinMainCommonExec*>(&executor);
   if (loader == nullptr) return nullptr;
   auto progress = std::make_shared<TQVReportRunProgress>();

@@ -50,7 +50,9 @@ class TQVReportRunProgress {
 };
 
 // Hooks a progress of its own to an executor that counts and loads rows
-// (`TZinMainCommonExec`, `TQVRptMainCommonExec`); others are left alone. The
+// (`TZinMainCommonExec`, `TQVRptMainCommonExec`), and to every executor a
+// progress window for the layout and the PDF writing after the load, closed
+// before the report shows; others are left alone. The
 // progress lives as long as the executor's hooks; an executor's handlers set
 // before still run, after it, and a count runner set before stays. Returns
 // the progress, null when not hooked.

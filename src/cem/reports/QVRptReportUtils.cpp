@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QString>
 #include <QUrl>
+#include <cstdlib>
 #include <map>
 
 #include "cem/reports/QVReportRunProgress.h"
@@ -18,6 +20,7 @@
 #include "commons/reports/ZinReportPDFFilesExecUnit.h"
 #include "commons/reports/ZinReportScriptDialogs.h"
 #include "commons/ui/ZinDialogs.h"
+#include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinINIOptionsService.h"
 #include "commons/utils/ZinStringsSql.h"
 #include "rtl/SysUtils.h"
@@ -272,6 +275,18 @@ std::string ReadReportKeyOptions(const std::string& file_name,
   return JoinAmp(options);
 }
 
+std::chrono::milliseconds ReportScriptBudget() {
+  const std::shared_ptr<zin::TZinINIOptionsService> service = zin::AppINIOptionsService();
+  const std::string text =
+      service ? rtl::Trim(service->GetINI().ReadString("Reports", "ScriptSecondsPerRun", ""))
+              : std::string();
+  char* end = nullptr;
+  const double seconds = text.empty() ? 0 : std::strtod(text.c_str(), &end);
+  if (text.empty() || end == nullptr || *end != '\0' || !(seconds > 0) || seconds > 86400)
+    return zin::reports::ScriptEngine::kDefaultRunBudget;
+  return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+}
+
 bool XlsConvertsTextToNumbers() { return XlsConversion(); }
 
 void ApplyXlsAsText(std::string& options) {
@@ -310,15 +325,54 @@ bool TQVReportExecutor::HasOption(const std::string& word) const {
 
 namespace {
 
-// Lays the template out over the pipelines and hands the pages on; the
-// report model lives as long as the pages that point into it.
-void LayOutAndShow(const std::string& file_name, const zin::reports::PipelineSet& pipelines,
+// Tells the executor's listener that the output is ready, also when making
+// it raised.
+class OutputReadyNotice {
+ public:
+  explicit OutputReadyNotice(const std::function<void()>& notice) : FNotice(notice) {}
+  OutputReadyNotice(const OutputReadyNotice&) = delete;
+  OutputReadyNotice& operator=(const OutputReadyNotice&) = delete;
+  ~OutputReadyNotice() { Notify(); }
+  void Notify() {
+    if (FNotice && !FDone) FNotice();
+    FDone = true;
+  }
+
+ private:
+  const std::function<void()>& FNotice;
+  bool FDone = false;
+};
+
+// Lays the template out over the pipelines, hands the pages to `make` (a
+// PDF writer, under the same progress), tells `ready`, then hands the pages
+// to `show`. The report model lives as long as the pages that point into
+// it. Template properties the engine does not know go to the log. False
+// when the person cancelled; nothing was shown then.
+bool LayOutAndShow(const std::string& file_name, const zin::reports::PipelineSet& pipelines,
+                   zin::reports::ReportProgress* progress, const std::function<void()>& ready,
+                   const std::function<void(const zin::reports::LaidOutReport&)>& make,
                    const std::function<void(const zin::reports::LaidOutReport&)>& show) {
   const zin::reports::Report report = zin::reports::LoadReport(file_name);
+  for (const std::string& warning : report.warnings) {
+    zin::LogMessage("Report " + file_name + ": " + warning);
+    zin::DebugTrace("Report " + file_name + ": " + warning, 0);
+  }
   zin::reports::ScriptEngine scripts(report, pipelines, zin::reports::InstalledScriptDialogs());
+  scripts.SetRunBudget(ReportScriptBudget(), kReportScriptBudgetHint);
   zin::reports::LayoutOptions options;
   options.hook = &scripts;
-  show(zin::reports::LayoutReport(report, pipelines, options));
+  options.progress = progress;
+  OutputReadyNotice notice(ready);
+  try {
+    const zin::reports::LaidOutReport pages =
+        zin::reports::LayoutReport(report, pipelines, options);
+    if (make) make(pages);
+    notice.Notify();
+    if (show) show(pages);
+  } catch (const zin::reports::EReportCancelled&) {
+    return false;
+  }
+  return true;
 }
 
 // Tells the executor's listener that a load ended, also when it raised.
@@ -354,19 +408,30 @@ void TQVReportExecutor::ViewReport() {
     // Written in full before it opens: a failed write leaves no file behind
     // and reaches the caller.
     std::string file_name;
-    LayOutAndShow(FReportFileName, pipelines, [&](const zin::reports::LaidOutReport& pages) {
-      file_name = zin::reports::ReportPDFFiles().NewPDFFileIs();
-      zin::reports::WritePdf(pages, QString::fromStdString(file_name));
-    });
-    (PdfOpener() ? PdfOpener() : ReportPdfOpener(&DefaultPdfOpener))(file_name);
+    LayOutAndShow(
+        FReportFileName, pipelines, OutputProgress.get(), OnOutputReady,
+        [&](const zin::reports::LaidOutReport& pages) {
+          file_name = zin::reports::ReportPDFFiles().NewPDFFileIs();
+          try {
+            zin::reports::WritePdf(pages, QString::fromStdString(file_name), OutputProgress.get());
+          } catch (...) {
+            // Not even the empty file handed out stays behind.
+            QFile::remove(QString::fromStdString(file_name));
+            throw;
+          }
+        },
+        [&](const zin::reports::LaidOutReport&) {
+          (PdfOpener() ? PdfOpener() : ReportPdfOpener(&DefaultPdfOpener))(file_name);
+        });
     return;
   }
   const ReportViewer viewer = Viewer() ? Viewer() : ReportViewer(&DefaultViewer);
-  LayOutAndShow(FReportFileName, pipelines, [&](const zin::reports::LaidOutReport& pages) {
-    zin::reports::LaidOutReport printed = pages;
-    printed.copies = copies;
-    viewer(printed, SkipPreview);
-  });
+  LayOutAndShow(FReportFileName, pipelines, OutputProgress.get(), OnOutputReady, {},
+                [&](const zin::reports::LaidOutReport& pages) {
+                  zin::reports::LaidOutReport printed = pages;
+                  printed.copies = copies;
+                  viewer(printed, SkipPreview);
+                });
 }
 
 void TQVReportExecutor::EditReport() {
@@ -380,9 +445,12 @@ void TQVReportExecutor::EditReport() {
 void TQVReportExecutor::PrintToPdf(const std::string& file_name) {
   zin::reports::PipelineSet pipelines;
   if (!LoadForRun(pipelines)) return;
-  LayOutAndShow(FReportFileName, pipelines, [&](const zin::reports::LaidOutReport& pages) {
-    zin::reports::WritePdf(pages, QString::fromStdString(file_name));
-  });
+  LayOutAndShow(FReportFileName, pipelines, OutputProgress.get(), OnOutputReady,
+                [&](const zin::reports::LaidOutReport& pages) {
+                  zin::reports::WritePdf(pages, QString::fromStdString(file_name),
+                                         OutputProgress.get());
+                },
+                {});
 }
 
 const std::vector<TQVReportExecutorKey>& ReportExecutorKeys() {

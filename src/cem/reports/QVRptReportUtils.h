@@ -15,8 +15,11 @@
 #include <string>
 #include <vector>
 
+#include <chrono>
+
 #include "commons/reports/DataPipeline.h"
 #include "commons/reports/ReportLayout.h"
+#include "commons/reports/ReportProgress.h"
 #include "rtl/StringList.h"
 
 namespace zin::reports {
@@ -56,6 +59,13 @@ bool XlsConvertsTextToNumbers();
 // Turns the conversion on, or off when the options hold "XLSASTEXT", which
 // then leaves the options.
 void ApplyXlsAsText(std::string& options);
+
+// The time all the scripts of one report run may take together: the
+// application options' [Reports] ScriptSecondsPerRun, 120 seconds when unset,
+// blank or not a number above 0.
+std::chrono::milliseconds ReportScriptBudget();
+inline constexpr const char* kReportScriptBudgetHint =
+    "the setting ScriptSecondsPerRun in the section [Reports] of the application options";
 
 // --- Executors -----------------------------------------------------------
 
@@ -101,6 +111,12 @@ class TQVReportExecutor {
   virtual int CopiesToPrint() const { return 1; }
   // Called once a load has ended, however it ended, before anything shows.
   std::function<void()> OnLoadFinished;
+  // Follows the layout and the writing of a PDF file after the load; a
+  // cancel ends the run showing nothing and leaving no file. Null: none.
+  std::shared_ptr<zin::reports::ReportProgress> OutputProgress;
+  // Called once the pages are made (and a PDF file written), however that
+  // ended, before the preview, the printer or the PDF program shows them.
+  std::function<void()> OnOutputReady;
 
  protected:
   // Fetches the rows into pipelines the executor owns and adds them to

@@ -96,13 +96,18 @@ std::string ReportCsv(const Report& report, const PipelineSet& pipelines,
   return ReportCsv(LayoutReport(report, pipelines, options));
 }
 
-std::string ReportCsv(const LaidOutReport& laid_out) {
+std::string ReportCsv(const LaidOutReport& laid_out, ReportProgress* progress) {
   if (!ReportSavesAnyComponent(*laid_out.report)) {
     throw EReportError("Report is not setup to print to a csv file.");
   }
   const ReportTable table = DetailTable(*laid_out.report, laid_out);
   std::string text = CsvLine(table.header);
-  for (const std::vector<std::string>& row : table.rows) text += CsvLine(row);
+  const std::size_t rows = table.rows.size();
+  for (std::size_t row = 0; row < rows; ++row) {
+    StepReport(progress, ReportPhase::Csv, row, rows);
+    text += CsvLine(table.rows[row]);
+  }
+  StepReport(progress, ReportPhase::Csv, rows, rows);
   return text;
 }
 

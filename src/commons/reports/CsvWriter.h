@@ -36,9 +36,10 @@ std::string PipelineCsv(const DataPipeline& pipeline);
 std::string ReportCsv(const Report& report, const PipelineSet& pipelines,
                       const LayoutOptions& options = {});
 
-// The same from pages already laid out (a preview's). Precondition:
-// `laid_out.report` is set.
-std::string ReportCsv(const LaidOutReport& laid_out);
+// The same from pages already laid out (a preview's), stepping `progress`
+// once per row (ReportPhase::Csv; a cancel raises EReportCancelled).
+// Precondition: `laid_out.report` is set.
+std::string ReportCsv(const LaidOutReport& laid_out, ReportProgress* progress = nullptr);
 
 // Writes `text` to the file; throws EReportError naming the file when it
 // cannot be written.

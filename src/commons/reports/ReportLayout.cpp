@@ -141,6 +141,7 @@ class Layouter {
     }
     const std::size_t groups = report_.groups.size();
     for (std::size_t record = 0; record < records; ++record) {
+      StepReport(options_.progress, ReportPhase::Layout, record, records);
       const std::size_t changed = record == 0 ? 0 : FirstChangedGroup(record, 0);
       if (record > 0 && changed < groups) {
         EmitFooters(changed, record - 1);
@@ -162,6 +163,7 @@ class Layouter {
     }
     if (records > 0) EmitFooters(0, records - 1);
     open_groups_ = 0;
+    StepReport(options_.progress, ReportPhase::Layout, records, records);
   }
 
   // The outermost group, from `from` on, whose break field differs between
@@ -317,7 +319,12 @@ class Layouter {
       sub_rows_.pop_back();
     };
     emit_at(sub.title, rows->front());
-    for (const std::size_t row : *rows) emit_at(sub.detail, row);
+    const std::size_t records = main_ ? main_->RecordCount() : 0;
+    for (const std::size_t row : *rows) {
+      // A long sub-report under one record still hears a cancel.
+      StepReport(options_.progress, ReportPhase::Layout, record.value_or(0), records);
+      emit_at(sub.detail, row);
+    }
     emit_at(sub.summary, rows->back());
   }
 

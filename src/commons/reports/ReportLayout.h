@@ -22,6 +22,7 @@
 
 #include "commons/reports/DataPipeline.h"
 #include "commons/reports/ReportModel.h"
+#include "commons/reports/ReportProgress.h"
 #include "rtl/DateTime.h"
 
 namespace zin::reports {
@@ -76,12 +77,16 @@ struct LayoutOptions {
   // For the date and time variables; the time of the layout when not given.
   std::optional<rtl::TDateTime> print_time;
   ScriptHook* hook = nullptr;  // null: computed variables print blank
+  // Stepped once per record of the main pipeline (ReportPhase::Layout); a
+  // cancel raises EReportCancelled. Null: no progress.
+  ReportProgress* progress = nullptr;
 };
 
 // Borrows `report` (the result points into it) and reads the pipelines.
 // Throws EReportError when a band is taller than the room the page leaves
 // it, or a component names a pipeline or field that was not supplied (a
-// field by its template line).
+// field by its template line), and EReportCancelled when the progress asks
+// to stop.
 LaidOutReport LayoutReport(const Report& report, const PipelineSet& pipelines,
                            const LayoutOptions& options = {});
 

@@ -6,8 +6,15 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QStringList>
+#include <algorithm>
+#include <cctype>
 #include <exception>
+#include <filesystem>
+
+#include "commons/utils/PlatformEnvironment.h"
+#include "commons/utils/ZinFiles.h"
 
 namespace zin::reports {
 
@@ -185,43 +192,140 @@ QImage RenderPage(const LaidOutReport& report, std::size_t page, int dpi) {
   return image;
 }
 
-bool PaintAllPages(const LaidOutReport& report, QPagedPaintDevice& device) {
-  return PaintPages(report, device, 0, report.pages.empty() ? 0 : report.pages.size() - 1);
+bool PaintAllPages(const LaidOutReport& report, QPagedPaintDevice& device,
+                   ReportProgress* progress) {
+  return PaintPages(report, device, 0, report.pages.empty() ? 0 : report.pages.size() - 1,
+                    progress);
 }
 
 bool PaintPages(const LaidOutReport& report, QPagedPaintDevice& device, std::size_t first,
-                std::size_t last) {
+                std::size_t last, ReportProgress* progress, ReportPhase phase) {
   device.setPageSize(QPageSize(QSizeF(report.page.width, report.page.height), QPageSize::Millimeter,
                                QString(), QPageSize::ExactMatch));
   device.setPageMargins(QMarginsF(0, 0, 0, 0));
   QPainter painter;
   if (!painter.begin(&device)) return false;
-  for (std::size_t page = first; page <= last && page < report.pages.size(); ++page) {
-    if (page > first) device.newPage();
-    PaintPage(report, page, painter);
+  const std::size_t end = std::min(last + 1, report.pages.size());
+  const std::size_t total = end > first ? end - first : 0;
+  try {
+    for (std::size_t page = first; page < end; ++page) {
+      StepReport(progress, phase, page - first, total);
+      if (page > first) device.newPage();
+      PaintPage(report, page, painter);
+    }
+    StepReport(progress, phase, total, total);
+  } catch (const EReportCancelled&) {
+    // A cancelled print job sends nothing to the printer.
+    if (auto* printer = dynamic_cast<QPrinter*>(&device)) printer->abort();
+    painter.end();
+    throw;
   }
   return painter.end();
 }
 
-void WritePdf(const LaidOutReport& report, const QString& file_name) {
+namespace {
+
+// A PDF text string: UTF-16 with its byte-order mark, in hexadecimal, so no
+// character needs escaping.
+QByteArray PdfText(const std::string& text) {
+  const QString value = QString::fromStdString(text);
+  QByteArray bytes("<FEFF");
+  for (const QChar ch : value) bytes += QByteArray::number(ch.unicode(), 16).rightJustified(4, '0');
+  return bytes.toUpper() + '>';
+}
+
+}  // namespace
+
+bool AddPdfAuthor(QByteArray& pdf, const std::string& author) {
+  // The trailer names the information object; its dictionary opens right
+  // after the object's header.
+  const qsizetype trailer = pdf.lastIndexOf("trailer");
+  const qsizetype start_xref = pdf.lastIndexOf("startxref");
+  if (trailer < 0 || start_xref < trailer) return false;
+  const qsizetype info = pdf.indexOf("/Info ", trailer);
+  if (info < 0 || info > start_xref) return false;
+  bool ok = false;
+  const qsizetype number_end = pdf.indexOf(' ', info + 6);
+  const int object = pdf.mid(info + 6, number_end - info - 6).toInt(&ok);
+  if (!ok) return false;
+  const QByteArray header = "\n" + QByteArray::number(object) + " 0 obj\n<<\n";
+  const qsizetype at = pdf.indexOf(header);
+  if (at < 0) return false;
+  const qsizetype insert_at = at + header.size();
+  const QByteArray entry = "/Author " + PdfText(author) + "\n";
+  // Every object after the insertion moves by the entry's length, and so
+  // does the table itself.
+  qsizetype number_at = start_xref + 9;
+  while (number_at < pdf.size() && !std::isdigit(static_cast<unsigned char>(pdf[number_at])))
+    ++number_at;
+  qsizetype number_stop = number_at;
+  while (number_stop < pdf.size() && std::isdigit(static_cast<unsigned char>(pdf[number_stop])))
+    ++number_stop;
+  const qlonglong xref = pdf.mid(number_at, number_stop - number_at).toLongLong(&ok);
+  if (!ok || xref <= insert_at || !pdf.mid(xref).startsWith("xref")) return false;
+  const qsizetype shift = entry.size();
+  qsizetype line = pdf.indexOf('\n', xref) + 1;
+  while (line > 0 && line < trailer) {
+    const qsizetype line_end = pdf.indexOf('\n', line);
+    if (line_end < 0) return false;
+    const QByteArray text = pdf.mid(line, line_end - line);
+    // An entry: ten digits of offset, five of generation, 'n' or 'f'.
+    if (text.size() >= 18 && text[10] == ' ' && text[16] == ' ' && text[17] == 'n') {
+      const qlonglong offset = text.left(10).toLongLong(&ok);
+      if (!ok) return false;
+      if (offset >= insert_at) {
+        pdf.replace(line, 10, QByteArray::number(offset + shift).rightJustified(10, '0'));
+      }
+    }
+    line = line_end + 1;
+  }
+  pdf.replace(number_at, number_stop - number_at, QByteArray::number(xref + shift));
+  pdf.insert(insert_at, entry);
+  return true;
+}
+
+void WritePdf(const LaidOutReport& report, const QString& file_name, ReportProgress* progress) {
+  namespace fs = std::filesystem;
+  const std::string target = file_name.toStdString();
+  const QString part = file_name + ".part";
   bool written = false;
   std::exception_ptr failure;
   {
-    QPdfWriter writer(file_name);
+    QPdfWriter writer(part);
     writer.setResolution(300);
+    if (report.report != nullptr)
+      writer.setTitle(QString::fromStdString(report.report->document_title));
     try {
-      written = PaintAllPages(report, writer);
+      written = PaintPages(report, writer, 0, report.pages.empty() ? 0 : report.pages.size() - 1,
+                           progress, ReportPhase::Pdf);
     } catch (...) {
       failure = std::current_exception();
     }
   }
-  // A report cut short must not pass for a whole one: the file goes, once the
-  // writer has closed it.
-  if (failure || !written) QFile::remove(file_name);
-  if (failure) std::rethrow_exception(failure);
-  if (!written) {
-    throw EReportError("Cannot write the PDF file \"" + file_name.toStdString() + "\"");
+  const auto fail = [&](const std::string& why) {
+    QFile::remove(part);
+    throw EReportError("Cannot write the PDF file \"" + target + "\"" + why);
+  };
+  // A report cut short must not pass for a whole one: the part file goes,
+  // once the writer has closed it, and the target stays as it was.
+  if (failure) {
+    QFile::remove(part);
+    std::rethrow_exception(failure);
   }
+  if (!written) fail("");
+  QFile file(part);
+  if (!file.open(QIODevice::ReadWrite)) fail(": " + file.errorString().toStdString());
+  QByteArray bytes = file.readAll();
+  const std::string author =
+      GetFileVersionValue(PlatformEnvironment::ProgramPath(), "FileDescription");
+  if (!author.empty() && AddPdfAuthor(bytes, author)) {
+    if (!file.seek(0) || file.write(bytes) != bytes.size() || !file.flush())
+      fail(": " + file.errorString().toStdString());
+  }
+  file.close();
+  std::error_code error;
+  fs::rename(part.toStdString(), target, error);
+  if (error) fail(": " + error.message());
 }
 
 }  // namespace zin::reports

@@ -98,7 +98,8 @@ std::optional<double> TextAsNumber(const std::string& text) {
   return value;
 }
 
-void WriteXlsx(const std::string& file_name, const ReportTable& table, bool text_to_numbers) {
+void WriteXlsx(const std::string& file_name, const ReportTable& table, bool text_to_numbers,
+               ReportProgress* progress) {
   namespace fs = std::filesystem;
   // Written beside the target and moved over it once whole.
   const std::string part = file_name + ".part";
@@ -124,6 +125,7 @@ void WriteXlsx(const std::string& file_name, const ReportTable& table, bool text
     for (std::size_t col = 0; col < table.header.size(); ++col)
       write_text(0, static_cast<lxw_col_t>(col), table.header[col], bold);
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
+      StepReport(progress, ReportPhase::Spreadsheet, r, table.rows.size());
       const auto row = static_cast<lxw_row_t>(r + 1);
       if (row >= LXW_ROW_MAX) Fail(file_name, "the report has more rows than a sheet holds");
       const std::vector<std::string>& cells = table.rows[r];
@@ -165,6 +167,7 @@ void WriteXlsx(const std::string& file_name, const ReportTable& table, bool text
         write_text(row, col, cells[c], nullptr);
       }
     }
+    StepReport(progress, ReportPhase::Spreadsheet, table.rows.size(), table.rows.size());
     Check(book.Close(), file_name);
     fs::rename(part, file_name);
   } catch (const fs::filesystem_error& e) {
@@ -177,8 +180,8 @@ void WriteXlsx(const std::string& file_name, const ReportTable& table, bool text
 }
 
 void WriteReportXlsx(const LaidOutReport& laid_out, const std::string& file_name,
-                     bool text_to_numbers) {
-  WriteXlsx(file_name, SheetTable(*laid_out.report, laid_out), text_to_numbers);
+                     bool text_to_numbers, ReportProgress* progress) {
+  WriteXlsx(file_name, SheetTable(*laid_out.report, laid_out), text_to_numbers, progress);
 }
 
 }  // namespace zin::reports

@@ -36,11 +36,14 @@ std::string SheetText(const std::string& text);
 // a currency one has the currency format and a date one is a date (those
 // before March 1900, which a sheet cannot show, stay text); other cells
 // convert as TextAsNumber says. Without it every cell is text.
-// Throws EReportError naming the file when it cannot be written.
-void WriteXlsx(const std::string& file_name, const ReportTable& table, bool text_to_numbers);
+// Throws EReportError naming the file when it cannot be written, and
+// EReportCancelled when `progress` (stepped once per row,
+// ReportPhase::Spreadsheet) asks to stop.
+void WriteXlsx(const std::string& file_name, const ReportTable& table, bool text_to_numbers,
+               ReportProgress* progress = nullptr);
 
 // The table of pages already laid out. Precondition: `laid_out.report` is set.
 void WriteReportXlsx(const LaidOutReport& laid_out, const std::string& file_name,
-                     bool text_to_numbers);
+                     bool text_to_numbers, ReportProgress* progress = nullptr);
 
 }  // namespace zin::reports

@@ -13,6 +13,7 @@
 #include "commons/reports/CsvWriter.h"
 #include "commons/reports/ReportPainter.h"
 #include "commons/reports/XlsxWriter.h"
+#include "commons/reports/ZinReportOutputProgress.h"
 #include "commons/ui/ZinDialogs.h"
 #include "ui_ZinReportPreviewFrm.h"
 
@@ -33,21 +34,30 @@ void TellPrintFailure() {
                     TMsgDlgButtons{TMsgDlgBtn::mbOK});
 }
 
-// Prints the range the printer carries, 1-based, clamped to the report.
-bool PrintRange(const LaidOutReport& report, QPrinter& printer, std::size_t current) {
-  if (report.pages.empty()) return PaintAllPages(report, printer);
-  const std::size_t last = report.pages.size() - 1;
-  switch (printer.printRange()) {
-    case QPrinter::PageRange: {
-      const std::size_t from = static_cast<std::size_t>(std::max(printer.fromPage(), 1)) - 1;
-      const std::size_t to = static_cast<std::size_t>(std::max(printer.toPage(), 1)) - 1;
-      if (from > last || to < from) return false;
-      return PaintPages(report, printer, from, std::min(to, last));
+// Prints the range the printer carries, 1-based, clamped to the report,
+// with a progress window and Cancel. A cancelled job is aborted and counts
+// as done: nothing is to be told.
+bool PrintRange(const LaidOutReport& report, QPrinter& printer, std::size_t current,
+                QWidget* owner) {
+  TZinReportOutputProgress progress(owner);
+  try {
+    if (report.pages.empty()) return PaintAllPages(report, printer, &progress);
+    const std::size_t last = report.pages.size() - 1;
+    switch (printer.printRange()) {
+      case QPrinter::PageRange: {
+        const std::size_t from = static_cast<std::size_t>(std::max(printer.fromPage(), 1)) - 1;
+        const std::size_t to = static_cast<std::size_t>(std::max(printer.toPage(), 1)) - 1;
+        if (from > last || to < from) return false;
+        return PaintPages(report, printer, from, std::min(to, last), &progress);
+      }
+      case QPrinter::CurrentPage:
+        return PaintPages(report, printer, std::min(current, last), std::min(current, last),
+                          &progress);
+      default:
+        return PaintAllPages(report, printer, &progress);
     }
-    case QPrinter::CurrentPage:
-      return PaintPages(report, printer, std::min(current, last), std::min(current, last));
-    default:
-      return PaintAllPages(report, printer);
+  } catch (const EReportCancelled&) {
+    return true;
   }
 }
 
@@ -176,7 +186,7 @@ void TZinReportPreviewForm::ShowPage() {
 }
 
 bool TZinReportPreviewForm::PrintTo(QPrinter& printer) {
-  return PrintRange(FReport, printer, FPage);
+  return PrintRange(FReport, printer, FPage, this);
 }
 
 void TZinReportPreviewForm::Print() {
@@ -188,13 +198,14 @@ void TZinReportPreviewForm::Print() {
 }
 
 void TZinReportPreviewForm::SaveTo(const QString& file_name) {
+  TZinReportOutputProgress progress(this);
   const QString lower = file_name.toLower();
   if (lower.endsWith(".csv")) {
-    WriteCsvFile(file_name.toStdString(), ReportCsv(FReport));
+    WriteCsvFile(file_name.toStdString(), ReportCsv(FReport, &progress));
   } else if (lower.endsWith(".xlsx")) {
-    WriteReportXlsx(FReport, file_name.toStdString(), FTextToNumbers);
+    WriteReportXlsx(FReport, file_name.toStdString(), FTextToNumbers, &progress);
   } else {
-    WritePdf(FReport, file_name);
+    WritePdf(FReport, file_name, &progress);
   }
 }
 
@@ -210,6 +221,8 @@ void TZinReportPreviewForm::SaveAs() {
   }
   try {
     SaveTo(file_name);
+  } catch (const EReportCancelled&) {
+    // Cancelled: no file was written, and nothing is to be told.
   } catch (const EReportError& e) {
     ShowMessageDialog(e.what(), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
   }
@@ -227,7 +240,7 @@ bool PrintReportWithDialog(const LaidOutReport& report, QWidget* owner) {
   printer.setDocName(QString::fromStdString(report.report ? report.report->name : "Report"));
   printer.setCopyCount(std::max(1, report.copies));
   if (!AskPrinter(printer, report.pages.size(), owner)) return false;
-  if (!PrintRange(report, printer, 0)) TellPrintFailure();
+  if (!PrintRange(report, printer, 0, owner)) TellPrintFailure();
   return true;
 }
 

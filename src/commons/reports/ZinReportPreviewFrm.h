@@ -53,12 +53,15 @@ class TZinReportPreviewForm : public QDialog {
   void SetSpreadsheetTextToNumbers(bool value) { FTextToNumbers = value; }
 
   // Prints the pages the printer's range selects: all, "from .. to" or the
-  // page on show. False when the printer cannot be painted on.
+  // page on show, under a progress window with Cancel (a cancelled job is
+  // aborted). False when the printer cannot be painted on.
   bool PrintTo(QPrinter& printer);
   // Asks the print dialog and prints; a failure is told to the person.
   void Print();
-  // Writes the report to a file by its extension: ".csv", ".xlsx", else PDF.
-  // Throws EReportError when it cannot be written.
+  // Writes the report to a file by its extension: ".csv", ".xlsx", else PDF,
+  // under a progress window with Cancel. Throws EReportError when it cannot
+  // be written and EReportCancelled when cancelled; either way an earlier
+  // file of that name stays as it was.
   void SaveTo(const QString& file_name);
   // Asks for a file name and saves; a failure is told to the person.
   void SaveAs();

@@ -5,16 +5,19 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QString>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cem/reports/QVReportRunProgress.h"
 #include "cem/reports/QVRptCemPlotExecUnit.h"
 #include "cem/reports/QvProgressFrm.h"
 #include "cem/rules/RulesTestSupport.h"
+#include "commons/reports/ZinReportOutputProgress.h"
 #include "commons/reports/ZinReportPDFFilesExecUnit.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 
@@ -157,6 +160,61 @@ TEST_F(ReportRunProgressTest, PdfAndShowWritesANewFileEachRunAndOpensItInsteadOf
     EXPECT_TRUE(pdf.read(5) == "%PDF-") << file;
     pdf.close();
     pdf.remove();
+  }
+}
+
+// Stands between the run and its real progress window, and presses the
+// window's Cancel as the phase `cancel_in` starts.
+class CancellingOutputProgress final : public zin::reports::ReportProgress {
+ public:
+  CancellingOutputProgress(std::shared_ptr<zin::reports::TZinReportOutputProgress> window,
+                           zin::reports::ReportPhase cancel_in)
+      : window_(std::move(window)), cancel_in_(cancel_in) {}
+  bool Step(zin::reports::ReportPhase phase, std::size_t done, std::size_t total) override {
+    phases.push_back(phase);
+    if (phase == cancel_in_ && done == 0 && window_->Step(phase, done, total)) {
+      window_->Dialog()->findChild<QPushButton*>()->click();
+      ++clicks;
+    }
+    return window_->Step(phase, done, total);
+  }
+  std::vector<zin::reports::ReportPhase> phases;
+  int clicks = 0;
+
+ private:
+  std::shared_ptr<zin::reports::TZinReportOutputProgress> window_;
+  zin::reports::ReportPhase cancel_in_;
+};
+
+TEST_F(ReportRunProgressTest, CancelWhileLayingOutOrWritingThePdfShowsNothingAndLeavesNoFile) {
+  using zin::reports::ReportPhase;
+  for (const ReportPhase phase : {ReportPhase::Layout, ReportPhase::Pdf}) {
+    SCOPED_TRACE(static_cast<int>(phase));
+    const std::unique_ptr<TQVRptCemPlotExec> exec = NewExec();
+    exec->OutputOptions.PrintReportTo = zin::TQVPrintReportTo::ptPDF;
+    progress_ = InstallReportRunProgress(*exec);
+    auto window =
+        std::dynamic_pointer_cast<zin::reports::TZinReportOutputProgress>(exec->OutputProgress);
+    ASSERT_NE(window, nullptr);
+    window->SetShowAfter(std::chrono::milliseconds(0));
+    auto cancelling = std::make_shared<CancellingOutputProgress>(window, phase);
+    exec->OutputProgress = cancelling;
+    const std::size_t handed_out = zin::reports::ReportPDFFiles().PDFFilesList().size();
+
+    exec->ViewReport();
+
+    EXPECT_EQ(cancelling->clicks, 1);
+    EXPECT_EQ(cancelling->phases.back(), phase);
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_TRUE(copies_.empty());
+    EXPECT_EQ(dialogs_->Count(), 0);
+    // The window closed with the run.
+    EXPECT_EQ(window->Dialog(), nullptr);
+    const std::vector<std::string>& files = zin::reports::ReportPDFFiles().PDFFilesList();
+    for (std::size_t i = handed_out; i < files.size(); ++i) {
+      EXPECT_FALSE(QFile::exists(QString::fromStdString(files[i]))) << files[i];
+      EXPECT_FALSE(QFile::exists(QString::fromStdString(files[i] + ".part"))) << files[i];
+    }
   }
 }
 
