@@ -8,12 +8,18 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <vector>
 
 #include "commons/metadata/ZinMetadataINIFiles.h"
 #include "commons/metadata/ZinMetadataSettings.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/utils/ZinINIOptionsService.h"
+#include "commons/utils/ZinMail.h"
 #include "commons/utils/ZinStringsScramble.h"
 #include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
@@ -27,6 +33,7 @@ constexpr const char* kPasswordKey = "Password";
 constexpr const char* kPortNumberKey = "PortNumber";
 constexpr const char* kUseTLSKey = "UseTLS";
 constexpr const char* kCCToSelfKey = "CCToSelf";
+constexpr const char* kCAFileKey = "CAFile";
 constexpr const char* kTestSubject = "Send Test Email Report";
 constexpr const char* kTestBody = "Send Test Email Message";
 
@@ -60,32 +67,42 @@ bool IsPlainHostName(const std::string& host) {
   return true;
 }
 
-// The account goes into the mail's envelope and headers, where a line break
-// or an angle bracket would start a command or a header of its own.
-bool IsPlainMailAddress(const std::string& address) {
-  if (address.empty()) return false;
-  for (const unsigned char c : address) {
-    if (c < 0x20 || c == 0x7f || c == '<' || c == '>' || c == ',' || c == ' ') return false;
-  }
-  return true;
-}
-
 struct CurlDeleter {
   void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-  void operator()(curl_mime* mime) const { curl_mime_free(mime); }
 };
 
-void SendTestMail(const TZinPrefsReportEmailExec& settings, const std::string& attachment) {
+// Hands the composed message to libcurl piece by piece.
+struct UploadSource {
+  std::string_view rest;
+};
+
+std::size_t ReadUpload(char* buffer, std::size_t size, std::size_t items, void* user) {
+  auto* source = static_cast<UploadSource*>(user);
+  const std::size_t count = std::min(size * items, source->rest.size());
+  std::memcpy(buffer, source->rest.data(), count);
+  source->rest.remove_prefix(count);
+  return count;
+}
+
+// Sends the message through the server of the settings; `what` names the
+// mail in the error ("The test e-mail").
+void SendMail(const TZinPrefsReportEmailExec& settings, const MailMessage& message,
+              const std::string& what) {
   const std::string host = rtl::Trim(settings.HostServer());
-  const std::string account = rtl::Trim(settings.UserName());
   if (!IsPlainHostName(host))
     throw rtl::Exception("The SMTP outgoing server name \"" + host + "\" is not valid.");
-  if (!IsPlainMailAddress(account))
-    throw rtl::Exception(
-        "The user account must be the e-mail address the test is sent to and from.");
   if (settings.PortNumber() <= 0 || settings.PortNumber() > 65535)
     throw rtl::Exception("You must enter a port number other than zero.");
+  // Composed first: an address that is not plain stops the mail before any
+  // connection is made.
+  const std::string text = ComposeMailMessage(message);
+  std::vector<std::string> envelope_to;
+  for (const auto* list : {&message.to, &message.cc})
+    for (const std::string& address : *list)
+      if (std::find(envelope_to.begin(), envelope_to.end(), address) == envelope_to.end())
+        envelope_to.push_back(address);
+  if (envelope_to.empty()) throw rtl::Exception("Enter the address the e-mail is sent to.");
 
   curl_global_init(CURL_GLOBAL_DEFAULT);
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
@@ -105,37 +122,52 @@ void SendTestMail(const TZinPrefsReportEmailExec& settings, const std::string& a
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
   curl_easy_setopt(c, CURLOPT_TIMEOUT, 120L);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  const std::string account = rtl::Trim(settings.UserName());
   curl_easy_setopt(c, CURLOPT_USERNAME, account.c_str());
   curl_easy_setopt(c, CURLOPT_PASSWORD, settings.Password().c_str());
-  const std::string envelope = "<" + account + ">";
-  curl_easy_setopt(c, CURLOPT_MAIL_FROM, envelope.c_str());
-  std::unique_ptr<curl_slist, CurlDeleter> recipients(curl_slist_append(nullptr, envelope.c_str()));
-  curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
-
-  curl_slist* headers = nullptr;
-  for (const std::string& line :
-       {"From: " + envelope, "To: " + envelope, std::string("Subject: ") + kTestSubject})
-    headers = curl_slist_append(headers, line.c_str());
-  std::unique_ptr<curl_slist, CurlDeleter> header_list(headers);
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, header_list.get());
-
-  std::unique_ptr<curl_mime, CurlDeleter> mime(curl_mime_init(c));
-  curl_mimepart* body = curl_mime_addpart(mime.get());
-  const std::string text = std::string(kTestBody) + "\r\n";
-  curl_mime_data(body, text.c_str(), CURL_ZERO_TERMINATED);
-  curl_mime_type(body, "text/plain; charset=utf-8");
-  curl_mimepart* report = curl_mime_addpart(mime.get());
-  if (curl_mime_filedata(report, attachment.c_str()) != CURLE_OK)
-    throw rtl::Exception("The test report could not be attached.");
-  curl_mime_type(report, "application/pdf");
-  curl_mime_encoder(report, "base64");
-  curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
+  const std::string sender = "<" + message.from + ">";
+  curl_easy_setopt(c, CURLOPT_MAIL_FROM, sender.c_str());
+  curl_slist* recipients = nullptr;
+  for (const std::string& address : envelope_to)
+    recipients = curl_slist_append(recipients, ("<" + address + ">").c_str());
+  std::unique_ptr<curl_slist, CurlDeleter> recipient_list(recipients);
+  curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipient_list.get());
+  UploadSource source{text};
+  curl_easy_setopt(c, CURLOPT_READFUNCTION, &ReadUpload);
+  curl_easy_setopt(c, CURLOPT_READDATA, &source);
+  curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+  curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(text.size()));
 
   const CURLcode result = curl_easy_perform(c);
   if (result != CURLE_OK) {
     const std::string detail = error_buffer[0] != '\0' ? error_buffer : curl_easy_strerror(result);
-    throw rtl::Exception("The test e-mail could not be sent: " + detail);
+    throw rtl::Exception(what + " could not be sent: " + detail);
   }
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (!in) throw rtl::Exception("The report " + path + " could not be attached.");
+  return bytes.str();
+}
+
+void SendTestMail(const TZinPrefsReportEmailExec& settings, const std::string& attachment) {
+  const std::string account = rtl::Trim(settings.UserName());
+  if (!IsPlainMailAddress(account))
+    throw rtl::Exception(
+        "The user account must be the e-mail address the test is sent to and from.");
+  MailMessage message;
+  message.from = account;
+  message.to = {account};
+  message.subject = kTestSubject;
+  message.body = std::string(kTestBody) + "\r\n";
+  message.date = MailDateNow();
+  message.attachment_name = "SendTestEmailReport.pdf";
+  message.attachment_type = "application/pdf";
+  message.attachment = ReadFileBytes(attachment);
+  SendMail(settings, message, "The test e-mail");
 }
 
 }  // namespace
@@ -166,6 +198,7 @@ void TZinPrefsReportEmailExec::LoadData() {
   FPortNumber = ini.ReadInteger(kReportEmailSection, kPortNumberKey, 0);
   FUseTLS = ini.ReadBool(kReportEmailSection, kUseTLSKey, false);
   FCCToSelf = ini.ReadBool(kReportEmailSection, kCCToSelfKey, false);
+  FCAFile = ini.ReadString(kReportEmailSection, kCAFileKey, "");
 }
 
 void TZinPrefsReportEmailExec::SaveData() {
@@ -179,6 +212,7 @@ void TZinPrefsReportEmailExec::SaveData() {
   ini.WriteInteger(kReportEmailSection, kPortNumberKey, FPortNumber);
   ini.WriteBool(kReportEmailSection, kUseTLSKey, FUseTLS);
   ini.WriteBool(kReportEmailSection, kCCToSelfKey, FCCToSelf);
+  ini.WriteString(kReportEmailSection, kCAFileKey, FCAFile);
   ini.UpdateFile();
 }
 
@@ -239,6 +273,10 @@ void WriteReportEmailTestReport(const TZinPrefsReportEmailExec& settings, const 
     top += 20;
   }
   painter.end();
+}
+
+void SendReportMail(const TZinPrefsReportEmailExec& settings, const MailMessage& message) {
+  SendMail(settings, message, "The e-mail");
 }
 
 bool ReportEmailPrefsAllowed() { return EmailPrefsAllowed(); }

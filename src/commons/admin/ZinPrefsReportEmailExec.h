@@ -2,8 +2,9 @@
 // test mail that checks them.
 //
 // The settings live in the current user's options, section
-// "RTMEmailSettings": "HostServer", "Username", "PortNumber", "UseTLS" and
-// "CCToSelf"; the password is kept out of them, in the user's owner-only
+// "RTMEmailSettings": "HostServer", "Username", "PortNumber", "UseTLS",
+// "CCToSelf" and "CAFile" (a certificate-authority file to trust, empty for
+// the system's); the password is kept out of them, in the user's owner-only
 // password file (meta::WriteReportEmailPassword). A "Password" key an earlier
 // version left there (scrambled, ZinStringsScramble.h) is still read, and
 // removed by the next save. The account name is also the sender and the
@@ -20,6 +21,8 @@
 #include "rtl/StringList.h"
 
 namespace zin {
+
+struct MailMessage;
 
 inline constexpr const char* kReportEmailSection = "RTMEmailSettings";
 
@@ -78,6 +81,13 @@ class TZinPrefsReportEmailExec {
 // administrator of rights).
 bool ReportEmailPrefsAllowed();
 void SetReportEmailPrefsAllowed(bool value);
+
+// Sends a message through the server, account and certificate authorities
+// of the settings, to the message's To and Cc addresses. Raises
+// rtl::Exception "The e-mail could not be sent: <reason>" when the server
+// refuses it or cannot be reached safely, and with its own text for an
+// address that is not plain, no recipient, or a bad server name or port.
+void SendReportMail(const TZinPrefsReportEmailExec& settings, const MailMessage& message);
 
 // Writes the test report (a one-page PDF listing the settings) to `path`.
 void WriteReportEmailTestReport(const TZinPrefsReportEmailExec& settings, const std::string& path);

@@ -3,9 +3,11 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "commons/ibexpress/ZinIbxAuthDataModule.h"
+#include "commons/ui/ZinDialogService.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinExceptionHandler.h"
 #include "commons/ui/ZinForms.h"
@@ -33,6 +35,7 @@ TZinPrefsReportEmailFrame::TZinPrefsReportEmailFrame(QWidget* parent)
   port->SetIntegerValue(0);
   connect(FUi->btnTestConnection, &QPushButton::clicked, this,
           GuardedSlot([this] { btnTestConnectionClick(); }));
+  connect(FUi->btnCAFile, &QToolButton::clicked, this, GuardedSlot([this] { btnCAFileClick(); }));
 }
 
 TZinPrefsReportEmailFrame::~TZinPrefsReportEmailFrame() = default;
@@ -47,6 +50,7 @@ void TZinPrefsReportEmailFrame::LoadData() {
   FUi->edtPortNumberInt->SetIntegerValue(settings.PortNumber());
   FUi->ckbUseTLSYnBool->setChecked(settings.UseTLS());
   FUi->ckbCCToSelf->setChecked(settings.CCToSelf());
+  FUi->edtCAFile->setText(QString::fromStdString(settings.CAFile()));
   FServerChanged = false;
 }
 
@@ -62,6 +66,13 @@ void TZinPrefsReportEmailFrame::ControlsToSettings() {
   settings.SetPortNumber(FUi->edtPortNumberInt->IntegerValue());
   settings.SetUseTLS(FUi->ckbUseTLSYnBool->isChecked());
   settings.SetCCToSelf(FUi->ckbCCToSelf->isChecked());
+  settings.SetCAFile(rtl::Trim(FUi->edtCAFile->text().toStdString()));
+}
+
+void TZinPrefsReportEmailFrame::btnCAFileClick() {
+  const std::optional<std::string> chosen = InstalledDialogService().OpenFileName(
+      {"Certificate Authority File", "", "Certificates (*.pem *.crt *.cer);;All Files (*)"});
+  if (chosen && !chosen->empty()) FUi->edtCAFile->setText(QString::fromStdString(*chosen));
 }
 
 void TZinPrefsReportEmailFrame::SaveData() {

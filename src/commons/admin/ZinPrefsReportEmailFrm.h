@@ -34,6 +34,9 @@ class TZinPrefsReportEmailFrame : public TZINUIFrame {
   // "Send Test Email": with a server name, validates and sends the test mail
   // with the values on screen; raises the mail's error.
   void btnTestConnectionClick();
+  // "...": asks for the certificate-authority file through the dialog
+  // service; a cancel leaves the field as it was.
+  void btnCAFileClick();
 
   TZinPrefsReportEmailExec& Settings() { return *FZinPrefsReportEmailExec; }
 

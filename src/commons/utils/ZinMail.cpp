@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -157,35 +159,118 @@ std::string NewPrivateTempFolder() {
   return pattern;
 }
 
+// The part of a message after its address headers: Subject, MIME-Version,
+// the extra header lines `extra` (each ending CR LF), then the body and the
+// attachment.
+std::string ComposeSubjectAndBody(const std::string& subject_text, const std::string& extra,
+                                  const std::string& body, const std::string& attachment_name,
+                                  const std::string& attachment_type, std::string_view attachment) {
+  std::string text;
+  const std::string subject = HeaderText(subject_text);
+  text += "Subject: " + (IsPlainAscii(subject) ? subject : EncodedWords(subject)) + "\r\n";
+  text += "MIME-Version: 1.0\r\n";
+  // Our texts are UTF-8, so the message says so.
+  const std::string text_headers =
+      "Content-Type: text/plain; charset=\"utf-8\"\r\n"
+      "Content-Transfer-Encoding: quoted-printable\r\n";
+  if (attachment_name.empty()) {
+    text += text_headers + extra + "\r\n" + QuotedPrintableText(body);
+    return text;
+  }
+  const std::string boundary = std::string("--") + kBoundary;
+  text += std::string("Content-Type: multipart/mixed; boundary=\"") + kBoundary + "\"\r\n";
+  text += extra + "\r\n";
+  text += boundary + "\r\n" + text_headers + "\r\n" + QuotedPrintableText(body);
+  const std::string name = HeaderText(attachment_name);
+  text += boundary + "\r\n";
+  text += "Content-Type: " + HeaderText(attachment_type) + "; " + FileNameParameter("name", name) +
+          "\r\n";
+  text += "Content-Transfer-Encoding: base64\r\n";
+  text += "Content-Disposition: attachment; " + FileNameParameter("filename", name) + "\r\n\r\n";
+  for (std::size_t at = 0; at < attachment.size(); at += kBase64LineBytes)
+    text += Base64(attachment.substr(at, kBase64LineBytes)) + "\r\n";
+  text += boundary + "--\r\n";
+  return text;
+}
+
+std::string JoinAddresses(const std::vector<std::string>& addresses) {
+  std::string joined;
+  for (const std::string& address : addresses) {
+    if (!IsPlainMailAddress(address))
+      throw rtl::Exception("\"" + HeaderText(address) + "\" is not an e-mail address.");
+    joined += (joined.empty() ? "" : ", ") + address;
+  }
+  return joined;
+}
+
 }  // namespace
 
 std::string ComposeEmlDraft(const EmlDraft& draft) {
   std::string text;
   if (const std::string to = HeaderText(draft.to); !to.empty()) text += "To: " + to + "\r\n";
-  const std::string subject = HeaderText(draft.subject);
-  text += "Subject: " + (IsPlainAscii(subject) ? subject : EncodedWords(subject)) + "\r\n";
-  text += "MIME-Version: 1.0\r\n";
-  // Our texts are UTF-8, so the draft says so.
-  const std::string text_headers =
-      "Content-Type: text/plain; charset=\"utf-8\"\r\n"
-      "Content-Transfer-Encoding: quoted-printable\r\n";
-  if (draft.attachment_name.empty()) {
-    text += text_headers + "X-Unsent: 1\r\n\r\n" + QuotedPrintableText(draft.body);
-    return text;
+  text += ComposeSubjectAndBody(draft.subject, "X-Unsent: 1\r\n", draft.body, draft.attachment_name,
+                                "application/octet-stream", draft.attachment);
+  return text;
+}
+
+bool IsPlainMailAddress(const std::string& address) {
+  const std::size_t at = address.find('@');
+  if (at == std::string::npos || at == 0 || at + 1 == address.size() ||
+      address.find('@', at + 1) != std::string::npos)
+    return false;
+  for (const unsigned char c : address) {
+    if (c <= 0x20 || c == 0x7f || c == '<' || c == '>' || c == ',' || c == ';' || c == '"')
+      return false;
   }
-  const std::string boundary = std::string("--") + kBoundary;
-  text += std::string("Content-Type: multipart/mixed; boundary=\"") + kBoundary + "\"\r\n";
-  text += "X-Unsent: 1\r\n\r\n";
-  text += boundary + "\r\n" + text_headers + "\r\n" + QuotedPrintableText(draft.body);
-  const std::string name = HeaderText(draft.attachment_name);
-  text += boundary + "\r\n";
-  text += "Content-Type: application/octet-stream; " + FileNameParameter("name", name) + "\r\n";
-  text += "Content-Transfer-Encoding: base64\r\n";
-  text += "Content-Disposition: attachment; " + FileNameParameter("filename", name) + "\r\n\r\n";
-  const std::string_view bytes = draft.attachment;
-  for (std::size_t at = 0; at < bytes.size(); at += kBase64LineBytes)
-    text += Base64(bytes.substr(at, kBase64LineBytes)) + "\r\n";
-  text += boundary + "--\r\n";
+  return true;
+}
+
+std::vector<std::string> SplitMailAddresses(const std::string& text) {
+  std::vector<std::string> addresses;
+  std::string item;
+  auto flush = [&] {
+    if (item.empty()) return;
+    if (!IsPlainMailAddress(item))
+      throw rtl::Exception("\"" + HeaderText(item) + "\" is not an e-mail address.");
+    addresses.push_back(item);
+    item.clear();
+  };
+  for (const char c : text) {
+    if (c == ',' || c == ';' || c == ' ' || c == '\t' || c == '\r' || c == '\n')
+      flush();
+    else
+      item += c;
+  }
+  flush();
+  return addresses;
+}
+
+std::string ComposeMailMessage(const MailMessage& message) {
+  if (!IsPlainMailAddress(message.from))
+    throw rtl::Exception("\"" + HeaderText(message.from) + "\" is not an e-mail address.");
+  std::string text = "From: " + message.from + "\r\n";
+  if (const std::string to = JoinAddresses(message.to); !to.empty()) text += "To: " + to + "\r\n";
+  if (const std::string cc = JoinAddresses(message.cc); !cc.empty()) text += "Cc: " + cc + "\r\n";
+  const std::string date = HeaderText(message.date);
+  text += ComposeSubjectAndBody(message.subject, date.empty() ? "" : "Date: " + date + "\r\n",
+                                message.body, message.attachment_name, message.attachment_type,
+                                message.attachment);
+  return text;
+}
+
+std::string MailDateNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  // Spelled out: strftime's names follow the process locale, which a Qt
+  // program takes from the environment.
+  static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  char text[64];
+  std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d +0000", kDays[utc.tm_wday],
+                utc.tm_mday, kMonths[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min,
+                utc.tm_sec);
   return text;
 }
 

@@ -1,4 +1,5 @@
-// Handing a support file to the user's mail program.
+// Handing a support file to the user's mail program, and composing the
+// messages the report mail sends (ZinPrefsReportEmailExec.h sends them).
 //
 // Mail is always completed and sent by the user's mail program; nothing here
 // talks to a mail server. Links and drafts are opened with the desktop's
@@ -12,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "rtl/StringList.h"
 
@@ -38,6 +40,39 @@ struct EmlDraft {
 // attachment a multipart/mixed message whose second part is the file in
 // base64 with its name (RFC 2231 when not plain ASCII).
 std::string ComposeEmlDraft(const EmlDraft& draft);
+
+// A message to send, with at most one attached file.
+struct MailMessage {
+  std::string from;             // one plain address
+  std::vector<std::string> to;  // plain addresses (IsPlainMailAddress)
+  std::vector<std::string> cc;
+  std::string subject;  // UTF-8
+  std::string body;     // UTF-8 text
+  std::string date;     // the Date header's value; none when empty
+  // The attached file's name (UTF-8, no folder), its MIME type and bytes;
+  // no attachment when the name is empty.
+  std::string attachment_name;
+  std::string attachment_type = "application/octet-stream";
+  std::string attachment;
+};
+// Whether a text can stand as one address in an envelope and a header: not
+// empty, one "@" with text on both sides, and no control character, blank,
+// comma, semicolon, quote or angle bracket (which would start another
+// address, command or header).
+bool IsPlainMailAddress(const std::string& address);
+// The addresses of a text that lists them separated by commas, semicolons or
+// blanks, in order, each trimmed; empty items are skipped. Raises
+// rtl::Exception naming the first item that is not a plain address.
+std::vector<std::string> SplitMailAddresses(const std::string& text);
+// The message as text with CR LF line ends, in the form of ComposeEmlDraft:
+// From, To and Cc (addresses joined by ", "), Subject, Date and MIME-Version
+// headers, then the body, and with an attachment a multipart/mixed message
+// whose second part is the file in base64 with its type and name. Raises
+// rtl::Exception when an address is not plain.
+std::string ComposeMailMessage(const MailMessage& message);
+// The date and time now as a Date header wants it, in UTC
+// ("Sat, 19 Dec 2026 13:05:00 +0000").
+std::string MailDateNow();
 // Writes the draft that carries the file to support: subject "SUPPORT:
 // Client Data Packet (<size with thousands separators> Bytes)", a body
 // naming the file, and the file attached; when the file does not exist, the

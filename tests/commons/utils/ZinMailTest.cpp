@@ -261,6 +261,78 @@ TEST(ZinMailTest, DraftHeadersCannotBeInjectedAndNonAsciiSubjectsAreEncoded) {
   }
 }
 
+TEST(ZinMailTest, ReportMailCarriesItsAddressesAndThePdfAttachment) {
+  MailMessage mail;
+  mail.from = "office@cemetery.example";
+  mail.to = {"ann@example.org", "bob@example.net"};
+  mail.cc = {"office@cemetery.example"};
+  mail.subject = "Graves by Section \xE2\x80\x93 North";
+  mail.body = "The report is attached.";
+  mail.date = "Sat, 19 Dec 2026 13:05:00 +0000";
+  mail.attachment_name = "Graves by Section.pdf";
+  mail.attachment_type = "application/pdf";
+  mail.attachment = "%PDF-1.4\n" + BinaryBytes();
+  const ParsedPart message = ParsePart(ComposeMailMessage(mail));
+  std::vector<std::string> names;
+  for (const auto& header : message.headers) names.push_back(header.first);
+  EXPECT_EQ(names, (std::vector<std::string>{"from", "to", "cc", "subject", "mime-version",
+                                             "content-type", "date"}));
+  EXPECT_EQ(message.Header("from"), "office@cemetery.example");
+  EXPECT_EQ(message.Header("to"), "ann@example.org, bob@example.net");
+  EXPECT_EQ(message.Header("cc"), "office@cemetery.example");
+  EXPECT_EQ(DecodeSubject(message.Header("subject")), mail.subject);
+  EXPECT_EQ(message.Header("date"), mail.date);
+  const std::vector<ParsedPart> parts = ParseMultipart(message);
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(DecodeQuotedPrintable(parts[0].body), mail.body + "\r\n");
+  EXPECT_EQ(parts[1].Header("content-type"), "application/pdf; name=\"Graves by Section.pdf\"");
+  EXPECT_EQ(parts[1].Header("content-disposition"),
+            "attachment; filename=\"Graves by Section.pdf\"");
+  EXPECT_EQ(DecodeBase64(parts[1].body), mail.attachment);
+
+  // Without Cc or attachment: no Cc header and a plain text message.
+  mail.cc.clear();
+  mail.attachment_name.clear();
+  const ParsedPart plain = ParsePart(ComposeMailMessage(mail));
+  EXPECT_EQ(plain.Header("cc"), "<none>");
+  EXPECT_EQ(plain.Header("content-type"), "text/plain; charset=\"utf-8\"");
+}
+
+TEST(ZinMailTest, ReportMailAddressesAreSplitAndRefusedWhenTheyCouldInject) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> addresses;  // empty with `refused`
+    bool refused;
+  };
+  const Case cases[] = {
+      {"ann@example.org", {"ann@example.org"}, false},
+      {" ann@example.org; bob@example.net ,carl@x.example ",
+       {"ann@example.org", "bob@example.net", "carl@x.example"},
+       false},
+      {";; ,", {}, false},
+      {"ann@example.org\r\nRCPT TO:<x@example.org>", {}, true},
+      {"Ann <ann@example.org>", {}, true},
+      {"no-at-sign", {}, true},
+      {"two@@example.org", {}, true},
+      {"quote\"@example.org", {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    if (c.refused) {
+      EXPECT_THROW(SplitMailAddresses(c.text), rtl::Exception);
+    } else {
+      EXPECT_EQ(SplitMailAddresses(c.text), c.addresses);
+    }
+  }
+  MailMessage mail;
+  mail.from = "office@cemetery.example";
+  mail.to = {"ann@example.org>\r\nBcc: evil@x"};
+  EXPECT_THROW(ComposeMailMessage(mail), rtl::Exception);
+  mail.to = {"ann@example.org"};
+  mail.from = "office@cemetery.example\r\nBcc: evil@x";
+  EXPECT_THROW(ComposeMailMessage(mail), rtl::Exception);
+}
+
 TEST(ZinMailTest, SupportPacketDraftAttachesTheFileInAFolderOfItsOwn) {
   PlatformSandbox sandbox;
   const std::string packet = sandbox.Root() / "logs/packet.zip";

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QToolButton>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -75,13 +76,20 @@ TEST_F(ZinPrefsReportEmailFrmTest, KeepsThePasswordInAnOwnerOnlyFileAndShowsItNe
     TZinPrefsReportEmailFrame& frame = *panel.frameReportEmail();
     Fill(frame, "mail.example.org", 587, "s3cret pass", "s3cret pass");
     Child<QCheckBox>(frame, "ckbUseTLSYnBool").setChecked(true);
+    // The certificate authority comes from the file chooser; a cancelled
+    // choice keeps it.
+    dialogs->Answer(mrOk, false, "/srv/site/mail-ca.pem");
+    Child<QToolButton>(frame, "btnCAFile").click();
+    dialogs->Answer(mrCancel);
+    Child<QToolButton>(frame, "btnCAFile").click();
+    EXPECT_EQ(Child<QLineEdit>(frame, "edtCAFile").text().toStdString(), "/srv/site/mail-ca.pem");
     ASSERT_TRUE(panel.ValidateUpdates());
     panel.ApplyUpdates();
   }
   const std::vector<std::string> stored = Stored();
-  EXPECT_EQ(stored,
-            (std::vector<std::string>{"CCToSelf=0", "HostServer=mail.example.org", "PortNumber=587",
-                                      "UseTLS=1", "Username=meg@example.org"}));
+  EXPECT_EQ(stored, (std::vector<std::string>{"CAFile=/srv/site/mail-ca.pem", "CCToSelf=0",
+                                              "HostServer=mail.example.org", "PortNumber=587",
+                                              "UseTLS=1", "Username=meg@example.org"}));
   const std::string file = UserDataFolder() + "report-email-meg.password";
   EXPECT_EQ(EmailPasswordFileText(file), "s3cret pass\n");
   EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
@@ -96,6 +104,8 @@ TEST_F(ZinPrefsReportEmailFrmTest, KeepsThePasswordInAnOwnerOnlyFileAndShowsItNe
   EXPECT_EQ(Child<TZINTestCurrencyEditv3>(frame, "edtPortNumberInt").IntegerValue(), 587);
   EXPECT_TRUE(Child<QCheckBox>(frame, "ckbUseTLSYnBool").isChecked());
   EXPECT_FALSE(Child<QCheckBox>(frame, "ckbCCToSelf").isChecked());
+  EXPECT_EQ(Child<QLineEdit>(frame, "edtCAFile").text().toStdString(), "/srv/site/mail-ca.pem");
+  EXPECT_EQ(again.frameReportEmail()->Settings().CAFile(), "/srv/site/mail-ca.pem");
   // Only a change of the server brings the restart notice.
   dialogs->Clear();
   EXPECT_TRUE(again.ValidateUpdates());

@@ -1,54 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QThread>
 #include <string>
 
+#include "ReportMailServer.h"
 #include "commons/admin/ZinPrefsReportEmailExec.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 
 namespace zin {
 namespace {
 
-// A mail server of the test's own (report_mail_server.py) on 127.0.0.1,
-// stopped when the test ends.
-class ReportMailServer {
+// The server of the test's own, from the script beside this file.
+class ReportMailServer : public testing::ReportMailServer {
  public:
-  explicit ReportMailServer(const char* mode) {
-    FProcess.start("/usr/bin/python3", {ZIN_REPORT_MAIL_SERVER, FFolder.path(), mode});
-    for (int i = 0; i < 200 && !QFile::exists(Path("port")); ++i) QThread::msleep(50);
-    port = Read("port").toInt();
-  }
-  ~ReportMailServer() {
-    FProcess.closeWriteChannel();
-    if (!FProcess.waitForFinished(5000)) {
-      FProcess.kill();
-      FProcess.waitForFinished(2000);
-    }
-  }
-  ReportMailServer(const ReportMailServer&) = delete;
-  ReportMailServer& operator=(const ReportMailServer&) = delete;
-
-  QString Path(const char* name) const { return QDir(FFolder.path()).filePath(name); }
-  QString Read(const char* name) const {
-    QFile file(Path(name));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-  }
-  std::string CAFile() const { return Path("ca.pem").toStdString(); }
-
-  int port = 0;
-
- private:
-  QTemporaryDir FFolder;
-  QProcess FProcess;
+  explicit ReportMailServer(const char* mode)
+      : testing::ReportMailServer(ZIN_REPORT_MAIL_SERVER, mode) {}
 };
 
-bool MailServerAvailable() {
-  return QProcess::execute("/usr/bin/python3", {"-c", "import aiosmtpd"}) == 0;
-}
+bool MailServerAvailable() { return testing::ReportMailServer::Available(); }
 
 TZinPrefsReportEmailExec ReportMailSettings(int port, bool use_tls, const std::string& ca_file) {
   TZinPrefsReportEmailExec settings;
