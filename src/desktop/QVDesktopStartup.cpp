@@ -30,7 +30,7 @@ DesktopStartup::DesktopStartup()
   // The forms found by class name: the task forms, tools and dialogs.
   RegisterDesktopForms();
   // Reports run from the menus show in the preview window.
-  previous_viewer_ = cem::reports::SetReportViewer(&cem::reports::ShowReportOutput);
+  previous_presenter_ = cem::reports::SetReportPresenter(&cem::reports::ShowReportPresentation);
   // The image pages scan through SANE, from the scanner chosen in the
   // scanner options.
   previous_scanner_ = SetImageScanner([](QWidget* parent) {
@@ -54,7 +54,7 @@ DesktopStartup::~DesktopStartup() {
   SetApplicationExceptionHandler(previous_handler_);
   SetScannerSourceLister(std::move(previous_lister_));
   SetImageScanner(std::move(previous_scanner_));
-  cem::reports::SetReportViewer(std::move(previous_viewer_));
+  cem::reports::SetReportPresenter(std::move(previous_presenter_));
   RestoreFormClasses(previous_forms_);
   FinalizeOptionFiles();
   SetStartupErrorReporter({});

@@ -34,7 +34,7 @@ class DesktopStartup {
 
  private:
   std::vector<TFormClass> previous_forms_;
-  cem::reports::ReportViewer previous_viewer_;
+  cem::reports::ReportPresenter previous_presenter_;
   ImageScanner previous_scanner_;
   ScannerSourceLister previous_lister_;
   TZINExceptionHandler* previous_handler_ = nullptr;

@@ -74,6 +74,8 @@ class TQVRptMainCommonExec : public TZinMainCommonExec {
   // False also when the person cancelled the count.
   bool LoadReportData(zin::reports::PipelineSet& pipelines) override;
   void AddReportPipelines(zin::reports::PipelineSet& pipelines) override;
+  // A re-run from the preview offers the preview only, not the printer.
+  void BeforeNewCriteria() override { ShowToPrinter = false; }
 
  private:
   int CountOnWorker();

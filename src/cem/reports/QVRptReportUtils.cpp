@@ -157,6 +157,11 @@ ReportViewer& Viewer() {
   return viewer;
 }
 
+ReportPresenter& Presenter() {
+  static ReportPresenter presenter;
+  return presenter;
+}
+
 ReportDesigner& Designer() {
   static ReportDesigner designer;
   return designer;
@@ -343,32 +348,41 @@ class OutputReadyNotice {
   bool FDone = false;
 };
 
-// Lays the template out over the pipelines, hands the pages to `make` (a
-// PDF writer, under the same progress), tells `ready`, then hands the pages
-// to `show`. The report model lives as long as the pages that point into
-// it. Template properties the engine does not know go to the log. False
-// when the person cancelled; nothing was shown then.
-bool LayOutAndShow(const std::string& file_name, const zin::reports::PipelineSet& pipelines,
-                   zin::reports::ReportProgress* progress, const std::function<void()>& ready,
-                   const std::function<void(const zin::reports::LaidOutReport&)>& make,
-                   const std::function<void(const zin::reports::LaidOutReport&)>& show) {
-  const zin::reports::Report report = zin::reports::LoadReport(file_name);
-  for (const std::string& warning : report.warnings) {
+// Loads the template (the properties the engine does not know go to the
+// log) and lays it out over the pipelines under `progress`, with the model
+// the pages point into. Raises EReportCancelled when the person cancelled.
+zin::reports::RedoneReport LayOut(const std::string& file_name,
+                                  const zin::reports::PipelineSet& pipelines,
+                                  zin::reports::ReportProgress* progress = nullptr) {
+  zin::reports::RedoneReport laid_out;
+  laid_out.model = std::make_unique<zin::reports::Report>(zin::reports::LoadReport(file_name));
+  for (const std::string& warning : laid_out.model->warnings) {
     zin::LogMessage("Report " + file_name + ": " + warning);
     zin::DebugTrace("Report " + file_name + ": " + warning, 0);
   }
-  zin::reports::ScriptEngine scripts(report, pipelines, zin::reports::InstalledScriptDialogs());
+  zin::reports::ScriptEngine scripts(*laid_out.model, pipelines,
+                                     zin::reports::InstalledScriptDialogs());
   scripts.SetRunBudget(ReportScriptBudget(), kReportScriptBudgetHint);
   zin::reports::LayoutOptions options;
   options.hook = &scripts;
   options.progress = progress;
+  laid_out.pages = zin::reports::LayoutReport(*laid_out.model, pipelines, options);
+  return laid_out;
+}
+
+// Lays the template out over the pipelines, hands the pages to `make` (a
+// PDF writer, under the same progress), tells `ready`, then hands the pages
+// to `show`. False when the person cancelled; nothing was shown then.
+bool LayOutAndShow(const std::string& file_name, const zin::reports::PipelineSet& pipelines,
+                   zin::reports::ReportProgress* progress, const std::function<void()>& ready,
+                   const std::function<void(const zin::reports::LaidOutReport&)>& make,
+                   const std::function<void(const zin::reports::LaidOutReport&)>& show) {
   OutputReadyNotice notice(ready);
   try {
-    const zin::reports::LaidOutReport pages =
-        zin::reports::LayoutReport(report, pipelines, options);
-    if (make) make(pages);
+    const zin::reports::RedoneReport laid_out = LayOut(file_name, pipelines, progress);
+    if (make) make(laid_out.pages);
     notice.Notify();
-    if (show) show(pages);
+    if (show) show(laid_out.pages);
   } catch (const zin::reports::EReportCancelled&) {
     return false;
   }
@@ -425,13 +439,49 @@ void TQVReportExecutor::ViewReport() {
         });
     return;
   }
-  const ReportViewer viewer = Viewer() ? Viewer() : ReportViewer(&DefaultViewer);
   LayOutAndShow(FReportFileName, pipelines, OutputProgress.get(), OnOutputReady, {},
                 [&](const zin::reports::LaidOutReport& pages) {
                   zin::reports::LaidOutReport printed = pages;
                   printed.copies = copies;
-                  viewer(printed, SkipPreview);
+                  if (Viewer()) {
+                    Viewer()(printed, SkipPreview);
+                  } else if (Presenter()) {
+                    Presenter()(printed, ReportShowing{SkipPreview, PreviewChoices(), EnableEmail});
+                  } else {
+                    DefaultViewer(printed, SkipPreview);
+                  }
                 });
+}
+
+zin::reports::PreviewOptions TQVReportExecutor::PreviewChoices() {
+  zin::reports::PreviewOptions options;
+  try {
+    options.title = ReadReportCaption(FReportFileName, true);
+  } catch (const rtl::Exception&) {
+    // A template that cannot be read again keeps its own name as the title.
+  }
+  options.text_search = EnableTextSearch;
+  options.outline = EnableOutline;
+  // The preview runs inside ViewReport, so the executor outlives it.
+  if (EnableAutoSearch) options.new_criteria = [this] { return RedoWithNewCriteria(); };
+  return options;
+}
+
+std::optional<zin::reports::RedoneReport> TQVReportExecutor::RedoWithNewCriteria() {
+  BeforeNewCriteria();
+  if (!AssignReportProperties()) return std::nullopt;
+  zin::reports::PipelineSet pipelines;
+  if (!LoadForRun(pipelines)) return std::nullopt;
+  if (IsEmpty()) {
+    zin::ShowMessageDialog("No records were found that match the specified criteria.",
+                           zin::TMsgDlgType::mtWarning, zin::TMsgDlgButtons{zin::TMsgDlgBtn::mbOK});
+    return std::nullopt;
+  }
+  // The notation is asked again for the new pages.
+  zin::reports::ResetNotationForRun();
+  zin::reports::RedoneReport redone = LayOut(FReportFileName, pipelines);
+  redone.pages.copies = CopiesToPrint();
+  return redone;
 }
 
 void TQVReportExecutor::EditReport() {
@@ -560,6 +610,11 @@ void RunReport(const std::string& file_name, const std::string& mode,
 ReportViewer SetReportViewer(ReportViewer viewer) {
   std::swap(Viewer(), viewer);
   return viewer;
+}
+
+ReportPresenter SetReportPresenter(ReportPresenter presenter) {
+  std::swap(Presenter(), presenter);
+  return presenter;
 }
 
 ReportDesigner SetReportDesigner(ReportDesigner designer) {

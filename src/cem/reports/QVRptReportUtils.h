@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "commons/reports/DataPipeline.h"
 #include "commons/reports/ReportLayout.h"
 #include "commons/reports/ReportProgress.h"
+#include "commons/reports/ZinReportPreviewFrm.h"
 #include "rtl/StringList.h"
 
 namespace zin::reports {
@@ -83,7 +85,12 @@ class TQVReportExecutor {
   const std::string& ReportFileName() const { return FReportFileName; }
   bool SkipPreview = false;
   bool EditingReport = false;
+  // The preview offers new criteria (the filter step again, the report
+  // redone in place), text search, the outline at opening, and e-mail.
   bool EnableAutoSearch = true;
+  bool EnableTextSearch = true;
+  bool EnableOutline = false;
+  bool EnableEmail = true;
   bool SkipFilterForm = false;
   // name=value lines from the caller ("RTM_SQL=", "RTM_JOIN=").
   rtl::TStringList FltList;
@@ -104,6 +111,11 @@ class TQVReportExecutor {
   virtual void EditReport();
   // Loads the data and writes the report to a PDF file, showing nothing.
   void PrintToPdf(const std::string& file_name);
+  // The preview's "New Criteria...": the filter step again, a new load and a
+  // new layout. Nothing when the person cancelled the step or the load, or
+  // when no rows matched (which a warning tells); the pages on show were
+  // laid out before and stay as they are.
+  std::optional<zin::reports::RedoneReport> RedoWithNewCriteria();
 
   // Whether a view run writes a new PDF file and opens it instead of the
   // preview or the printer, and the copies printing asks for.
@@ -126,9 +138,11 @@ class TQVReportExecutor {
   virtual bool IsEmpty() const { return false; }
   // Loads the rows and the criteria, then OnLoadFinished however it ended.
   bool LoadForRun(zin::reports::PipelineSet& pipelines);
+  // Before the filter step of a re-run from the preview.
+  virtual void BeforeNewCriteria() {}
 
  private:
-  zin::reports::LaidOutReport LayOut(const zin::reports::PipelineSet& pipelines) const;
+  zin::reports::PreviewOptions PreviewChoices();
   // Loads the rows and adds the criteria; false when cancelled.
   bool LoadPipelines(zin::reports::PipelineSet& pipelines);
 
@@ -197,6 +211,19 @@ using ReportDesigner = std::function<void(const std::string& report_file_name)>;
 // default. Each returns the one it replaced.
 ReportViewer SetReportViewer(ReportViewer viewer);
 ReportDesigner SetReportDesigner(ReportDesigner designer);
+// What the run on show allows in the preview besides its pages.
+struct ReportShowing {
+  bool skip_preview = false;
+  // The pages' title, search, outline and new criteria (no mailer).
+  zin::reports::PreviewOptions preview;
+  bool enable_email = true;
+};
+// Where a view run goes when no ReportViewer is installed: the desktop's
+// preview with all it offers. An empty function restores the default (the
+// viewer's); returns the one it replaced.
+using ReportPresenter =
+    std::function<void(const zin::reports::LaidOutReport& report, const ReportShowing& showing)>;
+ReportPresenter SetReportPresenter(ReportPresenter presenter);
 // Hand pages to the installed viewer, a template to the installed designer
 // (the defaults when none is installed).
 void ShowLaidOutReport(const zin::reports::LaidOutReport& report, bool skip_preview);

@@ -1,20 +1,30 @@
 #include "commons/reports/ZinReportPreviewFrm.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <algorithm>
 #include <array>
 
 #include "commons/reports/CsvWriter.h"
 #include "commons/reports/ReportPainter.h"
 #include "commons/reports/XlsxWriter.h"
+#include "commons/reports/ZinReportEmailFrm.h"
 #include "commons/reports/ZinReportOutputProgress.h"
 #include "commons/ui/ZinDialogs.h"
+#include "commons/ui/ZinForms.h"
+#include "rtl/Exceptions.h"
 #include "ui_ZinReportPreviewFrm.h"
 
 namespace zin::reports {
@@ -28,6 +38,18 @@ constexpr int kMaxZoom = 400;
 constexpr std::array kZoomSteps{10, 25, 50, 75, 100, 125, 150, 200, 300, 400};
 // Room around the page inside the scroll area, in pixels.
 constexpr int kPageMargin = 24;
+// Every match on the page, and the one moved to, drawn over the text.
+const QColor kMatchColor(255, 230, 0, 90);
+const QColor kCurrentMatchColor(255, 140, 0, 140);
+
+// A file name made of the title: characters a file system may refuse
+// become "_".
+QString AttachmentName(const std::string& title) {
+  QString name = QString::fromStdString(title).trimmed();
+  for (QChar& c : name)
+    if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c)) c = '_';
+  return (name.isEmpty() ? QStringLiteral("Report") : name) + ".pdf";
+}
 
 void TellPrintFailure() {
   ShowMessageDialog("The report could not be printed.", TMsgDlgType::mtError,
@@ -74,15 +96,22 @@ bool AskPrinter(QPrinter& printer, std::size_t pages, QWidget* owner) {
 }  // namespace
 
 TZinReportPreviewForm::TZinReportPreviewForm(const LaidOutReport& report, QWidget* owner)
+    : TZinReportPreviewForm(report, PreviewOptions{}, owner) {}
+
+TZinReportPreviewForm::TZinReportPreviewForm(const LaidOutReport& report, PreviewOptions options,
+                                             QWidget* owner)
     : QDialog(owner, Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                          Qt::WindowCloseButtonHint),
-      FReport(report),
+      FReport(&report),
+      FOptions(std::move(options)),
+      FTextToNumbers(FOptions.spreadsheet_text_to_numbers),
       FUi(std::make_unique<Ui::ZinReportPreviewForm>()) {
   FUi->setupUi(this);
-  FUi->edtPageNo->setMaximum(static_cast<int>(std::max<std::size_t>(PageCount(), 1)));
-  FUi->lblPageCount->setText(QString("of %1").arg(PageCount()));
   connect(FUi->btnPrint, &QToolButton::clicked, this, [this] { Print(); });
   connect(FUi->btnSaveAs, &QToolButton::clicked, this, [this] { SaveAs(); });
+  connect(FUi->btnEmail, &QToolButton::clicked, this, [this] { EmailReport(); });
+  connect(FUi->btnNewCriteria, &QToolButton::clicked, this, [this] { NewCriteria(); });
+  connect(FUi->btnOutline, &QToolButton::toggled, FUi->tvOutline, &QWidget::setVisible);
   connect(FUi->btnWholePage, &QToolButton::clicked, this, [this] { ZoomWholePage(); });
   connect(FUi->btnPageWidth, &QToolButton::clicked, this, [this] { ZoomPageWidth(); });
   connect(FUi->btnZoom100, &QToolButton::clicked, this, [this] { ZoomTo(100); });
@@ -95,7 +124,25 @@ TZinReportPreviewForm::TZinReportPreviewForm(const LaidOutReport& report, QWidge
   connect(FUi->btnClose, &QToolButton::clicked, this, &QWidget::close);
   connect(FUi->edtPageNo, &QSpinBox::valueChanged, this,
           [this](int page) { GoToPage(static_cast<std::size_t>(std::max(page, 1)) - 1); });
+  connect(FUi->edtFindText, &QLineEdit::returnPressed, this, [this] { FindNext(true); });
+  connect(FUi->edtFindText, &QLineEdit::textChanged, this, [this] {
+    if (FUi->edtFindText->text().isEmpty()) ClearSearch();
+  });
+  connect(FUi->btnFindNext, &QToolButton::clicked, this, [this] { FindNext(true); });
+  connect(FUi->btnFindPrior, &QToolButton::clicked, this, [this] { FindNext(false); });
+  connect(FUi->tvOutline, &QTreeWidget::itemClicked, this,
+          [this](QTreeWidgetItem* item) { OutlineItemChosen(item); });
+  connect(FUi->tvOutline, &QTreeWidget::itemActivated, this,
+          [this](QTreeWidgetItem* item) { OutlineItemChosen(item); });
+  FUi->btnEmail->setVisible(FOptions.mailer != nullptr);
+  FUi->btnNewCriteria->setVisible(static_cast<bool>(FOptions.new_criteria));
+  FUi->pnlFind->setVisible(FOptions.text_search);
+  FUi->btnOutline->setChecked(FOptions.outline);
+  FUi->tvOutline->setVisible(FOptions.outline);
+  FUi->splPreview->setStretchFactor(1, 1);
+  FUi->splPreview->setSizes({220, 800});
   FUi->scrPage->viewport()->installEventFilter(this);
+  ShowReport();
   ZoomPageWidth();
 }
 
@@ -113,8 +160,8 @@ int TZinReportPreviewForm::FitPercent(bool whole_page) const {
   QSize room = FUi->scrPage->maximumViewportSize() - QSize(kPageMargin, kPageMargin);
   if (!whole_page) room.rwidth() -= FUi->scrPage->verticalScrollBar()->sizeHint().width();
   const double dots_per_mm = logicalDpiX() / kMmPerInch;
-  const double by_width = room.width() / (FReport.page.width * dots_per_mm);
-  const double by_height = room.height() / (FReport.page.height * dots_per_mm);
+  const double by_width = room.width() / (FReport->page.width * dots_per_mm);
+  const double by_height = room.height() / (FReport->page.height * dots_per_mm);
   const double scale = whole_page ? std::min(by_width, by_height) : by_width;
   return std::clamp(static_cast<int>(scale * 100), kMinZoom, kMaxZoom);
 }
@@ -180,19 +227,20 @@ void TZinReportPreviewForm::ShowPage() {
   // Drawn at the screen's own pixel density, so that text stays sharp.
   const double ratio = devicePixelRatioF();
   const int dpi = std::max(1, static_cast<int>(logicalDpiX() * FZoomPercent / 100.0 * ratio));
-  QImage image = RenderPage(FReport, FPage, dpi);
+  QImage image = RenderPage(*FReport, FPage, dpi);
+  HighlightMatches(image, dpi);
   image.setDevicePixelRatio(ratio);
   FUi->imgPage->setPixmap(QPixmap::fromImage(image));
 }
 
 bool TZinReportPreviewForm::PrintTo(QPrinter& printer) {
-  return PrintRange(FReport, printer, FPage, this);
+  return PrintRange(*FReport, printer, FPage, this);
 }
 
 void TZinReportPreviewForm::Print() {
   QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(QString::fromStdString(FReport.report ? FReport.report->name : "Report"));
-  printer.setCopyCount(std::max(1, FReport.copies));
+  printer.setDocName(QString::fromStdString(Title()));
+  printer.setCopyCount(std::max(1, FReport->copies));
   if (!AskPrinter(printer, PageCount(), this)) return;
   if (!PrintTo(printer)) TellPrintFailure();
 }
@@ -201,11 +249,11 @@ void TZinReportPreviewForm::SaveTo(const QString& file_name) {
   TZinReportOutputProgress progress(this);
   const QString lower = file_name.toLower();
   if (lower.endsWith(".csv")) {
-    WriteCsvFile(file_name.toStdString(), ReportCsv(FReport, &progress));
+    WriteCsvFile(file_name.toStdString(), ReportCsv(*FReport, &progress));
   } else if (lower.endsWith(".xlsx")) {
-    WriteReportXlsx(FReport, file_name.toStdString(), FTextToNumbers, &progress);
+    WriteReportXlsx(*FReport, file_name.toStdString(), FTextToNumbers, &progress);
   } else {
-    WritePdf(FReport, file_name, &progress);
+    WritePdf(*FReport, file_name, &progress);
   }
 }
 
@@ -228,9 +276,176 @@ void TZinReportPreviewForm::SaveAs() {
   }
 }
 
+std::string TZinReportPreviewForm::Title() const {
+  if (!FOptions.title.empty()) return FOptions.title;
+  return FReport->report != nullptr && !FReport->report->name.empty() ? FReport->report->name
+                                                                      : "Report";
+}
+
+void TZinReportPreviewForm::ShowReport() {
+  FUi->edtPageNo->setMaximum(static_cast<int>(std::max<std::size_t>(PageCount(), 1)));
+  FUi->lblPageCount->setText(QString("of %1").arg(PageCount()));
+  FillOutline();
+}
+
+void TZinReportPreviewForm::FillOutline() {
+  QTreeWidget& tree = *FUi->tvOutline;
+  tree.clear();
+  // The latest entry of each level, under which deeper levels go.
+  std::vector<QTreeWidgetItem*> parents;
+  for (const OutlineEntry& entry : ReportOutline(*FReport)) {
+    const auto level = static_cast<std::size_t>(entry.level);
+    parents.resize(level);
+    QTreeWidgetItem* parent = nullptr;
+    for (std::size_t up = level; up > 0 && parent == nullptr; --up) parent = parents[up - 1];
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&tree);
+    item->setText(0, QString::fromStdString(entry.text));
+    item->setToolTip(0, item->text(0));
+    item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(entry.page));
+    parents.push_back(item);
+  }
+  tree.expandAll();
+}
+
+void TZinReportPreviewForm::OutlineItemChosen(QTreeWidgetItem* item) {
+  if (item == nullptr) return;
+  GoToPage(static_cast<std::size_t>(item->data(0, Qt::UserRole).toULongLong()));
+}
+
+void TZinReportPreviewForm::ClearSearch() {
+  FMatches.clear();
+  FMatch.reset();
+  FFindText.clear();
+  FUi->lblFindResult->clear();
+  ShowPage();
+}
+
+void TZinReportPreviewForm::FindNext(bool forward) {
+  const QString text = FUi->edtFindText->text();
+  if (text.trimmed().isEmpty()) {
+    ClearSearch();
+    return;
+  }
+  if (text != FFindText || !FMatch) {
+    FFindText = text;
+    FMatches = FindReportText(*FReport, text.toStdString());
+    FMatch.reset();
+    if (!FMatches.empty()) {
+      // A new search starts from the page on show: forward at its first
+      // match or the next page's, backward at the last match before it ends.
+      std::size_t at = 0;
+      if (forward) {
+        while (at < FMatches.size() && FMatches[at].page < FPage) ++at;
+        if (at == FMatches.size()) at = 0;
+      } else {
+        at = FMatches.size() - 1;
+        while (at > 0 && FMatches[at].page > FPage) --at;
+        if (FMatches[at].page > FPage) at = FMatches.size() - 1;
+      }
+      FMatch = at;
+    }
+  } else if (!FMatches.empty()) {
+    const std::size_t count = FMatches.size();
+    FMatch = forward ? (*FMatch + 1) % count : (*FMatch + count - 1) % count;
+  }
+  if (!FMatch) {
+    FUi->lblFindResult->setText("Not found");
+    ShowPage();
+    return;
+  }
+  FUi->lblFindResult->setText(QString("%1 of %2").arg(*FMatch + 1).arg(FMatches.size()));
+  GoToPage(FMatches[*FMatch].page);
+  // Brings the match into view once the page's new picture is laid out.
+  QTimer::singleShot(0, this, [this] {
+    if (!FMatch || FMatches[*FMatch].page != FPage) return;
+    const PlacedItem& placed = FReport->pages[FPage].items[FMatches[*FMatch].item];
+    const double dots_per_mm = logicalDpiX() * FZoomPercent / 100.0 / kMmPerInch;
+    const QSize picture = FUi->imgPage->pixmap().deviceIndependentSize().toSize();
+    const QPoint origin((FUi->imgPage->width() - picture.width()) / 2,
+                        (FUi->imgPage->height() - picture.height()) / 2);
+    const QPoint at = FUi->imgPage->mapTo(FUi->scrPage->widget(), origin) +
+                      QPoint(static_cast<int>(placed.left * dots_per_mm),
+                             static_cast<int>(placed.top * dots_per_mm));
+    FUi->scrPage->ensureVisible(at.x(), at.y(), 60, 60);
+  });
+}
+
+void TZinReportPreviewForm::HighlightMatches(QImage& image, int dpi) const {
+  if (FMatches.empty()) return;
+  QPainter painter(&image);
+  painter.setPen(Qt::NoPen);
+  const double dots_per_mm = dpi / kMmPerInch;
+  for (std::size_t m = 0; m < FMatches.size(); ++m) {
+    if (FMatches[m].page != FPage) continue;
+    const PlacedItem& placed = FReport->pages[FPage].items[FMatches[m].item];
+    const QRectF box(placed.left * dots_per_mm, placed.top * dots_per_mm,
+                     placed.component->width * dots_per_mm, placed.component->height * dots_per_mm);
+    painter.setBrush(FMatch == m ? kCurrentMatchColor : kMatchColor);
+    painter.drawRect(box);
+  }
+}
+
+void TZinReportPreviewForm::EmailReport() {
+  if (!FOptions.mailer) return;
+  try {
+    MailMessage draft = FOptions.mailer->Draft(Title());
+    draft.attachment_name = AttachmentName(Title()).toStdString();
+    draft.attachment_type = "application/pdf";
+    TZinReportEmailForm dialog(draft, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    MailMessage message = dialog.Message();
+    {
+      const HourglassCursor hourglass;
+      // The PDF lives only as long as the mail is being made.
+      QTemporaryDir folder;
+      if (!folder.isValid()) throw rtl::Exception("No temporary folder for the report's PDF file.");
+      const QString pdf = QDir(folder.path()).filePath("report.pdf");
+      WritePdf(*FReport, pdf);
+      QFile file(pdf);
+      if (!file.open(QIODevice::ReadOnly))
+        throw rtl::Exception("The report's PDF file could not be read.");
+      const QByteArray bytes = file.readAll();
+      message.attachment.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+      FOptions.mailer->Send(message);
+    }
+    ShowMessageDialog("The email has been sent.", TMsgDlgType::mtConfirmation,
+                      TMsgDlgButtons{TMsgDlgBtn::mbOK});
+  } catch (const std::exception& e) {
+    ShowMessageDialog(e.what(), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
+  }
+}
+
+void TZinReportPreviewForm::NewCriteria() {
+  if (!FOptions.new_criteria) return;
+  std::optional<RedoneReport> redone;
+  try {
+    redone = FOptions.new_criteria();
+  } catch (const std::exception& e) {
+    // The pages on show stay; the person learns why nothing changed.
+    ShowMessageDialog(e.what(), TMsgDlgType::mtError, TMsgDlgButtons{TMsgDlgBtn::mbOK});
+    return;
+  }
+  if (!redone) return;
+  // The new pages replace the old ones, whose model goes with them.
+  FRedone = std::move(redone);
+  FReport = &FRedone->pages;
+  FPage = 0;
+  FMatches.clear();
+  FMatch.reset();
+  FFindText.clear();
+  FUi->lblFindResult->clear();
+  ShowReport();
+  ShowPage();
+}
+
 void PreviewReport(const LaidOutReport& report, bool spreadsheet_text_to_numbers, QWidget* owner) {
-  TZinReportPreviewForm form(report, owner);
-  form.SetSpreadsheetTextToNumbers(spreadsheet_text_to_numbers);
+  PreviewOptions options;
+  options.spreadsheet_text_to_numbers = spreadsheet_text_to_numbers;
+  PreviewReport(report, std::move(options), owner);
+}
+
+void PreviewReport(const LaidOutReport& report, PreviewOptions options, QWidget* owner) {
+  TZinReportPreviewForm form(report, std::move(options), owner);
   form.setWindowState(form.windowState() | Qt::WindowMaximized);
   form.exec();
 }

@@ -4,16 +4,29 @@
 // saving to a PDF, CSV or spreadsheet file. It opens maximised at page width.
 // Esc closes it, as its Close button and the window's close box do.
 //
-// The form borrows the laid-out report, which must outlive it. UI thread only.
+// What a run allows besides (PreviewOptions): searching the pages' text
+// (every match highlighted on its page, Next and Previous moving through
+// them), an outline of pages and group headers to jump to, sending the
+// report by e-mail as a PDF, and asking for new criteria, which redoes the
+// report in place.
+//
+// The form borrows the laid-out report, which must outlive it; pages redone
+// with new criteria it owns. UI thread only.
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "commons/reports/ReportLayout.h"
+#include "commons/reports/ReportNavigation.h"
 
 class QKeyEvent;
 class QPrinter;
+class QTreeWidgetItem;
 
 namespace Ui {
 class ZinReportPreviewForm;
@@ -21,14 +34,44 @@ class ZinReportPreviewForm;
 
 namespace zin::reports {
 
+class ReportMailer;
+
+// A report laid out anew, with the model its pages point into.
+struct RedoneReport {
+  std::unique_ptr<Report> model;
+  LaidOutReport pages;
+};
+
+struct PreviewOptions {
+  // The report's title: the mail's subject and the attachment's name; the
+  // template's name when empty.
+  std::string title;
+  bool spreadsheet_text_to_numbers = true;
+  // The search box and its buttons.
+  bool text_search = true;
+  // Whether the outline shows when the preview opens; its button shows and
+  // hides it either way.
+  bool outline = false;
+  // "New Criteria...": asks for the criteria again and lays the report out
+  // anew; nothing when the person cancelled or nothing matched, and the
+  // pages on show stay. Null hides the button.
+  std::function<std::optional<RedoneReport>()> new_criteria;
+  // "E-mail...": null hides the button.
+  std::shared_ptr<ReportMailer> mailer;
+};
+
 class TZinReportPreviewForm : public QDialog {
   Q_OBJECT
 
  public:
   explicit TZinReportPreviewForm(const LaidOutReport& report, QWidget* owner = nullptr);
+  TZinReportPreviewForm(const LaidOutReport& report, PreviewOptions options,
+                        QWidget* owner = nullptr);
   ~TZinReportPreviewForm() override;
 
-  std::size_t PageCount() const { return FReport.pages.size(); }
+  // The pages on show: the report given, or the last redone one.
+  const LaidOutReport& Pages() const { return *FReport; }
+  std::size_t PageCount() const { return FReport->pages.size(); }
   // 0-based.
   std::size_t CurrentPage() const { return FPage; }
   // Past the last page: the last page.
@@ -66,6 +109,19 @@ class TZinReportPreviewForm : public QDialog {
   // Asks for a file name and saves; a failure is told to the person.
   void SaveAs();
 
+  // Moves to the next (or previous) placed text holding the search box's
+  // text, round past the end, and shows its page; a changed text starts at
+  // the page on show. The matches of the page on show are highlighted.
+  void FindNext(bool forward = true);
+  const std::vector<TextMatch>& Matches() const { return FMatches; }
+  // The match moved to last; nullopt when none.
+  std::optional<std::size_t> CurrentMatch() const { return FMatch; }
+  // Shows the e-mail dialog and sends the report as a PDF; a failure is
+  // told to the person.
+  void EmailReport();
+  // Asks for new criteria and shows the redone report from its first page.
+  void NewCriteria();
+
  protected:
   // A page fitted to the window follows the page area's size.
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,9 +130,20 @@ class TZinReportPreviewForm : public QDialog {
 
  private:
   void ShowPage();
+  void ShowReport();
+  void FillOutline();
+  void OutlineItemChosen(QTreeWidgetItem* item);
+  void HighlightMatches(QImage& image, int dpi) const;
+  void ClearSearch();
   int FitPercent(bool whole_page) const;
+  std::string Title() const;
 
-  const LaidOutReport& FReport;
+  const LaidOutReport* FReport;
+  PreviewOptions FOptions;
+  std::optional<RedoneReport> FRedone;
+  std::vector<TextMatch> FMatches;
+  std::optional<std::size_t> FMatch;
+  QString FFindText;
   std::size_t FPage = 0;
   ZoomMode FZoomMode = ZoomMode::PageWidth;
   int FZoomPercent = 100;
@@ -87,6 +154,7 @@ class TZinReportPreviewForm : public QDialog {
 // Shows the report in a modal preview; returns when it closes.
 void PreviewReport(const LaidOutReport& report, bool spreadsheet_text_to_numbers = true,
                    QWidget* owner = nullptr);
+void PreviewReport(const LaidOutReport& report, PreviewOptions options, QWidget* owner = nullptr);
 
 // Prints the report through the print dialog without a preview; false when
 // the person cancelled. A failure is told to the person.

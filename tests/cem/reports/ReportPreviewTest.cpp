@@ -5,17 +5,25 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "../../commons/ui/UITestSupport.h"
+#include "ReportTestSupport.h"
 #include "commons/reports/CsvWriter.h"
 #include "commons/reports/TemplateReader.h"
+#include "commons/reports/ZinReportEmailFrm.h"
 #include "commons/ui/ZinRecordingDialogService.h"
+#include "rtl/Exceptions.h"
 
 namespace zin::reports {
 namespace {
@@ -180,6 +188,215 @@ TEST_F(ReportPreviewTest, SaveAsWritesTheChosenKindAndTellsWhatCannotBeWritten) 
   EXPECT_FALSE(QFile::exists(dir_.filePath("data.csv")));
   ASSERT_EQ(dialogs->Count(), 5);
   EXPECT_EQ(dialogs->LastText(), "Report is not setup to print to a csv file.");
+}
+
+// Stands in for the user's mail server: drafts from the office account and
+// keeps what it is asked to send.
+class RecordingMailer : public ReportMailer {
+ public:
+  MailMessage Draft(const std::string& title) override {
+    MailMessage draft;
+    draft.from = "office@cemetery.example";
+    draft.cc = {"office@cemetery.example"};
+    draft.subject = title;
+    return draft;
+  }
+  void Send(const MailMessage& message) override {
+    if (refuse) throw rtl::Exception("The e-mail could not be sent: 550 relay refused");
+    sent.push_back(message);
+  }
+  bool refuse = false;
+  std::vector<MailMessage> sent;
+};
+
+using cem::reports::testing::WhenEmailDialogOpens;
+
+// The colour of the page picture at a point given in millimetres from the
+// page's top left corner.
+QColor PagePixel(TZinReportPreviewForm& form, double left_mm, double top_mm) {
+  const QImage image = uitest::Child<QLabel>(form, "imgPage").pixmap().toImage();
+  const double dots_per_mm =
+      form.logicalDpiX() * form.ZoomPercent() / 100.0 / 25.4 * image.devicePixelRatio();
+  return image.pixelColor(static_cast<int>(left_mm * dots_per_mm),
+                          static_cast<int>(top_mm * dots_per_mm));
+}
+
+TEST_F(ReportPreviewTest, SearchHighlightsTheMatchesAndMovesThroughThemRoundThePages) {
+  TZinReportPreviewForm form(laid_out_);
+  form.resize(700, 500);
+  form.show();
+  auto& find = uitest::Child<QLineEdit>(form, "edtFindText");
+  auto& result = uitest::Child<QLabel>(form, "lblFindResult");
+  EXPECT_EQ(find.placeholderText(), "<FindText>");
+  // "record 1" is in "Record 1" (page 1) and "Record 10" (page 3).
+  QTest::keyClicks(&find, "record 1");
+  QTest::keyClick(&find, Qt::Key_Return);
+  EXPECT_EQ(result.text(), "1 of 2");
+  EXPECT_EQ(form.CurrentPage(), 0u);
+  // The match's box is tinted right of its text; the next line's is not.
+  ASSERT_EQ(form.Matches().size(), 2u);
+  const PlacedItem& first = laid_out_.pages[0].items[form.Matches()[0].item];
+  const QColor tinted = PagePixel(form, first.left + 50, first.top + 3);
+  EXPECT_LT(tinted.blue(), 200) << tinted.name().toStdString();
+  EXPECT_EQ(PagePixel(form, first.left + 50, first.top + 18), QColor(Qt::white));
+
+  auto& next = uitest::Child<QToolButton>(form, "btnFindNext");
+  auto& prior = uitest::Child<QToolButton>(form, "btnFindPrior");
+  next.click();
+  EXPECT_EQ(result.text(), "2 of 2");
+  EXPECT_EQ(form.CurrentPage(), 2u);
+  next.click();  // round to the first
+  EXPECT_EQ(form.CurrentPage(), 0u);
+  prior.click();  // and back round to the last
+  EXPECT_EQ(form.CurrentPage(), 2u);
+  EXPECT_EQ(result.text(), "2 of 2");
+
+  // A new text starts from the page on show.
+  form.GoToPage(1);
+  find.setText("Page ");
+  next.click();
+  EXPECT_EQ(result.text(), "2 of 3");
+  EXPECT_EQ(form.CurrentPage(), 1u);
+  find.setText("Nowhere");
+  next.click();
+  EXPECT_EQ(result.text(), "Not found");
+  EXPECT_EQ(form.CurrentPage(), 1u);
+  find.clear();
+  EXPECT_TRUE(form.Matches().empty());
+  form.FirstPage();
+  EXPECT_EQ(PagePixel(form, first.left + 50, first.top + 3), QColor(Qt::white));
+}
+
+TEST_F(ReportPreviewTest, OutlineListsThePagesAndJumpsToTheOneClicked) {
+  TZinReportPreviewForm form(laid_out_);
+  form.resize(900, 600);
+  form.show();
+  auto& outline = uitest::Child<QTreeWidget>(form, "tvOutline");
+  auto& toggle = uitest::Child<QToolButton>(form, "btnOutline");
+  // Hidden until asked for, unless the run opens with it.
+  EXPECT_FALSE(outline.isVisible());
+  toggle.click();
+  ASSERT_TRUE(outline.isVisible());
+  ASSERT_EQ(outline.topLevelItemCount(), 3);
+  EXPECT_EQ(outline.topLevelItem(2)->text(0), "Page 3");
+  QApplication::processEvents();
+  const QRect row = outline.visualItemRect(outline.topLevelItem(2));
+  QTest::mouseClick(outline.viewport(), Qt::LeftButton, {}, row.center());
+  EXPECT_EQ(form.CurrentPage(), 2u);
+  toggle.click();
+  EXPECT_FALSE(outline.isVisible());
+
+  PreviewOptions opened;
+  opened.outline = true;
+  opened.text_search = false;
+  TZinReportPreviewForm with_outline(laid_out_, opened);
+  with_outline.show();
+  EXPECT_TRUE(uitest::Child<QTreeWidget>(with_outline, "tvOutline").isVisible());
+  EXPECT_FALSE(uitest::Child<QLineEdit>(with_outline, "edtFindText").isVisible());
+}
+
+TEST_F(ReportPreviewTest, EmailSendsTheReportAsAPdfToTheAddressesTyped) {
+  ScopedRecordingDialogs dialogs;
+  auto mailer = std::make_shared<RecordingMailer>();
+  PreviewOptions options;
+  options.title = "Ten Records";
+  options.mailer = mailer;
+  TZinReportPreviewForm form(laid_out_, options);
+  form.show();
+  WhenEmailDialogOpens(form, [&](TZinReportEmailForm& dialog) {
+    auto& to = uitest::Child<QLineEdit>(dialog, "edtTo");
+    EXPECT_EQ(uitest::Child<QLineEdit>(dialog, "edtCc").text(), "office@cemetery.example");
+    EXPECT_EQ(uitest::Child<QLineEdit>(dialog, "edtSubject").text(), "Ten Records");
+    EXPECT_EQ(uitest::Child<QLabel>(dialog, "lblAttachmentValue").text(), "Ten Records.pdf");
+    // An address that could add a recipient keeps the dialog open.
+    QTest::keyClicks(&to, "ann@example.org>, x");
+    uitest::Child<QPushButton>(dialog, "btnSend").click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialogs->LastText(), "\"ann@example.org>\" is not an e-mail address.");
+    to.setText("ann@example.org; bob@example.net");
+    uitest::Child<QPushButton>(dialog, "btnSend").click();
+  });
+  uitest::Child<QToolButton>(form, "btnEmail").click();
+  ASSERT_EQ(mailer->sent.size(), 1u);
+  const MailMessage& sent = mailer->sent[0];
+  EXPECT_EQ(sent.to, (std::vector<std::string>{"ann@example.org", "bob@example.net"}));
+  EXPECT_EQ(sent.cc, (std::vector<std::string>{"office@cemetery.example"}));
+  EXPECT_EQ(sent.from, "office@cemetery.example");
+  EXPECT_EQ(sent.attachment_name, "Ten Records.pdf");
+  EXPECT_EQ(sent.attachment_type, "application/pdf");
+  EXPECT_EQ(sent.attachment.rfind("%PDF-", 0), 0u);
+  const QString pdf = dir_.filePath("sent.pdf");
+  QFile file(pdf);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(sent.attachment.data(), static_cast<qint64>(sent.attachment.size()));
+  file.close();
+  EXPECT_NE(PreviewPdfText(pdf).find("Record 10"), std::string::npos);
+  EXPECT_EQ(dialogs->LastText(), "The email has been sent.");
+
+  // A refusal is told; a cancelled dialog sends nothing and says nothing.
+  mailer->refuse = true;
+  WhenEmailDialogOpens(form, [](TZinReportEmailForm& dialog) {
+    uitest::Child<QLineEdit>(dialog, "edtTo").setText("ann@example.org");
+    uitest::Child<QPushButton>(dialog, "btnSend").click();
+  });
+  form.EmailReport();
+  EXPECT_EQ(dialogs->LastText(), "The e-mail could not be sent: 550 relay refused");
+  const int told = dialogs->Count();
+  WhenEmailDialogOpens(form, [](TZinReportEmailForm& dialog) {
+    uitest::Child<QPushButton>(dialog, "btnCancel").click();
+  });
+  form.EmailReport();
+  EXPECT_EQ(dialogs->Count(), told);
+  EXPECT_EQ(mailer->sent.size(), 1u);
+  // Without a mailer the action is not offered.
+  TZinReportPreviewForm plain(laid_out_);
+  plain.show();
+  EXPECT_FALSE(uitest::Child<QToolButton>(plain, "btnEmail").isVisible());
+}
+
+TEST_F(ReportPreviewTest, NewCriteriaRedoesTheReportInPlaceOrKeepsThePagesOnShow) {
+  MemoryPipeline two("DBREPORT", {"Name"});
+  two.Append({std::string("Record A")});
+  two.Append({std::string("Record B")});
+  PipelineSet redo_pipelines;
+  redo_pipelines.Add(two);
+  int asked = 0;
+  bool cancel = false;
+  PreviewOptions options;
+  options.new_criteria = [&]() -> std::optional<RedoneReport> {
+    ++asked;
+    if (cancel) return std::nullopt;
+    RedoneReport redone;
+    redone.model = std::make_unique<Report>(report_);
+    redone.pages = LayoutReport(*redone.model, redo_pipelines);
+    return redone;
+  };
+  TZinReportPreviewForm form(laid_out_, options);
+  form.show();
+  form.LastPage();
+  uitest::Child<QLineEdit>(form, "edtFindText").setText("Record");
+  form.FindNext();
+  auto& criteria = uitest::Child<QToolButton>(form, "btnNewCriteria");
+  ASSERT_TRUE(criteria.isVisible());
+  criteria.click();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(form.PageCount(), 1u);
+  EXPECT_EQ(form.CurrentPage(), 0u);
+  EXPECT_EQ(uitest::Child<QLabel>(form, "lblPageCount").text(), "of 1");
+  EXPECT_TRUE(form.Matches().empty());
+  EXPECT_EQ(uitest::Child<QTreeWidget>(form, "tvOutline").topLevelItemCount(), 1);
+  form.SaveTo(dir_.filePath("redone.pdf"));
+  const std::string text = PreviewPdfText(dir_.filePath("redone.pdf"));
+  EXPECT_NE(text.find("Record B"), std::string::npos);
+  EXPECT_EQ(text.find("Record 1"), std::string::npos);
+
+  cancel = true;
+  criteria.click();
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(form.PageCount(), 1u) << "a cancelled step keeps the pages on show";
+  TZinReportPreviewForm plain(laid_out_);
+  plain.show();
+  EXPECT_FALSE(uitest::Child<QToolButton>(plain, "btnNewCriteria").isVisible());
 }
 
 }  // namespace

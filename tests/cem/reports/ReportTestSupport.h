@@ -4,14 +4,34 @@
 
 #include <QProcess>
 #include <QString>
+#include <QTimer>
+#include <QWidget>
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "commons/reports/DataPipeline.h"
+#include "commons/reports/ZinReportEmailFrm.h"
 #include "rtl/Variant.h"
 
 namespace cem::reports::testing {
+
+// Runs `handle` on the e-mail dialog once `preview` has opened it (the
+// dialog is modal, so the test answers it from the dialog's own loop).
+inline void WhenEmailDialogOpens(QWidget& preview,
+                                 std::function<void(zin::reports::TZinReportEmailForm&)> handle) {
+  auto* timer = new QTimer(&preview);
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, &preview, handle] {
+    auto* dialog = preview.findChild<zin::reports::TZinReportEmailForm*>();
+    if (dialog == nullptr || !dialog->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    handle(*dialog);
+  });
+  timer->start();
+}
 
 // The texts of one field of every record; a missing field gives one
 // "<no field X>" entry, so that a comparison names it.

@@ -1,8 +1,9 @@
 // The report windows outside the desktop shell: the report selection over a
 // small tree of sample templates in a temporary folder, the two report option
 // dialogs, the preview window over a sample grouped report and that report's
-// first page as printed, the progress form counting and with its moving bar,
-// and the dialogs report scripts open (starting label, letter text).
+// first page as printed (also searched, with its outline, and the e-mail
+// dialog it opens), the progress form counting and with its moving bar, and
+// the dialogs report scripts open (starting label, letter text).
 //
 //   cem_reports_gallery <output folder>   renders them to PNG files
 //                                         (scripts/screens)
@@ -11,7 +12,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include "cem/reports/QVReportDetailSummaryFrm.h"
 #include "cem/reports/QVReportOptionsFrm.h"
@@ -20,12 +23,27 @@
 #include "commons/reports/ReportPainter.h"
 #include "commons/reports/ScriptEngine.h"
 #include "commons/reports/TemplateReader.h"
+#include "commons/reports/ZinReportEmailFrm.h"
 #include "commons/reports/ZinReportLetterFrm.h"
 #include "commons/reports/ZinReportPreviewFrm.h"
 #include "commons/reports/ZinStartingLabelFrm.h"
 #include "commons/ui/gallery/ScreenshotFile.h"
 
 namespace {
+
+// Offers the preview's e-mail action; the gallery sends nothing.
+class GalleryMailer : public zin::reports::ReportMailer {
+ public:
+  zin::MailMessage Draft(const std::string& title) override {
+    zin::MailMessage draft;
+    draft.from = "office@elmwood.example";
+    draft.cc = {"office@elmwood.example"};
+    draft.subject = title;
+    draft.body = title + "\r\n";
+    return draft;
+  }
+  void Send(const zin::MailMessage&) override {}
+};
 
 bool WriteSampleTemplate(const QString& root, const QString& relative, const QString& caption) {
   const QString path = QDir(root).filePath(relative);
@@ -233,8 +251,32 @@ bool RenderReportPreview(const QString& folder) {
   preview.show();
   QApplication::processEvents();
   preview.ZoomPageWidth();
-  return zin::screens::SaveWidget(preview, folder, "TZinReportPreviewForm",
-                                  zin::screens::Showing::AsItIs);
+  if (!zin::screens::SaveWidget(preview, folder, "TZinReportPreviewForm",
+                                zin::screens::Showing::AsItIs)) {
+    return false;
+  }
+  // With all a run offers: the outline open and a search under way.
+  PreviewOptions options;
+  options.title = "Graves by Cemetery";
+  options.outline = true;
+  options.mailer = std::make_shared<GalleryMailer>();
+  options.new_criteria = [] { return std::optional<RedoneReport>(); };
+  TZinReportPreviewForm searched(laid_out, options);
+  searched.resize(1200, 760);
+  searched.show();
+  QApplication::processEvents();
+  searched.findChild<QLineEdit*>("edtFindText")->setText("Okafor");
+  searched.FindNext();
+  QApplication::processEvents();
+  if (!zin::screens::SaveWidget(searched, folder, "TZinReportPreviewForm-Search",
+                                zin::screens::Showing::AsItIs)) {
+    return false;
+  }
+  zin::MailMessage draft = options.mailer->Draft(options.title);
+  draft.to = {"ann@example.org"};
+  draft.attachment_name = "Graves by Cemetery.pdf";
+  TZinReportEmailForm email(draft);
+  return zin::screens::SaveWidget(email, folder, "TZinReportEmailForm");
 }
 
 bool RenderProgressForm(const QString& folder) {
