@@ -38,6 +38,8 @@ constexpr int kMaxZoom = 400;
 constexpr std::array kZoomSteps{10, 25, 50, 75, 100, 125, 150, 200, 300, 400};
 // Room around the page inside the scroll area, in pixels.
 constexpr int kPageMargin = 24;
+// The outline panel's width when it opens, in pixels.
+constexpr int kOutlineWidth = 220;
 // Every match on the page, and the one moved to, drawn over the text.
 const QColor kMatchColor(255, 230, 0, 90);
 const QColor kCurrentMatchColor(255, 140, 0, 140);
@@ -111,7 +113,7 @@ TZinReportPreviewForm::TZinReportPreviewForm(const LaidOutReport& report, Previe
   connect(FUi->btnSaveAs, &QToolButton::clicked, this, [this] { SaveAs(); });
   connect(FUi->btnEmail, &QToolButton::clicked, this, [this] { EmailReport(); });
   connect(FUi->btnNewCriteria, &QToolButton::clicked, this, [this] { NewCriteria(); });
-  connect(FUi->btnOutline, &QToolButton::toggled, FUi->tvOutline, &QWidget::setVisible);
+  connect(FUi->btnOutline, &QToolButton::toggled, this, [this](bool shown) { ShowOutline(shown); });
   connect(FUi->btnWholePage, &QToolButton::clicked, this, [this] { ZoomWholePage(); });
   connect(FUi->btnPageWidth, &QToolButton::clicked, this, [this] { ZoomPageWidth(); });
   connect(FUi->btnZoom100, &QToolButton::clicked, this, [this] { ZoomTo(100); });
@@ -137,10 +139,9 @@ TZinReportPreviewForm::TZinReportPreviewForm(const LaidOutReport& report, Previe
   FUi->btnEmail->setVisible(FOptions.mailer != nullptr);
   FUi->btnNewCriteria->setVisible(static_cast<bool>(FOptions.new_criteria));
   FUi->pnlFind->setVisible(FOptions.text_search);
-  FUi->btnOutline->setChecked(FOptions.outline);
-  FUi->tvOutline->setVisible(FOptions.outline);
   FUi->splPreview->setStretchFactor(1, 1);
-  FUi->splPreview->setSizes({220, 800});
+  FUi->btnOutline->setChecked(FOptions.outline);
+  ShowOutline(FOptions.outline);
   FUi->scrPage->viewport()->installEventFilter(this);
   ShowReport();
   ZoomPageWidth();
@@ -305,6 +306,18 @@ void TZinReportPreviewForm::FillOutline() {
     parents.push_back(item);
   }
   tree.expandAll();
+}
+
+void TZinReportPreviewForm::ShowOutline(bool shown) {
+  FUi->tvOutline->setVisible(shown);
+  if (!shown) return;
+  // A panel hidden while the window was laid out gets no room of its own in
+  // the splitter; it is given its width when it shows.
+  const QList<int> sizes = FUi->splPreview->sizes();
+  if (sizes.size() == 2 && sizes[0] <= FUi->tvOutline->minimumWidth()) {
+    const int total = std::max(sizes[0] + sizes[1], 2 * kOutlineWidth);
+    FUi->splPreview->setSizes({kOutlineWidth, total - kOutlineWidth});
+  }
 }
 
 void TZinReportPreviewForm::OutlineItemChosen(QTreeWidgetItem* item) {

@@ -132,6 +132,7 @@ class TZinReportPreviewForm : public QDialog {
   void ShowPage();
   void ShowReport();
   void FillOutline();
+  void ShowOutline(bool shown);
   void OutlineItemChosen(QTreeWidgetItem* item);
   void HighlightMatches(QImage& image, int dpi) const;
   void ClearSearch();
