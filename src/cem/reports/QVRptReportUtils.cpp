@@ -12,6 +12,7 @@
 #include <map>
 
 #include "cem/reports/QVReportRunProgress.h"
+#include "cem/reports/QVReportTemplateEditor.h"
 #include "cem/reports/ZinRptReportUnit.h"
 #include "commons/reports/ReportModel.h"
 #include "commons/reports/ReportPainter.h"
@@ -109,13 +110,6 @@ void DefaultViewer(const zin::reports::LaidOutReport& report, bool skip_preview)
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
                    [&report](QPrinter* device) { zin::reports::PaintAllPages(report, *device); });
   preview.exec();
-}
-
-void DefaultDesigner(const std::string& report_file_name) {
-  zin::ShowMessageDialog("No report designer is installed.  The template " + report_file_name +
-                             " is a text file that a text editor can change.",
-                         zin::TMsgDlgType::mtInformation,
-                         zin::TMsgDlgButtons{zin::TMsgDlgBtn::mbOK});
 }
 
 void DefaultPdfOpener(const std::string& file_name) {
@@ -489,7 +483,7 @@ void TQVReportExecutor::EditReport() {
   // is what is being edited.
   zin::reports::PipelineSet pipelines;
   LoadForRun(pipelines);
-  (Designer() ? Designer() : ReportDesigner(&DefaultDesigner))(FReportFileName);
+  (Designer() ? Designer() : ReportDesigner(&OpenReportEditor))(FReportFileName, pipelines);
 }
 
 void TQVReportExecutor::PrintToPdf(const std::string& file_name) {
@@ -626,8 +620,8 @@ void ShowLaidOutReport(const zin::reports::LaidOutReport& report, bool skip_prev
   (Viewer() ? Viewer() : ReportViewer(&DefaultViewer))(report, skip_preview);
 }
 
-void DesignReport(const std::string& report_file_name) {
-  (Designer() ? Designer() : ReportDesigner(&DefaultDesigner))(report_file_name);
+void DesignReport(const std::string& report_file_name, const zin::reports::PipelineSet& pipelines) {
+  (Designer() ? Designer() : ReportDesigner(&OpenReportEditor))(report_file_name, pipelines);
 }
 
 ReportPdfOpener SetReportPdfOpener(ReportPdfOpener opener) {

@@ -205,8 +205,11 @@ void RunReport(const std::string& file_name, const std::string& mode,
 // default shows a print preview, or prints through the print dialog.
 using ReportViewer =
     std::function<void(const zin::reports::LaidOutReport& report, bool skip_preview)>;
-// Opens a template in the designer.
-using ReportDesigner = std::function<void(const std::string& report_file_name)>;
+// Opens a template in the designer; `pipelines` are the run's data, which
+// the designer's preview lays the template out over. The default is the
+// template editor (QVReportTemplateEditor.h).
+using ReportDesigner = std::function<void(const std::string& report_file_name,
+                                          const zin::reports::PipelineSet& pipelines)>;
 // Install replacements (tests, the desktop); an empty function restores the
 // default. Each returns the one it replaced.
 ReportViewer SetReportViewer(ReportViewer viewer);
@@ -227,7 +230,8 @@ ReportPresenter SetReportPresenter(ReportPresenter presenter);
 // Hand pages to the installed viewer, a template to the installed designer
 // (the defaults when none is installed).
 void ShowLaidOutReport(const zin::reports::LaidOutReport& report, bool skip_preview);
-void DesignReport(const std::string& report_file_name);
+void DesignReport(const std::string& report_file_name,
+                  const zin::reports::PipelineSet& pipelines = {});
 // Opens a PDF file a run wrote; the default hands it to the desktop's PDF
 // program and says so when there is none.
 using ReportPdfOpener = std::function<void(const std::string& file_name)>;

@@ -97,28 +97,31 @@ void PrintEventEntriesReport(zin::TZINEventEntriesReportForm& form,
     SystemReportMissing(file);
     return;
   }
-  if (mode == zin::TEventEntriesPrintMode::Edit) {
-    DesignReport(file);
-    return;
-  }
   zin::TZINEventEntriesReportDataModule& data = form.DataModule();
   zin::reports::MemoryPipeline transfer("Transfer", {"Mode", "AsciiFileLocation", "ReportTitle"});
   transfer.Append({std::string(), std::string(), form.ReportTitle});
+  std::unique_ptr<zin::reports::MemoryPipeline> entries;
+  zin::reports::PipelineSet pipelines;
   data.StartTransaction();
   try {
-    const zin::reports::Report report = zin::reports::LoadReport(file);
-    const std::unique_ptr<zin::reports::MemoryPipeline> entries =
-        SystemReportRows("SYEntry", data.OpenData(form.CurrentChoice()));
-    zin::reports::PipelineSet pipelines;
+    entries = SystemReportRows("SYEntry", data.OpenData(form.CurrentChoice()));
     pipelines.Add(*entries);
     pipelines.Add(transfer);
-    const zin::reports::LaidOutReport pages = LayOutSystemReport(report, pipelines);
-    data.CommitTransaction();
-    ShowLaidOutReport(pages, mode == zin::TEventEntriesPrintMode::Printer);
+    if (mode != zin::TEventEntriesPrintMode::Edit) {
+      const zin::reports::Report report = zin::reports::LoadReport(file);
+      const zin::reports::LaidOutReport pages = LayOutSystemReport(report, pipelines);
+      data.CommitTransaction();
+      ShowLaidOutReport(pages, mode == zin::TEventEntriesPrintMode::Printer);
+      return;
+    }
   } catch (...) {
     data.CommitTransaction();
     throw;
   }
+  // The designer previews the template over the entries the form shows; a
+  // template that does not read is opened all the same, to be mended.
+  data.CommitTransaction();
+  DesignReport(file, pipelines);
 }
 
 void PrintMassEntryExceptions(const std::string& exception_file, const std::string& template_file) {
@@ -140,10 +143,24 @@ void PrintMassEntryExceptions(const std::string& exception_file, const std::stri
   ShowLaidOutReport(LayOutSystemReport(report, pipelines), false);
 }
 
+void EditMassEntryExceptions(const std::string& template_file) {
+  const std::string file = ReportFileInFolder(ReportsRootFolder(), template_file);
+  if (file.empty() || !rtl::FileExists(file)) {
+    SystemReportMissing(file.empty() ? template_file : file);
+    return;
+  }
+  // No run is under way: the preview shows the list's fields with no rows.
+  const zin::reports::MemoryPipeline rows("TextPipeline", {"Location", "CemeteryName", "ErrorMsg"});
+  zin::reports::PipelineSet pipelines;
+  pipelines.Add(rows);
+  DesignReport(file, pipelines);
+}
+
 void InstallReportHooks() {
   zin::reports::InstallScriptDialogs(&zin::reports::FormScriptDialogs());
   zin::SetEventEntriesPrinter(&PrintEventEntriesReport);
   cem::SetExceptionReportPrinter(&PrintMassEntryExceptions);
+  cem::SetExceptionReportEditor(&EditMassEntryExceptions);
   cem::SetGravesReportPrinter([](bool deed_report, const TQVListQvPlot* row) {
     if (row == nullptr) return;
     const TQVGraveReportRow grave{row->GetCode(),   row->GetLevel1(), row->GetLevel2(),

@@ -29,9 +29,14 @@ void PrintEventEntriesReport(zin::TZINEventEntriesReportForm& form,
 // folder. A missing template says so and prints nothing.
 void PrintMassEntryExceptions(const std::string& exception_file, const std::string& template_file);
 
+// Opens the mass-entry exception list's template (relative to the reports
+// folder) in the designer, its preview over an empty list; a missing
+// template is told to the person.
+void EditMassEntryExceptions(const std::string& template_file);
+
 // Installs the printers of the event entries, the mass data entry and the
-// graves workspace's Print button, and the script functions' dialogs. The
-// desktop calls it once at start-up.
+// graves workspace's Print button, the mass data entry's template editor and
+// the script functions' dialogs. The desktop calls it once at start-up.
 void InstallReportHooks();
 
 }  // namespace cem::reports

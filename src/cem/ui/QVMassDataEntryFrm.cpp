@@ -25,7 +25,18 @@ TMassEntryReportPrinter& ReportPrinter() {
   return printer;
 }
 
+TMassEntryReportEditor& ReportEditor() {
+  static TMassEntryReportEditor editor;
+  return editor;
+}
+
 }  // namespace
+
+TMassEntryReportEditor SetExceptionReportEditor(TMassEntryReportEditor editor) {
+  TMassEntryReportEditor previous = std::move(ReportEditor());
+  ReportEditor() = std::move(editor);
+  return previous;
+}
 
 TMassEntryReportPrinter SetExceptionReportPrinter(TMassEntryReportPrinter printer) {
   TMassEntryReportPrinter previous = std::move(ReportPrinter());
@@ -43,8 +54,8 @@ TQVMassDataEntryForm::TQVMassDataEntryForm(QWidget* owner)
   FUi->lblRecord->hide();
   FUi->lblRecordNbr->hide();
   FUi->ProgressBar1->hide();
-  // No report designer is built in yet.
-  FUi->btnEdit->setEnabled(false);
+  // Without a designer (a program that installs none) there is nothing to edit in.
+  FUi->btnEdit->setEnabled(static_cast<bool>(ReportEditor()));
   connect(FUi->btnCreate, &QPushButton::clicked, this,
           zin::GuardedSlot([this] { btnCreateClick(); }));
   connect(FUi->btnCancel, &QPushButton::clicked, this,
@@ -121,6 +132,8 @@ void TQVMassDataEntryForm::btnCancelClick() {
   }
 }
 
-void TQVMassDataEntryForm::btnEditClick() {}
+void TQVMassDataEntryForm::btnEditClick() {
+  if (ReportEditor()) ReportEditor()(kReportTemplate);
+}
 
 }  // namespace cem

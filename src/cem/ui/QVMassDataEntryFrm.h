@@ -7,8 +7,8 @@
 // The exception list is kept as a tab-delimited text file (Location,
 // CemeteryName, ErrorMsg) that the report "other/MassEntryReport.rtm" of
 // the reports folder prints; the reports are a layer above, so the form
-// hands the file to `SetExceptionReportPrinter`'s printer, which the desktop
-// installs.
+// hands the file to `SetExceptionReportPrinter`'s printer, and Edit hands the
+// template to `SetExceptionReportEditor`'s editor, which the desktop installs.
 // The form owns the frame; the host is borrowed. UI thread only.
 #pragma once
 
@@ -33,6 +33,12 @@ using TMassEntryReportPrinter =
     std::function<void(const std::string& exception_file, const std::string& template_file)>;
 // Replaces the printer of the exception list; returns the one it replaces.
 TMassEntryReportPrinter SetExceptionReportPrinter(TMassEntryReportPrinter printer);
+// Opens the exception list's template (its file name relative to the reports
+// folder) in the report designer. Edit is enabled only while one is
+// installed; the desktop installs it beside the printer.
+using TMassEntryReportEditor = std::function<void(const std::string& template_file)>;
+// Replaces the editor; returns the one it replaces.
+TMassEntryReportEditor SetExceptionReportEditor(TMassEntryReportEditor editor);
 
 class TQVMassDataEntryForm : public TQVChildForm {
   Q_OBJECT

@@ -149,6 +149,18 @@ TZinReportPreviewForm::TZinReportPreviewForm(const LaidOutReport& report, Previe
 
 TZinReportPreviewForm::~TZinReportPreviewForm() = default;
 
+void TZinReportPreviewForm::ReportChanged() {
+  FUi->edtPageNo->setMaximum(static_cast<int>(std::max<std::size_t>(PageCount(), 1)));
+  FUi->lblPageCount->setText(QString("of %1").arg(PageCount()));
+  GoToPage(FPage);
+}
+
+void TZinReportPreviewForm::SetEmbedded() {
+  FEmbedded = true;
+  setWindowFlags(Qt::Widget);
+  FUi->btnClose->hide();
+}
+
 void TZinReportPreviewForm::GoToPage(std::size_t page) {
   FPage = PageCount() ? std::min(page, PageCount() - 1) : 0;
   ShowPage();
@@ -203,6 +215,10 @@ bool TZinReportPreviewForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TZinReportPreviewForm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    if (FEmbedded) {
+      event->ignore();
+      return;
+    }
     close();
     return;
   }

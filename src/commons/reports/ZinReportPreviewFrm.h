@@ -92,6 +92,13 @@ class TZinReportPreviewForm : public QDialog {
   void ZoomIn();
   void ZoomOut();
 
+  // The borrowed report was replaced in place (an editor laid it out again):
+  // shows it anew at the same zoom, on the same page while it still exists.
+  void ReportChanged();
+  // Shown inside another window: no Close button, and Esc is left to that
+  // window.
+  void SetEmbedded();
+
   // Whether the spreadsheet output turns numbers written as text into numbers.
   void SetSpreadsheetTextToNumbers(bool value) { FTextToNumbers = value; }
 
@@ -149,6 +156,7 @@ class TZinReportPreviewForm : public QDialog {
   ZoomMode FZoomMode = ZoomMode::PageWidth;
   int FZoomPercent = 100;
   bool FTextToNumbers = true;
+  bool FEmbedded = false;
   std::unique_ptr<Ui::ZinReportPreviewForm> FUi;
 };
 

@@ -116,7 +116,8 @@ class ReportRunnerTest : public ::testing::Test {
       ++views_;
       zin::reports::WritePdf(report, QString::fromStdString(pdf_));
     });
-    previous_designer_ = SetReportDesigner([this](const std::string& file) { designed_ = file; });
+    previous_designer_ = SetReportDesigner(
+        [this](const std::string& file, const zin::reports::PipelineSet&) { designed_ = file; });
     pdf_ = sandbox_.Root() / "out.pdf";
   }
   void TearDown() override {

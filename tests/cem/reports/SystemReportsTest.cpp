@@ -15,6 +15,7 @@
 
 #include "cem/reports/QVRptReportUtils.h"
 #include "cem/reports/QVSystemReports.h"
+#include "cem/reports/ZinRptReportUnit.h"
 #include "cem/rules/CEMListCemPlotBusinessRules.h"
 #include "cem/ui/QVMGWFrm.h"
 #include "cem/ui/QVMassDataEntryFrm.h"
@@ -198,8 +199,10 @@ TEST_F(SystemReportsTest, TheInstalledHooksReachTheReports) {
   const TGravesReportPrinter graves_before = SetGravesReportPrinter(nullptr);
   const TMassEntryReportPrinter mass_before = SetExceptionReportPrinter(nullptr);
   const zin::TEventEntriesPrinter events_before = zin::SetEventEntriesPrinter(nullptr);
+  const TMassEntryReportEditor editor_before = SetExceptionReportEditor(nullptr);
   zin::reports::ScriptDialogs* dialogs_before = zin::reports::InstallScriptDialogs(nullptr);
   InstallReportHooks();
+  EXPECT_TRUE(SetExceptionReportEditor(editor_before));
   EXPECT_EQ(zin::reports::InstalledScriptDialogs(), &zin::reports::FormScriptDialogs());
   EXPECT_TRUE(zin::SetEventEntriesPrinter(events_before));
   EXPECT_TRUE(SetExceptionReportPrinter(mass_before));
@@ -217,6 +220,43 @@ TEST_F(SystemReportsTest, TheInstalledHooksReachTheReports) {
               "Edit Preferences|Reports.");
   }
   EXPECT_EQ(dialogs_->Count(), 2);
+}
+
+TEST_F(SystemReportsTest, EditHandsTheDesignerTheTemplateAndTheRowsItPreviews) {
+  struct Designed {
+    std::string file;
+    std::vector<std::string> pipelines;
+  };
+  std::vector<Designed> designed;
+  const ReportDesigner previous = SetReportDesigner(
+      [&designed](const std::string& file, const zin::reports::PipelineSet& pipelines) {
+        Designed seen{file, {}};
+        for (const char* name : {"TextPipeline", "SYEntry", "Transfer"})
+          if (pipelines.Find(name) != nullptr) seen.pipelines.emplace_back(name);
+        designed.push_back(seen);
+      });
+
+  EditMassEntryExceptions("other/MassEntryReport.rtm");
+  EXPECT_TRUE(designed.empty());
+  EXPECT_NE(dialogs_->LastText().find("MassEntryReport.rtm was not found"), std::string::npos);
+  ShipTemplate("other/MassEntryReport.rtm");
+  EditMassEntryExceptions("other/MassEntryReport.rtm");
+  ASSERT_EQ(designed.size(), 1u);
+  EXPECT_EQ(designed[0].file, ReportsRootFolder() + "other/MassEntryReport.rtm");
+  EXPECT_EQ(designed[0].pipelines, std::vector<std::string>{"TextPipeline"});
+
+  // A template that does not read opens all the same, to be mended there.
+  sandbox_.Root().Write("REPORTS/SysEvent.RTM", "object Report: TRptReport\n  Broken\nend\n");
+  const zin::TEventEntriesPrinter events = zin::SetEventEntriesPrinter(&PrintEventEntriesReport);
+  {
+    zin::TZINEventEntriesReportForm form(*module_);
+    form.btnEditClick();
+  }
+  zin::SetEventEntriesPrinter(events);
+  SetReportDesigner(previous);
+  ASSERT_EQ(designed.size(), 2u);
+  EXPECT_EQ(designed[1].file, zin::EventEntriesTemplateFile());
+  EXPECT_EQ(designed[1].pipelines, (std::vector<std::string>{"SYEntry", "Transfer"}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <fstream>
 
 #include "cem/ddl/CemplotStore.h"
@@ -290,6 +291,24 @@ TEST_F(QVMassDataEntryFrameTest, TheToolRefusesWhileTheMainWindowEdits) {
             "You may not use this tool while in edit mode.  Please save or cancel your changes "
             "first.");
   delete form;
+}
+
+TEST_F(QVMassDataEntryFrameTest, EditOpensTheExceptionTemplateInTheInstalledEditor) {
+  std::vector<std::string> edited;
+  const TMassEntryReportEditor previous = SetExceptionReportEditor(nullptr);
+  {
+    TQVMassDataEntryForm form;
+    EXPECT_FALSE(zin::uitest::Child<QPushButton>(form, "btnEdit").isEnabled());
+  }
+  SetExceptionReportEditor([&edited](const std::string& file) { edited.push_back(file); });
+  {
+    TQVMassDataEntryForm form;
+    auto& edit = zin::uitest::Child<QPushButton>(form, "btnEdit");
+    ASSERT_TRUE(edit.isEnabled());
+    edit.click();
+  }
+  SetExceptionReportEditor(previous);
+  EXPECT_EQ(edited, std::vector<std::string>{"other/MassEntryReport.rtm"});
 }
 
 }  // namespace mass_entry_test

@@ -23,6 +23,7 @@
 #include "commons/reports/ReportPainter.h"
 #include "commons/reports/ScriptEngine.h"
 #include "commons/reports/TemplateReader.h"
+#include "commons/reports/ZinReportEditorFrm.h"
 #include "commons/reports/ZinReportEmailFrm.h"
 #include "commons/reports/ZinReportLetterFrm.h"
 #include "commons/reports/ZinReportPreviewFrm.h"
@@ -219,10 +220,8 @@ constexpr const char* kSampleReport = R"(object Report: TRptReport
 end
 )";
 
-bool RenderReportPreview(const QString& folder) {
-  using namespace zin::reports;
-  const Report report = BuildReport(ReadTemplate(kSampleReport));
-  MemoryPipeline rows("DBREPORT", {"CEMETERY", "PLOT", "OWNER", "PRICE"});
+// The sample report's rows: graves of three cemeteries.
+void FillSampleRows(zin::reports::MemoryPipeline& rows) {
   const char* owners[] = {"Ada Lindqvist", "Bram Okafor",  "Carmen Ruiz", "Dmitri Vale",
                           "Elin Marsh",    "Femi Adeyemi", "Greta Holm",  "Hugo Brandt"};
   const struct {
@@ -237,6 +236,13 @@ bool RenderReportPreview(const QString& folder) {
                    owners[n % 8], 850.0 + 125.0 * (n % 7)});
     }
   }
+}
+
+bool RenderReportPreview(const QString& folder) {
+  using namespace zin::reports;
+  const Report report = BuildReport(ReadTemplate(kSampleReport));
+  MemoryPipeline rows("DBREPORT", {"CEMETERY", "PLOT", "OWNER", "PRICE"});
+  FillSampleRows(rows);
   PipelineSet pipelines;
   pipelines.Add(rows);
   ScriptEngine scripts(report, pipelines);
@@ -277,6 +283,32 @@ bool RenderReportPreview(const QString& folder) {
   draft.attachment_name = "Graves by Cemetery.pdf";
   TZinReportEmailForm email(draft);
   return zin::screens::SaveWidget(email, folder, "TZinReportEmailForm");
+}
+
+// The template editor on the sample report, with a line that does not read.
+bool RenderReportEditor(const QString& folder) {
+  using namespace zin::reports;
+  QTemporaryDir dir;
+  const QString file_name = dir.filePath("Graves by Cemetery.rtm");
+  QFile file(file_name);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  std::string text = kSampleReport;
+  text.insert(text.find('\n') + 1, "  Tag 7\n");
+  file.write(text.data(), static_cast<qint64>(text.size()));
+  file.close();
+  MemoryPipeline rows("DBREPORT", {"CEMETERY", "PLOT", "OWNER", "PRICE"});
+  FillSampleRows(rows);
+  PipelineSet pipelines;
+  pipelines.Add(rows);
+  TZinReportEditorForm editor(file_name.toStdString(), [&pipelines](const Report& report) {
+    ScriptEngine scripts(report, pipelines);
+    return LayoutReport(report, pipelines, LayoutOptions{std::nullopt, &scripts});
+  });
+  editor.resize(1200, 760);
+  editor.show();
+  QApplication::processEvents();
+  return zin::screens::SaveWidget(editor, folder, "TZinReportEditorForm",
+                                  zin::screens::Showing::AsItIs);
 }
 
 bool RenderProgressForm(const QString& folder) {
@@ -338,8 +370,9 @@ int main(int argc, char** argv) {
   const bool selection = RenderReportSelection(folder);
   const bool options = RenderReportOptions(folder);
   const bool preview = RenderReportPreview(folder);
+  const bool editor = RenderReportEditor(folder);
   const bool progress = RenderProgressForm(folder);
   const bool label = RenderStartingLabel(folder);
   const bool letter = RenderLetter(folder);
-  return selection && options && preview && progress && label && letter ? 0 : 1;
+  return selection && options && preview && editor && progress && label && letter ? 0 : 1;
 }
