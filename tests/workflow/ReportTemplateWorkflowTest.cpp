@@ -85,13 +85,18 @@ TEST_F(ReportTemplateWorkflowTest, ACloneOfAStandardReportIsChangedAndSavedInThe
   WhenModal("TQVReportSelectionForm", [&](QWidget& selection) {
     Type(Find<QComboBox>("cbFindReport", &selection), "Faith");
     Click(Find<QWidget>("btnFind", &selection));
-    WaitFor([&] { return Find<QLabel>("lblCurrentSelection", &selection).text() ==
-                         "Faith Establishments"; },
-            "the report found");
+    WaitFor(
+        [&] {
+          return Find<QLabel>("lblCurrentSelection", &selection).text() == "Faith Establishments";
+        },
+        "the report found");
     Click(Find<QWidget>("btnClone", &selection));
-    WaitFor([&] { return Find<QLabel>("lblCurrentSelection", &selection).text() ==
-                         "Copy of Faith Establishments"; },
-            "the clone selected");
+    WaitFor(
+        [&] {
+          return Find<QLabel>("lblCurrentSelection", &selection).text() ==
+                 "Copy of Faith Establishments";
+        },
+        "the clone selected");
     WhenModal("TZinReportEditorForm", [&](QWidget& editor) {
       auto& text = Find<QPlainTextEdit>("edtTemplate", &editor);
       auto& error = Find<QLabel>("lblTemplateError", &editor);

@@ -46,8 +46,8 @@ LaidOutReport LayOutOverNoData(const Report& report) { return LayoutReport(repor
 
 }  // namespace
 
-TZinReportEditorForm::TZinReportEditorForm(const std::string& file_name,
-                                           ReportPreviewLayout layout, QWidget* owner)
+TZinReportEditorForm::TZinReportEditorForm(const std::string& file_name, ReportPreviewLayout layout,
+                                           QWidget* owner)
     : QDialog(owner, Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                          Qt::WindowCloseButtonHint),
       FFileName(file_name),
@@ -61,8 +61,10 @@ TZinReportEditorForm::TZinReportEditorForm(const std::string& file_name,
   FPreview = new TZinReportPreviewForm(FPages, FUi->pnlPreview);
   FPreview->SetEmbedded();
   FUi->layPreview->addWidget(FPreview);
-  FUi->splEditor->setStretchFactor(0, 1);
-  FUi->splEditor->setStretchFactor(1, 1);
+  // The text takes two fifths of the room, the preview the rest.
+  FUi->splEditor->setStretchFactor(0, 2);
+  FUi->splEditor->setStretchFactor(1, 3);
+  FUi->splEditor->setSizes({2000, 3000});
   FPreviewTimer = new QTimer(this);
   FPreviewTimer->setSingleShot(true);
   FPreviewTimer->setInterval(kPreviewDelayMs);

@@ -13,8 +13,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QToolButton>
+#include <cstring>
 
 #include "cem/reports/QVReportDetailSummaryFrm.h"
 #include "cem/reports/QVReportOptionsFrm.h"
@@ -292,9 +296,7 @@ bool RenderReportEditor(const QString& folder) {
   const QString file_name = dir.filePath("Graves by Cemetery.rtm");
   QFile file(file_name);
   if (!file.open(QIODevice::WriteOnly)) return false;
-  std::string text = kSampleReport;
-  text.insert(text.find('\n') + 1, "  Tag 7\n");
-  file.write(text.data(), static_cast<qint64>(text.size()));
+  file.write(kSampleReport, static_cast<qint64>(std::strlen(kSampleReport)));
   file.close();
   MemoryPipeline rows("DBREPORT", {"CEMETERY", "PLOT", "OWNER", "PRICE"});
   FillSampleRows(rows);
@@ -306,6 +308,14 @@ bool RenderReportEditor(const QString& folder) {
   });
   editor.resize(1200, 760);
   editor.show();
+  QApplication::processEvents();
+  // A line typed without its "=": the error at its line beside the last
+  // pages that were laid out.
+  auto* text = editor.findChild<QPlainTextEdit*>("edtTemplate");
+  if (text == nullptr) return false;
+  QTextCursor cursor(text->document()->findBlockByNumber(1));
+  cursor.insertText("  Tag 7\n");
+  editor.UpdatePreview();
   QApplication::processEvents();
   return zin::screens::SaveWidget(editor, folder, "TZinReportEditorForm",
                                   zin::screens::Showing::AsItIs);
