@@ -49,16 +49,17 @@ class TemporaryFile {
   bool renamed_ = false;
 };
 
-// Writes `data` to `target` through a temporary file beside it.
-void WriteDurably(const std::string& target, const std::string& data,
-                  std::optional<mode_t> mode) {
+// Writes `data` to `target` through a temporary file beside it; a failure
+// names the template the person saves, `template_name`.
+void WriteDurably(const std::string& target, const std::string& data, std::optional<mode_t> mode,
+                  const std::string& template_name) {
   const std::filesystem::path path(target);
   std::string pattern =
       (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   const int fd = ::mkstemp(name.data());
-  if (fd < 0) SaveFailed(target, errno);
+  if (fd < 0) SaveFailed(template_name, errno);
   TemporaryFile temporary(name.data(), fd);
   // mkstemp makes the file private; a template is as readable as its folder
   // makes new files, or keeps the mode it had.
@@ -70,19 +71,19 @@ void WriteDurably(const std::string& target, const std::string& data,
     ::umask(mask);
     wanted = 0666 & ~mask;
   }
-  if (::fchmod(temporary.fd(), wanted) != 0) SaveFailed(target, errno);
+  if (::fchmod(temporary.fd(), wanted) != 0) SaveFailed(template_name, errno);
   const char* next = data.data();
   std::size_t left = data.size();
   while (left > 0) {
     const ssize_t written = ::write(temporary.fd(), next, left);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) SaveFailed(target, written < 0 ? errno : EIO);
+    if (written <= 0) SaveFailed(template_name, written < 0 ? errno : EIO);
     next += written;
     left -= static_cast<std::size_t>(written);
   }
-  if (::fsync(temporary.fd()) != 0) SaveFailed(target, errno);
-  if (!temporary.Close()) SaveFailed(target, errno);
-  if (::rename(temporary.name().c_str(), target.c_str()) != 0) SaveFailed(target, errno);
+  if (::fsync(temporary.fd()) != 0) SaveFailed(template_name, errno);
+  if (!temporary.Close()) SaveFailed(template_name, errno);
+  if (::rename(temporary.name().c_str(), target.c_str()) != 0) SaveFailed(template_name, errno);
   temporary.Renamed();
 }
 
@@ -111,11 +112,11 @@ void SaveTemplateText(const std::string& file_name, const std::string& text) {
     const std::string previous((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
     if (in.bad()) SaveFailed(file_name, EIO);
-    WriteDurably(TemplateBackupName(file_name), previous, mode);
+    WriteDurably(TemplateBackupName(file_name), previous, mode, file_name);
   } else if (errno != ENOENT) {
     SaveFailed(file_name, errno);
   }
-  WriteDurably(file_name, text, mode);
+  WriteDurably(file_name, text, mode, file_name);
   SyncFolder(file_name);
 }
 

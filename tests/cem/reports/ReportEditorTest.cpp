@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
 
 #include "../../commons/ui/UITestSupport.h"
 #include "../../commons/utils/AsOrdinaryUser.h"
@@ -106,8 +106,8 @@ TEST_F(ReportEditorTest, TemplateErrorsAreShownAtTheirLineAndMendingClearsThem) 
 
   // A field the run does not have names no line, but is shown.
   Retype(Text(*form), "'Name'", "'Nome'");
-  QTRY_VERIFY_WITH_TIMEOUT(
-      !uitest::Child<QLabel>(*form, "lblTemplateError").text().isEmpty(), 5000);
+  QTRY_VERIFY_WITH_TIMEOUT(!uitest::Child<QLabel>(*form, "lblTemplateError").text().isEmpty(),
+                           5000);
   EXPECT_EQ(Text(*form).ErrorLine(), 0);
   EXPECT_EQ(PageCount(*form), "of 3") << "the last good pages stay on show";
 }
@@ -211,7 +211,9 @@ TEST(TemplateFilesTest, AFailedWriteLeavesTheTemplateAndNoLeftovers) {
       SaveTemplateText(file, GoodTemplate("30"));
       return "the save went through a read-only folder";
     } catch (const EReportError& e) {
-      if (std::string(e.what()).find(file) == std::string::npos) return "the error names no file";
+      if (std::string(e.what()) !=
+          "The template " + file + " could not be saved: Permission denied.")
+        return std::string("the error does not name the template: ") + e.what();
     }
     if (ReadFile(file) != GoodTemplate()) return "the template changed";
     std::vector<std::string> names;
