@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QTimer>
 #include <string_view>
 
@@ -55,7 +56,16 @@ TZinReportEditorForm::TZinReportEditorForm(const std::string& file_name, ReportP
       FLayout(layout ? std::move(layout) : ReportPreviewLayout(&LayOutOverNoData)),
       FUi(std::make_unique<Ui::ZinReportEditorForm>()) {
   FUi->setupUi(this);
-  FUi->edtTemplate->setPlainText(QString::fromUtf8(ReadTemplateText(file_name)));
+  const std::string bytes = ReadTemplateText(file_name);
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  if (utf8.hasError()) {
+    // Not UTF-8: each byte is shown as its Latin-1 character and written back
+    // as that byte, so that saving changes only what was edited.
+    FLatin1 = true;
+    text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  }
+  FUi->edtTemplate->setPlainText(text);
   FUi->edtTemplate->document()->setModified(false);
   FUi->lblTemplateError->setStyleSheet("color: #b00000;");
   FPreview = new TZinReportPreviewForm(FPages, FUi->pnlPreview);
@@ -117,7 +127,8 @@ void TZinReportEditorForm::UpdatePreview() {
 }
 
 bool TZinReportEditorForm::Save() {
-  const std::string text = FUi->edtTemplate->toPlainText().toStdString();
+  const QString shown = FUi->edtTemplate->toPlainText();
+  const std::string text = FLatin1 ? shown.toLatin1().toStdString() : shown.toStdString();
   try {
     SaveTemplateText(FSaveFileName, text);
   } catch (const EReportError& e) {

@@ -81,6 +81,7 @@ class TZinReportEditorForm : public QDialog {
   std::unique_ptr<Ui::ZinReportEditorForm> FUi;
   TZinReportPreviewForm* FPreview = nullptr;  // owned by its panel
   QTimer* FPreviewTimer = nullptr;            // owned by the form
+  bool FLatin1 = false;                       // the file is not UTF-8
 };
 
 // Opens the editor maximised and returns when it closes. `save_file_name`

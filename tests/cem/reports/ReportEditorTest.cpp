@@ -151,6 +151,19 @@ TEST_F(ReportEditorTest, AFailedSaveSaysSoAndKeepsTheChanges) {
   EXPECT_EQ(ReadFile(file), GoodTemplate());
 }
 
+TEST_F(ReportEditorTest, BytesThatAreNotUtf8AreWrittenBackAsTheyWere) {
+  std::string text = GoodTemplate();
+  text.replace(text.find("'Name'"), 6, "'Nam\xe9'");
+  const std::string file = folder_.Write("latin.rtm", text);
+  auto form = Open(file);
+  Retype(Text(*form), "Height = 15", "Height = 30");
+  uitest::Child<QPushButton>(*form, "btnSave").click();
+  std::string expected = text;
+  expected.replace(expected.find("Height = 15"), 11, "Height = 30");
+  EXPECT_EQ(ReadFile(file), expected);
+  EXPECT_EQ(ReadFile(TemplateBackupName(file)), text);
+}
+
 TEST_F(ReportEditorTest, ClosingWithUnsavedChangesAsks) {
   const std::string file = folder_.Write("list.rtm", GoodTemplate());
   auto form = Open(file);
