@@ -106,8 +106,8 @@ class TQVMainForm : public TZINMainForm,
   // Selects and clicks view step `view_nbr`.
   void SwitchToView(int view_nbr);
   void RemoveTool(const std::string& tool_name);
-  void SetViewStepEnabled(const std::string& step_name, bool enable_it);
-  bool GetViewStepEnabled(const std::string& step_name) const;
+  void SetViewStepEnabled(const std::string& step_name, bool enable_it) override;
+  bool GetViewStepEnabled(const std::string& step_name) const override;
 
   void SaveBeforeToolWindowOpen() override;
   void ReloadAfterToolWindowUpdate(bool set_view_tab) override;

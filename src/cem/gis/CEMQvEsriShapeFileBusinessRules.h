@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "cem/rules/QVMappingInterfaces.h"
 #include "commons/utils/ZinSysUtils.h"
 #include "rtl/StringList.h"
 
@@ -30,14 +31,6 @@ class OGRLayer;
 namespace cem {
 
 class TStorage;
-
-// A map source or one of its layers could not be opened or does not match
-// its configuration.
-class EQVMapOpenError : public zin::EZinDetailedException {
- public:
-  using EZinDetailedException::EZinDetailedException;
-  const char* ClassName() const noexcept override { return "EQVMapOpenError"; }
-};
 
 class TQVMap;
 

@@ -14,11 +14,21 @@
 #include <string>
 
 #include "commons/utils/ZinStringsUrl.h"
+#include "commons/utils/ZinSysUtils.h"
 
 namespace cem {
 
 class TCEMGrave;
 class TQVListQvPlot;
+
+// A map source or one of its layers could not be opened or does not match
+// its configuration. Declared with the map contracts, so that a host of a
+// map view can tell a failed map from other errors.
+class EQVMapOpenError : public zin::EZinDetailedException {
+ public:
+  using EZinDetailedException::EZinDetailedException;
+  const char* ClassName() const noexcept override { return "EQVMapOpenError"; }
+};
 
 class IMapInfo {
  public:
@@ -119,7 +129,8 @@ class IMappingHost {
   virtual void CollapseMapView() = 0;
   // Shows the map area or the floating map form.
   virtual void ShowMapView() = 0;
-  virtual void SetFilter() = 0;
+  // Filters the host's list by a where text on the grave list view.
+  virtual void SetFilter(const std::string& filter) = 0;
   // Shows the map or the list after a search.
   virtual void ShowMapAfterFilter() = 0;
   // Docks the map form into the map area and shows it.
@@ -128,6 +139,17 @@ class IMappingHost {
   virtual void FloatMap() = 0;
   // The floating map form was closed: dock it back with the map area collapsed.
   virtual void MapFormClosed() = 0;
+};
+
+// Where a floating map view keeps its place between sessions. The host
+// saves the place before it docks the view and restores it after it made the
+// view a window of its own; the view defaults to `default_top`,
+// `default_left` (the host window's corner) the first time.
+class IMapWindowLocation {
+ public:
+  virtual ~IMapWindowLocation() = default;
+  virtual void SaveWindowLocation() = 0;
+  virtual void RestoreWindowLocation(int default_top, int default_left) = 0;
 };
 
 // Set by the graves workspace when a map source could not be opened and

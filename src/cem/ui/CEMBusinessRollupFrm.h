@@ -47,6 +47,10 @@ class ICEMTaskFormHost {
   // at the record of `pk`.
   virtual void LoadSecondaryFormClassName(const std::string& form_class_name,
                                           const TZinPKInfo& pk) = 0;
+  // The host's view steps by caption ("View Map"); a host without steps
+  // ignores the call and reports every step enabled.
+  virtual void SetViewStepEnabled(const std::string& /*step_name*/, bool /*enable_it*/) {}
+  virtual bool GetViewStepEnabled(const std::string& /*step_name*/) const { return true; }
 };
 
 class TCEMBusinessRollupForm : public zin::TZinViewBusinessRollupForm {

@@ -21,6 +21,7 @@
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"
 #include "cem/rules/CEMstypeBusinessRules.h"
+#include "cem/rules/QVGisCemHasMapsUnit.h"
 #include "cem/rules/qvEsriUserOptionsBusinessRules.h"
 #include "cem/search/CEMListCemPlotViewService.h"
 #include "cem/search/CEMListSearch.h"
@@ -170,6 +171,13 @@ TQVMGWForm::TQVMGWForm(QWidget* parent, bool as_secondary_form)
 
 TQVMGWForm::~TQVMGWForm() {
   if (frameMap != nullptr) frameMap->SetMappingHost(nullptr);
+  if (auto* location = dynamic_cast<IMapWindowLocation*>(FMapWidget)) {
+    try {
+      location->SaveWindowLocation();
+    } catch (const std::exception&) {
+      // Closing the workspace must not fail over the map's place.
+    }
+  }
   // A floating map view has no parent to free it.
   if (FMapWidget != nullptr && FMapWidget->isWindow()) delete FMapWidget;
   if (TQVMGWListViewForm* list = ListViewForm()) list->SaveListViewColumnHeadings();
@@ -234,6 +242,7 @@ void TQVMGWForm::ConnectButtons() {
 
 void TQVMGWForm::FormCreate() {
   TCEMBusinessRollupForm::FormCreate();
+  FGisCemHasMaps = std::make_unique<TQVGisCemHasMaps>(*CemStorage());
   FSwitchtoGeneral = true;
   FDefaultOrderByColumn = TQVMGWListViewExec::kLocationColumn;
   SetSkipReloadOnSaveException(true);
@@ -266,6 +275,9 @@ void TQVMGWForm::FormCreate() {
   };
   FUi->MapRollout->Collapse();
   SetAllowDescendingOnListView(true);
+  frameGraves->SetOnLocateClick([this] { LocateClick(); });
+  frameGraves->SetOnAssignClick([this] { AssignClick(); });
+  frameGraves->SetOnUnAssignClick([this] { UnAssignClick(); });
   frameHeader->SetOnChangeNoteSort([this](QObject*) { SortNotesByAlert(); });
   if (TQVMGWListViewForm* list = ListViewForm()) {
     list->HeaderFrame()->SetOnChangeNoteSort([this](QObject*) { SortNotesByAlert(); });
@@ -522,7 +534,7 @@ void TQVMGWForm::ShowSelectedItem() {
     rules->SetMode(TMode::mViewMode);
     HookGraveEvents();
   }
-  frameGraves->SetHasGisMaps(false);
+  frameGraves->SetHasGisMaps(rules != nullptr && CemeteryHasMaps(rules->CEMGrave()->GetLevel1()));
   frameGraves->DisplayData(rules, true, true, true);
   frameDeeds->DisplayData(rules);
   frameNotes->DisplayData(rules);
@@ -533,8 +545,10 @@ void TQVMGWForm::ShowSelectedItem() {
     list->DisplayHeader(row);
     list->DisplayFooter(row);
   }
-  UpdateGraveActions(row);
   if (frameMap != nullptr && rules != nullptr) frameMap->ShowGraveMap(rules->CEMGrave());
+  ShowGraveOnMap(rules, false);
+  UpdateLocateButton();
+  UpdateGraveActions(row);
 }
 
 void TQVMGWForm::ShowImages() {
@@ -577,7 +591,9 @@ void TQVMGWForm::GridFocusedRecordChanged() {
     list->DisplayHeader(row);
     list->DisplayFooter(row);
   }
+  if (row != nullptr) UpdateViewMapStep(row->GetLevel1(), false);
   UpdateGraveActions(row);
+  ShowRowOnMap(row);
 }
 
 void TQVMGWForm::AfterNavigate() {
@@ -627,6 +643,9 @@ void TQVMGWForm::SetEditMode(bool edit_mode) {
   FUi->btnPrint->setEnabled(!edit_mode);
   FUi->MapRollout->setEnabled(true);
   if (!edit_mode && frameMap != nullptr && frameMap->IsAssigning()) frameMap->CancelAssign();
+  if (TCEMGraveBusinessRules* rules = GraveRules()) {
+    UpdateViewMapStep(rules->CEMGrave()->GetLevel1(), edit_mode);
+  }
   if (FDisableAddEdit) {
     findChild<QAction*>("actNew")->setEnabled(false);
     findChild<QAction*>("actEdit")->setEnabled(false);
@@ -637,6 +656,7 @@ void TQVMGWForm::SetEditMode(bool edit_mode) {
     }
   }
   UpdateGraveActions(edit_mode ? nullptr : FocusedRow());
+  UpdateLocateButton();
 }
 
 // Pages.
@@ -682,13 +702,17 @@ void TQVMGWForm::ViewClick(QObject* sender, int page_index) {
     zin::ScreenLock lock;
     // The map page opens the scanned map at the grave; every other page
     // closes it.
-    TCEMGrave* grave = page_index == kMap && FMap != nullptr ? GetCurrentLocation() : nullptr;
+    const auto* host = dynamic_cast<ICEMTaskFormHost*>(MainForm());
+    const bool step_enabled = host == nullptr || host->GetViewStepEnabled("View Map");
+    TCEMGrave* grave =
+        page_index == kMap && FMap != nullptr && step_enabled ? GetCurrentLocation() : nullptr;
     if (grave != nullptr) {
       ShowMapView();
       FMap->ShowGraveMap(grave);
       if (grave->GetMapcode() > 0) FMap->LocateGrave(grave);
     } else {
-      FUi->MapRollout->Collapse();
+      // Leaving the map gives New, Edit and Delete back in view mode.
+      CollapseMapView();
     }
   }
   FUi->btnPrint->setVisible(page_index == kGeneral || page_index == kDeed);
@@ -760,6 +784,7 @@ void TQVMGWForm::actSaveExecute() {
 
 void TQVMGWForm::actCancelExecute() {
   TCEMBusinessRollupForm::actCancelExecute();
+  if (FMap != nullptr && FMap->IsAssigning()) FMap->CancelAssign();
   FUi->btnNew->setFocus();
 }
 
@@ -981,6 +1006,12 @@ void TQVMGWForm::ReloadAfterToolWindowUpdate() {
   frameUDFs->LoadUserDefinedFields();
   frameDeeds->LoadUserDefinedFields();
   frameGraves->ShowGridHints(Mode() != zin::TMode::mViewMode);
+  FGisCemHasMaps->Refresh();
+  // A map switched off after a failure shows again; it stays idle until the
+  // failure flag is cleared at log-out.
+  FUi->MapRollout->show();
+  if (EsriUserOptions().UseESRI() && !MapFunctionalityDisabled())
+    ShowGraveOnMap(GraveRules(), true);
   if (Mode() == zin::TMode::mViewMode) SetEditMode(false);
   if (TQVMGWListViewForm* list = ListViewForm()) list->SetListViewColumnHeadings();
   if (auto* quick = dynamic_cast<TQVMGWQuickSearchForm*>(QuickSearchForm())) quick->RefreshForm();
@@ -1040,6 +1071,9 @@ void TQVMGWForm::ShowPickedGraves(const std::string& cem_code, const std::string
 
 void TQVMGWForm::DockMap() {
   if (FMapWidget != nullptr && FMapWidget->isWindow()) {
+    if (auto* location = dynamic_cast<IMapWindowLocation*>(FMapWidget))
+      location->SaveWindowLocation();
+    FMapWidget->hide();
     FMapWidget->setWindowFlags(Qt::Widget);
     FUi->MapRollout->SetContentWidget(FMapWidget);
     FMapWidget->show();
@@ -1050,8 +1084,13 @@ void TQVMGWForm::DockMap() {
 void TQVMGWForm::FloatMap() {
   CollapseMapView();
   if (FMapWidget == nullptr) return;
+  const QPoint corner = window()->geometry().topLeft();
   FMapWidget->setParent(nullptr, Qt::Window);
-  FMapWidget->resize(900, 600);
+  if (auto* location = dynamic_cast<IMapWindowLocation*>(FMapWidget)) {
+    location->RestoreWindowLocation(corner.y(), corner.x());
+  } else {
+    FMapWidget->resize(900, 600);
+  }
   FMapWidget->show();
 }
 
@@ -1070,6 +1109,8 @@ void TQVMGWForm::AssignMapLocation(const std::string& cem_code, int map_id, int 
     FAddingMapCode = map_id;
     FAddingXCoordinate = x;
     FAddingYCoordinate = y;
+    frameGraves->SetLocateEnabled(true);
+    frameGraves->SetUnAssignEnabled(true);
     return;
   }
   TCEMGraveBusinessRules* rules = GraveRules();
@@ -1086,6 +1127,8 @@ void TQVMGWForm::AssignMapLocation(const std::string& cem_code, int map_id, int 
     grave.SetXcoordinate(x);
     grave.SetYcoordinate(y);
   }
+  frameGraves->SetLocateEnabled(true);
+  frameGraves->SetUnAssignEnabled(true);
 }
 
 void TQVMGWForm::CancelMapAssign() {

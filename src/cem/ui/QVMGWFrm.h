@@ -40,6 +40,7 @@ class TCEMGrave;
 class TCEMGraveBusinessRules;
 class TCEMListCemPlotSearch;
 class TCEMListCemPlotViewService;
+class TQVGisCemHasMaps;
 class TQVGravesHeaderFrame;
 class TQVListQvPlot;
 class TQVMGWCarePlanFrame;
@@ -104,8 +105,7 @@ class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, pu
                              const IMapInfoPtr& map_info) override;
   void CollapseMapView() override;
   void ShowMapView() override;
-  void SetFilter() override { TCEMBusinessRollupForm::SetFilter(Filter()); }
-  using TCEMBusinessRollupForm::SetFilter;
+  void SetFilter(const std::string& filter) override { TCEMBusinessRollupForm::SetFilter(filter); }
   void ShowMapAfterFilter() override;
   void DockMap() override;
   void FloatMap() override;
@@ -142,6 +142,8 @@ class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, pu
   TCEMGraveBusinessRules* GraveRules() const;
   const std::string& Join() const { return FJoin; }
   bool DisableAddEdit() const { return FDisableAddEdit; }
+  // Which cemeteries have GIS maps, read when the workspace opens.
+  TQVGisCemHasMaps& GisCemHasMaps() const { return *FGisCemHasMaps; }
 
  protected:
   void ShowSelectedItem() override;
@@ -178,6 +180,8 @@ class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, pu
   void AfterRolloutExpand() override;
   // The whole joined search result, loaded at once.
   virtual void ReloadWithJoin();
+  // The first show checks the cemeteries' image folders.
+  void showEvent(QShowEvent* event) override;
 
  private:
   void FormCreate() override;
@@ -194,6 +198,33 @@ class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, pu
   void ConnectButtons();
   // The images page follows the bound grave (none: an empty page).
   void ShowImages();
+
+  // The map side of the workspace (QVMGWFrmMap.cpp).
+  // Whether the map view follows the record: not once a map failed to open;
+  // with the GIS maps in use only for a cemetery with map layers and not
+  // while a traversal runs.
+  bool MapFollowsRecord(const std::string& cem_code) const;
+  // Opens the map of the bound grave in the map view (`reload`: afresh); a
+  // map that fails to open switches the map off until log-out and says why.
+  void ShowGraveOnMap(TCEMGraveBusinessRules* rules, bool reload);
+  void ShowRowOnMap(const TQVListQvPlot* row);
+  // A floating map view docks back; the map roll-out collapses and hides.
+  void DisableMapView();
+  // The main window's "View Map" step: off while editing, else on exactly
+  // for a cemetery with GIS maps.
+  void UpdateViewMapStep(const std::string& level1, bool editing);
+  // Locate: a loaded grave, not adding, with a map code, of a cemetery with
+  // GIS maps.
+  void UpdateLocateButton();
+  bool CemeteryHasMaps(const std::string& level1) const;
+  // The General frame's Assign, Locate and UnAssign buttons.
+  void AssignClick();
+  void LocateClick();
+  void UnAssignClick();
+  // New and Edit are locked for good when a cemetery's image folder is
+  // missing while images are copied or moved into it; says which once.
+  void CheckImageDirectories();
+  void ShowPendingErrMsg();
 
   std::unique_ptr<Ui::QVMGWForm> FUi;
   TQVGravesHeaderFrame* frameHeader = nullptr;
@@ -215,6 +246,10 @@ class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, pu
   rtl::Variant FKeyForSavePage;
   rtl::Variant FKeyForSortVal;
   bool FDisableAddEdit = false;
+  std::string FPendingErrMsg;
+  std::unique_ptr<TQVGisCemHasMaps> FGisCemHasMaps;
+  bool FDoingAssignOrLocate = false;
+  bool FImageDirectoriesChecked = false;
   // The scanned-map view, when the organisation has scanned maps.
   TQVMappingFrame* frameMap = nullptr;
   IMapping* FMap = nullptr;

@@ -166,15 +166,15 @@ TQVMGWGeneralFrame::TQVMGWGeneralFrame(QWidget* parent)
             if (index.column() == kReservedAssign)
               zin::GuardedSlot([this, row = index.row()] { AssignRowAsOccupant(false, row); })();
           });
-  connect(FUi->btnAssign, &QPushButton::clicked, this, [this] {
-    if (FOnAssignClick) FOnAssignClick();
-  });
-  connect(FUi->btnLocate, &QPushButton::clicked, this, [this] {
-    if (FOnLocateClick) FOnLocateClick();
-  });
-  connect(FUi->btnUnAssign, &QPushButton::clicked, this, [this] {
-    if (FOnUnAssignClick) FOnUnAssignClick();
-  });
+  connect(FUi->btnAssign, &QPushButton::clicked, this, zin::GuardedSlot([this] {
+            if (FOnAssignClick) FOnAssignClick();
+          }));
+  connect(FUi->btnLocate, &QPushButton::clicked, this, zin::GuardedSlot([this] {
+            if (FOnLocateClick) FOnLocateClick();
+          }));
+  connect(FUi->btnUnAssign, &QPushButton::clicked, this, zin::GuardedSlot([this] {
+            if (FOnUnAssignClick) FOnUnAssignClick();
+          }));
   connect(FUi->edtDateofstatusStr, &QLineEdit::textChanged, this, [this] {
     if (FrameMode() != TMode::mViewMode) {
       zin::UpdateDateEstCheckBox(FUi->edtDateofstatusStr, FUi->ckbDateofstatusestBool, true);
@@ -480,6 +480,12 @@ bool TQVMGWGeneralFrame::ValidateReservedName(std::string& name, std::string& er
   });
   return false;
 }
+
+void TQVMGWGeneralFrame::SetLocateEnabled(bool value) { FUi->btnLocate->setEnabled(value); }
+
+void TQVMGWGeneralFrame::SetUnAssignEnabled(bool value) { FUi->btnUnAssign->setEnabled(value); }
+
+void TQVMGWGeneralFrame::ClearMapTitle() { FUi->edtMapTitle->clear(); }
 
 void TQVMGWGeneralFrame::EnableControls(bool edit_mode) {
   FOwnerGridUtils->SetEditMode(edit_mode);

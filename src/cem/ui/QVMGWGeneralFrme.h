@@ -136,6 +136,11 @@ class TQVMGWGeneralFrame : public TCEMUIFrame {
   void SetOnLocateClick(std::function<void()> handler) { FOnLocateClick = std::move(handler); }
   void SetOnAssignClick(std::function<void()> handler) { FOnAssignClick = std::move(handler); }
   void SetOnUnAssignClick(std::function<void()> handler) { FOnUnAssignClick = std::move(handler); }
+  // The workspace's map state: Locate and UnAssign follow whether the grave
+  // has a map location; UnAssign empties the map title shown.
+  void SetLocateEnabled(bool value);
+  void SetUnAssignEnabled(bool value);
+  void ClearMapTitle();
   // The new occupant form a typed occupant name opens.
   void SetShowNewOccupantForm(std::function<bool(TQVNewOccupantEntry&)> form);
   // The name typed into the focused occupants row, as the cell's check runs

@@ -28,10 +28,14 @@
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMListCemPlotBusinessRules.h"
 #include "cem/rules/CEMRuleSupport.h"
+#include "cem/search/QVMGWSearchCriteria.h"
 #include "cem/ui/QVDrawingTool.h"
 #include "cem/ui/QVMappingDialogs.h"
+#include "cem/ui/filters/QVGravesFilterFrm.h"
 #include "commons/ddl/ZinBusinessRules.h"
 #include "commons/ui/ZinDialogs.h"
+#include "commons/ui/ZinExceptionHandler.h"
+#include "commons/ui/ZinImageFullScreenFrm.h"
 #include "commons/ui/ZinLockWindow.h"
 #include "rtl/SysUtils.h"
 #include "ui_QVMappingFrm.h"
@@ -198,7 +202,8 @@ TQVMappingFrame::TQVMappingFrame(QWidget* parent, std::shared_ptr<IQVMappingData
     : QWidget(parent),
       FUi(std::make_unique<Ui::QVMappingFrame>()),
       FData(std::move(data)),
-      FDrawingTool(std::make_unique<TQVDrawingTool>()) {
+      FDrawingTool(std::make_unique<TQVDrawingTool>()),
+      FSearchCriteria(std::make_unique<TQVMGWSearchCriteria>()) {
   FUi->setupUi(this);
   img32 = new TQVMapView(*this, FUi->scrMap);
   FUi->scrMap->setWidget(img32);
@@ -227,10 +232,9 @@ TQVMappingFrame::TQVMappingFrame(QWidget* parent, std::shared_ptr<IQVMappingData
   const auto close_hint = [this] { HideHint(); };
   connect(FUi->scrMap->horizontalScrollBar(), &QScrollBar::valueChanged, this, close_hint);
   connect(FUi->scrMap->verticalScrollBar(), &QScrollBar::valueChanged, this, close_hint);
-  // Not built here: the filter needs the graves filter dialog, and the
-  // full-screen view is the image viewer's.
-  FUi->btnQuery->setVisible(false);
-  FUi->btnFullScreen->setVisible(false);
+  connect(FUi->btnQuery, &QToolButton::clicked, this, zin::GuardedSlot([this] { Query(); }));
+  connect(FUi->btnFullScreen, &QToolButton::clicked, this,
+          zin::GuardedSlot([this] { FullScreen(); }));
   FUi->btnAssign->setEnabled(false);
   auto* mnuTest = new QMenu(this);
   mnuTest->setObjectName("mnuTest");
@@ -650,6 +654,51 @@ void TQVMappingFrame::ShowGravesJoined(std::string& where, const std::string& jo
     CenterOn(row.X, row.Y);
   }
   img32->update();
+}
+
+void TQVMappingFrame::Query() {
+  GraveFilterMapInfo map_choices;
+  map_choices.CemeteryCode = FCemeteryCode;
+  map_choices.MapTitle = FUi->cmbMaps->currentText().toStdString();
+  TGraveInputOptions input;
+  input.MappingInfo = &map_choices;
+  input.ShowMapInfo = true;
+  input.ShowOrderByTab = false;
+  input.ShowToPrinter = false;
+  input.IsReport = false;
+  TGraveOutputOptions output;
+  if (!ShowGravesFilter(input, output)) return;
+  std::string where, join;
+  output.SearchCriteria.GetWhereAndJoin("qv_list_cemplot", where, join, true);
+  auto map_info = std::make_shared<TMapInfo>();
+  map_info->SetCaption(map_choices.Caption);
+  map_info->SetMarkerSize(map_choices.MarkerSize);
+  const QColor color = map_choices.MarkerColor;
+  map_info->SetMarkerColor(static_cast<zin::TColor>(color.red()) |
+                           static_cast<zin::TColor>(color.green()) << 8 |
+                           static_cast<zin::TColor>(color.blue()) << 16);
+  map_info->SetShowOnMap(map_choices.ShowOnMap);
+  map_info->SetAddResultToCurrentMap(map_choices.AddResultToCurrentMap);
+  map_info->SetMapTitle(map_choices.MapTitle);
+  map_info->SetCemeteryCode(map_choices.CemeteryCode);
+  std::string query;
+  if (map_info->GetShowOnMap()) {
+    query = where;
+    ShowGravesJoined(query, join, map_info);
+  }
+  FSearchCriteria->Assign(&output.SearchCriteria);
+  if (FMappingHost == nullptr) return;
+  FMappingHost->SetFilter(query);
+  if (map_info->GetShowOnMap()) FMappingHost->ShowMapAfterFilter();
+}
+
+void TQVMappingFrame::FullScreen() {
+  zin::TZinImageFullScreenForm form(window());
+  form.SetUseGraphics32(true);
+  form.SetImageToDisplay(FMapBitmap);
+  form.ScrollTo(FUi->scrMap->horizontalScrollBar()->value(),
+                FUi->scrMap->verticalScrollBar()->value());
+  form.ShowModal();
 }
 
 void TQVMappingFrame::MapAreaResized(int height, int width) {

@@ -31,6 +31,7 @@ class QTimer;
 namespace cem {
 
 class TQVDrawingTool;
+class TQVMGWSearchCriteria;
 class TQVMapView;
 
 // One usable map of the legacy map list.
@@ -162,6 +163,15 @@ class TQVMappingFrame : public QWidget, public IMapping {
   void MoveMap();
   void ClearLocations();
   void ChangeMap();
+  // "Filter": the graves filter with its map choices; on OK the host filters
+  // its list by the result (nothing when it is not shown on the map) and the
+  // graves are marked on the map when the person asked for that.
+  void Query();
+  // "Full Screen": the map as drawn, in the full-screen image form at the
+  // view's scroll position.
+  void FullScreen();
+  // The criteria of the last filter taken with OK.
+  const TQVMGWSearchCriteria& SearchCriteria() const { return *FSearchCriteria; }
   // Asks for the print options and shows the map in a print preview.
   void PrintMap();
   // What Print takes: the selected range (shrunk by a pixel on every side),
@@ -221,6 +231,7 @@ class TQVMappingFrame : public QWidget, public IMapping {
   bool FPanning = false;
   bool FMapFileExists = false;
   IMapInfoPtr FMapInfo;
+  std::unique_ptr<TQVMGWSearchCriteria> FSearchCriteria;
   // The grave last located: its map, point and hint.
   struct LocatedGrave {
     std::string CemCode;

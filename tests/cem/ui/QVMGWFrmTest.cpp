@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QImage>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,9 +40,11 @@
 #include "cem/ui/QVMGWListViewExecUnit.h"
 #include "cem/ui/QVMGWListViewFrm.h"
 #include "cem/ui/QVMGWQuickSearchFrm.h"
+#include "cem/ui/QVMapViewFactory.h"
 #include "cem/ui/QVMappingFrm.h"
 #include "cem/ui/filters/QVCemeteryRangeFilterFrame.h"
 #include "cem/ui/filters/QVGravesFilterFrm.h"
+#include "commons/ui/IncCombo.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinControlUtils.h"
 #include "commons/ui/ZinDevExGridUtils.h"
@@ -93,12 +97,11 @@ class QVMGWFrmTest : public RulesStoreTest {
   void SetUp() override {
     RulesStoreTest::SetUp();
     Database().RunSql(kWorkspaceSeed);
-    // Oak Hill keeps its images in the test's folder.
+    // Both cemeteries keep their images in the test's folder.
     images_ = Database().Folder() + "/images";
     std::filesystem::create_directories(images_);
     Database().RunSql("insert into CEMIMGSP (IMGSEARCHPATHNBR, IMGSEARCHPATH) values (1, '" +
-                      images_ +
-                      "'); update CEMCF set DEFAULTIMGSEARCHPATHNBR = 1 where CODE = 'OAK';");
+                      images_ + "'); update CEMCF set DEFAULTIMGSEARCHPATHNBR = 1;");
     UseContactEntryClasses();
     UseEntryClass(kCemplotTable, TCEMGrave::StaticClassInfo());
     UseEntryClass(kCemimageTable, TCEMimg::StaticClassInfo());
@@ -399,6 +402,148 @@ TEST_F(QVMGWFrmTest, WithScannedMapsTheMapPageLocatesTheGraveAndAPickSetsItsCoor
   EXPECT_EQ(grave.GetXcoordinate(), 70);
   EXPECT_EQ(grave.GetYcoordinate(), 90);
   Action(form, "actCancel").trigger();
+}
+
+TEST_F(QVMGWFrmTest, TheGeneralPagesMapButtonsLocateAssignAndUnAssignTheGrave) {
+  QTemporaryDir dir;
+  const QString plan = dir.path() + "/plan.png";
+  QImage image(160, 120, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  ASSERT_TRUE(image.save(plan));
+  // Oak Hill has GIS maps (a geo id of a real grave location); St. Mary none.
+  Database().RunSql(
+      "update CEMCF set MAPTITLE = 'Plan' where CODE = 'OAK';\n"
+      "insert into CEMMAP (MAPCEMCODE, MAPCODE, MAPLISTORDER, MAPTITLE, MAPFILENAME) "
+      "values ('OAK', 1, 1, 'Plan', " +
+      zin::SqlQuote(plan.toStdString()) +
+      ");\n"
+      "insert into QV_GIS_GEO_IDS (QV_GIS_GEO_ID, GIS_GEO_ID, LEVEL1, LEVEL2, LEVEL3, LEVEL4, "
+      "LEVEL5) values (1, 5001, 'OAKHILL', '0000000000001', '0000000000001', '0000000000000', "
+      "'0000000000000');\n"
+      "update CEMPLOT set MAPCODE = 1, XCOORDINATE = 30, YCOORDINATE = 40 where PLOT_ID = 1;\n");
+  TQVMGWForm form;
+  auto& map = Child<TQVMappingFrame>(form, "frameMap");
+  auto& locate = Child<QPushButton>(form, "btnLocate");
+  // The first grave has a map code on a cemetery with GIS maps.
+  Open(form, 0);
+  ASSERT_TRUE(locate.isEnabled());
+  QTest::mouseClick(&locate, Qt::LeftButton);
+  EXPECT_EQ(map.MapCode(), 1);
+  EXPECT_TRUE(map.DrawingTool().PinDrawn());
+  EXPECT_EQ(map.DrawingTool().PinGraveLocation(), QPoint(30, 40));
+
+  // Back on the General page (the map view allows no editing).
+  form.ViewClick(nullptr, TQVMGWForm::kGeneral);
+  Action(form, "actEdit").trigger();
+  ASSERT_EQ(form.Mode(), zin::TMode::mEditMode) << dialogs_->LastText();
+  TCEMGrave& grave = *form.GraveRules()->CEMGrave();
+  QTest::mouseClick(&Child<QPushButton>(form, "btnAssign"), Qt::LeftButton);
+  EXPECT_TRUE(map.IsAssigning()) << dialogs_->LastText();
+  map.MapMouseUp(70, 90);
+  EXPECT_EQ(grave.GetXcoordinate(), 70);
+  EXPECT_EQ(grave.GetYcoordinate(), 90);
+  auto& unassign = Child<QPushButton>(form, "btnUnAssign");
+  ASSERT_TRUE(unassign.isEnabled());
+  QTest::mouseClick(&unassign, Qt::LeftButton);
+  EXPECT_EQ(grave.GetMapcode(), 0);
+  EXPECT_EQ(grave.GetXcoordinate(), 0);
+  EXPECT_FALSE(locate.isEnabled());
+  EXPECT_FALSE(unassign.isEnabled());
+  Action(form, "actCancel").trigger();
+  EXPECT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
+}
+
+TEST_F(QVMGWFrmTest, AssignWithoutACemeteryOnANewGraveIsRefused) {
+  TQVMGWForm form;
+  Action(form, "actNew").trigger();
+  ASSERT_EQ(form.Mode(), zin::TMode::mAddMode) << dialogs_->LastText();
+  Child<zin::TIncCombo>(form, "cbCode").Clear();
+  QTest::mouseClick(&Child<QPushButton>(form, "btnAssign"), Qt::LeftButton);
+  EXPECT_NE(dialogs_->LastText().find("Please select a cemetery before assigning a map location"),
+            std::string::npos)
+      << dialogs_->LastText();
+  Action(form, "actCancel").trigger();
+}
+
+// A map view whose map cannot be opened.
+class FailingMapView : public QWidget, public IMapping {
+ public:
+  using QWidget::QWidget;
+  int opened = 0;
+  bool IsAssigning() const override { return false; }
+  void LocateAddingGrave(const std::string&, int, int, int) override {}
+  void LocatePlot(TQVListQvPlot*) override {}
+  void LocateGrave(TCEMGrave*) override {}
+  void AssignPlot(TQVListQvPlot*) override {}
+  void AssignGrave(TCEMGrave*) override {}
+  void AssignAddingGrave(const std::string&) override {}
+  void CancelAssign() override {}
+  void ShowGraves(std::string&, const IMapInfoPtr&) override {}
+  void ShowGravesJoined(std::string&, const std::string&, const IMapInfoPtr&) override {}
+  void MapAreaResized(int, int) override {}
+  void ShowPlotMap(TQVListQvPlot*) override {}
+  void ShowGraveMap(TCEMGrave*) override {}
+  void ShowMapOfPlotId(int) override {
+    ++opened;
+    throw EQVMapOpenError("The map source cannot be opened.", "no such folder");
+  }
+  void ReloadMapOfPlotId(int plot_id) override { ShowMapOfPlotId(plot_id); }
+};
+
+TEST_F(QVMGWFrmTest, AMapThatFailsToOpenIsSwitchedOffWithTheReason) {
+  FailingMapView* view = nullptr;
+  SetMapViewFactory([&view](QWidget* parent, IMappingHost&) {
+    view = new FailingMapView(parent);
+    return TQVMapView{view, view};
+  });
+  struct Restore {
+    ~Restore() {
+      SetMapViewFactory({});
+      SetMapFunctionalityDisabled(false);
+    }
+  } restore;
+  TQVMGWForm form;
+  ASSERT_NE(view, nullptr);
+  form.show();
+  auto* rollout = form.findChild<QWidget*>("MapRollout");
+  ASSERT_NE(rollout, nullptr);
+  Open(form, 0);
+  EXPECT_EQ(view->opened, 1);
+  EXPECT_TRUE(MapFunctionalityDisabled());
+  EXPECT_FALSE(rollout->isVisible());
+  EXPECT_NE(dialogs_->LastText().find("The map source cannot be opened. Map functionality is "
+                                      "temporarily disabled until map configuration has been "
+                                      "corrected"),
+            std::string::npos)
+      << dialogs_->LastText();
+  // Once switched off, the map no longer follows the record.
+  Open(form, 1);
+  EXPECT_EQ(view->opened, 1);
+}
+
+TEST_F(QVMGWFrmTest, AMissingImageFolderLocksNewAndEditAndSaysWhichCemeteryOnce) {
+  Database().RunSql("update CEMCF set DEFAULTIMGSEARCHPATHNBR = null where CODE = 'STM';");
+  TQVMGWForm form;
+  form.show();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (dialogs_->Count() == 0 && std::chrono::steady_clock::now() < deadline) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  ASSERT_EQ(dialogs_->Count(), 1);
+  const std::string text = dialogs_->LastText();
+  EXPECT_NE(text.find("One or more image directories are not set in cemetery setup."),
+            std::string::npos);
+  // Oak Hill has its folder; St. Mary has none.
+  EXPECT_NE(text.find("\r\nCemetery: St. Mary - Image Directory"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Oak Hill"), std::string::npos) << text;
+  EXPECT_TRUE(form.DisableAddEdit());
+  Open(form, 0);
+  EXPECT_FALSE(Action(form, "actNew").isEnabled());
+  EXPECT_FALSE(Action(form, "actEdit").isEnabled());
+  form.hide();
+  form.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialogs_->Count(), 1);
 }
 
 TEST_F(QVMGWFrmTest, TheNameButtonCyclesTheNameKindsAndEmptiesTheName) {

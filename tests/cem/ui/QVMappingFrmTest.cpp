@@ -85,7 +85,7 @@ class RecordingMapHost : public IMappingHost {
   }
   void CollapseMapView() override { calls.push_back("collapse"); }
   void ShowMapView() override {}
-  void SetFilter() override {}
+  void SetFilter(const std::string& filter) override { calls.push_back("filter " + filter); }
   void ShowMapAfterFilter() override {}
   void DockMap() override {}
   void FloatMap() override {}

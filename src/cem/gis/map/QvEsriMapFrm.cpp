@@ -1,6 +1,9 @@
 #include "cem/gis/map/QvEsriMapFrm.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDir>
 #include <QLabel>
 #include <QRandomGenerator>
@@ -23,7 +26,10 @@
 #include "commons/ibexpress/QVAuthenticationRights.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ui/ZinDialogs.h"
+#include "commons/ui/ZinExceptionHandler.h"
 #include "commons/utils/ZinDebug.h"
+#include "commons/utils/ZinINIOptionsService.h"
+#include "commons/utils/ZinOptions.h"
 #include "commons/utils/ZinStringsSql.h"
 #include "rtl/Exceptions.h"
 #include "ui_QvEsriMapFrm.h"
@@ -31,6 +37,9 @@
 namespace cem {
 
 namespace {
+
+constexpr const char* kEsriSection = "Esri";
+constexpr int kDefaultFloatingSize = 500;
 
 constexpr const char* kLabelAttributes[] = {"QVBURIALDATE", "QVADDRESS", "QVGRAVETYPE",
                                             "QVOCCUPANT",   "QVOWNERS",  "QVSTATUS"};
@@ -134,6 +143,12 @@ TQvEsriMapForm::TQvEsriMapForm(TStorage* store, QWidget* parent)
   });
   connect(FUi->btnPrintMap, &QToolButton::clicked, this, [this] { PrintMap(); });
   connect(FUi->btnFullScreen, &QToolButton::clicked, this, [this] { ToggleDock(); });
+  auto* export_text = new QAction("Export ESRI text file", this);
+  export_text->setObjectName("actExportEsriText");
+  connect(export_text, &QAction::triggered, this,
+          zin::GuardedSlot([this] { actExportEsriTextExecute(); }));
+  Canvas().setContextMenuPolicy(Qt::ActionsContextMenu);
+  Canvas().addAction(export_text);
   SetCurrentTool(mmPan);
   UpdateActions();
 }
@@ -403,6 +418,100 @@ std::string TQvEsriMapForm::ExportGraveLayer(const std::string& folder) {
   return {};
 }
 
+void TQvEsriMapForm::actExportEsriTextExecute() {
+  bool has_grave_layer = false;
+  for (const TQVMapCemeteryLayerRef& layer :
+       ReadCemeteryLayers(FStore != nullptr ? *FStore : DefaultStore(), MapCode())) {
+    has_grave_layer = has_grave_layer || layer.GraveLevel;
+  }
+  if (MapCode().empty() || !has_grave_layer) return;
+  if (zin::ShowMessageDialog("Export grave layer to text? (this may take several minutes)",
+                             zin::TMsgDlgType::mtConfirmation,
+                             {zin::TMsgDlgBtn::mbYes, zin::TMsgDlgBtn::mbNo}) != zin::mrYes) {
+    return;
+  }
+  std::string file;
+  {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+      file = ExportGraveLayer(zin::UserDataFolder());
+    } catch (...) {
+      QApplication::restoreOverrideCursor();
+      throw;
+    }
+    QApplication::restoreOverrideCursor();
+  }
+  zin::ShowMessageDialog(file + " created", zin::TMsgDlgType::mtInformation,
+                         {zin::TMsgDlgBtn::mbOK});
+}
+
+void TQvEsriMapForm::SaveWindowLocation() {
+  zin::DebugTrace("SaveWindowLocation");
+  const auto service = zin::UserINIOptionsService();
+  if (!service) return;
+  zin::TCustomIniFile& ini = service->GetINI();
+  const bool floating = isWindow();
+  ini.WriteBool(kEsriSection, "LastUsedDocked", !floating);
+  if (floating) {
+    const QRect place = geometry();
+    ini.WriteInteger(kEsriSection, "LastUsedTop", place.top());
+    ini.WriteInteger(kEsriSection, "LastUsedLeft", place.left());
+    ini.WriteInteger(kEsriSection, "LastUsedHeight", place.height());
+    ini.WriteInteger(kEsriSection, "LastUsedWidth", place.width());
+    // The state as the options have always counted it: normal, minimised,
+    // maximised.
+    const Qt::WindowStates state = windowState();
+    const int ordinal = state & Qt::WindowMinimized ? 1 : state & Qt::WindowMaximized ? 2 : 0;
+    ini.WriteInteger(kEsriSection, "LastUsedWinState", ordinal);
+  }
+  ini.WriteBool(kEsriSection, "LastTOCVis", !FUi->EsriTOC->isHidden());
+  ini.WriteInteger(kEsriSection, "LastUsedAttr", FUi->cmbAttribute->currentIndex());
+  ini.UpdateFile();
+}
+
+void TQvEsriMapForm::RestoreWindowLocation(int default_top, int default_left) {
+  zin::DebugTrace("RestoreWindowLocation");
+  const auto service = zin::UserINIOptionsService();
+  if (!service) return;
+  zin::TCustomIniFile& ini = service->GetINI();
+  zin::DebugTrace("Before assign top/left " + std::to_string(y()) + "/" + std::to_string(x()));
+  const int top = ini.ReadInteger(kEsriSection, "LastUsedTop", default_top);
+  const int left = ini.ReadInteger(kEsriSection, "LastUsedLeft", default_left);
+  const int height = ini.ReadInteger(kEsriSection, "LastUsedHeight", kDefaultFloatingSize);
+  const int width = ini.ReadInteger(kEsriSection, "LastUsedWidth", kDefaultFloatingSize);
+  setGeometry(left, top, width, height);
+  switch (ini.ReadInteger(kEsriSection, "LastUsedWinState", 0)) {
+    case 1:
+      setWindowState(Qt::WindowMinimized);
+      break;
+    case 2:
+      setWindowState(Qt::WindowMaximized);
+      break;
+    default:
+      setWindowState(Qt::WindowNoState);
+      break;
+  }
+  zin::DebugTrace("After assign top/left " + std::to_string(y()) + "/" + std::to_string(x()));
+  FUi->btnLegend->setChecked(ini.ReadBool(kEsriSection, "LastTOCVis", true));
+  const int attribute = ini.ReadInteger(kEsriSection, "LastUsedAttr", 1);
+  if (attribute >= 0 && attribute < FUi->cmbAttribute->count()) {
+    FUi->cmbAttribute->setCurrentIndex(attribute);
+    if (FEsriMapUtilities->Loaded()) SetLabelAttribute(attribute);
+  }
+}
+
+void TQvEsriMapForm::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange || !isWindow() || isActiveWindow()) return;
+  try {
+    FEsriMapUtilities->SaveLayerTransparency(Canvas());
+    SaveWindowLocation();
+  } catch (const std::exception& e) {
+    // Losing the focus must not fail; the place is saved again at the next chance.
+    zin::DebugTraceException(e);
+  }
+}
+
 void TQvEsriMapForm::PrintMap() {
   TQVEsriPrintPreviewForm preview(FStore, this);
   preview.InitFromMapUtilities(*FEsriMapUtilities, Canvas(), FUi->EsriTOC->isVisible());
@@ -428,6 +537,7 @@ void TQvEsriMapForm::closeEvent(QCloseEvent* event) {
   FEsriMapUtilities->SaveLayerTransparency(Canvas());
   if (isWindow() && FMappingHost != nullptr) {
     event->ignore();
+    SaveWindowLocation();
     FUi->btnFullScreen->setText("Float");
     FMappingHost->MapFormClosed();
     return;

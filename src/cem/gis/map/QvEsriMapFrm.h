@@ -28,7 +28,7 @@ class TStorage;
 class TQVEsriMapUtilities;
 class TQVMapIdentifyForm;
 
-class TQvEsriMapForm : public QWidget, public IMapping {
+class TQvEsriMapForm : public QWidget, public IMapping, public IMapWindowLocation {
   Q_OBJECT
 
  public:
@@ -91,6 +91,15 @@ class TQvEsriMapForm : public QWidget, public IMapping {
   void Assign();
   // Writes the grave layer to "<code>.txt" in `folder`; returns the file.
   std::string ExportGraveLayer(const std::string& folder);
+  // The map's pop-up menu item: asks, then writes the grave layer into the
+  // user's data folder and says where. Nothing without a grave layer.
+  void actExportEsriTextExecute();
+
+  // IMapWindowLocation: section "Esri" of the user's options. Saving writes
+  // whether the form is docked, its place only while it floats, and the
+  // legend's visibility and the label attribute always.
+  void SaveWindowLocation() override;
+  void RestoreWindowLocation(int default_top, int default_left) override;
   void PrintMap();
   void ToggleDock();
   // Shows the panel with one bar per layer that can be faded, or hides it.
@@ -98,6 +107,8 @@ class TQvEsriMapForm : public QWidget, public IMapping {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // A floating form that loses the focus keeps its place.
+  void changeEvent(QEvent* event) override;
 
  private:
   void StartAssign();

@@ -34,7 +34,7 @@ struct GraveFilterMapInfo {
 };
 
 // Whether a cemetery (by its level-1 name) has map data.
-using TQVGisCemHasMaps = std::function<bool(const std::string& level1_name)>;
+using GisCemHasMapsQuery = std::function<bool(const std::string& level1_name)>;
 
 struct TGraveInputOptions {
   bool ShowToPrinter = true;
@@ -46,7 +46,7 @@ struct TGraveInputOptions {
   bool ShowMapInfo = true;
   // Borrowed; receives the map choices on OK.
   GraveFilterMapInfo* MappingInfo = nullptr;
-  TQVGisCemHasMaps GisCemHasMaps;
+  GisCemHasMapsQuery GisCemHasMaps;
   bool ShowImageCheckbox = false;
   bool DefaultToPrimaryCem = false;
   bool ShowPrintNoteOptions = false;
@@ -98,7 +98,7 @@ class TQVGravesFilterForm : public TQVTabbedFilterForm {
   int GraveCountOfNotes();
 
   std::unique_ptr<Ui::QVGravesFilterPages> FUi;
-  TQVGisCemHasMaps FGisCemHasMaps;
+  GisCemHasMapsQuery FGisCemHasMaps;
   bool FDefaultToPrimaryCem = false;
   std::string FLastLoadedBegCemName;
   TGraveInputOptions FInput;
