@@ -20,6 +20,7 @@
 #include "cem/rules/CEMQvCemPlotLevelDescrBusinessRules.h"
 #include "cem/rules/CEMQvContactCaretakerBusinessRules.h"
 #include "cem/rules/CEMQvContactsContactBusinessRules.h"
+#include "cem/rules/CEMQvMapLayerConfiguration.h"
 #include "cem/rules/CEMQvNoteBusinessRules.h"
 #include "cem/rules/CEMQvOccupantLinkBusinessRules.h"
 #include "cem/rules/CEMQvRoleBusinessRules.h"
@@ -69,6 +70,7 @@ void SetDesktopEntryClasses(TStorage& store) {
   store.SetEntryClass(kQvNoteCategoriesTable, TQvNoteCategory::StaticClassInfo());
   store.SetEntryClass(kQvCauseOfDeathCodesTable, TQvCauseOfDeathCode::StaticClassInfo());
   store.SetEntryClass(kSyRptFiltersTable, TSyFilter::StaticClassInfo());
+  store.SetEntryClass(kQvEsriShapeFilesTable, TQvEsriShapeFile::StaticClassInfo());
   // The code tables whose rows the rules find as their business objects.
   store.SetEntryClass(kCemstatTable, TCEMStt::StaticClassInfo());
   store.SetEntryClass(kCemstypeTable, TCEMstyp::StaticClassInfo());

@@ -1,6 +1,7 @@
 #include "cem/rules/CEMQvMapLayerConfiguration.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/QvEsriShapeFilesStore.h"
 #include "cem/ddl/QvMapCemeteryLayersStore.h"
 #include "cem/ddl/QvMapLayersStore.h"
 #include "cem/rules/CEMRuleSupport.h"
@@ -172,6 +173,44 @@ void TQVMapCemeteryLayerConfiguration::Notify(bool layers, bool available) {
   if (layers) FPublisher->NotifyPubProp(kLayersProp);
   if (available) FPublisher->NotifyPubProp(kAvailableProp);
   FPublisher->UpdateUI();
+}
+
+const rtl::ClassInfo& TQvEsriShapeFile::StaticClassInfo() {
+  static const rtl::ClassInfo info(
+      "TQvEsriShapeFile", &TCustomQvEsriShapeFile::StaticClassInfo(),
+      rtl::FactoryOf<TQvEsriShapeFile>(),
+      {rtl::Prop("IsGraveLevelYnBool", &TQvEsriShapeFile::GetIsGraveLevelYnBool,
+                 &TQvEsriShapeFile::SetIsGraveLevelYnBool),
+       rtl::Prop("ActiveYnBool", &TQvEsriShapeFile::GetActiveYnBool,
+                 &TQvEsriShapeFile::SetActiveYnBool)});
+  return info;
+}
+
+namespace {
+
+bool ReadsYes(const std::string& value) {
+  const std::string upper = rtl::UpperCase(value);
+  return upper == "Y" || upper == "YES";
+}
+
+}  // namespace
+
+bool TQvEsriShapeFile::GetIsGraveLevelYnBool() const { return ReadsYes(GetIsGraveLevelYn()); }
+void TQvEsriShapeFile::SetIsGraveLevelYnBool(bool value) { SetIsGraveLevelYn(value ? "y" : "n"); }
+bool TQvEsriShapeFile::GetActiveYnBool() const { return ReadsYes(GetActiveYn()); }
+void TQvEsriShapeFile::SetActiveYnBool(bool value) { SetActiveYn(value ? "y" : "n"); }
+
+TQvEsriShapeFile* TQvEsriShapeFile::FindByPK(std::int32_t qv_esri_shape_files_id) {
+  return FindByPK(DefaultStore(), qv_esri_shape_files_id);
+}
+
+TQvEsriShapeFile* TQvEsriShapeFile::FindByPK(TStorage& store, std::int32_t qv_esri_shape_files_id) {
+  if (TQvEsriShapeFiles* cache = QvEsriShapeFilesCache(store)) {
+    if (auto* row = RuleRow<TQvEsriShapeFile>(cache->FindItemPK(qv_esri_shape_files_id))) {
+      return row;
+    }
+  }
+  return RuleRow<TQvEsriShapeFile>(TCustomQvEsriShapeFile_ByPK(store, qv_esri_shape_files_id));
 }
 
 }  // namespace cem

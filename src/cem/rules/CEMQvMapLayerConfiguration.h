@@ -103,4 +103,25 @@ inline void SetActiveYnBool(TCustomQvEsriShapeFile& row, bool value) {
   row.SetActiveYn(value ? "y" : "n");
 }
 
+// A row of QV_ESRI_SHAPE_FILES, the desktop's entry class of that table.
+class TQvEsriShapeFile : public TCustomQvEsriShapeFile {
+  RTL_DECLARE_CLASS(TQvEsriShapeFile)
+
+  TQvEsriShapeFile() = default;
+
+  // True for "Y" or "YES" in any case; writing stores "y" or "n".
+  bool GetIsGraveLevelYnBool() const;
+  void SetIsGraveLevelYnBool(bool value);
+  bool GetActiveYnBool() const;
+  void SetActiveYnBool(bool value);
+  // The working cache's row with that key, else the row read by key;
+  // nullptr when none (or when the row is of another class).
+  static TQvEsriShapeFile* FindByPK(std::int32_t qv_esri_shape_files_id);
+  static TQvEsriShapeFile* FindByPK(TStorage& store, std::int32_t qv_esri_shape_files_id);
+
+ protected:
+  // A new row takes nothing beyond its column defaults.
+  void DataInitialized() override {}
+};
+
 }  // namespace cem

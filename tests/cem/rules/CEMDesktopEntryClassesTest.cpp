@@ -10,6 +10,7 @@
 
 #include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "cem/rules/CEMQvCareTakerBusinessRules.h"
+#include "cem/rules/CEMQvMapLayerConfiguration.h"
 #include "cem/rules/CEMQvOccupantLinkBusinessRules.h"
 #include "cem/rules/CEMimageBusinessRules.h"
 #include "cem/rules/CEMimgspBusinessRules.h"
@@ -66,6 +67,7 @@ TEST_F(CEMDesktopEntryClassesTest, ContactSideTablesGetTheirBusinessObjects) {
       {&kQvServiceErasTable, &TCEMServiceEra::StaticClassInfo()},
       {&kSysfieldTable, &TSysFld::StaticClassInfo()},
       {&kCemimgspTable, &TCemImageSP::StaticClassInfo()},
+      {&kQvEsriShapeFilesTable, &TQvEsriShapeFile::StaticClassInfo()},
   };
   for (const auto& [table, item_class] : kTables) {
     SCOPED_TRACE(table->name);

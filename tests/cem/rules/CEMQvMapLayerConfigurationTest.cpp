@@ -51,6 +51,7 @@ class MapLayerConfigurationTest : public RulesStoreTest {
   void SetUp() override {
     RulesStoreTest::SetUp();
     Database().RunSql(kLayerConfigRows);
+    UseEntryClass(kQvEsriShapeFilesTable, TQvEsriShapeFile::StaticClassInfo());
     OpenStore();
     publisher_.Subscribe(subscriber_);
   }
@@ -162,6 +163,22 @@ TEST_F(MapLayerConfigurationTest, ShapeFileFlagsReadYesInAnyCase) {
   SetIsGraveLevelYnBool(*row, true);
   EXPECT_EQ(row->GetActiveYn(), "n");
   EXPECT_EQ(row->GetIsGraveLevelYn(), "y");
+}
+
+TEST_F(MapLayerConfigurationTest, AShapeFileRowReadsItsYesNoColumnsAndIsFoundByKey) {
+  Database().RunSql(
+      "insert into QV_ESRI_SHAPE_FILES (QV_ESRI_SHAPE_FILES_ID, FILE_NAME, IS_GRAVE_LEVEL_YN, "
+      "ACTIVE_YN, LAYER_ORDER) values (7, 'graves.shp', 'y', 'n', 1);");
+  TStorage& store = *CemStorage();
+  TQvEsriShapeFile* row = TQvEsriShapeFile::FindByPK(store, 7);
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(row->GetIsGraveLevelYnBool());
+  EXPECT_FALSE(row->GetActiveYnBool());
+  row->SetActiveYnBool(true);
+  EXPECT_EQ(row->GetActiveYn(), "y");
+  row->SetIsGraveLevelYnBool(false);
+  EXPECT_EQ(row->GetIsGraveLevelYn(), "n");
+  EXPECT_EQ(TQvEsriShapeFile::FindByPK(store, 8), nullptr);
 }
 
 }  // namespace
