@@ -265,10 +265,17 @@ void TQVMGWForm::FormCreate() {
   if (!zin::UserOptions().DefaultToGravesList() && HasListRows()) CollapseList();
   FListViewColumnToAdjust = 2;
   FUi->MapRollout->SetCollapseHeight(22);
-  FUi->MapRollout->SetExpandHeight(364);
+  // The open map comes to the front of the detail pages and takes the room
+  // they leave down to the buttons, so that neither squeezes the other; the
+  // grave's header stays above it.
+  FUi->MapRollout->SetExpandHeight(0);
   FUi->MapRollout->SetCaption(kMapCollapseCaption);
-  FUi->MapRollout->OnExpand = [this] { FUi->MapRollout->SetCaption(kMapExpandCaption); };
+  FUi->MapRollout->OnExpand = [this] {
+    FUi->MapRollout->SetCaption(kMapExpandCaption);
+    FUi->pgcMain->hide();
+  };
   FUi->MapRollout->OnCollapse = [this] {
+    FUi->pgcMain->show();
     FUi->MapRollout->SetCaption(kMapCollapseCaption);
     const int page = FUi->pgcMain->currentIndex();
     FUi->btnPrint->setVisible(page == kGeneral || page == kDeed);
