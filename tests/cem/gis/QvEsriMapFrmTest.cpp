@@ -4,7 +4,9 @@
 // set-up.
 #include "cem/gis/map/QvEsriMapFrm.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -12,11 +14,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "GisTestSupport.h"
 #include "cem/gis/map/QVCemeteryMap.h"
 #include "cem/gis/map/QVEsriPrintPreviewFrm.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"
+#include "commons/utils/PlatformEnvironment.h"
+#include "commons/utils/ZinINIOptionsService.h"
+#include "commons/utils/ZinOptions.h"
+#include "commons/utils/ZinOptionsMemIni.h"
 
 namespace cem {
 namespace {
@@ -89,6 +97,84 @@ TEST_F(MapFormTest, QueuedRedrawsAreCoalescedAndDrawTheNewStatus) {
                page);
   painter.end();
   EXPECT_EQ(image.pixel(20, 20), qRgb(0, 0, 255));
+}
+
+// The user's options in memory, installed for a test.
+class MapOptionsIni : public zin::TZINMemIniFile {
+ public:
+  void LoadSections() override {}
+  void UpdateFile() override { ++writes; }
+  int writes = 0;
+};
+
+class MapOptionsService : public zin::TZinINIOptionsService {
+ public:
+  zin::TCustomIniFile& GetINI() override { return *ini; }
+  std::unique_ptr<MapOptionsIni> ini = zin::TZINMemIniFile::Create<MapOptionsIni>();
+};
+
+TEST_F(MapFormTest, AFloatingMapKeepsItsPlaceLegendAndLabelInTheUsersOptions) {
+  auto service = std::make_shared<MapOptionsService>();
+  zin::SetUserINIOptionsService(service);
+  struct Restore {
+    ~Restore() { zin::SetUserINIOptionsService(nullptr); }
+  } restore;
+  zin::TCustomIniFile& ini = *service->ini;
+  {
+    QWidget host;
+    auto* form = new TQvEsriMapForm(&Store(), &host);
+    form->LoadMap("OAK");
+    // Docked: only whether it is docked, the legend and the label are kept.
+    zin::uitest::Child<QComboBox>(*form, "cmbAttribute").setCurrentIndex(3);
+    form->SaveWindowLocation();
+    EXPECT_TRUE(ini.ReadBool("Esri", "LastUsedDocked", false));
+    EXPECT_EQ(ini.ReadInteger("Esri", "LastUsedWidth", -1), -1);
+    EXPECT_EQ(ini.ReadInteger("Esri", "LastUsedAttr", -1), 3);
+    EXPECT_EQ(service->ini->writes, 1);
+
+    form->setParent(nullptr, Qt::Window);
+    form->RestoreWindowLocation(40, 30);
+    EXPECT_EQ(form->geometry(), QRect(30, 40, 500, 500));
+    form->setGeometry(110, 120, 640, 480);
+    zin::uitest::Child<QToolButton>(*form, "btnLegend").setChecked(false);
+    form->SaveWindowLocation();
+    EXPECT_FALSE(ini.ReadBool("Esri", "LastUsedDocked", true));
+    EXPECT_EQ(ini.ReadInteger("Esri", "LastUsedLeft", -1), 110);
+    EXPECT_EQ(ini.ReadInteger("Esri", "LastUsedTop", -1), 120);
+    EXPECT_EQ(ini.ReadInteger("Esri", "LastUsedWidth", -1), 640);
+    EXPECT_EQ(ini.ReadInteger("Esri", "LastUsedHeight", -1), 480);
+    EXPECT_FALSE(ini.ReadBool("Esri", "LastTOCVis", true));
+    delete form;
+  }
+  // A new form takes the place back; an attribute out of range changes nothing.
+  ini.WriteInteger("Esri", "LastUsedAttr", 7);
+  TQvEsriMapForm form(&Store());
+  form.RestoreWindowLocation(0, 0);
+  EXPECT_EQ(form.geometry(), QRect(110, 120, 640, 480));
+  EXPECT_EQ(zin::uitest::Child<QComboBox>(form, "cmbAttribute").currentIndex(), 1);
+  EXPECT_FALSE(zin::uitest::Child<QToolButton>(form, "btnLegend").isChecked());
+}
+
+TEST_F(MapFormTest, TheMapsPopUpItemExportsTheGraveLayerIntoTheUsersFolder) {
+  zin::PlatformOverrides folders;
+  folders.user_app_data = Database().Folder() + "/config";
+  zin::ScopedPlatformOverrides overrides(folders);
+  std::filesystem::create_directories(zin::UserDataFolder());
+  zin::ScopedRecordingDialogs dialogs;
+  TQvEsriMapForm form(&Store());
+  form.LoadMap("OAK");
+  auto& export_text = zin::uitest::Action(form, "actExportEsriText");
+  EXPECT_TRUE(form.Canvas().actions().contains(&export_text));
+  dialogs->Answer(zin::mrNo);
+  export_text.trigger();
+  EXPECT_FALSE(std::filesystem::exists(zin::UserDataFolder() + "OAK.txt"));
+  dialogs->Answer(zin::mrYes);
+  export_text.trigger();
+  ASSERT_EQ(dialogs->Count(), 3);
+  EXPECT_EQ(dialogs->Records()[0].message.text,
+            "Export grave layer to text? (this may take several minutes)");
+  EXPECT_EQ(dialogs->LastText(), zin::UserDataFolder() + "OAK.txt created");
+  EXPECT_TRUE(std::filesystem::exists(zin::UserDataFolder() + "OAK.txt"));
 }
 
 TEST(MapPrinterSetup, TextFormNeedsATabAndOnlyOneMeansLandscape) {

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -17,9 +19,12 @@
 #include "cem/rules/RulesTestSupport.h"
 #include "cem/ui/QVDrawingTool.h"
 #include "cem/ui/QVMappingDialogs.h"
+#include "cem/ui/filters/QVGravesFilterFrm.h"
 #include "commons/ddl/ZinBusinessRules.h"
 #include "commons/ui/UITestSupport.h"
+#include "commons/ui/ZinImageFullScreenFrm.h"
 #include "commons/ui/ZinRecordingDialogService.h"
+#include "commons/ui/ZinSecondaryForm.h"
 #include "commons/utils/ZinINIOptionsService.h"
 #include "commons/utils/ZinOptionsMemIni.h"
 
@@ -253,6 +258,26 @@ TEST_F(QVMappingFrameTest, AssigningPassesTheClickedBitmapPointToTheHostAndLeave
   EXPECT_EQ(host_.calls, std::vector<std::string>{"assign STM 1 40,30"});
   EXPECT_FALSE(frame_->IsAssigning());
   EXPECT_EQ(frame_->ImageMode(), TQVMappingFrame::TImageMode::imDefault);
+}
+
+TEST_F(QVMappingFrameTest, FullScreenShowsTheMapAsDrawnInTheImageForm) {
+  frame_->FillMapCombo("STM");
+  QSize shown;
+  bool scaled_view = false;
+  zin::SetModalFormRunner([&](zin::TZinSecondaryForm& dialog) {
+    auto& form = dynamic_cast<zin::TZinImageFullScreenForm&>(dialog);
+    scaled_view = form.UseGraphics32();
+    shown = frame_->MapBitmap().size();
+    return zin::mrOk;
+  });
+  struct RestoreRunner {
+    ~RestoreRunner() { zin::SetModalFormRunner(nullptr); }
+  } restore_runner;
+  auto& button = zin::uitest::Child<QToolButton>(*frame_, "btnFullScreen");
+  EXPECT_FALSE(button.isHidden());
+  button.click();
+  EXPECT_TRUE(scaled_view);
+  EXPECT_EQ(shown, QSize(200, 150));
 }
 
 TEST_F(QVMappingFrameTest, ShownGravesAreMarkedKeptOrReplacedAndClickedToSelect) {
@@ -517,6 +542,35 @@ TEST_F(QVMappingStoreTest, MapsSetupsAndGravePointsAreReadFromTheDatabase) {
   ASSERT_TRUE(second.has_value());
   EXPECT_EQ(second->X, 44);
   EXPECT_FALSE(data->GraveOfPlotId(99).has_value());
+}
+
+TEST_F(QVMappingStoreTest, TheFilterHandsItsGravesToTheHostAndMarksThemWhenAskedTo) {
+  zin::ScopedRecordingDialogs dialogs;
+  TQVMappingFrame frame(nullptr, StoreMappingData());
+  RecordingMapHost host;
+  frame.SetMappingHost(&host);
+  frame.FillMapCombo("STM");
+  bool show_on_map = false;
+  zin::SetModalFormRunner([&](zin::TZinSecondaryForm& dialog) {
+    auto& filter = dynamic_cast<TQVGravesFilterForm&>(dialog);
+    auto& show = zin::uitest::Child<QCheckBox>(filter, "chkShowInMap");
+    show.setEnabled(true);
+    show.setChecked(show_on_map);
+    zin::uitest::Child<QPushButton>(filter, "btnOK").click();
+    return dialog.ModalResult();
+  });
+  struct RestoreRunner {
+    ~RestoreRunner() { zin::SetModalFormRunner(nullptr); }
+  } restore_runner;
+  EXPECT_FALSE(zin::uitest::Child<QToolButton>(frame, "btnQuery").isHidden());
+  // Not shown on the map: the host's list is not narrowed. (This store's plan
+  // file is missing, which disables the button: the call stands in for it.)
+  frame.Query();
+  EXPECT_EQ(host.calls, std::vector<std::string>{"filter "}) << dialogs->LastText();
+  show_on_map = true;
+  frame.Query();
+  ASSERT_EQ(host.calls.size(), 2u);
+  EXPECT_NE(host.calls[1], "filter ");
 }
 
 }  // namespace
