@@ -359,6 +359,7 @@ zin::reports::RedoneReport LayOut(const std::string& file_name,
   scripts.SetRunBudget(ReportScriptBudget(), kReportScriptBudgetHint);
   zin::reports::LayoutOptions options;
   options.hook = &scripts;
+  options.measure = &zin::reports::PainterTextMeasure();
   options.progress = progress;
   laid_out.pages = zin::reports::LayoutReport(*laid_out.model, pipelines, options);
   return laid_out;

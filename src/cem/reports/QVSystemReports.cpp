@@ -12,6 +12,7 @@
 #include "commons/ibx/IBQuery.h"
 #include "commons/reports/DataPipeline.h"
 #include "commons/reports/ReportModel.h"
+#include "commons/reports/ReportPainter.h"
 #include "commons/reports/ScriptEngine.h"
 #include "commons/reports/ZinReportScriptDialogs.h"
 #include "commons/ui/ZinDialogs.h"
@@ -61,6 +62,7 @@ zin::reports::LaidOutReport LayOutSystemReport(const zin::reports::Report& repor
   zin::reports::ScriptEngine scripts(report, pipelines, zin::reports::InstalledScriptDialogs());
   zin::reports::LayoutOptions options;
   options.hook = &scripts;
+  options.measure = &zin::reports::PainterTextMeasure();
   return zin::reports::LayoutReport(report, pipelines, options);
 }
 

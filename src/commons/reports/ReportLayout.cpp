@@ -15,7 +15,81 @@ ScriptHook::~ScriptHook() = default;
 
 void ScriptHook::SetRecordsReader(const RecordsReader*) {}
 
+TextMeasure::~TextMeasure() = default;
+
 namespace {
+
+// The length of the longest start of `word` (at least its first character)
+// that fits in `width`, cut at a whole UTF-8 character.
+std::size_t FittingPrefix(const TextMeasure& measure, const FontSpec& font, double width,
+                          const std::string& word) {
+  const auto next = [&](std::size_t at) {
+    ++at;
+    while (at < word.size() && (static_cast<unsigned char>(word[at]) & 0xC0) == 0x80) ++at;
+    return at;
+  };
+  std::size_t fits = next(0);
+  while (fits < word.size()) {
+    const std::size_t longer = next(fits);
+    if (measure.TextWidth(font, word.substr(0, longer)) > width) break;
+    fits = longer;
+  }
+  return fits;
+}
+
+void WrapParagraph(const TextMeasure& measure, const FontSpec& font, double width,
+                   const std::string& paragraph, std::vector<std::string>& lines) {
+  std::string line;
+  std::size_t start = 0;
+  while (start <= paragraph.size()) {
+    std::size_t blank = paragraph.find(' ', start);
+    if (blank == std::string::npos) blank = paragraph.size();
+    std::string word = paragraph.substr(start, blank - start);
+    start = blank + 1;
+    if (word.empty() && !line.empty()) continue;  // runs of blanks break once
+    const std::string joined = line.empty() ? word : line + ' ' + word;
+    if (line.empty() || measure.TextWidth(font, joined) <= width) {
+      line = joined;
+    } else {
+      lines.push_back(std::move(line));
+      line = std::move(word);
+    }
+    // A word wider than the box breaks within itself.
+    while (line.size() > 1 && measure.TextWidth(font, line) > width) {
+      const std::size_t fits = FittingPrefix(measure, font, width, line);
+      if (fits >= line.size()) break;
+      lines.push_back(line.substr(0, fits));
+      line.erase(0, fits);
+    }
+  }
+  lines.push_back(std::move(line));
+}
+
+}  // namespace
+
+std::vector<std::string> WrapLines(const TextMeasure& measure, const FontSpec& font, double width,
+                                   const std::string& text) {
+  std::vector<std::string> lines;
+  if (text.empty()) return lines;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string paragraph = text.substr(start, end - start);
+    if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
+    WrapParagraph(measure, font, width, paragraph, lines);
+    if (end == text.size()) break;
+    start = end + 1;
+  }
+  // A final line break opens no further line.
+  if (lines.size() > 1 && lines.back().empty() && text.back() == '\n') lines.pop_back();
+  return lines;
+}
+
+namespace {
+
+// Template measures carry two decimals; edges closer than this meet.
+constexpr double kSameEdge = 0.001;
 
 bool IsPageVariable(const Component& c) {
   if (c.kind != ComponentKind::SystemVariable) return false;
@@ -147,7 +221,7 @@ class Layouter {
         EmitFooters(changed, record - 1);
         open_groups_ = changed;
         for (std::size_t g = changed; g < groups; ++g) {
-          if (report_.groups[g].new_page) {
+          if (StartsPage(report_.groups[g], record)) {
             NewPage();
             break;
           }
@@ -164,6 +238,19 @@ class Layouter {
     if (records > 0) EmitFooters(0, records - 1);
     open_groups_ = 0;
     StepReport(options_.progress, ReportPhase::Layout, records, records);
+  }
+
+  // Whether a new value of `group`, first at `record`, starts a new page:
+  // always, or as a field of the record (or another pipeline) says.
+  bool StartsPage(const Group& group, std::size_t record) const {
+    if (group.new_page) return true;
+    if (group.new_page_field.empty()) return false;
+    const rtl::Variant value =
+        Field(group.new_page_pipeline, group.new_page_field, *report_.detail, record, 0);
+    if (value.IsNull() || value.IsEmpty()) return false;
+    if (value.VarType() == rtl::TVarType::varBoolean) return value.AsBoolean();
+    const std::string word = rtl::UpperCase(rtl::Trim(rtl::VarToStr(value)));
+    return word == "Y" || word == "YES" || word == "T" || word == "TRUE" || word == "1";
   }
 
   // The outermost group, from `from` on, whose break field differs between
@@ -226,15 +313,19 @@ class Layouter {
     y_ = report_.page.margin_top;
     page_has_body_ = false;
     if (report_.page_header && report_.page_header->visible) {
-      PlaceComponents(*report_.page_header, std::nullopt);
-      y_ += report_.page_header->height;
+      std::vector<PlacedItem> items;
+      const double height = Arrange(*report_.page_header, std::nullopt, items);
+      Place(items);
+      y_ += height;
     }
   }
 
   void FinishPage() {
     if (report_.page_footer && report_.page_footer->visible) {
       y_ = body_bottom_;
-      PlaceComponents(*report_.page_footer, std::nullopt);
+      std::vector<PlacedItem> items;
+      Arrange(*report_.page_footer, std::nullopt, items);
+      Place(items);
     }
   }
 
@@ -255,31 +346,50 @@ class Layouter {
     for (std::size_t g = 0; g < open_groups_; ++g) {
       const Group& group = report_.groups[g];
       if (!group.reprint_on_subsequent_page || !group.header || !group.header->visible) continue;
-      if (y_ + group.header->height > body_bottom_) {
+      std::vector<PlacedItem> items;
+      const double height = Arrange(*group.header, group_record_, items);
+      if (y_ + height > body_bottom_) {
         throw EReportError("The repeated group headers of report '" + report_.name +
                            "' leave no room for other bands");
       }
-      PlaceComponents(*group.header, group_record_);
-      y_ += group.header->height;
+      Place(items);
+      y_ += height;
     }
   }
 
   void Emit(const Band& band, std::optional<std::size_t> record) {
     if (!band.visible) return;
+    std::vector<PlacedItem> items;
+    double height = Arrange(band, record, items);
     if (measuring_) {
-      measured_ += band.height;
+      measured_ += height;
       for (const SubReport& sub : band.sub_reports) EmitSubReport(sub, band, record);
       return;
     }
-    if (y_ + band.height > body_bottom_) {
+    if (y_ + height > body_bottom_) {
       NewPage();
       if (y_ + band.height > body_bottom_) {
         throw EReportError("Band '" + band.name + "' of report '" + report_.name +
                            "' is taller than the room a page leaves it");
       }
     }
-    PlaceComponents(band, record);
-    y_ += band.height;
+    // Grown taller than a whole page: the band carries on over the next pages.
+    while (y_ + height > body_bottom_) {
+      const double room = body_bottom_ - y_;
+      if (room <= kSameEdge) {
+        throw EReportError("Band '" + band.name + "' of report '" + report_.name +
+                           "' is taller than the room a page leaves it");
+      }
+      std::vector<PlacedItem> rest;
+      const double taken = SplitAt(items, room, rest);
+      Place(items);
+      page_has_body_ = true;
+      NewPage();
+      height -= taken;
+      items = std::move(rest);
+    }
+    Place(items);
+    y_ += height;
     page_has_body_ = true;
     for (const SubReport& sub : band.sub_reports) EmitSubReport(sub, band, record);
   }
@@ -362,21 +472,141 @@ class Layouter {
     return rows;
   }
 
-  void PlaceComponents(const Band& band, std::optional<std::size_t> record) {
-    LaidOutPage& page = result_.pages.back();
+  // The band's visible components at their places below the band's top,
+  // their texts resolved (while measuring a group, computed variables are
+  // left blank: their scripts run only when printed). Stretching texts grow
+  // to hold their lines, and each component moves down by the growth of
+  // every stretching text that ends above it, those growths adding up down
+  // the band. Answers the band's height, grown by the most any component's
+  // bottom moved.
+  double Arrange(const Band& band, std::optional<std::size_t> record,
+                 std::vector<PlacedItem>& items) {
+    items.clear();
     for (const Component& c : band.components) {
       if (!c.visible) continue;
-      if (IsPageVariable(c)) pending_.push_back({result_.pages.size() - 1, page.items.size()});
+      PlacedItem item;
+      item.component = &c;
+      item.left = report_.page.margin_left + c.left;
+      item.top = c.top;
       if (c.kind == ComponentKind::DBText) {
         // The value goes with its text, so that a spreadsheet can type its cell.
-        rtl::Variant value = Field(c.pipeline, c.field, band, record, c.line);
-        std::string text = FormatValue(value, c.display_format);
-        page.items.push_back(
-            {&c, report_.page.margin_left + c.left, y_ + c.top, std::move(text), std::move(value)});
-        continue;
+        item.value = Field(c.pipeline, c.field, band, record, c.line);
+        item.text = FormatValue(item.value, c.display_format);
+      } else if (!(measuring_ && c.kind == ComponentKind::Variable)) {
+        item.text = Text(c, band, record);
       }
-      page.items.push_back(
-          {&c, report_.page.margin_left + c.left, y_ + c.top, Text(c, band, record), {}});
+      if (options_.measure && Wraps(c)) {
+        item.lines = WrapLines(*options_.measure, c.font, c.width, item.text);
+        item.line_height = options_.measure->LineHeight(c.font);
+        const double needed = static_cast<double>(item.lines.size()) * item.line_height;
+        if (c.stretch && needed > c.height) item.height = needed;
+      }
+      items.push_back(std::move(item));
+    }
+    // Grown items, in the order of their tops; a grown item moves those below
+    // it, so one that ends above another's top was placed before it.
+    std::vector<std::size_t> order(items.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      return items[a].component->top < items[b].component->top;
+    });
+    std::vector<double> shift(items.size(), 0);
+    std::vector<std::size_t> grown;
+    double growth = 0;
+    for (const std::size_t i : order) {
+      const Component& c = *items[i].component;
+      for (const std::size_t j : grown) {
+        const Component& above = *items[j].component;
+        if (c.top >= above.top + above.height - kSameEdge)
+          shift[i] = std::max(shift[i], shift[j] + *items[j].height - above.height);
+      }
+      items[i].top += shift[i];
+      const double own = items[i].height ? *items[i].height - c.height : 0;
+      if (own > 0) grown.push_back(i);
+      growth = std::max(growth, shift[i] + own);
+    }
+    return band.height + growth;
+  }
+
+  static bool Wraps(const Component& c) {
+    switch (c.kind) {
+      case ComponentKind::Memo:
+      case ComponentKind::DBMemo:
+        return true;
+      case ComponentKind::Label:
+      case ComponentKind::DBText:
+      case ComponentKind::Variable:
+        return c.word_wrap;
+      default:
+        return false;
+    }
+  }
+
+  static double HeightOf(const PlacedItem& item) {
+    return item.height ? *item.height : item.component->height;
+  }
+
+  static bool Splits(const PlacedItem& item) { return !item.lines.empty() && item.line_height > 0; }
+
+  // Splits arranged items (tops below the band's top) at most `room` mm down:
+  // `items` keep what prints above the split, `rest` gets what prints below
+  // it, moved up to start at its top. Broken texts split between lines; a
+  // picture, line or one-line text that would cross the split moves below it
+  // whole, and the split rises to its top, unless it starts at the band's top
+  // (a page could never hold it): then it is cut. Answers where the split is.
+  double SplitAt(std::vector<PlacedItem>& items, double room, std::vector<PlacedItem>& rest) {
+    double split = room;
+    for (bool rose = true; rose;) {
+      rose = false;
+      for (const PlacedItem& item : items) {
+        if (Splits(item) || item.top <= kSameEdge) continue;
+        if (item.top < split - kSameEdge && item.top + HeightOf(item) > split + kSameEdge) {
+          split = item.top;
+          rose = true;
+        }
+      }
+    }
+    std::vector<PlacedItem> above;
+    for (PlacedItem& item : items) {
+      const double height = HeightOf(item);
+      if (item.top + height <= split + kSameEdge) {
+        above.push_back(std::move(item));
+      } else if (item.top >= split - kSameEdge) {
+        item.top = std::max(0.0, item.top - split);
+        rest.push_back(std::move(item));
+      } else if (Splits(item)) {
+        const auto fit = static_cast<std::size_t>((split - item.top) / item.line_height + 1e-9);
+        const std::size_t count = std::min(fit, item.lines.size());
+        PlacedItem below = item;
+        below.lines.assign(item.lines.begin() + static_cast<std::ptrdiff_t>(count),
+                           item.lines.end());
+        below.top = std::max(0.0, item.top + static_cast<double>(count) * item.line_height - split);
+        below.height = std::max(static_cast<double>(below.lines.size()) * item.line_height,
+                                item.top + height - split - below.top);
+        below.continued = true;
+        if (count > 0) {
+          item.lines.resize(count);
+          item.height = split - item.top;
+          above.push_back(std::move(item));
+        }
+        rest.push_back(std::move(below));
+      } else {
+        item.height = split - item.top;
+        above.push_back(std::move(item));
+      }
+    }
+    items = std::move(above);
+    return split;
+  }
+
+  // Puts arranged items on the page at the band's top, `y_`.
+  void Place(std::vector<PlacedItem>& items) {
+    LaidOutPage& page = result_.pages.back();
+    for (PlacedItem& item : items) {
+      item.top += y_;
+      if (IsPageVariable(*item.component))
+        pending_.push_back({result_.pages.size() - 1, page.items.size()});
+      page.items.push_back(std::move(item));
     }
   }
 

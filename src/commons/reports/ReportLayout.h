@@ -12,6 +12,14 @@
 // right after it, once per record it prints; a detail pipeline read per
 // master record (DataPipeline::Master) offers each record only its own rows.
 // Page numbers and "Page n of m" are filled in after all pages are known.
+//
+// Memos, and one-line kinds marked `WordWrap`, break their text into lines at
+// their box's width when the layout is given a TextMeasure. A text marked
+// `Stretch` grows to hold its lines; what lies below it in the band moves down
+// by as much and the band grows with it, so a grown band may move to the next
+// page. A band that a whole page cannot hold once grown carries on over the
+// next pages: its texts split between lines, and a picture, line or frame that
+// would cross the page's end moves to the next page whole.
 // Plain C++, no Qt.
 #pragma once
 
@@ -54,12 +62,43 @@ class ScriptHook {
   virtual void SetRecordsReader(const RecordsReader* records);
 };
 
+// How wide and tall text prints, for breaking it into lines: the painter's
+// fonts (PainterTextMeasure in ReportPainter.h) or a test's own. Measures are
+// millimetres. The layout calls it from the thread it runs on.
+class TextMeasure {
+ public:
+  TextMeasure() = default;
+  TextMeasure(const TextMeasure&) = delete;
+  TextMeasure& operator=(const TextMeasure&) = delete;
+  virtual ~TextMeasure();
+
+  virtual double TextWidth(const FontSpec& font, const std::string& text) const = 0;
+  // The distance from one line's top to the next's.
+  virtual double LineHeight(const FontSpec& font) const = 0;
+};
+
+// `text` broken into lines no wider than `width`: at its line breaks ("\r\n"
+// or "\n"), then at blanks, and a word wider than the box within the word (at
+// a whole UTF-8 character, at least one a line). Blank text is no line.
+std::vector<std::string> WrapLines(const TextMeasure& measure, const FontSpec& font, double width,
+                                   const std::string& text);
+
 struct PlacedItem {
   const Component* component = nullptr;  // borrowed from the Report
   double left = 0, top = 0;              // mm from the page's top left
   std::string text;                      // text kinds; a memo's lines joined by '\n';
                                          // a data-bound image's file name
   rtl::Variant value;                    // DBText: the field's value the text shows
+  // The box's height when the layout grew it (`Stretch`) or cut it at the
+  // page's end; the component's height otherwise.
+  std::optional<double> height;
+  // The lines a wrapping text broke into, `line_height` mm apart, when the
+  // layout had a TextMeasure; empty: the painter breaks memos itself.
+  std::vector<std::string> lines;
+  double line_height = 0;
+  // The lines of a text that a page's end split, printed on the next page;
+  // `text` is the whole text, which the first part already stands for.
+  bool continued = false;
 };
 
 struct LaidOutPage {
@@ -80,13 +119,16 @@ struct LayoutOptions {
   // Stepped once per record of the main pipeline (ReportPhase::Layout); a
   // cancel raises EReportCancelled. Null: no progress.
   ReportProgress* progress = nullptr;
+  // Borrowed. Null: texts keep their boxes (nothing stretches) and the
+  // painter breaks memos into lines itself.
+  const TextMeasure* measure = nullptr;
 };
 
 // Borrows `report` (the result points into it) and reads the pipelines.
-// Throws EReportError when a band is taller than the room the page leaves
-// it, or a component names a pipeline or field that was not supplied (a
-// field by its template line), and EReportCancelled when the progress asks
-// to stop.
+// Throws EReportError when a band (at its template height) is taller than the
+// room a page leaves it, or a component or group names a pipeline or field
+// that was not supplied (a field by its template line), and EReportCancelled
+// when the progress asks to stop.
 LaidOutReport LayoutReport(const Report& report, const PipelineSet& pipelines,
                            const LayoutOptions& options = {});
 

@@ -83,8 +83,9 @@ const std::vector<std::string_view> kReportProperties = {
     "PAPERNAME",    "PAPERWIDTH", "PAPERHEIGHT", "ORIENTATION",      "MARGINTOP",
     "MARGINBOTTOM", "MARGINLEFT", "MARGINRIGHT", "DATAPIPELINENAME", "ARCHIVEFILENAME"};
 const std::vector<std::string_view> kBandProperties = {"HEIGHT", "VISIBLE", "DATAPIPELINENAME"};
-const std::vector<std::string_view> kGroupProperties = {"BREAKNAME", "NEWPAGE",
-                                                        "REPRINTONSUBSEQUENTPAGE", "KEEPTOGETHER"};
+const std::vector<std::string_view> kGroupProperties = {
+    "BREAKNAME",   "NEWPAGE", "NEWPAGEFIELD", "NEWPAGEPIPELINENAME", "REPRINTONSUBSEQUENTPAGE",
+    "KEEPTOGETHER"};
 const std::vector<std::string_view> kSubReportProperties = {"DATAPIPELINENAME", "DATAPIPELINE",
                                                             "MASTERFIELDS", "DETAILFIELDS"};
 const std::vector<std::string_view> kComponentProperties = {
@@ -94,7 +95,7 @@ const std::vector<std::string_view> kComponentProperties = {
     "ALIGNMENT",     "VARTYPE",       "POSITION",   "SHAPE",
     "LINES.STRINGS", "SAVE",          "EXPRESSION", "ONCALC.STRINGS",
     "PICTURE.DATA",  "FONT.NAME",     "FONT.SIZE",  "FONT.COLOR",
-    "FONT.STYLE"};
+    "FONT.STYLE",    "STRETCH",       "WORDWRAP"};
 
 // Names each property of `object` that is not among `known`.
 void WarnUnknown(const TemplateObject& object, const std::vector<std::string_view>& known,
@@ -215,6 +216,8 @@ Component ReadComponent(const TemplateObject& object) {
       }
     }
     if (name == "SAVE") c.save = Flag(p);
+    if (name == "STRETCH") c.stretch = Flag(p);
+    if (name == "WORDWRAP") c.word_wrap = Flag(p);
     if (name == "EXPRESSION") c.script = "return (" + Text(p) + "\n);";
     if (name == "ONCALC.STRINGS") {
       if (p.value.kind != TemplateValue::Kind::List)
@@ -327,6 +330,8 @@ Group ReadGroup(const TemplateObject& object) {
   ForEach(object, [&](const std::string& name, const TemplateProperty& p) {
     if (name == "BREAKNAME") group.break_field = Text(p);
     if (name == "NEWPAGE") group.new_page = Flag(p);
+    if (name == "NEWPAGEFIELD") group.new_page_field = Text(p);
+    if (name == "NEWPAGEPIPELINENAME") group.new_page_pipeline = Text(p);
     if (name == "REPRINTONSUBSEQUENTPAGE") group.reprint_on_subsequent_page = Flag(p);
     if (name == "KEEPTOGETHER") group.keep_together = Flag(p);
   });

@@ -103,6 +103,12 @@ struct Component {
   // body from `OnCalc.Strings`, or `return (Expression);` from `Expression`.
   std::string script;
   bool save = false;  // printed to CSV files (CsvWriter.h)
+  // `Stretch`: a text grows downwards to hold all its lines, moving what lies
+  // below it in the band down and the band's bottom with it.
+  bool stretch = false;
+  // `WordWrap`: a one-line kind (label, field, variable) breaks its text into
+  // lines at the box's width; memos always do.
+  bool word_wrap = false;
 };
 
 enum class BandKind { Title, PageHeader, GroupHeader, GroupFooter, Detail, Summary, PageFooter };
@@ -139,6 +145,11 @@ struct Group {
   std::string name;
   std::string break_field;  // a field of the detail band's pipeline
   bool new_page = false;    // each new value starts a page
+  // `NewPageField` (of `NewPagePipelineName`, blank: the detail pipeline):
+  // each new value starts a page when that field of the group's first record
+  // reads "Y" or True. Either this or `new_page` is enough.
+  std::string new_page_field;
+  std::string new_page_pipeline;
   // `ReprintOnSubsequentPage`: the header prints again at the top of each
   // further page the group runs onto (column headings stay in view).
   bool reprint_on_subsequent_page = false;

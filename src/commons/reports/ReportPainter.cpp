@@ -22,14 +22,54 @@ namespace {
 
 constexpr double kMmPerInch = 25.4;
 
+QFont FontOf(const FontSpec& spec) {
+  QFont font(QString::fromStdString(spec.name));
+  font.setPointSizeF(spec.size);
+  font.setBold(spec.bold);
+  font.setItalic(spec.italic);
+  font.setUnderline(spec.underline);
+  return font;
+}
+
+// Measures on an image at the PDF output's resolution, which the printed
+// page and the preview follow closely.
+class PainterMeasure final : public TextMeasure {
+ public:
+  PainterMeasure() : device_(1, 1, QImage::Format_RGB32) {
+    const int dots_per_metre = static_cast<int>(kDpi / kMmPerInch * 1000 + 0.5);
+    device_.setDotsPerMeterX(dots_per_metre);
+    device_.setDotsPerMeterY(dots_per_metre);
+  }
+
+  double TextWidth(const FontSpec& font, const std::string& text) const override {
+    const QFontMetricsF metrics(FontOf(font), &device_);
+    return Mm(metrics.horizontalAdvance(QString::fromStdString(text)));
+  }
+
+  double LineHeight(const FontSpec& font) const override {
+    return Mm(QFontMetricsF(FontOf(font), &device_).height());
+  }
+
+ private:
+  static constexpr double kDpi = 300;
+  static double Mm(double dots) { return dots * kMmPerInch / kDpi; }
+
+  QImage device_;
+};
+
 class PagePainter {
  public:
-  explicit PagePainter(QPainter& painter)
-      : painter_(painter), dots_per_mm_(painter.device()->logicalDpiX() / kMmPerInch) {}
+  PagePainter(QPainter& painter, const PageSettings& page)
+      : painter_(painter), dots_per_mm_(painter.device()->logicalDpiX() / kMmPerInch) {
+    printable_ = QRectF(Dots(page.margin_left), Dots(page.margin_top),
+                        Dots(page.width - page.margin_left - page.margin_right),
+                        Dots(page.height - page.margin_top - page.margin_bottom));
+  }
 
   void Paint(const PlacedItem& item) {
     const Component& c = *item.component;
-    const QRectF box(Dots(item.left), Dots(item.top), Dots(c.width), Dots(c.height));
+    const QRectF box(Dots(item.left), Dots(item.top), Dots(c.width),
+                     Dots(item.height ? *item.height : c.height));
     painter_.save();
     // Restores also when an unreadable picture throws, so the painter stays usable.
     const struct Restore {
@@ -51,10 +91,14 @@ class PagePainter {
         break;
       case ComponentKind::Memo:
       case ComponentKind::DBMemo:
-        PaintMemo(c, box, item.text);
+        PaintMemo(c, box, item);
         break;
       default:
-        PaintText(c, box, item.text);
+        if (item.lines.empty()) {
+          PaintText(c, box, item.text);
+        } else {
+          PaintLines(c, box, item);
+        }
         break;
     }
   }
@@ -71,36 +115,66 @@ class PagePainter {
   }
 
   void SetFont(const Component& c) {
-    QFont font(QString::fromStdString(c.font.name));
-    font.setPointSizeF(c.font.size);
-    font.setBold(c.font.bold);
-    font.setItalic(c.font.italic);
-    font.setUnderline(c.font.underline);
-    painter_.setFont(font);
+    painter_.setFont(FontOf(c.font));
     painter_.setPen(Rgb(c.font.color));
   }
 
-  // One line at the box's top; right-aligned text ends at the box's right edge
-  // whatever its width, so columns of numbers line up.
+  // Texts stay inside their boxes and the paper's margins. A box without a
+  // width (or height) bounds the text only at the margins that way.
+  void Clip(QRectF area) {
+    if (area.width() <= 0) area.setLeft(printable_.left()), area.setRight(printable_.right());
+    if (area.height() <= 0) area.setTop(printable_.top()), area.setBottom(printable_.bottom());
+    area = area.intersected(printable_);
+    painter_.setClipRect(area, painter_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  }
+
+  // Where a line of `advance` dots starts in the box: right-aligned text ends
+  // at the box's right edge, so columns of numbers line up.
+  static double LineLeft(const Component& c, const QRectF& box, double advance) {
+    if (c.alignment == Alignment::Right) return box.right() - advance;
+    if (c.alignment == Alignment::Center) return box.left() + (box.width() - advance) / 2;
+    return box.left();
+  }
+
+  // One line at the box's top, cut at the box's sides; a box lower than the
+  // font still shows the whole line.
   void PaintText(const Component& c, const QRectF& box, const std::string& text) {
     SetFont(c);
     const QString line = QString::fromStdString(text);
     const QFontMetricsF metrics(painter_.font(), painter_.device());
+    Clip(QRectF(box.left(), box.top(), box.width(),
+                box.height() > 0 ? std::max(box.height(), metrics.height()) : 0));
     const double advance = metrics.horizontalAdvance(line);
-    double x = box.left();
-    if (c.alignment == Alignment::Right) x = box.right() - advance;
-    if (c.alignment == Alignment::Center) x = box.left() + (box.width() - advance) / 2;
-    painter_.drawText(QPointF(x, box.top() + metrics.ascent()), line);
+    painter_.drawText(QPointF(LineLeft(c, box, advance), box.top() + metrics.ascent()), line);
   }
 
-  void PaintMemo(const Component& c, const QRectF& box, const std::string& text) {
+  // The lines the layout broke the text into, cut at the box.
+  void PaintLines(const Component& c, const QRectF& box, const PlacedItem& item) {
     SetFont(c);
+    Clip(box);
+    const QFontMetricsF metrics(painter_.font(), painter_.device());
+    for (std::size_t i = 0; i < item.lines.size(); ++i) {
+      const double top = box.top() + Dots(static_cast<double>(i) * item.line_height);
+      if (top > box.bottom()) break;
+      const QString line = QString::fromStdString(item.lines[i]);
+      painter_.drawText(
+          QPointF(LineLeft(c, box, metrics.horizontalAdvance(line)), top + metrics.ascent()), line);
+    }
+  }
+
+  void PaintMemo(const Component& c, const QRectF& box, const PlacedItem& item) {
+    if (!item.lines.empty() || item.text.empty()) {
+      PaintLines(c, box, item);
+      return;
+    }
+    // Laid out without measures: the painter breaks the lines, cut at the box.
+    SetFont(c);
+    Clip(box);
     Qt::Alignment align = Qt::AlignLeft;
     if (c.alignment == Alignment::Right) align = Qt::AlignRight;
     if (c.alignment == Alignment::Center) align = Qt::AlignHCenter;
-    // Text that outgrows the box prints past it rather than vanishing from the page.
-    painter_.drawText(box, int(align | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip),
-                      QString::fromStdString(text));
+    painter_.drawText(box, int(align | Qt::AlignTop | Qt::TextWordWrap),
+                      QString::fromStdString(item.text));
   }
 
   void PaintLine(const Component& c, const QRectF& box) {
@@ -169,12 +243,18 @@ class PagePainter {
 
   QPainter& painter_;
   double dots_per_mm_;
+  QRectF printable_;  // the paper inside its margins
 };
 
 }  // namespace
 
+const TextMeasure& PainterTextMeasure() {
+  static const PainterMeasure measure;
+  return measure;
+}
+
 void PaintPage(const LaidOutReport& report, std::size_t page, QPainter& painter) {
-  PagePainter page_painter(painter);
+  PagePainter page_painter(painter, report.page);
   for (const PlacedItem& item : report.pages.at(page).items) page_painter.Paint(item);
 }
 

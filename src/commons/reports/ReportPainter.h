@@ -1,5 +1,6 @@
 // Paints laid-out pages (ReportLayout.h) with QPainter on any paint device:
 // an image for tests and screenshots, a PDF file, a printer or a preview.
+// Texts are cut at their boxes and at the paper's margins.
 //
 // Measures convert from millimetres at the device's resolution, and fonts take
 // their point sizes from it, so one page looks alike on every device. Call
@@ -16,6 +17,11 @@ class QPagedPaintDevice;
 class QPainter;
 
 namespace zin::reports {
+
+// Measures texts in the fonts the painter draws them with, for the layout
+// to break lines and stretch texts (LayoutOptions::measure). Lives for the
+// program's run; any thread may use it.
+const TextMeasure& PainterTextMeasure();
 
 // Paints one page on the painter's device, whose (0, 0) is the paper's top
 // left corner. Throws EReportError for an image component whose picture

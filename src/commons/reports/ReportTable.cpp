@@ -135,7 +135,8 @@ ReportTable DetailTable(const Report& report, const LaidOutReport& laid_out,
   for (const LaidOutPage& page : laid_out.pages) {
     for (const PlacedItem& item : page.items) {
       const auto found = columns.find(item.component);
-      if (found == columns.end()) continue;
+      // The rest of a text split at a page's end belongs to the cell before.
+      if (found == columns.end() || item.continued) continue;
       if (found->second < next || table.rows.empty()) {
         table.rows.emplace_back(table.header.size());
       }
@@ -192,7 +193,7 @@ ReportTable SheetTable(const Report& report, const LaidOutReport& laid_out) {
         continue;
       }
       const auto found = columns.find(item.component);
-      if (found == columns.end()) continue;
+      if (found == columns.end() || item.continued) continue;
       if (found->second < next || table.rows.empty()) {
         table.rows.emplace_back(table.header.size());
         table.values.emplace_back(table.header.size());

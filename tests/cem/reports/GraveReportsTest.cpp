@@ -432,6 +432,66 @@ TEST_F(GraveReportsTest, TheShippedGraveCardPrintsEveryGravesOwnDetails) {
   }
 }
 
+// A long inscription stretches its box and pushes the map below it, on to
+// the next page when the card's page cannot hold both; no word is lost.
+TEST_F(GraveReportsTest, TheShippedGraveCardMovesTheMapBelowALongInscription) {
+  std::string inscription;
+  for (int i = 1; inscription.size() < 1493; ++i) inscription += "word" + std::to_string(i) + " ";
+  inscription.resize(1493);
+  Database().RunSql(
+      "insert into CEMCF (CODE, NAME) values ('OAK', 'Oak Hill Cemetery');"
+      "update CEMPLOT set MEMINSCRIPTION = '" +
+      inscription + "' where PLOT_ID = 1;");
+  const std::string pdf = Database().Folder() + "/card.pdf";
+  struct Placed {
+    std::size_t page;
+    double top, bottom;
+  };
+  std::vector<Placed> inscription_parts, frames;
+  const ReportViewer previous =
+      SetReportViewer([&](const zin::reports::LaidOutReport& report, bool) {
+        for (std::size_t page = 0; page < report.pages.size(); ++page) {
+          for (const zin::reports::PlacedItem& item : report.pages[page].items) {
+            const double bottom = item.top + item.height.value_or(item.component->height);
+            if (item.component->name == "Inscription" && item.text == inscription)
+              inscription_parts.push_back({page, item.top, bottom});
+            if (item.component->name == "MapFrame") frames.push_back({page, item.top, bottom});
+          }
+        }
+        zin::reports::WritePdf(report, QString::fromStdString(pdf));
+      });
+  RegisterGraveReportExecutors();
+  rtl::TStringList filters;
+  filters.Add("RTM_SQL=cemplot.PLOT_ID = 1");
+  RunReport(ZIN_REPORT_TEMPLATES_DIR "/standard/Graves/Grave Card.rtm", "VIEW", &filters, false,
+            true);
+  RegisterReportExecutor("TQVRptCemPlotExec", nullptr);
+  RegisterReportExecutor("TQVRptCensusExec", nullptr);
+  SetReportViewer(previous);
+
+  ASSERT_FALSE(inscription_parts.empty());
+  ASSERT_EQ(frames.size(), 1u);
+  const Placed& last = inscription_parts.back();
+  EXPECT_TRUE(frames[0].page > last.page || frames[0].top >= last.bottom)
+      << "map at " << frames[0].top << " on page " << frames[0].page << ", inscription ends at "
+      << last.bottom << " on page " << last.page;
+  EXPECT_NEAR(frames[0].bottom - frames[0].top, 90, 1e-9);
+  // Every word prints, in order, and the map's caption after them.
+  std::string printed = PdfText(pdf);
+  for (char& ch : printed)
+    if (ch == '\n' || ch == '\f') ch = ' ';
+  std::size_t at = 0;
+  for (std::size_t from = 0; from < inscription.size();) {
+    std::size_t blank = inscription.find(' ', from);
+    if (blank == std::string::npos) blank = inscription.size();
+    const std::string word = inscription.substr(from, blank - from) + " ";
+    from = blank + 1;
+    if (blank == inscription.size()) break;  // the last may be cut short
+    at = printed.find(word, at);
+    ASSERT_NE(at, std::string::npos) << word << "\n" << printed;
+  }
+}
+
 // Sixty graves of one cemetery run over three pages: every page shows the
 // cemetery's column headings, and the CSV output holds one line per grave
 // with a formula-like certificate written as text.

@@ -37,23 +37,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The records the main detail band printed: one per distinct place of its
-// components (a record's components share the band's top on its page).
+// The records the main detail band printed: one per place of its topmost
+// visible component, which no stretching text above it moves.
 int DemoDetailRecords(const zin::reports::LaidOutReport& laid_out) {
   const zin::reports::Report& report = *laid_out.report;
-  if (!report.detail || report.detail->components.empty()) return -1;
-  std::set<const zin::reports::Component*> detail_components;
+  if (!report.detail) return -1;
+  const zin::reports::Component* topmost = nullptr;
   for (const zin::reports::Component& component : report.detail->components)
-    detail_components.insert(&component);
+    if (component.visible && (!topmost || component.top < topmost->top)) topmost = &component;
+  if (!topmost) return -1;
   std::set<std::pair<std::size_t, long>> places;
   for (std::size_t page = 0; page < laid_out.pages.size(); ++page) {
-    double band_top = -1;
-    for (const zin::reports::PlacedItem& item : laid_out.pages[page].items) {
-      if (!detail_components.count(item.component)) continue;
-      // The band's top: the item's top less the component's own offset.
-      band_top = item.top - item.component->top;
-      places.emplace(page, std::lround(band_top * 100));
-    }
+    for (const zin::reports::PlacedItem& item : laid_out.pages[page].items)
+      if (item.component == topmost) places.emplace(page, std::lround(item.top * 100));
   }
   return static_cast<int>(places.size());
 }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "commons/reports/ScriptEngine.h"
 
@@ -166,6 +168,272 @@ TEST(ReportLayoutTest, AGroupMarkedNewPageStartsEachValueOnAPage) {
   EXPECT_EQ(LayoutTexts(laid_out.pages[1]),
             (std::vector<std::string>{"Graves", "B", "row 3", "4.50", "", "End", "Page 2 of 2"}));
   EXPECT_EQ(LayoutTexts(laid_out.pages[0])[1], "");
+}
+
+TEST(ReportLayoutTest, AGroupStartsAPagePerValueWhenItsNewPageFieldSaysSo) {
+  struct Case {
+    const char* field;     // NewPageField
+    const char* pipeline;  // NewPagePipelineName
+    const char* value;     // FilterInfo's DoPageBreak
+    std::size_t pages;
+  };
+  const Case kCases[] = {{"DoPageBreak", "FilterInfo", "Y", 2},
+                         {"DoPageBreak", "FilterInfo", "N", 1},
+                         {"DoPageBreak", "FilterInfo", "", 1},
+                         // The detail pipeline's own field: "A" and "B" are no yes.
+                         {"Section", "", "Y", 1}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.field) + "=" + c.value);
+    std::string bands = kLayoutGroup;
+    std::string properties = std::string("    NewPageField = '") + c.field + "'\n";
+    if (*c.pipeline) properties += std::string("    NewPagePipelineName = '") + c.pipeline + "'\n";
+    bands.replace(bands.find("    BreakName"), 0, properties);
+    const auto rows = LayoutRows(3);
+    MemoryPipeline filter("FilterInfo", {"Text", "DoPageBreak"});
+    filter.Append({"All sections", std::string(c.value)});
+    PipelineSet pipelines;
+    pipelines.Add(*rows);
+    pipelines.Add(filter);
+    const LaidOutReport laid_out = LayOut(LayoutTemplate(bands), pipelines);
+    ASSERT_EQ(laid_out.pages.size(), c.pages);
+    if (c.pages == 2) {
+      EXPECT_EQ(LayoutTexts(laid_out.pages[1])[1], "B");
+    }
+  }
+  std::string bands = kLayoutGroup;
+  bands.replace(bands.find("    BreakName"), 0, "    NewPageField = 'Missing'\n");
+  const auto rows = LayoutRows(3);
+  const MemoryPipeline filter("FilterInfo", {"Text"});
+  PipelineSet pipelines;
+  pipelines.Add(*rows);
+  pipelines.Add(filter);
+  EXPECT_THROW(LayOut(LayoutTemplate(bands), pipelines), EReportError);
+}
+
+// Every character 2 mm wide, lines 5 mm apart.
+class FixedMeasure final : public TextMeasure {
+ public:
+  double TextWidth(const FontSpec&, const std::string& text) const override {
+    double width = 0;
+    for (const char ch : text) {
+      if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) width += 2;
+    }
+    return width;
+  }
+  double LineHeight(const FontSpec&) const override { return 5; }
+};
+
+LayoutOptions Measured(const TextMeasure& measure) {
+  LayoutOptions options;
+  options.measure = &measure;
+  return options;
+}
+
+TEST(ReportLayoutTest, WrapLinesBreaksAtBlanksLineBreaksAndWithinLongWords) {
+  struct Case {
+    const char* text;
+    double width;
+    std::vector<std::string> lines;
+  };
+  const Case kCases[] = {
+      {"", 20, {}},
+      {"ab cd", 20, {"ab cd"}},
+      {"aaaa bbbb cc", 20, {"aaaa bbbb", "cc"}},
+      {"aaaa  bbbb", 8, {"aaaa", "bbbb"}},
+      {"abcdefghij", 6, {"abc", "def", "ghi", "j"}},
+      {"ab abcdefgh", 6, {"ab", "abc", "def", "gh"}},
+      {"a\nb", 20, {"a", "b"}},
+      {"a\r\n\r\nb\r\n", 20, {"a", "", "b"}},
+      {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 4, {"\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9"}},
+      {"wide", 1, {"w", "i", "d", "e"}},
+  };
+  const FixedMeasure measure;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(WrapLines(measure, FontSpec{}, c.width, c.text), c.lines);
+  }
+}
+
+// A band whose memo of width 20 mm (ten characters a line) may stretch, with
+// a label below it, one beside it and a line along the band's bottom.
+std::string StretchTemplate(const std::string& memo_properties, double band_height = 20) {
+  return LayoutTemplate(
+      "  object Detail: TRptDetailBand\n"
+      "    Height = " +
+      std::to_string(band_height) +
+      "\n"
+      "    object NoteMemo: TRptDBMemo\n"
+      "      DataField = 'Name'\n"
+      "      Top = 2\n"
+      "      Width = 20\n"
+      "      Height = 5\n" +
+      memo_properties +
+      "    end\n"
+      "    object Below: TRptLabel\n"
+      "      Caption = 'below'\n"
+      "      Top = 8\n"
+      "      Height = 5\n"
+      "    end\n"
+      "    object Beside: TRptLabel\n"
+      "      Caption = 'beside'\n"
+      "      Left = 30\n"
+      "      Top = 4\n"
+      "    end\n"
+      "    object BottomLine: TRptLine\n"
+      "      Top = 18\n"
+      "      Height = 1\n"
+      "    end\n"
+      "  end\n");
+}
+
+const PlacedItem& ItemNamed(const LaidOutPage& page, const std::string& name, int nth = 0) {
+  for (const PlacedItem& item : page.items)
+    if (item.component->name == name && nth-- == 0) return item;
+  throw std::runtime_error("no item " + name);
+}
+
+std::unique_ptr<MemoryPipeline> NameRows(const std::vector<std::string>& names) {
+  auto rows = std::make_unique<MemoryPipeline>("DBREPORT", std::vector<std::string>{"Name"});
+  for (const std::string& name : names) rows->Append({name});
+  return rows;
+}
+
+TEST(ReportLayoutTest, AStretchingMemoGrowsItsBandAndMovesWhatLiesBelowIt) {
+  // Three lines of ten characters: 15 mm where the box has 5.
+  const auto rows = NameRows({"aaaaaaaaa bbbbbbbbb ccccccccc", "short"});
+  PipelineSet pipelines;
+  pipelines.Add(*rows);
+  const FixedMeasure measure;
+  const double body_top = 10 + 10;  // margin and page header
+  struct Case {
+    const char* properties;
+    double grown;  // by how much the first band grew
+  };
+  const Case kCases[] = {{"      Stretch = True\n", 10}, {"", 0}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.properties);
+    const LaidOutReport laid_out =
+        LayOut(StretchTemplate(c.properties), pipelines, Measured(measure));
+    ASSERT_EQ(laid_out.pages.size(), 1u);
+    const LaidOutPage& page = laid_out.pages[0];
+    const PlacedItem& memo = ItemNamed(page, "NoteMemo");
+    EXPECT_EQ(memo.lines, (std::vector<std::string>{"aaaaaaaaa", "bbbbbbbbb", "ccccccccc"}));
+    EXPECT_DOUBLE_EQ(memo.line_height, 5);
+    EXPECT_DOUBLE_EQ(memo.height.value_or(5), 5 + c.grown);
+    EXPECT_DOUBLE_EQ(ItemNamed(page, "Below").top, body_top + 8 + c.grown);
+    EXPECT_DOUBLE_EQ(ItemNamed(page, "Beside").top, body_top + 4);
+    EXPECT_DOUBLE_EQ(ItemNamed(page, "BottomLine").top, body_top + 18 + c.grown);
+    // The second band starts below the grown one, and a short text does not shrink its box.
+    EXPECT_DOUBLE_EQ(ItemNamed(page, "NoteMemo", 1).top, body_top + 20 + c.grown + 2);
+    EXPECT_FALSE(ItemNamed(page, "NoteMemo", 1).height);
+  }
+  // Without a measure nothing stretches and the painter breaks the lines.
+  const LaidOutReport unmeasured = LayOut(StretchTemplate("      Stretch = True\n"), pipelines);
+  EXPECT_TRUE(ItemNamed(unmeasured.pages[0], "NoteMemo").lines.empty());
+  EXPECT_DOUBLE_EQ(ItemNamed(unmeasured.pages[0], "Below").top, body_top + 8);
+}
+
+TEST(ReportLayoutTest, StretchingTextsBelowOneAnotherAddTheirGrowth) {
+  const auto rows = NameRows({"aaaaaaaaa bbbbbbbbb"});  // two lines: 5 mm more
+  PipelineSet pipelines;
+  pipelines.Add(*rows);
+  const FixedMeasure measure;
+  const LaidOutReport laid_out = LayOut(LayoutTemplate("  object Detail: TRptDetailBand\n"
+                                                       "    Height = 20\n"
+                                                       "    object First: TRptDBMemo\n"
+                                                       "      DataField = 'Name'\n"
+                                                       "      Width = 20\n"
+                                                       "      Height = 5\n"
+                                                       "      Stretch = True\n"
+                                                       "    end\n"
+                                                       "    object Second: TRptDBText\n"
+                                                       "      DataField = 'Name'\n"
+                                                       "      Top = 6\n"
+                                                       "      Width = 20\n"
+                                                       "      Height = 5\n"
+                                                       "      WordWrap = True\n"
+                                                       "      Stretch = True\n"
+                                                       "    end\n"
+                                                       "    object Last: TRptLabel\n"
+                                                       "      Caption = 'last'\n"
+                                                       "      Top = 12\n"
+                                                       "    end\n"
+                                                       "  end\n"),
+                                        pipelines, Measured(measure));
+  const LaidOutPage& page = laid_out.pages[0];
+  EXPECT_DOUBLE_EQ(ItemNamed(page, "Second").top, 20 + 6 + 5);
+  EXPECT_EQ(ItemNamed(page, "Second").lines.size(), 2u);
+  EXPECT_DOUBLE_EQ(ItemNamed(page, "Last").top, 20 + 12 + 10);
+}
+
+TEST(ReportLayoutTest, AGrownBandMovesToTheNextPageAndOneTallerThanAPageSplits) {
+  // Bands have 239.4 mm of room below the page header (20 to 259.4 mm); the
+  // first band takes 20 mm of it. Each word of the memo fills a line.
+  std::string long_text;
+  for (int i = 0; i < 80; ++i) long_text += "ninechars ";
+  const FixedMeasure measure;
+  const auto lay_out = [&](const std::string& second) {
+    const auto rows = NameRows({"first", second, "third"});
+    PipelineSet pipelines;
+    pipelines.Add(*rows);
+    return LayOut(StretchTemplate("      Stretch = True\n"), pipelines, Measured(measure));
+  };
+  {
+    // 44 lines, 220 mm: the band of 235 mm no longer fits below the first.
+    const LaidOutReport laid_out = lay_out(long_text.substr(0, 440));
+    ASSERT_EQ(laid_out.pages.size(), 3u);
+    const PlacedItem& memo = ItemNamed(laid_out.pages[1], "NoteMemo");
+    EXPECT_DOUBLE_EQ(memo.top, 20 + 2);
+    EXPECT_DOUBLE_EQ(*memo.height, 220);
+    EXPECT_DOUBLE_EQ(ItemNamed(laid_out.pages[1], "Below").top, 20 + 8 + 215);
+    EXPECT_EQ(ItemNamed(laid_out.pages[2], "NoteMemo").text, "third");
+  }
+  // 80 lines, 400 mm: the band of 415 mm splits after the 47 lines that fit
+  // below the memo's top; the rest and what lies below go on the next page,
+  // where the next record follows them.
+  const LaidOutReport laid_out = lay_out(long_text);
+  ASSERT_EQ(laid_out.pages.size(), 3u);
+  const PlacedItem& first_part = ItemNamed(laid_out.pages[1], "NoteMemo");
+  EXPECT_EQ(first_part.lines.size(), 47u);
+  EXPECT_FALSE(first_part.continued);
+  EXPECT_EQ(first_part.text, long_text);
+  EXPECT_NEAR(first_part.top + *first_part.height, 259.4, 1e-9);
+  EXPECT_EQ(ItemNamed(laid_out.pages[1], "Beside").top, 20 + 4);
+  EXPECT_EQ(std::count_if(laid_out.pages[1].items.begin(), laid_out.pages[1].items.end(),
+                          [](const PlacedItem& item) { return item.component->name == "Below"; }),
+            0);
+  const PlacedItem& rest = ItemNamed(laid_out.pages[2], "NoteMemo");
+  EXPECT_TRUE(rest.continued);
+  EXPECT_EQ(rest.lines.size(), 33u);
+  EXPECT_DOUBLE_EQ(rest.top, 20);
+  EXPECT_NEAR(ItemNamed(laid_out.pages[2], "Below").top, 20 + 8 + 395 - 239.4, 1e-9);
+  const PlacedItem& third = ItemNamed(laid_out.pages[2], "NoteMemo", 1);
+  EXPECT_EQ(third.text, "third");
+  EXPECT_NEAR(third.top, 20 + 415 - 239.4 + 2, 1e-9);
+}
+
+TEST(ReportLayoutTest, WordWrapBreaksOneLineKindsOnlyWhenAsked) {
+  const auto rows = NameRows({"aaaaaaaaa bbbbbbbbb"});
+  PipelineSet pipelines;
+  pipelines.Add(*rows);
+  const FixedMeasure measure;
+  for (const bool wrap : {true, false}) {
+    SCOPED_TRACE(wrap);
+    const LaidOutReport laid_out =
+        LayOut(LayoutTemplate(std::string("  object Detail: TRptDetailBand\n"
+                                          "    Height = 10\n"
+                                          "    object NameText: TRptDBText\n"
+                                          "      DataField = 'Name'\n"
+                                          "      Width = 20\n"
+                                          "      Height = 10\n") +
+                              (wrap ? "      WordWrap = True\n" : "") +
+                              "    end\n"
+                              "  end\n"),
+               pipelines, Measured(measure));
+    const PlacedItem& item = ItemNamed(laid_out.pages[0], "NameText");
+    EXPECT_EQ(item.lines.size(), wrap ? 2u : 0u);
+    EXPECT_FALSE(item.height);  // it wraps within its box and does not grow
+  }
 }
 
 // Rows of sections in order: {"A", 15} gives 15 rows of section A.

@@ -53,7 +53,8 @@ struct PainterRun {
   LaidOutReport laid_out;
 };
 
-std::unique_ptr<PainterRun> PainterLayOut(const std::string& text, int records) {
+std::unique_ptr<PainterRun> PainterLayOut(const std::string& text, int records,
+                                          const TextMeasure* measure = nullptr) {
   auto run = std::make_unique<PainterRun>();
   run->report = BuildReport(ReadTemplate(text));
   run->rows =
@@ -66,7 +67,9 @@ std::unique_ptr<PainterRun> PainterLayOut(const std::string& text, int records) 
   }
   PipelineSet pipelines;
   pipelines.Add(*run->rows);
-  run->laid_out = LayoutReport(run->report, pipelines);
+  LayoutOptions options;
+  options.measure = measure;
+  run->laid_out = LayoutReport(run->report, pipelines, options);
   return run;
 }
 
@@ -97,6 +100,68 @@ TEST(ReportPainterTest, RightAlignedNumbersOfAnyWidthEndAtTheBoxEdge) {
     EXPECT_GE(ink, box_right - 4);
     EXPECT_LE(ink, box_right);
   }
+}
+
+// Any dark pixel in the rectangle (dots).
+bool PainterInkIn(const QImage& image, const QRect& area) {
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) return true;
+  return false;
+}
+
+// A row of capitals in a 10 mm box at 100 mm, another running past the right
+// margin (209.55 mm), and a memo of six lines in a 5 mm box at 120 mm.
+const char kPainterOverflow[] =
+    "    object Wide: TRptLabel\n"
+    "      Left = 100\n"
+    "      Width = 10\n"
+    "      Height = 5\n"
+    "      Caption = 'WWWWWWWWWWWWWWWWWWWW'\n"
+    "    end\n"
+    "    object PastMargin: TRptLabel\n"
+    "      Left = 190\n"
+    "      Width = 40\n"
+    "      Height = 5\n"
+    "      Caption = 'WWWWWWWWWWWWWWWWWWWW'\n"
+    "    end\n"
+    "    object Lines: TRptMemo\n"
+    "      Left = 120\n"
+    "      Width = 30\n"
+    "      Height = 5\n"
+    "      Lines.Strings = ( 'one' 'two' 'three' 'four' 'five' 'six' )\n";
+
+TEST(ReportPainterTest, TextsAreCutAtTheirBoxesAndAtTheMargin) {
+  const int dpi = 150;
+  const double dots = dpi / 25.4;
+  const auto dot = [&](double mm) { return qRound(mm * dots); };
+  for (const bool measured : {false, true}) {
+    SCOPED_TRACE(measured);
+    const auto run = PainterLayOut(PainterTemplate(std::string(kPainterOverflow) + "    end\n"), 1,
+                                   measured ? &PainterTextMeasure() : nullptr);
+    const QImage image = RenderPage(run->laid_out, 0, dpi);
+    const double top = 6.35;
+    // Ink inside each box, none past it.
+    EXPECT_TRUE(PainterInkIn(image, QRect(dot(106.35), dot(top), dot(10) - 1, dot(5))));
+    EXPECT_FALSE(PainterInkIn(image, QRect(dot(116.35) + 1, dot(top), dot(9), dot(5))));
+    EXPECT_TRUE(PainterInkIn(image, QRect(dot(196.35), dot(top), dot(13), dot(5))));
+    EXPECT_FALSE(PainterInkIn(image, QRect(dot(209.55) + 1, dot(top), dot(6), dot(5))));
+    EXPECT_TRUE(PainterInkIn(image, QRect(dot(126.35), dot(top), dot(30), dot(5))));
+    EXPECT_FALSE(PainterInkIn(image, QRect(dot(126.35), dot(top + 5) + 1, dot(30), dot(20))));
+  }
+  // Stretching, the memo shows all six lines.
+  std::string stretched = std::string(kPainterOverflow) + "      Stretch = True\n    end\n";
+  const auto run = PainterLayOut(PainterTemplate(stretched), 1, &PainterTextMeasure());
+  const PlacedItem* memo = nullptr;
+  for (const PlacedItem& item : run->laid_out.pages[0].items)
+    if (item.component->name == "Lines") memo = &item;
+  ASSERT_NE(memo, nullptr);
+  ASSERT_EQ(memo->lines.size(), 6u);
+  ASSERT_TRUE(memo->height);
+  const QImage image = RenderPage(run->laid_out, 0, dpi);
+  const double last_line = 6.35 + 5 * memo->line_height;
+  EXPECT_TRUE(
+      PainterInkIn(image, QRect(dot(126.35), dot(last_line), dot(30), dot(memo->line_height))));
 }
 
 TEST(ReportPainterTest, PdfHoldsEveryPageWithItsText) {

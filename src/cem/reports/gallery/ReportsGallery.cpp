@@ -250,8 +250,10 @@ bool RenderReportPreview(const QString& folder) {
   PipelineSet pipelines;
   pipelines.Add(rows);
   ScriptEngine scripts(report, pipelines);
-  const LaidOutReport laid_out =
-      LayoutReport(report, pipelines, LayoutOptions{std::nullopt, &scripts});
+  LayoutOptions options;
+  options.hook = &scripts;
+  options.measure = &PainterTextMeasure();
+  const LaidOutReport laid_out = LayoutReport(report, pipelines, options);
   if (!zin::screens::SavePicture(QPixmap::fromImage(RenderPage(laid_out, 0, 96)), folder,
                                  "ReportPage1")) {
     return false;
