@@ -333,10 +333,65 @@ TEST_F(OccupantReportsTest, TheShippedTemplatesPrintAsManyRowsAsTheirCountSays) 
   EXPECT_EQ(CountOf(setup, "Established"),
             CountFromProcedure("select NbrofRecords from qv_rpt_cemcf_exec('y', '')"))
       << setup;
+  // The dialog's page breaks are on: a page per cemetery.
   for (const char* expected :
        {"Oak Hill Association", "Cemetery Setup", "Selection:", "All", "Elm Grove", "Inactive",
-        "Dover, DE 19901", "Section / Grave", "Total cemeteries: 3", "Page 1 of 1"})
+        "Dover, DE 19901", "Section / Grave", "Total cemeteries: 3", "Page 1 of 3"})
     EXPECT_NE(setup.find(expected), std::string::npos) << expected << "\n" << setup;
+}
+
+// The cemetery setup starts each cemetery on a page of its own when the
+// dialog asks for page breaks, and lists each cemetery's own images and maps.
+TEST_F(OccupantReportsTest, TheCemeterySetupListsEachCemeterysImagesAndMapsAPageEachWhenAsked) {
+  Database().RunSql(
+      "insert into CEMMAP (MAPCEMCODE, MAPCODE, MAPLISTORDER, MAPTITLE, MAPFILENAME) "
+      "values ('ASH', 1, 1, 'Ash Plan', 'maps/ash.png');"
+      "insert into CEMIMAGE (IMGCEMCODE, IMGCODE, IMGSEQ, IMGTITLE, IMGCAPTION, IMGFILENAME) "
+      "values ('OAK', 1, 1, 'gate.jpg', 'The Gate', 'images/gate.jpg');");
+  RegisterOccupantAndSetupReportExecutors();
+  const std::string pdf = Database().Folder() + "/setup.pdf";
+  const ReportViewer previous =
+      SetReportViewer([&](const zin::reports::LaidOutReport& report, bool) {
+        zin::reports::WritePdf(report, QString::fromStdString(pdf));
+      });
+  for (const bool page_break : {true, false}) {
+    SCOPED_TRACE(page_break);
+    TQVRptCemCfExec::SetCemeterySetupDialog(
+        [page_break](const TCemCfInputOptions&, TCemCfOutputOptions& output) {
+          output.SearchCriteria.Status = TStatusType::stAll;
+          output.FilterList.Add("ACTIVEINACTIVE=All");
+          output.PageBreak = page_break;
+          return true;
+        });
+    RunReport(ZIN_REPORT_TEMPLATES_DIR "/standard/Setup/Cemetery Setup.rtm", "VIEW", nullptr, false,
+              false);
+    const std::string printed = PdfText(pdf);
+    std::vector<std::string> pages;
+    for (std::size_t from = 0; from < printed.size();) {
+      const std::size_t feed = std::min(printed.find('\f', from), printed.size());
+      if (feed > from + 1) pages.push_back(printed.substr(from, feed - from));
+      from = feed + 1;
+    }
+    ASSERT_EQ(pages.size(), page_break ? 3u : 1u) << printed;
+    for (const std::string& page : pages)
+      EXPECT_EQ(CountOf(page, "Established"), page_break ? 1 : 3) << page;
+    // Ash Lawn, Elm Grove, Oak Hill Cemetery by name: each list under its own.
+    const std::size_t ash = printed.find("Ash Lawn"), elm = printed.find("Elm Grove"),
+                      oak = printed.find("Oak Hill Cemetery");
+    ASSERT_LT(ash, elm) << printed;
+    ASSERT_LT(elm, oak) << printed;
+    for (const char* own : {"Ash Plan", "maps/ash.png"}) {
+      EXPECT_GT(printed.find(own), ash) << own << "\n" << printed;
+      EXPECT_LT(printed.find(own), elm) << own << "\n" << printed;
+    }
+    for (const char* own : {"North Field", "gate.jpg", "The Gate", "images/gate.jpg", "Images"})
+      EXPECT_GT(printed.find(own), oak) << own << "\n" << printed;
+    EXPECT_EQ(CountOf(printed, "Maps"), 2) << printed;
+    EXPECT_EQ(CountOf(printed, "Images"), 1) << printed;
+  }
+  SetReportViewer(previous);
+  RegisterReportExecutor("TQVRptCemOcExec", nullptr);
+  RegisterReportExecutor("TQVRptCemCfExec", nullptr);
 }
 
 TEST_F(OccupantReportsTest, TheOccupantListKeepsEachCemeteryTogetherWhateverTheDialogsOrder) {
