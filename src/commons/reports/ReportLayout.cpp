@@ -272,12 +272,18 @@ class Layouter {
     while (end < records && FirstChangedGroup(end, 0) > g) ++end;
     const double height = MeasureGroup(g, begin, end);
     if (y_ + height <= body_bottom_) return;
-    double fresh_top = report_.page.margin_top + Height(report_.page_header);
-    for (std::size_t outer = 0; outer < g; ++outer) {
+    if (FreshTop(g) + height <= body_bottom_) NewPage();
+  }
+
+  // Where the bands of a new page start: below the page header and the
+  // reprinted headers of the outermost `groups` groups.
+  double FreshTop(std::size_t groups) const {
+    double top = report_.page.margin_top + Height(report_.page_header);
+    for (std::size_t outer = 0; outer < groups; ++outer) {
       const Group& group = report_.groups[outer];
-      if (group.reprint_on_subsequent_page) fresh_top += Height(group.header);
+      if (group.reprint_on_subsequent_page) top += Height(group.header);
     }
-    if (fresh_top + height <= body_bottom_) NewPage();
+    return top;
   }
 
   // The height group `g` takes over records [begin, end): its header, the
@@ -367,7 +373,10 @@ class Layouter {
       return;
     }
     if (y_ + height > body_bottom_) {
-      NewPage();
+      // A band no page could hold splits anyway: it starts here when its
+      // template height fits, rather than leaving the rest of the page empty.
+      const bool splits_anyway = FreshTop(open_groups_) + height > body_bottom_;
+      if (!splits_anyway || y_ + band.height > body_bottom_) NewPage();
       if (y_ + band.height > body_bottom_) {
         throw EReportError("Band '" + band.name + "' of report '" + report_.name +
                            "' is taller than the room a page leaves it");

@@ -17,9 +17,10 @@
 // their box's width when the layout is given a TextMeasure. A text marked
 // `Stretch` grows to hold its lines; what lies below it in the band moves down
 // by as much and the band grows with it, so a grown band may move to the next
-// page. A band that a whole page cannot hold once grown carries on over the
-// next pages: its texts split between lines, and a picture, line or frame that
-// would cross the page's end moves to the next page whole.
+// page. A band that no page could hold once grown starts where it is (when
+// its template height fits there) and carries on over the next pages: its
+// texts split between lines, and a picture, line or frame that would cross the
+// page's end moves to the next page whole.
 // Plain C++, no Qt.
 #pragma once
 

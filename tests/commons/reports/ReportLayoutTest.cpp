@@ -388,28 +388,29 @@ TEST(ReportLayoutTest, AGrownBandMovesToTheNextPageAndOneTallerThanAPageSplits) 
     EXPECT_DOUBLE_EQ(ItemNamed(laid_out.pages[1], "Below").top, 20 + 8 + 215);
     EXPECT_EQ(ItemNamed(laid_out.pages[2], "NoteMemo").text, "third");
   }
-  // 80 lines, 400 mm: the band of 415 mm splits after the 47 lines that fit
-  // below the memo's top; the rest and what lies below go on the next page,
-  // where the next record follows them.
+  // 80 lines, 400 mm: no page holds the band of 415 mm, so it starts below
+  // the first and splits after the 43 lines that fit there; the rest and
+  // what lies below go on the next page, where the next record follows them.
   const LaidOutReport laid_out = lay_out(long_text);
-  ASSERT_EQ(laid_out.pages.size(), 3u);
-  const PlacedItem& first_part = ItemNamed(laid_out.pages[1], "NoteMemo");
-  EXPECT_EQ(first_part.lines.size(), 47u);
+  ASSERT_EQ(laid_out.pages.size(), 2u);
+  const PlacedItem& first_part = ItemNamed(laid_out.pages[0], "NoteMemo", 1);
+  EXPECT_EQ(first_part.lines.size(), 43u);
   EXPECT_FALSE(first_part.continued);
   EXPECT_EQ(first_part.text, long_text);
+  EXPECT_DOUBLE_EQ(first_part.top, 40 + 2);
   EXPECT_NEAR(first_part.top + *first_part.height, 259.4, 1e-9);
-  EXPECT_EQ(ItemNamed(laid_out.pages[1], "Beside").top, 20 + 4);
-  EXPECT_EQ(std::count_if(laid_out.pages[1].items.begin(), laid_out.pages[1].items.end(),
+  EXPECT_EQ(ItemNamed(laid_out.pages[0], "Beside", 1).top, 40 + 4);
+  EXPECT_EQ(std::count_if(laid_out.pages[0].items.begin(), laid_out.pages[0].items.end(),
                           [](const PlacedItem& item) { return item.component->name == "Below"; }),
-            0);
-  const PlacedItem& rest = ItemNamed(laid_out.pages[2], "NoteMemo");
+            1);
+  const PlacedItem& rest = ItemNamed(laid_out.pages[1], "NoteMemo");
   EXPECT_TRUE(rest.continued);
-  EXPECT_EQ(rest.lines.size(), 33u);
+  EXPECT_EQ(rest.lines.size(), 37u);
   EXPECT_DOUBLE_EQ(rest.top, 20);
-  EXPECT_NEAR(ItemNamed(laid_out.pages[2], "Below").top, 20 + 8 + 395 - 239.4, 1e-9);
-  const PlacedItem& third = ItemNamed(laid_out.pages[2], "NoteMemo", 1);
+  EXPECT_NEAR(ItemNamed(laid_out.pages[1], "Below").top, 20 + 8 + 395 - 219.4, 1e-9);
+  const PlacedItem& third = ItemNamed(laid_out.pages[1], "NoteMemo", 1);
   EXPECT_EQ(third.text, "third");
-  EXPECT_NEAR(third.top, 20 + 415 - 239.4 + 2, 1e-9);
+  EXPECT_NEAR(third.top, 20 + 415 - 219.4 + 2, 1e-9);
 }
 
 TEST(ReportLayoutTest, WordWrapBreaksOneLineKindsOnlyWhenAsked) {
