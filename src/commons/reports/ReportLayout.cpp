@@ -592,7 +592,6 @@ class Layouter {
         below.top = std::max(0.0, item.top + static_cast<double>(count) * item.line_height - split);
         below.height = std::max(static_cast<double>(below.lines.size()) * item.line_height,
                                 item.top + height - split - below.top);
-        below.continued = true;
         if (count > 0) {
           item.lines.resize(count);
           item.height = split - item.top;
@@ -604,6 +603,7 @@ class Layouter {
         above.push_back(std::move(item));
       }
     }
+    for (PlacedItem& item : rest) item.continued = true;
     items = std::move(above);
     return split;
   }

@@ -97,8 +97,8 @@ struct PlacedItem {
   // layout had a TextMeasure; empty: the painter breaks memos itself.
   std::vector<std::string> lines;
   double line_height = 0;
-  // The lines of a text that a page's end split, printed on the next page;
-  // `text` is the whole text, which the first part already stands for.
+  // Carries on a band that a page's end split: what lay below the split, or
+  // the rest of a text's lines (its `text` still the whole text).
   bool continued = false;
 };
 

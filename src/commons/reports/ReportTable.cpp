@@ -135,9 +135,10 @@ ReportTable DetailTable(const Report& report, const LaidOutReport& laid_out,
   for (const LaidOutPage& page : laid_out.pages) {
     for (const PlacedItem& item : page.items) {
       const auto found = columns.find(item.component);
-      // The rest of a text split at a page's end belongs to the cell before.
-      if (found == columns.end() || item.continued) continue;
-      if (found->second < next || table.rows.empty()) {
+      if (found == columns.end()) continue;
+      // A band split at a page's end carries on its record's row.
+      const bool carries_on = item.continued && !table.rows.empty();
+      if ((found->second < next && !carries_on) || table.rows.empty()) {
         table.rows.emplace_back(table.header.size());
       }
       table.rows.back()[found->second] = item.text;
@@ -193,8 +194,10 @@ ReportTable SheetTable(const Report& report, const LaidOutReport& laid_out) {
         continue;
       }
       const auto found = columns.find(item.component);
-      if (found == columns.end() || item.continued) continue;
-      if (found->second < next || table.rows.empty()) {
+      if (found == columns.end()) continue;
+      // A band split at a page's end carries on its record's row.
+      const bool carries_on = item.continued && !table.rows.empty();
+      if ((found->second < next && !carries_on) || table.rows.empty()) {
         table.rows.emplace_back(table.header.size());
         table.values.emplace_back(table.header.size());
         for (std::size_t g = 0; g < first_detail; ++g) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commons/reports/ReportTable.h"
 #include "commons/reports/ScriptEngine.h"
 
 namespace zin::reports {
@@ -411,6 +412,11 @@ TEST(ReportLayoutTest, AGrownBandMovesToTheNextPageAndOneTallerThanAPageSplits) 
   const PlacedItem& third = ItemNamed(laid_out.pages[1], "NoteMemo", 1);
   EXPECT_EQ(third.text, "third");
   EXPECT_NEAR(third.top, 20 + 415 - 219.4 + 2, 1e-9);
+  // A spreadsheet still has a row per record, the split text whole in its cell.
+  const ReportTable sheet = SheetTable(*laid_out.report, laid_out);
+  ASSERT_EQ(sheet.rows.size(), 3u);
+  EXPECT_EQ(sheet.rows[1][0], long_text);
+  EXPECT_EQ(sheet.rows[1][1], "below");
 }
 
 TEST(ReportLayoutTest, WordWrapBreaksOneLineKindsOnlyWhenAsked) {
