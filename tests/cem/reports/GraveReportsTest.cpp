@@ -367,6 +367,46 @@ TEST_F(GraveReportsTest, TheShippedGraveListPrintsOneSectionInLocationOrder) {
     EXPECT_NE(printed.find(expected), std::string::npos) << expected << "\n" << printed;
 }
 
+// Seven criteria need more than the "Selection:" box holds: the box grows
+// and the column headings below it move down, clear of its lines.
+TEST_F(GraveReportsTest, TheShippedGraveListGrowsItsSelectionAboveTheHeadings) {
+  Database().RunSql("insert into CEMCF (CODE, NAME) values ('OAK', 'Oak Hill Cemetery');");
+  const std::vector<std::pair<std::string, std::string>> criteria = {
+      {"GRAVESTATUSNAMES", "Occupied, Sold"},
+      {"GRAVETYPES", "Single grave"},
+      {"CASKETVAULTNAMES", "Pine, Oak"},
+      {"BRANCHNAMES", "Navy"},
+      {"ERAS", "WWII"},
+      {"BURIALTYPENAMES", "Cremation"},
+      {"SPLANNAMES", "Opening and closing"}};
+  double selection_bottom = -1, headings_top = -1;
+  const ReportViewer previous =
+      SetReportViewer([&](const zin::reports::LaidOutReport& report, bool) {
+        for (const zin::reports::PlacedItem& item : report.pages.at(0).items) {
+          const std::string& name = item.component->name;
+          if (name == "FilterNames" || name == "FilterValues")
+            selection_bottom =
+                std::max(selection_bottom,
+                         item.top + static_cast<double>(item.lines.size()) * item.line_height);
+          if (name == "LocationCaption" && headings_top < 0) headings_top = item.top;
+        }
+      });
+  RegisterGraveReportExecutors();
+  rtl::TStringList filters;
+  filters.Add("RTM_SQL=cemplot.Code = 'OAK'");
+  for (const auto& [key, value] : criteria) filters.Add(key + "=" + value);
+  RunReport(ZIN_REPORT_TEMPLATES_DIR "/standard/Graves/GrvReport/Grave List.rtm", "VIEW", &filters,
+            false, true);
+  RegisterReportExecutor("TQVRptCemPlotExec", nullptr);
+  RegisterReportExecutor("TQVRptCensusExec", nullptr);
+  SetReportViewer(previous);
+
+  ASSERT_GT(headings_top, 0);
+  // The box was 12 mm high from 1 mm below the title's top (at 12.7 + 16).
+  EXPECT_GT(selection_bottom, 12.7 + 16 + 1 + 12);
+  EXPECT_GE(headings_top, selection_bottom);
+}
+
 // The grave card prints each grave's own details: its owners, its deed and
 // its notes, and nothing of the other graves.
 TEST_F(GraveReportsTest, TheShippedGraveCardPrintsEveryGravesOwnDetails) {
