@@ -5,6 +5,7 @@
 
 #include "cem/reports/ZinRptReportUnit.h"
 #include "commons/reports/ReportModel.h"
+#include "commons/reports/ReportPainter.h"
 #include "commons/reports/ScriptEngine.h"
 #include "commons/reports/ZinReportEditorFrm.h"
 #include "commons/ui/ZinDialogs.h"
@@ -32,8 +33,8 @@ std::string CustomReportCopyName(const std::string& standard_file_name,
   if (!below.empty() && below != "." && *below.begin() != "..") folder /= below;
   fs::path copy = folder / file.filename();
   for (int n = 2; fs::exists(copy); ++n)
-    copy = folder / (file.stem().string() + " (" + std::to_string(n) + ")" +
-                     file.extension().string());
+    copy = folder /
+           (file.stem().string() + " (" + std::to_string(n) + ")" + file.extension().string());
   return copy.string();
 }
 
@@ -53,14 +54,17 @@ void OpenReportEditor(const std::string& report_file_name,
     std::error_code error;
     // A folder that cannot be made makes the save fail, and the save says so.
     std::filesystem::create_directories(std::filesystem::path(save_name).parent_path(), error);
-    note = "This is a standard report, which stays as shipped: Save keeps your changes as the "
-           "custom report " +
-           save_name + ".";
+    note =
+        "This is a standard report, which stays as shipped: Save keeps your changes as the "
+        "custom report " +
+        save_name + ".";
   }
   const auto layout = [&pipelines](const zin::reports::Report& report) {
     zin::reports::ScriptEngine scripts(report, pipelines, nullptr);
     zin::reports::LayoutOptions options;
     options.hook = &scripts;
+    // The preview breaks and stretches texts as the run does.
+    options.measure = &zin::reports::PainterTextMeasure();
     return zin::reports::LayoutReport(report, pipelines, options);
   };
   try {

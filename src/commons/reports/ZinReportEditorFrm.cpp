@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "commons/reports/ReportModel.h"
+#include "commons/reports/ReportPainter.h"
 #include "commons/reports/TemplateFiles.h"
 #include "commons/reports/TemplateReader.h"
 #include "commons/reports/ZinReportPreviewFrm.h"
@@ -43,7 +44,11 @@ std::string ReadTemplateText(const std::string& file_name) {
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-LaidOutReport LayOutOverNoData(const Report& report) { return LayoutReport(report, {}); }
+LaidOutReport LayOutOverNoData(const Report& report) {
+  LayoutOptions options;
+  options.measure = &PainterTextMeasure();
+  return LayoutReport(report, {}, options);
+}
 
 }  // namespace
 

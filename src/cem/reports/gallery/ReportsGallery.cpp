@@ -306,7 +306,10 @@ bool RenderReportEditor(const QString& folder) {
   pipelines.Add(rows);
   TZinReportEditorForm editor(file_name.toStdString(), [&pipelines](const Report& report) {
     ScriptEngine scripts(report, pipelines);
-    return LayoutReport(report, pipelines, LayoutOptions{std::nullopt, &scripts});
+    LayoutOptions options;
+    options.hook = &scripts;
+    options.measure = &PainterTextMeasure();
+    return LayoutReport(report, pipelines, options);
   });
   editor.resize(1200, 760);
   editor.show();
