@@ -51,7 +51,8 @@ std::string TZinMainCommonExec::TraceQuerySQL(const std::string& prefix) {
       if (param.IsNull())
         value = "null";
       else if (param.Value().kind() == ibx::SqlValue::Kind::kText)
-        value = "'" + param.AsString() + "'";
+        // A literal as SQL writes it, so that the line runs as it stands.
+        value = rtl::QuotedStr(param.AsString());
       else
         value = param.AsString();
       text = rtl::StringReplace(text, ":" + param.Name(), value,

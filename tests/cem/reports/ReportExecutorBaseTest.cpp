@@ -98,6 +98,24 @@ TEST_F(ReportExecutorBaseTest, CountsAndCopiesTheProcedureRowsInIndexOrder) {
   EXPECT_EQ(pipelines.Find("ReportMessages"), nullptr);
 }
 
+TEST_F(ReportExecutorBaseTest, TracedStatementsWriteTextParametersAsLiteralsThatRun) {
+  std::vector<std::string> traced;
+  const zin::TraceSink previous = zin::SetTraceSink([&](int, std::string_view text) {
+    if (text.substr(0, 9) == "AddSQL = ") traced.emplace_back(text.substr(9));
+  });
+  BaseTestExecutor exec;
+  exec.Where = "cemplot.Level2 = '0000000000002'";
+  zin::reports::PipelineSet pipelines;
+  const bool loaded = exec.Load(pipelines);
+  zin::SetTraceSink(previous);
+  ASSERT_TRUE(loaded);
+  ASSERT_EQ(traced.size(), 1u);
+  EXPECT_EQ(traced[0],
+            "Select * from qv_rpt_cemplot_exec('n', 'cemplot.Level2 = ''0000000000002''', '')");
+  // The line, pasted as it is, reads the same grave.
+  EXPECT_EQ(testsupport::ScalarOn(DatabasePath(), "select count(*) from (" + traced[0] + ")"), 1);
+}
+
 TEST_F(ReportExecutorBaseTest, NoRowsLeaveTheReportEmptyAndCancelStopsTheLoad) {
   BaseTestExecutor empty;
   empty.Where = "cemplot.LEVEL1 = 'NONE'";

@@ -14,49 +14,16 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <exception>
-#include <memory>
-#include <optional>
 #include <string>
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/reports/CEMSyRptMsgReportBusinessRules.h"
-#include "cem/reports/QVRptCemCfExecUnit.h"
-#include "cem/reports/QVRptCemOccExecUnit.h"
-#include "cem/reports/QVRptCemPlotExecUnit.h"
-#include "cem/reports/QVRptCodeTableExecUnit.h"
-#include "cem/reports/QVRptContactsExecUnit.h"
 #include "cem/reports/QVRptReportUtils.h"
-#include "cem/reports/QVRptSalesFinancialExecUnit.h"
-#include "cem/reports/QVRptSalesJournalExecUnit.h"
+#include "cem/reports/QVUnattendedReports.h"
 #include "cem/rules/CEMDesktopEntryClasses.h"
 #include "commons/ddl/ZinDaoDomains.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/reports/ReportPainter.h"
-#include "commons/ui/ZinDialogService.h"
-#include "rtl/DateTime.h"
-
-namespace {
-
-// Nobody sits at the tool: a message goes to the error output and every
-// question is answered Cancel, so that a run never waits for a click.
-class UnattendedDialogs : public zin::DialogService {
- public:
-  int MessageDialog(const zin::MessageDialogRequest& request) override {
-    std::fprintf(stderr, "cem_reports_render: %s\n", request.text.c_str());
-    return zin::mrCancel;
-  }
-  int OptionalMessageDialog(const zin::MessageDialogRequest& request, bool&) override {
-    return MessageDialog(request);
-  }
-  int InputDialog(const zin::InputDialogRequest& request, std::string&) override {
-    std::fprintf(stderr, "cem_reports_render: %s\n", request.prompt.c_str());
-    return zin::mrCancel;
-  }
-  std::optional<std::string> OpenFileName(const zin::FileDialogRequest&) override { return {}; }
-  std::optional<std::string> SaveFileName(const zin::FileDialogRequest&) override { return {}; }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -65,7 +32,6 @@ int main(int argc, char** argv) {
                  "usage: cem_reports_render <database.fdb> <output folder> <template>...\n");
     return 2;
   }
-  zin::InstallDialogService(std::make_shared<UnattendedDialogs>());
   try {
     cem::TStorage& store = *cem::CemStorage();
     cem::SetDesktopEntryClasses(store);
@@ -74,27 +40,7 @@ int main(int argc, char** argv) {
     store.Database().Params().Add("user_name=SYSDBA");
     store.Open();
     zin::LoadDomainCatalogue(store.Database());
-    cem::reports::RegisterGraveReportExecutors();
-    cem::reports::RegisterListReportExecutors();
-    cem::reports::RegisterOccupantAndSetupReportExecutors();
-    // The cemetery setup report runs only through its dialog: answer it with
-    // its defaults (every active cemetery).
-    cem::reports::TQVRptCemCfExec::SetCemeterySetupDialog(
-        [](const cem::TCemCfInputOptions&, cem::TCemCfOutputOptions&) { return true; });
-    cem::reports::RegisterJournalReportExecutors();
-    cem::reports::SetReportOptionsDialog([](cem::reports::report_options::TReportOptions&) {});
-    cem::reports::TQVRptCemPlotExec::SetGravesDialog(
-        [](const cem::TGraveInputOptions& input, cem::TGraveOutputOptions& output) {
-          if (input.DefaultOrderBy == "OWNER") output.OrderFields = "LAST_NAME, FIRST_NAME,";
-          return true;
-        });
-    cem::reports::SetJournalDateDialog(
-        [](rtl::TDateTime& begin_date, rtl::TDateTime& end_date, zin::TQVPrintReportTo&) {
-          begin_date = rtl::EncodeDate(2000, 1, 1);
-          end_date = rtl::EncodeDate(2030, 12, 31);
-          return true;
-        });
-    cem::reports::RegisterContactReportExecutors();
+    cem::reports::InstallUnattendedReportRuns("cem_reports_render");
     const QDir out(QString::fromLocal8Bit(argv[2]));
     QString target;
     bool no_rows = false;
@@ -110,9 +56,7 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) {
       const QFileInfo source(QString::fromLocal8Bit(argv[i]));
       target = out.filePath(source.completeBaseName() + ".pdf");
-      const std::string key = cem::reports::ReadComponentCaption(argv[i], "RTMDMNAME");
-      const bool needs_dialog = key == "QV_RPT_GRAVEBYOWNER_EXEC" || key == "SALESJOURNAL" ||
-                                key == "CASHJOURNAL" || key.find("CEMCF") != std::string::npos;
+      const bool needs_dialog = cem::reports::ReportNeedsItsDialog(argv[i]);
       // A file of an earlier render would pass for this one's.
       QFile::remove(target);
       no_rows = false;
