@@ -101,13 +101,11 @@ void PinTo(int cpu) {
   }
 }
 
-// The standard templates: the reports root's standard folder beside the build.
+// The shipped templates, in the reports root's standard folder.
 std::string TemplatePath(const std::string& relative) {
-  for (const char* folder : {"standard", "Standard"}) {
-    const fs::path path = fs::path(BENCH_TEMPLATES_DIR) / folder / relative;
-    if (fs::exists(path)) return path.string();
-  }
-  throw std::runtime_error("no template " + relative + " under " BENCH_TEMPLATES_DIR);
+  const fs::path path = fs::path(BENCH_TEMPLATES_DIR) / "standard" / relative;
+  if (!fs::exists(path)) throw std::runtime_error("no template " + path.string());
+  return path.string();
 }
 
 // Child: one report run; prints "seconds pages peak_kb connected_kb" and
