@@ -133,6 +133,7 @@ def check_files(root: Path, layers: Layers) -> list[str]:
 LIBRARY_KINDS = {"STATIC_LIBRARY", "SHARED_LIBRARY", "MODULE_LIBRARY", "OBJECT_LIBRARY",
                  "INTERFACE_LIBRARY"}
 QUERY = ".cmake/api/v1/query/codemodel-v2"
+STRONG_SYMBOLS = "BDGRST"  # nm's letters for a library's own code and data
 
 
 @dataclass
@@ -250,13 +251,17 @@ def read_symbols(build: Path, targets: list[Target]) -> dict[str, tuple[set[str]
             continue
         dynamic = ["-D"] if target.type == "SHARED_LIBRARY" else []
 
-        def names(option: str) -> set[str]:
+        def names(option: str, kinds: str) -> set[str]:
             out = subprocess.run([nm, *dynamic, option, "--format=posix", str(path)],
                                  check=True, capture_output=True, text=True).stdout
-            return {line.split()[0] for line in out.splitlines()
-                    if line and not line.endswith(":") and len(line.split()) >= 2}
-        defined = names("--defined-only")
-        symbols[target.name] = (defined, names("--undefined-only") - defined)
+            words = (line.split() for line in out.splitlines() if not line.endswith(":"))
+            return {w[0] for w in words if len(w) >= 2 and w[1] in kinds}
+        # Weak definitions (inline functions, templates, type information) are
+        # copies any library may hold: only a library's own strong definitions
+        # make it the owner of a symbol.
+        defined = names("--defined-only", STRONG_SYMBOLS)
+        needed = names("--undefined-only", "Uw") - names("--defined-only", "ABCDGRSTVWiuvw")
+        symbols[target.name] = (defined, needed)
     return symbols
 
 
