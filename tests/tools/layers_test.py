@@ -228,10 +228,15 @@ def read_deps(build: Path) -> dict[str, list[str]]:
         text = subprocess.run([ninja, "-C", str(build), "-t", "deps"], check=True,
                               capture_output=True, text=True).stdout
         return parse_ninja_deps(text)
+    # Other generators leave the compiler's own file beside each object. The
+    # compiler ran in the target's build folder, the one above CMakeFiles/,
+    # and wrote paths relative to it.
     deps = {}
     for path in build.rglob("*.o.d"):
-        target, files = parse_make_deps(path.read_text(encoding="utf-8", errors="replace"))
-        deps[target] = files
+        relative = path.relative_to(build).as_posix()
+        folder = build / relative.split("CMakeFiles/", 1)[0]
+        _, files = parse_make_deps(path.read_text(encoding="utf-8", errors="replace"))
+        deps[relative[:-2]] = [posixpath.normpath(posixpath.join(str(folder), f)) for f in files]
     return deps
 
 
