@@ -181,7 +181,7 @@ const std::vector<std::string>& TIniFile::Lines() {
         true, info.st_dev, info.st_ino, info.st_size,
         static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
   }
-  if (loaded_ && stamp == stamp_) return lines_;
+  if (loaded_ && (stamp == stamp_ || update_depth_ > 0)) return lines_;
   lines_.clear();
   if (stamp.exists) {
     std::ifstream in(FFileName, std::ios::binary);
@@ -236,6 +236,18 @@ bool WriteAndReplace(const std::string& file_name, const std::string& text, mode
 }  // namespace
 
 void TIniFile::Save(const std::vector<std::string>& lines) {
+  // lines_ is what the file holds (or will hold at EndUpdate): an unchanged
+  // text is not written again.
+  if (loaded_ && lines == lines_) return;
+  if (update_depth_ > 0) {
+    lines_ = lines;
+    pending_ = true;
+    return;
+  }
+  WriteLines(lines);
+}
+
+void TIniFile::WriteLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const auto& line : lines) {
     text += line;
@@ -343,5 +355,17 @@ void TIniFile::DeleteKey(const std::string& section, const std::string& ident) {
 }
 
 void TIniFile::UpdateFile() {}
+
+void TIniFile::BeginUpdate() {
+  std::lock_guard lock(IniFilesMutex());
+  if (update_depth_++ == 0) Lines();
+}
+
+void TIniFile::EndUpdate() {
+  std::lock_guard lock(IniFilesMutex());
+  if (update_depth_ == 0 || --update_depth_ > 0 || !pending_) return;
+  pending_ = false;
+  WriteLines(lines_);
+}
 
 }  // namespace zin

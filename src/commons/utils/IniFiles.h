@@ -13,7 +13,10 @@
 // - a write replaces the key's line in place (the key keeps its spelling) or
 //   adds "key=value" after the section's last entry; a new section is added at
 //   the end of the file after an empty line; the file is replaced atomically
-//   (written beside it, then renamed), and its folder must exist.
+//   (written beside it, then renamed), and its folder must exist;
+// - a write that leaves the file's text as it was does not touch the file, and
+//   between BeginUpdate and EndUpdate the writes gather in memory and reach
+//   the file once, so that a change of many values is one write of the file.
 // The file is UTF-8 (a byte-order mark is skipped); lines end in LF when
 // written and in LF, CR LF or CR when read.
 //
@@ -112,8 +115,17 @@ class TIniFile : public TCustomIniFile {
   void ReadSectionValues(const std::string& section, rtl::TStringList& strings) override;
   void EraseSection(const std::string& section) override;
   void DeleteKey(const std::string& section, const std::string& ident) override;
-  // Nothing to do: every write has already reached the file.
+  // Nothing to do: every write outside BeginUpdate/EndUpdate has already
+  // reached the file.
   void UpdateFile() override;
+
+  // From BeginUpdate to the matching EndUpdate (calls nest) this object reads
+  // the file once and keeps its writes in memory: the outermost EndUpdate
+  // writes them in one go, when there are any. Meanwhile another object's or
+  // process's writes to the file are not seen, and are replaced at the end.
+  // EndUpdate raises EIniFileException when the file cannot be written.
+  void BeginUpdate();
+  void EndUpdate();
 
  private:
   struct FileStamp {
@@ -127,11 +139,16 @@ class TIniFile : public TCustomIniFile {
 
   // The file's lines, read again when the file changed since the last read.
   const std::vector<std::string>& Lines();
+  // Writes the lines unless they are the file's text already; within
+  // BeginUpdate/EndUpdate keeps them for EndUpdate.
   void Save(const std::vector<std::string>& lines);
+  void WriteLines(const std::vector<std::string>& lines);
 
   std::vector<std::string> lines_;
   FileStamp stamp_;
   bool loaded_ = false;
+  int update_depth_ = 0;
+  bool pending_ = false;  // lines_ holds writes the file has not had yet
 };
 
 }  // namespace zin

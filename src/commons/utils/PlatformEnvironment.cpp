@@ -52,19 +52,9 @@ std::string HomeFolder() {
   return {};
 }
 
-bool IsWritableFolder(const std::string& path) {
+bool IsFolder(const std::string& path) {
   struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-         ::access(path.c_str(), W_OK | X_OK) == 0;
-}
-
-// A system folder is used when its own subfolder is writable, or when that
-// subfolder is missing and could be created in the system folder.
-bool SystemFolderUsable(const std::string& base, const std::string& sub) {
-  const std::string folder = base + "/" + sub;
-  struct stat info {};
-  if (::stat(folder.c_str(), &info) == 0) return IsWritableFolder(folder);
-  return IsWritableFolder(base);
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 std::string XdgConfigHome() {
@@ -155,10 +145,7 @@ std::vector<std::string> PlatformEnvironment::Arguments() {
 }
 
 std::string PlatformEnvironment::CommonAppData() {
-  return OverrideOr(&PlatformOverrides::common_app_data, [] {
-    if (SystemFolderUsable("/var/lib", "kestal")) return std::string("/var/lib");
-    return XdgDataHome();
-  });
+  return OverrideOr(&PlatformOverrides::common_app_data, [] { return XdgDataHome(); });
 }
 
 std::string PlatformEnvironment::UserAppData() {
@@ -171,7 +158,6 @@ std::string PlatformEnvironment::UserAppData() {
 
 std::string PlatformEnvironment::MachineFolder() {
   return OverrideOr(&PlatformOverrides::machine_folder, [] {
-    if (SystemFolderUsable("/etc", "kestal")) return std::string("/etc/kestal");
     const std::string config = UserAppData();
     return config.empty() ? std::string() : config + "/kestal/machine";
   });
@@ -197,6 +183,22 @@ std::string PlatformEnvironment::TempFolder() {
       return folder;
     }
     return std::string("/tmp");
+  });
+}
+
+std::string PlatformEnvironment::ProgramDataFolder() {
+  return OverrideOr(&PlatformOverrides::program_data, [] {
+    const std::string program = ProgramPath();
+    const size_t slash = program.rfind('/');
+    if (slash == std::string::npos) return std::string();
+    const std::string folder = program.substr(0, slash);
+    // Installed: "<prefix>/bin/<program>" beside "<prefix>/share/kestal".
+    const size_t parent = folder.rfind('/');
+    if (parent != std::string::npos && folder.compare(parent + 1, std::string::npos, "bin") == 0) {
+      const std::string shared = folder.substr(0, parent) + "/share/kestal";
+      if (IsFolder(shared)) return shared;
+    }
+    return folder.empty() ? std::string("/") : folder;
   });
 }
 

@@ -6,17 +6,22 @@
 // override, so that tests point every folder at a temporary folder and never
 // start a real program. Folders are returned without a trailing slash.
 //
-// Folder choices (Linux equivalents of the Windows shell folders):
-// - common application data: "/var/lib" when "/var/lib/kestal" is a writable
-//   folder or can be created there; otherwise the user's $XDG_DATA_HOME, so
-//   that an unprivileged user still gets a writable folder.
+// Folder choices (Linux equivalents of the Windows shell folders). Every
+// folder the program writes belongs to the user running it, root included
+// (root's own XDG folders, never /etc or /var/lib), so that a program a
+// distribution installs writes nothing outside the home folder:
+// - common application data: $XDG_DATA_HOME (default ~/.local/share).
 // - user application data ("AppData"): $XDG_CONFIG_HOME (default ~/.config).
-// - the machine folder (the "Windows folder"): "/etc/kestal" when writable or
-//   creatable; otherwise $XDG_CONFIG_HOME/kestal/machine.
+// - the machine folder (the "Windows folder"): $XDG_CONFIG_HOME/kestal/machine.
 // - common documents: $XDG_DATA_HOME (default ~/.local/share).
 // - user state (logs and other files that outlive a run but are no
 //   settings): $XDG_STATE_HOME (default ~/.local/state).
 // - temporary folder: $TMPDIR when it names a folder, otherwise "/tmp".
+//
+// The files the program ships with (schema script, option migrations, report
+// templates) are read from the program's data folder: "<prefix>/share/kestal"
+// when the program runs installed as "<prefix>/bin/<program>", otherwise the
+// program's own folder (the build tree places them beside the programs).
 //
 // Threads: the overrides are guarded by a mutex; every query may be called
 // from any thread.
@@ -44,7 +49,8 @@ struct PlatformOverrides {
   std::optional<std::string> common_documents;
   std::optional<std::string> user_state;
   std::optional<std::string> temp_folder;
-  ProgramRunner run_program;  // instead of starting programs
+  std::optional<std::string> program_data;  // instead of the shipped files' folder
+  ProgramRunner run_program;                // instead of starting programs
 };
 
 class PlatformEnvironment {
@@ -64,6 +70,8 @@ class PlatformEnvironment {
   static std::string CommonDocuments();
   static std::string UserState();
   static std::string TempFolder();
+  // The folder of the files the program ships with (see above).
+  static std::string ProgramDataFolder();
 
   // Starts a program with an argument vector (never through a shell) and
   // waits for it; see ProgramRunner.

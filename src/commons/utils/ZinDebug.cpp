@@ -166,9 +166,14 @@ std::string LogFileName() {
   if (program.empty()) return {};
   const std::string beside = rtl::ChangeFileExt(program, ".log");
   const std::string folder = rtl::ExtractFilePath(program);  // with its trailing slash
-  if (::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0) return beside;
-  // An installed program's folder belongs to root: beside it there would be
-  // no log at all.
+  // An installed program (<prefix>/bin beside <prefix>/share/kestal) writes
+  // nothing into the folders it was installed in, even when run as root who
+  // could; and a folder the user cannot write would leave no log at all.
+  const bool installed =
+      rtl::IncludeTrailingPathDelimiter(PlatformEnvironment::ProgramDataFolder()) != folder;
+  if (!installed && ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0) {
+    return beside;
+  }
   const std::string user_state = PlatformEnvironment::UserState();
   if (user_state.empty()) return beside;
   const std::string log_folder = user_state + "/kestal";

@@ -60,8 +60,9 @@ class TDefaultLogWriter : public ILogWriter {
 };
 
 // The full path of the log file. Until one is set it is the program's own
-// path with the extension ".log" when the program's folder is writable; in a
-// folder the user cannot write (an installed program), it is
+// path with the extension ".log" when the program's folder is writable; for
+// an installed program (PlatformEnvironment::ProgramDataFolder is not the
+// program's folder) and in a folder the user cannot write, it is
 // "<user state>/kestal/<program name>.log", whose folder this makes when
 // missing. Empty without a program path.
 std::string LogFileName();

@@ -1,10 +1,13 @@
 #include "commons/utils/ZinOptions.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "commons/utils/PlatformEnvironment.h"
@@ -58,8 +61,22 @@ class SchemaMigration {
  public:
   explicit SchemaMigration(TKestalIniFile& ini) : ini_(ini) {}
 
+  // The statements and their counter reach the file in one write at the end,
+  // also when a statement fails: the counter then names the last success.
   void Run(const std::string& script) {
     const std::vector<std::string> lines = ReadScriptLines(script);
+    ini_.BeginUpdate();
+    try {
+      RunLines(lines);
+    } catch (...) {
+      ini_.EndUpdate();
+      throw;
+    }
+    ini_.EndUpdate();
+  }
+
+ private:
+  void RunLines(const std::vector<std::string>& lines) {
     if (!ini_.ValueExists(kSchemaSection, kCounterKey)) {
       ini_.WriteInteger(kSchemaSection, kCounterKey, 0);
     }
@@ -80,7 +97,6 @@ class SchemaMigration {
     }
   }
 
- private:
   std::string Where() const {
     return " in " + rtl::ChangeFileExt(ini_.FileName(), "") + " on line " +
            std::to_string(line_number_);
@@ -286,7 +302,8 @@ void TKestalIniFile::WriteStrings(const std::string& section, const std::string&
 
 void TKestalIniFile::ApplySchemaUpdates() {
   const std::string script =
-      rtl::ExtractFilePath(PlatformEnvironment::ProgramPath()) + FSchema + ".ism";
+      rtl::IncludeTrailingPathDelimiter(PlatformEnvironment::ProgramDataFolder()) + FSchema +
+      ".ism";
   if (!rtl::FileExists(script)) return;
   SchemaMigration(*this).Run(script);
 }
@@ -313,10 +330,57 @@ std::string GetIniFolder() {
   return rtl::ExtractFilePath(PlatformEnvironment::ProgramPath());
 }
 
+namespace {
+
+// Moves every entry of `from` into `to` that `to` does not hold yet (folders
+// held by both are merged the same way), then removes `from` when nothing is
+// left in it. An entry `to` already holds stays in `from`: the newer file wins.
+void MergeFolderInto(const std::filesystem::path& from, const std::filesystem::path& to) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::create_directories(to, error);
+  std::vector<fs::directory_entry> entries;
+  for (const auto& entry : fs::directory_iterator(from, error)) entries.push_back(entry);
+  for (const auto& entry : entries) {
+    const fs::path target = to / entry.path().filename();
+    if (!fs::exists(fs::symlink_status(target, error))) {
+      fs::rename(entry.path(), target, error);
+    } else if (entry.is_directory(error) && !entry.is_symlink(error) &&
+               fs::is_directory(fs::symlink_status(target, error))) {
+      MergeFolderInto(entry.path(), target);
+    }
+  }
+  fs::remove(from, error);  // fails, as meant, while anything is left in it
+}
+
+// Earlier versions kept the user's files in "<config>/Kestal/", beside the
+// machine files in "<config>/kestal/machine/": two folders whose names differ
+// only in letter case. Both now live under "<config>/kestal/"; the old folder
+// is merged into it the first time this process asks for the user folder.
+// A move that fails leaves the file where it was (the migration is tried
+// again at the next start); the program goes on with the new folder.
+void MigrateOldUserFolder(const std::string& config) {
+  static std::mutex mutex;
+  static std::set<std::string> done;
+  std::lock_guard lock(mutex);
+  if (!done.insert(config).second) return;
+  namespace fs = std::filesystem;
+  const fs::path old_folder = fs::path(config) / "Kestal";
+  const fs::path new_folder = fs::path(config) / "kestal";
+  std::error_code error;
+  if (!fs::is_directory(fs::symlink_status(old_folder, error))) return;
+  // On a file system that ignores case the two names are one folder.
+  if (fs::exists(new_folder, error) && fs::equivalent(old_folder, new_folder, error)) return;
+  MergeFolderInto(old_folder, new_folder);
+}
+
+}  // namespace
+
 std::string UserDataFolder() {
   std::string folder = PlatformEnvironment::UserAppData();
   AddTrailingBackslash(folder);
-  return folder + "Kestal/";
+  MigrateOldUserFolder(folder);
+  return folder + "kestal/";
 }
 
 std::string UserAppVersionFolder() { return UserDataFolder() + ProgramVersionFolderPart(); }

@@ -5,8 +5,8 @@
 // at start-up) to `FinalizeOptionFiles`: `AppIni` (the installation),
 // `MacIni` (the machine) and `UsrIni` (the user). Each is brought up to date
 // at start-up by its migration script ("App.ism", "Mac.ism", "Usr.ism" in the
-// program's folder): one statement per line, each run once per file, in order.
-// Every part of the system reads and writes the files through the three
+// program's data folder, PlatformEnvironment::ProgramDataFolder): one statement per line, each run
+// once per file, in order. Every part of the system reads and writes the files through the three
 // accessors; the file objects lock themselves, so threads may share them.
 // The in-memory INI class `TZINMemIniFile` is in ZinOptionsMemIni.h.
 //
@@ -14,7 +14,8 @@
 // - application: the common application data folder + "kestal/<program>/<a_b_c>/",
 //   or the program's folder with the argument "-INIINPROGRAMDIR";
 // - machine: the machine configuration folder (GetWindowsFolder);
-// - user: the user's configuration folder + "Kestal/".
+// - user: the user's configuration folder + "kestal/" (an older "Kestal/"
+//   folder there is merged into it once, see UserDataFolder).
 #pragma once
 
 #include <functional>
@@ -48,7 +49,7 @@ class TKestalIniFile : public TIniFile {
   void WriteStrings(const std::string& section, const std::string& ident,
                     const rtl::TStringList& strings);
 
-  // Runs the migration script Schema + ".ism" of the program's folder against
+  // Runs the migration script Schema + ".ism" of the program's data folder against
   // this file: statements above the counter "HighestStatementNumber" of
   // section "INI Schema Manager" run, and the counter follows each one that
   // succeeds. A missing script does nothing. Raises rtl::Exception "Unknown
@@ -65,7 +66,9 @@ class TKestalIniFile : public TIniFile {
 void SplitSectionKey(const std::string& text, std::string& section, std::string& key);
 
 // The folders and file names of the three files.
-std::string UserDataFolder();        // user configuration folder + "Kestal/"
+// The user configuration folder + "kestal/". The first call of a process
+// moves what an older version kept in the folder "Kestal/" there into it.
+std::string UserDataFolder();
 std::string UserAppVersionFolder();  // UserDataFolder + "<program>/<a_b_c>/"
 std::string AppIniFileName();        // GetIniFolder + "<program file>.INI"
 std::string MachineIniFileName();    // GetWindowsFolder + "<program file>.INI"

@@ -5,11 +5,13 @@
 
 #include <filesystem>
 
+#include "commons/utils/FileWriteCounter.h"
 #include "commons/utils/PlatformSandbox.h"
 
 namespace zin {
 namespace {
 
+using testing::FileWriteCounter;
 using testing::ReadFile;
 using testing::ScratchFolder;
 
@@ -113,6 +115,53 @@ TEST(IniFilesTest, TypedValues) {
   EXPECT_EQ(ini.ReadFloat("T", "bad", -1), -1);
   ini.WriteDate("T", "d", 42000);
   EXPECT_EQ(ini.ReadDate("T", "d", 0), 42000);
+}
+
+TEST(IniFilesTest, WriteThatChangesNothingLeavesTheFileAlone) {
+  ScratchFolder folder;
+  TIniFile ini(folder.Write("a.ini", "[A]\nk=1\n"));
+  FileWriteCounter writes(ini.FileName());
+  ini.WriteString("a", "K", "1");
+  ini.DeleteKey("A", "missing");
+  ini.EraseSection("missing");
+  EXPECT_EQ(writes.Writes(), 0);
+  ini.WriteString("A", "k", "2");
+  EXPECT_EQ(writes.Writes(), 1);
+  EXPECT_EQ(ReadFile(ini.FileName()), "[A]\nk=2\n");
+}
+
+TEST(IniFilesTest, WritesBetweenBeginAndEndUpdateReachTheFileOnce) {
+  ScratchFolder folder;
+  TIniFile ini(folder.Write("a.ini", "[A]\nk=1\n"));
+  TIniFile other(ini.FileName());
+  FileWriteCounter writes(ini.FileName());
+  ini.BeginUpdate();
+  ini.BeginUpdate();
+  ini.WriteString("A", "k", "2");
+  ini.WriteInteger("B", "n", 3);
+  ini.DeleteKey("A", "k");
+  ini.WriteString("A", "k", "4");
+  ini.EndUpdate();  // still inside the outer update
+  EXPECT_EQ(ini.ReadString("A", "k", ""), "4");
+  EXPECT_EQ(other.ReadString("A", "k", ""), "1");
+  EXPECT_EQ(writes.Writes(), 0);
+  ini.EndUpdate();
+  EXPECT_EQ(writes.Writes(), 1);
+  EXPECT_EQ(other.ReadString("B", "n", ""), "3");
+  EXPECT_EQ(ReadFile(ini.FileName()), "[A]\nk=4\n\n[B]\nn=3\n");
+  // An update that changes nothing writes nothing.
+  ini.BeginUpdate();
+  ini.WriteString("A", "k", "4");
+  ini.EndUpdate();
+  EXPECT_EQ(writes.Writes(), 1);
+}
+
+TEST(IniFilesTest, EndUpdateRaisesWhenTheFileCannotBeWritten) {
+  ScratchFolder folder;
+  TIniFile ini(folder / "no/such/folder/x.ini");
+  ini.BeginUpdate();
+  ini.WriteString("S", "k", "v");
+  EXPECT_THROW(ini.EndUpdate(), EIniFileException);
 }
 
 TEST(IniFilesTest, WriteToMissingFolderRaises) {

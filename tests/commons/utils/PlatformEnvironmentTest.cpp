@@ -4,16 +4,15 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <optional>
 
-#include "commons/utils/AsOrdinaryUser.h"
 #include "commons/utils/PlatformSandbox.h"
 #include "rtl/Exceptions.h"
 
 namespace zin {
 namespace {
 
-using testing::AsOrdinaryUser;
 using testing::ScratchFolder;
 
 // Sets an environment variable for its lifetime.
@@ -68,24 +67,38 @@ TEST(PlatformEnvironmentTest, UserFoldersFollowXdg) {
   EXPECT_EQ(PlatformEnvironment::UserState(), home / ".local/state");
 }
 
-// As an ordinary user, for whom /var/lib and /etc are not writable (root
-// writes them, so the check runs in a child that is not root).
-TEST(PlatformEnvironmentTest, SystemFoldersFallBackToUserFoldersWhenNotWritable) {
+// Every folder the program writes is the running user's, root's included
+// (the tests run as root in CI): nothing goes to /var/lib or /etc.
+TEST(PlatformEnvironmentTest, DataAndMachineFoldersAreTheUsersOwn) {
   ScratchFolder home;
   ScopedEnv config("XDG_CONFIG_HOME", (home / "cfg").c_str());
   ScopedEnv data("XDG_DATA_HOME", (home / "share").c_str());
-  const std::string failed = AsOrdinaryUser({home.Path()}, [&]() -> std::string {
-    if (::access("/var/lib", W_OK) == 0 || ::access("/etc", W_OK) == 0)
-      return "system folders are writable for an ordinary user";
-    if (::access("/var/lib/kestal", W_OK) != 0 &&
-        PlatformEnvironment::CommonAppData() != home / "share")
-      return "common data: " + PlatformEnvironment::CommonAppData();
-    if (::access("/etc/kestal", W_OK) != 0 &&
-        PlatformEnvironment::MachineFolder() != home / "cfg/kestal/machine")
-      return "machine folder: " + PlatformEnvironment::MachineFolder();
-    return {};
-  });
-  EXPECT_EQ(failed, "");
+  EXPECT_EQ(PlatformEnvironment::CommonAppData(), home / "share");
+  EXPECT_EQ(PlatformEnvironment::MachineFolder(), home / "cfg/kestal/machine");
+}
+
+// Installed as <prefix>/bin/<program>, the shipped files are read from
+// <prefix>/share/kestal; anywhere else (the build tree) from beside the program.
+TEST(PlatformEnvironmentTest, ProgramDataFolderFollowsTheInstalledLayout) {
+  ScratchFolder prefix;
+  std::filesystem::create_directories(prefix / "bin");
+  std::filesystem::create_directories(prefix / "build/src/desktop");
+  PlatformOverrides overrides;
+  overrides.program_path = prefix / "bin/QVDesktop";
+  {
+    ScopedPlatformOverrides guard(overrides);
+    EXPECT_EQ(PlatformEnvironment::ProgramDataFolder(), prefix / "bin");
+    std::filesystem::create_directories(prefix / "share/kestal");
+    EXPECT_EQ(PlatformEnvironment::ProgramDataFolder(), prefix / "share/kestal");
+  }
+  overrides.program_path = prefix / "build/src/desktop/QVDesktop";
+  {
+    ScopedPlatformOverrides guard(overrides);
+    EXPECT_EQ(PlatformEnvironment::ProgramDataFolder(), prefix / "build/src/desktop");
+  }
+  overrides.program_data = "/opt/data/";
+  ScopedPlatformOverrides guard(overrides);
+  EXPECT_EQ(PlatformEnvironment::ProgramDataFolder(), "/opt/data");
 }
 
 TEST(PlatformEnvironmentTest, TempFolderFollowsTmpdir) {

@@ -169,6 +169,19 @@ TEST_F(ZinDebugTest, LogOfProgramInUnwritableFolderGoesToUserStateFolder) {
             "12/15/2014,2:05:09 PM,Hello\r\n");
 }
 
+// Installed as <prefix>/bin/<program>, the program logs into the user's state
+// folder even where it could write its own folder (root can).
+TEST_F(ZinDebugTest, LogOfInstalledProgramGoesToUserStateFolder) {
+  SetLogFileName("");
+  fs::create_directories(folder_ / "prefix/bin");
+  fs::create_directories(folder_ / "prefix/share/kestal");
+  PlatformOverrides overrides;
+  overrides.program_path = (folder_ / "prefix/bin/QVDesktop").string();
+  overrides.user_state = (folder_ / "state").string();
+  ScopedPlatformOverrides scoped(overrides);
+  EXPECT_EQ(LogFileName(), (folder_ / "state/kestal/QVDesktop.log").string());
+}
+
 TEST_F(ZinDebugTest, FormatLogLineUsesShortDateAndLongTime) {
   struct Case {
     rtl::TDateTime when;

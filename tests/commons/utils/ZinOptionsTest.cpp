@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "commons/utils/FileWriteCounter.h"
 #include "commons/utils/PlatformSandbox.h"
 #include "commons/utils/ZinFiles.h"
 #include "commons/utils/ZinWindows.h"
@@ -12,6 +13,7 @@
 namespace zin {
 namespace {
 
+using testing::FileWriteCounter;
 using testing::PlatformSandbox;
 using testing::ReadFile;
 
@@ -44,6 +46,22 @@ TEST_F(ZinOptionsTest, FirstStartRunsStatementsOnceAndCountsThem) {
   EXPECT_EQ(ini.ReadString("General", "ShowTips", ""), "No");
   EXPECT_EQ(ini.ReadString("General", "Level", ""), "3");
   EXPECT_EQ(ini.ReadInteger("INI Schema Manager", "HighestStatementNumber", 0), 3);
+}
+
+// A start writes each option file once for all the statements it runs, and
+// not at all when there is nothing new to run.
+TEST_F(ZinOptionsTest, MigrationWritesTheFileOncePerStart) {
+  WriteScript("assign A.a 1\nassign A.b 2\ncopy A B\nmove A.a C\ndel B.b\nfrob\n");
+  sandbox_.Root().Write("data/QVWebExp.INI", "");
+  FileWriteCounter writes(IniPath());
+  EXPECT_THROW(Migrate(), rtl::Exception);
+  EXPECT_EQ(writes.Writes(), 1);
+  EXPECT_EQ(ReadFile(IniPath()),
+            "[INI Schema Manager]\nHighestStatementNumber=5\n\n[A]\nb=2\n\n[B]\na=1\n\n"
+            "[C]\na=1\n");
+  WriteScript("assign A.a 1\nassign A.b 2\ncopy A B\nmove A.a C\ndel B.b\n");
+  Migrate();
+  EXPECT_EQ(writes.Writes(), 1);
 }
 
 TEST_F(ZinOptionsTest, UnknownVerbStopsAndIsTriedAgainAtNextStart) {
@@ -136,7 +154,7 @@ TEST_F(ZinOptionsTest, VerbsChangeTheFile) {
 TEST_F(ZinOptionsTest, ImportReadsOtherVersionsFile) {
   // The migrated file lies outside the application INI folder, so the source
   // is <user data>/<product>/<version>/<product>.ini.
-  sandbox_.Root().Write("config/Kestal/Old_App/3_1_0/Old_App.ini",
+  sandbox_.Root().Write("config/kestal/Old_App/3_1_0/Old_App.ini",
                         "[Paths]\nData=/srv/data\nTemp=/tmp\n"
                         "[Grid Cols]\nw=5\n[Grid Rows]\nh=6\n[Other]\nq=1\n"
                         "[INI Schema Manager]\nHighestStatementNumber=9\n");
@@ -162,7 +180,7 @@ TEST_F(ZinOptionsTest, ImportReadsOtherVersionsFile) {
 }
 
 TEST_F(ZinOptionsTest, ImpallReplacesEverySectionButTheCounter) {
-  sandbox_.Root().Write("config/Kestal/Old/2/Old.ini",
+  sandbox_.Root().Write("config/kestal/Old/2/Old.ini",
                         "[A]\nx=1\n[B_C]\ny=2\n[INI_Schema_Manager]\nHighestStatementNumber=9\n");
   sandbox_.Root().Write("data/QVWebExp.INI", "[A]\nold=1\n[B C]\nz=3\n");
   WriteScript("impall Old.2\n");
@@ -194,9 +212,31 @@ TEST_F(ZinOptionsTest, FoldersFollowThePlatformFolders) {
   EXPECT_EQ(GetIniFolder(), sandbox.Root() / "common/kestal/QVWebExp/" + version + "/");
   EXPECT_EQ(AppIniFileName(), GetIniFolder() + "QVWebExp.INI");
   EXPECT_EQ(MachineIniFileName(), sandbox.Root() / "machine/QVWebExp.INI");
-  EXPECT_EQ(UserDataFolder(), sandbox.Root() / "config/Kestal/");
-  EXPECT_EQ(UserIniFileName(), sandbox.Root() / "config/Kestal/QVWebExp.INI");
-  EXPECT_EQ(UserAppVersionFolder(), sandbox.Root() / "config/Kestal/QVWebExp/" + version + "/");
+  EXPECT_EQ(UserDataFolder(), sandbox.Root() / "config/kestal/");
+  EXPECT_EQ(UserIniFileName(), sandbox.Root() / "config/kestal/QVWebExp.INI");
+  EXPECT_EQ(UserAppVersionFolder(), sandbox.Root() / "config/kestal/QVWebExp/" + version + "/");
+}
+
+// The user files of earlier versions, in "Kestal/" beside the machine files'
+// "kestal/", move into "kestal/" once; a file both hold keeps the newer one.
+TEST_F(ZinOptionsTest, OldUserFolderIsMergedIntoTheOneFolder) {
+  PlatformSandbox sandbox;
+  sandbox.Root().Write("config/Kestal/QVWebExp.INI", "[Old]\nk=1\n");
+  sandbox.Root().Write("config/Kestal/QVWebExp/4_2_0/layout.ini", "[Grid]\nw=5\n");
+  sandbox.Root().Write("config/kestal/machine/QVWebExp.INI", "[M]\nk=2\n");
+  EXPECT_EQ(UserIniFileName(), sandbox.Root() / "config/kestal/QVWebExp.INI");
+  EXPECT_EQ(TIniFile(UserIniFileName()).ReadString("Old", "k", ""), "1");
+  EXPECT_EQ(ReadFile(sandbox.Root() / "config/kestal/QVWebExp/4_2_0/layout.ini"), "[Grid]\nw=5\n");
+  EXPECT_EQ(ReadFile(sandbox.Root() / "config/kestal/machine/QVWebExp.INI"), "[M]\nk=2\n");
+  EXPECT_FALSE(std::filesystem::exists(sandbox.Root() / "config/Kestal"));
+
+  PlatformSandbox both;
+  both.Root().Write("config/Kestal/registry.ini", "[R]\nold=1\n");
+  both.Root().Write("config/Kestal/QVWebExp.INI", "[U]\nk=old\n");
+  both.Root().Write("config/kestal/QVWebExp.INI", "[U]\nk=new\n");
+  EXPECT_EQ(TIniFile(UserIniFileName()).ReadString("U", "k", ""), "new");
+  EXPECT_EQ(ReadFile(both.Root() / "config/kestal/registry.ini"), "[R]\nold=1\n");
+  EXPECT_EQ(ReadFile(both.Root() / "config/Kestal/QVWebExp.INI"), "[U]\nk=old\n");
 }
 
 TEST_F(ZinOptionsTest, IniInProgramDirSwitchUsesProgramFolder) {

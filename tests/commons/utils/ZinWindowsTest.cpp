@@ -114,8 +114,8 @@ TEST(ZinWindowsTest, MissingLauncherIsAFailure) {
 
 TEST(ZinWindowsTest, RegisterInstallDirWritesTheUserRegistryFile) {
   PlatformSandbox sandbox;
-  EXPECT_EQ(RegistryFileName(), sandbox.Root() / "config/Kestal/registry.ini");
-  sandbox.Root().Write("config/Kestal/registry.ini",
+  EXPECT_EQ(RegistryFileName(), sandbox.Root() / "config/kestal/registry.ini");
+  sandbox.Root().Write("config/kestal/registry.ini",
                        "[Software\\Kestal]\nQVWebExp.bin=old\nOther=1\n");
   RegisterInstallDir("/opt/qv/bin/QVWebExp.bin");
   TIniFile registry(RegistryFileName());
