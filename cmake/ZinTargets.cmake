@@ -39,6 +39,13 @@ endfunction()
 # 4 GB of programs in all, and the build outgrew the disk of a CI machine.
 # Static elsewhere, so that the shipped programs stand alone.
 option(ZIN_SHARED_LIBRARIES "Build the layers as shared libraries" ${ZIN_SANITIZE})
+# Where an installation keeps the shared layers, and the programs' search
+# path to them (static layers need neither).
+set(ZIN_INSTALL_LIBDIR lib/kestal)
+set(ZIN_PROGRAM_INSTALL_RPATH "")
+if(ZIN_SHARED_LIBRARIES)
+  set(ZIN_PROGRAM_INSTALL_RPATH "$ORIGIN/../${ZIN_INSTALL_LIBDIR}")
+endif()
 
 # zin_library(<target> DEPS <targets...> [PRIVATE_DEPS <targets...>])
 # Builds every .cpp of the calling directory into a library (static, or
@@ -56,6 +63,10 @@ function(zin_library target)
   endif()
   if(ZIN_SHARED_LIBRARIES)
     add_library(${target} SHARED ${sources} ${ARG_EXTRA_SOURCES})
+    # Installed with the programs, in a folder of their own that the
+    # programs' and the libraries' run-time search paths name.
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
+    install(TARGETS ${target} LIBRARY DESTINATION ${ZIN_INSTALL_LIBDIR})
   else()
     add_library(${target} STATIC ${sources} ${ARG_EXTRA_SOURCES})
   endif()

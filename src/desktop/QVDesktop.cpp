@@ -3,11 +3,14 @@
 // the log-in. A database given on the command line (a file path, or a server
 // name "host:path" or "host/port:path") is opened when the log-in names no
 // registered database. On a machine with no metadata database it makes one
-// first.
+// first. "QVDesktop --check-install" checks the installation instead and
+// ends (QVInstallCheck.h).
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
+#include <cstring>
 #include <filesystem>
+#include <iostream>
 
 #include "cem/gis/QVEsriGeoDBUpdater.h"
 #include "cem/gis/map/QVMapPicture.h"
@@ -20,6 +23,7 @@
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ui/ZinExceptionHandler.h"
 #include "desktop/QVDesktopStartup.h"
+#include "desktop/QVInstallCheck.h"
 #include "desktop/QVMainFrm.h"
 #include "desktop/QuitSignalNotifier.h"
 
@@ -64,6 +68,9 @@ int main(int argc, char** argv) {
   QApplication::setStyle("Fusion");
   QApplication::setApplicationName("QVDesktop");
   QApplication::setApplicationDisplayName("Cemetery Records");
+  if (argc == 2 && std::strcmp(argv[1], "--check-install") == 0) {
+    return CheckInstallation(std::cout);
+  }
   // Option files, forms, reports, scanner, exception handler, metadata
   // database: what the workflow tests start the same way.
   DesktopStartup startup;

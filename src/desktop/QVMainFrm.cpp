@@ -540,11 +540,10 @@ void TQVMainForm::WMUpdateQueueResult(int result) {
 }
 
 void TQVMainForm::OpenDatabase(bool use_schema_manager) {
-  // The schema script (cem.sql, which the build places beside the program) is
+  // The schema script (cem.sql, which ships in the program's data folder) is
   // run only when it ships; a database made by scripts/make-database records
   // that it is already at the script's revision.
-  const std::filesystem::path folder =
-      std::filesystem::path(PlatformEnvironment::ProgramPath()).parent_path();
+  const std::filesystem::path folder = PlatformEnvironment::ProgramDataFolder();
   const bool scripts = std::filesystem::exists(folder / (AppSchemaID + ".sql")) ||
                        (AppIniOpen() && AppIni().SectionExists(AppSchemaID + " Schema Manager"));
   TZINMainForm::OpenDatabase(use_schema_manager && scripts);

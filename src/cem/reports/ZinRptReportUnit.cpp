@@ -38,9 +38,9 @@ std::string ReadAppIni(const std::string& section, const std::string& key,
 }  // namespace
 
 std::string ReportsRootFolder() {
-  const std::string program_folder = rtl::ExtractFilePath(zin::PlatformEnvironment::ProgramPath());
-  return rtl::IncludeTrailingPathDelimiter(
-      ReadAppIni("Paths", "Reports", program_folder + "REPORTS"));
+  const std::string data_folder =
+      rtl::IncludeTrailingPathDelimiter(zin::PlatformEnvironment::ProgramDataFolder());
+  return rtl::IncludeTrailingPathDelimiter(ReadAppIni("Paths", "Reports", data_folder + "REPORTS"));
 }
 
 std::string ReportProgramName() {

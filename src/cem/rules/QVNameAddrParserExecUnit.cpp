@@ -32,8 +32,7 @@ bool IsBlank(const std::string& text) { return rtl::Trim(text).empty(); }
 }  // namespace
 
 std::string ParserINIFileName() {
-  return rtl::IncludeTrailingPathDelimiter(
-             rtl::ExtractFileDir(zin::PlatformEnvironment::ProgramPath())) +
+  return rtl::IncludeTrailingPathDelimiter(zin::PlatformEnvironment::ProgramDataFolder()) +
          "nameaddr.ini";
 }
 

@@ -1,6 +1,6 @@
 // The parser front end of the cemetery application.
 //
-// The rules file is nameaddr.ini in the program's folder
+// The rules file is nameaddr.ini in the program's data folder
 // (`ParserINIFileName`); it is read once, on first use, into the shared
 // parser set (`NameAdrsParsers`). `TQVNameAddrParserExec` splits a typed
 // full name, re-cases names by the options row's AUTO_CORRECT_CASE, and
@@ -16,7 +16,7 @@ namespace cem {
 
 class TNameAdrsParsers;
 
-// The program's folder with "nameaddr.ini".
+// The program's data folder (PlatformEnvironment::ProgramDataFolder) with "nameaddr.ini".
 std::string ParserINIFileName();
 // The shared parser set; on first use it loads the cache from
 // ParserINIFileName when no cache is loaded yet.

@@ -37,9 +37,8 @@ constexpr const char* kCustomLinkPrefix = "custom";
 
 std::string ProgramName() { return zin::FileBaseName(zin::PlatformEnvironment::ProgramPath()); }
 
-std::string ProgramFolder() {
-  return std::filesystem::path(zin::PlatformEnvironment::ProgramPath()).parent_path().string();
-}
+// The folder of the files the program ships with (reports, manual).
+std::string ProgramFolder() { return zin::PlatformEnvironment::ProgramDataFolder(); }
 
 // The reports root folder: [Paths] Reports of the application INI, by
 // default the folder REPORTS beside the program.

@@ -142,7 +142,8 @@ std::string TZINEventEntriesReportDataModule::GetLastEntryProcess(const std::str
 }
 
 std::string EventEntriesTemplateFile() {
-  std::string folder = rtl::ExtractFilePath(PlatformEnvironment::ProgramPath()) + "REPORTS";
+  std::string folder =
+      rtl::IncludeTrailingPathDelimiter(PlatformEnvironment::ProgramDataFolder()) + "REPORTS";
   if (AppIniOpen()) folder = AppIni().ReadString("Paths", "Reports", folder);
   return (std::filesystem::path(folder) / "SysEvent.RTM").string();
 }

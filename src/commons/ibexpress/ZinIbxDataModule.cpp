@@ -115,7 +115,8 @@ TZinIbxDataModule::TZinIbxDataModule(TCustomIniFile* app_ini, TCustomIniFile* us
   FSQLScriptInterpreter.SetTagLineCountToFiles(TagLineCounts());
   const std::string program = PlatformEnvironment::ProgramPath();
   FSQLScriptInterpreter.SetFileName(rtl::ChangeFileExt(program, ".sql"));
-  FProgramFolder = rtl::ExtractFilePath(program);
+  // The schema scripts ship with the program, in its data folder.
+  FProgramFolder = rtl::IncludeTrailingPathDelimiter(PlatformEnvironment::ProgramDataFolder());
   FSchemaID = RootSchemaID();
   FUseSchemaManager = true;
   SetUpTrace();
