@@ -1,11 +1,7 @@
 #include "cem/gis/QVGisSupport.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <mutex>
+#include <utility>
 
 #include <cpl_error.h>
 #include <gdal.h>
@@ -57,29 +53,19 @@ TGeodatabaseWriteLock::TGeodatabaseWriteLock(const std::string& folder) {
   std::string path = folder;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   path += ".lock";
-  FHandle = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (FHandle < 0) return;  // a read-only place: nothing to serialise against
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  // Open-file-description locks: they also exclude a second descriptor of
-  // this process and go when a holder dies.
-  int result = 0;
-  while ((result = ::fcntl(FHandle, F_OFD_SETLKW, &lock)) != 0 && errno == EINTR) {
+  zin::FileLock::Result taken = zin::FileLock::Take(path, zin::FileLock::Wait::kYes);
+  if (taken) {
+    FLock = std::move(taken).Release();
+    return;
   }
-  if (result != 0) {
-    // Writing on without the lock could interleave with another writer's
-    // edits of the same geodatabase, so the write is refused instead.
-    const int error = errno;
-    ::close(FHandle);
-    FHandle = -1;
-    throw rtl::Exception("Cannot lock the geodatabase " + folder + " for writing (" + path +
-                         "): " + std::strerror(error));
-  }
-}
-
-TGeodatabaseWriteLock::~TGeodatabaseWriteLock() {
-  if (FHandle >= 0) ::close(FHandle);
+  using Kind = zin::FileLockFailure::Kind;
+  const Kind kind = taken.Failure().kind;
+  // A read-only place: nothing to serialise against.
+  if (kind == Kind::kCannotOpen || kind == Kind::kRefused) return;
+  // Writing on without the lock could interleave with another writer's edits
+  // of the same geodatabase, so the write is refused instead.
+  throw rtl::Exception("Cannot lock the geodatabase " + folder + " for writing (" + path +
+                       "): " + taken.Failure().Reason());
 }
 
 }  // namespace cem

@@ -4,8 +4,11 @@
 // lock file that serialises writes to one geodatabase.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "commons/utils/FileLock.h"
 
 namespace cem {
 
@@ -33,17 +36,18 @@ std::string Utf8Left(std::string_view text, std::size_t count);
 
 // Holds an exclusive lock on "<folder>.lock" beside a geodatabase folder
 // while alive; waits for another holder. An empty folder locks nothing, nor
-// does a place where the lock file cannot be opened. Throws rtl::Exception
-// when the lock file opens but the lock cannot be taken.
+// does a place where the lock file cannot be opened (or whose name is taken
+// by something that is no lock file). Throws rtl::Exception when the lock
+// file opens but the lock cannot be taken.
 class TGeodatabaseWriteLock {
  public:
   explicit TGeodatabaseWriteLock(const std::string& folder);
-  ~TGeodatabaseWriteLock();
+  ~TGeodatabaseWriteLock() = default;
   TGeodatabaseWriteLock(const TGeodatabaseWriteLock&) = delete;
   TGeodatabaseWriteLock& operator=(const TGeodatabaseWriteLock&) = delete;
 
  private:
-  int FHandle = -1;
+  std::optional<zin::FileLock> FLock;
 };
 
 }  // namespace cem

@@ -1,7 +1,5 @@
 #include "commons/utils/ZinPooledSemaphore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,67 +15,14 @@ namespace zin {
 namespace {
 
 constexpr int kPoolLockTries = 999;
-// A file unlinked under us keeps being replaced only while others race for
-// it; past this many rounds the open counts as failed.
-constexpr int kReopenRounds = 100;
 // Pause between tries while every slot is taken.
 constexpr int kAcquirePollMs = 5;
 
-bool LockFd(int fd) {
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
-}
-
-enum class LockOpen { kLocked, kBusy, kRefused };
-
-// Opens the lock file (made when missing) and locks it exclusively. The
-// descriptor, or -1 with kBusy when someone else holds it or it cannot be
-// opened, or kRefused when the name is taken by anything but a lock file.
-// The files carry no content, so none is ever emptied: a file this process
-// did not make is never changed.
-int OpenLockFile(const std::string& name, LockOpen* outcome = nullptr) {
-  LockOpen ignored = LockOpen::kBusy;
-  LockOpen& result = outcome != nullptr ? *outcome : ignored;
-  result = LockOpen::kBusy;
-  for (int round = 0; round < kReopenRounds; ++round) {
-    const int fd =
-        ::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      // ELOOP is a symbolic link; EISDIR and ENXIO a folder or a socket.
-      if (errno == ELOOP || errno == EISDIR || errno == ENXIO) result = LockOpen::kRefused;
-      return -1;
-    }
-    struct stat held {};
-    // A symbolic link, a folder or a device planted under a lock file's name
-    // is no lock file and is left alone.
-    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
-      ::close(fd);
-      result = LockOpen::kRefused;
-      return -1;
-    }
-    if (!LockFd(fd)) {
-      ::close(fd);
-      return -1;
-    }
-    // The holder before us may have unlinked the file between our open and
-    // our lock; a lock on an unlinked file excludes no one.
-    struct stat named {};
-    if (::fstat(fd, &held) == 0 && ::lstat(name.c_str(), &named) == 0 &&
-        held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
-      result = LockOpen::kLocked;
-      return fd;
-    }
-    ::close(fd);
-  }
-  return -1;
-}
-
-// Unlinks while the lock is still held, then closes.
-void RemoveAndClose(int fd, const std::string& name) {
-  ::unlink(name.c_str());
-  ::close(fd);
+// The lock of a slot or pool file when no one else holds it.
+std::optional<FileLock> TakeLockFile(const std::string& name) {
+  FileLock::Result taken = FileLock::Take(name, FileLock::Wait::kNo);
+  if (!taken) return std::nullopt;
+  return std::move(taken).Release();
 }
 
 std::string WithoutTrailingSeparator(std::string folder) {
@@ -93,10 +38,9 @@ TZinPooledSemaphore::~TZinPooledSemaphore() {
   try {
     Relinquish();
   } catch (...) {
-    // The pool could not be locked: the slot is still given up below.
+    // The pool could not be locked: the slot is still given up as the
+    // members go.
   }
-  if (FSemFileHandle >= 0) ::close(FSemFileHandle);
-  if (FPoolFileHandle >= 0) ::close(FPoolFileHandle);
 }
 
 std::string TZinPooledSemaphore::LockFileName(int number) const {
@@ -105,13 +49,15 @@ std::string TZinPooledSemaphore::LockFileName(int number) const {
 
 void TZinPooledSemaphore::LockPool() {
   int tries = 0;
-  while (FPoolFileHandle < 0) {
-    LockOpen outcome = LockOpen::kBusy;
-    FPoolFileHandle = OpenLockFile(LockFileName(0), &outcome);
-    if (FPoolFileHandle >= 0) break;
+  while (!FPoolFile) {
+    FileLock::Result taken = FileLock::Take(LockFileName(0), FileLock::Wait::kNo);
+    if (taken) {
+      FPoolFile = std::move(taken).Release();
+      break;
+    }
     // A name taken by something that is no lock file stays so however often
     // it is tried.
-    if (outcome == LockOpen::kRefused || ++tries >= kPoolLockTries) {
+    if (taken.Failure().kind == FileLockFailure::Kind::kRefused || ++tries >= kPoolLockTries) {
       throw EZinPooledSemaphoreError("LockPool: Unable to acquire pool semaphore.");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -122,9 +68,9 @@ void TZinPooledSemaphore::LockPool() {
 void TZinPooledSemaphore::UnlockPool() {
   if (--FPoolLocks > 0) return;
   FPoolLocks = 0;
-  if (FPoolFileHandle >= 0) {
-    RemoveAndClose(FPoolFileHandle, LockFileName(0));
-    FPoolFileHandle = -1;
+  if (FPoolFile) {
+    std::move(*FPoolFile).RemoveAndRelease();
+    FPoolFile.reset();
   }
 }
 
@@ -134,15 +80,15 @@ void TZinPooledSemaphore::Acquire() {
     LockPool();
     try {
       Relinquish();
-      for (int n = 1; n <= FPoolLimit && FSemFileHandle < 0; ++n) {
-        FSemFileHandle = OpenLockFile(LockFileName(n));
+      for (int n = 1; n <= FPoolLimit && !FSemFile; ++n) {
+        FSemFile = TakeLockFile(LockFileName(n));
       }
     } catch (...) {
       UnlockPool();
       throw;
     }
     UnlockPool();
-    if (FSemFileHandle >= 0) return;
+    if (FSemFile) return;
     const auto now = std::chrono::steady_clock::now();
     if (FPoolLimit <= 0 || now >= deadline) break;
     // Holders keep a slot for one copy; a short pause between tries lets
@@ -161,20 +107,13 @@ void TZinPooledSemaphore::Relinquish() {
   // A held slot is removed while still held; the others only when we can
   // take their lock, which proves no one holds them.
   for (int n = 1; n <= FPoolLimit; ++n) {
-    const int fd = OpenLockFile(LockFileName(n));
-    if (fd >= 0) RemoveAndClose(fd, LockFileName(n));
+    if (auto free = TakeLockFile(LockFileName(n))) std::move(*free).RemoveAndRelease();
   }
-  if (FSemFileHandle >= 0) {
-    struct stat held {};
+  if (FSemFile) {
     for (int n = 1; n <= FPoolLimit; ++n) {
-      struct stat named {};
-      if (::fstat(FSemFileHandle, &held) == 0 && ::lstat(LockFileName(n).c_str(), &named) == 0 &&
-          held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
-        ::unlink(LockFileName(n).c_str());
-      }
+      if (FSemFile->LiesAt(LockFileName(n))) ::unlink(LockFileName(n).c_str());
     }
-    ::close(FSemFileHandle);
-    FSemFileHandle = -1;
+    FSemFile.reset();
   }
   UnlockPool();
 }
@@ -183,9 +122,8 @@ int TZinPooledSemaphore::PoolAvailable() {
   LockPool();
   int available = 0;
   for (int n = 1; n <= FPoolLimit; ++n) {
-    const int fd = OpenLockFile(LockFileName(n));
-    if (fd >= 0) {
-      RemoveAndClose(fd, LockFileName(n));
+    if (auto free = TakeLockFile(LockFileName(n))) {
+      std::move(*free).RemoveAndRelease();
       ++available;
     }
   }
@@ -205,8 +143,7 @@ void TZinPooledSemaphore::SetPoolFolder(const std::string& folder) {
   } catch (const EZinPooledSemaphoreError&) {
     // The old pool is out of reach; the slot is given up all the same.
   }
-  if (FSemFileHandle >= 0) ::close(FSemFileHandle);
-  FSemFileHandle = -1;
+  FSemFile.reset();
   FPoolFolder = std::move(value);
 }
 

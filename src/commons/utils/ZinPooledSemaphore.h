@@ -6,7 +6,7 @@
 // an exclusive open-file-description lock; "SEMFIL0.NET" guards the slots
 // while a holder looks at or changes them. Such locks exclude two objects of
 // one process like two processes, and the system drops them when a holder
-// ends or is killed, so a file left behind is no lock. A lock file is only
+// ends or is killed, so a file left behind is no lock (see FileLock). A lock file is only
 // ever unlinked while its lock is held, and a lock taken on a file that was
 // unlinked meanwhile is given up and taken again on the file now there.
 //
@@ -21,8 +21,10 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 
+#include "commons/utils/FileLock.h"
 #include "rtl/Exceptions.h"
 
 namespace zin {
@@ -59,7 +61,7 @@ class TZinPooledSemaphore {
   std::chrono::milliseconds AcquireTimeout() const { return FAcquireTimeout; }
   void SetAcquireTimeout(std::chrono::milliseconds timeout) { FAcquireTimeout = timeout; }
 
-  bool IsAcquired() const { return FSemFileHandle >= 0; }
+  bool IsAcquired() const { return FSemFile.has_value(); }
   std::string IsAcquiredStr() const { return IsAcquired() ? "True" : "False"; }
   // The number of slots no one holds.
   int PoolAvailable();
@@ -81,8 +83,8 @@ class TZinPooledSemaphore {
   std::string FPoolFolder = ".";
   int FPoolLimit = 0;
   std::chrono::milliseconds FAcquireTimeout{0};
-  int FSemFileHandle = -1;
-  int FPoolFileHandle = -1;
+  std::optional<FileLock> FSemFile;
+  std::optional<FileLock> FPoolFile;
   int FPoolLocks = 0;
 };
 
