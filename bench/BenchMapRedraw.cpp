@@ -25,6 +25,7 @@
 #include <ogrsf_frmts.h>
 
 #include "cem/gis/map/QVMapCanvas.h"
+#include "cem/gis/map/QVMapGeometry.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
     g.Color = colours[id % 4];
     g.Label = "S1 R" + std::to_string((id - 1) / kColumns + 1) + " G" +
               std::to_string((id - 1) % kColumns + 1);
-    canvas.AddGrave(*grave, g);
+    canvas.AddGrave(cem::PathOfGeometry(*grave), g);
     ++id;
   }
   // The whole section, in scene coordinates (y down): the rasterizer's extent.

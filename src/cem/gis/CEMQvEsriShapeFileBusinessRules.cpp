@@ -48,7 +48,7 @@ constexpr int kRasterDatasetType = 12;
 std::vector<std::string> RasterDatasetsIn(const std::string& folder) {
   const char* const drivers[] = {"OpenFileGDB", nullptr};
   const char* const options[] = {"LIST_ALL_TABLES=YES", nullptr};
-  std::unique_ptr<GDALDataset> all(GDALDataset::Open(
+  GdalDatasetPtr all(GDALDataset::Open(
       folder.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr));
   std::vector<std::string> rasters;
   if (!all) return rasters;  // shapefiles: no rasters inside
@@ -111,10 +111,17 @@ std::vector<std::string> TQVMapLayer::LevelAttributeNames() const {
   return {L1AttributeName, L2AttributeName, L3AttributeName, L4AttributeName, L5AttributeName};
 }
 
+OGRLayer& TQVMapLayer::FeatureClass() const {
+  ZIN_ASSERT(FFeatureClassIndex >= 0 && FOwner != nullptr,
+             "The map layer has no open feature class");
+  // Only a geodatabase source attaches feature classes.
+  return *static_cast<TQVEsriMap*>(FOwner)->EsriWorkspace().GetLayer(FFeatureClassIndex);
+}
+
 void TQVMapLayer::UpdateAttributes(std::int32_t geo_id, const rtl::TStringList& values) {
   ZIN_ASSERT(!IDAttributeName.empty(), "Grave layer GeoID attribute name is not defined");
-  if (FFeatureClass == nullptr) return;
-  OGRLayer& layer = *FFeatureClass;
+  if (!HasFeatureClass()) return;
+  OGRLayer& layer = FeatureClass();
   const TQuietGdalErrors quiet;
   // The geo id reaches the filter only as an integer literal.
   const std::string where = QuotedOgrName(IDAttributeName) + " = " + zin::SqlInt(geo_id);
@@ -122,7 +129,7 @@ void TQVMapLayer::UpdateAttributes(std::int32_t geo_id, const rtl::TStringList& 
     throw rtl::Exception("Cannot search the layer '" + LayerName + "': " + LastGdalError());
   }
   layer.ResetReading();
-  std::unique_ptr<OGRFeature> feature(layer.GetNextFeature());
+  OgrFeaturePtr feature(layer.GetNextFeature());
   layer.SetAttributeFilter(nullptr);
   if (!feature) return;
 
@@ -226,9 +233,9 @@ bool TQVMap::GetLayerAsESRILayer(TQVMapLayer* layer) {
 
 TQVEsriMap::~TQVEsriMap() { CloseMap(); }
 
-GDALDataset* TQVEsriMap::EsriWorkspace() {
+GDALDataset& TQVEsriMap::EsriWorkspace() {
   OpenMap();
-  return FgdbWorkspace;
+  return *FgdbWorkspace;
 }
 
 void TQVEsriMap::OpenMap() {
@@ -251,31 +258,28 @@ void TQVEsriMap::OpenMap() {
   const char* const drivers[] = {"OpenFileGDB", "ESRI Shapefile", nullptr};
   // Opened for update so that the poller can write; a folder the user may
   // only read still shows its map.
-  GDALDataset* dataset = GDALDataset::Open(FileName().c_str(), GDAL_OF_VECTOR | GDAL_OF_UPDATE,
-                                           drivers, nullptr, nullptr);
+  GdalDatasetPtr dataset(GDALDataset::Open(FileName().c_str(), GDAL_OF_VECTOR | GDAL_OF_UPDATE,
+                                           drivers, nullptr, nullptr));
   if (dataset == nullptr) {
-    dataset = GDALDataset::Open(FileName().c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers,
-                                nullptr, nullptr);
+    dataset.reset(GDALDataset::Open(FileName().c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY,
+                                    drivers, nullptr, nullptr));
   }
   if (dataset == nullptr) {
     std::string detail = LastGdalError();
     if (detail.empty()) detail = "The folder is neither a file geodatabase nor shapefiles.";
     throw EQVMapOpenError(message, detail);
   }
-  FgdbWorkspace = dataset;
+  FgdbWorkspace = std::move(dataset);
 }
 
 void TQVEsriMap::CloseMap() {
   CloseLayers();
-  if (FgdbWorkspace != nullptr) {
-    GDALClose(FgdbWorkspace);
-    FgdbWorkspace = nullptr;
-  }
+  FgdbWorkspace.reset();
 }
 
-void TQVEsriMap::AttachFeatureClass(OGRLayer* feature_class) {
-  TQVMapLayer& row = LayerForDataset(feature_class->GetName());
-  row.FFeatureClass = feature_class;
+void TQVEsriMap::AttachFeatureClass(OGRLayer& feature_class, int index) {
+  TQVMapLayer& row = LayerForDataset(feature_class.GetName());
+  row.FFeatureClassIndex = index;
   row.FHasEsriLayer = true;
   if (!row.HasAttributesConfigured()) return;
   rtl::TStringList names;
@@ -318,7 +322,7 @@ void TQVEsriMap::OpenLayers() {
       zin::DebugTrace(std::string("dset name=") + layer->GetName() +
                       ", type = " + std::to_string(type));
       if (is_feature_class) {
-        AttachFeatureClass(layer);
+        AttachFeatureClass(*layer, i);
       } else {
         zin::DebugTrace(std::string("Unhandled dataset ") + layer->GetName() + ", type " +
                         std::to_string(type));
@@ -340,7 +344,7 @@ void TQVEsriMap::OpenLayers() {
 void TQVEsriMap::CloseLayers() {
   for (auto& layer : Layers()) {
     layer->FHasEsriLayer = false;
-    layer->FFeatureClass = nullptr;
+    layer->FFeatureClassIndex = -1;
   }
   FLayersOpen = false;
 }
@@ -348,14 +352,14 @@ void TQVEsriMap::CloseLayers() {
 void TQVEsriMap::GetAttributeNames(const TQVMapLayer* layer, rtl::TStringList* names) const {
   ZIN_ASSERT(names != nullptr, "No list for the attribute names");
   names->Clear();
-  if (layer != nullptr && layer->FFeatureClass != nullptr) {
-    FieldNamesOf(*layer->FFeatureClass, *names);
+  if (layer != nullptr && layer->HasFeatureClass()) {
+    FieldNamesOf(layer->FeatureClass(), *names);
   }
 }
 
 void TQVEsriMap::KeepCodedDomain(const std::string& name, const rtl::TStringList& lines) {
-  GDALDataset* workspace = EsriWorkspace();
-  const OGRFieldDomain* existing = workspace->GetFieldDomain(name);
+  GDALDataset& workspace = EsriWorkspace();
+  const OGRFieldDomain* existing = workspace.GetFieldDomain(name);
   std::vector<std::pair<std::int64_t, std::string>> codes;
   if (existing != nullptr) {
     if (existing->GetDomainType() != OFDT_CODED) {
@@ -399,8 +403,8 @@ void TQVEsriMap::KeepCodedDomain(const std::string& name, const rtl::TStringList
   const TQuietGdalErrors quiet;
   const TGeodatabaseWriteLock lock(FileName());
   std::string failure;
-  const bool done = existing == nullptr ? workspace->AddFieldDomain(std::move(domain), failure)
-                                        : workspace->UpdateFieldDomain(std::move(domain), failure);
+  const bool done = existing == nullptr ? workspace.AddFieldDomain(std::move(domain), failure)
+                                        : workspace.UpdateFieldDomain(std::move(domain), failure);
   if (!done) {
     throw rtl::Exception("Cannot write the domain " + name + " of the map '" + MapName() +
                          "': " + (failure.empty() ? LastGdalError() : failure));
@@ -436,7 +440,7 @@ void TQVEsriMap::EnsureAttributes() {
   }
   for (auto& layer : Layers()) {
     if (!layer->GraveLevel() || !GetLayerAsESRILayer(layer.get())) continue;
-    OGRLayer* feature_class = layer->FFeatureClass;
+    OGRLayer* feature_class = layer->HasFeatureClass() ? &layer->FeatureClass() : nullptr;
     if (feature_class == nullptr) continue;
     // Shapefiles keep no domains: their attributes take the plain codes.
     const bool domains = KeepsDomains();
@@ -462,7 +466,7 @@ void TQVEsriMap::EnsureAttributes() {
 }
 
 bool TQVEsriMap::KeepsDomains() {
-  GDALDriver* driver = EsriWorkspace()->GetDriver();
+  GDALDriver* driver = EsriWorkspace().GetDriver();
   return driver != nullptr && std::string(driver->GetDescription()) == "OpenFileGDB";
 }
 
@@ -479,8 +483,8 @@ void TQVEsriRasterMap::OpenLayers() {
   if (FRasterLayer != nullptr) return;
   RegisterGdalDrivers();
   const TQuietGdalErrors quiet;
-  FRasterLayer = GDALDataset::Open(FileName().c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr,
-                                   nullptr, nullptr);
+  FRasterLayer.reset(GDALDataset::Open(FileName().c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY,
+                                       nullptr, nullptr, nullptr));
   if (FRasterLayer == nullptr) {
     std::string detail = LastGdalError();
     if (detail.empty()) detail = "not a raster image";
@@ -496,11 +500,15 @@ void TQVEsriRasterMap::OpenLayers() {
   }
 }
 
+GDALDataset& TQVEsriRasterMap::RasterLayer() const {
+  ZIN_ASSERT(FRasterLayer != nullptr, "The raster map is not open");
+  return *FRasterLayer;
+}
+
 void TQVEsriRasterMap::CloseLayers() {
   if (FRasterLayer == nullptr) return;
   for (auto& layer : Layers()) layer->FHasEsriLayer = false;
-  GDALClose(FRasterLayer);
-  FRasterLayer = nullptr;
+  FRasterLayer.reset();
 }
 
 // --- TQVMapSourceCache -------------------------------------------------------

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "cem/gis/QVGdalHandles.h"
 #include "cem/rules/QVMappingInterfaces.h"
 #include "commons/utils/ZinSysUtils.h"
 #include "rtl/StringList.h"
@@ -54,8 +55,11 @@ class TQVMapLayer {
   // The five level attribute names, level 1 first.
   std::vector<std::string> LevelAttributeNames() const;
 
-  // The feature class while the layer is a vector layer of an open source.
-  OGRLayer* FeatureClass() const { return FFeatureClass; }
+  // Whether the layer is a vector layer of an open source.
+  bool HasFeatureClass() const { return FFeatureClassIndex >= 0; }
+  // Its feature class, owned by the source's dataset; only while
+  // HasFeatureClass() (asserts otherwise).
+  OGRLayer& FeatureClass() const;
   // Whether the source attached a layer (vector or raster) to this row.
   bool HasEsriLayer() const { return FHasEsriLayer; }
 
@@ -70,7 +74,9 @@ class TQVMapLayer {
   friend class TQVMap;
   friend class TQVEsriMap;
   friend class TQVEsriRasterMap;
-  OGRLayer* FFeatureClass = nullptr;
+  // The feature class's place in the source's open dataset (-1: none);
+  // cleared when the source closes its layers.
+  int FFeatureClassIndex = -1;
   bool FHasEsriLayer = false;
   TQVMap* FOwner = nullptr;
 };
@@ -141,16 +147,17 @@ class TQVEsriMap : public TQVMap {
   // The field names of the layer's feature class (nothing for other layers).
   void GetAttributeNames(const TQVMapLayer* layer, rtl::TStringList* names) const;
 
-  // The opened geodatabase, opened on demand.
-  GDALDataset* EsriWorkspace();
+  // The opened geodatabase, opened on demand (raises as OpenMap); owned by
+  // this source until CloseMap.
+  GDALDataset& EsriWorkspace();
   // Whether the source keeps coded-value domains (a geodatabase does).
   bool KeepsDomains();
   // Keeps a coded-value domain: each line is a name, "=" and the code.
   void KeepCodedDomain(const std::string& name, const rtl::TStringList& lines);
 
  private:
-  void AttachFeatureClass(OGRLayer* layer);
-  GDALDataset* FgdbWorkspace = nullptr;
+  void AttachFeatureClass(OGRLayer& layer, int index);
+  GdalDatasetPtr FgdbWorkspace;
   bool FLayersOpen = false;
   bool FAttribsChecked = false;
 };
@@ -162,10 +169,13 @@ class TQVEsriRasterMap : public TQVMap {
   ~TQVEsriRasterMap() override;
   void OpenLayers() override;
   void CloseLayers() override;
-  GDALDataset* RasterLayer() const { return FRasterLayer; }
+  bool HasRasterLayer() const { return FRasterLayer != nullptr; }
+  // The open raster, owned by this source until CloseLayers; only while
+  // HasRasterLayer() (asserts otherwise).
+  GDALDataset& RasterLayer() const;
 
  private:
-  GDALDataset* FRasterLayer = nullptr;
+  GdalDatasetPtr FRasterLayer;
 };
 
 // Every map source of a store, each made once and kept until Clear.

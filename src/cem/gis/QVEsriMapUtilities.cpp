@@ -58,10 +58,10 @@ std::pair<TQVMap*, TQVMapLayer*> FindSourceLayer(const TQVMapCemeteryLayerRef& l
 }
 
 OGRLayer& FeatureClassOf(const TQVMapLayer& row) {
-  if (row.FeatureClass() == nullptr) {
+  if (!row.HasFeatureClass()) {
     throw EQVMapOpenError("The layer '" + row.LayerName + "' holds no features.", "");
   }
-  return *row.FeatureClass();
+  return row.FeatureClass();
 }
 
 }  // namespace
@@ -314,7 +314,7 @@ int ExtractGeoIDsFromLayer(TStorage& store, const TQVMapCemeteryLayerRef& layer)
     }
     query->Close();
     features.ResetReading();
-    for (std::unique_ptr<OGRFeature> feature(features.GetNextFeature()); feature;
+    for (OgrFeaturePtr feature(features.GetNextFeature()); feature;
          feature.reset(features.GetNextFeature())) {
       std::string levels[5] = {layer.CemcfCode};
       for (int i = 0; i < 4; ++i) {
@@ -407,7 +407,7 @@ void UpdateFullLayerAttributes(TStorage& store, const TQVMapCemeteryLayerRef& la
       features.SetAttributeFilter(
           (QuotedOgrName(row->IDAttributeName) + " = " + zin::SqlInt(geo_id)).c_str());
       features.ResetReading();
-      std::unique_ptr<OGRFeature> feature(features.GetNextFeature());
+      OgrFeaturePtr feature(features.GetNextFeature());
       features.SetAttributeFilter(nullptr);
       if (feature) {
         for (const auto& [name, value] : values) {
@@ -456,7 +456,7 @@ void DumpLayerToFile(const TQVMapCemeteryLayerRef& layer, const std::string& fil
   }
   out << line << '\n';
   features.ResetReading();
-  for (std::unique_ptr<OGRFeature> feature(features.GetNextFeature()); feature;
+  for (OgrFeaturePtr feature(features.GetNextFeature()); feature;
        feature.reset(features.GetNextFeature())) {
     line.clear();
     // A tab before every value but the first, so that an empty first

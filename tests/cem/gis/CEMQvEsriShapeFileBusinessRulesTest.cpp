@@ -209,7 +209,7 @@ TEST_F(MapSourceTest, AttributesAndDomainsAreAddedToGraveLayers) {
   OpenStore();
   auto& map = dynamic_cast<TQVEsriMap&>(OakMap());
   map.EnsureAttributes();
-  const OGRFieldDomain* status = map.EsriWorkspace()->GetFieldDomain("QVSTATUSCODE");
+  const OGRFieldDomain* status = map.EsriWorkspace().GetFieldDomain("QVSTATUSCODE");
   ASSERT_NE(status, nullptr);
   const OGRCodedValue* codes = static_cast<const OGRCodedFieldDomain*>(status)->GetEnumeration();
   ASSERT_NE(codes, nullptr);

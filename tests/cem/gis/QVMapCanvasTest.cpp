@@ -8,9 +8,12 @@
 #include <QPainter>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <ogr_geometry.h>
+
+#include "cem/gis/map/QVMapGeometry.h"
 
 namespace cem {
 namespace {
@@ -19,7 +22,7 @@ constexpr std::uint32_t kRed = 0xFF0000, kBlue = 0x0000FF;
 
 // A square of `size` map units with its lower left corner at (x, y),
 // optionally with a square hole of a third of its side in its middle.
-std::unique_ptr<OGRPolygon> Square(double x, double y, double size, bool hole = false) {
+QPainterPath Square(double x, double y, double size, bool hole = false) {
   auto polygon = std::make_unique<OGRPolygon>();
   OGRLinearRing outer;
   outer.addPoint(x, y);
@@ -40,7 +43,7 @@ std::unique_ptr<OGRPolygon> Square(double x, double y, double size, bool hole = 
     inner.addPoint(a, b);
     polygon->addRing(&inner);
   }
-  return polygon;
+  return PathOfGeometry(*polygon);
 }
 
 TQVMapGrave Grave(std::int32_t id, std::uint32_t color, std::string label = {}) {
@@ -78,10 +81,10 @@ int CountPixels(const QImage& image, QRgb colour) {
 
 TEST(MapCanvasTest, FillsGravesByColourKeepingHolesAndOverlaps) {
   TQVMapCanvas canvas;
-  canvas.AddGrave(*Square(0, 0, 9, true), Grave(1, kRed));
+  canvas.AddGrave(Square(0, 0, 9, true), Grave(1, kRed));
   // Two blue graves overlapping over x 13..15.
-  canvas.AddGrave(*Square(10, 0, 5), Grave(2, kBlue));
-  canvas.AddGrave(*Square(13, 0, 5), Grave(3, kBlue));
+  canvas.AddGrave(Square(10, 0, 5), Grave(2, kBlue));
+  canvas.AddGrave(Square(13, 0, 5), Grave(3, kBlue));
   const QRectF all(0, 0, 20, 20);
   const QImage image = Render(canvas, all);
   EXPECT_EQ(At(image, all, 1, 1), kRed);
@@ -98,7 +101,7 @@ TEST(MapCanvasTest, APartOfTheMapIsDrawnAlone) {
   std::int32_t id = 1;
   for (int row = 0; row < 40; ++row) {
     for (int col = 0; col < 40; ++col, ++id) {
-      canvas.AddGrave(*Square(col * 10, row * 10, 8), Grave(id, (row + col) % 2 ? kRed : kBlue));
+      canvas.AddGrave(Square(col * 10, row * 10, 8), Grave(id, (row + col) % 2 ? kRed : kBlue));
     }
   }
   // The grave of row 30, column 25 and its neighbours, drawn large.
@@ -114,7 +117,7 @@ TEST(MapCanvasTest, APartOfTheMapIsDrawnAlone) {
 
 TEST(MapCanvasTest, SelectionIsOutlinedAndFollowsChanges) {
   TQVMapCanvas canvas;
-  canvas.AddGrave(*Square(2, 2, 6), Grave(1, kRed));
+  canvas.AddGrave(Square(2, 2, 6), Grave(1, kRed));
   const QRectF all(0, 0, 10, 10);
   const QRgb cyan = 0x00FFFF;
   EXPECT_EQ(CountPixels(Render(canvas, all), cyan), 0);
@@ -126,7 +129,7 @@ TEST(MapCanvasTest, SelectionIsOutlinedAndFollowsChanges) {
   // A new fill, then the grave given again with another shape.
   canvas.UpdateGrave(Grave(1, kBlue));
   EXPECT_EQ(At(Render(canvas, all), all, 5, 5), kBlue);
-  canvas.AddGrave(*Square(0, 0, 2), Grave(1, kRed));
+  canvas.AddGrave(Square(0, 0, 2), Grave(1, kRed));
   const QImage moved = Render(canvas, all);
   EXPECT_EQ(At(moved, all, 1, 1), kRed);
   EXPECT_EQ(At(moved, all, 5, 5), 0xFFFFFFu) << "the old shape is gone";
@@ -135,7 +138,7 @@ TEST(MapCanvasTest, SelectionIsOutlinedAndFollowsChanges) {
 
 TEST(MapCanvasTest, LabelsShowOnlyWhileReadable) {
   TQVMapCanvas canvas;
-  canvas.AddGrave(*Square(0, 0, 100), Grave(1, 0xFFFFFF, "WWWW"));
+  canvas.AddGrave(Square(0, 0, 100), Grave(1, 0xFFFFFF, "WWWW"));
   const QRectF all(0, 0, 100, 100);
   canvas.SetLabelHeight(20);  // 40 pixels tall in the image
   EXPECT_GT(CountPixels(Render(canvas, all), 0x000000), 50);
@@ -143,6 +146,41 @@ TEST(MapCanvasTest, LabelsShowOnlyWhileReadable) {
   EXPECT_EQ(CountPixels(Render(canvas, all), 0x000000), 0);
   canvas.SetLabelHeight(0);
   EXPECT_EQ(CountPixels(Render(canvas, all), 0x000000), 0);
+}
+
+// A source that hands out the shapes it was given, in order.
+class TListedShapes : public TQVMapShapeSource {
+ public:
+  explicit TListedShapes(std::vector<TQVMapShape> shapes) : shapes_(std::move(shapes)) {}
+  bool NextShape(TQVMapShape& shape) override {
+    if (next_ == shapes_.size()) return false;
+    shape = shapes_[next_++];
+    return true;
+  }
+
+ private:
+  std::vector<TQVMapShape> shapes_;
+  std::size_t next_ = 0;
+};
+
+TEST(MapCanvasTest, ShapesOfASourceBecomeGravesAndBackgrounds) {
+  TQVMapCanvas canvas;
+  const int roads = canvas.AddLayer("Roads");
+  const int graves = canvas.AddLayer("Graves");
+  canvas.SetGraveLayer(graves);
+  QPainterPath road;
+  road.moveTo(0, 0);
+  road.lineTo(30, -30);
+  TListedShapes source({{Square(0, 0, 9), Grave(1, kRed)}, {road, std::nullopt},
+                        {Square(10, 0, 5), Grave(2, kBlue)}});
+  canvas.AddShapes(source, roads);
+  EXPECT_EQ(canvas.GeoIds(), (std::vector<std::int32_t>{1, 2}));
+  EXPECT_TRUE(canvas.LayerHasItems(roads));
+  EXPECT_EQ(canvas.FullExtent(), QRectF(0, -30, 30, 30)) << "the background widens the extent";
+  const QRectF all(0, 0, 20, 20);
+  const QImage image = Render(canvas, all);
+  EXPECT_EQ(At(image, all, 1, 1), kRed);
+  EXPECT_EQ(At(image, all, 12, 2), kBlue);
 }
 
 }  // namespace

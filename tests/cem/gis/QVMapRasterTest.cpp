@@ -18,6 +18,7 @@
 #include "cem/gis/map/QVCemeteryMap.h"
 #include "cem/gis/map/QVEsriPrintPreviewFrm.h"
 #include "cem/gis/map/QVMapCanvas.h"
+#include "cem/gis/map/QVMapGeometry.h"
 #include "cem/gis/map/QvEsriMapFrm.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/utils/IniFiles.h"
@@ -235,7 +236,7 @@ TEST_F(MapRasterTest, LocatedGraveMarkerAndEmptyLayersGiveNoPanel) {
   form.Canvas().Clear();
   const int marker = form.Canvas().AddLayer("KESTAL_GRAVEPOINT");
   OGRPoint point(1, 1);
-  form.Canvas().AddBackgroundShape(point, marker);
+  form.Canvas().AddBackgroundShape(PathOfGeometry(point), marker);
   // A layer its source gave nothing is not offered either.
   form.Canvas().AddLayer("Roads");
   auto& button = zin::uitest::Child<QToolButton>(form, "btnTransparency");

@@ -9,6 +9,7 @@
 #include "cem/gis/CEMQvEsriShapeFileBusinessRules.h"
 #include "cem/gis/QVGisSupport.h"
 #include "cem/gis/map/QVMapCanvas.h"
+#include "cem/gis/map/QVMapGeometry.h"
 #include "cem/gis/map/QVMapRaster.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "commons/ibx/IBQuery.h"
@@ -40,7 +41,18 @@ int UnitsOfLayer(OGRLayer& layer) {
 // The raster a layer row shows when its source is a raster image.
 GDALDataset* RasterOfLayer(const TQVMapLayer& row) {
   auto* source = dynamic_cast<TQVEsriRasterMap*>(MapSourceCache().MapById(row.QvMapId));
-  return source != nullptr && row.HasEsriLayer() ? source->RasterLayer() : nullptr;
+  return source != nullptr && row.HasEsriLayer() && source->HasRasterLayer()
+             ? &source->RasterLayer()
+             : nullptr;
+}
+
+// The grave layer's features while its source is open, else nullptr. The row
+// is looked up in the source cache at each use: the cache may be cleared (and
+// its rows freed) while the map is shown.
+OGRLayer* GraveFeaturesOf(const std::optional<TQVMapCemeteryLayerRef>& grave_ref) {
+  if (!grave_ref) return nullptr;
+  TQVMapLayer& row = AttachToMapSource(*grave_ref);
+  return row.HasFeatureClass() ? &row.FeatureClass() : nullptr;
 }
 
 }  // namespace
@@ -51,10 +63,6 @@ double LabelHeightInMapUnits(double font_size, double reference_scale) {
 
 TQVEsriMapUtilities::TQVEsriMapUtilities(TStorage* store) : FStore(store) {}
 TQVEsriMapUtilities::~TQVEsriMapUtilities() = default;
-
-OGRLayer* TQVEsriMapUtilities::GraveFeatures() const {
-  return FGraveRef ? AttachToMapSource(*FGraveRef).FeatureClass() : nullptr;
-}
 
 void TQVEsriMapUtilities::LoadMap(TQVMapCanvas& canvas) {
   canvas.Clear();
@@ -98,7 +106,7 @@ void TQVEsriMapUtilities::LoadMap(TQVMapCanvas& canvas) {
     FLayerIds.push_back(it->QvMapCemeteryLayerId);
     TQVMapLayer& row = AttachToMapSource(*it);
     const int layer = canvas.AddLayer(row.LayerName);
-    OGRLayer* features = row.FeatureClass();
+    OGRLayer* features = row.HasFeatureClass() ? &row.FeatureClass() : nullptr;
     if (first) {
       FMapUnits = MapUnitsOrFeet(features != nullptr ? UnitsOfLayer(*features) : esriUnknownUnits);
       FReferenceScale = ReferenceScaleForUnits(FMapUnits);
@@ -121,10 +129,8 @@ void TQVEsriMapUtilities::LoadMap(TQVMapCanvas& canvas) {
       continue;  // graves are drawn after every background
     }
     if (FGravesOnly) continue;
-    for (std::unique_ptr<OGRFeature> f(features->GetNextFeature()); f;
-         f.reset(features->GetNextFeature())) {
-      if (const OGRGeometry* g = f->GetGeometryRef()) canvas.AddBackgroundShape(*g, layer);
-    }
+    TQVFeatureShapes shapes(*features);
+    canvas.AddShapes(shapes, layer);
   }
   if (!FGraveRef) {
     throw EQVMapOpenError(
@@ -133,20 +139,18 @@ void TQVEsriMapUtilities::LoadMap(TQVMapCanvas& canvas) {
             FMapCode + "' setup, and that the grave layer name exists within the ESRI source.",
         "");
   }
-  OGRLayer& graves = *GraveFeatures();
+  OGRLayer& graves = *GraveFeaturesOf(FGraveRef);
   const int id_field = graves.GetLayerDefn()->GetFieldIndex(IDAttributeName().c_str());
-  graves.ResetReading();
-  for (std::unique_ptr<OGRFeature> f(graves.GetNextFeature()); f;
-       f.reset(graves.GetNextFeature())) {
-    const OGRGeometry* g = f->GetGeometryRef();
-    if (g == nullptr || id_field < 0) continue;
-    const TQVMapGrave grave = GraveOf(*f);
+  TQVFeatureShapes grave_shapes(graves, [&](OGRFeature& f) -> std::optional<TQVMapGrave> {
+    if (id_field < 0) return std::nullopt;
+    TQVMapGrave grave = GraveOf(f);
     if (!FDefinition.empty() &&
         std::find(FDefinition.begin(), FDefinition.end(), grave.GeoId) == FDefinition.end()) {
-      continue;
+      return std::nullopt;
     }
-    canvas.AddGrave(*g, grave);
-  }
+    return grave;
+  });
+  canvas.AddShapes(grave_shapes);
   // Backgrounds are read only as far as they reach beyond the features' extent
   // enlarged by a fifth: a large photo is read at the detail of the cemetery.
   QRectF window = canvas.FullExtent();
@@ -182,15 +186,15 @@ TQVMapGrave TQVEsriMapUtilities::GraveOf(OGRFeature& feature) const {
   return grave;
 }
 
-std::unique_ptr<OGRFeature> TQVEsriMapUtilities::FeatureById(std::int32_t geo_id) const {
-  OGRLayer* features = GraveFeatures();
+OgrFeaturePtr TQVEsriMapUtilities::FeatureById(std::int32_t geo_id) const {
+  OGRLayer* features = GraveFeaturesOf(FGraveRef);
   if (features == nullptr) return nullptr;
   if (IDAttributeName().empty()) throw rtl::EAssertionFailed("No GeoID attribute defined");
   OGRLayer& graves = *features;
   graves.SetAttributeFilter(
       (QuotedOgrName(IDAttributeName()) + " = " + zin::SqlInt(geo_id)).c_str());
   graves.ResetReading();
-  std::unique_ptr<OGRFeature> feature(graves.GetNextFeature());
+  OgrFeaturePtr feature(graves.GetNextFeature());
   graves.SetAttributeFilter(nullptr);
   return feature;
 }
@@ -214,12 +218,12 @@ void TQVEsriMapUtilities::BuildRenderer(TQVMapCanvas& canvas, TQVGraveRenderType
 }
 
 bool TQVEsriMapUtilities::RefreshGrave(TQVMapCanvas& canvas, std::int32_t geo_id) {
-  std::unique_ptr<OGRFeature> feature = FeatureById(geo_id);
+  OgrFeaturePtr feature = FeatureById(geo_id);
   if (!feature) return false;
   if (!canvas.UpdateGrave(GraveOf(*feature))) {
     const OGRGeometry* g = feature->GetGeometryRef();
     if (g == nullptr) return false;
-    canvas.AddGrave(*g, GraveOf(*feature));
+    canvas.AddGrave(PathOfGeometry(*g), GraveOf(*feature));
   }
   return true;
 }
@@ -227,7 +231,7 @@ bool TQVEsriMapUtilities::RefreshGrave(TQVMapCanvas& canvas, std::int32_t geo_id
 std::string TQVEsriMapUtilities::AttrOfGrave(std::int32_t geo_id,
                                              const std::string& attribute) const {
   try {
-    std::unique_ptr<OGRFeature> feature = FeatureById(geo_id);
+    OgrFeaturePtr feature = FeatureById(geo_id);
     if (!feature) return {};
     const int index = feature->GetFieldIndex(attribute.c_str());
     return index < 0 ? std::string() : std::string(feature->GetFieldAsString(index));

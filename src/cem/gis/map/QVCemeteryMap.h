@@ -12,9 +12,9 @@
 #include <string>
 
 #include "cem/gis/QVEsriMapUtilities.h"
+#include "cem/gis/QVGdalHandles.h"
 
 class OGRFeature;
-class OGRLayer;
 class QRectF;
 
 namespace cem {
@@ -80,7 +80,7 @@ class TQVEsriMapUtilities {
   const std::vector<std::int32_t>& LayerIds() const { return FLayerIds; }
 
  private:
-  std::unique_ptr<OGRFeature> FeatureById(std::int32_t geo_id) const;
+  OgrFeaturePtr FeatureById(std::int32_t geo_id) const;
   TQVMapGrave GraveOf(OGRFeature& feature) const;
 
   TStorage* FStore;
@@ -90,11 +90,10 @@ class TQVEsriMapUtilities {
   std::vector<std::int32_t> FLayerIds;
   bool FTransparencyLoaded = false;
   std::function<void(const std::string&)> FWarn;
-  // The grave layer's row is looked up in the source cache at each use: the
-  // cache may be cleared (and its rows freed) while the map is shown.
+  // The grave layer's reference; its row is looked up in the source cache at
+  // each use.
   std::optional<TQVMapCemeteryLayerRef> FGraveRef;
   std::string FIdAttribute, FGraveLayerName;
-  OGRLayer* GraveFeatures() const;
   TQVStatusRenderer FRenderer;
   int FMapUnits = esriFeet;
   double FReferenceScale = 60;

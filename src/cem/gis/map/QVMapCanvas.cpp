@@ -13,8 +13,6 @@
 #include <cmath>
 #include <memory>
 
-#include <ogr_geometry.h>
-
 namespace cem {
 
 namespace {
@@ -39,89 +37,6 @@ QColor ColorOf(std::uint32_t rgb) {
   return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
                 static_cast<int>(rgb & 0xFF));
 }
-
-// Adds the ring with y negated, turning one way for an outer ring and the
-// other for a hole whatever the source's order, so that graves batched into
-// one path with the winding rule keep their holes and overlapping graves
-// stay filled.
-void AddRing(QPainterPath& path, const OGRLinearRing& ring, bool outer) {
-  const int n = ring.getNumPoints();
-  if (n == 0) return;
-  // Twice the signed area in path coordinates (y down).
-  double area = 0;
-  for (int i = 0; i < n; ++i) {
-    const int j = (i + 1) % n;
-    area += ring.getX(i) * -ring.getY(j) - ring.getX(j) * -ring.getY(i);
-  }
-  const bool reverse = (area < 0) == outer;
-  auto point = [&](int i) {
-    const int k = reverse ? n - 1 - i : i;
-    return QPointF(ring.getX(k), -ring.getY(k));
-  };
-  path.moveTo(point(0));
-  for (int i = 1; i < n; ++i) path.lineTo(point(i));
-  path.closeSubpath();
-}
-
-void AddGeometry(QPainterPath& path, const OGRGeometry& geometry, double point_size) {
-  switch (wkbFlatten(geometry.getGeometryType())) {
-    case wkbPolygon: {
-      const auto& polygon = *geometry.toPolygon();
-      bool outer = true;
-      for (const OGRLinearRing* ring : polygon) {
-        AddRing(path, *ring, outer);
-        outer = false;
-      }
-      break;
-    }
-    case wkbLineString: {
-      const auto& line = *geometry.toLineString();
-      for (int i = 0; i < line.getNumPoints(); ++i) {
-        if (i == 0) {
-          path.moveTo(line.getX(i), -line.getY(i));
-        } else {
-          path.lineTo(line.getX(i), -line.getY(i));
-        }
-      }
-      break;
-    }
-    case wkbPoint: {
-      const auto& point = *geometry.toPoint();
-      path.addRect(point.getX() - point_size / 2, -point.getY() - point_size / 2, point_size,
-                   point_size);
-      break;
-    }
-    case wkbMultiPolygon:
-    case wkbMultiLineString:
-    case wkbMultiPoint:
-    case wkbGeometryCollection: {
-      for (const OGRGeometry* part : *geometry.toGeometryCollection()) {
-        AddGeometry(path, *part, point_size);
-      }
-      break;
-    }
-    default: {
-      // Curves and the rest: drawn as their linear approximation.
-      std::unique_ptr<OGRGeometry> linear(geometry.getLinearGeometry());
-      if (linear &&
-          wkbFlatten(linear->getGeometryType()) != wkbFlatten(geometry.getGeometryType())) {
-        AddGeometry(path, *linear, point_size);
-      }
-      break;
-    }
-  }
-}
-
-}  // namespace
-
-QPainterPath PathOfGeometry(const OGRGeometry& geometry, double point_size) {
-  QPainterPath path;
-  path.setFillRule(Qt::OddEvenFill);
-  AddGeometry(path, geometry, point_size);
-  return path;
-}
-
-namespace {
 
 QFont LabelFont() {
   QFont font;
@@ -352,8 +267,7 @@ void TQVMapCanvas::Adopt(QGraphicsItem* item, int layer) {
   }
 }
 
-void TQVMapCanvas::AddBackgroundShape(const OGRGeometry& geometry, int layer) {
-  const QPainterPath path = PathOfGeometry(geometry);
+void TQVMapCanvas::AddBackgroundShape(const QPainterPath& path, int layer) {
   auto* item = new QGraphicsPathItem(path);
   item->setPen(QPen(QColor(0x80, 0x80, 0x80), 0));
   item->setBrush(Qt::NoBrush);
@@ -392,13 +306,25 @@ TQVMapCanvas::TGraveLayer& TQVMapCanvas::GraveLayer(int layer) {
   return *item;
 }
 
-void TQVMapCanvas::AddGrave(const OGRGeometry& geometry, const TQVMapGrave& grave) {
+void TQVMapCanvas::AddShapes(TQVMapShapeSource& source, int layer) {
+  TQVMapShape shape;
+  while (source.NextShape(shape)) {
+    if (shape.Grave) {
+      AddGrave(shape.Path, *shape.Grave);
+    } else {
+      AddBackgroundShape(shape.Path, layer);
+    }
+    shape = TQVMapShape();
+  }
+}
+
+void TQVMapCanvas::AddGrave(const QPainterPath& path, const TQVMapGrave& grave) {
   if (auto found = FGraves.find(grave.GeoId); found != FGraves.end()) {
     found->second.owner->Remove(found->second);
     FGraves.erase(found);
   }
   TGrave& stored = FGraves[grave.GeoId];
-  stored.path = PathOfGeometry(geometry);
+  stored.path = path;
   stored.bounds = stored.path.boundingRect();
   stored.grave = grave;
   stored.text = QString::fromStdString(grave.Label);

@@ -1,5 +1,5 @@
-// The map canvas of the cemetery map windows: a QGraphicsScene of path items
-// made from OGR geometries (y negated, so north is up), graves filled by
+// The map canvas of the cemetery map windows: a QGraphicsScene of the painter
+// paths a map source gives (y negated, so north is up), graves filled by
 // status colour and labelled, with selection by click and rubber band, zoom
 // and pan. The graves of a layer are one scene item that draws them in one
 // pass (fills batched per colour in cells of the map, labels placed once per
@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-class OGRGeometry;
+#include "cem/gis/map/QVMapSource.h"
+
 class QGraphicsItem;
 class QImage;
 class QPainter;
@@ -28,14 +29,6 @@ namespace cem {
 
 // The tool modes of a map window.
 enum TMapMode { mmNone, mmPan, mmSelect, mmIdentify, mmZoomArea, mmPoint };
-
-// A grave as the canvas draws it.
-struct TQVMapGrave {
-  std::int32_t GeoId = 0;
-  std::uint32_t Color = 0;  // 0xRRGGBB
-  bool Hollow = false;
-  std::string Label;
-};
 
 class TQVMapCanvas : public QGraphicsView {
   Q_OBJECT
@@ -70,13 +63,16 @@ class TQVMapCanvas : public QGraphicsView {
 
   // A background shape in `layer` (-1: outside any layer), drawn below the
   // graves in call order.
-  void AddBackgroundShape(const OGRGeometry& geometry, int layer = -1);
+  void AddBackgroundShape(const QPainterPath& path, int layer = -1);
+  // Every shape of `source`: its graves as AddGrave adds them, the rest as
+  // background shapes in `layer`.
+  void AddShapes(TQVMapShapeSource& source, int layer = -1);
   // A raster image in `layer`, each pixel placed by `pixel_to_scene`. The
   // raster widens the full extent only while nothing else gave one.
   void AddRaster(const QImage& image, const QTransform& pixel_to_scene, int layer);
   // A grave's shape with its fill and label; a second call for the same geo
   // id replaces it.
-  void AddGrave(const OGRGeometry& geometry, const TQVMapGrave& grave);
+  void AddGrave(const QPainterPath& path, const TQVMapGrave& grave);
   // New fill and label for a drawn grave; false when the canvas has none.
   bool UpdateGrave(const TQVMapGrave& grave);
   bool HasGrave(std::int32_t geo_id) const { return FGraves.count(geo_id) != 0; }
@@ -178,9 +174,5 @@ class TQVMapCanvas : public QGraphicsView {
   bool FFitting = false;
   void Fit(const QRectF& scene_rect);
 };
-
-// The painter path of an OGR geometry with y negated (points become small
-// squares of `point_size` map units).
-QPainterPath PathOfGeometry(const OGRGeometry& geometry, double point_size = 1);
 
 }  // namespace cem

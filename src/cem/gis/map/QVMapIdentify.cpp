@@ -9,7 +9,9 @@
 
 #include "cem/gis/CEMQvEsriShapeFileBusinessRules.h"
 #include "cem/gis/QVEsriMapUtilities.h"
+#include "cem/gis/QVGdalHandles.h"
 #include "cem/gis/map/QVMapCanvas.h"
+#include "cem/gis/map/QVMapGeometry.h"
 
 namespace cem {
 
@@ -83,10 +85,10 @@ std::vector<TQVIdentifiedFeature> IdentifyMapFeatures(TStorage& store, const std
   std::vector<TQVIdentifiedFeature> found;
   for (const TQVMapCemeteryLayerRef& layer : layers) {
     const TQVMapLayer& row = AttachToMapSource(layer);
-    OGRLayer* features = row.FeatureClass();
+    OGRLayer* features = row.HasFeatureClass() ? &row.FeatureClass() : nullptr;
     if (features == nullptr || features->GetGeomType() == wkbNone) continue;
     const TSpatialFilterScope filter(*features, x, y, tolerance);
-    for (std::unique_ptr<OGRFeature> f(features->GetNextFeature()); f;
+    for (OgrFeaturePtr f(features->GetNextFeature()); f;
          f.reset(features->GetNextFeature())) {
       const OGRGeometry* g = f->GetGeometryRef();
       if (g == nullptr || g->IsEmpty() || !GeometryHits(*g, x, y, tolerance)) continue;
