@@ -69,9 +69,12 @@ TQVRptConvertReportsExec::TQVRptConvertReportsExec(TStorage& store)
     : FDeedFieldList(ReadResultFieldNames(store, "select * from qv_rpt_cemdeed_exec(" +
                                                      zin::SqlQuote("") + "," + zin::SqlQuote("") +
                                                      ")")),
-      FGraveOwnerFieldList(ReadResultFieldNames(
-          store,
-          "Select * from cemocc_owners(" + zin::SqlQuote("") + "," + zin::SqlQuote("") + ")")) {}
+      // The owners' names come from the selectable wrapper the GraveOwners
+      // pipeline reads: cemocc_owners itself is an executable procedure,
+      // which a select cannot read.
+      FGraveOwnerFieldList(ReadResultFieldNames(store, "Select * from qv_rpt_grave_owners_exec(" +
+                                                           zin::SqlQuote("") + "," +
+                                                           zin::SqlQuote("") + ")")) {}
 
 rtl::TStringList TQVRptConvertReportsExec::ReadResultFieldNames(TStorage& store,
                                                                 const std::string& select_sql) {

@@ -149,5 +149,13 @@ TEST_F(ReportFieldListTest, AProcedureGivesItsUpperCaseColumnsAndAMissingOneRais
       owners.Count());
 }
 
+TEST_F(ReportFieldListTest, TheStoreGivesTheDeedAndOwnerColumnsTheGravePipelinesRead) {
+  const TQVRptConvertReportsExec converter(OpenStore());
+  EXPECT_GE(converter.DeedFieldList().IndexOf("CERTIFICATENBR"), 0);
+  EXPECT_GE(converter.DeedFieldList().IndexOf("SALESAGENTNAME"), 0);
+  EXPECT_GE(converter.GraveOwnerFieldList().IndexOf("OWNER_NAMES_WITH_CRLF"), 0);
+  EXPECT_GE(converter.GraveOwnerFieldList().IndexOf("FIRST_OWNERMAILNAME"), 0);
+}
+
 }  // namespace
 }  // namespace cem::reports
