@@ -31,9 +31,11 @@ returns (
   PURCHASEPRICE numeric(18, 4), ANNUALMAINTFEE numeric(18, 4), MEMINSCRIPTION VX4_MEMO,
   UDA1 QV_ALPHA_UDFS, UDA2 QV_ALPHA_UDFS, UDA3 QV_ALPHA_UDFS, UDA4 QV_ALPHA_UDFS,
   UDN1 QV_NUMERIC_UDFS, UDN2 QV_NUMERIC_UDFS, UDN3 QV_NUMERIC_UDFS, UDN4 QV_NUMERIC_UDFS,
-  UDD1 date, UDD2 date, UDD3 date, UDD4 date
+  UDD1 date, UDD2 date, UDD3 date, UDD4 date, OWNER_NAMES_WITH_CRLF varchar(2000),
+  FIRST_OWNERNAME varchar(200), FIRST_OWNERMAILNAME varchar(200)
 ) as
   declare variable FROMSQL varchar(16400);
+  declare variable IGNORED varchar(2000);
 begin
   FROMSQL = ' from cemplot ' || coalesce(JOINSQL, '');
   if (trim(coalesce(WHERESQL, '')) <> '') then FROMSQL = FROMSQL || ' where (' || WHERESQL || ')';
@@ -76,6 +78,11 @@ begin
     if (LEVEL3UNP <> '') then LOCATION = LOCATION || '-' || upper(LEVEL3UNP);
     if (LEVEL4UNP <> '') then LOCATION = LOCATION || '-' || upper(LEVEL4UNP);
     if (LEVEL5UNP <> '') then LOCATION = LOCATION || '-' || upper(LEVEL5UNP);
+    -- The owners' names as the older grave templates printed them from the
+    -- grave row (their fields are re-bound to these after loading).
+    execute procedure CEMOCC_OWNERS(:CODE, :DEEDNBR)
+      returning_values :IGNORED, :OWNER_NAMES_WITH_CRLF, :FIRST_OWNERNAME, :IGNORED,
+                       :FIRST_OWNERMAILNAME, :IGNORED;
     suspend;
   end
 end^

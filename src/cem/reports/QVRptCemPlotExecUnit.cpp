@@ -128,6 +128,17 @@ TQVRptCemPlotExec::TQVRptCemPlotExec(const std::string& report_file_name, TStora
   add("CemImage", main);
   add("ReservedFor", main);
   add("QvNotes", main);
+
+  ConvertRTMS = std::make_unique<TQVRptConvertReportsExec>(Store());
+  ConvertRTMS->CheckVersion = true;
+  ConvertRTMS->CemPlotPipeline = ReportUserName();
+  ConvertRTMS->CemDeedPipeline = "CemDeed";
+  ConvertRTMS->GraveOwnersPipeline = "GraveOwners";
+}
+
+void TQVRptCemPlotExec::AfterTemplateLoad(zin::reports::Report& report) {
+  TQVRptMainCommonExec::AfterTemplateLoad(report);
+  ConvertRTMS->ConvertGraveReports(report, ReportFileName());
 }
 
 TQVRptCemPlotExec::~TQVRptCemPlotExec() {

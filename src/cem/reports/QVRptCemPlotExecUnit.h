@@ -14,9 +14,11 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "cem/reports/QVReportOptionsFrm.h"
+#include "cem/reports/QVRptConvertReportsExec.h"
 #include "cem/reports/QVRptMainCommonExecUnit.h"
 #include "cem/ui/filters/QVGravesFilterFrm.h"
 
@@ -60,6 +62,9 @@ class TQVRptCemPlotExec : public TQVRptMainCommonExec {
   // one (no map maker installed, or the template has no picture).
   std::string JPGFilename;
   zin::reports::TZINRtmTables DetailObjects;
+  // Re-binds older templates' owner and deed fields to the current pipelines
+  // after each template load; its field lists are read at construction.
+  std::unique_ptr<TQVRptConvertReportsExec> ConvertRTMS;
 
   bool AssignReportProperties() override;
   // Hands the chosen criteria to the report's "Filters" pipeline.
@@ -80,6 +85,7 @@ class TQVRptCemPlotExec : public TQVRptMainCommonExec {
 
  protected:
   void AddReportPipelines(zin::reports::PipelineSet& pipelines) override;
+  void AfterTemplateLoad(zin::reports::Report& report) override;
 
   // The filter step of the reports with report options (census, sales
   // figures): the options dialog with the printer and PDF choices remembered

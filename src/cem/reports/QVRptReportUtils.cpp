@@ -344,9 +344,12 @@ class OutputReadyNotice {
 
 // Loads the template (the properties the engine does not know go to the
 // log) and lays it out over the pipelines under `progress`, with the model
-// the pages point into. Raises EReportCancelled when the person cancelled.
+// the pages point into. `after_load` may change the loaded model before the
+// layout (the executor's after-template-load step). Raises EReportCancelled
+// when the person cancelled.
 zin::reports::RedoneReport LayOut(const std::string& file_name,
                                   const zin::reports::PipelineSet& pipelines,
+                                  const std::function<void(zin::reports::Report&)>& after_load,
                                   zin::reports::ReportProgress* progress = nullptr) {
   zin::reports::RedoneReport laid_out;
   laid_out.model = std::make_unique<zin::reports::Report>(zin::reports::LoadReport(file_name));
@@ -354,6 +357,7 @@ zin::reports::RedoneReport LayOut(const std::string& file_name,
     zin::LogMessage("Report " + file_name + ": " + warning);
     zin::DebugTrace("Report " + file_name + ": " + warning, 0);
   }
+  if (after_load) after_load(*laid_out.model);
   zin::reports::ScriptEngine scripts(*laid_out.model, pipelines,
                                      zin::reports::InstalledScriptDialogs());
   scripts.SetRunBudget(ReportScriptBudget(), kReportScriptBudgetHint);
@@ -369,12 +373,13 @@ zin::reports::RedoneReport LayOut(const std::string& file_name,
 // PDF writer, under the same progress), tells `ready`, then hands the pages
 // to `show`. False when the person cancelled; nothing was shown then.
 bool LayOutAndShow(const std::string& file_name, const zin::reports::PipelineSet& pipelines,
+                   const std::function<void(zin::reports::Report&)>& after_load,
                    zin::reports::ReportProgress* progress, const std::function<void()>& ready,
                    const std::function<void(const zin::reports::LaidOutReport&)>& make,
                    const std::function<void(const zin::reports::LaidOutReport&)>& show) {
   OutputReadyNotice notice(ready);
   try {
-    const zin::reports::RedoneReport laid_out = LayOut(file_name, pipelines, progress);
+    const zin::reports::RedoneReport laid_out = LayOut(file_name, pipelines, after_load, progress);
     if (make) make(laid_out.pages);
     notice.Notify();
     if (show) show(laid_out.pages);
@@ -400,6 +405,12 @@ class LoadFinishedNotice {
 
 }  // namespace
 
+void TQVReportExecutor::AfterTemplateLoad(zin::reports::Report&) {}
+
+std::function<void(zin::reports::Report&)> TQVReportExecutor::AfterLoadStep() {
+  return [this](zin::reports::Report& report) { AfterTemplateLoad(report); };
+}
+
 bool TQVReportExecutor::LoadForRun(zin::reports::PipelineSet& pipelines) {
   const LoadFinishedNotice notice(OnLoadFinished);
   return LoadPipelines(pipelines);
@@ -418,7 +429,7 @@ void TQVReportExecutor::ViewReport() {
     // and reaches the caller.
     std::string file_name;
     LayOutAndShow(
-        FReportFileName, pipelines, OutputProgress.get(), OnOutputReady,
+        FReportFileName, pipelines, AfterLoadStep(), OutputProgress.get(), OnOutputReady,
         [&](const zin::reports::LaidOutReport& pages) {
           file_name = zin::reports::ReportPDFFiles().NewPDFFileIs();
           try {
@@ -434,8 +445,8 @@ void TQVReportExecutor::ViewReport() {
         });
     return;
   }
-  LayOutAndShow(FReportFileName, pipelines, OutputProgress.get(), OnOutputReady, {},
-                [&](const zin::reports::LaidOutReport& pages) {
+  LayOutAndShow(FReportFileName, pipelines, AfterLoadStep(), OutputProgress.get(), OnOutputReady,
+                {}, [&](const zin::reports::LaidOutReport& pages) {
                   zin::reports::LaidOutReport printed = pages;
                   printed.copies = copies;
                   if (Viewer()) {
@@ -474,7 +485,7 @@ std::optional<zin::reports::RedoneReport> TQVReportExecutor::RedoWithNewCriteria
   }
   // The notation is asked again for the new pages.
   zin::reports::ResetNotationForRun();
-  zin::reports::RedoneReport redone = LayOut(FReportFileName, pipelines);
+  zin::reports::RedoneReport redone = LayOut(FReportFileName, pipelines, AfterLoadStep());
   redone.pages.copies = CopiesToPrint();
   return redone;
 }
@@ -490,7 +501,7 @@ void TQVReportExecutor::EditReport() {
 void TQVReportExecutor::PrintToPdf(const std::string& file_name) {
   zin::reports::PipelineSet pipelines;
   if (!LoadForRun(pipelines)) return;
-  LayOutAndShow(FReportFileName, pipelines, OutputProgress.get(), OnOutputReady,
+  LayOutAndShow(FReportFileName, pipelines, AfterLoadStep(), OutputProgress.get(), OnOutputReady,
                 [&](const zin::reports::LaidOutReport& pages) {
                   zin::reports::WritePdf(pages, QString::fromStdString(file_name),
                                          OutputProgress.get());

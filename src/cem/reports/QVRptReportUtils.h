@@ -140,9 +140,14 @@ class TQVReportExecutor {
   bool LoadForRun(zin::reports::PipelineSet& pipelines);
   // Before the filter step of a re-run from the preview.
   virtual void BeforeNewCriteria() {}
+  // Runs on the template just loaded, before it is laid out over the loaded
+  // pipelines (every view, PDF and re-run); it may change the report in
+  // memory, never the template file. Nothing here.
+  virtual void AfterTemplateLoad(zin::reports::Report& report);
 
  private:
   zin::reports::PreviewOptions PreviewChoices();
+  std::function<void(zin::reports::Report&)> AfterLoadStep();
   // Loads the rows and adds the criteria; false when cancelled.
   bool LoadPipelines(zin::reports::PipelineSet& pipelines);
 

@@ -80,8 +80,11 @@ void ForEach(const TemplateObject& object, F&& apply) {
 // `DataPipeline` is the designer's, kept in templates for the runner's line
 // scans.
 const std::vector<std::string_view> kReportProperties = {
-    "PAPERNAME",    "PAPERWIDTH", "PAPERHEIGHT", "ORIENTATION",      "MARGINTOP",
-    "MARGINBOTTOM", "MARGINLEFT", "MARGINRIGHT", "DATAPIPELINENAME", "ARCHIVEFILENAME"};
+    "PAPERNAME", "PAPERWIDTH", "PAPERHEIGHT", "ORIENTATION", "MARGINTOP", "MARGINBOTTOM",
+    "MARGINLEFT", "MARGINRIGHT", "DATAPIPELINENAME", "ARCHIVEFILENAME",
+    // The data layout the template was made for; the executors read it from
+    // the text (older grave templates are re-bound), the layout does not.
+    "VERSION"};
 const std::vector<std::string_view> kBandProperties = {"HEIGHT", "VISIBLE", "DATAPIPELINENAME"};
 const std::vector<std::string_view> kGroupProperties = {
     "BREAKNAME",   "NEWPAGE", "NEWPAGEFIELD", "NEWPAGEPIPELINENAME", "REPRINTONSUBSEQUENTPAGE",

@@ -583,5 +583,75 @@ TEST_F(GraveReportsTest, TheShippedGraveListRepeatsItsHeadingsAndSavesEveryGrave
   EXPECT_NE(csv.find("OAKHILL-9-56,"), std::string::npos) << csv;
 }
 
+// A grave template made for the older data layout (no version, or one below
+// 11) prints the deed's certificate and the first owner's mailing name from
+// the pipelines that now carry them; a template of the current layout keeps
+// the grave's own certificate.
+TEST_F(GraveReportsTest, OlderGraveTemplatesPrintTheDeedAndOwnerFieldsTheyNamed) {
+  Database().RunSql(
+      "insert into CEMDEED (DEEDCEMCODE, DEEDNBR, CERTIFICATENBR) "
+      "values ('OAK', '0000000000001001', 'CERT-1001');"
+      "insert into QV_CONTACTS (CONTACT_ID, LAST_NAME, FIRST_NAME, LAST_NAME_UPPER, "
+      "FIRST_NAME_UPPER, SUFFIX_UPPER) values (1, 'Adams', 'Kim', 'ADAMS', 'KIM', '');"
+      "insert into QV_CONTACTS_DEEDS (CONTACT_ID, DEEDCEMCODE, DEEDNBR, ISOWNER) "
+      "values (1, 'OAK', '0000000000001001', 'Y');");
+  struct Case {
+    const char* version_line;
+    const char* mailing_field;  // the owner field the template names
+    const char* certificate;
+    const char* owner;
+  };
+  const Case cases[] = {
+      {"", "MailingName", "CERT-1001", "Kim Adams"},
+      {"  Version = '10.5'\n", "MailingName", "CERT-1001", "Kim Adams"},
+      {"  Version = '11.0'\n", "first_ownermailname", "C-1", "Kim Adams"},
+  };
+  RegisterGraveReportExecutors();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version_line);
+    const std::string file = Database().Folder() + "/older.rtm";
+    std::ofstream(file) << "object Report: TRptReport\n"
+                        << c.version_line
+                        << "  DataPipelineName = 'TextPipeline'\n"
+                           "  object Detail: TRptDetailBand\n"
+                           "    Height = 6\n"
+                           "    object ReportKey: TRptLabel\n"
+                           "      UserName = 'RTMDMNAME'\n"
+                           "      Visible = False\n"
+                           "      Caption = 'QV_RPT_CEMPLOT_EXEC'\n"
+                           "    end\n"
+                           "    object Certificate: TRptDBText\n"
+                           "      DataField = 'CertificateNbr'\n"
+                           "      Left = 0\n"
+                           "      Width = 40\n"
+                           "      Height = 5\n"
+                           "    end\n"
+                           "    object Owner: TRptDBText\n"
+                           "      DataField = '"
+                        << c.mailing_field
+                        << "'\n"
+                           "      Left = 50\n"
+                           "      Width = 60\n"
+                           "      Height = 5\n"
+                           "    end\n"
+                           "  end\n"
+                           "end\n";
+    const std::string pdf = Database().Folder() + "/older.pdf";
+    const ReportViewer previous =
+        SetReportViewer([&](const zin::reports::LaidOutReport& report, bool) {
+          zin::reports::WritePdf(report, QString::fromStdString(pdf));
+        });
+    rtl::TStringList filters;
+    filters.Add("RTM_SQL=cemplot.PLOT_ID = 1");
+    RunReport(file, "VIEW", &filters, false, true);
+    SetReportViewer(previous);
+    const std::string printed = PdfText(pdf);
+    EXPECT_EQ(CountOf(printed, c.certificate), 1) << printed;
+    EXPECT_EQ(CountOf(printed, c.owner), 1) << printed;
+  }
+  RegisterReportExecutor("TQVRptCemPlotExec", nullptr);
+  RegisterReportExecutor("TQVRptCensusExec", nullptr);
+}
+
 }  // namespace
 }  // namespace cem::reports
