@@ -7,6 +7,7 @@
 #include "cem/ddl/CEMDao.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
+#include "commons/reports/ReportModel.h"
 #include "commons/reports/ZinRptMainCommonDataUnit.h"
 #include "rtl/SysUtils.h"
 
@@ -155,6 +156,11 @@ void TQVRptSalesFinancialExec::ComputeSalesTotals() {
                    rtl::Variant(plans.GetValue(p, "PctOfTotal").AsDouble() +
                                 (pct.IsNull() ? 0.0 : pct.AsDouble())));
   }
+}
+
+void TQVRptSalesFinancialExec::AfterTemplateLoad(zin::reports::Report& report) {
+  TQVRptCemPlotExec::AfterTemplateLoad(report);
+  if (DetailTotalsBoth(ReportOptions) == "T" && report.detail) report.detail->visible = false;
 }
 
 void TQVRptSalesFinancialExec::AddReportPipelines(zin::reports::PipelineSet& pipelines) {

@@ -32,6 +32,9 @@ class TQVRptSalesFinancialExec : public TQVRptCemPlotExec {
 
  protected:
   void AddReportPipelines(zin::reports::PipelineSet& pipelines) override;
+  // The graves step; a totals-only run then hides the grave rows (the main
+  // detail band), so only the cemeteries' totals print.
+  void AfterTemplateLoad(zin::reports::Report& report) override;
 };
 
 }  // namespace cem::reports

@@ -196,5 +196,43 @@ TEST_F(StandardReportsOnDemoTest, TheCensusPrintsEachCemeterysTotalsSiteTypesAnd
   EXPECT_NE(printed.find("Counted for the annual meeting"), std::string::npos) << printed;
 }
 
+TEST_F(StandardReportsOnDemoTest,
+       SalesFiguresPrintTheCemeteryTotalsAndNotationAndHideGravesForTotalsOnly) {
+  const std::string graves = Committed("select count(*) from cemplot").at(0);
+  struct Case {
+    const char* name;
+    bool detail, totals, both;
+    bool prints_graves;
+  };
+  const Case cases[] = {{"detail only", true, false, false, true},
+                        {"totals only", false, true, false, false},
+                        {"both", false, false, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetReportOptionsDialog([&](report_options::TReportOptions& options) {
+      options.ReportNotation = "Figures for the board";
+      options.DoDetailOnly = c.detail;
+      options.DoTotalsOnly = c.totals;
+      options.DoBoth = c.both;
+    });
+    const std::string pdf = Database().Folder() + "/sales.pdf";
+    printed_ = -1;
+    SetReportViewer([&](const zin::reports::LaidOutReport& report, bool) {
+      printed_ = DemoDetailRecords(report);
+      zin::reports::WritePdf(report, QString::fromStdString(pdf));
+    });
+    ASSERT_NO_THROW(RunReport(ZIN_REPORT_TEMPLATES_DIR
+                              "/standard/Graves/GrvReport/Grave Sales Figures.rtm",
+                              "VIEW", nullptr, false, true));
+    const std::string printed = testing::PdfText(pdf);
+    EXPECT_EQ(printed_ > 0, c.prints_graves) << printed_;
+    // Each of the demo's two cemeteries prints its own figures, and the
+    // summary all the graves, whether or not the graves themselves print.
+    EXPECT_EQ(testing::CountOf(printed, "Graves in "), 2) << printed;
+    EXPECT_NE(printed.find("Total graves: " + graves), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Figures for the board"), std::string::npos) << printed;
+  }
+}
+
 }  // namespace
 }  // namespace cem::reports
