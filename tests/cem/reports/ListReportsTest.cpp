@@ -164,12 +164,15 @@ TEST_F(ListReportsTest, OrphansAndDuplicatesReadTheirProcedures) {
     EXPECT_EQ(PipelineColumn(*pipelines.Find("CemPlotOccDups"), "OCCIDNBR"),
               (std::vector<std::string>{"7", "7", "8", "8", "7", "7"}));
   }
-  // Each grave prints the occupants of its own number.
+  // Each grave prints the occupants of its own number, in the laid-out
+  // rows and in the PDF.
   RegisterListReportExecutors();
   std::vector<std::vector<std::string>> rows;
+  const std::string pdf = Database().Folder() + "/dups.pdf";
   const ReportViewer previous =
       SetReportViewer([&](const zin::reports::LaidOutReport& report, bool) {
         rows = zin::reports::DetailTable(*report.report, report, true).rows;
+        zin::reports::WritePdf(report, QString::fromStdString(pdf));
       });
   RunReport(ZIN_REPORT_TEMPLATES_DIR "/standard/Occupants/Graves Sharing an Occupant Number.rtm",
             "VIEW", nullptr, false, true);
@@ -182,6 +185,29 @@ TEST_F(ListReportsTest, OrphansAndDuplicatesReadTheirProcedures) {
     std::string printed;
     for (const std::string& cell : rows[grave]) printed += cell + "|";
     EXPECT_NE(printed.find(occupants[grave]), std::string::npos) << grave << ": " << printed;
+  }
+  // A printed line names its cemetery, then its own occupant number, then
+  // the occupant of that number in that cemetery.
+  struct PrintedGrave {
+    const char* cemetery;
+    const char* number;
+    const char* occupant;
+  };
+  const PrintedGrave owners[] = {
+      {"ELM", " 7 ", "Ward Vera"}, {"OAK", " 8 ", "Quill Otto"}, {"OAK", " 7 ", "Hale Ruth"}};
+  const std::string text = testing::PdfText(pdf);
+  for (const PrintedGrave& owner : owners) {
+    SCOPED_TRACE(owner.occupant);
+    EXPECT_EQ(testing::CountOf(text, owner.occupant), 2) << text;
+    std::size_t at = 0;
+    while ((at = text.find(owner.occupant, at)) != std::string::npos) {
+      const std::size_t begin =
+          text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
+      const std::string line = text.substr(begin, at - begin);
+      EXPECT_EQ(line.rfind(owner.cemetery, 0), 0u) << line;
+      EXPECT_NE(line.find(owner.number), std::string::npos) << line;
+      at += 1;
+    }
   }
 }
 
