@@ -75,7 +75,7 @@ class ReportTemplateWorkflowTest : public WorkflowTest {
 
 TEST_F(ReportTemplateWorkflowTest, ACloneOfAStandardReportIsChangedAndSavedInTheEditor) {
   const fs::path standard =
-      fs::path(Folder()) / "bin/REPORTS/Standard/Setup/Faith Establishments.rtm";
+      fs::path(Folder()) / "bin/REPORTS/standard/Setup/Faith Establishments.rtm";
   const std::string shipped = ReadFile(standard);
   ASSERT_FALSE(shipped.empty());
   const ScopedWorkingFolder here(Folder());
