@@ -49,7 +49,7 @@ void OpenReportEditor(const std::string& report_file_name,
   std::string save_name;
   std::string note;
   if (IsStandardReport(report_file_name, true)) {
-    save_name = CustomReportCopyName(report_file_name, ReportsRootFolder() + "Standard/",
+    save_name = CustomReportCopyName(report_file_name, ReportsRootFolder() + "standard/",
                                      CustomReportsFolder());
     std::error_code error;
     // A folder that cannot be made makes the save fail, and the save says so.

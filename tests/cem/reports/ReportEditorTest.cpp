@@ -192,13 +192,13 @@ TEST_F(ReportEditorTest, ClosingWithUnsavedChangesAsks) {
 }
 
 TEST_F(ReportEditorTest, AStandardReportIsSavedAsACopy) {
-  const std::string standard = folder_.Write("REPORTS/Standard/Graves/list.rtm", GoodTemplate());
+  const std::string standard = folder_.Write("REPORTS/standard/Graves/list.rtm", GoodTemplate());
   const std::string custom = folder_ / "custom/QVWebExp/";
   const std::string copy =
-      cem::reports::CustomReportCopyName(standard, folder_ / "REPORTS/Standard/", custom);
+      cem::reports::CustomReportCopyName(standard, folder_ / "REPORTS/standard/", custom);
   EXPECT_EQ(copy, custom + "Graves/list.rtm");
   folder_.Write("custom/QVWebExp/Graves/list.rtm", "taken");
-  EXPECT_EQ(cem::reports::CustomReportCopyName(standard, folder_ / "REPORTS/Standard/", custom),
+  EXPECT_EQ(cem::reports::CustomReportCopyName(standard, folder_ / "REPORTS/standard/", custom),
             custom + "Graves/list (2).rtm");
 
   std::filesystem::remove(copy);
