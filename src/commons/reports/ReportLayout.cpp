@@ -499,7 +499,7 @@ class Layouter {
       item.top = c.top;
       if (c.kind == ComponentKind::DBText) {
         // The value goes with its text, so that a spreadsheet can type its cell.
-        item.value = Field(c.pipeline, c.field, band, record, c.line);
+        item.value = ComponentField(c, band, record);
         item.text = FormatValue(item.value, c.display_format);
       } else if (!(measuring_ && c.kind == ComponentKind::Variable)) {
         item.text = Text(c, band, record);
@@ -626,6 +626,24 @@ class Layouter {
   // the script engine places.
   rtl::Variant Field(const std::string& pipeline_name, const std::string& field, const Band& band,
                      std::optional<std::size_t> record, int line) const {
+    return ValueAt(ResolveField(pipeline_name, field, band, line), record);
+  }
+
+  // A component's field, as Field reads it; where it is read from is looked
+  // up once per component and band, not by name for every record.
+  rtl::Variant ComponentField(const Component& c, const Band& band,
+                              std::optional<std::size_t> record) {
+    const auto key = std::make_pair(&c, &band);
+    auto it = resolved_fields_.find(key);
+    if (it == resolved_fields_.end())
+      it = resolved_fields_.emplace(key, ResolveField(c.pipeline, c.field, band, c.line)).first;
+    return ValueAt(it->second, record);
+  }
+
+  // The pipeline and the field position a field name reads; throws as Field.
+  std::pair<const DataPipeline*, std::size_t> ResolveField(const std::string& pipeline_name,
+                                                           const std::string& field,
+                                                           const Band& band, int line) const {
     const std::string& name = pipeline_name.empty()
                                   ? (band.pipeline.empty() ? main_name_ : band.pipeline)
                                   : pipeline_name;
@@ -641,8 +659,13 @@ class Layouter {
       throw EReportError("Report '" + report_.name + "' prints the field '" + field + "'" + where +
                          ", which the pipeline '" + name + "' lacks");
     }
-    const std::optional<std::size_t> at = CurrentRecord(pipeline, record);
-    return at ? pipeline.Value(*at, *index) : rtl::Variant();
+    return {&pipeline, *index};
+  }
+
+  rtl::Variant ValueAt(const std::pair<const DataPipeline*, std::size_t>& field,
+                       std::optional<std::size_t> record) const {
+    const std::optional<std::size_t> at = CurrentRecord(*field.first, record);
+    return at ? field.first->Value(*at, field.second) : rtl::Variant();
   }
 
   // The records of `pipeline` that a script of the record being printed
@@ -685,10 +708,10 @@ class Layouter {
       case ComponentKind::Label:
         return c.caption;
       case ComponentKind::DBText:
-        return FormatValue(Field(c.pipeline, c.field, band, record, c.line), c.display_format);
+        return FormatValue(ComponentField(c, band, record), c.display_format);
       case ComponentKind::DBMemo:
       case ComponentKind::DBImage:  // the picture file's name
-        return rtl::VarToStr(Field(c.pipeline, c.field, band, record, c.line));
+        return rtl::VarToStr(ComponentField(c, band, record));
       case ComponentKind::Memo: {
         std::string text;
         for (const std::string& line : c.lines) text += (text.empty() ? "" : "\n") + line;
@@ -732,6 +755,9 @@ class Layouter {
   std::vector<std::pair<std::size_t, std::size_t>> pending_;           // page, item
   std::vector<std::pair<const DataPipeline*, std::size_t>> sub_rows_;  // printing, innermost last
   std::map<const SubReport*, SubReportRows> sub_report_rows_;
+  // Per component and band, where its field is read (ComponentField).
+  std::map<std::pair<const Component*, const Band*>, std::pair<const DataPipeline*, std::size_t>>
+      resolved_fields_;
   std::vector<std::size_t> break_fields_;     // per group, the main pipeline's field
   std::size_t open_groups_ = 0;               // the outermost groups whose header printed
   std::size_t group_record_ = 0;              // the record the open groups' headers reprint
