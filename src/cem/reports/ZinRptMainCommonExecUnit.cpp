@@ -1,5 +1,6 @@
 #include "cem/reports/ZinRptMainCommonExecUnit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -138,6 +139,11 @@ void TZinMainCommonExec::LoadReportPackets() {
     FReportDataSet.BuildOrderByIndex(OrderFields);
   }
   FReportTable.EmptyTable();
+  // The count came from the same procedure a moment ago; a guess only, so a
+  // wild one reserves no more than a modest table.
+  constexpr int kMostRowsReserved = 1 << 20;
+  if (ReportRecordCount > 0)
+    FReportTable.Reserve(static_cast<std::size_t>(std::min(ReportRecordCount, kMostRowsReserved)));
   FIsEmpty = true;
   FReportDataSet.PacketRecords = PacketSizeFor(ReportRecordCount);
   ReportFinished = true;

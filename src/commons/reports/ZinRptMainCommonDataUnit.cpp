@@ -158,6 +158,11 @@ void TZinMemTable::SetValue(std::size_t row, std::string_view field, rtl::Varian
   FOrderValid = false;
 }
 
+void TZinMemTable::SetValueAt(std::size_t row, std::size_t field, rtl::Variant value) {
+  FRows.at(row).at(field) = std::move(value);
+  FOrderValid = false;
+}
+
 rtl::Variant TZinMemTable::GetValue(std::size_t row, std::string_view field) const {
   return FRows.at(row).at(FieldPos(field));
 }
@@ -222,18 +227,6 @@ std::vector<std::size_t> TZinMemTable::RowsInOrder() const { return Order(); }
 
 // --- Data buffer -----------------------------------------------------------
 
-namespace {
-
-void CopyRow(ibx::TIBQuery& source, TZinMemTable& table, std::size_t row) {
-  for (int i = 0; i < source.FieldCount(); ++i) {
-    ibx::TIBField& field = source.Fields(i);
-    if (table.FieldIndex(field.FieldName()))
-      table.SetValue(row, field.FieldName(), SqlValueToVariant(field.Value()));
-  }
-}
-
-}  // namespace
-
 bool TZinRptMainDataSet::GetPacket(ibx::TIBQuery* source) {
   if (FTable == nullptr || (source == nullptr && FSource == nullptr)) return true;
   if (FSource == nullptr) FSource = source;
@@ -249,6 +242,9 @@ bool TZinRptMainDataSet::GetPacket(ibx::TIBQuery* source) {
         names.push_back(FSource->Fields(i).FieldName());
       FTable->SetFields(std::move(names));
     }
+    FColumnFields.clear();
+    for (int i = 0; i < FSource->FieldCount(); ++i)
+      FColumnFields.push_back(FTable->FieldIndex(FSource->Fields(i).FieldName()));
     // An empty source copies nothing: the table then has no row at all.
     if (!FSource->Eof()) GetNextPacket();
   }
@@ -263,9 +259,17 @@ bool TZinRptMainDataSet::GetNextPacket() {
   if (OnCustomDataLoad)
     OnCustomDataLoad(*FSource, *FTable, row);
   else
-    CopyRow(*FSource, *FTable, row);
+    CopyRow(row);
   FSource->Next();
   return true;
+}
+
+void TZinRptMainDataSet::CopyRow(std::size_t row) {
+  for (std::size_t i = 0; i < FColumnFields.size(); ++i) {
+    if (FColumnFields[i])
+      FTable->SetValueAt(row, *FColumnFields[i],
+                         SqlValueToVariant(FSource->Fields(static_cast<int>(i)).Value()));
+  }
 }
 
 std::vector<std::string> SplitOrderItems(const std::string& order_by) {

@@ -58,6 +58,11 @@ class TZinMemTable final : public DataPipeline {
   // Writes a field of a row by its handle (the value Append returned or one
   // of Locate); throws EReportError for an unknown field.
   void SetValue(std::size_t row, std::string_view field, rtl::Variant value);
+  // The same by the field's position; precondition: field < FieldNames().size().
+  void SetValueAt(std::size_t row, std::size_t field, rtl::Variant value);
+  // Room for `rows` rows, so that a long load does not move every row again
+  // each time the table grows.
+  void Reserve(std::size_t rows) { FRows.reserve(rows); }
   rtl::Variant GetValue(std::size_t row, std::string_view field) const;
   // The first row, in index order, whose fields equal the values; its handle.
   std::optional<std::size_t> Locate(const std::vector<std::string>& fields,
@@ -130,8 +135,14 @@ class TZinRptMainDataSet {
   CustomDataLoadEvent OnCustomDataLoad;
 
  private:
+  // Copies the source's current row into the table's row `row`.
+  void CopyRow(std::size_t row);
+
   TZinMemTable* FTable = nullptr;
   ibx::TIBQuery* FSource = nullptr;
+  // Per source column, the table field it is copied into (nullopt: none);
+  // resolved once when the source opens instead of by name for every row.
+  std::vector<std::optional<std::size_t>> FColumnFields;
 };
 
 // The items of an order text: split at commas, blanks around items and

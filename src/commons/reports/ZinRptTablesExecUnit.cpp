@@ -26,19 +26,29 @@ namespace {
 
 // Copies the open query's rows into `table`, giving it the query's fields
 // first when it has none; returns the positions of the rows appended.
-std::vector<std::size_t> AppendRows(ibx::TIBQuery& query, TZinMemTable& table) {
+// `fields` maps each query column to the table field it fills; filled on the
+// first call and kept, so that a query run for every master record resolves
+// its columns by name only once.
+std::vector<std::size_t> AppendRows(ibx::TIBQuery& query, TZinMemTable& table,
+                                    std::vector<std::optional<std::size_t>>& fields) {
   if (table.FieldNames().empty()) {
     std::vector<std::string> names;
     for (int i = 0; i < query.FieldCount(); ++i) names.push_back(query.Fields(i).FieldName());
     table.SetFields(std::move(names));
+    fields.clear();
+  }
+  if (fields.size() != static_cast<std::size_t>(query.FieldCount())) {
+    fields.clear();
+    for (int i = 0; i < query.FieldCount(); ++i)
+      fields.push_back(table.FieldIndex(query.Fields(i).FieldName()));
   }
   std::vector<std::size_t> appended;
   for (; !query.Eof(); query.Next()) {
     const std::size_t row = table.Append();
-    for (int i = 0; i < query.FieldCount(); ++i) {
-      ibx::TIBField& field = query.Fields(i);
-      if (table.FieldIndex(field.FieldName()))
-        table.SetValue(row, field.FieldName(), SqlValueToVariant(field.Value()));
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (fields[i])
+        table.SetValueAt(row, *fields[i],
+                         SqlValueToVariant(query.Fields(static_cast<int>(i)).Value()));
     }
     appended.push_back(row);
   }
@@ -76,12 +86,13 @@ void TZINRtmTable::SQLAdd(const std::string& sql) {
   std::vector<std::optional<std::size_t>> columns;
   for (int i = 0; i < params.Count(); ++i)
     columns.push_back(FMaster ? FMaster->FieldIndex(params[i].Name()) : std::nullopt);
+  std::vector<std::optional<std::size_t>> fields;  // query column to table field
   const auto run = [&](const std::vector<rtl::Variant>& values) {
     for (int i = 0; i < params.Count(); ++i)
       params[i].SetValue(VariantToSqlValue(values[static_cast<std::size_t>(i)]));
     if (!transaction.InTransaction()) transaction.StartTransaction();
     query.Open();
-    std::vector<std::size_t> rows = AppendRows(query, FTable);
+    std::vector<std::size_t> rows = AppendRows(query, FTable, fields);
     query.Close();
     return rows;
   };

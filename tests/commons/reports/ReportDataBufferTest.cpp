@@ -84,6 +84,27 @@ TEST_F(ReportDataBufferTest, AnEmptySourceLeavesNoRowAndEndsAtOnce) {
   EXPECT_EQ(table.FieldNames(), std::vector<std::string>{"STATUSCODE"});
 }
 
+// Custom fields in another order and case than the query's columns: each
+// column lands in its own field, a column the table lacks is dropped and a
+// field no column fills stays null.
+TEST_F(ReportDataBufferTest, CustomFieldsTakeTheirColumnsByName) {
+  query_.SQL().Add(
+      "select statuscode, statusname, statusdesc from cemstat where statuscode in (7, 8) "
+      "order by statuscode");
+  TZinMemTable table("cdsReport");
+  TZinRptMainDataSet buffer;
+  buffer.SetDataSet(&table);
+  buffer.OnCustomFields = [](TZinMemTable& t) {
+    t.SetFields({"Extra", "StatusName", "statuscode"});
+  };
+  CopyAll(buffer);
+  ASSERT_EQ(table.RecordCount(), 2u);
+  EXPECT_EQ(BufferColumn(table, "STATUSCODE"), (std::vector<std::string>{"7", "8"}));
+  EXPECT_EQ(BufferColumn(table, "STATUSNAME"), (std::vector<std::string>{"Sold", "Open"}));
+  EXPECT_TRUE(table.Value(0, 0).IsNull());
+  EXPECT_FALSE(table.FieldIndex("STATUSDESC"));
+}
+
 TEST(ReportOrderIndexTest, ItemsEndingInLowerCaseDescAloneDescend) {
   std::vector<std::string> traced;
   const TraceSink previous =
