@@ -121,11 +121,15 @@ class PagePainter {
 
   // Texts stay inside their boxes and the paper's margins. A box without a
   // width (or height) bounds the text only at the margins that way.
-  void Clip(QRectF area) {
+  void Clip(const QRectF& area) {
+    painter_.setClipRect(ClipArea(area),
+                         painter_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  }
+
+  QRectF ClipArea(QRectF area) const {
     if (area.width() <= 0) area.setLeft(printable_.left()), area.setRight(printable_.right());
     if (area.height() <= 0) area.setTop(printable_.top()), area.setBottom(printable_.bottom());
-    area = area.intersected(printable_);
-    painter_.setClipRect(area, painter_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    return area.intersected(printable_);
   }
 
   // Where a line of `advance` dots starts in the box: right-aligned text ends
@@ -139,13 +143,21 @@ class PagePainter {
   // One line at the box's top, cut at the box's sides; a box lower than the
   // font still shows the whole line.
   void PaintText(const Component& c, const QRectF& box, const std::string& text) {
+    // A blank text paints nothing; most blank fields of a long list are.
+    if (text.empty()) return;
     SetFont(c);
     const QString line = QString::fromStdString(text);
     const QFontMetricsF metrics(painter_.font(), painter_.device());
-    Clip(QRectF(box.left(), box.top(), box.width(),
-                box.height() > 0 ? std::max(box.height(), metrics.height()) : 0));
+    const QRectF area =
+        ClipArea(QRectF(box.left(), box.top(), box.width(),
+                        box.height() > 0 ? std::max(box.height(), metrics.height()) : 0));
     const double advance = metrics.horizontalAdvance(line);
-    painter_.drawText(QPointF(LineLeft(c, box, advance), box.top() + metrics.ascent()), line);
+    const QPointF origin(LineLeft(c, box, advance), box.top() + metrics.ascent());
+    // A text whose ink lies inside its area needs no clip: the cut would
+    // change nothing, and setting one costs a graphics state on every item.
+    if (!area.contains(metrics.boundingRect(line).translated(origin)))
+      painter_.setClipRect(area, painter_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    painter_.drawText(origin, line);
   }
 
   // The lines the layout broke the text into, cut at the box.
