@@ -151,7 +151,8 @@ class PagePainter {
     const QRectF area =
         ClipArea(QRectF(box.left(), box.top(), box.width(),
                         box.height() > 0 ? std::max(box.height(), metrics.height()) : 0));
-    const double advance = metrics.horizontalAdvance(line);
+    // Measuring shapes the whole text again; a left-aligned one needs no width.
+    const double advance = c.alignment == Alignment::Left ? 0 : metrics.horizontalAdvance(line);
     const QPointF origin(LineLeft(c, box, advance), box.top() + metrics.ascent());
     // A text whose ink lies inside its area needs no clip: the cut would
     // change nothing, and setting one costs a graphics state on every item.
