@@ -334,6 +334,11 @@ TEST_F(SalesAndJournalReportsTest, CashJournalSummarisesByDeedAndByAccount) {
   EXPECT_EQ(PipelineColumn(*pipelines.Find("ByAcnt"), "Amount"),
             (std::vector<std::string>{"50", "100.25", "50"}));
   EXPECT_EQ(pipelines.Find("ByDeed")->RecordCount(), 4u);
+  // The shipped journal prints the totals per account under its lines.
+  const std::string printed = PrintToText("/standard/Journals/Cash Journal.rtm", false);
+  EXPECT_NE(printed.find("Totals by account"), std::string::npos) << printed;
+  EXPECT_TRUE(std::regex_search(printed, std::regex("ACC-1\\s+100\\.25"))) << printed;
+  EXPECT_TRUE(std::regex_search(printed, std::regex("ACC-2\\s+50\\.00"))) << printed;
 }
 
 // The shipped journal keeps payments in the occupants' even fields, as the
@@ -354,6 +359,9 @@ TEST_F(SalesAndJournalReportsTest, TheShippedSalesJournalPrintsEveryLineItCounts
                                "Total sales: 660.25", "Total payments: 40.00", "Page 1 of 1"})
     EXPECT_NE(printed.find(expected), std::string::npos) << expected << "\n" << printed;
   EXPECT_EQ(printed.find("99.00"), std::string::npos) << "a sale of 2023 was printed";
+  // Under the lines, the totals per item: count and amount.
+  EXPECT_NE(printed.find("Totals by item"), std::string::npos) << printed;
+  EXPECT_TRUE(std::regex_search(printed, std::regex("User Number 1\\s+2\\s+600\\.25"))) << printed;
 }
 
 TEST_F(SalesAndJournalReportsTest, TheShippedSalesFiguresPrintEveryGraveItCounts) {
