@@ -4,7 +4,8 @@ namespace ibx {
 
 void TIBField::ReadBlobValue() {
   FReader->ReadBlob(FBlobId, FBlobBytes);
-  AssignText(FBlobBytes);
+  FValue.TakeText(FBlobBytes, FLatin1);
+  FIsBlob = false;
 }
 
 void TIBField::Assign(SqlValue value) {

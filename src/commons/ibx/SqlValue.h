@@ -50,6 +50,17 @@ class SqlValue {
       AppendLatin1AsUtf8(text_, latin1);
     }
   }
+  // Makes this value the text held by `bytes` (ISO 8859-1 when `latin1`),
+  // taking its buffer where no conversion is needed and leaving this value's
+  // old buffer in `bytes` for reuse: a memo read whole is not copied again.
+  void TakeText(std::string& bytes, bool latin1) {
+    if (latin1 && !IsAscii(bytes)) {
+      AssignLatin1Text(bytes);
+      return;
+    }
+    kind_ = Kind::kText;
+    text_.swap(bytes);
+  }
   // Make this value null, or one of the other kinds, in place: a fetched
   // row's values are set this way column by column, keeping the text buffer
   // for the next row's text.

@@ -1,5 +1,7 @@
 #include "commons/ibx/SqlValue.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "rtl/DateTime.h"
@@ -41,6 +43,32 @@ TEST(SqlValueTest, TextConvertsOrRaisesConvertError) {
   EXPECT_THROW(SqlValue::Text("abc").AsInteger(), rtl::EConvertError);
   EXPECT_THROW(SqlValue::Text("maybe").AsBoolean(), rtl::EConvertError);
   EXPECT_THROW(SqlValue::Integer(5000000000).AsInteger(), rtl::EConvertError);
+}
+
+TEST(SqlValueTest, TakenTextsStayRightAsBuffersPassBackAndForth) {
+  // One value and one read buffer, as a field reads memo after memo: each
+  // take leaves the value's old buffer behind for the next read.
+  struct Case {
+    std::string bytes;
+    bool latin1;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"plain memo", true, "plain memo"},
+      {"caf\xE9 au lait", true, "caf\xC3\xA9 au lait"},
+      {"", true, ""},
+      {"raw \xE9 bytes", false, "raw \xE9 bytes"},
+      {std::string(300, 'x'), true, std::string(300, 'x')},
+  };
+  SqlValue value;
+  std::string buffer;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    buffer.assign(c.bytes);
+    value.TakeText(buffer, c.latin1);
+    EXPECT_EQ(value.kind(), SqlValue::Kind::kText);
+    EXPECT_EQ(value.TextView(), c.text);
+  }
 }
 
 TEST(SqlValueTest, DatesReadAsTextInTheProcessFormat) {
