@@ -168,15 +168,32 @@ RowLayout::RowLayout(const TableDescriptor& table) {
 }
 
 const RowLayout& RowLayout::Of(const TableDescriptor& table) {
+  // Every new row asks for its table's layout: the last one this thread
+  // found answers without the lock and the lookup (layouts live as long as
+  // the process, so the remembered one stays valid).
+  thread_local const TableDescriptor* last_table = nullptr;
+  thread_local const RowLayout* last_layout = nullptr;
+  if (&table == last_table) return *last_layout;
   static std::mutex mutex;
   static std::map<const TableDescriptor*, std::unique_ptr<RowLayout>> layouts;
   const std::lock_guard<std::mutex> lock(mutex);
   std::unique_ptr<RowLayout>& layout = layouts[&table];
   if (!layout) layout = std::make_unique<RowLayout>(table);
+  last_table = &table;
+  last_layout = layout.get();
   return *layout;
 }
 
 RowValues::RowValues(const RowLayout& layout) : layout_(&layout) {
+  // The zero block this thread took last, as for the layouts: zero blocks
+  // are never freed, so the remembered one stays valid.
+  thread_local const RowLayout* last_layout = nullptr;
+  thread_local Block* last_zero = nullptr;
+  if (&layout == last_layout) {
+    last_zero->refs.fetch_add(1, std::memory_order_relaxed);
+    block_ = last_zero;
+    return;
+  }
   static std::mutex mutex;
   // Kept for the process and never destroyed: rows held by other static
   // objects may still release their share of a zero block at exit, and the
@@ -194,6 +211,8 @@ RowValues::RowValues(const RowLayout& layout) : layout_(&layout) {
   }
   zero->refs.fetch_add(1, std::memory_order_relaxed);
   block_ = zero;
+  last_layout = &layout;
+  last_zero = zero;
 }
 
 RowValues::~RowValues() { Release(block_); }
