@@ -19,22 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "rtl/DateTime.h"
+#include "cem/rules/CEMNewPersonNotes.h"
 #include "rtl/StringList.h"
 
 namespace cem {
 
 class TStorage;
 class TCEMContact;
-
-// A note written in the record dialog.
-struct TNewPersonNote {
-  std::string CategoryCode;
-  std::string Notes;
-  rtl::TDateTime Date = 0;
-  bool Secure = false;
-  bool Alert = false;
-};
 
 // What the record dialog gave: its screen contents (lines NAME=VALUE with
 // the dialog's control names, EDTLASTNAME, EDTFIRSTNAME, ...) and its notes.
@@ -65,11 +56,5 @@ void InstallNewPersonEntry(std::shared_ptr<INewPersonEntry> entry);
 // it. Answers the new contact (owned by the store). Raises what the
 // generator raises.
 TCEMContact& CreateContactFromEntry(TStorage& store, const TNewPersonData& data);
-
-// Adds the notes to the store's working cache as QV_NOTES rows of the
-// occupant or, when `occupant_id` is 0, of the contact, each with a key from
-// the generator "qv_note_ids"; a category is found by its name.
-void AddNewPersonNotes(TStorage& store, const std::vector<TNewPersonNote>& notes,
-                       std::int32_t occupant_id, std::int32_t contact_id);
 
 }  // namespace cem
