@@ -137,6 +137,42 @@ std::vector<GraveMassEditGrave> GraveMassEdit::ReadGraves(const std::string& con
   return graves;
 }
 
+int GraveMassEdit::CountGraves(const std::string& condition) {
+  auto transaction = store_.GetNewTransaction();
+  ibx::TransactionGuard guard(*transaction);
+  auto query = store_.GetNewQuery(transaction.get());
+  query->SetSQLText("Select count(*) from cemplot p  " +
+                    (rtl::Trim(condition).empty() ? std::string() : " where " + condition));
+  query->Open();
+  const int count = query->Fields(0).AsInteger();
+  query->Close();
+  guard.Commit();
+  return count;
+}
+
+GraveMassEditCodes GraveMassEdit::ReadCodes() {
+  auto transaction = store_.GetNewTransaction();
+  ibx::TransactionGuard guard(*transaction);
+  auto query = store_.GetNewQuery(transaction.get());
+  auto read = [&](const std::string& sql) {
+    std::vector<GraveMassEditCode> codes;
+    query->SetSQLText(sql);
+    query->Open();
+    for (; !query->Eof(); query->Next())
+      codes.push_back({query->Fields(0).AsInteger(), query->Fields(1).AsString()});
+    query->Close();
+    return codes;
+  };
+  GraveMassEditCodes codes;
+  codes.site_types = read(
+      "select SITETYPECODE, SITETYPENAME from CEMSTYPE where SITETYPECODE > 0"
+      " order by SITETYPENAME_UPPER");
+  codes.statuses = read(
+      "select STATUSCODE, STATUSNAME from CEMSTAT where STATUSCODE > 0 order by STATUSNAME_UPPER");
+  guard.Commit();
+  return codes;
+}
+
 GraveMassEditResult GraveMassEdit::Save(std::span<const GraveMassEditGrave> graves,
                                         const GraveMassEditProgress& progress) {
   GraveMassEditResult result;

@@ -78,6 +78,20 @@ struct GraveMassEditResult {
   std::vector<GraveMassEditConflict> conflicts;
 };
 
+// A code a mass edit offers: its number and its name.
+struct GraveMassEditCode {
+  std::int32_t code = 0;
+  std::string name;
+
+  bool operator==(const GraveMassEditCode&) const = default;
+};
+
+// The grave types and the grave statuses a mass edit offers.
+struct GraveMassEditCodes {
+  std::vector<GraveMassEditCode> site_types;
+  std::vector<GraveMassEditCode> statuses;
+};
+
 // Current and total, after each grave.
 using GraveMassEditProgress = std::function<void(int current, int total)>;
 
@@ -92,6 +106,15 @@ class GraveMassEdit {
   // every grave), in level order, each with `wanted` equal to `read`. Read on
   // a short transaction of its own; raises the access layer's error.
   std::vector<GraveMassEditGrave> ReadGraves(const std::string& condition);
+
+  // The number of graves of CEMPLOT (alias p) that `condition` selects (""
+  // counts every grave). Read on a short transaction of its own; raises the
+  // access layer's error.
+  int CountGraves(const std::string& condition);
+
+  // The grave types and statuses (codes above 0), each list by name. Read on
+  // one short transaction; raises the access layer's error.
+  GraveMassEditCodes ReadCodes();
 
   // Writes the wanted values of each grave whose wanted values differ from
   // those read, one transaction per grave, committed before the next one

@@ -20,6 +20,7 @@
 #include "cem/rules/CEMDataModule.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMGraveBusinessRules.h"
+#include "cem/rules/CEMGraveGridsData.h"
 #include "cem/rules/CEMOptionBusinessRules.h"
 #include "cem/rules/CEMPltBusinessRules.h"
 #include "cem/rules/CEMRuleSupport.h"
@@ -28,8 +29,6 @@
 #include "cem/rules/QVNewOccupantRows.h"
 #include "cem/rules/QVUtils.h"
 #include "cem/ui/QVMGWGeneralGrids.h"
-#include "commons/ibx/IBQuery.h"
-#include "commons/ibx/IBTransaction.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/utils/ZinStrings.h"
 #include "commons/utils/ZinStringsSql.h"
@@ -472,27 +471,8 @@ void TQVMGWLoadSaveOccupantsExec::UpdateGrid(const TCustomCemocc& occupant) {
 }
 
 bool TQVMGWLoadSaveOccupantsExec::OccupantHasAlert(std::int32_t occupant_id) {
-  TStorage& store = FBo != nullptr ? StoreOf(*FBo->CEMGrave()) : DefaultStore();
-  std::unique_ptr<ibx::TIBTransaction> transaction = store.GetNewTransaction();
-  std::unique_ptr<ibx::TIBQuery> query = store.GetNewQuery(transaction.get());
-  std::int64_t count = 0;
-  const auto finish = [&] {
-    if (transaction->InTransaction()) transaction->Commit();
-    query->SetSQLText("");
-  };
-  try {
-    transaction->StartTransaction();
-    query->SetSQLText("select count(*) from qv_notes where Occupant_Id = " +
-                      zin::SqlInt(occupant_id) + " and qv_notes.Alert_yn = " + zin::SqlQuote("y"));
-    query->Open();
-    count = query->Fields(0).AsInt64();
-    query->Close();
-  } catch (...) {
-    finish();
-    throw;
-  }
-  finish();
-  return count > 0;
+  return cem::OccupantHasAlert(FBo != nullptr ? StoreOf(*FBo->CEMGrave()) : DefaultStore(),
+                               occupant_id);
 }
 
 }  // namespace cem

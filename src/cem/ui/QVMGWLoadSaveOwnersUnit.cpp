@@ -5,11 +5,10 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMGraveBusinessRules.h"
+#include "cem/rules/CEMGraveGridsData.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/QVPlotContacts.h"
 #include "cem/ui/QVMGWGeneralGrids.h"
-#include "commons/ibx/IBQuery.h"
-#include "commons/ibx/IBTransaction.h"
 #include "commons/utils/ZinStringsSql.h"
 #include "commons/utils/ZinStringsUrl.h"
 #include "rtl/FormatSettings.h"
@@ -123,34 +122,7 @@ void TQVMGWLoadSaveOwnersExec::UpdateCertNumbers() {
 }
 
 void TQVMGWLoadSaveOwnersExec::UpdateContactCertNumbers(int contact_id) {
-  TStorage& store = FStore != nullptr ? *FStore : DefaultStore();
-  std::unique_ptr<ibx::TIBTransaction> transaction = store.GetNewTransaction();
-  // The update below must outlive the select's cursor.
-  transaction->SetAutoStopAction(ibx::TAutoStopAction::saNone);
-  std::unique_ptr<ibx::TIBQuery> query = store.GetNewQuery(transaction.get());
-  const auto finish = [&] {
-    query->SetSQLText("");
-    if (transaction->InTransaction()) transaction->Commit();
-  };
-  try {
-    transaction->StartTransaction();
-    query->SetSQLText(
-        "select CertificateNbrs_Short, CertificateNbrs_Short_Upper from "
-        "qv_contacts_certificatesforID(" +
-        zin::SqlInt(contact_id) + ")");
-    query->Open();
-    const std::string short_text = query->Fields(0).AsString();
-    const std::string upper_text = query->Fields(1).AsString();
-    query->Close();
-    query->SetSQLText("update qv_contacts set CERTIFICATENBRS_DN = " + zin::SqlQuote(short_text) +
-                      ", CERTIFICATENBRS_UPPER_DN = " + zin::SqlQuote(upper_text) +
-                      " where Contact_ID = " + zin::SqlInt(contact_id));
-    query->ExecSQL();
-  } catch (...) {
-    finish();
-    throw;
-  }
-  finish();
+  cem::UpdateContactCertNumbers(FStore != nullptr ? *FStore : DefaultStore(), contact_id);
 }
 
 }  // namespace cem

@@ -8,8 +8,6 @@
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"
 #include "commons/ddl/ZinBusinessRules.h"
-#include "commons/ibx/IBQuery.h"
-#include "commons/ibx/IBTransaction.h"
 #include "commons/ui/ZINCalendarEdit.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/utils/ZinStrings.h"
@@ -245,26 +243,18 @@ TQVMassEditExec::~TQVMassEditExec() = default;
 TStorage& TQVMassEditExec::Store() const { return FStore != nullptr ? *FStore : DefaultStore(); }
 
 void TQVMassEditExec::FillCodeLists() {
-  auto transaction = Store().GetNewTransaction();
-  auto query = Store().GetNewQuery(transaction.get());
-  auto read = [&](const std::string& sql, rtl::TStringList& names, rtl::TStringList& ids) {
+  const GraveMassEditCodes codes = FMassEdit.ReadCodes();
+  auto fill = [](const std::vector<GraveMassEditCode>& from, rtl::TStringList& names,
+                 rtl::TStringList& ids) {
     names.Clear();
     ids.Clear();
-    query->SetSQLText(sql);
-    query->Open();
-    for (; !query->Eof(); query->Next()) {
-      ids.Add(std::to_string(query->Fields(0).AsInteger()));
-      names.Add(query->Fields(1).AsString());
+    for (const GraveMassEditCode& code : from) {
+      ids.Add(std::to_string(code.code));
+      names.Add(code.name);
     }
-    query->Close();
   };
-  read(
-      "select SITETYPECODE, SITETYPENAME from CEMSTYPE where SITETYPECODE > 0"
-      " order by SITETYPENAME_UPPER",
-      FGraveTypeCodes, FGraveTypeIDs);
-  read("select STATUSCODE, STATUSNAME from CEMSTAT where STATUSCODE > 0 order by STATUSNAME_UPPER",
-       FGraveStatCodes, FGraveStatIDs);
-  if (transaction->InTransaction()) transaction->Commit();
+  fill(codes.site_types, FGraveTypeCodes, FGraveTypeIDs);
+  fill(codes.statuses, FGraveStatCodes, FGraveStatIDs);
 }
 
 void TQVMassEditExec::ReportProgress(bool saving, int current, int total) {
@@ -296,16 +286,7 @@ std::string TQVMassEditExec::Condition() const {
 
 int TQVMassEditExec::NbrofRecordsInFilter() {
   if (!FPlotIDs.empty()) return static_cast<int>(FPlotIDs.size());
-  auto transaction = Store().GetNewTransaction();
-  auto query = Store().GetNewQuery(transaction.get());
-  const std::string condition = Condition();
-  query->SetSQLText("Select count(*) from cemplot p  " +
-                    (rtl::Trim(condition).empty() ? std::string() : " where " + condition));
-  query->Open();
-  const int count = query->Fields(0).AsInteger();
-  query->Close();
-  if (transaction->InTransaction()) transaction->Commit();
-  return count;
+  return FMassEdit.CountGraves(Condition());
 }
 
 std::string TQVMassEditExec::NbrofRecordsChanged() const {
@@ -354,17 +335,7 @@ void TQVMassEditExec::PrepareRecords() {
   // never taken for the blank date.
   const rtl::TDateTime new_date = ReadMassEditDate("Date of Status", fields.NewStatusDate());
   const std::string condition = Condition();
-  int count = 0;
-  {
-    auto transaction = Store().GetNewTransaction();
-    auto query = Store().GetNewQuery(transaction.get());
-    query->SetSQLText("Select count(*) from cemplot p  " +
-                      (rtl::Trim(condition).empty() ? std::string() : " where " + condition));
-    query->Open();
-    count = query->Fields(0).AsInteger();
-    query->Close();
-    if (transaction->InTransaction()) transaction->Commit();
-  }
+  const int count = FMassEdit.CountGraves(condition);
   FGridView->removeRows(0, FGridView->rowCount());
   FGraves.clear();
   FGridView->setRowCount(count);

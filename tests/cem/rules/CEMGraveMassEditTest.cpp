@@ -123,6 +123,24 @@ TEST_F(GraveMassEditTest, WritesTheTypedValuesExactlyAndOnlyChangedGraves) {
   EXPECT_EQ(GraveMassEditConflictReport(result, {}), "");
 }
 
+// The review counts the graves a condition selects and offers the types and
+// statuses above 0 (the schema's own code 0 is left out) by name.
+TEST_F(GraveMassEditTest, CountsTheSelectedGravesAndReadsTheCodesByName) {
+  Database().RunSql(
+      "insert into CEMSTYPE (SITETYPECODE, SITETYPENAME, SITETYPENAME_UPPER)"
+      " values (4, 'Urn', 'URN');"
+      "insert into CEMSTYPE (SITETYPECODE, SITETYPENAME, SITETYPENAME_UPPER)"
+      " values (5, 'Crypt', 'CRYPT');");
+  GraveMassEdit edit(Store());
+  EXPECT_EQ(edit.CountGraves(""), 2);
+  EXPECT_EQ(edit.CountGraves("p.PLOT_ID = 2"), 1);
+  EXPECT_EQ(edit.CountGraves("p.PLOT_ID = 9"), 0);
+  const GraveMassEditCodes codes = edit.ReadCodes();
+  EXPECT_EQ(codes.site_types, (std::vector<GraveMassEditCode>{{5, "Crypt"}, {4, "Urn"}}));
+  EXPECT_EQ(codes.statuses,
+            (std::vector<GraveMassEditCode>{{3, "Held"}, {1, "Sold"}, {2, "Vacant"}}));
+}
+
 TEST_F(GraveMassEditTest, GravesAnotherDeskChangedAfterTheReviewAreLeftAndReported) {
   GraveMassEdit edit(Store());
   std::vector<GraveMassEditGrave> graves = edit.ReadGraves("p.PLOT_ID in (1, 2)");
