@@ -8,6 +8,9 @@
 #include "cem/ddl/CemsalesStore.h"
 #include "cem/rules/QVUserFieldsUnit.h"
 #include "cem/rules/QVUtils.h"
+#include "commons/ibx/IBQuery.h"
+#include "commons/ibx/IBTransaction.h"
+#include "commons/utils/ZinStringsSql.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/PropDeclarations.h"
@@ -96,6 +99,26 @@ std::string TCEMContactDeed::GetCertificateNbr() const {
 }
 TCemplot* TCEMContactDeed::GetCEMPlots() const {
   return TCemplot_ByCodeDeednbrFK(StoreOf(*this), GetDeedcemcode(), GetDeednbr());
+}
+
+std::optional<TCertificateHolder> FindCertificateHolder(TStorage& store,
+                                                        const std::string& cem_code,
+                                                        const std::string& certificate_nbr,
+                                                        const std::string& own_deed_nbr) {
+  auto transaction = store.GetNewTransaction();
+  auto query = store.GetNewQuery(transaction.get());
+  query->SetSQLText(
+      "select first 1 coalesce(p.PLOT_ID, 0), d.DEEDNBR from CEMDEED d left join CEMPLOT p "
+      "on p.CODE = d.DEEDCEMCODE and p.DEEDNBR = d.DEEDNBR where d.DEEDCEMCODE = " +
+      zin::SqlQuote(cem_code) + " and d.CERTIFICATENBR_UPPER = upper(" +
+      zin::SqlQuote(PackCertificateNbr(certificate_nbr)) + ") and d.DEEDNBR <> " +
+      zin::SqlQuote(own_deed_nbr));
+  query->Open();
+  std::optional<TCertificateHolder> found;
+  if (!query->Eof())
+    found = TCertificateHolder{query->Fields(0).AsInteger(), query->Fields(1).AsString()};
+  query->Close();
+  return found;
 }
 
 }  // namespace cem

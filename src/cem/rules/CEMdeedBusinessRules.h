@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "cem/rules/CEMContactDeedColumns.h"
@@ -43,6 +44,20 @@ class TCEMded : public CEMdedColumns {
   std::string GetSalesAgentName() const;
   std::string GetSalesAgentNotes() const;
 };
+
+// Another deed of the cemetery that holds the certificate number, as
+// committed: its grave's plot id (0 when no grave has the deed) and its deed
+// number. `certificate_nbr` is the number as typed (it is packed here); the
+// deed `own_deed_nbr` is left out. Nothing when no other deed holds it. Reads
+// on a short transaction of its own; raises the access layer's error.
+struct TCertificateHolder {
+  std::int32_t PlotId = 0;
+  std::string DeedNbr;
+};
+std::optional<TCertificateHolder> FindCertificateHolder(TStorage& store,
+                                                        const std::string& cem_code,
+                                                        const std::string& certificate_nbr,
+                                                        const std::string& own_deed_nbr);
 
 class TCEMContactDeed : public CEMContactDeedColumns {
   RTL_DECLARE_CLASS(TCEMContactDeed)

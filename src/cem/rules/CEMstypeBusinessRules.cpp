@@ -9,6 +9,7 @@
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"
+#include "commons/ibx/IBQuery.h"
 #include "commons/utils/ZinFiles.h"
 #include "commons/utils/ZinStrings.h"
 #include "commons/utils/ZinStringsSql.h"
@@ -123,6 +124,26 @@ std::string TCemDefaultImagePath::GetSecuredImagePathForCemcode(TStorage& store,
 
 std::int32_t TCemDefaultImagePath::GetSecuredImageNbrForCemcode(const std::string& cem_code) {
   return NeedSetup(DefaultStore(), cem_code).GetSecuredimgsearchpathnbr();
+}
+
+std::string MissingImageFolderLines(TStorage& store) {
+  std::string missing;
+  auto query = store.GetNewQuery();
+  query->SetSQLText("select CODE, NAME from CEMCF order by CODE");
+  query->Open();
+  for (; !query->Eof(); query->Next()) {
+    const std::string code = query->Fields(0).AsString();
+    try {
+      TCemDefaultImagePath::GetDefaultImagePathForCemCode(store, code);
+    } catch (const EDefaultImagePathException&) {
+      missing += "\r\nCemetery: " + query->Fields(1).AsString() + " - Image Directory";
+    } catch (const EDefaultImagePathNotFoundException&) {
+      missing += "\r\nCemetery: " + query->Fields(1).AsString() + " - Image Directory";
+    } catch (const std::exception&) {
+      // Any other failure of the lookup says nothing about a missing folder.
+    }
+  }
+  return missing;
 }
 
 }  // namespace cem

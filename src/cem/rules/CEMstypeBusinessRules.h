@@ -95,4 +95,12 @@ class TCemDefaultImagePath {
   static std::int32_t GetSecuredImageNbrForCemcode(const std::string& cem_code);
 };
 
+// The cemeteries whose default image folder is missing, one line each in
+// code order ("\r\nCemetery: <name> - Image Directory"): those whose setup
+// lacks its search path row or whose folder is not set. Empty when every
+// cemetery has its folder. Reads CEMCF on the store's default transaction;
+// a cemetery whose lookup fails otherwise is left out, since that says
+// nothing about its folder. Raises the access layer's error of the read.
+std::string MissingImageFolderLines(TStorage& store);
+
 }  // namespace cem

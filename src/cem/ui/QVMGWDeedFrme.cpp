@@ -24,8 +24,6 @@
 #include "cem/ui/CEMRequiredAlertRules.h"
 #include "cem/ui/lookup/LookupComboConfigure.h"
 #include "cem/ui/lookup/QVComboCEMSales.h"
-#include "commons/ibx/IBQuery.h"
-#include "commons/ibx/IBTransaction.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/ZINCalendarEdit.h"
 #include "commons/ui/ZinControlUtils.h"
@@ -314,20 +312,8 @@ void TQVMGWDeedFrme::CheckCertificateBeforeApply(const std::string& code) {
   if (rtl::Trim(certificate).empty()) return;
 
   // Only what is committed counts: this save's own deed row is pending.
-  auto holder_of = [&](const std::string& number) -> std::optional<std::pair<int, std::string>> {
-    auto transaction = Store().GetNewTransaction();
-    auto query = Store().GetNewQuery(transaction.get());
-    query->SetSQLText(
-        "select first 1 coalesce(p.PLOT_ID, 0), d.DEEDNBR from CEMDEED d left join CEMPLOT p "
-        "on p.CODE = d.DEEDCEMCODE and p.DEEDNBR = d.DEEDNBR where d.DEEDCEMCODE = " +
-        zin::SqlQuote(code) + " and d.CERTIFICATENBR_UPPER = upper(" +
-        zin::SqlQuote(PackCertificateNbr(number)) + ") and d.DEEDNBR <> " +
-        zin::SqlQuote(grave.GetDeednbr()));
-    query->Open();
-    std::optional<std::pair<int, std::string>> found;
-    if (!query->Eof()) found.emplace(query->Fields(0).AsInteger(), query->Fields(1).AsString());
-    query->Close();
-    return found;
+  auto holder_of = [&](const std::string& number) {
+    return FindCertificateHolder(Store(), code, number, grave.GetDeednbr());
   };
 
   auto holder = holder_of(certificate);
@@ -347,9 +333,9 @@ void TQVMGWDeedFrme::CheckCertificateBeforeApply(const std::string& code) {
       return;
     }
   }
-  std::string holder_name = "deed " + UnpackDeedNbr(holder->second);
-  if (holder->first != 0) {
-    if (TCEMGrave* other = TCEMGrave::FindById(holder->first)) {
+  std::string holder_name = "deed " + UnpackDeedNbr(holder->DeedNbr);
+  if (holder->PlotId != 0) {
+    if (TCEMGrave* other = TCEMGrave::FindById(holder->PlotId)) {
       holder_name = "grave " + other->GetLocation();
     }
   }

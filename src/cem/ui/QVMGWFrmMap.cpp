@@ -21,7 +21,6 @@
 #include "cem/ui/QVGravesHeaderFrme.h"
 #include "cem/ui/QVMGWGeneralFrme.h"
 #include "cem/ui/QVMappingFrm.h"
-#include "commons/ibx/IBQuery.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinExceptionHandler.h"
 #include "commons/ui/ZinLockWindow.h"
@@ -185,22 +184,7 @@ void TQVMGWForm::showEvent(QShowEvent* event) {
 void TQVMGWForm::CheckImageDirectories() {
   const TCEMOption* options = TCEMOption::find();
   if (options == nullptr || options->GetCopyModeForImages() == TZINCopyMode::cmLeave) return;
-  std::string missing;
-  auto query = CemStorage()->GetNewQuery();
-  query->SetSQLText("select CODE, NAME from CEMCF order by CODE");
-  query->Open();
-  for (; !query->Eof(); query->Next()) {
-    const std::string code = query->Fields(0).AsString();
-    try {
-      TCemDefaultImagePath::GetDefaultImagePathForCemCode(*CemStorage(), code);
-    } catch (const EDefaultImagePathException&) {
-      missing += "\r\nCemetery: " + query->Fields(1).AsString() + " - Image Directory";
-    } catch (const EDefaultImagePathNotFoundException&) {
-      missing += "\r\nCemetery: " + query->Fields(1).AsString() + " - Image Directory";
-    } catch (const std::exception&) {
-      // Any other failure of the lookup says nothing about a missing folder.
-    }
-  }
+  const std::string missing = MissingImageFolderLines(*CemStorage());
   if (missing.empty()) return;
   FDisableAddEdit = true;
   findChild<QAction*>("actNew")->setEnabled(false);

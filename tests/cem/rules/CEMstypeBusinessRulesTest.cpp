@@ -95,6 +95,16 @@ TEST_F(CEMstypeBusinessRulesStoreTest, DefaultImagePathNeedsASetupAndAFolder) {
                EDefaultImagePathNotFoundException);
 }
 
+// The grave workspace warns of these cemeteries when it opens.
+TEST_F(CEMstypeBusinessRulesStoreTest, CemeteriesWithoutTheirImageFolderAreListedInCodeOrder) {
+  OpenStore();
+  EXPECT_EQ(MissingImageFolderLines(Store()),
+            "\r\nCemetery: Elm - Image Directory\r\nCemetery: Pine - Image Directory");
+  Database().RunSql("update CEMCF set DEFAULTIMGSEARCHPATHNBR = 1 where CODE in ('ELM', 'PIN')");
+  Store().ClearModels();
+  EXPECT_EQ(MissingImageFolderLines(Store()), "");
+}
+
 TEST_F(CEMstypeBusinessRulesStoreTest, SiteTypeFoundByNameThroughTheUpperCaseColumn) {
   OpenStore();
   TCEMstyp* lawn = TCEMstyp::FindByName("lawn");
