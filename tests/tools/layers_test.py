@@ -17,8 +17,9 @@ where and what, when
 - a library built under src/ is not declared, sits in another folder, or a
   declared library is not built;
 and, from the files themselves, when a source under src/ lies in no layer's
-folder or a unit named after the cemetery (CEM..., Cem...) sits under
-src/commons/.
+folder, a unit named after the cemetery (CEM..., Cem...) sits under
+src/commons/, or a file of a layer includes a header of a layer that a
+`forbid` line keeps from it (a layer it may reach only through others).
 
 Usage: layers_test.py --build DIR [--cmake CMAKE] | --self-test
 """
@@ -55,6 +56,7 @@ class Layers:
     uses: dict[str, set[str]] = field(default_factory=dict)  # target -> all it may use
     lines: dict[str, int] = field(default_factory=dict)  # target -> line of its declaration
     libraries: dict[str, Library] = field(default_factory=dict)  # in declaration order
+    forbidden: dict[str, set[str]] = field(default_factory=dict)  # target -> layers kept from it
 
     def layer_of(self, path: str) -> str | None:
         """The layer whose folder is the nearest above `path` (relative to src/)."""
@@ -101,6 +103,12 @@ def read_declaration(text: str) -> tuple[Layers, list[str]]:
         elif keyword in ("headers", "links") and len(names) >= 2:
             library = layers.libraries.setdefault(names[0], Library())
             getattr(library, keyword).extend(glob_pattern(p) for p in names[1:])
+        elif keyword == "forbid" and len(names) >= 2:
+            unknown = [name for name in names if name not in layers.folders]
+            if unknown:
+                errors.append(f"{where}: {' '.join(unknown)} not declared above")
+            for name in names[1:]:
+                layers.forbidden.setdefault(name, set()).add(names[0])
         elif keyword == "use" and len(names) >= 2 and names[0] in layers.libraries:
             unknown = [n for n in names[1:] if n not in layers.folders and n != EVERY_LAYER]
             if unknown:
@@ -108,8 +116,9 @@ def read_declaration(text: str) -> tuple[Layers, list[str]]:
             layers.libraries[names[0]].users.update(names[1:])
         else:
             errors.append(f"{where}: expected 'layer <target> <folder> [<uses>...]', "
-                          "'headers <library> <paths>', 'links <library> <paths>' or "
-                          "'use <declared library> <layers or *>'")
+                          "'headers <library> <paths>', 'links <library> <paths>', "
+                          "'use <declared library> <layers or *>' or "
+                          "'forbid <layer> <layers>'")
     return layers, errors
 
 
@@ -119,8 +128,37 @@ def check_files(root: Path, layers: Layers) -> list[str]:
         relative, shown = path.relative_to(src).as_posix(), path.relative_to(root).as_posix()
         if relative.startswith("commons/") and CEMETERY_UNIT.match(path.name):
             errors.append(f"{shown}: a cemetery unit in the framework layers (src/commons)")
-        if layers.layer_of(relative) is None:
+        layer = layers.layer_of(relative)
+        if layer is None:
             errors.append(f"{shown}: in no layer's folder declared in {DECLARATION}")
+        elif layer in layers.forbidden:
+            errors += forbidden_includes(path, relative, shown, layer, layers)
+    return errors
+
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
+
+
+def forbidden_includes(path: Path, relative: str, shown: str, layer: str,
+                       layers: Layers) -> list[str]:
+    """The includes of `path` naming a header of a layer kept from `layer`.
+
+    Only what the file itself includes counts: the layer still reads those
+    headers through the layers it uses."""
+    errors, folder = [], posixpath.dirname(relative)
+    src = path.parents[len(Path(relative).parts) - 1]
+    lines = path.read_text(encoding="utf-8", errors="replace").splitlines()
+    for number, line in enumerate(lines, 1):
+        match = INCLUDE.match(line)
+        if not match:
+            continue
+        name = match.group(1)
+        beside = posixpath.normpath(posixpath.join(folder, name))
+        target = beside if (src / beside).is_file() else posixpath.normpath(name)
+        owner = layers.layer_of(target)
+        if owner in layers.forbidden[layer]:
+            errors.append(f"{shown}:{number}: {layer} includes {name} of the layer {owner}, "
+                          "which a forbid line keeps from it")
     return errors
 
 
@@ -557,10 +595,11 @@ def self_check(declaration: str, targets: dict[str, tuple], deps: dict[str, list
     with tempfile.TemporaryDirectory() as folder:
         source = Path(folder)
         build = source / "build"
-        for name in files + [DECLARATION]:
+        # A file is its name (an empty file) or a pair of its name and text.
+        for entry in files + [(DECLARATION, declaration)]:
+            name, text = entry if isinstance(entry, tuple) else (entry, "\n")
             (source / name).parent.mkdir(parents=True, exist_ok=True)
-            (source / name).write_text(declaration if name == DECLARATION else "\n",
-                                       encoding="utf-8")
+            (source / name).write_text(text, encoding="utf-8")
         write_reply(build, source, targets)
         text = "".join(f"{obj}: #deps {len(read)}, deps mtime 1 (VALID)\n"
                        + "".join(f"    {path}\n" for path in read) + "\n"
@@ -632,6 +671,16 @@ SELF_TEST_CASES = [
     ("a layer using one declared after it",
      SELF_DECLARATION.replace("layer low commons/low", "layer low commons/low up"), {}, {}, [],
      ["src/layers.txt:1"]),
+    ("a header of a layer a forbid line keeps away, included however spelt; a mention "
+     "in a comment and a use through another layer pass",
+     SELF_DECLARATION + "forbid low gui\n", {}, {},
+     [("src/cem/gui/Raw.cpp", '#include "cem/up/Up.h"\n#include "commons/low/Low.h"\n'
+                              '// #include "commons/low/Low.h"\n'),
+      ("src/cem/gui/detail/Deep.h", '#include <commons/low/Low.h>\n'
+                                    '#include "../../../commons/low/Low.h"\n')],
+     ["src/cem/gui/Raw.cpp:2", "src/cem/gui/detail/Deep.h:1", "src/cem/gui/detail/Deep.h:2"]),
+    ("a forbid line naming an undeclared layer", SELF_DECLARATION + "forbid low nowhere\n",
+     {}, {}, [], ["src/layers.txt:13"]),
     ("a cemetery unit in the framework layers, and a file in no layer", None, {}, {},
      ["src/commons/low/CEMGrave.h", "src/cem/Stray.h"],
      ["src/commons/low/CEMGrave.h", "src/cem/Stray.h"]),
