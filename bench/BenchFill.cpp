@@ -1,21 +1,26 @@
 #include "BenchFill.h"
 
+#include <sched.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <firebird/Interface.h>
 #include <fmt/format.h>
 
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBSQL.h"
 #include "commons/ibx/IBTransaction.h"
 #include "rtl/Currency.h"
+#include "rtl/Exceptions.h"
 
 namespace bench {
 
@@ -255,6 +260,48 @@ std::string Run(const std::vector<std::string>& argv) {
     throw std::runtime_error(fmt::format("{} failed (status {}):\n{}", argv[0], status, output));
   }
   return output;
+}
+
+long PeakKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+int BenchCpu() {
+  if (const char* cpu = std::getenv("BENCH_CPU")) return std::atoi(cpu);
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 0;
+  for (int cpu = CPU_SETSIZE - 1; cpu >= 0; --cpu) {
+    if (CPU_ISSET(cpu, &set)) return cpu;
+  }
+  return 0;
+}
+
+void PinTo(int cpu) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(cpu, &set);
+  if (sched_setaffinity(0, sizeof set, &set) != 0) {
+    throw std::runtime_error(fmt::format("cannot pin to processor {}", cpu));
+  }
+}
+
+int ReportingErrors(const std::function<int()>& body) {
+  try {
+    return body();
+  } catch (const Firebird::FbException& error) {
+    char text[1024];
+    Firebird::fb_get_master_interface()->getUtilInterface()->formatStatus(text, sizeof text,
+                                                                          error.getStatus());
+    std::fprintf(stderr, "%s\n", text);
+  } catch (const rtl::Exception& error) {
+    std::fprintf(stderr, "%s\n", error.Describe().c_str());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+  }
+  return 1;
 }
 
 }  // namespace bench

@@ -13,6 +13,7 @@
 // full one.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,17 @@ void Fill(const std::string& path, int graves, int occupants = -1);
 // cannot start or ends with a non-zero status (the message carries what it
 // printed).
 std::string Run(const std::vector<std::string>& argv);
+
+// The peak resident size of this process so far, in KiB (getrusage).
+long PeakKb();
+// The processor the benchmarks' children run on: $BENCH_CPU, or the last
+// one this process may use.
+int BenchCpu();
+// Pins this process to `cpu`; throws when it cannot.
+void PinTo(int cpu);
+// A benchmark's main: runs `body` and returns what it returns; an exception
+// is printed to the error output (a database error worded by the client
+// library) and gives 1.
+int ReportingErrors(const std::function<int()>& body);
 
 }  // namespace bench

@@ -75,32 +75,6 @@ using Clock = std::chrono::steady_clock;
 
 const char* const kTemplates[] = {"Graves/GrvReport/Grave List.rtm", "Graves/Grave Card.rtm"};
 
-long PeakKb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
-int BenchCpu() {
-  if (const char* cpu = std::getenv("BENCH_CPU")) return std::atoi(cpu);
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return 0;
-  for (int cpu = CPU_SETSIZE - 1; cpu >= 0; --cpu) {
-    if (CPU_ISSET(cpu, &set)) return cpu;
-  }
-  return 0;
-}
-
-void PinTo(int cpu) {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  CPU_SET(cpu, &set);
-  if (sched_setaffinity(0, sizeof set, &set) != 0) {
-    throw std::runtime_error(fmt::format("cannot pin to processor {}", cpu));
-  }
-}
-
 // The shipped templates, in the reports root's standard folder.
 std::string TemplatePath(const std::string& relative) {
   const fs::path path = fs::path(BENCH_TEMPLATES_DIR) / "standard" / relative;
@@ -112,7 +86,7 @@ std::string TemplatePath(const std::string& relative) {
 // writes the statements it sent to `pdf` + ".sql", one a line.
 int RunReportChild(const std::string& template_file, const std::string& database,
                    const std::string& pdf) {
-  PinTo(BenchCpu());
+  bench::PinTo(bench::BenchCpu());
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   int argc = 1;
   char name[] = "bench_report_run";
@@ -143,7 +117,7 @@ int RunReportChild(const std::string& template_file, const std::string& database
   });
   bool no_rows = false;
   cem::reports::SetReportNoRowsNotice([&](const std::string&) { no_rows = true; });
-  const long connected_kb = PeakKb();
+  const long connected_kb = bench::PeakKb();
   const Clock::time_point start = Clock::now();
   cem::reports::RunReport(template_file, "VIEW", nullptr, false,
                           !cem::reports::ReportNeedsItsDialog(template_file));
@@ -156,13 +130,13 @@ int RunReportChild(const std::string& template_file, const std::string& database
     return all;
   }();
   store.Close();
-  std::printf("%.6f %zu %ld %ld\n", seconds, pages, PeakKb(), connected_kb);
+  std::printf("%.6f %zu %ld %ld\n", seconds, pages, bench::PeakKb(), connected_kb);
   return 0;
 }
 
 // Child: the statements of a report run, bare; prints "seconds rows".
 int BareChild(const std::string& sql_file, const std::string& database) {
-  PinTo(BenchCpu());
+  bench::PinTo(bench::BenchCpu());
   std::vector<std::string> statements;
   std::ifstream in(sql_file);
   for (std::string line; std::getline(in, line);) {
@@ -255,7 +229,7 @@ void BenchGraves(int graves, int repeats, const std::string& self) {
 int Bench(const std::vector<int>& grave_counts, int repeats) {
   const std::string self = fs::read_symlink("/proc/self/exe").string();
   std::printf("%d interleaved rounds of fresh processes, pinned to processor %d\n", repeats,
-              BenchCpu());
+              bench::BenchCpu());
   for (const int graves : grave_counts) BenchGraves(graves, repeats, self);
   for (const auto& [relative, sizes] : summaries) {
     if (sizes.size() < 2) continue;
@@ -275,7 +249,7 @@ int Bench(const std::vector<int>& grave_counts, int repeats) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
+  return bench::ReportingErrors([&] {
     if (argc == 4 && std::strcmp(argv[1], "--fill") == 0) {
       bench::Fill(argv[2], std::atoi(argv[3]));
       std::printf("filled %s graves\n", argv[3]);
@@ -301,15 +275,5 @@ int main(int argc, char** argv) {
       return 2;
     }
     return Bench(grave_counts, repeats);
-  } catch (const Firebird::FbException& error) {
-    char text[1024];
-    Firebird::fb_get_master_interface()->getUtilInterface()->formatStatus(text, sizeof text,
-                                                                          error.getStatus());
-    std::fprintf(stderr, "%s\n", text);
-  } catch (const rtl::Exception& error) {
-    std::fprintf(stderr, "%s\n", error.Describe().c_str());
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s\n", error.what());
-  }
-  return 1;
+  });
 }

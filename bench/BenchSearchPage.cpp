@@ -215,7 +215,7 @@ int Bench(int graves, int repeats) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
+  return bench::ReportingErrors([&] {
     const int graves = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int repeats = argc > 2 ? std::atoi(argv[2]) : 5;
     if (graves < 1000 || repeats <= 0 || argc > 3) {
@@ -223,15 +223,5 @@ int main(int argc, char** argv) {
       return 2;
     }
     return Bench(graves, repeats);
-  } catch (const Firebird::FbException& error) {
-    char text[1024];
-    Firebird::fb_get_master_interface()->getUtilInterface()->formatStatus(text, sizeof text,
-                                                                          error.getStatus());
-    std::fprintf(stderr, "%s\n", text);
-  } catch (const rtl::Exception& error) {
-    std::fprintf(stderr, "%s\n", error.Describe().c_str());
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s\n", error.what());
-  }
-  return 1;
+  });
 }

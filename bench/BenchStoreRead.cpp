@@ -90,33 +90,6 @@ constexpr int kBare = 1;
 constexpr int kCursor = 2;
 constexpr int kStore = 3;
 
-long PeakKb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
-// The processor the children run on: $BENCH_CPU, or the last one allowed.
-int BenchCpu() {
-  if (const char* cpu = std::getenv("BENCH_CPU")) return std::atoi(cpu);
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return 0;
-  for (int cpu = CPU_SETSIZE - 1; cpu >= 0; --cpu) {
-    if (CPU_ISSET(cpu, &set)) return cpu;
-  }
-  return 0;
-}
-
-void PinTo(int cpu) {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  CPU_SET(cpu, &set);
-  if (sched_setaffinity(0, sizeof set, &set) != 0) {
-    throw std::runtime_error(fmt::format("cannot pin to processor {}", cpu));
-  }
-}
-
 struct Figures {
   long rows = 0;
   double seconds = 0;
@@ -130,7 +103,7 @@ struct Figures {
 long BareRead(const std::string& path, bool blobs, std::uint64_t& bytes, long& connected_kb,
               Clock::time_point& start) {
   benchref::Connection connection(path);
-  connected_kb = PeakKb();
+  connected_kb = bench::PeakKb();
   start = Clock::now();
   return benchref::Fetch(connection, kSelect, blobs, bytes);
 }
@@ -148,7 +121,7 @@ long CursorRead(const std::string& path, std::uint64_t& checksum, std::uint64_t&
   database.Open();
   ibx::TIBTransaction transaction(&database);
   database.SetDefaultTransaction(&transaction);
-  connected_kb = PeakKb();
+  connected_kb = bench::PeakKb();
   start = Clock::now();
   ibx::TIBQuery query(&database);
   query.SetSQLText(kSelect);
@@ -220,7 +193,7 @@ std::uint64_t OwnSize(const cem::TableModel& row) {
 // connected_kb own_kb", own_kb being the rows' own size for the store and the
 // size of their non-NULL values for the cursor.
 int Measure(const std::string& mode, const std::string& path) {
-  PinTo(BenchCpu());
+  bench::PinTo(bench::BenchCpu());
   Figures figures;
   Clock::time_point start;
   std::uint64_t checksum = 0;  // keeps the reads from being optimised away
@@ -229,13 +202,13 @@ int Measure(const std::string& mode, const std::string& path) {
     store.Database().SetDatabaseName(path);
     store.Database().Params().Add("user_name=SYSDBA");
     store.Open();
-    figures.connected_kb = PeakKb();
+    figures.connected_kb = bench::PeakKb();
     const cem::TCemoccFinders finders(store, store, CemoccEntryClass(store));
     start = Clock::now();
     cem::TCemocc* all = finders.TCemocc_All();
     figures.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     figures.rows = all->Count();
-    figures.peak_kb = PeakKb();
+    figures.peak_kb = bench::PeakKb();
     std::uint64_t own = 0;
     for (int i = 0; i < all->Count(); ++i) own += OwnSize(*all->GetItem(i));
     figures.own_kb = static_cast<long>(own / 1024);
@@ -244,12 +217,12 @@ int Measure(const std::string& mode, const std::string& path) {
     std::uint64_t non_null = 0;
     figures.rows = CursorRead(path, checksum, non_null, figures.connected_kb, start);
     figures.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    figures.peak_kb = PeakKb();
+    figures.peak_kb = bench::PeakKb();
     figures.own_kb = static_cast<long>(non_null / 1024);
   } else if (mode == "bare" || mode == "plain") {
     figures.rows = BareRead(path, mode == "bare", checksum, figures.connected_kb, start);
     figures.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    figures.peak_kb = PeakKb();
+    figures.peak_kb = bench::PeakKb();
   } else {
     std::fprintf(stderr, "unknown path %s\n", mode.c_str());
     return 2;
@@ -337,7 +310,7 @@ void BenchRows(int rows, int repeats, const std::string& self) {
       "\n%d occupants, %d interleaved rounds of fresh processes, pinned to processor %d\n"
       "read seconds min / median / max; ratios to the outside reader with BLOBs (bare): of the "
       "medians, and the range of the rounds' own ratios\n",
-      rows, repeats, BenchCpu());
+      rows, repeats, bench::BenchCpu());
   std::printf("%-8s %8s %8s %8s %10s %16s %10s %14s\n", "path", "min", "median", "max", "time/bare",
               "(rounds)", "peak MiB", "read peak MiB");
   for (int p = 0; p < kPathCount; ++p) {
@@ -396,7 +369,7 @@ int Bench(const std::vector<int>& row_counts, int repeats) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
+  return bench::ReportingErrors([&] {
     if (argc == 4 && std::strcmp(argv[1], "--measure") == 0) return Measure(argv[2], argv[3]);
     if (argc == 4 && std::strcmp(argv[1], "--fill") == 0) {
       MakeFilled(argv[2], std::atoi(argv[3]));
@@ -418,15 +391,5 @@ int main(int argc, char** argv) {
       return 2;
     }
     return Bench(row_counts, repeats);
-  } catch (const Firebird::FbException& error) {
-    char text[1024];
-    Firebird::fb_get_master_interface()->getUtilInterface()->formatStatus(text, sizeof text,
-                                                                          error.getStatus());
-    std::fprintf(stderr, "%s\n", text);
-  } catch (const rtl::Exception& error) {
-    std::fprintf(stderr, "%s\n", error.Describe().c_str());
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s\n", error.what());
-  }
-  return 1;
+  });
 }

@@ -472,7 +472,7 @@ int Bench(int graves, int rounds, bool rounds_only, const std::string& filled) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
+  return bench::ReportingErrors([&] {
     if (argc == 4 && std::strcmp(argv[1], "--fill") == 0) {
       bench::Fill(argv[2], std::atoi(argv[3]));
       return 0;
@@ -506,15 +506,5 @@ int main(int argc, char** argv) {
       return 2;
     }
     return Bench(graves, rounds, rounds_only, filled);
-  } catch (const Firebird::FbException& error) {
-    char text[1024];
-    Firebird::fb_get_master_interface()->getUtilInterface()->formatStatus(text, sizeof text,
-                                                                          error.getStatus());
-    std::fprintf(stderr, "%s\n", text);
-  } catch (const rtl::Exception& error) {
-    std::fprintf(stderr, "%s\n", error.Describe().c_str());
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s\n", error.what());
-  }
-  return 1;
+  });
 }
