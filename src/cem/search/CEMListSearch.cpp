@@ -17,6 +17,7 @@
 #include "commons/ddl/ZinCustomModels.h"
 #include "commons/utils/ZinStrings.h"
 #include "rtl/Exceptions.h"
+#include "rtl/FlagScope.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
 
@@ -90,22 +91,6 @@ bool TCEMListSearch::ReadsLikeNull(const rtl::Variant& value) {
     }
   }
 }
-
-namespace {
-
-// Clears a flag when the scope ends, also on an error.
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = false; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-};
-
-}  // namespace
 
 rtl::Variant TCEMListSearch::SortKeyValIs(const zin::TCustomModel& item_on_page,
                                           std::string_view order_by_property_name) {
@@ -486,7 +471,7 @@ void TCEMListCemPlotSearch::RepositionToSavedPage(std::string_view, std::string_
                            search_rules::PackCemLevel(l3), search_rules::PackCemLevel(l4),
                            search_rules::PackCemLevel(l5)};
   {
-    FlagScope repositioning(FRepositioning);
+    rtl::FlagScope repositioning(FRepositioning);
     BuildPageBesideWhere(false, levels, key_for_sort_val, order_by_property_name,
                          order_by_field_name);
   }

@@ -25,6 +25,7 @@
 #include "commons/ui/ZinExceptionHandler.h"
 #include "commons/ui/ZinLockWindow.h"
 #include "rtl/Exceptions.h"
+#include "rtl/FlagScope.h"
 #include "rtl/SysUtils.h"
 #include "ui_QVMGWFrm.h"
 
@@ -40,18 +41,6 @@ constexpr const char* kImageFoldersMsg =
     "One or more image directories are not set in cemetery setup. You will not be able to add "
     "or edit graves until the image paths are set in cemetery setup. Please go to Cemetery Setup "
     "and set the image directory for the following cemeteries:\r\n";
-
-// Sets a flag for the life of a scope, also when the scope raises.
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = false; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-};
 
 }  // namespace
 
@@ -123,7 +112,7 @@ void TQVMGWForm::UpdateLocateButton() {
 }
 
 void TQVMGWForm::AssignClick() {
-  const FlagScope doing(FDoingAssignOrLocate);
+  const rtl::FlagScope doing(FDoingAssignOrLocate);
   if (Mode() == zin::TMode::mAddMode) {
     const std::string code = frameGraves->CemCode();
     if (rtl::Trim(code).empty()) {
@@ -146,7 +135,7 @@ void TQVMGWForm::AssignClick() {
 }
 
 void TQVMGWForm::LocateClick() {
-  const FlagScope doing(FDoingAssignOrLocate);
+  const rtl::FlagScope doing(FDoingAssignOrLocate);
   ShowMapView();
   if (FMap == nullptr) return;
   if (Mode() != zin::TMode::mAddMode) {
