@@ -268,12 +268,12 @@ bool RenderReportPreview(const QString& folder) {
     return false;
   }
   // With all a run offers: the outline open and a search under way.
-  PreviewOptions options;
-  options.title = "Graves by Cemetery";
-  options.outline = true;
-  options.mailer = std::make_shared<GalleryMailer>();
-  options.new_criteria = [] { return std::optional<RedoneReport>(); };
-  TZinReportPreviewForm searched(laid_out, options);
+  PreviewOptions choices;
+  choices.title = "Graves by Cemetery";
+  choices.outline = true;
+  choices.mailer = std::make_shared<GalleryMailer>();
+  choices.new_criteria = [] { return std::optional<RedoneReport>(); };
+  TZinReportPreviewForm searched(laid_out, choices);
   searched.resize(1200, 760);
   searched.show();
   QApplication::processEvents();
@@ -284,7 +284,7 @@ bool RenderReportPreview(const QString& folder) {
                                 zin::screens::Showing::AsItIs)) {
     return false;
   }
-  zin::MailMessage draft = options.mailer->Draft(options.title);
+  zin::MailMessage draft = choices.mailer->Draft(choices.title);
   draft.to = {"ann@example.org"};
   draft.attachment_name = "Graves by Cemetery.pdf";
   TZinReportEmailForm email(draft);
