@@ -416,6 +416,24 @@ class BuildCheck:
                 self.report(target.name, f"{layer} compiles {source}, which is not of its "
                                          "own layer")
 
+    def static_layers_below(self, target: Target) -> set[str]:
+        """The layers of the static libraries the target builds on, however
+        far down: their outside libraries come onto the target's link line."""
+        layers, seen, todo = set(), set(), list(target.dependencies)
+        while todo:
+            name = todo.pop()
+            if name in seen:
+                continue
+            seen.add(name)
+            other = self.by_name.get(name)
+            if other is None:
+                continue
+            todo.extend(other.dependencies)
+            used = self.layer_of_target(other)
+            if other.type == "STATIC_LIBRARY" and used is not None:
+                layers.add(used)
+        return layers
+
     def check_links(self, target: Target, layer: str):
         for name in target.dependencies:
             other = self.by_name.get(name)
@@ -439,9 +457,13 @@ class BuildCheck:
                 self.report(target.name, f"{layer} links {fragment}, of no library declared "
                                          f"in {DECLARATION}")
             elif not self.layers.may_use_library(layer, library) and not any(
-                    fragment in t.links for t in linked):
+                    fragment in t.links for t in linked) and not any(
+                        self.layers.may_use_library(used, library)
+                        for used in self.static_layers_below(target)):
                 # A library that a lower layer links publicly reaches every
-                # link line above it; only a link of the target's own counts.
+                # link line above it, and a static lower layer hands its own
+                # links on to whatever links it; only a link of the target's
+                # own counts.
                 self.report(target.name, f"{layer} links {fragment} of {library}, which only "
                                          f"{self.layers.users(library)} may use")
 
