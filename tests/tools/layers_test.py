@@ -648,6 +648,15 @@ def target(name: str, **changes) -> dict[str, tuple]:
     return {name: tuple(fields.values())}
 
 
+# The database layer built as a static library: it has no link line of its
+# own, so its client library reaches the link lines of what builds on it.
+STATIC_DB = (target("db", kind="STATIC_LIBRARY", links=[])
+             | target("uptool", links=["src/commons/db/libdb.a", "src/commons/low/liblow.so",
+                                       FBCLIENT])
+             | target("gui", links=["src/commons/db/libdb.a", FBCLIENT, QT_CORE,
+                                    "-Wl,--as-needed"]))
+
+
 # (what goes wrong, changed declaration or None, changed targets, changed
 #  compiler records, added files, where it is reported); a case may add
 #  changed symbol tables as a seventh member.
@@ -681,6 +690,11 @@ SELF_TEST_CASES = [
     ("target_sources pulling an upper unit and a test's into a lower library", None,
      target("low", sources=["src/commons/low/Low.cpp", "src/cem/up/Up.cpp",
                             "tests/support/Fixture.cpp"]), {}, [], ["low"] * 2),
+    ("a static database layer handing its client library on to the link lines above "
+     "it passes", None, STATIC_DB, {}, [], []),
+    ("a static layer hands on only the outside libraries its own layer may use", None,
+     STATIC_DB | target("uptool", links=STATIC_DB["uptool"][3] + [QT_CORE]), {}, [],
+     ["uptool"]),
     ("outside libraries linked without leave, and one declared nowhere", None,
      target("low", links=[QT_CORE, FBCLIENT, "/usr/lib/libboost_any.so"]), {}, [],
      ["low"] * 3),
