@@ -294,26 +294,9 @@ void TZINMainForm::FileOpenActionExecute() {
     LoginAnswer answer = ShowLoginDialog(FLoginForUpdates);
     FParamsList.Assign(answer.params);
     if (FParamsList.Count() == 0) break;
-    try {
-      HourglassCursor hourglass;
-      BeforeOpenDatabase();
-      const bool use_schema_manager = !SkipSchemaManagerKeysHeld();
-      FloginAsSysDba = answer.login_as_sysdba;
-      FLoginForUpdates = answer.login_for_updates;
-      OpenDatabase(use_schema_manager);
-      if (IsDatabaseConnected()) {
-        AfterFileOpen();
-        FormUpdateUIActionExecute();
-        return;
-      }
-    } catch (const rtl::EAbort&) {
-      // The refusal was told where it was decided (the schema question).
-    } catch (const std::exception& e) {
-      HandleApplicationException(e);
-    } catch (...) {
-      FormUpdateUIActionExecute();
-      throw;
-    }
+    FloginAsSysDba = answer.login_as_sysdba;
+    FLoginForUpdates = answer.login_for_updates;
+    if (TryOpenDatabase()) return;
     // Whatever half opened goes before the next log-in, keeping its mode.
     if (IsDatabaseConnected()) {
       const bool for_updates = FLoginForUpdates;
@@ -731,6 +714,10 @@ void TZINMainForm::ReopenDatabase(const rtl::TStringList& params, bool login_for
   FFileOpenAction = true;
   FParamsList.Assign(params);
   FLoginForUpdates = login_for_updates;
+  if (!TryOpenDatabase()) FileOpenActionExecute();
+}
+
+bool TZINMainForm::TryOpenDatabase() {
   try {
     HourglassCursor hourglass;
     BeforeOpenDatabase();
@@ -738,14 +725,17 @@ void TZINMainForm::ReopenDatabase(const rtl::TStringList& params, bool login_for
     if (IsDatabaseConnected()) {
       AfterFileOpen();
       FormUpdateUIActionExecute();
-      return;
+      return true;
     }
   } catch (const rtl::EAbort&) {
     // The refusal was told where it was decided (the schema question).
   } catch (const std::exception& e) {
     HandleApplicationException(e);
+  } catch (...) {
+    FormUpdateUIActionExecute();
+    throw;
   }
-  FileOpenActionExecute();
+  return false;
 }
 
 void TZINMainForm::MaintenanceOptimize() {

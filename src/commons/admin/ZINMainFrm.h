@@ -194,6 +194,11 @@ class TZINMainForm : public QMainWindow, public IZINBusinessRollupFormContext {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // Opens the database FParamsList names, in the mode the log-in fields hold,
+  // and finishes the opening. A refusal (an error, or the schema question
+  // answered no) is told to the person and returns false, the database
+  // perhaps half open; anything else is rethrown.
+  bool TryOpenDatabase();
   void ConnectActions();
   // Gives the actions the platform's standard keys (see the .cpp's table).
   void AssignStandardKeys();
