@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "../../commons/reports/SmallReport.h"
 #include "../../commons/ui/UITestSupport.h"
 #include "../../commons/utils/AsOrdinaryUser.h"
 #include "../../commons/utils/PlatformSandbox.h"
@@ -28,24 +29,12 @@ namespace {
 // Ten records of one line each; a detail band 15 mm high on pages with room
 // for four gives three pages, one 30 mm high five.
 std::string GoodTemplate(const std::string& detail_height = "15") {
-  return "object Report: TRptReport\n"
-         "  PaperWidth = 100\n"
-         "  PaperHeight = 90\n"
-         "  DataPipelineName = 'DBREPORT'\n"
-         "  object Detail: TRptDetailBand\n"
-         "    Height = " +
-         detail_height +
-         "\n"
-         "    object NameText: TRptDBText\n"
-         "      DataField = 'Name'\n"
-         "      Width = 60\n"
-         "      Height = 6\n"
-         "    end\n"
-         "  end\n"
-         "  object Footer: TRptFooterBand\n"
-         "    Height = 10\n"
-         "  end\n"
-         "end\n";
+  return smallreport::SmallReportTemplate({.paper_height = 90,
+                                           .detail_height = detail_height,
+                                           .before_detail = "",
+                                           .after_detail = "  object Footer: TRptFooterBand\n"
+                                                           "    Height = 10\n"
+                                                           "  end\n"});
 }
 
 std::string ReadFile(const std::string& file_name) {
@@ -55,15 +44,12 @@ std::string ReadFile(const std::string& file_name) {
 
 class ReportEditorTest : public ::testing::Test {
  protected:
-  ReportEditorTest() : rows_("DBREPORT", {"Name"}) {
-    for (int i = 1; i <= 10; ++i) rows_.Append({"Record " + std::to_string(i)});
-    pipelines_.Add(rows_);
-  }
+  ReportEditorTest() : small_(GoodTemplate(), {"Name"}, smallreport::NumberedRecords(10)) {}
 
   // An editor over the run's rows, shown as the person would see it.
   std::unique_ptr<TZinReportEditorForm> Open(const std::string& file) {
     auto form = std::make_unique<TZinReportEditorForm>(
-        file, [this](const Report& report) { return LayoutReport(report, pipelines_); });
+        file, [this](const Report& report) { return LayoutReport(report, small_.pipelines); });
     form->resize(1000, 700);
     form->show();
     return form;
@@ -85,8 +71,7 @@ class ReportEditorTest : public ::testing::Test {
   }
 
   zin::testing::ScratchFolder folder_;
-  MemoryPipeline rows_;
-  PipelineSet pipelines_;
+  smallreport::SmallReport small_;
   ScopedRecordingDialogs dialogs_;
 };
 

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "../../commons/reports/SmallReport.h"
 #include "../../commons/ui/UITestSupport.h"
 #include "ReportTestSupport.h"
 #include "commons/reports/CsvWriter.h"
@@ -33,32 +34,19 @@ namespace {
 class ReportPreviewTest : public ::testing::Test {
  protected:
   ReportPreviewTest()
-      : report_(BuildReport(ReadTemplate("object Report: TRptReport\n"
-                                         "  PaperWidth = 100\n"
-                                         "  PaperHeight = 90\n"
-                                         "  DataPipelineName = 'DBREPORT'\n"
-                                         "  object Detail: TRptDetailBand\n"
-                                         "    Height = 15\n"
-                                         "    object NameText: TRptDBText\n"
-                                         "      DataField = 'Name'\n"
-                                         "      Width = 60\n"
-                                         "      Height = 6\n"
-                                         "    end\n"
-                                         "  end\n"
-                                         "  object Footer: TRptFooterBand\n"
-                                         "    Height = 10\n"
-                                         "    object PageText: TRptSystemVariable\n"
-                                         "      VarType = vtPageNoDesc\n"
-                                         "      Width = 40\n"
-                                         "      Height = 6\n"
-                                         "    end\n"
-                                         "  end\n"
-                                         "end\n"))),
-        rows_("DBREPORT", {"Name"}) {
-    for (int i = 1; i <= 10; ++i) rows_.Append({"Record " + std::to_string(i)});
-    pipelines_.Add(rows_);
-    laid_out_ = LayoutReport(report_, pipelines_);
-  }
+      : small_(smallreport::SmallReportTemplate({.paper_height = 90,
+                                                 .detail_height = "15",
+                                                 .before_detail = "",
+                                                 .after_detail =
+                                                     "  object Footer: TRptFooterBand\n"
+                                                     "    Height = 10\n"
+                                                     "    object PageText: TRptSystemVariable\n"
+                                                     "      VarType = vtPageNoDesc\n"
+                                                     "      Width = 40\n"
+                                                     "      Height = 6\n"
+                                                     "    end\n"
+                                                     "  end\n"}),
+               {"Name"}, smallreport::NumberedRecords(10)) {}
 
   static std::string PreviewPdfText(const QString& file_name) {
     QProcess text;
@@ -67,16 +55,13 @@ class ReportPreviewTest : public ::testing::Test {
     return QString::fromUtf8(text.readAllStandardOutput()).toStdString();
   }
 
-  Report report_;
-  MemoryPipeline rows_;
-  PipelineSet pipelines_;
-  LaidOutReport laid_out_;
+  smallreport::SmallReport small_;
   QTemporaryDir dir_;
 };
 
 TEST_F(ReportPreviewTest, NavigationMovesThroughThePagesAndStopsAtTheEnds) {
-  ASSERT_EQ(laid_out_.pages.size(), 3u);
-  TZinReportPreviewForm form(laid_out_);
+  ASSERT_EQ(small_.laid_out.pages.size(), 3u);
+  TZinReportPreviewForm form(small_.laid_out);
   auto& page_no = uitest::Child<QSpinBox>(form, "edtPageNo");
   auto& prior = uitest::Child<QToolButton>(form, "btnPrior");
   auto& next = uitest::Child<QToolButton>(form, "btnNext");
@@ -99,7 +84,7 @@ TEST_F(ReportPreviewTest, NavigationMovesThroughThePagesAndStopsAtTheEnds) {
 }
 
 TEST_F(ReportPreviewTest, ZoomFitsThePageOrStepsAndDrawsThePageAtThatScale) {
-  TZinReportPreviewForm form(laid_out_);
+  TZinReportPreviewForm form(small_.laid_out);
   form.resize(700, 500);
   form.show();
   QApplication::processEvents();
@@ -137,7 +122,7 @@ TEST_F(ReportPreviewTest, ZoomFitsThePageOrStepsAndDrawsThePageAtThatScale) {
 }
 
 TEST_F(ReportPreviewTest, PrintingHonoursThePrintersPageRange) {
-  TZinReportPreviewForm form(laid_out_);
+  TZinReportPreviewForm form(small_.laid_out);
   form.GoToPage(2);
   const struct {
     QPrinter::PrintRange range;
@@ -174,7 +159,7 @@ TEST_F(ReportPreviewTest, PrintingHonoursThePrintersPageRange) {
 
 TEST_F(ReportPreviewTest, SaveAsWritesTheChosenKindAndTellsWhatCannotBeWritten) {
   ScopedRecordingDialogs dialogs;
-  TZinReportPreviewForm form(laid_out_);
+  TZinReportPreviewForm form(small_.laid_out);
   dialogs->Answer(mrOk, false, dir_.filePath("plain").toStdString());
   dialogs->Answer(mrOk, false, dir_.filePath("sheet.XLSX").toStdString());
   dialogs->Answer(mrOk, false, dir_.filePath("data.csv").toStdString());
@@ -222,7 +207,7 @@ QColor PagePixel(TZinReportPreviewForm& form, double left_mm, double top_mm) {
 }
 
 TEST_F(ReportPreviewTest, SearchHighlightsTheMatchesAndMovesThroughThemRoundThePages) {
-  TZinReportPreviewForm form(laid_out_);
+  TZinReportPreviewForm form(small_.laid_out);
   form.resize(700, 500);
   form.show();
   auto& find = uitest::Child<QLineEdit>(form, "edtFindText");
@@ -235,7 +220,7 @@ TEST_F(ReportPreviewTest, SearchHighlightsTheMatchesAndMovesThroughThemRoundTheP
   EXPECT_EQ(form.CurrentPage(), 0u);
   // The match's box is tinted right of its text; the next line's is not.
   ASSERT_EQ(form.Matches().size(), 2u);
-  const PlacedItem& first = laid_out_.pages[0].items[form.Matches()[0].item];
+  const PlacedItem& first = small_.laid_out.pages[0].items[form.Matches()[0].item];
   const QColor tinted = PagePixel(form, first.left + 50, first.top + 3);
   EXPECT_LT(tinted.blue(), 200) << tinted.name().toStdString();
   EXPECT_EQ(PagePixel(form, first.left + 50, first.top + 18), QColor(Qt::white));
@@ -268,7 +253,7 @@ TEST_F(ReportPreviewTest, SearchHighlightsTheMatchesAndMovesThroughThemRoundTheP
 }
 
 TEST_F(ReportPreviewTest, OutlineListsThePagesAndJumpsToTheOneClicked) {
-  TZinReportPreviewForm form(laid_out_);
+  TZinReportPreviewForm form(small_.laid_out);
   form.resize(900, 600);
   form.show();
   auto& outline = uitest::Child<QTreeWidget>(form, "tvOutline");
@@ -289,7 +274,7 @@ TEST_F(ReportPreviewTest, OutlineListsThePagesAndJumpsToTheOneClicked) {
   PreviewOptions opened;
   opened.outline = true;
   opened.text_search = false;
-  TZinReportPreviewForm with_outline(laid_out_, opened);
+  TZinReportPreviewForm with_outline(small_.laid_out, opened);
   with_outline.show();
   EXPECT_TRUE(uitest::Child<QTreeWidget>(with_outline, "tvOutline").isVisible());
   EXPECT_FALSE(uitest::Child<QLineEdit>(with_outline, "edtFindText").isVisible());
@@ -301,7 +286,7 @@ TEST_F(ReportPreviewTest, EmailSendsTheReportAsAPdfToTheAddressesTyped) {
   PreviewOptions options;
   options.title = "Ten Records";
   options.mailer = mailer;
-  TZinReportPreviewForm form(laid_out_, options);
+  TZinReportPreviewForm form(small_.laid_out, options);
   form.show();
   WhenEmailDialogOpens(form, [&](TZinReportEmailForm& dialog) {
     auto& to = uitest::Child<QLineEdit>(dialog, "edtTo");
@@ -349,7 +334,7 @@ TEST_F(ReportPreviewTest, EmailSendsTheReportAsAPdfToTheAddressesTyped) {
   EXPECT_EQ(dialogs->Count(), told);
   EXPECT_EQ(mailer->sent.size(), 1u);
   // Without a mailer the action is not offered.
-  TZinReportPreviewForm plain(laid_out_);
+  TZinReportPreviewForm plain(small_.laid_out);
   plain.show();
   EXPECT_FALSE(uitest::Child<QToolButton>(plain, "btnEmail").isVisible());
 }
@@ -367,11 +352,11 @@ TEST_F(ReportPreviewTest, NewCriteriaRedoesTheReportInPlaceOrKeepsThePagesOnShow
     ++asked;
     if (cancel) return std::nullopt;
     RedoneReport redone;
-    redone.model = std::make_unique<Report>(report_);
+    redone.model = std::make_unique<Report>(small_.report);
     redone.pages = LayoutReport(*redone.model, redo_pipelines);
     return redone;
   };
-  TZinReportPreviewForm form(laid_out_, options);
+  TZinReportPreviewForm form(small_.laid_out, options);
   form.show();
   form.LastPage();
   uitest::Child<QLineEdit>(form, "edtFindText").setText("Record");
@@ -394,7 +379,7 @@ TEST_F(ReportPreviewTest, NewCriteriaRedoesTheReportInPlaceOrKeepsThePagesOnShow
   criteria.click();
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(form.PageCount(), 1u) << "a cancelled step keeps the pages on show";
-  TZinReportPreviewForm plain(laid_out_);
+  TZinReportPreviewForm plain(small_.laid_out);
   plain.show();
   EXPECT_FALSE(uitest::Child<QToolButton>(plain, "btnNewCriteria").isVisible());
 }

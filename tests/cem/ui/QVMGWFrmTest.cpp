@@ -146,6 +146,21 @@ class QVMGWFrmTest : public RulesStoreTest {
     const TCEMGraveBusinessRules* rules = form.GraveRules();
     return rules == nullptr ? std::string() : rules->CEMGrave()->GetLocation();
   }
+  // Gives Oak Hill one scanned map, a white 160 x 120 picture in `dir`, and
+  // places grave 1 on it at (30, 40); `more_sql` runs before the grave moves.
+  void UseScannedMapOfOakHill(const QTemporaryDir& dir, const std::string& more_sql = "") {
+    const QString plan = dir.path() + "/plan.png";
+    QImage image(160, 120, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ASSERT_TRUE(image.save(plan));
+    Database().RunSql(
+        "update CEMCF set MAPTITLE = 'Plan' where CODE = 'OAK';\n"
+        "insert into CEMMAP (MAPCEMCODE, MAPCODE, MAPLISTORDER, MAPTITLE, MAPFILENAME) "
+        "values ('OAK', 1, 1, 'Plan', " +
+        zin::SqlQuote(plan.toStdString()) + ");\n" + more_sql +
+        "update CEMPLOT set MAPCODE = 1, XCOORDINATE = 30, YCOORDINATE = 40 "
+        "where PLOT_ID = 1;\n");
+  }
   static void Search(TQVMGWQuickSearchForm& quick, const char* cemetery, const char* status) {
     Child<QComboBox>(quick, "cbCemeteryName").setCurrentText(cemetery);
     auto& statuses = Child<QComboBox>(quick, "cbStatus");
@@ -372,18 +387,8 @@ TEST_F(QVMGWFrmTest, AMapPickStoresAGeoIdOrCoordinatesOnlyOnTheGravesOwnCemetery
 
 TEST_F(QVMGWFrmTest, WithScannedMapsTheMapPageLocatesTheGraveAndAPickSetsItsCoordinates) {
   QTemporaryDir dir;
-  const QString plan = dir.path() + "/plan.png";
-  QImage image(160, 120, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  ASSERT_TRUE(image.save(plan));
-  Database().RunSql(
-      "update CEMCF set MAPTITLE = 'Plan' where CODE = 'OAK';\n"
-      "insert into CEMMAP (MAPCEMCODE, MAPCODE, MAPLISTORDER, MAPTITLE, MAPFILENAME) "
-      "values ('OAK', 1, 1, 'Plan', " +
-      zin::SqlQuote(plan.toStdString()) +
-      ");\n"
-      "update CEMPLOT set MAPCODE = 1, XCOORDINATE = 30, YCOORDINATE = 40 "
-      "where PLOT_ID = 1;\n");
+  UseScannedMapOfOakHill(dir);
+  if (HasFatalFailure()) return;
   TQVMGWForm form;
   auto& map = Child<TQVMappingFrame>(form, "frameMap");
   Open(form, 0);
@@ -406,21 +411,13 @@ TEST_F(QVMGWFrmTest, WithScannedMapsTheMapPageLocatesTheGraveAndAPickSetsItsCoor
 
 TEST_F(QVMGWFrmTest, TheGeneralPagesMapButtonsLocateAssignAndUnAssignTheGrave) {
   QTemporaryDir dir;
-  const QString plan = dir.path() + "/plan.png";
-  QImage image(160, 120, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  ASSERT_TRUE(image.save(plan));
   // Oak Hill has GIS maps (a geo id of a real grave location); St. Mary none.
-  Database().RunSql(
-      "update CEMCF set MAPTITLE = 'Plan' where CODE = 'OAK';\n"
-      "insert into CEMMAP (MAPCEMCODE, MAPCODE, MAPLISTORDER, MAPTITLE, MAPFILENAME) "
-      "values ('OAK', 1, 1, 'Plan', " +
-      zin::SqlQuote(plan.toStdString()) +
-      ");\n"
+  UseScannedMapOfOakHill(
+      dir,
       "insert into QV_GIS_GEO_IDS (QV_GIS_GEO_ID, GIS_GEO_ID, LEVEL1, LEVEL2, LEVEL3, LEVEL4, "
       "LEVEL5) values (1, 5001, 'OAKHILL', '0000000000001', '0000000000001', '0000000000000', "
-      "'0000000000000');\n"
-      "update CEMPLOT set MAPCODE = 1, XCOORDINATE = 30, YCOORDINATE = 40 where PLOT_ID = 1;\n");
+      "'0000000000000');\n");
+  if (HasFatalFailure()) return;
   TQVMGWForm form;
   auto& map = Child<TQVMappingFrame>(form, "frameMap");
   auto& locate = Child<QPushButton>(form, "btnLocate");

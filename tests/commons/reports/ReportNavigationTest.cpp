@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "commons/reports/TemplateReader.h"
+#include "SmallReport.h"
 
 namespace zin::reports {
 namespace {
@@ -15,70 +15,60 @@ namespace {
 class ReportNavigationTest : public ::testing::Test {
  protected:
   ReportNavigationTest()
-      : report_(BuildReport(ReadTemplate("object Report: TRptReport\n"
-                                         "  PaperWidth = 100\n"
-                                         "  PaperHeight = 100\n"
-                                         "  DataPipelineName = 'DBREPORT'\n"
-                                         "  object SectionGroup: TRptGroup\n"
-                                         "    BreakName = 'Section'\n"
-                                         "    ReprintOnSubsequentPage = True\n"
-                                         "    object SectionHeader: TRptGroupHeaderBand\n"
-                                         "      Height = 10\n"
-                                         "      object SectionLabel: TRptLabel\n"
-                                         "        Caption = 'Section'\n"
-                                         "        Width = 20\n"
-                                         "        Height = 6\n"
-                                         "      end\n"
-                                         "      object SectionText: TRptDBText\n"
-                                         "        DataField = 'Section'\n"
-                                         "        Left = 25\n"
-                                         "        Width = 30\n"
-                                         "        Height = 6\n"
-                                         "      end\n"
-                                         "    end\n"
-                                         "  end\n"
-                                         "  object Detail: TRptDetailBand\n"
-                                         "    Height = 15\n"
-                                         "    object NameText: TRptDBText\n"
-                                         "      DataField = 'Name'\n"
-                                         "      Width = 60\n"
-                                         "      Height = 6\n"
-                                         "    end\n"
-                                         "  end\n"
-                                         "end\n"))),
-        rows_("DBREPORT", {"Section", "Name"}) {
-    for (int i = 1; i <= 6; ++i) rows_.Append({"North", "Grave N" + std::to_string(i)});
-    for (int i = 1; i <= 2; ++i) rows_.Append({"South", "Grave S" + std::to_string(i)});
-    pipelines_.Add(rows_);
-    laid_out_ = LayoutReport(report_, pipelines_);
+      : small_(smallreport::SmallReportTemplate(
+                   {.paper_height = 100,
+                    .detail_height = "15",
+                    .before_detail = "  object SectionGroup: TRptGroup\n"
+                                     "    BreakName = 'Section'\n"
+                                     "    ReprintOnSubsequentPage = True\n"
+                                     "    object SectionHeader: TRptGroupHeaderBand\n"
+                                     "      Height = 10\n"
+                                     "      object SectionLabel: TRptLabel\n"
+                                     "        Caption = 'Section'\n"
+                                     "        Width = 20\n"
+                                     "        Height = 6\n"
+                                     "      end\n"
+                                     "      object SectionText: TRptDBText\n"
+                                     "        DataField = 'Section'\n"
+                                     "        Left = 25\n"
+                                     "        Width = 30\n"
+                                     "        Height = 6\n"
+                                     "      end\n"
+                                     "    end\n"
+                                     "  end\n",
+                    .after_detail = ""}),
+               {"Section", "Name"}, Graves()) {}
+
+  static std::vector<std::vector<rtl::Variant>> Graves() {
+    std::vector<std::vector<rtl::Variant>> graves;
+    for (int i = 1; i <= 6; ++i) graves.push_back({"North", "Grave N" + std::to_string(i)});
+    for (int i = 1; i <= 2; ++i) graves.push_back({"South", "Grave S" + std::to_string(i)});
+    return graves;
   }
 
   std::string TextOf(const TextMatch& match) const {
-    return laid_out_.pages[match.page].items[match.item].text;
+    return small_.laid_out.pages[match.page].items[match.item].text;
   }
 
-  Report report_;
-  MemoryPipeline rows_;
-  PipelineSet pipelines_;
-  LaidOutReport laid_out_;
+  smallreport::SmallReport small_;
 };
 
 TEST_F(ReportNavigationTest, SearchFindsTextsWithoutRegardToCaseInPageOrder) {
-  ASSERT_EQ(laid_out_.pages.size(), 2u);
-  const std::vector<TextMatch> graves = FindReportText(laid_out_, "grave s");
+  ASSERT_EQ(small_.laid_out.pages.size(), 2u);
+  const std::vector<TextMatch> graves = FindReportText(small_.laid_out, "grave s");
   ASSERT_EQ(graves.size(), 2u);
   EXPECT_EQ(TextOf(graves[0]), "Grave S1");
   EXPECT_EQ(TextOf(graves[1]), "Grave S2");
   EXPECT_EQ(graves[0].page, 1u);
 
   // The reprinted header is found on both pages.
-  const std::vector<TextMatch> north = FindReportText(laid_out_, "NORTH");
+  const std::vector<TextMatch> north = FindReportText(small_.laid_out, "NORTH");
   ASSERT_EQ(north.size(), 2u);
   EXPECT_EQ(north[0].page, 0u);
   EXPECT_EQ(north[1].page, 1u);
-  EXPECT_EQ(FindReportText(laid_out_, "Grave").size(), 8u);
-  EXPECT_TRUE(FindReportText(laid_out_, "").empty());
-  EXPECT_TRUE(FindReportText(laid_out_, "East").empty());
+  EXPECT_EQ(FindReportText(small_.laid_out, "Grave").size(), 8u);
+  EXPECT_TRUE(FindReportText(small_.laid_out, "").empty());
+  EXPECT_TRUE(FindReportText(small_.laid_out, "East").empty());
 }
 
 TEST_F(ReportNavigationTest, OutlineListsEachPageAndEachGroupWhereItStarts) {
@@ -89,7 +79,7 @@ TEST_F(ReportNavigationTest, OutlineListsEachPageAndEachGroupWhereItStarts) {
   };
   const std::vector<Line> expected = {
       {"Page 1", 0, 0}, {"North", 0, 1}, {"Page 2", 1, 0}, {"South", 1, 1}};
-  const std::vector<OutlineEntry> outline = ReportOutline(laid_out_);
+  const std::vector<OutlineEntry> outline = ReportOutline(small_.laid_out);
   ASSERT_EQ(outline.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(expected[i].text);
