@@ -588,7 +588,8 @@ void TQVMainForm::AfterFileOpen() {
     SetWebsiteLinksNavBar(UserOptions().ShowGridNavBar());
     SetReportPreferenceRights();
     QApplication::processEvents();
-    if (!FEventPump) FEventPump = std::make_unique<cem::TCEMEventPump>(*FCEMDataModule);
+    // A child of the window, so that the window's tests can see it run.
+    if (!FEventPump) FEventPump = std::make_unique<cem::TCEMEventPump>(*FCEMDataModule, this);
     FEventPump->Start();
     if (cem::IQVUpdateQueuePoller* poller = FCEMDataModule->UpdateQueueProcessor()) {
       // A map that cannot be opened is told, but does not undo the log-in.

@@ -16,6 +16,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/rules/QVUtils.h"
+#include "cem/ui/CEMEventPump.h"
 #include "cem/ui/CEMGraveBrowseFrm.h"
 #include "cem/ui/lookup/QVComboCemStat.h"
 #include "cem/ui/lookup/QVComboObservers.h"
@@ -209,13 +210,20 @@ TEST_F(QVMainFrmTest, AStatusStoredOnAnotherConnectionReloadsTheOpenListWhileLog
   }
   EXPECT_TRUE(reloaded);
 
-  // After the log-out the list hears nothing more.
+  // After the log-out the list hears nothing more: the pump that brought the
+  // database's events to the window has stopped, and a round of it passes
+  // nothing on, though another connection stores a status.
+  auto* pump = form_->findChild<cem::TCEMEventPump*>();
+  ASSERT_NE(pump, nullptr);
+  ASSERT_TRUE(pump->Running());
   form_->FileCloseActionExecute();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !pump->Running(); }, 5000));
   const int shown = screen->combo.Items().Count();
   Database().RunSql(
       "insert into CEMSTAT (STATUSCODE, STATUSNAME, SELECTED_FOR_EXPORT_YN) values (990, 'Late', "
       "'y');");
-  QTest::qWait(300);
+  EXPECT_EQ(pump->Pump(), 0);
+  QApplication::processEvents();
   EXPECT_EQ(screen->combo.Items().Count(), shown);
 }
 
