@@ -3,16 +3,10 @@
 // under one process id; when that test found duplicates, the person is warned
 // (through the installed dialog service) to call the support desk.
 //
-// The check reads on a transaction of its own, committed when the object
-// goes. The store is borrowed and must outlive the object. UI thread only.
+// The reading is the rules' (SchemaTestFoundDuplicateOccupants), on a
+// transaction of its own. The store is borrowed and must outlive the object.
+// UI thread only.
 #pragma once
-
-#include <memory>
-
-namespace ibx {
-class TIBQuery;
-class TIBTransaction;
-}  // namespace ibx
 
 namespace cem {
 
@@ -20,17 +14,11 @@ class TStorage;
 
 class TCEMAfterSchemaDialogExec {
  public:
-  // The process id the schema scripts log their test results under.
-  static constexpr const char* kSchemaTestProcess = "{DAF9908A-F326-47E3-BBAA-4D35132A17A6}";
-  static constexpr const char* kDuplicateTestSubCategory = "Duplicate Occupant Test";
-  static constexpr const char* kDuplicatesFoundDescription = "Duplicate occupants found";
   static constexpr const char* kDuplicatesWarning =
       "A problem with your grave record database has been detected (Error 12492).\r\n\r\n"
       "Please call the Kestal support desk for assistance.";
 
-  explicit TCEMAfterSchemaDialogExec(TStorage& store);
-  // Commits the transaction when it is active; never throws.
-  ~TCEMAfterSchemaDialogExec();
+  explicit TCEMAfterSchemaDialogExec(TStorage& store) : FStore(store) {}
   TCEMAfterSchemaDialogExec(const TCEMAfterSchemaDialogExec&) = delete;
   TCEMAfterSchemaDialogExec& operator=(const TCEMAfterSchemaDialogExec&) = delete;
 
@@ -41,8 +29,6 @@ class TCEMAfterSchemaDialogExec {
 
  private:
   TStorage& FStore;
-  std::unique_ptr<ibx::TIBTransaction> Ftrn;
-  std::unique_ptr<ibx::TIBQuery> Fqry;
 };
 
 }  // namespace cem

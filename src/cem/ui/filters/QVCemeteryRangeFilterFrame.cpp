@@ -10,7 +10,6 @@
 #include "cem/search/FilterSqlText.h"
 #include "cem/ui/lookup/QVComboGraveLevels.h"
 #include "commons/ddl/ZinDaoDomains.h"
-#include "commons/ibx/IBDatabase.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/ZinControlUtils.h"
 #include "commons/ui/ZinLockWindow.h"
@@ -154,7 +153,7 @@ void TQVCemeteryRangeFilterFrame::LoadCems() {
   shCemCodes.Clear();
   shCemLevels.Clear();
   TStorage& store = FStore != nullptr ? *FStore : DefaultStore();
-  const bool open = store.Database().Connected();
+  const bool open = store.GetActive();
   if (open) {
     TCemcf* rows = TCemcf_ByCreateFirstPage(store, kAllRows, "", "Name");
     for (int i = 0; rows != nullptr && i < rows->Count(); ++i) {
@@ -186,7 +185,7 @@ void TQVCemeteryRangeFilterFrame::RefreshLevels() {
          {FUi->edtBeginLevel4, FUi->edtBeginLevel5, FUi->edtEndLevel4, FUi->edtEndLevel5})
       box->setVisible(true);
     TStorage& store = FStore != nullptr ? *FStore : DefaultStore();
-    const bool open = store.Database().Connected();
+    const bool open = store.GetActive();
     const std::string code = index >= 0 ? shCemCodes[index] : std::string();
     if (open) {
       ComboGraveLevels().Configure(FUi->cbBeginLevel2, code, 2);

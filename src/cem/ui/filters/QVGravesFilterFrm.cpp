@@ -33,7 +33,6 @@
 #include "cem/ui/lookup/QVComboQvServiceEras.h"
 #include "cem/ui/lookup/QVComboQvServiceItems.h"
 #include "commons/ddl/ZinDaoDomains.h"
-#include "commons/ibx/IBDatabase.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/ZINCalendarEdit.h"
 #include "commons/ui/ZinControlUtils.h"
@@ -273,7 +272,7 @@ void TQVGravesFilterForm::SelectMapName(const std::string& name) {
 void TQVGravesFilterForm::LoadMapNames() {
   TQVCemeteryRangeFilterFrame* cem = FUi->frameCem;
   const std::string code = cem->CemCode();
-  if (cem->NbrofCems() == 1 && !code.empty() && Store().Database().Connected()) {
+  if (cem->NbrofCems() == 1 && !code.empty() && Store().GetActive()) {
     FUi->cmbMapName->clear();
     FUi->chkShowInMap->setEnabled(true);
     chkShowInMapClick();
