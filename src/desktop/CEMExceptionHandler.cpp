@@ -1,46 +1,21 @@
 #include "desktop/CEMExceptionHandler.h"
 
-#include <optional>
-
+#include "cem/rules/CEMExceptionMessages.h"
 #include "commons/ibexpress/ZinIbxDataModule.h"
-#include "commons/ibx/IBQuery.h"
-#include "commons/ibx/IBTransaction.h"
 #include "commons/utils/ZinDebug.h"
 
 namespace zin {
 
-namespace {
-
-// The user message stored for the constraint (and action, when given).
-std::optional<std::string> ReadUserMessage(TZinIbxDataModule& connection, const std::string& constraint,
-                                           const std::string& action) {
-  ibx::TIBTransaction transaction(&connection.IBDatabase());
-  ibx::TIBQuery query;
-  query.SetDatabase(&connection.IBDatabase());
-  query.SetTransaction(&transaction);
-  query.SQL().Add("select USER_MESSAGE from SY_EXC_MESSAGES where EXCEPTION_MESSAGE = :Name");
-  if (!action.empty()) query.SQL().Add(" and ACTION_CODE = :Action");
-  query.SQL().Add(" order by SY_EXC_MESSAGE_ID");
-  query.ParamByName("Name").SetAsString(constraint);
-  if (!action.empty()) query.ParamByName("Action").SetAsString(action);
-  transaction.StartTransaction();
-  query.Open();
-  std::optional<std::string> message;
-  if (!query.Eof()) message = query.Fields(0).AsString();
-  query.Close();
-  transaction.Commit();
-  return message;
-}
-
-}  // namespace
-
 void TCEMExceptionHandler::LookupConstraintMessage(const std::string& constraint_name,
-                                                   const std::string& action_code, std::string& friendly_text) {
+                                                   const std::string& action_code,
+                                                   std::string& friendly_text) {
   TZinIbxDataModule* connection = ZinIbxDataModule();
-  if (constraint_name.empty() || !connection || !connection->IBDatabase().Connected()) return;
+  if (constraint_name.empty() || !connection) return;
   try {
-    auto message = ReadUserMessage(*connection, constraint_name, action_code);
-    if (!message && !action_code.empty()) message = ReadUserMessage(*connection, constraint_name, "");
+    // Without a stored text for the action, the constraint's general one.
+    auto message = cem::ReadExceptionUserMessage(*connection, constraint_name, action_code);
+    if (!message && !action_code.empty())
+      message = cem::ReadExceptionUserMessage(*connection, constraint_name, "");
     if (message) friendly_text = *message;
   } catch (const std::exception& e) {
     // Without the stored text the person still sees the original error.
@@ -48,19 +23,22 @@ void TCEMExceptionHandler::LookupConstraintMessage(const std::string& constraint
   }
 }
 
-void TCEMExceptionHandler::TranslateDatabaseException(bool&, bool&, const std::exception& e, std::string&,
-                                                      std::string& friendly_text) {
+void TCEMExceptionHandler::TranslateDatabaseException(bool&, bool&, const std::exception& e,
+                                                      std::string&, std::string& friendly_text) {
   std::string s = e.what();
   if (s.compare(0, 11, "exception 2") == 0) s.erase(0, 13);
   if (s.compare(0, 11, "exception 4") == 0) {
     s.erase(0, 13);
     friendly_text = s;
   }
-  if (s.compare(0, 18, "EMERCONTACT_EXISTS") == 0) friendly_text = s.substr(std::min<std::size_t>(20, s.size()));
+  if (s.compare(0, 18, "EMERCONTACT_EXISTS") == 0)
+    friendly_text = s.substr(std::min<std::size_t>(20, s.size()));
   if (s.find("QV_CONTACTS_DUPLICATE_CONTACT") != std::string::npos)
     friendly_text =
-        "There is already a contact with this name and address. Either change the address or name if this "
-        "should be a new contact, or cancel adding this contact and select the existing contact from the "
+        "There is already a contact with this name and address. Either change the address or name "
+        "if this "
+        "should be a new contact, or cancel adding this contact and select the existing contact "
+        "from the "
         "drop-down list.";
 }
 

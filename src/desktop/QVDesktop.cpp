@@ -17,10 +17,10 @@
 #include "cem/gis/map/QvEsriMapFrm.h"
 #include "cem/reports/QVRptMapPicture.h"
 #include "cem/reports/QVRptReportUtils.h"
+#include "cem/rules/CEMDatabaseNames.h"
 #include "cem/rules/qvEsriUserOptionsBusinessRules.h"
 #include "cem/ui/QVMGWFrm.h"
 #include "cem/ui/webgis/QVGisMapInstall.h"
-#include "commons/ibx/IBDatabase.h"
 #include "commons/ui/ZinExceptionHandler.h"
 #include "desktop/QVDesktopStartup.h"
 #include "desktop/QVInstallCheck.h"
@@ -52,11 +52,7 @@ class TZinApplication : public QApplication {
 // the server's to resolve and passes unchanged. A name the access layer
 // refuses passes unchanged too: the log-in then says why it cannot be used.
 std::string CommandLineDatabase(const std::string& argument) {
-  try {
-    if (ibx::DatabaseRoute(argument) != ibx::TDatabaseRoute::Embedded) return argument;
-  } catch (const std::exception&) {
-    return argument;
-  }
+  if (!cem::NamesLocalDatabaseFile(argument)) return argument;
   return std::filesystem::absolute(argument).string();
 }
 

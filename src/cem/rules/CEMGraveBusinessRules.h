@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMBusinessRules.h"
+#include "cem/rules/CEMRuleSupport.h"
 #include "rtl/StringList.h"
 
 namespace cem {

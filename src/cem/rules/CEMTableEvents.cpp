@@ -30,14 +30,13 @@ void TCEMTableEvents::Start(ibx::TIBDatabase& database,
   Stop();
   auto events = std::make_unique<ibx::TIBEvents>(&database);
   for (const std::string& name : event_names) events->Events().Add(name);
-  events->SetOnEventAlert(
-      [this](const std::string& event_name, int /*count*/) {
-        if (on_event_) {
-          on_event_(event_name);
-        } else {
-          alerter_.Change(event_name);
-        }
-      });
+  events->SetOnEventAlert([this](const std::string& event_name, int /*count*/) {
+    if (on_event_) {
+      on_event_(event_name);
+    } else {
+      alerter_.Change(event_name);
+    }
+  });
   events->RegisterEvents();
   events_ = std::move(events);
 }

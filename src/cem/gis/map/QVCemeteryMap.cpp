@@ -11,8 +11,8 @@
 #include "cem/gis/map/QVMapCanvas.h"
 #include "cem/gis/map/QVMapGeometry.h"
 #include "cem/gis/map/QVMapRaster.h"
+#include "cem/rules/CEMMapReads.h"
 #include "cem/rules/CEMRuleSupport.h"
-#include "commons/ibx/IBQuery.h"
 #include "commons/utils/IniFiles.h"
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinINIOptionsService.h"
@@ -73,18 +73,7 @@ void TQVEsriMapUtilities::LoadMap(TQVMapCanvas& canvas) {
   FTransparencyLoaded = false;
   FMxdFile.clear();
   TStorage& store = StoreOr(FStore);
-  {
-    auto query = store.GetNewQuery();
-    query->SetSQLText("select AUX_MAPFILE from QV_MAP_CEMETERY where CEMCF_CODE=" +
-                      zin::SqlQuote(FMapCode));
-    query->Open();
-    int rows = 0;
-    for (; !query->Eof(); query->Next()) {
-      ++rows;
-      if (!query->Fields(0).IsNull()) FMxdFile = query->Fields(0).AsString();
-    }
-    if (rows > 1) throw rtl::EAssertionFailed("Inexpected multiple rows (pt12149)");
-  }
+  FMxdFile = ReadCemeteryMapDocument(store, FMapCode);
   if (!FMxdFile.empty()) {
     const std::string document = FMxdFile;
     FMxdFile.clear();

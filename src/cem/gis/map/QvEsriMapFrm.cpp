@@ -21,10 +21,10 @@
 #include "cem/gis/map/QVMapIdentify.h"
 #include "cem/gis/map/QVMapIdentifyFrm.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
+#include "cem/rules/CEMMapReads.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/qvEsriUserOptionsBusinessRules.h"
 #include "commons/ibexpress/QVAuthenticationRights.h"
-#include "commons/ibx/IBQuery.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinExceptionHandler.h"
 #include "commons/utils/ZinDebug.h"
@@ -43,19 +43,6 @@ constexpr int kDefaultFloatingSize = 500;
 
 constexpr const char* kLabelAttributes[] = {"QVBURIALDATE", "QVADDRESS", "QVGRAVETYPE",
                                             "QVOCCUPANT",   "QVOWNERS",  "QVSTATUS"};
-
-// Every "qv_list_cemplot." in any case becomes "cemplot.".
-std::string ToCemplotAlias(std::string text) {
-  static const std::string from = "qv_list_cemplot.";
-  std::string lower = text;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (std::size_t at = lower.find(from); at != std::string::npos; at = lower.find(from, at)) {
-    text.replace(at, from.size(), "cemplot.");
-    lower.replace(at, from.size(), "cemplot.");
-    at += 8;
-  }
-  return text;
-}
 
 }  // namespace
 
@@ -331,21 +318,10 @@ void TQvEsriMapForm::ShowGravesJoined(std::string& where, const std::string& joi
   if (map_info && map_info->GetShowOnMap()) {
     // The where and join texts are the workspace's own filter, built by its
     // search criteria from literals.
-    std::string sql =
-        "select QV_MAP_PLOT_GEOIDS.GEOID from QV_MAP_PLOT_GEOIDS join cemplot on "
-        "QV_MAP_PLOT_GEOIDS.cemplot_plotid = cemplot.plot_id ";
-    if (!join.empty()) sql += join;
-    if (!where.empty()) sql += " where " + where;
-    sql = ToCemplotAlias(sql);
     std::set<std::int32_t> ids;
     if (map_info->GetAddResultToCurrentMap()) ids = Canvas().Selection();
     TStorage& store = FStore != nullptr ? *FStore : DefaultStore();
-    auto query = store.GetNewQuery();
-    query->SetSQLText(sql);
-    query->Open();
-    for (; !query->Eof(); query->Next()) {
-      if (!query->Fields(0).IsNull()) ids.insert(query->Fields(0).AsInteger());
-    }
+    ids.merge(ReadGeoIdsOfGraves(store, join, where));
     Canvas().SetSelection(ids, false);
   } else {
     Canvas().ClearSelection(false);
@@ -355,11 +331,7 @@ void TQvEsriMapForm::ShowGravesJoined(std::string& where, const std::string& joi
 }
 
 std::string TQvEsriMapForm::CodeOfPlot(int plot_id) const {
-  TStorage& store = FStore != nullptr ? *FStore : DefaultStore();
-  auto query = store.GetNewQuery();
-  query->SetSQLText("select CODE from CEMPLOT where PLOT_ID=" + zin::SqlInt(plot_id));
-  query->Open();
-  return query->Eof() ? std::string() : query->Fields(0).AsString();
+  return ReadCemeteryOfGrave(FStore != nullptr ? *FStore : DefaultStore(), plot_id);
 }
 
 void TQvEsriMapForm::ShowGraveMap(TCEMGrave* grave) {
