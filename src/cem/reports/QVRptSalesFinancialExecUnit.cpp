@@ -1,6 +1,9 @@
 #include "cem/reports/QVRptSalesFinancialExecUnit.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,6 +23,12 @@ rtl::Variant SalesAmount(const zin::reports::TZinMemTable& table, std::size_t ro
   const rtl::Variant value = table.GetValue(row, field);
   return value.IsNull() ? rtl::Variant(rtl::Currency()) : rtl::Variant(value.AsCurrency());
 }
+
+// The page header's captions of the grave lines' columns, and the rule under
+// them, in the shipped template.
+constexpr std::string_view kGraveColumnCaptions[] = {
+    "LocationCaption", "DeedCaption", "CertificateCaption", "StatusCaption",
+    "PriceCaption",    "CareCaption", "CaptionLine"};
 
 }  // namespace
 
@@ -160,7 +169,16 @@ void TQVRptSalesFinancialExec::ComputeSalesTotals() {
 
 void TQVRptSalesFinancialExec::AfterTemplateLoad(zin::reports::Report& report) {
   TQVRptCemPlotExec::AfterTemplateLoad(report);
-  if (DetailTotalsBoth(ReportOptions) == "T" && report.detail) report.detail->visible = false;
+  if (DetailTotalsBoth(ReportOptions) != "T") return;
+  if (report.detail) report.detail->visible = false;
+  // Without the grave lines their column captions would head nothing.
+  if (report.page_header) {
+    for (zin::reports::Component& component : report.page_header->components) {
+      if (std::find(std::begin(kGraveColumnCaptions), std::end(kGraveColumnCaptions),
+                    component.name) != std::end(kGraveColumnCaptions))
+        component.visible = false;
+    }
+  }
 }
 
 void TQVRptSalesFinancialExec::AddReportPipelines(zin::reports::PipelineSet& pipelines) {

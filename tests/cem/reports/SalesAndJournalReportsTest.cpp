@@ -394,6 +394,22 @@ TEST_F(SalesAndJournalReportsTest, TheShippedSalesFiguresPrintEveryGraveItCounts
     EXPECT_NE(printed.find(expected), std::string::npos) << expected << "\n" << printed;
 }
 
+// Totals only printed the page header's captions of the grave lines' columns
+// over no grave lines.
+TEST_F(SalesAndJournalReportsTest, TheShippedSalesFiguresTotalsOnlyPrintNoGraveColumnCaptions) {
+  SetReportOptionsDialog([](report_options::TReportOptions& options) {
+    options.DoTotalsOnly = true;
+    options.DoBoth = false;
+  });
+  const std::string printed =
+      PrintToText("/standard/Graves/GrvReport/Grave Sales Figures.rtm", true);
+  EXPECT_EQ(printed.find("OAKHILL-"), std::string::npos) << printed;
+  for (const char* caption : {"Location", "Status", "Purchase Price", "Care Fee"})
+    EXPECT_EQ(printed.find(caption), std::string::npos) << caption << "\n" << printed;
+  for (const char* expected : {"Grave Sales Figures", "Purchases 1300.00", "Care fees 75.50"})
+    EXPECT_NE(printed.find(expected), std::string::npos) << expected << "\n" << printed;
+}
+
 TEST_F(SalesAndJournalReportsTest, SalesTotalsShowTheirProgressAndStopWhereCancelled) {
   SqlProbe<TQVRptSalesFinancialExec> exec("/nowhere/f.rtm");
   exec.SkipFilterForm = true;
