@@ -91,8 +91,13 @@ shell line, so "quoted text" is one token):
                                        currency double date timestamp)
   rules      CLASS                     starts the published properties of the
                                        rule class CLASS over this table; the
-                                       lines up to the next rules or columns
+                                       lines up to the next section or columns
                                        line are its entries (tools/rulegen.py
+                                       reads them; this tool keeps them as given)
+  webcopy    [NAME]                    starts the web copy's table NAME (default:
+                                       the table's name in lower case); the
+                                       lines up to the next section or columns
+                                       line are its entries (tools/webddlgen.py
                                        reads them; this tool keeps them as given)
   columns                              starts the column lines, one per column:
 
@@ -423,6 +428,8 @@ class Table:
     columns: list[Column] = field(default_factory=list)
     # rules sections: (where, class name, [(where, tokens) of each entry line])
     rules: list[tuple[str, str, list[tuple[str, list[str]]]]] = field(default_factory=list)
+    # webcopy sections: (where, web table name, [(where, tokens) of each entry line])
+    web_copies: list[tuple[str, str, list[tuple[str, list[str]]]]] = field(default_factory=list)
     statements: str = ""            # checked or plain; empty: the database's
     # The database the table belongs to (database.def), set when it is loaded.
     profile: dbprofile.Profile = field(default_factory=dbprofile.Profile, repr=False, compare=False)
@@ -714,6 +721,8 @@ def base_column(schema: Schema, table: Table, where: str, name: str) -> Column:
 def parse_table(schema: Schema, path: Path, display: str) -> Table:
     table: Table | None = None
     in_columns = False
+    # The entry lines of the rules or webcopy section being read, if any.
+    section: list[tuple[str, list[str]]] | None = None
     seen: set[str] = set()
     for where, tokens in logical_lines(path, display):
         word, args = tokens[0], tokens[1:]
@@ -733,9 +742,14 @@ def parse_table(schema: Schema, path: Path, display: str) -> Table:
             continue
         if word == "rules" and len(args) == 1 and PROPERTY.match(args[0]):
             table.rules.append((where, args[0], []))
+            section = table.rules[-1][2]
             continue
-        if table.rules and word != "columns":
-            table.rules[-1][2].append((where, tokens))
+        if word == "webcopy" and len(args) <= 1 and all(IDENTIFIER.match(a) for a in args):
+            table.web_copies.append((where, args[0].lower() if args else table.name.lower(), []))
+            section = table.web_copies[-1][2]
+            continue
+        if section is not None and word != "columns":
+            section.append((where, tokens))
             continue
         if word in seen and word not in ("fk", "filter", "webcolumn", "webtruncate"):
             fail(where, f"'{word}' is given twice")
