@@ -269,6 +269,8 @@ def emit(schema) -> dict[str, str]:
     for path in sorted(folder.glob("*.sql")):
         out[path.name] = path.read_text(encoding="utf-8")
     for file_name, (heads, names) in files.items():
+        if file_name in out:
+            fail(display, f"{file_name} is generated and also written by hand in the folder")
         lines = [f"-- {head}" for head in heads]
         if heads:
             lines.append("")

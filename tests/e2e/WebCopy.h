@@ -1,7 +1,8 @@
 // The web copy side of the end-to-end tests: a PostgreSQL database made from
-// schema/web/, the two ways QVUPDATE.WEB is applied to it with psql (the file
-// as a whole, or line by line with every line one statement), and the rows of
-// both copies as comparable text.
+// the web copy's DDL (the build's generated/schema/web), the two ways
+// QVUPDATE.WEB is applied to it with psql (the file as a whole, or line by
+// line with every line one statement), and the rows of both copies as
+// comparable text.
 //
 // The server is the one named by the environment variable
 // ZIN_WEB_PG_CONNINFO (a libpq connection string; scripts/test starts a
@@ -48,10 +49,10 @@ class PgConnection {
   pg_conn* connection_;
 };
 
-// A fresh database on the test server with the tables of schema/web/.
+// A fresh database on the test server with the tables of the web copy's DDL.
 class WebCopyDatabase {
  public:
-  // Creates the database and runs every file of schema/web/ in name order.
+  // Creates the database and runs every file of the web copy's DDL in name order.
   explicit WebCopyDatabase(const std::string& server_conninfo);
   // Drops the database; never throws.
   ~WebCopyDatabase();

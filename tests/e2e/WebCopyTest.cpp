@@ -2,7 +2,7 @@
 //
 // The full test makes a database from schema/ (scripts/make-database) with
 // the small organisation of fixtures/web-copy.sql in it, runs QVWebExp on it, applies the full
-// export with psql to two fresh web copies made from schema/web/ (one reads the file as a whole,
+// export with psql to two fresh web copies made from the web DDL (one reads the file as a whole,
 // the other takes it line by line, each line one statement), compares each web copy with the local
 // data table by table, then changes, adds and deletes local rows (among them texts with a zero
 // byte, line breaks and a statement of their own, and an amount with eighteen digits), runs
@@ -562,7 +562,7 @@ void ExpectEveryLineFormApplied(PgConnection& copy) {
   EXPECT_EQ(copy.Query("select versionnumber from options"), (std::vector<PgRow>{{"4.2"}}));
 }
 
-// Every line form of the script, hand-written, on the tables of schema/web/:
+// Every line form of the script, hand-written, on the tables of the web copy:
 // escape-string literals, doubled quotes, accented letters and a line break
 // written as escapes, short dates (also the blank date and day zero), NULL numbers,
 // a repeated insert (the last one wins), deletions, options and the

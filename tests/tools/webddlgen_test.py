@@ -6,8 +6,6 @@
              hand-written file copied as it stands, a head, notes, a remark,
              an index, the insert-or-replace trigger, a table of its own
              columns with a compound key), and --list names what --out writes
-  copy       the cemetery schema's generated files equal the hand-written
-             files of schema/web byte for byte
   base type  a view's web column takes the type its base table stores
   errors     each broken webcopy section or files.def is refused with exit 1
              and a "file:line:" message
@@ -71,23 +69,6 @@ def test_golden(work: Path, update: bool) -> None:
             check(actual == expected, f"golden: {name} differs:\n{diff(expected, actual, name)}")
 
 
-def test_copy(work: Path) -> None:
-    out = work / "copy"
-    run = generate(ROOT / "schema", out)
-    check(run.returncode == 0, f"copy: the generator failed:\n{run.stderr}")
-    if run.returncode != 0:
-        return
-    hand = sorted(p.name for p in (ROOT / "schema" / "web").glob("*.sql"))
-    written = sorted(p.name for p in out.iterdir())
-    check(written == hand, f"copy: wrote {written}, schema/web holds {hand}")
-    for name in hand:
-        if (out / name).is_file():
-            actual = (out / name).read_bytes()
-            expected = (ROOT / "schema" / "web" / name).read_bytes()
-            check(actual == expected,
-                  f"copy: {name} differs:\n{diff(expected.decode(), actual.decode(), name)}")
-
-
 def scratch(work: Path, name: str) -> Path:
     schema = work / name.replace(" ", "-")
     shutil.copytree(FIXTURE, schema)
@@ -95,7 +76,8 @@ def scratch(work: Path, name: str) -> Path:
 
 
 def edit(path: Path, old: str, new: str) -> None:
-    text = path.read_text(encoding="utf-8")
+    """Replaces old by new in the file; a file not there is made empty first."""
+    text = path.read_text(encoding="utf-8") if path.exists() else ""
     assert old in text, f"{path.name} lacks {old!r}"
     path.write_text(text.replace(old, new, 1), encoding="utf-8")
 
@@ -141,6 +123,8 @@ ERRORS = [
      "the web table cemtest_plots has neither column lines nor webcolumn lines"),
     ("unknown entry", "tables/cemstat.table", "  note    \"Statuses of the web copy.\"",
      "  comment \"Statuses of the web copy.\"", "expected note, remark, index, column or key"),
+    ("generated file written by hand", "web/20_statuses.sql", "", "",
+     "20_statuses.sql is generated and also written by hand in the folder"),
     ("made twice", "tables/cemstat.table", "webcopy cemstat_owners", "webcopy cemstat",
      "the web table cemstat is also made at schema/tables/cemstat.table"),
 ]
@@ -165,7 +149,6 @@ def main() -> int:
         work = Path(temporary)
         test_golden(work, args.update)
         if not args.update:
-            test_copy(work)
             test_base_type(work)
             test_errors(work)
     for failure in failures:
