@@ -3,7 +3,9 @@
 // shipped templates printed to PDF.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QProcess>
@@ -76,6 +78,62 @@ TEST_F(ListReportsTest, BuildsItsSelectAndCountFromTheTableRow) {
   const TQVRptCodeListExec relationships(def_of("TQVRptRelationshipsExec"), "/nowhere/list.rtm");
   EXPECT_NE(relationships.QuerySQL.find("WHERE relationship_code <> '' order by"),
             std::string::npos);
+}
+
+// The select list of every code-table report, in the report's order and
+// spelling: the lists come from the table files, and the reports' SQL must not
+// change with them.
+TEST(ListReportColumnsTest, EveryCodeListSelectsItsColumnsInItsOrderAndSpelling) {
+  struct Case {
+    std::string_view executor, columns;
+  };
+  constexpr Case kCases[] = {
+      {"TQVRptCEMSTypeExec",
+       "SiteTypeCode, SiteTypeName, SiteTypeDesc, SiteTypeName_Upper, LastEditDate, LastEditUser"},
+      {"TQVRptCEMMemCoExec",
+       "MemCompanyCode, Name, Address1, Address2, City, StateProv, Zipcode, Contactname, "
+       "Position1, PhoneNbr, Extension, Faxnbr, Comments, Name_Upper, LastEditDate, LastEditUser"},
+      {"TQVRptCEMSalesExec",
+       "SalesAgentCode, SalesAgentName, SalesAgentNotes, SalesAgentName_Upper, LastEditDate, "
+       "LastEditUser"},
+      {"TQVRptCEMPPlanExec",
+       "PurchasePlanCode, PurchasePlanName, PurchasePlanPrice, PurchasePlanDescription, "
+       "PurchasePlanName_Upper, LastEditDate, LastEditUser"},
+      {"TQVRptCEMPCareExec",
+       "PerpetualCareCode, PerpetualCareName, PERPETUALCAREAFEE as PerpetualCareFee, "
+       "PerpetualCareDescription as PerpetualCareDesc, PerpetualCareName_Upper, LastEditDate, "
+       "LastEditUser"},
+      {"TQVRptCEMMTypeExec",
+       "MemTypeCode, MemTypeName, MemTypeDesc, MemTypeName_Upper, LastEditDate, LastEditUser"},
+      {"TQVRptRelationshipsExec", "relationship_code as relationshipcode, RELATIONSHIP_CODE_UPPER"},
+      {"TQVRptCEMBrltpExec", "*"},
+      {"TQVRptCEMCvTpExec",
+       "CvTypeCode, CvTypeName, CvTypeDesc as CvTypeDescription, CvTypeName_Upper, LastEditDate, "
+       "LastEditUser"},
+      {"TQVRptCEMEthbgExec", "*"},
+      {"TQVRptCEMFaithExec",
+       "FaithEstCode, Name, Address1, Address2, City, StateProv, ZipCode, DateEstablished, "
+       "DateEstablishedEst, Faith, ContactName, Position1, PhoneNbr, Extension, FaxNbr, "
+       "Comments, Name_Upper, LastEditDate, LastEditUser"},
+      {"TQVRptCEMFnrlExec",
+       "FuneralHomeCode, Name, Address1, Address2, City, StateProv, ZipCode, ContactName, "
+       "Position1, PhoneNbr, Extension, FaxNbr, Comments, Name_Upper, LastEditDate, "
+       "LastEditUser"},
+      {"TQVRptCEMStatExec",
+       "StatusCode, StatusName, StatusDesc, StatusDesc as CvTypeDescription, StatusName_Upper, "
+       "LastEditDate, LastEditUser, Selected_For_Export_Yn, GIS_Export_Color"},
+      {"TQVRptRolesExec",
+       "Role_ID, Role_Name, Active_Yn, System_Yn, LastEditDate, LastEditUser, Role_Name_Upper"},
+      {"TQVRptQVServiceItemsExec", "*"},
+      {"TQVRptQVCauseofDeathExec", "*"},
+  };
+  const std::vector<TQVRptCodeListDef>& defs = CodeListReports();
+  ASSERT_EQ(defs.size(), std::size(kCases));
+  for (std::size_t i = 0; i < defs.size(); ++i) {
+    SCOPED_TRACE(kCases[i].executor);
+    EXPECT_EQ(defs[i].ExecutorClass, kCases[i].executor);
+    EXPECT_EQ(defs[i].Columns, kCases[i].columns);
+  }
 }
 
 TEST_F(ListReportsTest, TheCityLineJoinsCityStateAndZipAndStaysBlankWithoutThem) {
