@@ -99,6 +99,11 @@ shell line, so "quoted text" is one token):
                                        lines up to the next section or columns
                                        line are its entries (tools/webddlgen.py
                                        reads them; this tool keeps them as given)
+  report     CLASS                     starts the select list of the code-table
+                                       report CLASS over this table; the lines
+                                       up to the next section or columns line
+                                       are its entries (tools/reportgen.py
+                                       reads them; this tool keeps them as given)
   columns                              starts the column lines, one per column:
 
   COLUMN  Property  type  default  Validator  [flag ...]
@@ -430,6 +435,8 @@ class Table:
     rules: list[tuple[str, str, list[tuple[str, list[str]]]]] = field(default_factory=list)
     # webcopy sections: (where, web table name, [(where, tokens) of each entry line])
     web_copies: list[tuple[str, str, list[tuple[str, list[str]]]]] = field(default_factory=list)
+    # report sections: (where, report class, [(where, tokens) of each entry line])
+    reports: list[tuple[str, str, list[tuple[str, list[str]]]]] = field(default_factory=list)
     statements: str = ""            # checked or plain; empty: the database's
     # The database the table belongs to (database.def), set when it is loaded.
     profile: dbprofile.Profile = field(default_factory=dbprofile.Profile, repr=False, compare=False)
@@ -747,6 +754,10 @@ def parse_table(schema: Schema, path: Path, display: str) -> Table:
         if word == "webcopy" and len(args) <= 1 and all(IDENTIFIER.match(a) for a in args):
             table.web_copies.append((where, args[0].lower() if args else table.name.lower(), []))
             section = table.web_copies[-1][2]
+            continue
+        if word == "report" and len(args) == 1 and PROPERTY.match(args[0]):
+            table.reports.append((where, args[0], []))
+            section = table.reports[-1][2]
             continue
         if section is not None and word != "columns":
             section.append((where, tokens))

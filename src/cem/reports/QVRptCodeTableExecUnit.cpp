@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/reports/CodeListColumns.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/utils/ZinStringsSql.h"
 #include "rtl/SysUtils.h"
@@ -27,59 +28,39 @@ std::string CityStateZipColumn() {
 
 const std::vector<TQVRptCodeListDef>& CodeListReports() {
   static const std::vector<TQVRptCodeListDef> defs = {
-      {"TQVRptCEMSTypeExec",
-       "SiteTypeCode, SiteTypeName, SiteTypeDesc, SiteTypeName_Upper, LastEditDate, LastEditUser",
-       false, "CEMSType", "SiteTypeCode <> 0", "SiteTypeName_Upper"},
-      {"TQVRptCEMMemCoExec",
-       "MemCompanyCode, Name, Address1, Address2, City, StateProv, Zipcode, Contactname, "
-       "Position1, PhoneNbr, Extension, Faxnbr, Comments, Name_Upper, LastEditDate, LastEditUser",
-       true, "CEMMemCo", "MemCompanyCode <> 0", "Name_Upper"},
-      {"TQVRptCEMSalesExec",
-       "SalesAgentCode, SalesAgentName, SalesAgentNotes, SalesAgentName_Upper, LastEditDate, "
-       "LastEditUser",
-       false, "cemsales", "SalesAgentCode <> 0", "SalesAgentName_Upper"},
-      {"TQVRptCEMPPlanExec",
-       "PurchasePlanCode, PurchasePlanName, PurchasePlanPrice, PurchasePlanDescription, "
-       "PurchasePlanName_Upper, LastEditDate, LastEditUser",
-       false, "CEMPPlan", "PurchasePlanCode <> 0", "PurchasePlanName_Upper"},
-      {"TQVRptCEMPCareExec",
-       "PerpetualCareCode, PerpetualCareName, PERPETUALCAREAFEE as PerpetualCareFee, "
-       "PerpetualCareDescription as PerpetualCareDesc, PerpetualCareName_Upper, LastEditDate, "
-       "LastEditUser",
-       false, "CEMPCare", "PerpetualCareCode <> 0", "PERPETUALCARENAME_UPPER"},
-      {"TQVRptCEMMTypeExec",
-       "MemTypeCode, MemTypeName, MemTypeDesc, MemTypeName_Upper, LastEditDate, LastEditUser",
-       false, "CEMMType", "MemTypeCode <> 0", "MemTypeName_Upper"},
-      {"TQVRptRelationshipsExec", "relationship_code as relationshipcode, RELATIONSHIP_CODE_UPPER",
-       false, "qv_relationships", "relationship_code <> " + zin::SqlQuote(""),
-       "RELATIONSHIP_CODE_UPPER"},
-      {"TQVRptCEMBrltpExec", "*", false, "CEMBRLTP", "BurialTypeCode <> 0", "BURIALTYPENAME_UPPER"},
-      {"TQVRptCEMCvTpExec",
-       "CvTypeCode, CvTypeName, CvTypeDesc as CvTypeDescription, CvTypeName_Upper, LastEditDate, "
-       "LastEditUser",
-       false, "CEMCvTp", "CvTypeCode <> 0", "CvTypeName_Upper"},
-      {"TQVRptCEMEthbgExec", "*", false, "CEMETHBG", "EthnicBgCode <> 0", "ETHNICBGNAME_UPPER"},
-      {"TQVRptCEMFaithExec",
-       "FaithEstCode, Name, Address1, Address2, City, StateProv, ZipCode, DateEstablished, "
-       "DateEstablishedEst, Faith, ContactName, Position1, PhoneNbr, Extension, FaxNbr, "
-       "Comments, Name_Upper, LastEditDate, LastEditUser",
-       true, "CEMFAITH", "FaithEstCode <> 0", "NAME_UPPER"},
-      {"TQVRptCEMFnrlExec",
-       "FuneralHomeCode, Name, Address1, Address2, City, StateProv, ZipCode, ContactName, "
-       "Position1, PhoneNbr, Extension, FaxNbr, Comments, Name_Upper, LastEditDate, "
-       "LastEditUser",
-       true, "CEMFNRL", "FuneralHomeCode <> 0", "NAME_UPPER"},
-      {"TQVRptCEMStatExec",
-       "StatusCode, StatusName, StatusDesc, StatusDesc as CvTypeDescription, StatusName_Upper, "
-       "LastEditDate, LastEditUser, Selected_For_Export_Yn, GIS_Export_Color",
-       false, "CEMStat", "StatusCode <> 0", "StatusName_Upper"},
-      {"TQVRptRolesExec",
-       "Role_ID, Role_Name, Active_Yn, System_Yn, LastEditDate, LastEditUser, Role_Name_Upper",
-       false, "qv_roles", "role_id > 0", "role_name_upper", "ppDBReport", "Roles"},
-      {"TQVRptQVServiceItemsExec", "*", false, "QV_Service_Items", "QV_Service_Item_ID <> 0",
-       "SERVICE_NAME_UPPER", "ppServiceItems", "ServiceItems"},
-      {"TQVRptQVCauseofDeathExec", "*", false, "qv_cause_of_death_codes", "",
-       "cause_of_death_upper", "ppCauseofDeath", "CauseofDeath"},
+      {"TQVRptCEMSTypeExec", std::string(columns::TQVRptCEMSTypeExec), false, "CEMSType",
+       "SiteTypeCode <> 0", "SiteTypeName_Upper"},
+      {"TQVRptCEMMemCoExec", std::string(columns::TQVRptCEMMemCoExec), true, "CEMMemCo",
+       "MemCompanyCode <> 0", "Name_Upper"},
+      {"TQVRptCEMSalesExec", std::string(columns::TQVRptCEMSalesExec), false, "cemsales",
+       "SalesAgentCode <> 0", "SalesAgentName_Upper"},
+      {"TQVRptCEMPPlanExec", std::string(columns::TQVRptCEMPPlanExec), false, "CEMPPlan",
+       "PurchasePlanCode <> 0", "PurchasePlanName_Upper"},
+      {"TQVRptCEMPCareExec", std::string(columns::TQVRptCEMPCareExec), false, "CEMPCare",
+       "PerpetualCareCode <> 0", "PERPETUALCARENAME_UPPER"},
+      {"TQVRptCEMMTypeExec", std::string(columns::TQVRptCEMMTypeExec), false, "CEMMType",
+       "MemTypeCode <> 0", "MemTypeName_Upper"},
+      {"TQVRptRelationshipsExec", std::string(columns::TQVRptRelationshipsExec), false,
+       "qv_relationships", "relationship_code <> " + zin::SqlQuote(""), "RELATIONSHIP_CODE_UPPER"},
+      {"TQVRptCEMBrltpExec", std::string(columns::TQVRptCEMBrltpExec), false, "CEMBRLTP",
+       "BurialTypeCode <> 0", "BURIALTYPENAME_UPPER"},
+      {"TQVRptCEMCvTpExec", std::string(columns::TQVRptCEMCvTpExec), false, "CEMCvTp",
+       "CvTypeCode <> 0", "CvTypeName_Upper"},
+      {"TQVRptCEMEthbgExec", std::string(columns::TQVRptCEMEthbgExec), false, "CEMETHBG",
+       "EthnicBgCode <> 0", "ETHNICBGNAME_UPPER"},
+      {"TQVRptCEMFaithExec", std::string(columns::TQVRptCEMFaithExec), true, "CEMFAITH",
+       "FaithEstCode <> 0", "NAME_UPPER"},
+      {"TQVRptCEMFnrlExec", std::string(columns::TQVRptCEMFnrlExec), true, "CEMFNRL",
+       "FuneralHomeCode <> 0", "NAME_UPPER"},
+      {"TQVRptCEMStatExec", std::string(columns::TQVRptCEMStatExec), false, "CEMStat",
+       "StatusCode <> 0", "StatusName_Upper"},
+      {"TQVRptRolesExec", std::string(columns::TQVRptRolesExec), false, "qv_roles", "role_id > 0",
+       "role_name_upper", "ppDBReport", "Roles"},
+      {"TQVRptQVServiceItemsExec", std::string(columns::TQVRptQVServiceItemsExec), false,
+       "QV_Service_Items", "QV_Service_Item_ID <> 0", "SERVICE_NAME_UPPER", "ppServiceItems",
+       "ServiceItems"},
+      {"TQVRptQVCauseofDeathExec", std::string(columns::TQVRptQVCauseofDeathExec), false,
+       "qv_cause_of_death_codes", "", "cause_of_death_upper", "ppCauseofDeath", "CauseofDeath"},
   };
   return defs;
 }
