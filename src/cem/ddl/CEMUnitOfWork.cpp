@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/ddl/SaveNotPermitted.h"
 #include "commons/ddl/TableDescriptor.h"
 #include "commons/ddl/TableModel.h"
@@ -89,96 +90,101 @@ void EmptyCaches(IUnitOfWorkTable& table, bool working_first) {
 
 // The partial applies: their passes in order and the caches they empty.
 constexpr std::array kContactToolsSteps{
-    PartialApplyStep{kDel, "QV_SERVICE_ITEMS"}, PartialApplyStep{kDel, "QV_ROLES"},
-    PartialApplyStep{kDel, "QV_RELATIONSHIPS"}, PartialApplyStep{kUpd, "QV_RELATIONSHIPS"},
-    PartialApplyStep{kUpd, "QV_ROLES"},         PartialApplyStep{kUpd, "QV_SERVICE_ITEMS"},
+    PartialApplyStep{kDel, table_names::kQvServiceItems},
+    PartialApplyStep{kDel, table_names::kQvRoles},
+    PartialApplyStep{kDel, table_names::kQvRelationships},
+    PartialApplyStep{kUpd, table_names::kQvRelationships},
+    PartialApplyStep{kUpd, table_names::kQvRoles},
+    PartialApplyStep{kUpd, table_names::kQvServiceItems},
 };
-constexpr std::array kContactToolsCaches{CacheToEmpty{"QV_RELATIONSHIPS"}, CacheToEmpty{"QV_ROLES"},
-                                         CacheToEmpty{"QV_SERVICE_ITEMS"}};
+constexpr std::array kContactToolsCaches{CacheToEmpty{table_names::kQvRelationships},
+                                         CacheToEmpty{table_names::kQvRoles},
+                                         CacheToEmpty{table_names::kQvServiceItems}};
 
 constexpr std::array kOccupantToolsSteps{
-    PartialApplyStep{kDel, "QV_CAUSE_OF_DEATH_CODES"},
-    PartialApplyStep{kDel, "QV_SEXTONS"},
-    PartialApplyStep{kDel, "QV_SERVICE_ERAS"},
-    PartialApplyStep{kDel, "CEMSBRCH"},
-    PartialApplyStep{kDel, "QV_RELATIONSHIPS"},
-    PartialApplyStep{kDel, "CEMFNRL"},
-    PartialApplyStep{kDel, "CEMFAITH"},
-    PartialApplyStep{kDel, "CEMCVTP"},
-    PartialApplyStep{kDel, "CEMBRLTP"},
-    PartialApplyStep{kDel, "CEMETHBG"},
-    PartialApplyStep{kUpd, "CEMETHBG"},
-    PartialApplyStep{kUpd, "CEMBRLTP"},
-    PartialApplyStep{kUpd, "CEMCVTP"},
-    PartialApplyStep{kUpd, "CEMFAITH"},
-    PartialApplyStep{kUpd, "CEMFNRL"},
-    PartialApplyStep{kUpd, "QV_RELATIONSHIPS"},
-    PartialApplyStep{kUpd, "CEMSBRCH"},
-    PartialApplyStep{kUpd, "QV_SERVICE_ERAS"},
-    PartialApplyStep{kUpd, "QV_SEXTONS"},
-    PartialApplyStep{kUpd, "QV_CAUSE_OF_DEATH_CODES"},
+    PartialApplyStep{kDel, table_names::kQvCauseOfDeathCodes},
+    PartialApplyStep{kDel, table_names::kQvSextons},
+    PartialApplyStep{kDel, table_names::kQvServiceEras},
+    PartialApplyStep{kDel, table_names::kCemsbrch},
+    PartialApplyStep{kDel, table_names::kQvRelationships},
+    PartialApplyStep{kDel, table_names::kCemfnrl},
+    PartialApplyStep{kDel, table_names::kCemfaith},
+    PartialApplyStep{kDel, table_names::kCemcvtp},
+    PartialApplyStep{kDel, table_names::kCembrltp},
+    PartialApplyStep{kDel, table_names::kCemethbg},
+    PartialApplyStep{kUpd, table_names::kCemethbg},
+    PartialApplyStep{kUpd, table_names::kCembrltp},
+    PartialApplyStep{kUpd, table_names::kCemcvtp},
+    PartialApplyStep{kUpd, table_names::kCemfaith},
+    PartialApplyStep{kUpd, table_names::kCemfnrl},
+    PartialApplyStep{kUpd, table_names::kQvRelationships},
+    PartialApplyStep{kUpd, table_names::kCemsbrch},
+    PartialApplyStep{kUpd, table_names::kQvServiceEras},
+    PartialApplyStep{kUpd, table_names::kQvSextons},
+    PartialApplyStep{kUpd, table_names::kQvCauseOfDeathCodes},
 };
 constexpr std::array kOccupantToolsCaches{
-    CacheToEmpty{"QV_CAUSE_OF_DEATH_CODES"},
-    CacheToEmpty{"CEMETHBG"},
-    CacheToEmpty{"CEMBRLTP"},
-    CacheToEmpty{"CEMCVTP"},
-    CacheToEmpty{"CEMFAITH"},
-    CacheToEmpty{"CEMFNRL"},
-    CacheToEmpty{"QV_RELATIONSHIPS"},
-    CacheToEmpty{"CEMSBRCH"},
-    CacheToEmpty{"QV_SERVICE_ERAS"},
-    CacheToEmpty{"QV_SEXTONS"},
+    CacheToEmpty{table_names::kQvCauseOfDeathCodes},
+    CacheToEmpty{table_names::kCemethbg},
+    CacheToEmpty{table_names::kCembrltp},
+    CacheToEmpty{table_names::kCemcvtp},
+    CacheToEmpty{table_names::kCemfaith},
+    CacheToEmpty{table_names::kCemfnrl},
+    CacheToEmpty{table_names::kQvRelationships},
+    CacheToEmpty{table_names::kCemsbrch},
+    CacheToEmpty{table_names::kQvServiceEras},
+    CacheToEmpty{table_names::kQvSextons},
 };
 
 constexpr std::array kGraveToolsSteps{
-    PartialApplyStep{kDel, "CEMSALES"}, PartialApplyStep{kDel, "CEMSTAT"},
-    PartialApplyStep{kDel, "CEMPPLAN"}, PartialApplyStep{kDel, "CEMPCARE"},
-    PartialApplyStep{kDel, "CEMMTYPE"}, PartialApplyStep{kDel, "CEMSTYPE"},
-    PartialApplyStep{kDel, "CEMMEMCO"}, PartialApplyStep{kUpd, "CEMSTYPE"},
-    PartialApplyStep{kUpd, "CEMMEMCO"}, PartialApplyStep{kUpd, "CEMMTYPE"},
-    PartialApplyStep{kUpd, "CEMPCARE"}, PartialApplyStep{kUpd, "CEMPPLAN"},
-    PartialApplyStep{kUpd, "CEMSTAT"},  PartialApplyStep{kUpd, "CEMSALES"},
+    PartialApplyStep{kDel, table_names::kCemsales}, PartialApplyStep{kDel, table_names::kCemstat},
+    PartialApplyStep{kDel, table_names::kCempplan}, PartialApplyStep{kDel, table_names::kCempcare},
+    PartialApplyStep{kDel, table_names::kCemmtype}, PartialApplyStep{kDel, table_names::kCemstype},
+    PartialApplyStep{kDel, table_names::kCemmemco}, PartialApplyStep{kUpd, table_names::kCemstype},
+    PartialApplyStep{kUpd, table_names::kCemmemco}, PartialApplyStep{kUpd, table_names::kCemmtype},
+    PartialApplyStep{kUpd, table_names::kCempcare}, PartialApplyStep{kUpd, table_names::kCempplan},
+    PartialApplyStep{kUpd, table_names::kCemstat},  PartialApplyStep{kUpd, table_names::kCemsales},
 };
-constexpr std::array kGraveToolsCaches{CacheToEmpty{"CEMSTYPE"}, CacheToEmpty{"CEMMEMCO"},
-                                       CacheToEmpty{"CEMMTYPE"}, CacheToEmpty{"CEMPCARE"},
-                                       CacheToEmpty{"CEMPPLAN"}, CacheToEmpty{"CEMSTAT"},
-                                       CacheToEmpty{"CEMSALES"}};
+constexpr std::array kGraveToolsCaches{
+    CacheToEmpty{table_names::kCemstype}, CacheToEmpty{table_names::kCemmemco},
+    CacheToEmpty{table_names::kCemmtype}, CacheToEmpty{table_names::kCempcare},
+    CacheToEmpty{table_names::kCempplan}, CacheToEmpty{table_names::kCemstat},
+    CacheToEmpty{table_names::kCemsales}};
 
 constexpr std::array kCemSetupToolsSteps{
-    PartialApplyStep{kDel, "CEMEMPLY"},
-    PartialApplyStep{kDel, "QV_EMPLOYEE_POSITIONS"},
-    PartialApplyStep{kUpd, "QV_EMPLOYEE_POSITIONS"},
-    PartialApplyStep{kUpd, "CEMEMPLY"},
-    PartialApplyStep{kDel, "QV_CEMPLOT_LEVEL_DESCRS"},
-    PartialApplyStep{kUpd, "QV_CEMPLOT_LEVEL_DESCRS"},
+    PartialApplyStep{kDel, table_names::kCememply},
+    PartialApplyStep{kDel, table_names::kQvEmployeePositions},
+    PartialApplyStep{kUpd, table_names::kQvEmployeePositions},
+    PartialApplyStep{kUpd, table_names::kCememply},
+    PartialApplyStep{kDel, table_names::kQvCemplotLevelDescrs},
+    PartialApplyStep{kUpd, table_names::kQvCemplotLevelDescrs},
 };
-constexpr std::array kCemSetupToolsCaches{CacheToEmpty{"QV_EMPLOYEE_POSITIONS"},
-                                          CacheToEmpty{"CEMEMPLY"},
-                                          CacheToEmpty{"QV_CEMPLOT_LEVEL_DESCRS"}};
+constexpr std::array kCemSetupToolsCaches{CacheToEmpty{table_names::kQvEmployeePositions},
+                                          CacheToEmpty{table_names::kCememply},
+                                          CacheToEmpty{table_names::kQvCemplotLevelDescrs}};
 
 constexpr std::array kCemUDFToolsSteps{
-    PartialApplyStep{kDel, "SYSFVAL"}, PartialApplyStep{kDel, "SYSFIELD"},
-    PartialApplyStep{kUpd, "SYSFIELD"}, PartialApplyStep{kUpd, "SYSFVAL"}};
-constexpr std::array kCemUDFToolsCaches{CacheToEmpty{"SYSFIELD", true},
-                                        CacheToEmpty{"SYSFVAL", true}};
+    PartialApplyStep{kDel, table_names::kSysfval}, PartialApplyStep{kDel, table_names::kSysfield},
+    PartialApplyStep{kUpd, table_names::kSysfield}, PartialApplyStep{kUpd, table_names::kSysfval}};
+constexpr std::array kCemUDFToolsCaches{CacheToEmpty{table_names::kSysfield, true},
+                                        CacheToEmpty{table_names::kSysfval, true}};
 
-constexpr std::array kImageToolsSteps{PartialApplyStep{kDel, "CEMIMAGE"},
-                                      PartialApplyStep{kUpd, "CEMIMAGE"}};
-constexpr std::array kImageToolsCaches{CacheToEmpty{"CEMIMAGE"}};
+constexpr std::array kImageToolsSteps{PartialApplyStep{kDel, table_names::kCemimage},
+                                      PartialApplyStep{kUpd, table_names::kCemimage}};
+constexpr std::array kImageToolsCaches{CacheToEmpty{table_names::kCemimage}};
 
-constexpr std::array kNoteCategoriesSteps{PartialApplyStep{kDel, "QV_NOTE_CATEGORIES"},
-                                          PartialApplyStep{kUpd, "QV_NOTE_CATEGORIES"}};
-constexpr std::array kNoteCategoriesCaches{CacheToEmpty{"QV_NOTE_CATEGORIES", true}};
+constexpr std::array kNoteCategoriesSteps{PartialApplyStep{kDel, table_names::kQvNoteCategories},
+                                          PartialApplyStep{kUpd, table_names::kQvNoteCategories}};
+constexpr std::array kNoteCategoriesCaches{CacheToEmpty{table_names::kQvNoteCategories, true}};
 
-constexpr std::array kSavedFiltersSteps{PartialApplyStep{kDel, "SY_RPT_FILTERS"},
-                                        PartialApplyStep{kUpd, "SY_RPT_FILTERS"}};
-constexpr std::array kSavedFiltersCaches{CacheToEmpty{"SY_RPT_FILTERS", true}};
+constexpr std::array kSavedFiltersSteps{PartialApplyStep{kDel, table_names::kSyRptFilters},
+                                        PartialApplyStep{kUpd, table_names::kSyRptFilters}};
+constexpr std::array kSavedFiltersCaches{CacheToEmpty{table_names::kSyRptFilters, true}};
 
 // The partial cancels.
-constexpr std::array kCancelCemSetupCaches{CacheToEmpty{"QV_EMPLOYEE_POSITIONS"},
-                                           CacheToEmpty{"QV_CEMPLOT_LEVEL_DESCRS"},
-                                           CacheToEmpty{"CEMEMPLY"}};
+constexpr std::array kCancelCemSetupCaches{CacheToEmpty{table_names::kQvEmployeePositions},
+                                           CacheToEmpty{table_names::kQvCemplotLevelDescrs},
+                                           CacheToEmpty{table_names::kCememply}};
 
 // One table of a TStorage, reached through the store's registry at each call,
 // since the store makes its caches and mutators at Open.
@@ -488,7 +494,7 @@ void UnitOfWork::CancelCemUDFTools() { CancelPartially(kCemUDFToolsCaches); }
 void UnitOfWork::CancelNoteCategories() { CancelPartially(kNoteCategoriesCaches); }
 
 void UnitOfWork::CancelCemOcTable(const std::string& occ_cem_code, int occ_id_nbr, int occ_level) {
-  IUnitOfWorkTable* table = FindTable("CEMOCC");
+  IUnitOfWorkTable* table = FindTable(table_names::kCemocc);
   if (table == nullptr) return;
   if (occ_cem_code.empty() && occ_id_nbr == -1 && occ_level == -1) {
     EmptyCaches(*table, true);
@@ -506,7 +512,7 @@ void UnitOfWork::CancelCemOcTable(const std::string& occ_cem_code, int occ_id_nb
 }
 
 void UnitOfWork::CancelCemContactTable(int contact_id) {
-  IUnitOfWorkTable* table = FindTable("QV_CONTACTS");
+  IUnitOfWorkTable* table = FindTable(table_names::kQvContacts);
   if (table == nullptr) return;
   if (contact_id == -1) {
     EmptyCaches(*table, true);

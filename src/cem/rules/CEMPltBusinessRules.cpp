@@ -1,6 +1,7 @@
 #include "cem/rules/CEMPltBusinessRules.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/ddl/CemdeedModels.h"
 #include "cem/ddl/CemdeedStore.h"
 #include "cem/ddl/CemimageModels.h"
@@ -117,7 +118,8 @@ std::vector<rtl::PropInfo> PltProps() {
            rtl::ReadOnlyProp("LocationNoLevel1", &Plt::GetLocationNoLevel1)}) {
     logic.push_back(prop);
   }
-  for (rtl::PropInfo& label : UserFieldLabelProps("CEMPLOT")) logic.push_back(std::move(label));
+  for (rtl::PropInfo& label : UserFieldLabelProps(table_names::kCemplot))
+    logic.push_back(std::move(label));
   logic.push_back(
       rtl::Prop("MemInscriptionStr", &Plt::GetMemInscriptionStr, &Plt::SetMemInscriptionStr));
   logic.push_back(rtl::ReadOnlyProp("CertificateNbrStr", &Plt::GetCertificateNbrStr));

@@ -1,6 +1,7 @@
 #include "cem/rules/CEMdeedBusinessRules.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/ddl/CemdeedStore.h"
 #include "cem/ddl/CemplotModels.h"
 #include "cem/ddl/CemplotStore.h"
@@ -26,7 +27,8 @@ using Link = TCEMContactDeed;
 std::vector<rtl::PropInfo> DeedProps() {
   std::vector<rtl::PropInfo> logic{rtl::ReadOnlyProp("SalesAgentName", &Deed::GetSalesAgentName),
                                    rtl::ReadOnlyProp("SalesAgentNotes", &Deed::GetSalesAgentNotes)};
-  for (rtl::PropInfo& label : UserFieldLabelProps("CEMDEED")) logic.push_back(std::move(label));
+  for (rtl::PropInfo& label : UserFieldLabelProps(table_names::kCemdeed))
+    logic.push_back(std::move(label));
   return Deed::RuleProps(std::move(logic));
 }
 

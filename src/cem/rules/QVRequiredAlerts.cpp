@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/ddl/SyRequiredPropertiesStore.h"
 #include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "cem/rules/CEMRuleSupport.h"
@@ -99,10 +100,12 @@ std::string TSyRequiredProperty::GetPropertyAliasOrUDFAlias() const {
   std::string field;
   const std::int32_t object = GetObjectId();
   if (object == 1 && name.rfind("DeedUd", 0) == 0) {
-    table = "CEMDEED";
+    table = table_names::kCemdeed;
     field = rtl::UpperCase(name.substr(4));
   } else if (name.rfind("Ud", 0) == 0 && object >= 1 && object <= 3) {
-    table = object == 1 ? "CEMPLOT" : object == 2 ? "QV_CONTACTS" : "CEMOCC";
+    table = object == 1   ? table_names::kCemplot
+            : object == 2 ? table_names::kQvContacts
+                          : table_names::kCemocc;
     field = rtl::UpperCase(name);
   }
   if (!table.empty()) {

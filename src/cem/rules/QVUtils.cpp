@@ -10,6 +10,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/ddl/CemcfModels.h"
 #include "cem/ddl/CemcfStore.h"
 #include "cem/ddl/CemcfWithGisMapModels.h"
@@ -180,9 +181,9 @@ std::string NextIntermentNumber(TStorage& store, const std::string& cem_code, in
   TCEMOption& option = RulesOption();
   std::optional<std::int32_t> number;
   if (option.GetUniqueGlobally()) {
-    number = DrawIntermentNumber(store, cem_code, "QV_OPTIONS", "", search_limit);
+    number = DrawIntermentNumber(store, cem_code, table_names::kQvOptions, "", search_limit);
   } else if (option.GetUniqueToCemetery()) {
-    number = DrawIntermentNumber(store, cem_code, "CEMCF",
+    number = DrawIntermentNumber(store, cem_code, table_names::kCemcf,
                                  " where CODE = " + zin::SqlQuote(cem_code), search_limit);
   }
   return number.value_or(0) > 0 ? FormatIntermentNumber(*number) : std::string();

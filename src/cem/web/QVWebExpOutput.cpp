@@ -11,6 +11,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CEMDomains.h"
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/ddl/CemoccModels.h"
 #include "cem/ddl/CemplotWithMapjoinsStore.h"
 #include "cem/ddl/ICemStoreHooks.h"
@@ -143,7 +144,7 @@ bool TQVWebExport::LoadConfig() {
   FCEMOption = nullptr;
   FWebExportPath.clear();
   FExportSinceDate = zin::GlobalBlankDate().BlankDateAsDate();
-  if (const TableDescriptor* options = FStorage.FindTable("QV_OPTIONS")) {
+  if (const TableDescriptor* options = FStorage.FindTable(table_names::kQvOptions)) {
     TableModels* rows = FindersOf(FStorage, *options).All();
     if (rows != nullptr && rows->Count() > 0) {
       FCEMOption = rows->GetItem(0);
@@ -669,7 +670,7 @@ void TQVWebExport::OutputPlotsWithMapjoins() {
 }
 
 void TQVWebExport::OutputQvOccupantLinks() {
-  const TableDescriptor& occupants = NeedTable(FStorage, "CEMOCC");
+  const TableDescriptor& occupants = NeedTable(FStorage, table_names::kCemocc);
   const std::string filter = "OccIDNbr <> 0 and LASTEDITDATE >= " + zin::SqlDate(FExportSinceDate);
   // One generator step for all the links of the pass instead of one per
   // occupant: the occupants are counted first and that many numbers taken
@@ -847,9 +848,9 @@ void TQVWebExport::OutputHiddenGraves() {
   // web; an edit that sets a grave's status to 0 or less takes the grave out,
   // and its deed too once no shown grave holds it.
   const std::string since = zin::SqlDate(FExportSinceDate);
-  OutputLeavingRows("CEMPLOT", "from CEMPLOT r where r.LASTEDITDATE >= " + since +
-                                   " and coalesce(r.STATUSCODE, 0) <= 0");
-  OutputLeavingRows("CEMDEED",
+  OutputLeavingRows(table_names::kCemplot, "from CEMPLOT r where r.LASTEDITDATE >= " + since +
+                                               " and coalesce(r.STATUSCODE, 0) <= 0");
+  OutputLeavingRows(table_names::kCemdeed,
                     "from CEMDEED r join CEMPLOT p on p.CODE = r.DEEDCEMCODE and p.DEEDNBR = "
                     "r.DEEDNBR where p.LASTEDITDATE >= " +
                         since +

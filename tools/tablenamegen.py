@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""Writes the names of the schema's tables and views as C++ constants.
+
+For every table file it writes into cem/ddl/CEMTableNames.h the constant
+cem::table_names::k<Stem> (the table's stem: CEMOCC is kCemocc,
+QV_CONTACTS kQvContacts), a character array holding the database name as the
+table line gives it. Code that names a table as an identifier (a store's
+table lookup, a unit-of-work step, a rights or user-field table name) uses
+these, so that a table the schema renames or drops breaks the build rather
+than a lookup at run time. Table names inside SQL statement text stay text.
+
+Usage: tablenamegen.py --schema DIR [--out DIR] [--list]
+  --out   writes cem/ddl/CEMTableNames.h under DIR
+  --list  prints the name of the file --out writes
+Exits 1 with a "file:line: message" line on an error in the schema.
+"""
+
+from __future__ import annotations
+
+import argparse
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import schemagen  # noqa: E402  (beside this file)
+
+GENERATED_BY = "tools/tablenamegen.py"
+FILE = "cem/ddl/CEMTableNames.h"
+
+
+def emit(schema) -> dict[str, str]:
+    lines = [
+        f"// Generated from schema/tables by {GENERATED_BY}; do not edit.",
+        "//",
+        "// The database names of the cemetery schema's tables and views, one",
+        "// constant per table file, named after the table's stem. Constants; any",
+        "// thread.",
+        "#pragma once",
+        "",
+        "namespace cem::table_names {",
+        "",
+    ]
+    for table in sorted(schema.tables, key=lambda t: t.stem):
+        lines.append(f"inline constexpr char k{table.stem}[] = \"{table.name}\";")
+    lines += ["", "}  // namespace cem::table_names", ""]
+    return {FILE: "\n".join(lines)}
+
+
+def main(argv: list[str]) -> int:
+    parser = argparse.ArgumentParser(description="Writes the schema's table names as constants.")
+    parser.add_argument("--schema", required=True, type=Path, help="the schema folder")
+    parser.add_argument("--out", type=Path, help="the folder to write under")
+    parser.add_argument("--list", action="store_true", help="print the name of the file --out writes")
+    args = parser.parse_args(argv)
+    try:
+        schema = schemagen.load_schema(args.schema.resolve())
+        files = emit(schema)
+    except (schemagen.SchemaError, OSError) as error:
+        print(f"tablenamegen: {error}", file=sys.stderr)
+        return 1
+    if args.out:
+        for name, text in files.items():
+            schemagen.write_if_changed(args.out / name, text)
+    if args.list:
+        print("\n".join(files))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
