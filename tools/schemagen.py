@@ -89,6 +89,11 @@ shell line, so "quoted text" is one token):
                                        a named filter (template with %1, %2 ...;
                                        types text integer bigint smallint
                                        currency double date timestamp)
+  lookup     NAME                      starts the lookup list NAME over this
+                                       table; the lines up to the next section
+                                       or columns line are its entries
+                                       (tools/lookupgen.py reads them; this tool
+                                       keeps them as given)
   rules      CLASS                     starts the published properties of the
                                        rule class CLASS over this table; the
                                        lines up to the next section or columns
@@ -437,6 +442,8 @@ class Table:
     web_copies: list[tuple[str, str, list[tuple[str, list[str]]]]] = field(default_factory=list)
     # report sections: (where, report class, [(where, tokens) of each entry line])
     reports: list[tuple[str, str, list[tuple[str, list[str]]]]] = field(default_factory=list)
+    # lookup sections: (where, list name, [(where, tokens) of each line])
+    lookups: list[tuple[str, str, list[tuple[str, list[str]]]]] = field(default_factory=list)
     statements: str = ""            # checked or plain; empty: the database's
     # The database the table belongs to (database.def), set when it is loaded.
     profile: dbprofile.Profile = field(default_factory=dbprofile.Profile, repr=False, compare=False)
@@ -728,7 +735,8 @@ def base_column(schema: Schema, table: Table, where: str, name: str) -> Column:
 def parse_table(schema: Schema, path: Path, display: str) -> Table:
     table: Table | None = None
     in_columns = False
-    # The entry lines of the rules or webcopy section being read, if any.
+    # The entry lines of the rules, webcopy, report or lookup section being
+    # read, if any.
     section: list[tuple[str, list[str]]] | None = None
     seen: set[str] = set()
     for where, tokens in logical_lines(path, display):
@@ -758,6 +766,10 @@ def parse_table(schema: Schema, path: Path, display: str) -> Table:
         if word == "report" and len(args) == 1 and PROPERTY.match(args[0]):
             table.reports.append((where, args[0], []))
             section = table.reports[-1][2]
+            continue
+        if word == "lookup" and len(args) == 1 and PROPERTY.match(args[0]):
+            table.lookups.append((where, args[0], []))
+            section = table.lookups[-1][2]
             continue
         if section is not None and word != "columns":
             section.append((where, tokens))
