@@ -1,6 +1,6 @@
 #include "cem/search/CEMSearchCriteria.h"
 
-#include "cem/search/DatabaseUpperCase.h"
+#include "cem/rules/DatabaseUpperCase.h"
 #include "commons/ddl/ZinBlankDate.h"
 #include "commons/utils/ZinStrings.h"
 #include "rtl/SysUtils.h"

@@ -1,6 +1,6 @@
 #include "cem/search/QVCSWSearchCriteria.h"
 
-#include "cem/search/DatabaseUpperCase.h"
+#include "cem/rules/DatabaseUpperCase.h"
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinStrings.h"
 #include "rtl/SysUtils.h"

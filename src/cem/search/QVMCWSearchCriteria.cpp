@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "cem/ddl/CEMDao.h"
-#include "cem/search/DatabaseUpperCase.h"
+#include "cem/rules/DatabaseUpperCase.h"
 #include "cem/search/QVCSWSearchCriteria.h"
 #include "cem/search/QVMGWSearchCriteria.h"
 #include "cem/search/SearchRules.h"

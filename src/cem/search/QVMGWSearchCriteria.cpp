@@ -1,7 +1,7 @@
 #include "cem/search/QVMGWSearchCriteria.h"
 
 #include "cem/ddl/CEMDao.h"
-#include "cem/search/DatabaseUpperCase.h"
+#include "cem/rules/DatabaseUpperCase.h"
 #include "cem/search/SearchRules.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"

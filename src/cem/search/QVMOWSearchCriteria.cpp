@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "cem/ddl/CEMDao.h"
-#include "cem/search/DatabaseUpperCase.h"
+#include "cem/rules/DatabaseUpperCase.h"
 #include "cem/search/QVMGWSearchCriteria.h"
 #include "cem/search/SearchRules.h"
 #include "commons/utils/ZinStrings.h"

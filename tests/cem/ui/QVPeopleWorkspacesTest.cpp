@@ -11,12 +11,12 @@
 #include <string>
 
 #include "cem/rules/CEMoccBusinessRules.h"
+#include "cem/rules/LookupSeeds.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "cem/ui/QVMCWFrm.h"
 #include "cem/ui/QVMCWQuickSearchFrm.h"
 #include "cem/ui/QVMOWFrm.h"
 #include "cem/ui/QVMOWQuickSearchFrm.h"
-#include "cem/ui/lookup/LookupSeeds.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinFormClasses.h"
 #include "commons/ui/ZinRecordingDialogService.h"

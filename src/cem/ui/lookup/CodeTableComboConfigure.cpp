@@ -1,9 +1,21 @@
 #include "cem/ui/lookup/CodeTableComboConfigure.h"
 
+#include "cem/rules/CEMLookupService.h"
+#include "cem/rules/CEMRuleSupport.h"
+
 namespace cem {
+
+CodeTableComboConfigure::CodeTableComboConfigure(TLookupList list, IncComboLook look)
+    : LookupComboConfigure(LookupListFacts(list).Event), FLook(look), FList(list) {}
 
 CodeTableComboConfigure::CodeTableComboConfigure(std::string event_name, IncComboLook look)
     : LookupComboConfigure(std::move(event_name)), FLook(look) {}
+
+void CodeTableComboConfigure::FillLists(rtl::TStringList* items, rtl::TStringList* keys,
+                                        bool /*use_cache*/) {
+  AddLookupRows(FList ? ReadLookupRows(DefaultStore(), *FList) : std::vector<TLookupRow>(), items,
+                keys);
+}
 
 ListFill CodeTableComboConfigure::Rows(bool use_cache) {
   return [this, use_cache](rtl::TStringList* items, rtl::TStringList* keys) {

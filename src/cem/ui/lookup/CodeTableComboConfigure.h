@@ -2,18 +2,21 @@
 // agents, faiths, roles, ...): a configuration whose rows are one table's
 // item texts and keys, shown by the recipes of LookupRecipes.h.
 //
-// A member says where its rows come from (`FillLists`: usually the table's
-// first-page finder with all rows, its where and order texts; with
-// `use_cache`, the store's working cache instead, so that rows added but not
-// saved appear) and which controls it offers, by making the matching
-// Configure operations public. `AddCodeRows` is the usual fill.
+// A member names its list (TLookupList: the table, the text and key of its
+// rows, the where and order texts and the table event, as the table file's
+// lookup section gives them), and the rows are that list's, read by the
+// lookup service of the rules. A member whose rows are its own says where
+// they come from (`FillLists`: with `use_cache`, the store's working cache,
+// so that rows added but not saved appear). It offers controls by making the
+// matching Configure operations public.
 //
 // UI thread only; database errors propagate.
 #pragma once
 
-#include <concepts>
+#include <optional>
 #include <string>
 
+#include "cem/rules/CEMLookupLists.h"
 #include "cem/ui/lookup/LookupComboConfigure.h"
 #include "cem/ui/lookup/LookupRecipes.h"
 
@@ -28,11 +31,15 @@ namespace cem {
 
 class CodeTableComboConfigure : public LookupComboConfigure {
  protected:
+  // The rows of `list`, reacting to its table's event.
+  CodeTableComboConfigure(TLookupList list, IncComboLook look);
+  // Rows of the member's own FillLists, reacting to `event_name`.
   CodeTableComboConfigure(std::string event_name, IncComboLook look);
 
   // Clears the lists given (either may be nullptr) and fills them with the
-  // item texts and the keys (decimal text for integer keys).
-  virtual void FillLists(rtl::TStringList* items, rtl::TStringList* keys, bool use_cache) = 0;
+  // item texts and the keys (decimal text for integer keys): by default the
+  // rows of the member's list (the cache is not read).
+  virtual void FillLists(rtl::TStringList* items, rtl::TStringList* keys, bool use_cache);
   ListFill Rows(bool use_cache);
 
   // The incremental recipe, after the base count check.
@@ -45,29 +52,8 @@ class CodeTableComboConfigure : public LookupComboConfigure {
 
  private:
   IncComboLook FLook;
+  std::optional<TLookupList> FList;
 };
-
-// Clears `items` and `keys` (either may be nullptr) and adds the item text
-// and the key of every row of `rows` (nullptr: none) that `keep` accepts.
-template <class List, class ItemOf, class KeyOf, class Keep>
-void AddCodeRows(List* rows, ItemOf item_of, KeyOf key_of, rtl::TStringList* items,
-                 rtl::TStringList* keys, Keep keep) {
-  if (items != nullptr) items->Clear();
-  if (keys != nullptr) keys->Clear();
-  if (rows == nullptr) return;
-  for (int i = 0; i < rows->Count(); ++i) {
-    const auto& row = *rows->GetItem(i);
-    if (!keep(row)) continue;
-    if (items != nullptr) items->Add(item_of(row));
-    if (keys != nullptr) keys->Add(key_of(row));
-  }
-}
-
-template <class List, class ItemOf, class KeyOf>
-void AddCodeRows(List* rows, ItemOf item_of, KeyOf key_of, rtl::TStringList* items,
-                 rtl::TStringList* keys) {
-  AddCodeRows(rows, item_of, key_of, items, keys, [](const auto&) { return true; });
-}
 
 // The simple code-table members: an incremental combo (the virtual
 // Configure) and the check-list filter frame.

@@ -4,8 +4,8 @@
 
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"
+#include "cem/rules/QVComboCemPlotSql.h"
 #include "cem/ui/lookup/LookupRecipes.h"
-#include "cem/ui/lookup/QVComboCemPlotSql.h"
 #include "cem/ui/lookup/QVComboObservers.h"
 #include "commons/ui/IncCombo.h"
 

@@ -7,9 +7,9 @@
 
 #include "cem/rules/CEMPltBusinessRules.h"
 #include "cem/rules/CEMRuleSupport.h"
+#include "cem/rules/QVComboCemPlotSql.h"
 #include "cem/ui/lookup/ComboBoxHooks.h"
 #include "cem/ui/lookup/QVComboCemPlotList.h"
-#include "cem/ui/lookup/QVComboCemPlotSql.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/ZinExceptionHandler.h"
 #include "commons/ui/ZinGridComboColumn.h"

@@ -1,7 +1,7 @@
 #include "cem/ui/lookup/QVComboCemPlotList.h"
 
 #include "cem/rules/CEMRuleSupport.h"
-#include "cem/ui/lookup/QVComboCemPlotSql.h"
+#include "cem/rules/QVComboCemPlotSql.h"
 #include "commons/ui/IncCombo.h"
 
 namespace cem {

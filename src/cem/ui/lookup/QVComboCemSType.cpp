@@ -1,29 +1,17 @@
 #include "cem/ui/lookup/QVComboCemSType.h"
 
-#include "cem/ddl/CemstypeModels.h"
-#include "cem/ddl/CemstypeStore.h"
+#include "cem/rules/CEMLookupService.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/ui/lookup/QVComboObservers.h"
-#include "rtl/FormatSettings.h"
 
 namespace cem {
 
 void FillCemSTypeList(rtl::TStringList* names, rtl::TStringList* codes) {
-  AddCodeRows(
-      TCemstype_ByCreateFirstPage(DefaultStore(), kAllRows, "SITETYPECODE > 0",
-                                  "SITETYPENAME_UPPER"),
-      [](const TCustomCemstype& row) { return row.GetSitetypename(); },
-      [](const TCustomCemstype& row) { return rtl::IntToStr(row.GetSitetypecode()); }, names,
-      codes);
+  AddLookupRows(ReadLookupRows(DefaultStore(), TLookupList::kCemSType), names, codes);
 }
 
 TQVComboConfigureCemSType::TQVComboConfigureCemSType()
-    : SimpleCodeComboConfigure("cemstype", {300, true}) {}
-
-void TQVComboConfigureCemSType::FillLists(rtl::TStringList* items, rtl::TStringList* keys,
-                                          bool /*use_cache*/) {
-  FillCemSTypeList(items, keys);
-}
+    : SimpleCodeComboConfigure(TLookupList::kCemSType, {300, true}) {}
 
 void TQVComboConfigureCemSType::Configure(zin::GridComboColumn* column) {
   ConfigureGridColumn(column);

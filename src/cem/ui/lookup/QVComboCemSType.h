@@ -18,9 +18,6 @@ class TQVComboConfigureCemSType : public SimpleCodeComboConfigure {
 
   using SimpleCodeComboConfigure::Configure;
   void Configure(zin::GridComboColumn* column);
-
- protected:
-  void FillLists(rtl::TStringList* items, rtl::TStringList* keys, bool use_cache) override;
 };
 
 // The global instance.

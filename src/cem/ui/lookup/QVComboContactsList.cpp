@@ -2,7 +2,7 @@
 
 #include "cem/rules/CEMContactBusinessRules.h"
 #include "cem/rules/CEMRuleSupport.h"
-#include "cem/ui/lookup/QVComboOwnersSql.h"
+#include "cem/rules/QVComboOwnersSql.h"
 #include "commons/ui/IncCombo.h"
 #include "rtl/SysUtils.h"
 

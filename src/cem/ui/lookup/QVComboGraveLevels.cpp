@@ -1,7 +1,7 @@
 #include "cem/ui/lookup/QVComboGraveLevels.h"
 
 #include "cem/rules/CEMRuleSupport.h"
-#include "cem/ui/lookup/QVComboCemPlotSql.h"
+#include "cem/rules/QVComboCemPlotSql.h"
 #include "cem/ui/lookup/QVComboObservers.h"
 #include "commons/ui/IncCombo.h"
 

@@ -5,11 +5,11 @@
 #include <QTimer>
 
 #include "cem/rules/CEMRuleSupport.h"
+#include "cem/rules/QVComboTypeAheadSql.h"
 #include "cem/ui/lookup/ComboBoxHooks.h"
 #include "cem/ui/lookup/LookupRecipes.h"
 #include "cem/ui/lookup/QVComboObservers.h"
 #include "cem/ui/lookup/QVComboOptions.h"
-#include "cem/ui/lookup/QVComboTypeAheadSql.h"
 #include "commons/ui/ZinExceptionHandler.h"
 
 namespace cem {

@@ -1,43 +1,21 @@
 #include "cem/ui/lookup/QVComboQvRoles.h"
 
-#include "cem/ddl/QvRolesModels.h"
-#include "cem/ddl/QvRolesStore.h"
+#include "cem/rules/CEMLookupService.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/ui/lookup/QVComboObservers.h"
-#include "commons/ddl/QVTypes.h"
 #include "commons/ui/ZinControlUtils.h"
 #include "commons/ui/ZinGridComboColumn.h"
-#include "commons/utils/ZinStringsSql.h"
-#include "rtl/FormatSettings.h"
 
 namespace cem {
 
 TQVComboConfigureQvRoles::TQVComboConfigureQvRoles()
-    : CodeTableComboConfigure("qv_roles", {150, false}) {}
+    : CodeTableComboConfigure(LookupListFacts(TLookupList::kQvRoles).Event, {150, false}) {}
 
-std::string TQVComboConfigureQvRoles::WhereText() const {
-  std::string where = "Role_ID > 0 and Active_Yn = " + zin::SqlQuote("y");
-  if (FOccsOnly) where += " and workspace_type = " + zin::SqlQuote("o");
-  return where;
-}
+std::string TQVComboConfigureQvRoles::WhereText() const { return RoleLookupWhere(FOccsOnly); }
 
 void TQVComboConfigureQvRoles::FillLists(rtl::TStringList* items, rtl::TStringList* keys,
                                          bool use_cache) {
-  TStorage& store = DefaultStore();
-  TQvRoles* rows =
-      use_cache ? QvRolesCache(store)
-                : TQvRoles_ByCreateFirstPage(store, kAllRows, WhereText(), "Role_Name_Upper");
-  // The query's test again, for the rows of the cache (and for rows the
-  // query answers from it).
-  const auto listed = [this](const TCustomQvRole& role) {
-    return role.GetRoleId() > 0 && role.GetActiveYn() == "y" &&
-           (!FOccsOnly || zin::TCrConvertEnum::WorkspaceTypeToToEnum(role.GetWorkspaceType()) ==
-                              zin::TQVWorkspaceType::wtOccupant);
-  };
-  AddCodeRows(
-      rows, [](const TCustomQvRole& role) { return role.GetRoleName(); },
-      [](const TCustomQvRole& role) { return rtl::IntToStr(role.GetRoleId()); }, items, keys,
-      listed);
+  AddLookupRows(ReadRoleLookup(DefaultStore(), FOccsOnly, use_cache), items, keys);
 }
 
 void TQVComboConfigureQvRoles::Configure(zin::TCustomIncCombo* combo, bool use_cache) {

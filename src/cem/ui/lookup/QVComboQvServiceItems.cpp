@@ -5,11 +5,11 @@
 
 #include "cem/rules/CEMQvServiceItemBusinessRules.h"
 #include "cem/rules/CEMRuleSupport.h"
+#include "cem/rules/QVComboTypeAheadSql.h"
 #include "cem/ui/lookup/ComboBoxHooks.h"
 #include "cem/ui/lookup/LookupRecipes.h"
 #include "cem/ui/lookup/QVComboObservers.h"
 #include "cem/ui/lookup/QVComboServiceItemsList.h"
-#include "cem/ui/lookup/QVComboTypeAheadSql.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/ZinExceptionHandler.h"
 #include "commons/ui/ZinGridComboColumn.h"

@@ -1,7 +1,7 @@
 #include "cem/ui/lookup/QVComboServiceItemsList.h"
 
 #include "cem/rules/CEMRuleSupport.h"
-#include "cem/ui/lookup/QVComboTypeAheadSql.h"
+#include "cem/rules/QVComboTypeAheadSql.h"
 #include "commons/ui/IncCombo.h"
 
 namespace cem {

@@ -1,30 +1,19 @@
 #include "cem/ui/lookup/QvComboQvRelationships.h"
 
-#include "cem/ddl/QvRelationshipsModels.h"
-#include "cem/ddl/QvRelationshipsStore.h"
+#include "cem/rules/CEMLookupService.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/ui/lookup/QVComboObservers.h"
 #include "cem/ui/lookup/QVComboQvRoles.h"
 #include "commons/ui/ZinGridComboColumn.h"
-#include "commons/utils/ZinStringsSql.h"
 
 namespace cem {
 
 TQVComboConfigureQvRelationship::TQVComboConfigureQvRelationship()
-    : CodeTableComboConfigure("qv_relationships", {300, false}) {}
+    : CodeTableComboConfigure(LookupListFacts(TLookupList::kQvRelationship).Event, {300, false}) {}
 
 void TQVComboConfigureQvRelationship::FillLists(rtl::TStringList* items, rtl::TStringList* keys,
                                                 bool use_cache) {
-  TStorage& store = DefaultStore();
-  TQvRelationships* rows =
-      use_cache
-          ? QvRelationshipsCache(store)
-          : TQvRelationships_ByCreateFirstPage(
-                store, kAllRows, "Relationship_Code <> " + zin::SqlQuote(""), "RELATIONSHIP_CODE");
-  const auto code = [](const TCustomQvRelationship& row) { return row.GetRelationshipCode(); };
-  // The cache holds what the where text keeps out of the query.
-  AddCodeRows(rows, code, code, items, keys,
-              [](const TCustomQvRelationship& row) { return !row.GetRelationshipCode().empty(); });
+  AddLookupRows(ReadRelationshipLookup(DefaultStore(), use_cache), items, keys);
 }
 
 void TQVComboConfigureQvRelationship::Configure(zin::TCustomIncCombo* combo, bool use_cache) {

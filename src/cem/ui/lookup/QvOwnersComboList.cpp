@@ -4,13 +4,11 @@
 #include <memory>
 
 #include "cem/ddl/QvContactsModels.h"
-#include "cem/ddl/QvContactsStore.h"
 #include "cem/rules/CEMContactBusinessRules.h"
 #include "cem/rules/CEMRuleSupport.h"
-#include "cem/ui/lookup/QVComboLookupSql.h"
+#include "cem/rules/QVComboOwnersSql.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/utils/ZinClasses.h"
-#include "rtl/SysUtils.h"
 
 namespace cem {
 
@@ -38,14 +36,6 @@ std::unique_ptr<zin::TZinListBoxOptions> Options(const char* title) {
 std::string EntryOf(const TCEMContact& contact) {
   return contact.GetSortName() + ";" + contact.GetAddress1Str() + ";" + contact.GetCityStr() + ";" +
          contact.GetStateStr();
-}
-
-// Last name (before the first comma) and first name (after it), upper-cased.
-std::pair<std::string, std::string> SplitTyped(const std::string& search_text) {
-  const std::string upper = rtl::AnsiUpperCase(search_text);
-  const std::size_t comma = upper.find(',');
-  if (comma == std::string::npos) return {rtl::Trim(upper), std::string()};
-  return {rtl::Trim(upper.substr(0, comma)), rtl::Trim(upper.substr(comma + 1))};
 }
 
 void AddEntries(zin::TCustomIncCombo* combo, rtl::TStringList& list, TQvContacts* contacts,
@@ -78,25 +68,10 @@ TQvOwnersComboList::TQvOwnersComboList() { FListBoxOptions = Options("Owner;Addr
 
 void TQvOwnersComboList::FillList(zin::TCustomIncCombo* combo, rtl::TStringList& list,
                                   const std::string& search_text) {
-  const auto [last, first] = SplitTyped(search_text);
-  const std::string from =
-      "From QV_CONTACTS join QV_CONTACTS_DEEDS on (QV_CONTACTS_DEEDS.CONTACT_ID = "
-      "QV_CONTACTS.CONTACT_ID) ";
-  std::string where = "Where (QV_CONTACTS_DEEDS.ISOWNER = 'Y')";
-  std::string order;
-  if (!last.empty()) {
-    where += " and Last_Name_upper like " + PrefixPattern(last, 5);
-    if (!first.empty()) where += " and First_Name_upper like " + PrefixPattern(first, 3);
-    order = "Last_Name_Upper, First_Name_Upper";
-  } else {
-    where += " and Last_Name_Upper > ''";
-  }
   const SqlWait wait;
   // An owner of several deeds comes once.
   zin::TCodeMapper seen;
-  AddEntries(combo, list,
-             TQvContacts_ByCreateFirstPageSQL(DefaultStore(), from + where, kPageSize, order),
-             &seen);
+  AddEntries(combo, list, ReadOwnersWhileTyping(DefaultStore(), search_text, kPageSize), &seen);
 }
 
 TQvContactsComboList::TQvContactsComboList() {
@@ -105,17 +80,8 @@ TQvContactsComboList::TQvContactsComboList() {
 
 void TQvContactsComboList::FillList(zin::TCustomIncCombo* combo, rtl::TStringList& list,
                                     const std::string& search_text) {
-  const auto [last, first] = SplitTyped(search_text);
-  std::string where = "Last_Name_Upper > ''";
-  std::string order;
-  if (!last.empty()) {
-    where = "Last_Name_upper like " + PrefixPattern(last, 3);
-    if (!first.empty()) where += " and First_Name_upper like " + PrefixPattern(first, 3);
-    order = "Last_Name_Upper, First_Name_Upper";
-  }
   const SqlWait wait;
-  AddEntries(combo, list, TQvContacts_ByCreateFirstPage(DefaultStore(), kPageSize, where, order),
-             nullptr);
+  AddEntries(combo, list, ReadContactsWhileTyping(DefaultStore(), search_text, kPageSize), nullptr);
 }
 
 void TQvContactsComboList::AddOnTheFlyToList(zin::TCustomIncCombo* combo,

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cem/rules/CEMPltBusinessRules.h"
+#include "cem/rules/LookupSeeds.h"
 #include "cem/rules/RulesTestSupport.h"
-#include "cem/ui/lookup/LookupSeeds.h"
 #include "cem/ui/lookup/QVComboCemCf.h"
 #include "cem/ui/lookup/QVComboCemPlot.h"
 #include "cem/ui/lookup/QVComboGraveLevels.h"

@@ -14,10 +14,10 @@
 
 #include "cem/ddl/QvContactsStore.h"
 #include "cem/rules/CEMContactBusinessRules.h"
+#include "cem/rules/LookupSeeds.h"
 #include "cem/rules/QVNameAddrParserExecUnit.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "cem/rules/ZINNameAddressWrapper.h"
-#include "cem/ui/lookup/LookupSeeds.h"
 #include "cem/ui/lookup/QVNewPersonEntry.h"
 #include "cem/ui/lookup/QvOwnersComboList.h"
 #include "commons/ui/IncCombo.h"

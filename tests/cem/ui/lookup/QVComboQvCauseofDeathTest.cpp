@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "cem/rules/LookupSeeds.h"
 #include "cem/rules/RulesTestSupport.h"
-#include "cem/ui/lookup/LookupSeeds.h"
 #include "cem/ui/lookup/QVComboOptions.h"
 #include "commons/ibx/IBMonitor.h"
 #include "commons/ui/UITestSupport.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cem/rules/LookupSeeds.h"
 #include "cem/rules/RulesTestSupport.h"
-#include "cem/ui/lookup/LookupSeeds.h"
 #include "cem/ui/lookup/QVComboNoteCategories.h"
 #include "cem/ui/lookup/QVComboQvServiceItems.h"
 #include "commons/ui/IncCombo.h"

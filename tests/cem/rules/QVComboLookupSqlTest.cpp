@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "cem/rules/LookupSeeds.h"
+#include "cem/rules/QVComboCemPlotSql.h"
+#include "cem/rules/QVComboOwnersSql.h"
+#include "cem/rules/QVComboTypeAheadSql.h"
 #include "cem/rules/RulesTestSupport.h"
-#include "cem/ui/lookup/LookupSeeds.h"
-#include "cem/ui/lookup/QVComboCemPlotSql.h"
-#include "cem/ui/lookup/QVComboOwnersSql.h"
-#include "cem/ui/lookup/QVComboTypeAheadSql.h"
 
 namespace cem {
 namespace {

@@ -15,6 +15,7 @@
 namespace cem {
 
 class TStorage;
+class TQvContacts;
 
 inline constexpr const char* kAddNewEntry = "<Add New>";
 
@@ -37,5 +38,20 @@ std::vector<TContactListRow> ReadContactsFromView(TStorage& store, const std::st
 // Every contact of the store (the working cache's unsaved ones included),
 // by last and first name.
 std::vector<TContactListRow> ReadContactsFromStore(TStorage& store, bool add_entry);
+
+// The type-ahead pages of the owner and contact boxes of the filter dialogs,
+// read through the contacts' finders (so the store's lists, owned by the
+// store): at most `page_size` people whose upper-case last name starts with
+// the text typed before the first comma and whose first name starts with the
+// text after it, by last and first name; for a blank last name, everyone
+// with a last name, in the finder's order.
+//
+// The deed owners (each row of an owner of several deeds comes once per
+// deed; the caller lists each contact once), the last name matched on its
+// first five characters.
+TQvContacts* ReadOwnersWhileTyping(TStorage& store, const std::string& search_text, int page_size);
+// Every contact, the last name matched on its first three characters.
+TQvContacts* ReadContactsWhileTyping(TStorage& store, const std::string& search_text,
+                                     int page_size);
 
 }  // namespace cem

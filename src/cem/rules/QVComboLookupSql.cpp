@@ -1,11 +1,12 @@
-#include "cem/ui/lookup/QVComboLookupSql.h"
+#include "cem/rules/QVComboLookupSql.h"
 
 #include "cem/ddl/CEMDao.h"
-#include "cem/search/DatabaseUpperCase.h"
+#include "cem/rules/DatabaseUpperCase.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
 #include "commons/ibx/IBTransactionGuard.h"
-#include "commons/ui/ZinComboList.h"
+#include "commons/utils/ZinStrings.h"
+#include "commons/utils/ZinStringsSql.h"
 
 namespace cem {
 
@@ -13,7 +14,12 @@ std::string PrefixPattern(const std::string& text, int length) {
   // Upper-cased as the triggers fill the *_UPPER columns the patterns are
   // compared with (ÿ stays ÿ there, and a Ÿ is a character the connection's
   // character set cannot even carry).
-  return zin::TZinComboList::QuoteLikePattern(DatabaseUpperCase(text), length);
+  const std::string upper = DatabaseUpperCase(text);
+  // Cut by characters: a cut inside a character would send the server a text
+  // that is no valid UTF-8.
+  const std::string cut =
+      length > 0 ? zin::StrLeftChars(upper, static_cast<std::size_t>(length)) : upper;
+  return zin::SqlLikePattern({}, cut, "%");
 }
 
 int CountRows(TStorage& store, const std::string& sql) {

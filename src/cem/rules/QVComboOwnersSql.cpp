@@ -1,17 +1,25 @@
-#include "cem/ui/lookup/QVComboOwnersSql.h"
+#include "cem/rules/QVComboOwnersSql.h"
 
 #include "cem/ddl/QvContactsModels.h"
 #include "cem/ddl/QvContactsStore.h"
 #include "cem/rules/CEMContactBusinessRules.h"
 #include "cem/rules/CEMRuleSupport.h"
+#include "cem/rules/QVComboLookupSql.h"
 #include "cem/rules/QVNameAddrParserExecUnit.h"
-#include "cem/ui/lookup/QVComboLookupSql.h"
 #include "commons/ibx/IBQuery.h"
 #include "rtl/SysUtils.h"
 
 namespace cem {
 
 namespace {
+
+// Last name (before the first comma) and first name (after it), upper-cased.
+std::pair<std::string, std::string> SplitTyped(const std::string& search_text) {
+  const std::string upper = rtl::AnsiUpperCase(search_text);
+  const std::size_t comma = upper.find(',');
+  if (comma == std::string::npos) return {rtl::Trim(upper), std::string()};
+  return {rtl::Trim(upper.substr(0, comma)), rtl::Trim(upper.substr(comma + 1))};
+}
 
 void AddEntryFirst(std::vector<TContactListRow>& rows, bool add_entry) {
   if (add_entry) rows.insert(rows.begin(), {-1, kAddNewEntry, std::string(kAddNewEntry) + ";;"});
@@ -83,6 +91,36 @@ std::vector<TContactListRow> ReadContactsFromStore(TStorage& store, bool add_ent
   }
   AddEntryFirst(rows, add_entry);
   return rows;
+}
+
+TQvContacts* ReadOwnersWhileTyping(TStorage& store, const std::string& search_text, int page_size) {
+  const auto [last, first] = SplitTyped(search_text);
+  const std::string from =
+      "From QV_CONTACTS join QV_CONTACTS_DEEDS on (QV_CONTACTS_DEEDS.CONTACT_ID = "
+      "QV_CONTACTS.CONTACT_ID) ";
+  std::string where = "Where (QV_CONTACTS_DEEDS.ISOWNER = 'Y')";
+  std::string order;
+  if (!last.empty()) {
+    where += " and Last_Name_upper like " + PrefixPattern(last, 5);
+    if (!first.empty()) where += " and First_Name_upper like " + PrefixPattern(first, 3);
+    order = "Last_Name_Upper, First_Name_Upper";
+  } else {
+    where += " and Last_Name_Upper > ''";
+  }
+  return TQvContacts_ByCreateFirstPageSQL(store, from + where, page_size, order);
+}
+
+TQvContacts* ReadContactsWhileTyping(TStorage& store, const std::string& search_text,
+                                     int page_size) {
+  const auto [last, first] = SplitTyped(search_text);
+  std::string where = "Last_Name_Upper > ''";
+  std::string order;
+  if (!last.empty()) {
+    where = "Last_Name_upper like " + PrefixPattern(last, 3);
+    if (!first.empty()) where += " and First_Name_upper like " + PrefixPattern(first, 3);
+    order = "Last_Name_Upper, First_Name_Upper";
+  }
+  return TQvContacts_ByCreateFirstPage(store, page_size, where, order);
 }
 
 }  // namespace cem

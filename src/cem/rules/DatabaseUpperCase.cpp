@@ -1,4 +1,4 @@
-#include "cem/search/DatabaseUpperCase.h"
+#include "cem/rules/DatabaseUpperCase.h"
 
 #include "rtl/SysUtils.h"
 

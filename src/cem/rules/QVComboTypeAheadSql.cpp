@@ -1,17 +1,13 @@
-#include "cem/ui/lookup/QVComboTypeAheadSql.h"
+#include "cem/rules/QVComboTypeAheadSql.h"
 
 #include <algorithm>
 
-#include "cem/ddl/QvCauseOfDeathCodesModels.h"
-#include "cem/ddl/QvCauseOfDeathCodesStore.h"
-#include "cem/ddl/QvNoteCategoriesModels.h"
-#include "cem/ddl/QvNoteCategoriesStore.h"
 #include "cem/ddl/QvServiceItemsModels.h"
 #include "cem/ddl/QvServiceItemsStore.h"
+#include "cem/rules/CEMLookupService.h"
 #include "cem/rules/CEMRuleSupport.h"
-#include "cem/ui/lookup/QVComboLookupSql.h"
+#include "cem/rules/QVComboLookupSql.h"
 #include "commons/ibx/IBQuery.h"
-#include "commons/utils/ZinStrings.h"
 #include "rtl/SysUtils.h"
 
 namespace cem {
@@ -43,6 +39,12 @@ const ListSql& SqlOf(TTypeAheadList list) {
       " order by service_name_upper ",
       "SERVICE_NAME"};
   return list == TTypeAheadList::kCauseOfDeath ? kCauses : kServiceItems;
+}
+
+std::vector<TNamedId> NamedIds(const std::vector<TLookupRow>& rows) {
+  std::vector<TNamedId> ids;
+  for (const TLookupRow& row : rows) ids.push_back({row.Item, row.Key});
+  return ids;
 }
 
 bool Contains(const std::vector<std::string>& list, const std::string& text) {
@@ -78,24 +80,13 @@ std::vector<std::string> ReadPagedList(TStorage& store, TTypeAheadList list,
 
 std::vector<std::string> ReadCausesOfDeath(TStorage& store) {
   std::vector<std::string> causes;
-  if (TQvCauseOfDeathCodes* rows =
-          TQvCauseOfDeathCodes_ByCreateFirstPage(store, kAllRows, "", "cause_of_death_upper")) {
-    for (int i = 0; i < rows->Count(); ++i) causes.push_back(rows->GetItem(i)->GetCauseOfDeath());
-  }
+  for (const TLookupRow& row : ReadLookupRows(store, TLookupList::kCauseOfDeath))
+    causes.push_back(row.Item);
   return causes;
 }
 
 std::vector<TNamedId> ReadActiveServiceItems(TStorage& store) {
-  std::vector<TNamedId> items;
-  if (TQvServiceItems* rows = TQvServiceItems_ByCreateFirstPage(
-          store, kAllRows, "QV_SERVICE_ITEM_ID > 0", "SERVICE_NAME_UPPER")) {
-    for (int i = 0; i < rows->Count(); ++i) {
-      const auto* item = rows->GetItem(i);
-      if (!zin::YNToBool(item->GetActiveYn())) continue;
-      items.push_back({item->GetServiceName(), std::to_string(item->GetQvServiceItemId())});
-    }
-  }
-  return items;
+  return NamedIds(ReadActiveServiceItemLookup(store));
 }
 
 std::vector<TNamedId> ReadServiceItemsWhileTyping(TStorage& store, const std::string& search_text) {
@@ -116,15 +107,7 @@ std::vector<TNamedId> ReadServiceItemsWhileTyping(TStorage& store, const std::st
 }
 
 std::vector<TNamedId> ReadNoteCategories(TStorage& store) {
-  std::vector<TNamedId> categories;
-  if (TQvNoteCategories* rows = TQvNoteCategories_ByCreateFirstPage(
-          store, kAllRows, "qv_category_id <> 0", "code_upper")) {
-    for (int i = 0; i < rows->Count(); ++i) {
-      const auto* category = rows->GetItem(i);
-      categories.push_back({category->GetCode(), std::to_string(category->GetQvCategoryId())});
-    }
-  }
-  return categories;
+  return NamedIds(ReadLookupRows(store, TLookupList::kNoteCategories));
 }
 
 }  // namespace cem

@@ -1,11 +1,12 @@
-#include "cem/ui/lookup/QVComboCemPlotSql.h"
+#include "cem/rules/QVComboCemPlotSql.h"
 
 #include <algorithm>
 
 #include "cem/ddl/CemcfModels.h"
 #include "cem/ddl/CemcfStore.h"
+#include "cem/rules/CEMLookupLists.h"
 #include "cem/rules/CEMRuleSupport.h"
-#include "cem/ui/lookup/QVComboLookupSql.h"
+#include "cem/rules/QVComboLookupSql.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/utils/ZinStringsSql.h"
 #include "rtl/SysUtils.h"
@@ -117,8 +118,10 @@ std::vector<std::string> ReadGraveLocationsWhileTyping(TStorage& store,
 }
 
 std::vector<TCemeteryRow> ReadCemeteries(TStorage& store, bool use_cache) {
-  TCemcf* rows =
-      use_cache ? CemcfCache(store) : TCemcf_ByCreateFirstPage(store, kAllRows, "", "NAME");
+  TCemcf* rows = use_cache ? CemcfCache(store)
+                           : TCemcf_ByCreateFirstPage(store, kAllRows,
+                                                      LookupListFacts(TLookupList::kCemCf).Where,
+                                                      LookupListFacts(TLookupList::kCemCf).Order);
   std::vector<TCemeteryRow> cemeteries;
   if (rows == nullptr) return cemeteries;
   for (int i = 0; i < rows->Count(); ++i) {
