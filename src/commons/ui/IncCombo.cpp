@@ -538,6 +538,10 @@ void TCustomIncListBoxCombo::DestroyDropDown() {
 void TCustomIncListBoxCombo::ShowDropDown(TDropDownState state) {
   if (ReadOnly() || (FListBox && FListBox->isVisible())) return;
   CreateDropDown();
+  // The list is a window of the combo's window (a dialog, a grid's form), so
+  // that it stays above that window and takes clicks while a modal dialog
+  // blocks every window that is not its own.
+  if (FListBox->parentWidget() != window()) FListBox->setParent(window(), FListBox->windowFlags());
   FListBox->setFont(font());
   FListBox->LayoutChanged();
   const int entries = FItems.Count();

@@ -9,6 +9,7 @@
 // ";"; column 0 is the name that is typed, searched and shown.
 #pragma once
 
+#include <QPointer>
 #include <QTableWidget>
 #include <QTimer>
 #include <memory>
@@ -167,7 +168,9 @@ class TCustomIncListBoxCombo : public TCustomIncCombo {
 
   std::string FValue;
   std::string FOrgValue;
-  TIncDropDownList* FListBox = nullptr;
+  // Owned by the combo; while shown it is a tool window of the combo's own
+  // window, which may delete it first.
+  QPointer<TIncDropDownList> FListBox;
   int FItemIndex = -1;
   int FBestMatch = 0;
   rtl::TStringList FItems;

@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"
@@ -170,6 +172,33 @@ TEST(IncComboTest, ListShowsOneColumnPerPartAndRejectsBadWidths) {
   EXPECT_FALSE(f.combo->DroppedDown());
   EXPECT_THROW(f.combo->SetDropDownColWidths("10;x"), EInvalidColumnWidth);
   EXPECT_EQ(ParseColumnWidths("10;;4"), (std::vector<int>{10, 10, 4}));
+}
+
+// In a modal dialog (the new occupant form) the drop-down list belongs to the
+// dialog: a click on one of its entries chooses it, instead of being refused
+// as a click on a window the dialog blocks. A modal dialog lets through only
+// windows it is the transient parent of, which the test's synthetic clicks
+// do not go through; hence the check of the list's parent window.
+TEST(IncComboTest, AClickInTheListOfAComboInAModalDialogChoosesTheEntry) {
+  QWidget owner;
+  ASSERT_TRUE(uitest::ShowActive(owner));
+  QDialog dialog(&owner);
+  auto* combo = new TIncCombo(&dialog);
+  for (const auto& [item, key] : {std::pair{"Miller Chapel", "1"}, {"O'Connor Home", "2"}})
+    combo->AddItemValuePair(item, key);
+  dialog.setModal(true);
+  ASSERT_TRUE(uitest::ShowActive(dialog));
+  combo->setFocus();
+  combo->DropDown(TDropDownState::dsUserAction);
+  TIncDropDownList* list = combo->ListBox();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(list->isVisible());
+  EXPECT_EQ(list->window(), list);
+  EXPECT_EQ(list->windowHandle()->transientParent(), dialog.windowHandle());
+  const QRect second = list->visualItemRect(list->item(1, 0));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+  EXPECT_EQ(combo->text(), "O'Connor Home");
+  EXPECT_FALSE(combo->DroppedDown());
 }
 
 // A filler over a fixed table of names.
