@@ -93,11 +93,21 @@ void TZinBusinessRollupListView::AdjustListViewColumns(bool adjust_evenly, int c
     }
   }
   // The header gives the stretched column what the others leave, scroll bar
-  // included, and follows every later resize itself.
+  // included, and follows every later resize itself; but when the others
+  // leave less than the column's own width it keeps that width and the list
+  // scrolls, rather than squeezing the column until nothing of it can be read.
+  // (A resize of the list comes back here.)
+  int others = 0;
   for (int i = 0; i < columns; ++i) {
-    header->setSectionResizeMode(i,
-                                 i == stretched ? QHeaderView::Stretch : QHeaderView::Interactive);
+    if (i != stretched && !header->isSectionHidden(i)) others += header->sectionSize(i);
   }
+  const int own = model_->Column(stretched).width;
+  const bool room = view_->viewport()->width() - others >= own;
+  for (int i = 0; i < columns; ++i) {
+    header->setSectionResizeMode(
+        i, i == stretched && room ? QHeaderView::Stretch : QHeaderView::Interactive);
+  }
+  if (!room) view_->setColumnWidth(stretched, own);
 }
 
 }  // namespace zin

@@ -60,7 +60,7 @@ class TZinBusinessRollupListView {
   void FocusListView(bool initial_focus);
   // With `adjust_evenly` the columns share the width by their weights and the
   // last takes what rounding leaves; else one column (the last when out of
-  // range) takes what the others leave.
+  // range) takes what the others leave, never less than its own width.
   void AdjustListViewColumns(bool adjust_evenly, int column_to_adjust);
 
  private:

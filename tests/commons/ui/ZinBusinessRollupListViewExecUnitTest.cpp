@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <array>
 
@@ -101,6 +102,28 @@ TEST_F(ZinBusinessRollupListViewExecUnitTest, ColumnsShareTheWidthByWeightOrOneT
   const int width = view.viewport()->width();
   EXPECT_NEAR(view.columnWidth(0), width / 4, 1);
   EXPECT_NEAR(view.columnWidth(0) + view.columnWidth(1), width, 1);
+}
+
+// Columns wider together than the list: the column that takes the rest
+// keeps its own width (the list scrolls) instead of shrinking to a sliver,
+// and takes the rest again once the list is wide enough.
+TEST_F(ZinBusinessRollupListViewExecUnitTest, TheColumnTakingTheRestNeverShrinksBelowItsWidth) {
+  adapter_.Model().SetColumns({{"Location", 150, Qt::AlignLeft, 1, {}, "", ""},
+                               {"Status", 90, Qt::AlignLeft, 1, {}, "", ""},
+                               {"Owner", 300, Qt::AlignLeft, 1, {}, "", ""}});
+  QTableView view;
+  view.resize(300, 200);
+  adapter_.Attach(&view);
+  Fill();
+  ASSERT_TRUE(uitest::ShowActive(view));
+  adapter_.AdjustListViewColumns(false, 1);
+  EXPECT_EQ(view.columnWidth(1), 90);
+  EXPECT_EQ(view.horizontalHeader()->sectionResizeMode(1), QHeaderView::Interactive);
+  view.resize(800, 200);
+  QApplication::processEvents();
+  adapter_.AdjustListViewColumns(false, 1);
+  EXPECT_EQ(view.horizontalHeader()->sectionResizeMode(1), QHeaderView::Stretch);
+  EXPECT_GT(view.columnWidth(1), 90);
 }
 
 TEST_F(ZinBusinessRollupListViewExecUnitTest, TheInitialFocusingNeverMovesTheFocus) {
