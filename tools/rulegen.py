@@ -66,7 +66,6 @@ Exits 1 with "file:line: message" lines on any error in the schema.
 
 from __future__ import annotations
 
-import argparse
 import re
 import sys
 from dataclasses import dataclass, field
@@ -406,23 +405,7 @@ def emit(schema) -> dict[str, str]:
 
 
 def main(argv: list[str]) -> int:
-    parser = argparse.ArgumentParser(description="Writes the rule classes' column properties.")
-    parser.add_argument("--schema", required=True, type=Path, help="the schema folder")
-    parser.add_argument("--out", type=Path, help="the folder to write into")
-    parser.add_argument("--list", action="store_true", help="print the names of the files --out writes")
-    args = parser.parse_args(argv)
-    try:
-        schema = schemagen.load_schema(args.schema.resolve())
-        files = emit(schema)
-    except (schemagen.SchemaError, RuleError, OSError) as error:
-        print(f"rulegen: {error}", file=sys.stderr)
-        return 1
-    if args.out:
-        for name, text in files.items():
-            schemagen.write_if_changed(args.out / name, text)
-    if args.list:
-        print("\n".join(files))
-    return 0
+    return schemagen.run_generator(argv, "rulegen", "Writes the rule classes' column properties.", emit, (RuleError,))
 
 
 if __name__ == "__main__":

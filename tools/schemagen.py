@@ -169,7 +169,7 @@ import shlex
 import sys
 from dataclasses import dataclass, field, replace
 from pathlib import Path
-from typing import NoReturn
+from typing import Callable, NoReturn
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import cppgen  # noqa: E402  (beside this file)
@@ -1234,6 +1234,30 @@ def write_if_changed(path: Path, text: str) -> None:
     temporary = path.with_name(path.name + ".tmp")
     temporary.write_text(text, encoding="utf-8")
     os.replace(temporary, path)
+
+
+def run_generator(argv: list[str], tool: str, description: str,
+                  emit: Callable[[Schema], dict[str, str]], errors: tuple = ()) -> int:
+    """The command line of a generator over the schema: --schema FOLDER, --out
+    FOLDER to write what `emit` makes (each file only when its text changes)
+    and --list to print the names of those files. A fault of the schema, one of
+    `errors` or a file error is reported as `tool: ...` with exit status 1."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--schema", required=True, type=Path, help="the schema folder")
+    parser.add_argument("--out", type=Path, help="the folder to write into")
+    parser.add_argument("--list", action="store_true", help="print the names of the files --out writes")
+    args = parser.parse_args(argv)
+    try:
+        files = emit(load_schema(args.schema.resolve()))
+    except (SchemaError, OSError, *errors) as error:
+        print(f"{tool}: {error}", file=sys.stderr)
+        return 1
+    if args.out:
+        for name, text in files.items():
+            write_if_changed(args.out / name, text)
+    if args.list:
+        print("\n".join(files))
+    return 0
 
 
 def main(argv: list[str]) -> int:

@@ -17,7 +17,6 @@ Exits 1 with a "file:line: message" line on an error in the schema.
 
 from __future__ import annotations
 
-import argparse
 import sys
 from pathlib import Path
 
@@ -47,23 +46,7 @@ def emit(schema) -> dict[str, str]:
 
 
 def main(argv: list[str]) -> int:
-    parser = argparse.ArgumentParser(description="Writes the schema's table names as constants.")
-    parser.add_argument("--schema", required=True, type=Path, help="the schema folder")
-    parser.add_argument("--out", type=Path, help="the folder to write under")
-    parser.add_argument("--list", action="store_true", help="print the name of the file --out writes")
-    args = parser.parse_args(argv)
-    try:
-        schema = schemagen.load_schema(args.schema.resolve())
-        files = emit(schema)
-    except (schemagen.SchemaError, OSError) as error:
-        print(f"tablenamegen: {error}", file=sys.stderr)
-        return 1
-    if args.out:
-        for name, text in files.items():
-            schemagen.write_if_changed(args.out / name, text)
-    if args.list:
-        print("\n".join(files))
-    return 0
+    return schemagen.run_generator(argv, "tablenamegen", "Writes the schema's table names as constants.", emit, ())
 
 
 if __name__ == "__main__":

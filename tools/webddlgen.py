@@ -53,7 +53,6 @@ Exits 1 with a "file:line: message" line on an error in the schema.
 
 from __future__ import annotations
 
-import argparse
 import sys
 from dataclasses import dataclass, field
 from pathlib import Path
@@ -283,23 +282,7 @@ def emit(schema) -> dict[str, str]:
 
 
 def main(argv: list[str]) -> int:
-    parser = argparse.ArgumentParser(description="Writes the web copy's PostgreSQL DDL.")
-    parser.add_argument("--schema", required=True, type=Path, help="the schema folder")
-    parser.add_argument("--out", type=Path, help="the folder to write into")
-    parser.add_argument("--list", action="store_true", help="print the names of the files --out writes")
-    args = parser.parse_args(argv)
-    try:
-        schema = schemagen.load_schema(args.schema.resolve())
-        files = emit(schema)
-    except (schemagen.SchemaError, WebDdlError, OSError) as error:
-        print(f"webddlgen: {error}", file=sys.stderr)
-        return 1
-    if args.out:
-        for name, text in files.items():
-            schemagen.write_if_changed(args.out / name, text)
-    if args.list:
-        print("\n".join(files))
-    return 0
+    return schemagen.run_generator(argv, "webddlgen", "Writes the web copy's PostgreSQL DDL.", emit, (WebDdlError,))
 
 
 if __name__ == "__main__":
