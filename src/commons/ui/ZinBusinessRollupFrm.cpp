@@ -2,19 +2,14 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QHeaderView>
-#include <QKeySequence>
-#include <QLabel>
 #include <QScreen>
-#include <QStyledItemDelegate>
-#include <QTabWidget>
-#include <QTableView>
 #include <QVBoxLayout>
 #include <map>
 
 #include "ui_ZinBusinessRollupFrm.h"
 
 #include "commons/ddl/ZinCustomModels.h"
+#include "commons/ui/ZinBusinessRollupActions.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinForms.h"
 #include "commons/ui/ZinLockWindow.h"
@@ -42,22 +37,6 @@ int RecordsPerPageForWidth(int screen_width) {
   return 40;
 }
 
-// Draws the list's rows the way the form's ListAdvancedCustomDrawItem says.
-class TZINBusinessRollupForm::ListDrawDelegate : public QStyledItemDelegate {
- public:
-  ListDrawDelegate(TZINBusinessRollupForm* form, QObject* parent)
-      : QStyledItemDelegate(parent), form_(form) {}
-
- protected:
-  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-    QStyledItemDelegate::initStyleOption(option, index);
-    form_->ListAdvancedCustomDrawItem(index.row(), *option);
-  }
-
- private:
-  TZINBusinessRollupForm* form_;
-};
-
 TZINBusinessRollupForm::TZINBusinessRollupForm(QWidget* parent, bool as_secondary_form)
     : TZINCustomForm(parent, parent == nullptr ? Qt::Window : Qt::Widget),
       FUi(std::make_unique<Ui::ZinBusinessRollupForm>()),
@@ -65,20 +44,12 @@ TZINBusinessRollupForm::TZINBusinessRollupForm(QWidget* parent, bool as_secondar
       FDisplayedAsSecondaryForm(as_secondary_form) {
   FUi->setupUi(this);
   ConnectActions();
-  // Ctrl+S saves and Esc cancels while the focus is in this form, so that a
-  // form stacked over another, or a list form elsewhere in the window, never
-  // answers the same key.
-  FUi->actSave->setShortcut(QKeySequence::Save);
-  FUi->actCancel->setShortcut(QKeySequence(Qt::Key_Escape));
-  for (QAction* action : {FUi->actSave, FUi->actCancel}) {
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(action);
-  }
-  auto* filter_mark = new QLabel(FUi->tbActions);
-  filter_mark->setObjectName("lblActiveFilter");
-  filter_mark->setContentsMargins(8, 0, 8, 0);
-  FActiveFilterMark = FUi->tbActions->addWidget(filter_mark);
-  FActiveFilterMark->setVisible(false);
+  actions_ = std::make_unique<BusinessRollupActions>(
+      BusinessRollupActions::Set{FUi->actFirstPage, FUi->actPriorPage, FUi->actFirstRecord,
+                                 FUi->actPriorRecord, FUi->actNextRecord, FUi->actLastRecord,
+                                 FUi->actNextPage, FUi->actLastPage, FUi->actNew, FUi->actEdit,
+                                 FUi->actDelete, FUi->actSave, FUi->actCancel},
+      FUi->tbActions, this);
   FUi->Rollout->SetCaption("&List (Left-Click this header or press Alt-L to expand the list)");
   FUi->Rollout->OnExpand = [this] { RolloutExpand(); };
   FUi->Rollout->OnCollapse = [this] { RolloutCollapse(); };
@@ -127,13 +98,10 @@ QWidget* TZINBusinessRollupForm::HeaderArea() const { return FUi->pnlHeader; }
 
 void TZINBusinessRollupForm::SetActiveFilterName(const std::string& name) {
   FActiveFilterName = name;
-  // A widget on a tool bar shows and hides through its action.
-  if (auto* mark = qobject_cast<QLabel*>(FUi->tbActions->widgetForAction(FActiveFilterMark)))
-    mark->setText(name.empty() ? QString() : "Filter: " + QString::fromStdString(name));
-  FActiveFilterMark->setVisible(!name.empty());
+  actions_->SetActiveFilterName(name);
 }
 
-bool TZINBusinessRollupForm::CanSave() const { return FUi->actSave->isEnabled(); }
+bool TZINBusinessRollupForm::CanSave() const { return actions_->CanSave(); }
 
 void TZINBusinessRollupForm::FormCreate() {
   FRolloutCollapseCaption =
@@ -146,8 +114,7 @@ void TZINBusinessRollupForm::FormCreate() {
   }
   FRolloutCollapseCaptionSub =
       "%1 View (Left-Click this header or press Alt-L to display the list)";
-  FLastSortedColumn = -1;
-  FSortAscending = true;
+  sort_.Reset();
   TZINCustomForm::FormCreate();
 }
 
@@ -177,51 +144,24 @@ void TZINBusinessRollupForm::SetListFormClassName(const std::string& name) {
   FListForm->setWindowFlags(Qt::Widget);
   FListForm->show();
   AfterListFormCreated(FListForm);
-  AttachListControls(FListForm);
+  BusinessRollupListEvents events;
+  events.double_clicked = [this] { ListDblClick(); };
+  events.clicked = [this] { ListClick(); };
+  events.selection_changed = [this] {
+    if (FZINListView->SelectedItemIndex() >= 0) UpdateNavigationActions(true);
+  };
+  events.column_clicked = [this](int column) { ListColumnClick(column); };
+  events.draw_row = [this](int row, QStyleOptionViewItem& option) {
+    ListAdvancedCustomDrawItem(row, option);
+  };
+  AttachBusinessRollupList(FListForm, *FZINListView, this, this, events);
   InitialLoad();
-}
-
-void TZINBusinessRollupForm::AttachListControls(QWidget* control) {
-  if (auto* tabs = qobject_cast<QTabWidget*>(control)) {
-    if (tabs->count() == 0) {
-      throw rtl::EAssertionFailed(
-          "There must be at least one page control defined in the list view form");
-    }
-    AttachListControls(tabs->widget(0));
-    return;
-  }
-  if (auto* list = qobject_cast<QTableView*>(control)) {
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->verticalHeader()->hide();
-    list->setShowGrid(false);
-    list->setWordWrap(false);
-    list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    list->installEventFilter(this);
-    list->setAlternatingRowColors(false);
-    list->setItemDelegate(new ListDrawDelegate(this, list));
-    list->horizontalHeader()->setSectionsClickable(true);
-    list->horizontalHeader()->setHighlightSections(false);
-    FZINListView->Attach(list);
-    connect(list, &QTableView::doubleClicked, this, [this] { ListDblClick(); });
-    connect(list, &QTableView::clicked, this, [this] { ListClick(); });
-    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-      if (FZINListView->SelectedItemIndex() >= 0) UpdateNavigationActions(true);
-    });
-    connect(list->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { ListColumnClick(column); });
-    return;
-  }
-  for (QObject* child : control->children()) {
-    if (auto* widget = qobject_cast<QWidget*>(child)) AttachListControls(widget);
-  }
 }
 
 void TZINBusinessRollupForm::InitialLoad() {
   std::string message;
   GetColumnSortInfo(FDefaultOrderByColumn, FOrderByFieldName, message, FOrderByPropertyName);
-  if (!FSortAscending && FViewService != nullptr) {
+  if (!sort_.Ascending() && FViewService != nullptr) {
     FOrderByFieldName = FViewService->ReverseSortOrder(FOrderByFieldName);
   }
   ResetFilter();
@@ -369,20 +309,9 @@ void TZINBusinessRollupForm::GoToFirstRecord() {
 
 void TZINBusinessRollupForm::UpdateNavigationActions(bool force) {
   if (!FZINListView->ListViewAssigned()) return;
-  if (!force && !FUi->actEdit->isEnabled()) return;
-  FUi->actPriorPage->setEnabled(!FPager.BOF());
-  FUi->actNextPage->setEnabled(!FPager.EOF_());
-  const int selected = FZINListView->SelectedItemIndex();
-  const int count = FZINListView->ItemCount();
-  const bool at_end = FPager.EOF_() && (selected == count - 1 || count < 2);
-  const bool at_start = FPager.BOF() && selected <= 0;
-  const bool idle = Mode() == TMode::mViewMode;
-  FUi->actNextRecord->setEnabled(idle && !at_end);
-  FUi->actLastRecord->setEnabled(idle && !at_end);
-  FUi->actPriorRecord->setEnabled(idle && !at_start);
-  FUi->actFirstRecord->setEnabled(idle && !at_start);
-  FUi->actFirstPage->setEnabled(idle && !at_start);
-  FUi->actLastPage->setEnabled(idle && !at_end);
+  if (!force && !actions_->CanEdit()) return;
+  actions_->UpdateSteps({FPager.BOF(), FPager.EOF_(), FZINListView->SelectedItemIndex(),
+                         FZINListView->ItemCount(), Mode() == TMode::mViewMode});
 }
 
 // Sorting and filtering.
@@ -401,12 +330,7 @@ int TZINBusinessRollupForm::GetInitialSortColumn(const std::string&) { return -1
 void TZINBusinessRollupForm::ListColumnClick(int column) {
   HourglassCursor hourglass;
   try {
-    if (column == FLastSortedColumn) {
-      FSortAscending = !FSortAscending;
-    } else {
-      FSortAscending = true;
-      FLastSortedColumn = column;
-    }
+    sort_.Click(column);
     const std::string old_field = FOrderByFieldName;
     const std::string old_property = FOrderByPropertyName;
     std::string message;
@@ -419,7 +343,7 @@ void TZINBusinessRollupForm::ListColumnClick(int column) {
       throw ENoSortByColumn(
           message.empty() ? "Cannot sort by " + FZINListView->ColumnCaption(column) : message);
     }
-    if (FAllowDescendingOnListView && !FSortAscending) {
+    if (FAllowDescendingOnListView && !sort_.Ascending()) {
       FOrderByFieldName = FViewService->ReverseSortOrder(FOrderByFieldName);
     }
     GoToFirstRecord();
@@ -441,8 +365,7 @@ void TZINBusinessRollupForm::SetFilter(const std::string& value) {
   FViewService->ClearAdditionsToWhereClause();
   const int column = GetInitialSortColumn(value);
   if (column >= 0) {
-    FSortAscending = true;
-    FLastSortedColumn = -1;
+    sort_.Reset();
     std::string message;
     FOrderByFieldName.clear();
     GetColumnSortInfo(column, FOrderByFieldName, message, FOrderByPropertyName);
@@ -510,20 +433,13 @@ void TZINBusinessRollupForm::GoToRecord(const rtl::Variant& search_value, bool a
 void TZINBusinessRollupForm::ClearListForNewSearch() {
   if (!FZINListView->ListViewAssigned() || FUi->Rollout->Collapsed()) return;
   FUi->Rollout->setEnabled(false);
-  for (QAction* action : {FUi->actFirstPage, FUi->actLastPage, FUi->actPriorPage, FUi->actNextPage,
-                          FUi->actPriorRecord, FUi->actNextRecord}) {
-    action->setEnabled(false);
-  }
+  actions_->DisableStepsForNewSearch();
   FZINListView->Clear();
 }
 
 void TZINBusinessRollupForm::BlankList() {
   FUi->Rollout->setEnabled(false);
-  for (QAction* action :
-       {FUi->actPriorRecord, FUi->actNextRecord, FUi->actNextPage, FUi->actPriorPage,
-        FUi->actFirstPage, FUi->actLastPage, FUi->actLastRecord, FUi->actFirstRecord}) {
-    action->setEnabled(false);
-  }
+  actions_->DisableSteps();
   if (FZINListView->ListViewAssigned()) {
     ClearList();
     ClearDetail();

@@ -15,7 +15,11 @@
 // records in `InternalApplyUpdates` and `InternalCancelUpdates` and reload the
 // list in `ReloadFromFilter`. The tool bar, its actions, the roll-out and the
 // header and detail areas come from ZinBusinessRollupFrm.ui and stay private;
-// tests find an action by its object name. UI thread only.
+// tests find an action by its object name. The form is assembled from parts
+// it owns: the tool bar's actions (`BusinessRollupActions`), the list's set-up
+// and sort order (`ZinBusinessRollupListControls.h`), the pager and the edit
+// state; its record and page steps are in ZinBusinessRollupFrmNavigate.cpp,
+// its editing in ZinBusinessRollupFrmEdit.cpp. UI thread only.
 #pragma once
 
 #include <QStyleOptionViewItem>
@@ -30,6 +34,7 @@
 #include "commons/ui/ZinBrowseEditState.h"
 #include "commons/ui/ZinBrowsePager.h"
 #include "commons/ui/ZinBrowseServices.h"
+#include "commons/ui/ZinBusinessRollupListControls.h"
 #include "commons/ui/ZinBusinessRollupListViewExecUnit.h"
 #include "rtl/Exceptions.h"
 
@@ -38,6 +43,8 @@ class ZinBusinessRollupForm;
 }  // namespace Ui
 
 namespace zin {
+
+class BusinessRollupActions;
 
 class ENoSortByColumn : public rtl::Exception {
  public:
@@ -258,7 +265,6 @@ class TZINBusinessRollupForm : public TZINCustomForm, public IZinCloseWarning {
   bool FSkipReloadOnSaveException = true;
 
  private:
-  void AttachListControls(QWidget* control);
   void InitialLoad();
   // The saved page again, at the saved row, shown.
   void ReloadListAtSavedPosition();
@@ -271,12 +277,11 @@ class TZINBusinessRollupForm : public TZINCustomForm, public IZinCloseWarning {
   int PageCount() const { return BrowsePager::PageCount(FViewService.get()); }
   void EnableAfterFilter();
   void ConnectActions();
-  class ListDrawDelegate;
-  friend class ListDrawDelegate;
 
   std::unique_ptr<Ui::ZinBusinessRollupForm> FUi;
+  // The tool bar's actions, borrowed from FUi.
+  std::unique_ptr<BusinessRollupActions> actions_;
   std::string FActiveFilterName;
-  QAction* FActiveFilterMark = nullptr;
   std::unique_ptr<TZinBusinessRollupListView> FZINListView;
   std::unique_ptr<IZinBrowseViewService> FViewService;
   QWidget* FListForm = nullptr;
@@ -290,11 +295,8 @@ class TZINBusinessRollupForm : public TZINCustomForm, public IZinCloseWarning {
   bool FIsCached = false;
   bool FInitialFocusPending = true;
   bool FAllowDescendingOnListView = false;
-  // This form's sort state: the list column sorted last and its direction.
-  // Each form keeps its own, so that a click in one open form never turns
-  // the order of another.
-  int FLastSortedColumn = -1;
-  bool FSortAscending = true;
+  // The list column sorted last and its direction.
+  ListSortState sort_;
   bool FFirstShow = true;
   bool FDisplayedAsSecondaryForm = false;
 };

@@ -4,6 +4,7 @@
 
 #include "ui_ZinBusinessRollupFrm.h"
 
+#include "commons/ui/ZinBusinessRollupActions.h"
 #include "commons/ui/ZinDialogService.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinForms.h"
@@ -22,27 +23,16 @@ void TZINBusinessRollupForm::SetEditMode(bool value) {
       FEditState.Actions(value, service_has_row, PageCount(), FDisplayedAsSecondaryForm);
   SetControlsEditMode(value);
   if (allowed.rollout) FUi->Rollout->setEnabled(*allowed.rollout);
-  FUi->actCancel->setEnabled(allowed.cancel);
-  FUi->actSave->setEnabled(allowed.save);
-  FUi->actNew->setEnabled(allowed.new_record);
   // Edit goes before the navigation, which follows the list only while Edit
   // is enabled.
-  FUi->actEdit->setEnabled(allowed.edit);
-  FUi->actDelete->setEnabled(allowed.delete_record);
+  actions_->ApplyEditActions(allowed);
   if (allowed.navigation == BrowseNavigation::kOff) {
-    for (QAction* action :
-         {FUi->actPriorRecord, FUi->actNextRecord, FUi->actNextPage, FUi->actPriorPage,
-          FUi->actFirstPage, FUi->actLastPage, FUi->actLastRecord, FUi->actFirstRecord}) {
-      action->setEnabled(false);
-    }
+    actions_->DisableSteps();
     return;
   }
   UpdateNavigationActions(false);
   if (allowed.navigation == BrowseNavigation::kFirstAndLastPageOnly) {
-    for (QAction* action : {FUi->actPriorRecord, FUi->actNextRecord, FUi->actPriorPage,
-                            FUi->actNextPage, FUi->actLastRecord, FUi->actFirstRecord}) {
-      action->setEnabled(false);
-    }
+    actions_->KeepOnlyFirstAndLastPage();
   }
 }
 

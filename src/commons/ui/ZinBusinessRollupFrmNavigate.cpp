@@ -4,7 +4,9 @@
 
 #include <QKeyEvent>
 
-#include "ui_ZinBusinessRollupFrm.h"
+#include <QAction>
+
+#include "commons/ui/ZinBusinessRollupActions.h"
 
 namespace zin {
 
@@ -83,33 +85,16 @@ void TZINBusinessRollupForm::actLastPageExecute() {
 }
 
 void TZINBusinessRollupForm::ListKeyDown(QKeyEvent* event, bool& handled) {
-  const int selected = FZINListView->SelectedItemIndex();
-  const int count = FZINListView->ItemCount();
-  auto run = [&](QAction* action) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     handled = true;
-    if (action->isEnabled()) action->trigger();
-  };
-  switch (event->key()) {
-    case Qt::Key_Up:
-      run(FUi->actPriorRecord);
-      break;
-    case Qt::Key_Down:
-      run(FUi->actNextRecord);
-      break;
-    case Qt::Key_PageUp:
-      if (selected <= 0) run(FUi->actPriorRecord);
-      break;
-    case Qt::Key_PageDown:
-      if (selected == count - 1 || count < 2) run(FUi->actNextRecord);
-      break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      handled = true;
-      ListDblClick();
-      break;
-    default:
-      break;
+    ListDblClick();
+    return;
   }
+  QAction* action = actions_->ActionForListKey(event->key(), FZINListView->SelectedItemIndex(),
+                                               FZINListView->ItemCount());
+  if (action == nullptr) return;
+  handled = true;
+  if (action->isEnabled()) action->trigger();
 }
 
 bool TZINBusinessRollupForm::eventFilter(QObject* watched, QEvent* event) {
