@@ -10,18 +10,16 @@
 //
 // Edits go to the global store's working cache and are written by its
 // save, as for every record task form. Its controls come from QVMCWFrm.ui,
-// laid onto the base's workspace. UI thread only.
+// laid onto the base's workspace. What it shares with the occupants
+// workspace is `PeopleWorkspaceForm`'s; what is its own is below. UI thread
+// only.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
-#include "cem/ui/CEMBusinessRollupFrm.h"
+#include "cem/ui/PeopleWorkspaceForm.h"
 #include "commons/ui/ZINFrme.h"
-
-namespace zin {
-class TCustomModels;
-}  // namespace zin
 
 namespace Ui {
 class QVMCWForm;
@@ -38,7 +36,7 @@ class TQVMCWDetailFrame : public zin::TZINUIFrame {
   using TZINUIFrame::TZINUIFrame;
 };
 
-class TQVMCWForm : public TCEMBusinessRollupForm {
+class TQVMCWForm : public PeopleWorkspaceForm {
   Q_OBJECT
  public:
   // The alias the list's conditions qualify their columns with.
@@ -56,35 +54,19 @@ class TQVMCWForm : public TCEMBusinessRollupForm {
   // Copies every criterion of `source` into the form's criteria.
   void AssignSearchCriteria(const TQVMCWSearchCriteria& source);
 
-  // The list filtered to the one contact and that contact shown.
-  void FilterToRecordPK(const TZinPKInfo& pk_info) override;
-
  protected:
-  // From the filter's first page in the list's sort order (the base reads
-  // it in key order), so that a saved record shows where the list puts it.
-  void ReloadFromFilter() override;
-  void SaveListPosition() override;
-  void ClearSavedPage() override;
-  QWidget* GetCurrentViewUI() override;
-  QWidget* GetViewUI(int page_index) override;
+  void MakeServices() override;
+  // The graves the contact is linked to.
+  void DisplayPerson(const zin::TZINBusinessRules& rules) override;
   void ClearDetail() override;
-  void DisplayDetail() override;
-  void SetControlsEditMode(bool edit_mode) override;
-  void DoFreeBusinessObjects() override;
   void AddNewRecordToSearch() override;
   // After a new contact's save the reloaded page starts at that contact,
   // wherever the list's order puts it, so that the form stays on it.
   void AfterApplyUpdates() override;
 
  private:
-  void MakeServices();
-  void ShowGraves();
-
   std::unique_ptr<Ui::QVMCWForm> FUi;
-  TQVMCWDetailFrame* detail_ = nullptr;
   std::unique_ptr<TQVMCWSearchCriteria> FSearchCriteria;
-  // A copy of the first row of the page to return to after a save.
-  std::unique_ptr<zin::TCustomModels> saved_page_start_;
   // The contact being added, from the save's search addition until the
   // save went through (0: none).
   std::int32_t added_contact_id_ = 0;

@@ -11,17 +11,15 @@
 //
 // Edits go to the global store's working cache and are written by its
 // save, as for every record task form. Its controls come from QVMOWFrm.ui,
-// laid onto the base's workspace. UI thread only.
+// laid onto the base's workspace. What it shares with the contacts
+// workspace is `PeopleWorkspaceForm`'s; what is its own is below. UI thread
+// only.
 #pragma once
 
 #include <memory>
 
-#include "cem/ui/CEMBusinessRollupFrm.h"
+#include "cem/ui/PeopleWorkspaceForm.h"
 #include "commons/ui/ZINFrme.h"
-
-namespace zin {
-class TCustomModels;
-}  // namespace zin
 
 namespace Ui {
 class QVMOWForm;
@@ -38,7 +36,7 @@ class TQVMOWDetailFrame : public zin::TZINUIFrame {
   using TZINUIFrame::TZINUIFrame;
 };
 
-class TQVMOWForm : public TCEMBusinessRollupForm {
+class TQVMOWForm : public PeopleWorkspaceForm {
   Q_OBJECT
  public:
   // The alias the list's conditions qualify their columns with.
@@ -56,32 +54,17 @@ class TQVMOWForm : public TCEMBusinessRollupForm {
   // Copies every criterion of `source` into the form's criteria.
   void AssignSearchCriteria(const TQVMOWSearchCriteria& source);
 
-  // The list filtered to the one occupant and that occupant shown.
-  void FilterToRecordPK(const TZinPKInfo& pk_info) override;
-
  protected:
-  // From the filter's first page in the list's sort order (the base reads
-  // it in key order), so that a saved record shows where the list puts it.
-  void ReloadFromFilter() override;
-  void SaveListPosition() override;
-  void ClearSavedPage() override;
-  QWidget* GetCurrentViewUI() override;
-  QWidget* GetViewUI(int page_index) override;
-  void ClearDetail() override;
-  void DisplayDetail() override;
+  void MakeServices() override;
+  // The occupant's grave and level.
+  void DisplayPerson(const zin::TZINBusinessRules& rules) override;
   void SetEditMode(bool edit_mode) override;
-  void SetControlsEditMode(bool edit_mode) override;
-  void DoFreeBusinessObjects() override;
 
  private:
-  void MakeServices();
   void DisableNew();
 
   std::unique_ptr<Ui::QVMOWForm> FUi;
-  TQVMOWDetailFrame* detail_ = nullptr;
   std::unique_ptr<TQVMOWSearchCriteria> FSearchCriteria;
-  // A copy of the first row of the page to return to after a save.
-  std::unique_ptr<zin::TCustomModels> saved_page_start_;
 };
 
 }  // namespace cem
