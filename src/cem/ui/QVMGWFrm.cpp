@@ -33,13 +33,16 @@
 #include "cem/ui/QVMGWCarePlanFrme.h"
 #include "cem/ui/QVMGWDeedFrme.h"
 #include "cem/ui/QVMGWGeneralFrme.h"
+#include "cem/ui/QVMGWGraveQuestions.h"
 #include "cem/ui/QVMGWImageFrme.h"
+#include "cem/ui/QVMGWListPosition.h"
 #include "cem/ui/QVMGWListViewExecUnit.h"
 #include "cem/ui/QVMGWListViewFrm.h"
+#include "cem/ui/QVMGWMainFormLink.h"
 #include "cem/ui/QVMGWNotesFrme.h"
 #include "cem/ui/QVMGWNotesUDFsFrme.h"
+#include "cem/ui/QVMGWPrint.h"
 #include "cem/ui/QVMGWQuickSearchFrm.h"
-#include "cem/ui/QVMainFormLink.h"
 #include "cem/ui/QVMapViewFactory.h"
 #include "cem/ui/QVMappingFrm.h"
 #include "cem/ui/QVOccupantFormRunners.h"
@@ -47,7 +50,6 @@
 #include "cem/ui/ZinNavigationFrme.h"
 #include "commons/ibexpress/QVAuthenticationRights.h"
 #include "commons/ui/QVUserOptions.h"
-#include "commons/ui/ZinAlertDlg.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinExceptionHandler.h"
 #include "commons/ui/ZinFormClasses.h"
@@ -88,34 +90,10 @@ void FocusFirstControl(QWidget* page) {
 
 }  // namespace
 
-// The main window as the frames see it: the workspace's mode.
-class TQVMGWForm::MainFormLink : public IQVMainFormLink {
- public:
-  explicit MainFormLink(TQVMGWForm* form) : form_(form) {}
-  TMode Mode() const override {
-    switch (form_->Mode()) {
-      case zin::TMode::mEditMode:
-        return TMode::mEditMode;
-      case zin::TMode::mAddMode:
-        return TMode::mAddMode;
-      default:
-        return TMode::mViewMode;
-    }
-  }
-  // Secondary forms are the main window's to open; a workspace hosted by no
-  // main window opens none.
-  void LoadSecondaryFormClassName(const std::string& class_name,
-                                  const TZinPKInfo& pk_info) override {
-    if (auto* host = dynamic_cast<ICEMTaskFormHost*>(form_->MainForm()))
-      host->LoadSecondaryFormClassName(class_name, pk_info);
-  }
-
- private:
-  TQVMGWForm* form_;
-};
-
 TQVMGWForm::TQVMGWForm(QWidget* parent, bool as_secondary_form)
-    : TCEMBusinessRollupForm(parent, as_secondary_form), FUi(std::make_unique<Ui::QVMGWForm>()) {
+    : TCEMBusinessRollupForm(parent, as_secondary_form),
+      FUi(std::make_unique<Ui::QVMGWForm>()),
+      position_(std::make_unique<GraveListPosition>()) {
   setObjectName(kClassName);
   setWindowTitle(kCaption);
   FUi->setupUi(Workspace());
@@ -125,7 +103,8 @@ TQVMGWForm::TQVMGWForm(QWidget* parent, bool as_secondary_form)
   frameGraves = new TQVMGWGeneralFrame(FUi->tbsGeneral);
   frameGraves->setObjectName("frameGraves");
   FUi->tbsGeneral->layout()->addWidget(frameGraves);
-  main_link_ = std::make_unique<MainFormLink>(this);
+  main_link_ = std::make_unique<GravesMainFormLink>(
+      [this] { return Mode(); }, [this] { return dynamic_cast<ICEMTaskFormHost*>(MainForm()); });
   frameGraves->SetMainForm(main_link_.get());
   frameGraves->SetShowNewOccupantForm(&ShowNewOccupantFormForGrid);
   frameCarePlan = new TQVMGWCarePlanFrame(FUi->tbsCarePlan);
@@ -186,28 +165,8 @@ TQVMGWForm::~TQVMGWForm() {
   FreeBusinessObjects();
 }
 
-namespace {
-
-TGravesReportPrinter& GravesReportPrinter() {
-  static TGravesReportPrinter printer;
-  return printer;
-}
-
-}  // namespace
-
-TGravesReportPrinter SetGravesReportPrinter(TGravesReportPrinter printer) {
-  std::swap(GravesReportPrinter(), printer);
-  return printer;
-}
-
 void TQVMGWForm::btnPrintClick() {
-  if (!GravesReportPrinter()) {
-    zin::ShowMessageDialog("Reports cannot be printed: this program was started without them.",
-                           zin::TMsgDlgType::mtInformation,
-                           zin::TMsgDlgButtons{zin::TMsgDlgBtn::mbOK});
-    return;
-  }
-  GravesReportPrinter()(FUi->pgcMain->currentIndex() == kDeed, FocusedRow());
+  PrintGravesReport(FUi->pgcMain->currentIndex() == kDeed, FocusedRow());
 }
 
 void TQVMGWForm::ConnectButtons() {
@@ -405,12 +364,7 @@ void TQVMGWForm::GetColumnSortInfo(int column_index, std::string& order_by_field
                                             order_by_property_name);
   TQVMGWListViewExec::FieldAndPropertyForColumn(column_index, order_by_field_name,
                                                 order_by_property_name, sort_error_msg);
-  FPkInfoCode.clear();
-  FPkInfo1.clear();
-  FPkInfo2.clear();
-  FPkInfo3.clear();
-  FPkInfo4.clear();
-  FPkInfo5.clear();
+  position_->Forget();
   if (list_search_ != nullptr) list_search_->SetJoinSQL(FJoin);
 }
 
@@ -438,14 +392,7 @@ void TQVMGWForm::InvalidateVS() {
 }
 
 void TQVMGWForm::ResetFilterIfNeeded(const TCemPlotPKInfo& pk_info) {
-  for (int i = 0; i < ZINListView().ItemCount(); ++i) {
-    const auto* row = dynamic_cast<const TCustomQvListCemplot*>(ZINListView().SelectedData(i));
-    if (row != nullptr && row->GetLevel1() == pk_info.Level1() &&
-        row->GetLevel2() == pk_info.Level2() && row->GetLevel3() == pk_info.Level3() &&
-        row->GetLevel4() == pk_info.Level4() && row->GetLevel5() == pk_info.Level5()) {
-      return;
-    }
-  }
+  if (GraveListPosition::FindRow(ZINListView(), pk_info) >= 0) return;
   ResetFilter();
   if (auto* quick = dynamic_cast<TQVMGWQuickSearchForm*>(QuickSearchForm())) {
     quick->ResetFilter(pk_info.CemeteryCode(), pk_info.Level1(), pk_info.Level2(), pk_info.Level3(),
@@ -462,14 +409,7 @@ void TQVMGWForm::ResetFilterIfNeeded(const TCemPlotPKInfo& pk_info) {
   SearchFromCriteria();
 }
 
-void TQVMGWForm::ResetSavedPosition(const TCemPlotPKInfo& pk_info) {
-  FPkInfoCode = pk_info.CemeteryCode();
-  FPkInfo1 = pk_info.Level1();
-  FPkInfo2 = pk_info.Level2();
-  FPkInfo3 = pk_info.Level3();
-  FPkInfo4 = pk_info.Level4();
-  FPkInfo5 = pk_info.Level5();
-}
+void TQVMGWForm::ResetSavedPosition(const TCemPlotPKInfo& pk_info) { position_->Remember(pk_info); }
 
 void TQVMGWForm::SelectGraveByLevels(const std::string& /*cem_code*/, const std::string& l1,
                                      const std::string& l2, const std::string& l3,
@@ -505,41 +445,13 @@ void TQVMGWForm::FilterToRecordPK(const TZinPKInfo& pk_info) {
 
 // Showing a grave.
 
-void TQVMGWForm::HookGraveEvents() {
-  TCEMGraveBusinessRules* rules = GraveRules();
-  if (rules == nullptr) return;
-  rules->SetOnAskAlert([](rtl::TObject*, const rtl::TStringList& alerts, int& result) {
-    result = zin::ShowAlertDialog(alerts);
-  });
-  rules->SetOnAskQuestion([](rtl::TObject*, const std::string& question,
-                             const zin::TMsgDlgButtons& buttons, int& result) {
-    if (TCEMGrave::IsGraveDashMsg(question)) {
-      result = zin::ShowOptionalMessageDialog(question, zin::TMsgDlgType::mtConfirmation,
-                                              {zin::TMsgDlgBtn::mbYes, zin::TMsgDlgBtn::mbNo}, 0,
-                                              zin::mrYes, "GRAVEDASH");
-    } else if (question.rfind(TCEMGraveBusinessRules::kOccupantsChangeMsg, 0) != 0) {
-      result = zin::ShowOptionalMessageDialog(question, zin::TMsgDlgType::mtConfirmation,
-                                              {zin::TMsgDlgBtn::mbYes, zin::TMsgDlgBtn::mbNo}, 0,
-                                              zin::mrYes, "DEED_WARNING");
-    } else {
-      result = zin::ShowMessageDialog(question, zin::TMsgDlgType::mtInformation, buttons);
-    }
-  });
-  if (TCEMGrave* grave = rules->CEMGrave()) {
-    grave->SetOnAskQuestion([](rtl::TObject*, const std::string& question, int& result) {
-      result = zin::ShowMessageDialog(question, zin::TMsgDlgType::mtInformation,
-                                      {zin::TMsgDlgBtn::mbYes, zin::TMsgDlgBtn::mbNo});
-    });
-  }
-}
-
 void TQVMGWForm::ShowSelectedItem() {
   if (FLoadingList) return;
   TCEMBusinessRollupForm::ShowSelectedItem();
   TCEMGraveBusinessRules* rules = GraveRules();
   if (rules != nullptr) {
     rules->SetMode(TMode::mViewMode);
-    HookGraveEvents();
+    AnswerGraveQuestionsWithDialogs(*rules);
   }
   frameGraves->SetHasGisMaps(rules != nullptr && CemeteryHasMaps(rules->CEMGrave()->GetLevel1()));
   frameGraves->DisplayData(rules, true, true, true);
@@ -762,7 +674,7 @@ void TQVMGWForm::actNewExecute() {
   }
   TCEMBusinessRollupForm::actNewExecute();
   if (TCEMGraveBusinessRules* rules = GraveRules()) {
-    HookGraveEvents();
+    AnswerGraveQuestionsWithDialogs(*rules);
     rules->SetMode(TMode::mAddMode);
   }
   FAddingMapCode = FAddingXCoordinate = FAddingYCoordinate = -1;
@@ -944,43 +856,27 @@ void TQVMGWForm::AfterSave() {
 void TQVMGWForm::SaveListPosition() {
   TCEMBusinessRollupForm::SaveListPosition();
   if (TCEMGraveBusinessRules* rules = GraveRules()) {
-    const TCEMGrave& grave = *rules->CEMGrave();
-    FPkInfoCode = grave.GetCode();
-    FPkInfo1 = grave.GetLevel1();
-    FPkInfo2 = grave.GetLevel2();
-    FPkInfo3 = grave.GetLevel3();
-    FPkInfo4 = grave.GetLevel4();
-    FPkInfo5 = grave.GetLevel5();
+    position_->Remember(*rules->CEMGrave());
   } else if (const TQVListQvPlot* row = FocusedRow()) {
-    FPkInfoCode = row->GetCode();
-    FPkInfo1 = row->GetLevel1();
-    FPkInfo2 = row->GetLevel2();
-    FPkInfo3 = row->GetLevel3();
-    FPkInfo4 = row->GetLevel4();
-    FPkInfo5 = row->GetLevel5();
+    position_->Remember(*row);
   }
 }
 
 void TQVMGWForm::RestoreListPosition() {
-  if (FPkInfo1.empty()) {
+  if (!position_->Known()) {
     TCEMBusinessRollupForm::RestoreListPosition();
     return;
   }
-  for (int i = 0; i < ZINListView().ItemCount(); ++i) {
-    const auto* row = dynamic_cast<const TCustomQvListCemplot*>(ZINListView().SelectedData(i));
-    if (row != nullptr && row->GetLevel1() == FPkInfo1 && row->GetLevel2() == FPkInfo2 &&
-        row->GetLevel3() == FPkInfo3 && row->GetLevel4() == FPkInfo4 &&
-        row->GetLevel5() == FPkInfo5) {
-      ZINListView().SetSelectedItemIndex(i);
-      ViewService()->Find(*row);
-      return;
-    }
+  if (const int i = position_->FindIn(ZINListView()); i >= 0) {
+    ZINListView().SetSelectedItemIndex(i);
+    ViewService()->Find(*ZINListView().SelectedData(i));
+    return;
   }
   AdjustFilterToSavedGrave();
 }
 
 void TQVMGWForm::AdjustFilterToSavedGrave() {
-  const TCemPlotPKInfo pk_info(FPkInfoCode, FPkInfo1, FPkInfo2, FPkInfo3, FPkInfo4, FPkInfo5);
+  const TCemPlotPKInfo pk_info = position_->PKInfo();
   TQVGravesAdjustFilter().Execute(this, pk_info);
   ViewClick(nullptr, kGeneral);
   FUi->pgcMain->setCurrentIndex(kGeneral);
@@ -994,9 +890,7 @@ void TQVMGWForm::ClearSavedPage() {
   zin::TCustomModels* page = ViewService() != nullptr ? ViewService()->Page() : nullptr;
   if (page == nullptr || page->Count() == 0 || InsertedRecord()) return;
   // Back to the same page after a save: the page restarts at its first row.
-  saved_page_start_ = std::make_unique<zin::TCustomModels>(nullptr, page->Items(0)->ClassType());
-  saved_page_start_->Add()->Assign(page->Items(0));
-  FPager.SavePageStart(saved_page_start_->Items(0));
+  position_->SavePageStart(*page->Items(0), FPager);
 }
 
 // Tool windows and stacked forms.

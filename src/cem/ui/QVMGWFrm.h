@@ -13,6 +13,13 @@
 //
 // Created by class name ("TQVMGWForm", RegisterGravesWorkspaceForms) with the
 // main window as parent; it writes through the global store. UI thread only.
+//
+// The form is assembled from parts with one job each: the grave to find
+// again after a save (`GraveListPosition`, QVMGWListPosition.h), the
+// answers to a grave's questions (QVMGWGraveQuestions.h), the Print button's
+// reports (QVMGWPrint.h), the frames' view of the main window
+// (`GravesMainFormLink`, QVMGWMainFormLink.h), and its map side
+// (QVMGWFrmMap.cpp).
 #pragma once
 
 #include <functional>
@@ -54,6 +61,8 @@ class TQVMGWQuickSearchForm;
 class TQVMappingFrame;
 class TQVMGWSearchCriteria;
 class TZinNavigationFrame;
+class GraveListPosition;
+class GravesMainFormLink;
 
 // The one-click reports of the Print button: the deed report on the Deed
 // page, else the grave report, for the grave row (null: no row). The reports
@@ -186,7 +195,6 @@ class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, pu
  private:
   void FormCreate() override;
   void MakeServices();
-  void HookGraveEvents();
   void GridFocusedRecordChanged();
   void UpdateRecordButtons();
   void AdjustFilterToSavedGrave();
@@ -228,8 +236,7 @@ class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, pu
 
   std::unique_ptr<Ui::QVMGWForm> FUi;
   TQVGravesHeaderFrame* frameHeader = nullptr;
-  class MainFormLink;
-  std::unique_ptr<MainFormLink> main_link_;
+  std::unique_ptr<GravesMainFormLink> main_link_;
   TQVMGWGeneralFrame* frameGraves = nullptr;
   TQVMGWCarePlanFrame* frameCarePlan = nullptr;
   TQVMGWNotesUDFsFrame* frameUDFs = nullptr;
@@ -259,9 +266,8 @@ class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, pu
   int FAddingMapCode = -1, FAddingXCoordinate = -1, FAddingYCoordinate = -1;
   rtl::Variant FKeyForSavePage1, FKeyForSavePage2, FKeyForSavePage3, FKeyForSavePage4,
       FKeyForSavePage5;
-  std::string FPkInfoCode, FPkInfo1, FPkInfo2, FPkInfo3, FPkInfo4, FPkInfo5;
-  // A copy of the first row of the page to return to after a save.
-  std::unique_ptr<zin::TCustomModels> saved_page_start_;
+  // The grave to find again after a save, and the page to come back to.
+  std::unique_ptr<GraveListPosition> position_;
   // The search behind the view services (owned by the list's view service).
   TCEMListCemPlotSearch* list_search_ = nullptr;
 };
