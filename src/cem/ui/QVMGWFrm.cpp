@@ -41,6 +41,7 @@
 #include "cem/ui/QVMGWMainFormLink.h"
 #include "cem/ui/QVMGWNotesFrme.h"
 #include "cem/ui/QVMGWNotesUDFsFrme.h"
+#include "cem/ui/QVMGWPages.h"
 #include "cem/ui/QVMGWPrint.h"
 #include "cem/ui/QVMGWQuickSearchFrm.h"
 #include "cem/ui/QVMapViewFactory.h"
@@ -97,35 +98,18 @@ TQVMGWForm::TQVMGWForm(QWidget* parent, bool as_secondary_form)
   setObjectName(kClassName);
   setWindowTitle(kCaption);
   FUi->setupUi(Workspace());
-  frameImages = new TQVMGWImageFrame(FUi->tbsImages);
-  FUi->tbsImages->layout()->addWidget(frameImages);
-  frameImages->SetAddModeQuery([this] { return Mode() == zin::TMode::mAddMode; });
-  frameGraves = new TQVMGWGeneralFrame(FUi->tbsGeneral);
-  frameGraves->setObjectName("frameGraves");
-  FUi->tbsGeneral->layout()->addWidget(frameGraves);
   main_link_ = std::make_unique<GravesMainFormLink>(
       [this] { return Mode(); }, [this] { return dynamic_cast<ICEMTaskFormHost*>(MainForm()); });
-  frameGraves->SetMainForm(main_link_.get());
-  frameGraves->SetShowNewOccupantForm(&ShowNewOccupantFormForGrid);
-  frameCarePlan = new TQVMGWCarePlanFrame(FUi->tbsCarePlan);
-  frameCarePlan->setObjectName("frameCarePlan");
-  FUi->tbsCarePlan->layout()->addWidget(frameCarePlan);
-  frameUDFs = new TQVMGWNotesUDFsFrame(FUi->tbsUDFs);
-  frameUDFs->setObjectName("frameUDFs");
-  FUi->tbsUDFs->layout()->addWidget(frameUDFs);
-  frameDeeds = new TQVMGWDeedFrme(FUi->tbsDeed);
-  frameDeeds->setObjectName("frameDeeds");
-  FUi->tbsDeed->layout()->addWidget(frameDeeds);
-  frameDeeds->SetGravesFrame(frameGraves);
-  frameNotes = new TQVMGWNotesFrame(FUi->tbsNotes);
-  frameNotes->setObjectName("frameNotes");
-  FUi->tbsNotes->layout()->addWidget(frameNotes);
-  frameHeader = new TQVGravesHeaderFrame(FUi->pnlHeaderFrame);
-  frameHeader->setObjectName("frameHeader");
-  FUi->pnlHeaderFrame->layout()->addWidget(frameHeader);
-  frameNav = new TZinNavigationFrame(FUi->pnlNav);
-  frameNav->setObjectName("frameNav");
-  FUi->pnlNav->layout()->addWidget(frameNav);
+  pages_ = std::make_unique<GravePages>(*FUi, main_link_.get(),
+                                        [this] { return Mode() == zin::TMode::mAddMode; });
+  frameHeader = pages_->Header();
+  frameGraves = pages_->General();
+  frameCarePlan = pages_->CarePlan();
+  frameUDFs = pages_->UDFs();
+  frameDeeds = pages_->Deeds();
+  frameNotes = pages_->Notes();
+  frameImages = pages_->Images();
+  frameNav = pages_->Navigation();
   if (CreateGisMapView()) {
     // The GIS map, when the user's options turn it on.
   } else if (const TQVMapView view = CreateMapView(FUi->MapRollout, *this);
@@ -454,10 +438,7 @@ void TQVMGWForm::ShowSelectedItem() {
     AnswerGraveQuestionsWithDialogs(*rules);
   }
   frameGraves->SetHasGisMaps(rules != nullptr && CemeteryHasMaps(rules->CEMGrave()->GetLevel1()));
-  frameGraves->DisplayData(rules, true, true, true);
-  frameDeeds->DisplayData(rules);
-  frameNotes->DisplayData(rules);
-  ShowImages();
+  pages_->DisplayGrave(rules);
   const TQVListQvPlot* row = FocusedRow();
   frameHeader->DisplayData(row);
   if (TQVMGWListViewForm* list = ListViewForm()) {
@@ -470,31 +451,9 @@ void TQVMGWForm::ShowSelectedItem() {
   UpdateGraveActions(row);
 }
 
-void TQVMGWForm::ShowImages() {
-  TCEMGraveBusinessRules* rules = GraveRules();
-  TCEMGrave* grave = rules != nullptr ? rules->CEMGrave() : nullptr;
-  frameImages->SetCemGrave(grave);
-  if (grave == nullptr) {
-    frameImages->ClearImages();
-    return;
-  }
-  frameImages->SetCemCode(grave->GetCode());
-  frameImages->SetImageCode(grave->GetImgcode());
-  try {
-    frameImages->DisplayData(grave->GetCemImage());
-  } catch (const EDefaultImagePathException&) {
-    // A cemetery without an image folder shows no images; adding one says
-    // why when the person tries.
-    frameImages->ClearImages();
-  } catch (const EDefaultImagePathNotFoundException&) {
-    frameImages->ClearImages();
-  }
-}
-
 void TQVMGWForm::ClearDetail() {
   TCEMBusinessRollupForm::ClearDetail();
-  frameImages->SetCemGrave(nullptr);
-  frameImages->ClearImages();
+  pages_->ClearImages();
   UpdateGraveActions(nullptr);
   frameHeader->DisplayData(nullptr);
   if (TQVMGWListViewForm* list = ListViewForm()) {
@@ -552,13 +511,7 @@ void TQVMGWForm::UpdateGraveActions(const TQVListQvPlot* list_row) {
 
 void TQVMGWForm::SetEditMode(bool edit_mode) {
   TCEMBusinessRollupForm::SetEditMode(edit_mode);
-  frameGraves->EnableControls(edit_mode);
-  frameNotes->EnableControls(edit_mode);
-  if (edit_mode && !frameImages->GridEditMode()) {
-    frameImages->Edit();
-  } else if (!edit_mode) {
-    frameImages->EnableControls(false);
-  }
+  pages_->EnableControls(edit_mode);
   FUi->btnPrint->setEnabled(!edit_mode);
   FUi->MapRollout->setEnabled(true);
   if (!edit_mode && frameMap != nullptr && frameMap->IsAssigning()) frameMap->CancelAssign();
@@ -727,15 +680,7 @@ void TQVMGWForm::BeforeSave() {
 void TQVMGWForm::PrepareSave() {
   TCEMBusinessRollupForm::PrepareSave();
   TCEMGraveBusinessRules* rules = GraveRules();
-  frameGraves->UpdateData(rules);
-  frameNotes->UpdateData();
-  if (rules != nullptr) {
-    TCEMGrave& images_grave = *rules->CEMGrave();
-    frameImages->SetCemCode(images_grave.GetCode());
-    frameImages->SetCemGrave(&images_grave);
-    frameImages->UpdateData();
-    frameImages->BeforeSave(images_grave);
-  }
+  pages_->PrepareSave(rules);
   if (rules == nullptr || Mode() != zin::TMode::mAddMode) return;
   if (FAddingXCoordinate == -1 || FAddingYCoordinate == -1) return;
   TCEMGrave& grave = *rules->CEMGrave();
@@ -788,10 +733,7 @@ void TQVMGWForm::BeforeApplyUpdates() {
 }
 
 void TQVMGWForm::ReleaseGraveRules() {
-  frameDeeds->DisplayData(nullptr);
-  frameNotes->DisplayData(nullptr);
-  frameImages->SetCemGrave(nullptr);
-  frameImages->ClearImages();
+  pages_->Release();
   ClearViewServices();
 }
 
@@ -804,11 +746,7 @@ void TQVMGWForm::InternalApplyUpdates() {
   } catch (...) {
     // The person's changes are still pending in the store: show them again.
     RebindCurrentPage();
-    frameDeeds->DisplayData(GraveRules());
-    frameNotes->DisplayData(GraveRules());
-    // Nothing was saved: the files stay where the pending rows expect them.
-    frameImages->KeepFilesAfterFailedSave();
-    ShowImages();
+    pages_->RestoreAfterFailedSave(GraveRules());
     throw;
   }
 }
@@ -839,14 +777,7 @@ void TQVMGWForm::AfterSave() {
   } saving_off{grave};
   // While the mode still says editing or adding: a proposal saved unchanged
   // uses up its number.
-  frameGraves->AfterSave();
-  frameDeeds->SaveDeedNumber();
-  try {
-    frameImages->DeleteFilesAfterSave();
-  } catch (const std::exception& e) {
-    // The grave is saved; only a file left behind is reported.
-    zin::ShowMessageDialog(e.what(), zin::TMsgDlgType::mtWarning, {zin::TMsgDlgBtn::mbOK});
-  }
+  pages_->AfterSave();
   TCEMBusinessRollupForm::AfterSave();
   SetEditMode(false);
 }
@@ -902,11 +833,7 @@ void TQVMGWForm::SaveBeforeToolWindowOpen() {
 
 void TQVMGWForm::ReloadAfterToolWindowUpdate() {
   TCEMBusinessRollupForm::ReloadAfterToolWindowUpdate();
-  frameGraves->ReloadAfterToolWindowUpdate();
-  frameNotes->ReloadAfterToolWindowUpdate();
-  frameUDFs->LoadUserDefinedFields();
-  frameDeeds->LoadUserDefinedFields();
-  frameGraves->ShowGridHints(Mode() != zin::TMode::mViewMode);
+  pages_->ReloadAfterToolWindowUpdate(Mode() != zin::TMode::mViewMode);
   FGisCemHasMaps->Refresh();
   // A map switched off after a failure shows again; it stays idle until the
   // failure flag is cleared at log-out.

@@ -14,12 +14,13 @@
 // Created by class name ("TQVMGWForm", RegisterGravesWorkspaceForms) with the
 // main window as parent; it writes through the global store. UI thread only.
 //
-// The form is assembled from parts with one job each: the grave to find
-// again after a save (`GraveListPosition`, QVMGWListPosition.h), the
-// answers to a grave's questions (QVMGWGraveQuestions.h), the Print button's
-// reports (QVMGWPrint.h), the frames' view of the main window
-// (`GravesMainFormLink`, QVMGWMainFormLink.h), and its map side
-// (QVMGWFrmMap.cpp).
+// The form is assembled from parts with one job each: its detail pages and
+// what they do together around one grave (`GravePages`, QVMGWPages.h), the
+// grave to find again after a save (`GraveListPosition`,
+// QVMGWListPosition.h), the answers to a grave's questions
+// (QVMGWGraveQuestions.h), the Print button's reports (QVMGWPrint.h), the
+// frames' view of the main window (`GravesMainFormLink`,
+// QVMGWMainFormLink.h), and its map side (QVMGWFrmMap.cpp).
 #pragma once
 
 #include <functional>
@@ -62,6 +63,7 @@ class TQVMappingFrame;
 class TQVMGWSearchCriteria;
 class TZinNavigationFrame;
 class GraveListPosition;
+class GravePages;
 class GravesMainFormLink;
 
 // The one-click reports of the Print button: the deed report on the Deed
@@ -204,8 +206,6 @@ class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, pu
   void CheckGraveInGis();
   TQVListQvPlot* FocusedRow() const;
   void ConnectButtons();
-  // The images page follows the bound grave (none: an empty page).
-  void ShowImages();
 
   // The map side of the workspace (QVMGWFrmMap.cpp).
   // Whether the map view follows the record: not once a map failed to open;
@@ -237,6 +237,8 @@ class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, pu
   std::unique_ptr<Ui::QVMGWForm> FUi;
   TQVGravesHeaderFrame* frameHeader = nullptr;
   std::unique_ptr<GravesMainFormLink> main_link_;
+  // The detail pages' frames; the members below borrow them.
+  std::unique_ptr<GravePages> pages_;
   TQVMGWGeneralFrame* frameGraves = nullptr;
   TQVMGWCarePlanFrame* frameCarePlan = nullptr;
   TQVMGWNotesUDFsFrame* frameUDFs = nullptr;
