@@ -3,13 +3,16 @@
 // contact search criteria, to the workspace it is linked to (its related
 // form), which searches with them; Advanced searches with what the contacts
 // filter dialog describes and marks a saved filter on the list. The controls
-// come from QVMCWQuickSearchFrm.ui. UI thread only.
+// come from QVMCWQuickSearchFrm.ui; what it shares with the other people
+// workspace's quick search is `PeopleQuickSearchForm`'s. UI thread only.
 #pragma once
 
 #include <memory>
-#include <string>
 
-#include "commons/ui/ZINQuickSearchFrm.h"
+#include "cem/search/QVMCWSearchCriteria.h"
+#include "cem/ui/PeopleQuickSearchForm.h"
+#include "cem/ui/QVMCWFrm.h"
+#include "cem/ui/filters/QVContactsFilterFrm.h"
 
 namespace Ui {
 class QVMCWQuickSearchForm;
@@ -17,29 +20,22 @@ class QVMCWQuickSearchForm;
 
 namespace cem {
 
-class TQVMCWSearchCriteria;
+// What sets the contacts workspace's quick search apart.
+struct ContactsQuickSearchKind {
+  using Criteria = TQVMCWSearchCriteria;
+  using Workspace = TQVMCWForm;
+  using Output = TContactOutputOptions;
+  static bool ShowFilter(Output& output);
+};
 
-class TQVMCWQuickSearchForm : public zin::TQVQuickSearchForm {
+class TQVMCWQuickSearchForm : public PeopleQuickSearchForm<ContactsQuickSearchKind> {
   Q_OBJECT
  public:
   explicit TQVMCWQuickSearchForm(QWidget* parent = nullptr);
   ~TQVMCWQuickSearchForm() override;
 
-  // The where text of the typed names over qv_list_qv_contacts.
-  void GetFilterCondition(std::string& filter) override;
-  // EAssertionFailed without a related form; a related form that is not the
-  // contacts workspace is not searched.
-  void ExecuteSearch() override;
-
  private:
-  // The criteria from the typed names.
-  void FillCriteria();
-  // Advanced: the filter dialog's criteria replace the workspace's, and the
-  // saved filter they came from is marked on its list.
-  void btnAdvancedClick();
-
   std::unique_ptr<Ui::QVMCWQuickSearchForm> FUi;
-  std::unique_ptr<TQVMCWSearchCriteria> FSearchCriteria;
 };
 
 }  // namespace cem

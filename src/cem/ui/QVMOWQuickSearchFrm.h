@@ -3,13 +3,16 @@
 // occupant search criteria, to the workspace it is linked to (its related
 // form), which searches with them; Advanced searches with what the occupants
 // filter dialog describes and marks a saved filter on the list. The controls
-// come from QVMOWQuickSearchFrm.ui. UI thread only.
+// come from QVMOWQuickSearchFrm.ui; what it shares with the other people
+// workspace's quick search is `PeopleQuickSearchForm`'s. UI thread only.
 #pragma once
 
 #include <memory>
-#include <string>
 
-#include "commons/ui/ZINQuickSearchFrm.h"
+#include "cem/search/QVMOWSearchCriteria.h"
+#include "cem/ui/PeopleQuickSearchForm.h"
+#include "cem/ui/QVMOWFrm.h"
+#include "cem/ui/filters/QVOccupantsFilterFrm.h"
 
 namespace Ui {
 class QVMOWQuickSearchForm;
@@ -17,29 +20,22 @@ class QVMOWQuickSearchForm;
 
 namespace cem {
 
-class TQVMOWSearchCriteria;
+// What sets the occupants workspace's quick search apart.
+struct OccupantsQuickSearchKind {
+  using Criteria = TQVMOWSearchCriteria;
+  using Workspace = TQVMOWForm;
+  using Output = TOccOutputOptions;
+  static bool ShowFilter(Output& output);
+};
 
-class TQVMOWQuickSearchForm : public zin::TQVQuickSearchForm {
+class TQVMOWQuickSearchForm : public PeopleQuickSearchForm<OccupantsQuickSearchKind> {
   Q_OBJECT
  public:
   explicit TQVMOWQuickSearchForm(QWidget* parent = nullptr);
   ~TQVMOWQuickSearchForm() override;
 
-  // The where text of the typed names over qv_list_cemocc.
-  void GetFilterCondition(std::string& filter) override;
-  // EAssertionFailed without a related form; a related form that is not the
-  // occupants workspace is not searched.
-  void ExecuteSearch() override;
-
  private:
-  // The criteria from the typed names.
-  void FillCriteria();
-  // Advanced: the filter dialog's criteria replace the workspace's, and the
-  // saved filter they came from is marked on its list.
-  void btnAdvancedClick();
-
   std::unique_ptr<Ui::QVMOWQuickSearchForm> FUi;
-  std::unique_ptr<TQVMOWSearchCriteria> FSearchCriteria;
 };
 
 }  // namespace cem
