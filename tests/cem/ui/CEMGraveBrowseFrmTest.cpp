@@ -143,6 +143,35 @@ TEST_F(CEMGraveBrowseFrmTest, RecordMovesCrossPageBoundariesAndStopAtTheEnds) {
   EXPECT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
 }
 
+// Page Down on the last row of a page and Page Up on its first row go on to
+// the next and the prior page; within a page they leave the page alone.
+TEST_F(CEMGraveBrowseFrmTest, PageKeysOnTheListCrossToAnotherPageOnlyAtItsEdges) {
+  const int size = ScreenPageSize();
+  TCEMGraveBrowseForm form;
+  List(form)->setFocus();
+  ASSERT_TRUE(form.BOF());
+  QTest::keyClick(List(form), Qt::Key_PageUp);
+  EXPECT_TRUE(form.BOF());
+  EXPECT_EQ(Selected(form), 0);
+
+  form.ZINListView().SetSelectedItemIndex(size / 2);
+  QTest::keyClick(List(form), Qt::Key_PageDown);
+  EXPECT_TRUE(form.BOF()) << "a key within the page stays on the page";
+
+  Action(form, "actLastRecord").trigger();
+  const std::string last_of_first = Cell(form, size - 1, 0);
+  QTest::keyClick(List(form), Qt::Key_PageDown);
+  EXPECT_FALSE(form.BOF());
+  EXPECT_EQ(Selected(form), 0);
+  EXPECT_NE(Cell(form, 0, 0), last_of_first);
+
+  QTest::keyClick(List(form), Qt::Key_PageUp);
+  EXPECT_TRUE(form.BOF());
+  EXPECT_EQ(Selected(form), size - 1);
+  EXPECT_EQ(Cell(form, size - 1, 0), last_of_first);
+  EXPECT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
+}
+
 TEST_F(CEMGraveBrowseFrmTest, CannotLeaveWhileEditingOrAdding) {
   TCEMGraveBrowseForm form;
   std::string msg;
