@@ -17,6 +17,8 @@ void ScriptHook::SetRecordsReader(const RecordsReader*) {}
 
 TextMeasure::~TextMeasure() = default;
 
+PageSink::~PageSink() = default;
+
 namespace {
 
 // The length of the longest start of `word` (at least its first character)
@@ -122,6 +124,29 @@ std::string PageVariableText(SystemVariable variable, std::size_t page, std::siz
   }
 }
 
+}  // namespace
+
+bool NeedsPageCount(const Component& component) {
+  if (component.kind != ComponentKind::SystemVariable) return false;
+  switch (component.variable) {
+    case SystemVariable::PageSet:
+    case SystemVariable::PageSetDesc:
+    case SystemVariable::PageCount:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void FillPageVariables(LaidOutPage& page, std::size_t index, std::size_t count) {
+  for (PlacedItem& item : page.items) {
+    if (IsPageVariable(*item.component))
+      item.text = PageVariableText(item.component->variable, index + 1, count);
+  }
+}
+
+namespace {
+
 std::string FormatValue(const rtl::Variant& value, const std::string& display_format) {
   switch (value.VarType()) {
     case rtl::TVarType::varInteger:
@@ -173,12 +198,22 @@ class Layouter {
       return RecordsNow(pipeline);
     };
     if (options_.hook) options_.hook->SetRecordsReader(&records_now);
+    if (options_.sink) {
+      header_.report = result_.report;
+      header_.page = result_.page;
+      options_.sink->Begin(header_, 0);
+    }
     StartPage();
     if (report_.title) Emit(*report_.title, first);
     if (report_.detail) EmitDetails(records);
     if (report_.summary) Emit(*report_.summary, last);
     FinishPage();
-    ResolvePageVariables();
+    if (options_.sink) {
+      HandOverPage();
+      options_.sink->End(handed_over_);
+    } else {
+      ResolvePageVariables();
+    }
     return std::move(result_);
   }
 
@@ -314,7 +349,22 @@ class Layouter {
     }
   }
 
+  // Gives the finished page to the sink, its page numbers filled in (the
+  // page count is not known yet), and forgets it.
+  void HandOverPage() {
+    if (result_.pages.empty()) return;
+    LaidOutPage& page = result_.pages.back();
+    for (PlacedItem& item : page.items) {
+      if (IsPageVariable(*item.component) && !NeedsPageCount(*item.component))
+        item.text = PageVariableText(item.component->variable, handed_over_ + 1, 0);
+    }
+    options_.sink->Take(page, handed_over_);
+    ++handed_over_;
+    result_.pages.clear();
+  }
+
   void StartPage() {
+    if (options_.sink) HandOverPage();
     result_.pages.emplace_back();
     y_ = report_.page.margin_top;
     page_has_body_ = false;
@@ -613,7 +663,7 @@ class Layouter {
     LaidOutPage& page = result_.pages.back();
     for (PlacedItem& item : items) {
       item.top += y_;
-      if (IsPageVariable(*item.component))
+      if (!options_.sink && IsPageVariable(*item.component))
         pending_.push_back({result_.pages.size() - 1, page.items.size()});
       page.items.push_back(std::move(item));
     }
@@ -746,6 +796,8 @@ class Layouter {
   const PipelineSet& pipelines_;
   const LayoutOptions& options_;
   LaidOutReport result_;
+  LaidOutReport header_;         // what the sink is told it receives
+  std::size_t handed_over_ = 0;  // pages given to the sink
   std::string main_name_;
   const DataPipeline* main_ = nullptr;
   rtl::TDateTime print_time_ = 0;

@@ -11,7 +11,9 @@
 // first page and the summary closes the last. A band's sub-reports print
 // right after it, once per record it prints; a detail pipeline read per
 // master record (DataPipeline::Master) offers each record only its own rows.
-// Page numbers and "Page n of m" are filled in after all pages are known.
+// Page numbers and "Page n of m" are filled in after all pages are known;
+// a layout handed a PageSink gives each page away as it is finished, so that
+// pages stream to their device and memory does not grow with their count.
 //
 // Memos, and one-line kinds marked `WordWrap`, break their text into lines at
 // their box's width when the layout is given a TextMeasure. A text marked
@@ -113,6 +115,33 @@ struct LaidOutReport {
   int copies = 1;  // what printing asks the printer for; the preview too
 };
 
+// Takes a report's pages one by one as a layout finishes them (a PDF writer,
+// a printer, a spool). The layout calls Begin once, Take for every page in
+// order and End after the last; a layout that raises calls no End.
+class PageSink {
+ public:
+  PageSink() = default;
+  PageSink(const PageSink&) = delete;
+  PageSink& operator=(const PageSink&) = delete;
+  virtual ~PageSink();
+
+  // `report` says what is laid out (its report, paper and copies) and holds
+  // no pages; it lives until End. `page_count` is the number of pages that
+  // follow when known (a spool's), 0 when not (a layout's).
+  virtual void Begin(const LaidOutReport& report, std::size_t page_count) = 0;
+  // `page` is the next page, numbered from 0 by `index`. Its page numbers
+  // are filled in; the variables that need the page count ("Page n of m")
+  // are blank until a PageSpool fills them.
+  virtual void Take(LaidOutPage& page, std::size_t index) = 0;
+  virtual void End(std::size_t page_count) = 0;
+};
+
+// Fills the page variables of `page`, page `index` (from 0) of `count`.
+void FillPageVariables(LaidOutPage& page, std::size_t index, std::size_t count);
+// Whether the page variable shows the page count; only those wait for the
+// last page.
+bool NeedsPageCount(const Component& component);
+
 struct LayoutOptions {
   // For the date and time variables; the time of the layout when not given.
   std::optional<rtl::TDateTime> print_time;
@@ -123,6 +152,9 @@ struct LayoutOptions {
   // Borrowed. Null: texts keep their boxes (nothing stretches) and the
   // painter breaks memos into lines itself.
   const TextMeasure* measure = nullptr;
+  // Borrowed. Null: the result keeps every page. Set: each page goes to the
+  // sink once finished and the result keeps none.
+  PageSink* sink = nullptr;
 };
 
 // Borrows `report` (the result points into it) and reads the pipelines.

@@ -13,6 +13,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "commons/reports/PageSpool.h"
 #include "commons/utils/PlatformEnvironment.h"
 #include "commons/utils/ZinFiles.h"
 
@@ -267,8 +268,12 @@ const TextMeasure& PainterTextMeasure() {
 }
 
 void PaintPage(const LaidOutReport& report, std::size_t page, QPainter& painter) {
-  PagePainter page_painter(painter, report.page);
-  for (const PlacedItem& item : report.pages.at(page).items) page_painter.Paint(item);
+  PaintPage(report.page, report.pages.at(page), painter);
+}
+
+void PaintPage(const PageSettings& paper, const LaidOutPage& page, QPainter& painter) {
+  PagePainter page_painter(painter, paper);
+  for (const PlacedItem& item : page.items) page_painter.Paint(item);
 }
 
 QImage RenderPage(const LaidOutReport& report, std::size_t page, int dpi) {
@@ -291,11 +296,55 @@ bool PaintAllPages(const LaidOutReport& report, QPagedPaintDevice& device,
                     progress);
 }
 
+namespace {
+
+void SetPaper(QPagedPaintDevice& device, const PageSettings& paper) {
+  device.setPageSize(QPageSize(QSizeF(paper.width, paper.height), QPageSize::Millimeter, QString(),
+                               QPageSize::ExactMatch));
+  device.setPageMargins(QMarginsF(0, 0, 0, 0));
+}
+
+}  // namespace
+
+DevicePageSink::DevicePageSink(QPagedPaintDevice& device, ReportProgress* progress,
+                               ReportPhase phase)
+    : device_(device), progress_(progress), phase_(phase) {}
+
+DevicePageSink::~DevicePageSink() {
+  // A layout that raised leaves the painter open: the device is closed on
+  // what it has, which its owner then discards.
+  if (painter_.isActive()) painter_.end();
+}
+
+void DevicePageSink::Begin(const LaidOutReport& report, std::size_t page_count) {
+  paper_ = report.page;
+  total_ = page_count;
+  SetPaper(device_, paper_);
+  if (!painter_.begin(&device_)) throw EReportError("The report's pages cannot be painted");
+}
+
+void DevicePageSink::Take(LaidOutPage& page, std::size_t index) {
+  try {
+    StepReport(progress_, phase_, index, total_);
+    if (index > 0) device_.newPage();
+    PaintPage(paper_, page, painter_);
+  } catch (const EReportCancelled&) {
+    // A cancelled print job sends nothing to the printer.
+    if (auto* printer = dynamic_cast<QPrinter*>(&device_)) printer->abort();
+    painter_.end();
+    throw;
+  }
+}
+
+void DevicePageSink::End(std::size_t page_count) {
+  StepReport(progress_, phase_, page_count, page_count);
+  pages_ = page_count;
+  finished_ = painter_.end();
+}
+
 bool PaintPages(const LaidOutReport& report, QPagedPaintDevice& device, std::size_t first,
                 std::size_t last, ReportProgress* progress, ReportPhase phase) {
-  device.setPageSize(QPageSize(QSizeF(report.page.width, report.page.height), QPageSize::Millimeter,
-                               QString(), QPageSize::ExactMatch));
-  device.setPageMargins(QMarginsF(0, 0, 0, 0));
+  SetPaper(device, report.page);
   QPainter painter;
   if (!painter.begin(&device)) return false;
   const std::size_t end = std::min(last + 1, report.pages.size());
@@ -329,55 +378,95 @@ QByteArray PdfText(const std::string& text) {
 
 }  // namespace
 
-bool AddPdfAuthor(QByteArray& pdf, const std::string& author) {
-  // The trailer names the information object; its dictionary opens right
-  // after the object's header.
-  const qsizetype trailer = pdf.lastIndexOf("trailer");
-  const qsizetype start_xref = pdf.lastIndexOf("startxref");
-  if (trailer < 0 || start_xref < trailer) return false;
-  const qsizetype info = pdf.indexOf("/Info ", trailer);
-  if (info < 0 || info > start_xref) return false;
+bool AddPdfAuthorToFile(const QString& from, const QString& to, const std::string& author,
+                        std::string& why) {
+  why.clear();
+  QFile in(from);
+  if (!in.open(QIODevice::ReadOnly)) {
+    why = in.errorString().toStdString();
+    return false;
+  }
+  const qint64 size = in.size();
+  // The cross-reference table and the trailer close the file; the
+  // information object opens it.
+  const qint64 end_length = std::min<qint64>(size, 1024);
+  if (!in.seek(size - end_length)) return false;
+  const QByteArray end = in.read(end_length);
+  const qsizetype start_xref = end.lastIndexOf("startxref");
+  if (start_xref < 0) return false;
   bool ok = false;
-  const qsizetype number_end = pdf.indexOf(' ', info + 6);
-  const int object = pdf.mid(info + 6, number_end - info - 6).toInt(&ok);
-  if (!ok) return false;
+  const qlonglong xref =
+      end.mid(start_xref + 9).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
+  if (!ok || xref <= 0 || xref >= size || !in.seek(xref)) return false;
+  QByteArray table = in.read(size - xref);
+  const qsizetype trailer = table.lastIndexOf("trailer");
+  const qsizetype info = table.indexOf("/Info ", trailer);
+  if (!table.startsWith("xref") || trailer < 0 || info < 0) return false;
+  const qsizetype number_end = table.indexOf(' ', info + 6);
+  const int object = table.mid(info + 6, number_end - info - 6).toInt(&ok);
+  if (!ok || !in.seek(0)) return false;
+  const QByteArray head = in.read(std::min<qint64>(xref, 64 * 1024));
   const QByteArray header = "\n" + QByteArray::number(object) + " 0 obj\n<<\n";
-  const qsizetype at = pdf.indexOf(header);
+  const qsizetype at = head.indexOf(header);
   if (at < 0) return false;
-  const qsizetype insert_at = at + header.size();
+  const qint64 insert_at = at + header.size();
   const QByteArray entry = "/Author " + PdfText(author) + "\n";
+  const qint64 shift = entry.size();
   // Every object after the insertion moves by the entry's length, and so
   // does the table itself.
-  qsizetype number_at = start_xref + 9;
-  while (number_at < pdf.size() && !std::isdigit(static_cast<unsigned char>(pdf[number_at])))
-    ++number_at;
-  qsizetype number_stop = number_at;
-  while (number_stop < pdf.size() && std::isdigit(static_cast<unsigned char>(pdf[number_stop])))
-    ++number_stop;
-  const qlonglong xref = pdf.mid(number_at, number_stop - number_at).toLongLong(&ok);
-  if (!ok || xref <= insert_at || !pdf.mid(xref).startsWith("xref")) return false;
-  const qsizetype shift = entry.size();
-  qsizetype line = pdf.indexOf('\n', xref) + 1;
+  qsizetype line = table.indexOf('\n') + 1;
   while (line > 0 && line < trailer) {
-    const qsizetype line_end = pdf.indexOf('\n', line);
+    const qsizetype line_end = table.indexOf('\n', line);
     if (line_end < 0) return false;
-    const QByteArray text = pdf.mid(line, line_end - line);
+    const QByteArray text = table.mid(line, line_end - line);
     // An entry: ten digits of offset, five of generation, 'n' or 'f'.
     if (text.size() >= 18 && text[10] == ' ' && text[16] == ' ' && text[17] == 'n') {
       const qlonglong offset = text.left(10).toLongLong(&ok);
       if (!ok) return false;
-      if (offset >= insert_at) {
-        pdf.replace(line, 10, QByteArray::number(offset + shift).rightJustified(10, '0'));
-      }
+      if (offset >= insert_at)
+        table.replace(line, 10, QByteArray::number(offset + shift).rightJustified(10, '0'));
     }
     line = line_end + 1;
   }
-  pdf.replace(number_at, number_stop - number_at, QByteArray::number(xref + shift));
-  pdf.insert(insert_at, entry);
+  const qsizetype tail_xref = table.lastIndexOf("startxref");
+  if (tail_xref < 0) return false;
+  qsizetype number_at = tail_xref + 9;
+  while (number_at < table.size() && !std::isdigit(static_cast<unsigned char>(table[number_at])))
+    ++number_at;
+  qsizetype number_stop = number_at;
+  while (number_stop < table.size() && std::isdigit(static_cast<unsigned char>(table[number_stop])))
+    ++number_stop;
+  table.replace(number_at, number_stop - number_at, QByteArray::number(xref + shift));
+  // The objects between are copied a piece at a time: a long report's file
+  // never sits in memory whole.
+  QFile out(to);
+  const auto failed = [&](const QFile& file) {
+    why = file.errorString().toStdString();
+    return false;
+  };
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return failed(out);
+  if (out.write(head.constData(), insert_at) != insert_at || out.write(entry) != entry.size())
+    return failed(out);
+  if (!in.seek(insert_at)) return failed(in);
+  constexpr qint64 kPiece = 1 << 20;
+  for (qint64 left = xref - insert_at; left > 0;) {
+    const QByteArray piece = in.read(std::min(left, kPiece));
+    if (piece.isEmpty()) return failed(in);
+    if (out.write(piece) != piece.size()) return failed(out);
+    left -= piece.size();
+  }
+  if (out.write(table) != table.size() || !out.flush()) return failed(out);
   return true;
 }
 
-void WritePdf(const LaidOutReport& report, const QString& file_name, ReportProgress* progress) {
+namespace {
+
+// Paints into a PDF part file beside `file_name` with `paint` (which answers
+// whether the writer finished well), adds the author and renames the part
+// file over the target; a failure or a cancel removes the part file and
+// leaves the target as it was.
+void WritePdfFile(const QString& file_name, const std::string& title,
+                  const std::function<bool(QPdfWriter& writer)>& paint) {
   namespace fs = std::filesystem;
   const std::string target = file_name.toStdString();
   const QString part = file_name + ".part";
@@ -386,11 +475,9 @@ void WritePdf(const LaidOutReport& report, const QString& file_name, ReportProgr
   {
     QPdfWriter writer(part);
     writer.setResolution(300);
-    if (report.report != nullptr)
-      writer.setTitle(QString::fromStdString(report.report->document_title));
+    writer.setTitle(QString::fromStdString(title));
     try {
-      written = PaintPages(report, writer, 0, report.pages.empty() ? 0 : report.pages.size() - 1,
-                           progress, ReportPhase::Pdf);
+      written = paint(writer);
     } catch (...) {
       failure = std::current_exception();
     }
@@ -406,19 +493,71 @@ void WritePdf(const LaidOutReport& report, const QString& file_name, ReportProgr
     std::rethrow_exception(failure);
   }
   if (!written) fail("");
-  QFile file(part);
-  if (!file.open(QIODevice::ReadWrite)) fail(": " + file.errorString().toStdString());
-  QByteArray bytes = file.readAll();
   const std::string author =
       GetFileVersionValue(PlatformEnvironment::ProgramPath(), "FileDescription");
-  if (!author.empty() && AddPdfAuthor(bytes, author)) {
-    if (!file.seek(0) || file.write(bytes) != bytes.size() || !file.flush())
-      fail(": " + file.errorString().toStdString());
-  }
-  file.close();
+  const QString authored = part + "2";
   std::error_code error;
+  if (!author.empty()) {
+    std::string why;
+    const bool added = AddPdfAuthorToFile(part, authored, author, why);
+    if (!why.empty()) {
+      QFile::remove(authored);
+      fail(": " + why);
+    }
+    // A file this writer does not know keeps its place without the author.
+    if (added) {
+      QFile::remove(part);
+      fs::rename(authored.toStdString(), target, error);
+      if (error) {
+        QFile::remove(authored);
+        fail(": " + error.message());
+      }
+      return;
+    }
+  }
   fs::rename(part.toStdString(), target, error);
   if (error) fail(": " + error.message());
+}
+
+// Gives the PDF its title, which the writer takes only before its first page.
+class PdfPageSink final : public DevicePageSink {
+ public:
+  PdfPageSink(QPdfWriter& writer, ReportProgress* progress)
+      : DevicePageSink(writer, progress, ReportPhase::Pdf), writer_(writer) {}
+
+  void Begin(const LaidOutReport& report, std::size_t page_count) override {
+    if (report.report != nullptr)
+      writer_.setTitle(QString::fromStdString(report.report->document_title));
+    DevicePageSink::Begin(report, page_count);
+  }
+
+ private:
+  QPdfWriter& writer_;
+};
+
+}  // namespace
+
+void WritePdf(const LaidOutReport& report, const QString& file_name, ReportProgress* progress) {
+  WritePdfFile(file_name, report.report != nullptr ? report.report->document_title : std::string(),
+               [&](QPdfWriter& writer) {
+                 return PaintPages(report, writer, 0,
+                                   report.pages.empty() ? 0 : report.pages.size() - 1, progress,
+                                   ReportPhase::Pdf);
+               });
+}
+
+std::size_t WritePdfAsLaidOut(const QString& file_name,
+                              const std::function<void(PageSink& sink)>& lay_out,
+                              ReportProgress* progress) {
+  std::size_t pages = 0;
+  WritePdfFile(file_name, {}, [&](QPdfWriter& writer) {
+    PdfPageSink device(writer, progress);
+    PageSpool spool(device);
+    lay_out(spool);
+    pages = device.PagesPainted();
+    return device.Finished();
+  });
+  return pages;
 }
 
 }  // namespace zin::reports

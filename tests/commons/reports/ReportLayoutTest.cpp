@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commons/reports/PageSpool.h"
 #include "commons/reports/ReportTable.h"
 #include "commons/reports/ScriptEngine.h"
 
@@ -417,6 +418,109 @@ TEST(ReportLayoutTest, AGrownBandMovesToTheNextPageAndOneTallerThanAPageSplits) 
   ASSERT_EQ(sheet.rows.size(), 3u);
   EXPECT_EQ(sheet.rows[1][0], long_text);
   EXPECT_EQ(sheet.rows[1][1], "below");
+}
+
+// What painting reads of a page, by component name, so that pages of two
+// layouts compare.
+std::vector<std::string> PaintedItems(const LaidOutPage& page) {
+  std::vector<std::string> items;
+  for (const PlacedItem& item : page.items) {
+    std::string lines;
+    for (const std::string& line : item.lines) lines += line + "|";
+    items.push_back(item.component->name + " " + std::to_string(item.left) + " " +
+                    std::to_string(item.top) + " " + std::to_string(item.height.value_or(-1)) +
+                    " " + std::to_string(item.line_height) + (item.continued ? " cont " : " ") +
+                    item.text + " [" + lines + "]");
+  }
+  return items;
+}
+
+// Keeps what it is handed and when: the records the layout had stepped
+// through when each page arrived.
+class RecordingSink final : public PageSink {
+ public:
+  explicit RecordingSink(const std::size_t& records_stepped) : stepped_(records_stepped) {}
+  void Begin(const LaidOutReport& report, std::size_t page_count) override {
+    ++begins;
+    paper_width = report.page.width;
+    announced = page_count;
+  }
+  void Take(LaidOutPage& page, std::size_t index) override {
+    EXPECT_EQ(index, pages.size());
+    pages.push_back(PaintedItems(page));
+    stepped_when_taken.push_back(stepped_);
+  }
+  void End(std::size_t page_count) override { ended = page_count; }
+
+  int begins = 0;
+  double paper_width = 0;
+  std::size_t announced = 0, ended = 0;
+  std::vector<std::vector<std::string>> pages;
+  std::vector<std::size_t> stepped_when_taken;
+
+ private:
+  const std::size_t& stepped_;
+};
+
+class CountingProgress final : public ReportProgress {
+ public:
+  bool Step(ReportPhase phase, std::size_t done, std::size_t) override {
+    if (phase == ReportPhase::Layout) stepped = done;
+    return true;
+  }
+  std::size_t stepped = 0;
+};
+
+TEST(ReportLayoutTest, ASinkTakesEachPageWhenFinishedAndThroughASpoolGetsThePageCount) {
+  // Pages that split a memo and carry "Page n of m" in their footers.
+  std::string long_text;
+  for (int i = 0; i < 80; ++i) long_text += "ninechars ";
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i)
+    names.push_back(i % 10 == 3 ? long_text : "row " + std::to_string(i));
+  const auto rows = NameRows(names);
+  PipelineSet pipelines;
+  pipelines.Add(*rows);
+  const FixedMeasure measure;
+  const std::string text = StretchTemplate("      Stretch = True\n");
+  std::vector<std::vector<std::string>> kept;
+  for (const LaidOutPage& page : LayOut(text, pipelines, Measured(measure)).pages)
+    kept.push_back(PaintedItems(page));
+  ASSERT_GT(kept.size(), 4u);
+
+  CountingProgress progress;
+  LayoutOptions options = Measured(measure);
+  options.progress = &progress;
+  {
+    // Straight to a sink: every page as soon as it is full, its number known
+    // but not yet the count.
+    RecordingSink sink(progress.stepped);
+    options.sink = &sink;
+    const LaidOutReport laid_out = LayOut(text, pipelines, options);
+    EXPECT_TRUE(laid_out.pages.empty());
+    EXPECT_EQ(sink.begins, 1);
+    EXPECT_EQ(sink.announced, 0u);
+    ASSERT_EQ(sink.pages.size(), kept.size());
+    EXPECT_EQ(sink.ended, kept.size());
+    EXPECT_LT(sink.stepped_when_taken.front(), names.size() / 4);
+    EXPECT_TRUE(std::is_sorted(sink.stepped_when_taken.begin(), sink.stepped_when_taken.end()));
+    for (const std::string& item : sink.pages[1]) {
+      if (item.rfind("PageText ", 0) == 0) {
+        EXPECT_EQ(item.find("Page 2"), std::string::npos) << item;
+      }
+    }
+  }
+  // Through a spool: the same pages as a layout that keeps them, counts and all.
+  RecordingSink sink(progress.stepped);
+  PageSpool spool(sink);
+  options.sink = &spool;
+  LayOut(text, pipelines, options);
+  EXPECT_EQ(sink.begins, 1);
+  EXPECT_EQ(sink.announced, kept.size());
+  EXPECT_DOUBLE_EQ(sink.paper_width, 215.9);
+  EXPECT_EQ(sink.ended, kept.size());
+  EXPECT_EQ(sink.pages, kept);
+  EXPECT_NE(kept[1].back().find("Page 2 of " + std::to_string(kept.size())), std::string::npos);
 }
 
 TEST(ReportLayoutTest, WordWrapBreaksOneLineKindsOnlyWhenAsked) {

@@ -197,6 +197,41 @@ TEST(ReportPainterTest, PdfHoldsEveryPageWithItsText) {
   EXPECT_NE(second.find("Page 2 of 2"), std::string::npos) << second;
 }
 
+TEST(ReportPainterTest, APdfWrittenAsLaidOutReadsAsOneOfKeptPagesAndAFailedOneLeavesTheOld) {
+  const auto run = PainterLayOut(PainterTemplate(), 70);
+  ASSERT_EQ(run->laid_out.pages.size(), 3u);
+  QTemporaryDir dir;
+  const QString kept_pdf = dir.filePath("kept.pdf");
+  const QString streamed_pdf = dir.filePath("streamed.pdf");
+  WritePdf(run->laid_out, kept_pdf);
+  PipelineSet pipelines;
+  pipelines.Add(*run->rows);
+  const auto lay_out = [&](PageSink& sink) {
+    LayoutOptions options;
+    options.sink = &sink;
+    LayoutReport(run->report, pipelines, options);
+  };
+  EXPECT_EQ(WritePdfAsLaidOut(streamed_pdf, lay_out), 3u);
+  const auto text = [](const QString& pdf) {
+    QProcess process;
+    process.start("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_TRUE(process.waitForFinished(30000)) << "pdftotext (poppler-utils) is missing";
+    return process.readAllStandardOutput().toStdString();
+  };
+  const std::string streamed = text(streamed_pdf);
+  EXPECT_EQ(streamed, text(kept_pdf));
+  EXPECT_NE(streamed.find("Page 3 of 3"), std::string::npos) << streamed;
+
+  // A layout that fails halfway leaves the earlier file whole and no part file.
+  const auto failing = [&](PageSink& sink) {
+    lay_out(sink);
+    throw EReportError("failed after the last page");
+  };
+  EXPECT_THROW(WritePdfAsLaidOut(streamed_pdf, failing), EReportError);
+  EXPECT_EQ(text(streamed_pdf), streamed);
+  EXPECT_FALSE(QFile::exists(streamed_pdf + ".part"));
+}
+
 TEST(ReportPainterTest, UnwritablePdfRaisesAReportError) {
   const auto run = PainterLayOut(PainterTemplate(), 1);
   EXPECT_THROW(WritePdf(run->laid_out, "/nonexistent-folder/report.pdf"), EReportError);
