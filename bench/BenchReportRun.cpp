@@ -16,9 +16,10 @@
 //           (QVUnattendedReports.h: the filter dialogs answered with their
 //           defaults, every grave), laid out and written to a PDF file; the
 //           wall time of the run, the pages written and the peak resident
-//           size (getrusage) in total and above what the child had once
-//           connected. The child also keeps the count and row statements the
-//           report sent, their parameters written in;
+//           size (getrusage) in total, above what the child had once
+//           connected and above what it had when the layout began (the rows
+//           loaded: what the layout and the PDF add). The child also keeps the count and row
+//           statements the report sent, their parameters written in;
 //   bare    those statements, each prepared and every row fetched by the
 //           outside reader, text BLOBs read whole, values only looked at.
 //
@@ -26,7 +27,8 @@
 // the range of the rounds' own ratios (target: the report at most twice its
 // bare statements), the pages and the peak memory, and then from the
 // smallest size to the largest how time and memory grew against the rows
-// (target: time linear in rows, memory flat in pages). Folders are removed
+// (target: time linear in rows, memory flat in pages: above the loaded rows
+// it must not grow). Folders are removed
 // at the end.
 //
 // For profiling one run on its own:
@@ -58,13 +60,12 @@
 #include "BenchReference.h"
 #include "cem/ddl/CEMDao.h"
 #include "cem/reports/CEMSyRptMsgReportBusinessRules.h"
+#include "cem/reports/QVReportRunProgress.h"
 #include "cem/reports/QVRptReportUtils.h"
 #include "cem/reports/QVUnattendedReports.h"
 #include "cem/rules/CEMDesktopEntryClasses.h"
 #include "commons/ddl/ZinDaoDomains.h"
 #include "commons/ibx/IBDatabase.h"
-#include "commons/reports/ReportLayout.h"
-#include "commons/reports/ReportPainter.h"
 #include "commons/utils/ZinDebug.h"
 #include "rtl/Exceptions.h"
 
@@ -82,7 +83,25 @@ std::string TemplatePath(const std::string& relative) {
   return path.string();
 }
 
-// Child: one report run; prints "seconds pages peak_kb connected_kb" and
+// Passes the output's progress on and notes the peak resident size when the
+// layout starts: the rows are loaded then, so what the run adds after it is
+// the layout's and the PDF's own.
+class LoadedMark final : public zin::reports::ReportProgress {
+ public:
+  LoadedMark(std::shared_ptr<zin::reports::ReportProgress> next, long& loaded_kb)
+      : next_(std::move(next)), loaded_kb_(loaded_kb) {}
+  bool Step(zin::reports::ReportPhase phase, std::size_t done, std::size_t total) override {
+    if (loaded_kb_ == 0 && phase == zin::reports::ReportPhase::Layout) loaded_kb_ = bench::PeakKb();
+    return next_ ? next_->Step(phase, done, total) : true;
+  }
+
+ private:
+  std::shared_ptr<zin::reports::ReportProgress> next_;
+  long& loaded_kb_;
+};
+
+// Child: one report run; prints "seconds pages peak_kb connected_kb
+// loaded_kb" and
 // writes the statements it sent to `pdf` + ".sql", one a line.
 int RunReportChild(const std::string& template_file, const std::string& database,
                    const std::string& pdf) {
@@ -111,12 +130,17 @@ int RunReportChild(const std::string& template_file, const std::string& database
     }
   });
   std::size_t pages = 0;
-  cem::reports::SetReportViewer([&](const zin::reports::LaidOutReport& report, bool) {
-    pages = report.pages.size();
-    zin::reports::WritePdf(report, QString::fromStdString(pdf));
-  });
+  // The pages stream into the file as they are laid out, as the PDF roads
+  // of the desktop write them.
+  cem::reports::SetReportPdfTarget({pdf, [&pages](std::size_t written) { pages = written; }});
   bool no_rows = false;
   cem::reports::SetReportNoRowsNotice([&](const std::string&) { no_rows = true; });
+  long loaded_kb = 0;
+  // The desktop's own progress, as a run without this mark gets it.
+  cem::reports::SetReportProgressInstaller([&loaded_kb](cem::reports::TQVReportExecutor& executor) {
+    cem::reports::InstallReportRunProgress(executor);
+    executor.OutputProgress = std::make_shared<LoadedMark>(executor.OutputProgress, loaded_kb);
+  });
   const long connected_kb = bench::PeakKb();
   const Clock::time_point start = Clock::now();
   cem::reports::RunReport(template_file, "VIEW", nullptr, false,
@@ -130,7 +154,7 @@ int RunReportChild(const std::string& template_file, const std::string& database
     return all;
   }();
   store.Close();
-  std::printf("%.6f %zu %ld %ld\n", seconds, pages, bench::PeakKb(), connected_kb);
+  std::printf("%.6f %zu %ld %ld %ld\n", seconds, pages, bench::PeakKb(), connected_kb, loaded_kb);
   return 0;
 }
 
@@ -161,12 +185,12 @@ T Median(std::vector<T> values) {
 
 struct Run {
   double report = 0, bare = 0;
-  long pages = 0, peak_kb = 0, delta_kb = 0;
+  long pages = 0, peak_kb = 0, delta_kb = 0, output_kb = 0;
 };
 
 struct Summary {
   double report = 0, bare = 0;
-  long pages = 0, peak_kb = 0, delta_kb = 0;
+  long pages = 0, peak_kb = 0, delta_kb = 0, output_kb = 0;
 };
 
 std::map<std::string, std::map<int, Summary>> summaries;  // per template, per grave count
@@ -192,18 +216,19 @@ void BenchGraves(int graves, int repeats, const std::string& self) {
     for (int round = 0; round < repeats; ++round) {
       Run run;
       std::istringstream report(bench::Run({self, "--report", file, database, pdf}));
-      long connected_kb = 0;
-      if (!(report >> run.report >> run.pages >> run.peak_kb >> connected_kb)) {
+      long connected_kb = 0, loaded_kb = 0;
+      if (!(report >> run.report >> run.pages >> run.peak_kb >> connected_kb >> loaded_kb)) {
         throw std::runtime_error("unreadable report child output");
       }
       run.delta_kb = run.peak_kb - connected_kb;
+      run.output_kb = run.peak_kb - loaded_kb;
       std::istringstream bare(bench::Run({self, "--bare", pdf + ".sql", database}));
       long rows = 0;
       if (!(bare >> run.bare >> rows)) throw std::runtime_error("unreadable bare child output");
       runs.push_back(run);
     }
     std::vector<double> report_times, bare_times, ratios;
-    std::vector<long> pages, peaks, deltas;
+    std::vector<long> pages, peaks, deltas, outputs;
     for (const Run& run : runs) {
       report_times.push_back(run.report);
       bare_times.push_back(run.bare);
@@ -211,17 +236,20 @@ void BenchGraves(int graves, int repeats, const std::string& self) {
       pages.push_back(run.pages);
       peaks.push_back(run.peak_kb);
       deltas.push_back(run.delta_kb);
+      outputs.push_back(run.output_kb);
     }
-    Summary summary{Median(report_times), Median(bare_times), Median(pages), Median(peaks),
-                    Median(deltas)};
+    Summary summary{Median(report_times), Median(bare_times), Median(pages),
+                    Median(peaks),        Median(deltas),     Median(outputs)};
     summaries[relative][graves] = summary;
     const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
     std::printf(
         "%-34s %7d graves %6ld pages: report %7.2f s, bare %6.2f s, ratio %5.2f (%.2f-%.2f), "
-        "target <= 2; peak %6.1f MiB, above connected %6.1f MiB (%.1f KiB a page)\n",
+        "target <= 2; peak %6.1f MiB, above connected %6.1f MiB (%.1f KiB a page), "
+        "above the loaded rows %6.1f MiB\n",
         relative, graves, summary.pages, summary.report, summary.bare,
         summary.report / summary.bare, *low, *high, summary.peak_kb / 1024.0,
-        summary.delta_kb / 1024.0, static_cast<double>(summary.delta_kb) / summary.pages);
+        summary.delta_kb / 1024.0, static_cast<double>(summary.delta_kb) / summary.pages,
+        summary.output_kb / 1024.0);
     std::fflush(stdout);
   }
 }
@@ -237,11 +265,12 @@ int Bench(const std::vector<int>& grave_counts, int repeats) {
     const auto& [large_graves, large] = *sizes.rbegin();
     std::printf(
         "%s, %d against %d graves (%.2fx the rows): report time %.2fx, bare time %.2fx, "
-        "memory above connected %.2fx (target: time linear in rows, memory flat in pages)\n",
+        "memory above connected %.2fx, above the loaded rows %.2fx (target: time linear in "
+        "rows, memory flat in pages beyond the rows)\n",
         relative.c_str(), large_graves, small_graves,
         static_cast<double>(large_graves) / small_graves, large.report / small.report,
-        large.bare / small.bare,
-        static_cast<double>(large.delta_kb) / std::max(1L, small.delta_kb));
+        large.bare / small.bare, static_cast<double>(large.delta_kb) / std::max(1L, small.delta_kb),
+        static_cast<double>(large.output_kb) / std::max(1L, small.output_kb));
   }
   return 0;
 }

@@ -151,6 +151,11 @@ ReportViewer& Viewer() {
   return viewer;
 }
 
+ReportPdfTarget& PdfTarget() {
+  static ReportPdfTarget target;
+  return target;
+}
+
 ReportPresenter& Presenter() {
   static ReportPresenter presenter;
   return presenter;
@@ -345,12 +350,14 @@ class OutputReadyNotice {
 // Loads the template (the properties the engine does not know go to the
 // log) and lays it out over the pipelines under `progress`, with the model
 // the pages point into. `after_load` may change the loaded model before the
-// layout (the executor's after-template-load step). Raises EReportCancelled
-// when the person cancelled.
+// layout (the executor's after-template-load step). With a `sink` the pages
+// go to it as they are finished and the result keeps none. Raises
+// EReportCancelled when the person cancelled.
 zin::reports::RedoneReport LayOut(const std::string& file_name,
                                   const zin::reports::PipelineSet& pipelines,
                                   const std::function<void(zin::reports::Report&)>& after_load,
-                                  zin::reports::ReportProgress* progress = nullptr) {
+                                  zin::reports::ReportProgress* progress = nullptr,
+                                  zin::reports::PageSink* sink = nullptr) {
   zin::reports::RedoneReport laid_out;
   laid_out.model = std::make_unique<zin::reports::Report>(zin::reports::LoadReport(file_name));
   for (const std::string& warning : laid_out.model->warnings) {
@@ -365,22 +372,41 @@ zin::reports::RedoneReport LayOut(const std::string& file_name,
   options.hook = &scripts;
   options.measure = &zin::reports::PainterTextMeasure();
   options.progress = progress;
+  options.sink = sink;
   laid_out.pages = zin::reports::LayoutReport(*laid_out.model, pipelines, options);
   return laid_out;
 }
 
-// Lays the template out over the pipelines, hands the pages to `make` (a
-// PDF writer, under the same progress), tells `ready`, then hands the pages
-// to `show`. False when the person cancelled; nothing was shown then.
+// Lays the template out straight into the PDF file `pdf` (written whole or
+// not at all), then tells `ready`. Answers the pages written; nullopt when
+// the person cancelled (the file is left as it was).
+std::optional<std::size_t> LayOutToPdf(const std::string& file_name,
+                                       const zin::reports::PipelineSet& pipelines,
+                                       const std::function<void(zin::reports::Report&)>& after_load,
+                                       zin::reports::ReportProgress* progress,
+                                       const std::function<void()>& ready, const std::string& pdf) {
+  OutputReadyNotice notice(ready);
+  try {
+    return zin::reports::WritePdfAsLaidOut(
+        QString::fromStdString(pdf),
+        [&](zin::reports::PageSink& sink) {
+          LayOut(file_name, pipelines, after_load, progress, &sink);
+        },
+        progress);
+  } catch (const zin::reports::EReportCancelled&) {
+    return std::nullopt;
+  }
+}
+
+// Lays the template out over the pipelines, tells `ready`, then hands the
+// pages to `show`. False when the person cancelled; nothing was shown then.
 bool LayOutAndShow(const std::string& file_name, const zin::reports::PipelineSet& pipelines,
                    const std::function<void(zin::reports::Report&)>& after_load,
                    zin::reports::ReportProgress* progress, const std::function<void()>& ready,
-                   const std::function<void(const zin::reports::LaidOutReport&)>& make,
-                   const std::function<void(const zin::reports::LaidOutReport&)>& show) {
+                   const std::function<void(zin::reports::LaidOutReport&)>& show) {
   OutputReadyNotice notice(ready);
   try {
-    const zin::reports::RedoneReport laid_out = LayOut(file_name, pipelines, after_load, progress);
-    if (make) make(laid_out.pages);
+    zin::reports::RedoneReport laid_out = LayOut(file_name, pipelines, after_load, progress);
     notice.Notify();
     if (show) show(laid_out.pages);
   } catch (const zin::reports::EReportCancelled&) {
@@ -427,27 +453,34 @@ void TQVReportExecutor::ViewReport() {
   if (WritesPdfAndShows()) {
     // Written in full before it opens: a failed write leaves no file behind
     // and reaches the caller.
-    std::string file_name;
-    LayOutAndShow(
-        FReportFileName, pipelines, AfterLoadStep(), OutputProgress.get(), OnOutputReady,
-        [&](const zin::reports::LaidOutReport& pages) {
-          file_name = zin::reports::ReportPDFFiles().NewPDFFileIs();
-          try {
-            zin::reports::WritePdf(pages, QString::fromStdString(file_name), OutputProgress.get());
-          } catch (...) {
-            // Not even the empty file handed out stays behind.
-            QFile::remove(QString::fromStdString(file_name));
-            throw;
-          }
-        },
-        [&](const zin::reports::LaidOutReport&) {
-          (PdfOpener() ? PdfOpener() : ReportPdfOpener(&DefaultPdfOpener))(file_name);
-        });
+    const std::string file_name = zin::reports::ReportPDFFiles().NewPDFFileIs();
+    std::optional<std::size_t> pages;
+    try {
+      pages = LayOutToPdf(FReportFileName, pipelines, AfterLoadStep(), OutputProgress.get(),
+                          OnOutputReady, file_name);
+    } catch (...) {
+      // Not even the empty file handed out stays behind.
+      QFile::remove(QString::fromStdString(file_name));
+      throw;
+    }
+    if (!pages) {
+      QFile::remove(QString::fromStdString(file_name));  // cancelled
+      return;
+    }
+    (PdfOpener() ? PdfOpener() : ReportPdfOpener(&DefaultPdfOpener))(file_name);
+    return;
+  }
+  if (!PdfTarget().file_name.empty()) {
+    const ReportPdfTarget target = PdfTarget();
+    const std::optional<std::size_t> pages =
+        LayOutToPdf(FReportFileName, pipelines, AfterLoadStep(), OutputProgress.get(),
+                    OnOutputReady, target.file_name);
+    if (pages && target.written) target.written(*pages);
     return;
   }
   LayOutAndShow(FReportFileName, pipelines, AfterLoadStep(), OutputProgress.get(), OnOutputReady,
-                {}, [&](const zin::reports::LaidOutReport& pages) {
-                  zin::reports::LaidOutReport printed = pages;
+                [&](zin::reports::LaidOutReport& printed) {
+                  // Set in place: a copy would hold every page twice.
                   printed.copies = copies;
                   if (Viewer()) {
                     Viewer()(printed, SkipPreview);
@@ -501,12 +534,8 @@ void TQVReportExecutor::EditReport() {
 void TQVReportExecutor::PrintToPdf(const std::string& file_name) {
   zin::reports::PipelineSet pipelines;
   if (!LoadForRun(pipelines)) return;
-  LayOutAndShow(FReportFileName, pipelines, AfterLoadStep(), OutputProgress.get(), OnOutputReady,
-                [&](const zin::reports::LaidOutReport& pages) {
-                  zin::reports::WritePdf(pages, QString::fromStdString(file_name),
-                                         OutputProgress.get());
-                },
-                {});
+  LayOutToPdf(FReportFileName, pipelines, AfterLoadStep(), OutputProgress.get(), OnOutputReady,
+              file_name);
 }
 
 const std::vector<TQVReportExecutorKey>& ReportExecutorKeys() {
@@ -616,6 +645,11 @@ void RunReport(const std::string& file_name, const std::string& mode,
 ReportViewer SetReportViewer(ReportViewer viewer) {
   std::swap(Viewer(), viewer);
   return viewer;
+}
+
+ReportPdfTarget SetReportPdfTarget(ReportPdfTarget target) {
+  std::swap(PdfTarget(), target);
+  return target;
 }
 
 ReportPresenter SetReportPresenter(ReportPresenter presenter) {

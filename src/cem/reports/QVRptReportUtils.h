@@ -246,6 +246,16 @@ ReportPdfOpener SetReportPdfOpener(ReportPdfOpener opener);
 // with nobody to answer a box (a batch tool) installs its own.
 using ReportNoRowsNotice = std::function<void(const std::string& report_file_name)>;
 ReportNoRowsNotice SetReportNoRowsNotice(ReportNoRowsNotice notice);
+// Where a view run with nobody at the screen (the render tool, the report
+// benchmark) writes its PDF in place of the viewer: the pages stream into
+// `file_name` as they are laid out (memory stays flat in pages), and
+// `written` hears how many pages the file holds. An empty file name (the
+// default) hands the pages to the viewer. Returns the one it replaced.
+struct ReportPdfTarget {
+  std::string file_name;
+  std::function<void(std::size_t pages)> written;
+};
+ReportPdfTarget SetReportPdfTarget(ReportPdfTarget target);
 // Sets up what an executor shows while it counts and loads, before its run;
 // the default (with a desktop) is the "Please wait..." form with Cancel.
 using ReportProgressInstaller = std::function<void(TQVReportExecutor& executor)>;

@@ -11,6 +11,7 @@
 // says "(no rows)". Nothing waits for a person: the tool runs unattended.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 #include <exception>
@@ -23,7 +24,6 @@
 #include "cem/rules/CEMDesktopEntryClasses.h"
 #include "commons/ddl/ZinDaoDomains.h"
 #include "commons/ibx/IBDatabase.h"
-#include "commons/reports/ReportPainter.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -44,9 +44,6 @@ int main(int argc, char** argv) {
     const QDir out(QString::fromLocal8Bit(argv[2]));
     QString target;
     bool no_rows = false;
-    cem::reports::SetReportViewer([&](const zin::reports::LaidOutReport& report, bool) {
-      zin::reports::WritePdf(report, target);
-    });
     // A template whose options ask for a PDF to open gets it copied instead.
     cem::reports::SetReportPdfOpener([&](const std::string& file_name) {
       QFile::remove(target);
@@ -56,6 +53,8 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) {
       const QFileInfo source(QString::fromLocal8Bit(argv[i]));
       target = out.filePath(source.completeBaseName() + ".pdf");
+      // The pages stream into the file as they are laid out.
+      cem::reports::SetReportPdfTarget({target.toStdString(), {}});
       const bool needs_dialog = cem::reports::ReportNeedsItsDialog(argv[i]);
       // A file of an earlier render would pass for this one's.
       QFile::remove(target);
