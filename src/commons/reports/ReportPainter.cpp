@@ -12,6 +12,9 @@
 #include <cctype>
 #include <exception>
 #include <filesystem>
+#include <map>
+#include <tuple>
+#include <utility>
 
 #include "commons/reports/PageSpool.h"
 #include "commons/utils/PlatformEnvironment.h"
@@ -57,6 +60,19 @@ class PainterMeasure final : public TextMeasure {
 
   QImage device_;
 };
+
+// Measured inks of texts by font and text, for the painting thread.
+struct InkCache {
+  using Key = std::tuple<std::string, double, bool, bool, bool, QString>;
+  std::tuple<int, int, int> device{-1, 0, 0};  // kind, resolutions
+  std::map<Key, QRectF> rects;
+};
+constexpr std::size_t kInkCacheSize = 1 << 12;
+
+InkCache& TheInkCache() {
+  thread_local InkCache cache;
+  return cache;
+}
 
 class PagePainter {
  public:
@@ -141,6 +157,31 @@ class PagePainter {
     return box.left();
   }
 
+  // The ink of `line` drawn at (0, 0) in the component's font on this
+  // device. Remembered per font and text across pages: a long list
+  // prints the same statuses, types and captions again and again, and
+  // measuring a text shapes it anew each time.
+  QRectF InkOf(const Component& c, const QFontMetricsF& metrics, const QString& line) {
+    InkCache& cache = TheInkCache();
+    // Measures differ between kinds of device (hinting) and resolutions.
+    const QPaintDevice& device = *painter_.device();
+    const std::tuple<int, int, int> on(device.devType(), device.logicalDpiX(),
+                                       device.logicalDpiY());
+    if (cache.device != on) {
+      cache.rects.clear();
+      cache.device = on;
+    }
+    // A bound on what it holds; a report of only distinct texts gains nothing.
+    if (cache.rects.size() > kInkCacheSize) cache.rects.clear();
+    const FontSpec& font = c.font;
+    InkCache::Key key(font.name, font.size, font.bold, font.italic, font.underline, line);
+    const auto found = cache.rects.find(key);
+    if (found != cache.rects.end()) return found->second;
+    const QRectF rect = metrics.boundingRect(line);
+    cache.rects.emplace(std::move(key), rect);
+    return rect;
+  }
+
   // One line at the box's top, cut at the box's sides; a box lower than the
   // font still shows the whole line.
   void PaintText(const Component& c, const QRectF& box, const std::string& text) {
@@ -157,7 +198,7 @@ class PagePainter {
     const QPointF origin(LineLeft(c, box, advance), box.top() + metrics.ascent());
     // A text whose ink lies inside its area needs no clip: the cut would
     // change nothing, and setting one costs a graphics state on every item.
-    if (!area.contains(metrics.boundingRect(line).translated(origin)))
+    if (!area.contains(InkOf(c, metrics, line).translated(origin)))
       painter_.setClipRect(area, painter_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     painter_.drawText(origin, line);
   }
@@ -171,8 +212,9 @@ class PagePainter {
       const double top = box.top() + Dots(static_cast<double>(i) * item.line_height);
       if (top > box.bottom()) break;
       const QString line = QString::fromStdString(item.lines[i]);
-      painter_.drawText(
-          QPointF(LineLeft(c, box, metrics.horizontalAdvance(line)), top + metrics.ascent()), line);
+      // Measuring shapes the line again; a left-aligned one needs no width.
+      const double advance = c.alignment == Alignment::Left ? 0 : metrics.horizontalAdvance(line);
+      painter_.drawText(QPointF(LineLeft(c, box, advance), top + metrics.ascent()), line);
     }
   }
 

@@ -148,6 +148,8 @@ TEST(ReportPainterTest, TextsAreCutAtTheirBoxesAndAtTheMargin) {
     EXPECT_FALSE(PainterInkIn(image, QRect(dot(209.55) + 1, dot(top), dot(6), dot(5))));
     EXPECT_TRUE(PainterInkIn(image, QRect(dot(126.35), dot(top), dot(30), dot(5))));
     EXPECT_FALSE(PainterInkIn(image, QRect(dot(126.35), dot(top + 5) + 1, dot(30), dot(20))));
+    // Painted again, with the texts' measures remembered, the page is the same.
+    EXPECT_EQ(RenderPage(run->laid_out, 0, dpi), image);
   }
   // Stretching, the memo shows all six lines.
   std::string stretched = std::string(kPainterOverflow) + "      Stretch = True\n    end\n";
