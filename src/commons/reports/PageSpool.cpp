@@ -1,8 +1,12 @@
 #include "commons/reports/PageSpool.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -106,10 +110,23 @@ PageSpool::~PageSpool() = default;
 
 void PageSpool::Begin(const LaidOutReport& report, std::size_t) {
   report_ = &report;
-  file_.reset(std::tmpfile());
-  if (!file_) {
+  const auto fail = [] {
     throw EReportError("Cannot make a temporary file for the report's pages: " +
                        std::string(std::strerror(errno)));
+  };
+  // In the temporary folder the environment names ($TMPDIR), unnamed at
+  // once, so that nothing stays behind however the run ends.
+  std::error_code no_folder;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path(no_folder);
+  std::string name =
+      ((no_folder ? std::filesystem::path("/tmp") : folder) / "report-pages.XXXXXX").string();
+  const int descriptor = ::mkstemp(name.data());
+  if (descriptor < 0) fail();
+  ::unlink(name.c_str());
+  file_.reset(::fdopen(descriptor, "w+b"));
+  if (!file_) {
+    ::close(descriptor);
+    fail();
   }
 }
 

@@ -1,9 +1,9 @@
 // Holds a report's pages on disk while it is laid out, so that "Page n of m"
 // can print the page count on every page without the whole report staying
-// in memory: each page the layout finishes goes to an unnamed temporary file,
-// and once the last is known they are read back one at a time, their page
-// variables filled in, and handed on to the real sink (a PDF writer, a
-// printer). Memory stays at one page whatever the page count.
+// in memory: each page the layout finishes goes to an unnamed temporary file
+// (in $TMPDIR), and once the last is known they are read back one at a time,
+// their page variables filled in, and handed on to the real sink (a PDF
+// writer, a printer). Memory stays at one page whatever the page count.
 //
 // The spool keeps what painting reads: components, places, texts, lines.
 // Field values (PlacedItem::value, which only spreadsheets read) are not
