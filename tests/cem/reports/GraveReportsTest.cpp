@@ -2,6 +2,7 @@
 // option words and filter lines, the detail tables and the census shares.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -38,9 +39,17 @@ class GravesProbeExec : public TQVRptCemPlotExec {
   bool Load(zin::reports::PipelineSet& pipelines) { return LoadReportData(pipelines); }
 };
 
+// A grave; with a certificate, also its deed, from which the database takes
+// the grave's shown copy of the number.
 std::string GraveInsert(const std::string& l2, const std::string& l3, const std::string& deed,
                         const std::string& certificate, int plot_id) {
-  return "insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, DEEDNBR, "
+  const std::string deed_row =
+      certificate.empty() ? ""
+                          : "update or insert into CEMDEED (DEEDCEMCODE, DEEDNBR, CERTIFICATENBR) "
+                            "values ('OAK', '" +
+                                deed + "', '" + certificate + "') matching (DEEDCEMCODE, DEEDNBR);";
+  return deed_row +
+         "insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, DEEDNBR, "
          "CERTIFICATENBR_DN, PLOT_ID) values ('OAK', 'OAKHILL', '" +
          l2 + "', '" + l3 + "', '0000000000000', '0000000000000', '" + deed + "', '" + certificate +
          "', " + std::to_string(plot_id) + ");";
@@ -86,7 +95,8 @@ TEST_F(GraveReportsTest, ReadsTheGraveProcedureAndCountsWithTheSameParameters) {
   EXPECT_EQ(PipelineColumn(*pipelines.Find("FilterInfo"), "PrintImages"),
             std::vector<std::string>{"N"});
   // The deed of the first grave is read for it.
-  EXPECT_EQ(PipelineColumn(*pipelines.Find("CemDeed"), "DEEDNBR_OUT"), std::vector<std::string>{});
+  EXPECT_EQ(PipelineColumn(*pipelines.Find("CemDeed"), "DEEDNBR_OUT"),
+            std::vector<std::string>{"0000000000001001"});
 }
 
 TEST_F(GraveReportsTest, OptionWordsAndFilterLinesMakeTheWhereText) {
@@ -124,7 +134,7 @@ TEST_F(GraveReportsTest, OptionWordsAndFilterLinesMakeTheWhereText) {
        {"RTM_JOIN= join cemdeed d on d.deednbr = cemplot.deednbr"},
        all,
        " join cemdeed d on d.deednbr = cemplot.deednbr",
-       0},
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options);
@@ -412,8 +422,7 @@ TEST_F(GraveReportsTest, TheShippedGraveListGrowsItsSelectionAboveTheHeadings) {
 TEST_F(GraveReportsTest, TheShippedGraveCardPrintsEveryGravesOwnDetails) {
   Database().RunSql(
       "insert into CEMCF (CODE, NAME) values ('OAK', 'Oak Hill Cemetery');"
-      "insert into CEMDEED (DEEDCEMCODE, DEEDNBR, CERTIFICATENBR) "
-      "values ('OAK', '0000000000001001', 'CERT-1001');"
+      "update CEMDEED set CERTIFICATENBR = 'CERT-1001' where DEEDNBR = '0000000000001001';"
       "insert into CEMDEED (DEEDCEMCODE, DEEDNBR, CERTIFICATENBR) "
       "values ('OAK', '0000000000001002', 'CERT-1002');"
       "insert into QV_CONTACTS (CONTACT_ID, LAST_NAME, FIRST_NAME, LAST_NAME_UPPER, "
@@ -448,9 +457,10 @@ TEST_F(GraveReportsTest, TheShippedGraveCardPrintsEveryGravesOwnDetails) {
     std::vector<std::string> details;
   };
   const std::vector<Card> cards = {
-      {"OAKHILL-1-1", {"CERT-1002", "Lee Baker", "Mow", "Loose"}},
+      // The certificate prints twice: on the grave's line and in its deed.
+      {"OAKHILL-1-1", {"CERT-1002", "CERT-1002", "Lee Baker", "Mow", "Loose"}},
       {"OAKHILL-1-2", {}},
-      {"OAKHILL-2-1", {"CERT-1001", "Kim Adams", "Paint"}},
+      {"OAKHILL-2-1", {"CERT-1001", "CERT-1001", "Kim Adams", "Paint"}},
       {"OAKHILL-3-1", {}},
   };
   // ("Owners:" is a caption of every card.)
@@ -464,8 +474,10 @@ TEST_F(GraveReportsTest, TheShippedGraveCardPrintsEveryGravesOwnDetails) {
         i + 1 < cards.size() ? printed.find(cards[i + 1].location) : std::string::npos;
     ASSERT_GT(to, from) << printed;
     const std::string card = printed.substr(from, to == std::string::npos ? to : to - from);
-    for (const std::string& detail : cards[i].details)
-      EXPECT_EQ(CountOf(card, detail), 1) << detail << "\n" << card;
+    for (const std::string& detail : cards[i].details) {
+      const auto times = std::count(cards[i].details.begin(), cards[i].details.end(), detail);
+      EXPECT_EQ(CountOf(card, detail), times) << detail << "\n" << card;
+    }
     if (cards[i].details.empty()) {
       for (const std::string& other : all) EXPECT_EQ(CountOf(card, other), 0) << other << card;
     }
@@ -538,7 +550,7 @@ TEST_F(GraveReportsTest, TheShippedGraveCardMovesTheMapBelowALongInscription) {
 TEST_F(GraveReportsTest, TheShippedGraveListRepeatsItsHeadingsAndSavesEveryGraveToCsv) {
   std::string sql =
       "insert into CEMCF (CODE, NAME) values ('OAK', 'Oak Hill Cemetery');"
-      "update CEMPLOT set CERTIFICATENBR_DN = '=1+2' where PLOT_ID = 1;";
+      "update CEMDEED set CERTIFICATENBR = '=1+2' where DEEDNBR = '0000000000001001';";
   for (int i = 1; i <= 56; ++i) {
     char l3[14];
     std::snprintf(l3, sizeof l3, "%013d", i);
@@ -589,12 +601,16 @@ TEST_F(GraveReportsTest, TheShippedGraveListRepeatsItsHeadingsAndSavesEveryGrave
 // the grave's own certificate.
 TEST_F(GraveReportsTest, OlderGraveTemplatesPrintTheDeedAndOwnerFieldsTheyNamed) {
   Database().RunSql(
-      "insert into CEMDEED (DEEDCEMCODE, DEEDNBR, CERTIFICATENBR) "
-      "values ('OAK', '0000000000001001', 'CERT-1001');"
+      "update CEMDEED set CERTIFICATENBR = 'CERT-1001' where DEEDNBR = '0000000000001001';"
       "insert into QV_CONTACTS (CONTACT_ID, LAST_NAME, FIRST_NAME, LAST_NAME_UPPER, "
       "FIRST_NAME_UPPER, SUFFIX_UPPER) values (1, 'Adams', 'Kim', 'ADAMS', 'KIM', '');"
       "insert into QV_CONTACTS_DEEDS (CONTACT_ID, DEEDCEMCODE, DEEDNBR, ISOWNER) "
-      "values (1, 'OAK', '0000000000001001', 'Y');");
+      "values (1, 'OAK', '0000000000001001', 'Y');"
+      // A grave whose stored copy of the certificate is older than its deed's
+      // number (written before the database kept the copy current), so that
+      // the two sources print apart.
+      "alter trigger CEMPLOT_LIST_NAMES inactive;"
+      "update CEMPLOT set CERTIFICATENBR_DN = 'C-1' where PLOT_ID = 1;");
   struct Case {
     const char* version_line;
     const char* mailing_field;  // the owner field the template names

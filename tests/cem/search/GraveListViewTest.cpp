@@ -1,7 +1,9 @@
 // The grave list view's stored name copies: whoever writes a grave, an
 // occupant, a contact, an owner link or a reservation, the upper-case name
 // lists the list sorts and searches on stay equal to the names it shows, and
-// a refresh caused by another table leaves the grave's edit stamp alone.
+// a refresh caused by another table leaves the grave's edit stamp alone. The
+// grave's shown copies (names, coded values, certificate number), which the
+// reports and the map read, follow the same writers.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -91,6 +93,63 @@ TEST_F(GraveListViewTest, NameCopiesFollowEveryWriterAndKeepTheGravesEditStamp) 
   EXPECT_EQ(Stored()[1], "JONES, ANN; LEE");
   EXPECT_NE(Stamp(), stamp);
   EXPECT_EQ(Stale(), Lines{});
+}
+
+// The shown copies the reports, map layers and contacts' grave lists print:
+// after each writer they equal what the list view computes from the sources,
+// and a refresh from another table keeps the grave's edit stamp.
+TEST_F(GraveListViewTest, ShownCopiesFollowEveryWriterAndKeepTheGravesEditStamp) {
+  const auto shown = [&] {
+    return Selected(
+        "select OWNERNAMES_DN || '|' || OCCNAMES_DN || '|' || RESERVED_NAMES_DN || '|' ||"
+        " STATUSNAME_DN || '|' || SITETYPENAME_DN || '|' || CERTIFICATENBR_DN || '|' ||"
+        " OWNERNAMES_UPPER_DN || '|' || STATUSNAME_UPPER_DN || '|' || CERTIFICATENBR_UPPER_DN"
+        " from CEMPLOT where PLOT_ID = 1")[0];
+  };
+  // Rows of the list view whose shown values differ from the grave's copies.
+  const auto stale = [&] {
+    return Selected(
+        "select v.PLOT_ID from QV_LIST_CEMPLOT v join CEMPLOT p on p.PLOT_ID = v.PLOT_ID"
+        " where coalesce(v.OWNERNAMES, '') <> p.OWNERNAMES_DN"
+        " or coalesce(v.OCCNAMES, '') <> p.OCCNAMES_DN"
+        " or coalesce(v.RESERVED_NAMES_DN, '') <> p.RESERVED_NAMES_DN"
+        " or coalesce(v.STATUSNAME, '') <> p.STATUSNAME_DN"
+        " or coalesce(v.SITETYPENAME, '') <> p.SITETYPENAME_DN"
+        " or coalesce(v.CERTIFICATENBR_DN, '') <> p.CERTIFICATENBR_DN");
+  };
+  EXPECT_EQ(shown(), "Baker, Bob|Smith, Ann|Baker, Bob||||BAKER, BOB||");
+  EXPECT_EQ(stale(), Lines{});
+  Database().RunSql(
+      "insert into CEMSTAT (STATUSCODE, STATUSNAME) values (2, 'Sold');"
+      "insert into CEMSTYPE (SITETYPECODE, SITETYPENAME) values (1, 'Single grave');"
+      "update CEMPLOT set STATUSCODE = 2, SITETYPECODE = 1 where PLOT_ID = 1;");
+  EXPECT_EQ(shown(), "Baker, Bob|Smith, Ann|Baker, Bob|Sold|Single grave||BAKER, BOB|SOLD|");
+  const std::string stamp = Stamp();
+  const struct {
+    const char* sql;
+    const char* expected;
+  } steps[] = {
+      {"insert into CEMDEED (DEEDCEMCODE, DEEDNBR, CERTIFICATENBR) values ('OAK', 'D1', 'c-7')",
+       "Baker, Bob|Smith, Ann|Baker, Bob|Sold|Single grave|c-7|BAKER, BOB|SOLD|C-7"},
+      {"update CEMDEED set CERTIFICATENBR = 'C-8'",
+       "Baker, Bob|Smith, Ann|Baker, Bob|Sold|Single grave|C-8|BAKER, BOB|SOLD|C-8"},
+      {"update CEMSTAT set STATUSNAME = 'Sold (paid)' where STATUSCODE = 2",
+       "Baker, Bob|Smith, Ann|Baker, Bob|Sold (paid)|Single grave|C-8|BAKER, BOB|SOLD (PAID)|C-8"},
+      {"update CEMSTYPE set SITETYPENAME = 'Single' where SITETYPECODE = 1",
+       "Baker, Bob|Smith, Ann|Baker, Bob|Sold (paid)|Single|C-8|BAKER, BOB|SOLD (PAID)|C-8"},
+      {"update QV_CONTACTS set FIRST_NAME = 'Robert'",
+       "Baker, Robert|Smith, Ann|Baker, Robert|Sold (paid)|Single|C-8|BAKER, ROBERT|SOLD "
+       "(PAID)|C-8"},
+      {"delete from CEMDEED",
+       "Baker, Robert|Smith, Ann|Baker, Robert|Sold (paid)|Single||BAKER, ROBERT|SOLD (PAID)|"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.sql);
+    Database().RunSql(std::string(step.sql) + ";");
+    EXPECT_EQ(shown(), step.expected);
+    EXPECT_EQ(Stamp(), stamp);
+    EXPECT_EQ(stale(), Lines{});
+  }
 }
 
 // A refresh that fails leaves no mark behind: a later edit of the grave in
