@@ -68,6 +68,7 @@
 #include "commons/utils/ZinOptions.h"
 #include "commons/utils/ZinSysUtils.h"
 #include "commons/utils/ZinWindows.h"
+#include "desktop/QVDesktopContext.h"
 #include "desktop/QVKeyCodes.h"
 #include "desktop/QVPreferencesFrm.h"
 #include "rtl/FormatSettings.h"
@@ -121,7 +122,8 @@ void RegisterDesktopForms() {
 TQVMainForm::TQVMainForm(QWidget* parent)
     : TZINMainForm(parent),
       FUi(std::make_unique<Ui::QVMainForm>()),
-      FFormList(std::make_unique<cem::TQVFormList>()) {
+      FFormList(std::make_unique<cem::TQVFormList>()),
+      FContext(std::make_unique<DesktopContext>(*cem::CemStorage())) {
   setObjectName("QVMainForm");
   AppSchemaID = "cem";
   SetMetadataOptionSync(std::make_unique<meta::TQVKestalMetadataSyncAppUserOptions>());
@@ -177,6 +179,8 @@ TZINBusinessRollupForm* TQVMainForm::ActiveBusinessRollupForm() const {
 cem::TCEMBusinessRollupForm* TQVMainForm::FirstFormInList() const {
   return FFormList->Count() > 0 ? FFormList->Items(0) : nullptr;
 }
+
+cem::AppContext* TQVMainForm::Context() const { return FContext.get(); }
 
 bool TQVMainForm::GetSecondaryFormsLoaded() const { return FFormList->Count() > 1; }
 
@@ -400,7 +404,7 @@ void TQVMainForm::UpdateMainActions() {
   Enable(*this, "EditPreferencesAction", PreferencesAvailable());
   Enable(*this, "actFileMaintDataOptimize", IsAuthAdmin() && IsDatabaseConnected());
   const bool connected = IsDatabaseConnected();
-  if (TZinIbxAuthDataModule* rights = ZinIbxAuthDataModule()) rights->SetViewReportRightName("");
+  if (TZinIbxAuthDataModule* rights = FContext->Rights()) rights->SetViewReportRightName("");
   Enable(*this, "FileNewAction", !LoginForUpdates());
   Enable(*this, "FileOpenAction", true);
   Enable(*this, "FileCloseAction", connected);
@@ -512,8 +516,9 @@ void TQVMainForm::PostUpdateQueueResult(int result) {
 }
 
 void TQVMainForm::tmrPollQueueTimer() {
-  if (FCEMDataModule && FCEMDataModule->UpdateQueueProcessor())
-    FCEMDataModule->UpdateQueueProcessor()->PollUpdateQueue();
+  if (cem::TCEMDataModule* module = FContext->DataModule();
+      module != nullptr && module->UpdateQueueProcessor())
+    module->UpdateQueueProcessor()->PollUpdateQueue();
 }
 
 void TQVMainForm::WMUpdateQueueResult(int result) {
@@ -550,48 +555,44 @@ void TQVMainForm::OpenDatabase(bool use_schema_manager) {
 }
 
 void TQVMainForm::DatabaseOpened() {
-  if (!FCEMDataModule) FCEMDataModule = std::make_unique<cem::TCEMDataModule>();
-  FCEMDataModule->AssignConnectionString(ParamsList());
-  if (cem::TStorage* store = FCEMDataModule->Store()) {
-    cem::SetDesktopEntryClasses(*store);
-    cem::SetReportEntryClasses(*store);
-  }
+  cem::TCEMDataModule& module = FContext->NeedDataModule();
+  module.AssignConnectionString(ParamsList());
+  cem::SetDesktopEntryClasses(FContext->Store());
+  cem::SetReportEntryClasses(FContext->Store());
   // The data module makes the poller when it connects; its end codes reach
   // this window's poll timer as queued calls, as window messages would.
-  FCEMDataModule->SetUpdateQueuePollerFactory(
-      [this]() -> std::unique_ptr<cem::IQVUpdateQueuePoller> {
-        cem::TStorage& store = *FCEMDataModule->Store();
-        cem::MapSourceCache().SetStore(&store);
-        auto poller = std::make_unique<cem::TQVUpdateQueuePoller>(store);
-        poller->SetMainWindowPost([this](int end_code) { PostUpdateQueueResult(end_code); });
-        return poller;
-      });
+  module.SetUpdateQueuePollerFactory([this]() -> std::unique_ptr<cem::IQVUpdateQueuePoller> {
+    cem::TStorage& store = FContext->Store();
+    cem::MapSourceCache().SetStore(&store);
+    auto poller = std::make_unique<cem::TQVUpdateQueuePoller>(store);
+    poller->SetMainWindowPost([this](int end_code) { PostUpdateQueueResult(end_code); });
+    return poller;
+  });
 }
 
 std::string TQVMainForm::GetLoggedInUserName() const {
   if (LoginForUpdates()) return "UPGRADE";
-  cem::TStorage* store = FCEMDataModule ? FCEMDataModule->Store() : nullptr;
-  return store != nullptr ? store->CurrentUser() : std::string();
+  return FContext->DataModule() != nullptr ? FContext->Store().CurrentUser() : std::string();
 }
 
 void TQVMainForm::AfterFileOpen() {
   TZINMainForm::AfterFileOpen();
   try {
-    FCEMDataModule->ConnectToData();
-    cem::QVReqAlerts().LoadData();
+    cem::TCEMDataModule& module = FContext->NeedDataModule();
+    module.ConnectToData();
+    cem::QVReqAlerts().LoadData(FContext->Store());
     LoadPrimaryTasks();
     UpdateMainActions();
     ShowOverview();
     SetStatusPanel(2, GetLoggedInUserName());
-    cem::LoadStatusCache();
+    cem::LoadStatusCache(FContext->Store());
     cem::TQVComboObservers::RegisterObservers();
     SetWebsiteLinksNavBar(UserOptions().ShowGridNavBar());
     SetReportPreferenceRights();
     QApplication::processEvents();
     // A child of the window, so that the window's tests can see it run.
-    if (!FEventPump) FEventPump = std::make_unique<cem::TCEMEventPump>(*FCEMDataModule, this);
-    FEventPump->Start();
-    if (cem::IQVUpdateQueuePoller* poller = FCEMDataModule->UpdateQueueProcessor()) {
+    FContext->NeedEventPump(this).Start();
+    if (cem::IQVUpdateQueuePoller* poller = module.UpdateQueueProcessor()) {
       // A map that cannot be opened is told, but does not undo the log-in.
       try {
         poller->SetProcessESRIUpdates(true);
@@ -606,7 +607,7 @@ void TQVMainForm::AfterFileOpen() {
   // The schema scripts log what their checks found; a finding is told once
   // the person is logged in, and a failure to read it does not undo the log-in.
   try {
-    cem::TCEMAfterSchemaDialogExec(*FCEMDataModule->Store()).Execute();
+    cem::TCEMAfterSchemaDialogExec(FContext->Store()).Execute();
   } catch (const std::exception& e) {
     HandleApplicationException(e);
   }
@@ -623,12 +624,13 @@ void TQVMainForm::CloseDatabaseOnExit() {
 }
 
 void TQVMainForm::CloseCemeteryData() {
-  if (FCEMDataModule) {
-    if (FEventPump) FEventPump->Stop();
+  cem::TCEMDataModule* module = FContext->DataModule();
+  if (module != nullptr) {
+    if (cem::TCEMEventPump* pump = FContext->EventPump()) pump->Stop();
     cem::TQVComboObservers::UnregisterObservers();
-    if (cem::IQVUpdateQueuePoller* poller = FCEMDataModule->UpdateQueueProcessor())
+    if (cem::IQVUpdateQueuePoller* poller = module->UpdateQueueProcessor())
       poller->SetProcessESRIUpdates(false);
-    FCEMDataModule->CloseData();
+    module->CloseData();
   }
   // The map sources of this database go with it; a map that failed to open
   // may open again after the next log-in.
@@ -636,9 +638,7 @@ void TQVMainForm::CloseCemeteryData() {
   cem::SetMapFunctionalityDisabled(false);
   ReleaseTaskForms();
   // Closing drops the store's working cache, changes not saved included.
-  if (cem::TStorage* store = FCEMDataModule ? FCEMDataModule->Store() : nullptr;
-      store != nullptr && store->Active())
-    store->Close();
+  if (module != nullptr && FContext->Store().Active()) FContext->Store().Close();
   cem::QVReqAlerts().Clear();
   ShowOverview();
   cem::ClearStatusCache();
@@ -650,13 +650,11 @@ void TQVMainForm::CloseCemeteryData() {
 
 void TQVMainForm::BeforePreferences() {
   SaveBeforeToolWindowOpen();
-  if (cem::TStorage* store = cem::CemStorage(); store != nullptr && store->Active())
-    store->PushModels();
+  if (cem::TStorage& store = FContext->Store(); store.Active()) store.PushModels();
 }
 
 void TQVMainForm::AfterPreferences() {
-  if (cem::TStorage* store = cem::CemStorage(); store != nullptr && store->Active())
-    store->PopModels();
+  if (cem::TStorage& store = FContext->Store(); store.Active()) store.PopModels();
   ReloadAfterToolWindowUpdateWithInvalidate(false);
   UpdateMainActions();
 }
@@ -699,8 +697,8 @@ bool TQVMainForm::ShowRegisteredModal(const std::string& class_name) {
 }
 
 void TQVMainForm::RunImport(const std::string& class_name) {
-  cem::TStorage* store = cem::CemStorage();
-  const bool scoped = store != nullptr && store->Active();
+  cem::TStorage* store = &FContext->Store();
+  const bool scoped = store->Active();
   if (scoped) store->PushModels();
   try {
     SaveBeforeToolWindowOpen();

@@ -13,7 +13,9 @@
 //
 // The window's controls come from QVMainFrm.ui and stay private; tests find
 // them by object name. The task forms it hosts are owned by `FormPanel` and
-// listed, not owned, in the form list. UI thread only.
+// listed, not owned, in the form list. The window owns the application
+// context (DesktopContext) that its forms reach through ICEMTaskFormHost.
+// UI thread only.
 #pragma once
 
 #include <QPointer>
@@ -40,15 +42,15 @@ class QVMainForm;
 }  // namespace Ui
 
 namespace cem {
+class AppContext;
 class IQVMassEditBackup;
-class TCEMDataModule;
-class TCEMEventPump;
 class TQVFormList;
 class TZinPKInfo;
 }  // namespace cem
 
 namespace zin {
 
+class DesktopContext;
 class TZINBusinessRollupForm;
 class TZinFormPanel;
 
@@ -70,6 +72,8 @@ class TQVMainForm : public TZINMainForm,
   // Item 0 of the form list (the primary task form), or nullptr.
   cem::TCEMBusinessRollupForm* FirstFormInList() const override;
   const cem::TQVFormList& FormList() const { return *FFormList; }
+  // The window's application context, handed to the forms it opens.
+  cem::AppContext* Context() const override;
   std::string CurrentOpenedAliasName() const { return ParamsList().Values("ALIASNAME"); }
   bool InvalidateView() const { return FInvalidateView; }
   int NoteHintWidth() const { return FNoteHintWidth; }
@@ -256,8 +260,8 @@ class TQVMainForm : public TZINMainForm,
   TZinStringHolder shReports;
   TZinStringHolder shReportFilter;
 
-  std::unique_ptr<cem::TCEMDataModule> FCEMDataModule;
-  std::unique_ptr<cem::TCEMEventPump> FEventPump;
+  // The store, the rights and the services the window's forms work with.
+  std::unique_ptr<DesktopContext> FContext;
   std::mt19937 FRandom{std::random_device{}()};
   std::unique_ptr<cem::IQVMassEditBackup> FMassEditBackup;
 };

@@ -21,6 +21,7 @@
 #include "commons/ui/ZinLockWindow.h"
 #include "commons/ui/ZinSecondaryForm.h"
 #include "commons/utils/ZinSysUtils.h"
+#include "desktop/QVDesktopContext.h"
 #include "desktop/QVMainFrm.h"
 #include "rtl/Exceptions.h"
 
@@ -335,7 +336,7 @@ void TQVMainForm::ApplyUpdatesForTaskForms() {
   SetTaskListsEnabled(true);
   HourglassCursor hourglass;
   ScreenLock lock;
-  cem::TStorage* store = cem::CemStorage();
+  cem::TStorage* store = &FContext->Store();
   const auto before_apply = store->OnBeforeApplyUpdates();
   const auto after_apply = store->OnAfterApplyUpdates();
   struct RestoreHandlers {

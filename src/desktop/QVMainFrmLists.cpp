@@ -17,6 +17,7 @@
 #include "commons/ui/ZinViewBusinessRollupFrm.h"
 #include "commons/utils/ZinINIOptionsService.h"
 #include "commons/utils/ZinOptions.h"
+#include "desktop/QVDesktopContext.h"
 #include "desktop/QVMainFrm.h"
 #include "desktop/QVTaskLists.h"
 #include "rtl/FormatSettings.h"
@@ -154,8 +155,7 @@ void TQVMainForm::lbTasksClick(int index) {
   FUi->lbTasks->setCurrentRow(index);
   FUi->lbTaskShortCuts->setCurrentRow(index);
   if (index < 0 || index >= shTasks.Strings().Count()) return;
-  if (cem::TStorage* store = cem::CemStorage(); store != nullptr && store->Active())
-    store->ClearModels();
+  if (cem::TStorage& store = FContext->Store(); store.Active()) store.ClearModels();
   LoadFormClassName(shTasks.Strings().ValueFromIndex(index), false);
   FUi->lbTasks->setCurrentRow(index);
   FUi->lbTaskShortCuts->setCurrentRow(index);

@@ -179,6 +179,11 @@ TEST_F(QVMainFrmStackTest, ASecondFormOverTheFirstIsRefusedAndTheStackStays) {
   EXPECT_EQ(secondary, window_->FormList().Items(1));
   EXPECT_EQ(Workspace(), "Grave");
   EXPECT_TRUE(window_->GetSecondaryFormsLoaded());
+  // Both forms of the stack work in the window's context and save through its store.
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(window_->FormList().Items(i)->Context(), window_->Context());
+    EXPECT_EQ(&window_->FormList().Items(i)->Store(), &Store());
+  }
 
   try {
     OpenSecondary();

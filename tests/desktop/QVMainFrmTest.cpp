@@ -15,6 +15,8 @@
 #include <sstream>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/rules/CEMAppContext.h"
+#include "cem/rules/CEMDataModule.h"
 #include "cem/rules/QVUtils.h"
 #include "cem/ui/CEMEventPump.h"
 #include "cem/ui/CEMGraveBrowseFrm.h"
@@ -134,6 +136,10 @@ TEST_F(QVMainFrmTest, TheGravesTaskBrowsesTheGravesOfTheOpenDatabaseUntilTheLogO
   auto* task = qobject_cast<TZINBusinessRollupForm*>(form_->TaskForm());
   ASSERT_NE(task, nullptr);
   EXPECT_TRUE(form_->isAncestorOf(task));
+  // The log-in connected the context's store through the context's data module.
+  ASSERT_NE(form_->Context()->DataModule(), nullptr);
+  EXPECT_EQ(form_->Context()->DataModule()->Store(), &form_->Context()->Store());
+  EXPECT_TRUE(form_->Context()->Store().Active());
   QApplication::processEvents();  // the form's start-up step loads the first page
   EXPECT_GT(ListedGraves(), 0);
   // The form works in the window's mode, which locks the task list.

@@ -79,6 +79,10 @@ std::string NextTemporaryDeedNbr() {
 
 TCEMDataModule::TCEMDataModule() { Installed() = this; }
 
+TCEMDataModule::TCEMDataModule(TStorage& store) : FStore(&store), FGivenStore(true) {
+  Installed() = this;
+}
+
 TCEMDataModule::~TCEMDataModule() {
   if (FStore != nullptr) {
     FStore->SetOnBeforeApplyUpdates(nullptr);
@@ -94,7 +98,7 @@ void TCEMDataModule::AssignConnectionString(const rtl::TStringList& params) {
   const std::string password = rtl::Trim(params.Values("PASSWORD"));
   const std::string database = rtl::Trim(params.Values("DATABASENAME"));
 
-  FStore = &DefaultStore();
+  if (!FGivenStore) FStore = &DefaultStore();
   FStore->SetOnBeforeApplyUpdates([this](rtl::TObject*) { OnBeforeApplyUpdates(); });
   FStore->SetOnAfterApplyUpdates([this](rtl::TObject*) { OnAfterApplyUpdates(); });
   FStore->SetOnApplyUpdatesFailed([this](rtl::TObject*) { OnApplyUpdatesFailed(); });

@@ -15,7 +15,8 @@
 // table alerter, clears the status cache on "cemstat" and has the map
 // update-queue poller poll on "qvqueue".
 //
-// One per process (`CEMDataModule`); one thread, the store's.
+// One per process (`CEMDataModule`): the desktop's application context
+// makes it at the first log-in, tests make their own. One thread, the store's.
 #pragma once
 
 #include <cstdint>
@@ -51,14 +52,18 @@ using TUpdateQueuePollerFactory = std::function<std::unique_ptr<IQVUpdateQueuePo
 
 class TCEMDataModule {
  public:
-  // Becomes the process's data module (UseIBEvents true).
+  // Becomes the process's data module (UseIBEvents true), on the default
+  // store as AssignConnectionString finds it.
   TCEMDataModule();
+  // As above, on `store`, which must outlive the module.
+  explicit TCEMDataModule(TStorage& store);
   ~TCEMDataModule();
   TCEMDataModule(const TCEMDataModule&) = delete;
   TCEMDataModule& operator=(const TCEMDataModule&) = delete;
 
   // USERNAME, PASSWORD and DATABASENAME (name=value lines, trimmed) become
-  // the global store's connection; the store is closed first and takes this
+  // the module's store's connection (the default store for a module made
+  // without one); the store is closed first and takes this
   // module's before/after-apply handlers; the event names are loaded.
   void AssignConnectionString(const rtl::TStringList& params);
   // Opens the store, makes the poller and the table alerter, and with
@@ -123,6 +128,8 @@ class TCEMDataModule {
   TStorage& ModuleStore() const;
 
   TStorage* FStore = nullptr;
+  // Made on a store it was given, which AssignConnectionString keeps.
+  bool FGivenStore = false;
   std::int32_t FGeneratedOccIDNbr = 0;
   std::int32_t FGeneratedDeedNbr = 0;
   bool FUseIBEvents = true;

@@ -69,8 +69,9 @@ TCEMOption* AsOption(TableModel* row) {
 
 // --- Access ---------------------------------------------------------------
 
-TCustomQvOption* CurrentOption() {
-  TStorage& store = DefaultStore();
+TCustomQvOption* CurrentOption() { return CurrentOption(DefaultStore()); }
+
+TCustomQvOption* CurrentOption(TStorage& store) {
   TQvOptions* cache = QvOptionsCache(store);
   if (cache != nullptr && cache->Count() > 0) return cache->GetItem(0);
   TCustomQvOption* row = TCustomQvOption_ByPK(store);
@@ -78,8 +79,9 @@ TCustomQvOption* CurrentOption() {
   return row;
 }
 
-TCEMOption* TCEMOption::find() {
-  TStorage& store = DefaultStore();
+TCEMOption* TCEMOption::find() { return find(DefaultStore()); }
+
+TCEMOption* TCEMOption::find(TStorage& store) {
   TQvOptions* cache = QvOptionsCache(store);
   ZIN_ASSERT(cache != nullptr, "The cemetery data store is not open");
   if (cache->Count() == 1) return AsOption(cache->GetItem(0));

@@ -10,9 +10,10 @@
 // live in server procedures. An optional publisher (borrowed, never
 // owned) hears of the properties a setter changes as a side effect.
 //
-// `CurrentOption` and `TCEMOption::find` reach the row through the default
-// store (the installed one, else the global one); a row's own methods use
-// the store the row came from. The row belongs to the store's working cache,
+// `CurrentOption` and `TCEMOption::find` reach the row through the store
+// they are given; their forms without one use the default store (the
+// installed one, else the global one). A row's own methods use the store the
+// row came from. The row belongs to the store's working cache,
 // which the store empties after every committed save, so callers fetch it
 // again rather than keep it. One thread, the store's.
 #pragma once
@@ -52,6 +53,7 @@ class TCEMOption : public CEMOptionColumns {
   // the store's QV_OPTIONS entry class is not TCEMOption; database errors
   // propagate.
   static TCEMOption* find();
+  static TCEMOption* find(TStorage& store);
 
   // Reads the certificate generator's current value (without advancing it)
   // and remembers the deed number format as loaded; the two numbering
@@ -164,5 +166,6 @@ class TCEMOption : public CEMOptionColumns {
 // database. Never creates one: raises EAssertionFailed when the table is
 // empty (or there is no store at all); database errors propagate.
 TCustomQvOption* CurrentOption();
+TCustomQvOption* CurrentOption(TStorage& store);
 
 }  // namespace cem

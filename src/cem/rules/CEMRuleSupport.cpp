@@ -36,7 +36,9 @@ TStorage& StoreOf(const TableModels& list) { return StoreOf(CemStoreHooks(list.H
 
 TStorage& DefaultStore() { return StoreOf(StoreHooks()); }
 
-TCEMOption& RulesOption() { return *RuleRow<TCEMOption>(CurrentOption()); }
+TCEMOption& RulesOption() { return RulesOption(DefaultStore()); }
+
+TCEMOption& RulesOption(TStorage& store) { return *RuleRow<TCEMOption>(CurrentOption(store)); }
 
 std::string ZipCodeText(const std::string& zip) {
   std::string text = rtl::Trim(zip);

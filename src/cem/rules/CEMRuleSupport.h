@@ -61,7 +61,9 @@ List& NeedCache(List* cache) {
 
 // The options record (the one QV_OPTIONS row) as a TCEMOption; raises
 // EAssertionFailed when the table is empty or its entry class is another.
+// The form without a store reads the default store.
 TCEMOption& RulesOption();
+TCEMOption& RulesOption(TStorage& store);
 
 // The date that stands for no date (01/01/0100).
 rtl::TDateTime BlankDate();

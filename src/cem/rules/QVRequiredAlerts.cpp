@@ -122,11 +122,18 @@ TQVReqAlerts& QVReqAlerts() {
 }
 
 void TQVReqAlerts::LoadData() {
+  if (TStorage* store = CemStorage()) {
+    LoadData(*store);
+  } else {
+    FItems.clear();
+  }
+}
+
+void TQVReqAlerts::LoadData(TStorage& store) {
   FItems.clear();
-  TStorage* store = CemStorage();
-  if (store == nullptr || !store->GetActive()) return;
+  if (!store.GetActive()) return;
   TSyRequiredProperties* rows = TSyRequiredProperties_ByCreateFirstPage(
-      *store, kAllRows, "", "Object_ID, Property_Name_Upper");
+      store, kAllRows, "", "Object_ID, Property_Name_Upper");
   for (int i = 0; rows != nullptr && i < rows->Count(); ++i) {
     const TCustomSyRequiredProperty* row = rows->GetItem(i);
     TQVReqAlert alert;

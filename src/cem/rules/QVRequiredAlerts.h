@@ -21,6 +21,8 @@
 
 namespace cem {
 
+class TStorage;
+
 enum class TQVRequiredAlert { raNone, raRequired, raAlert };
 // "y" required, "a" recommended, any other text (letter case counts) none.
 TQVRequiredAlert RequiredAlertOf(const std::string& choice);
@@ -51,6 +53,7 @@ class TQVReqAlerts {
  public:
   // Empties the cache, then reads every rule when the store is open.
   void LoadData();
+  void LoadData(TStorage& store);
   void Clear() { FItems.clear(); }
   int Count() const { return static_cast<int>(FItems.size()); }
   // nullptr outside 0 .. Count - 1.

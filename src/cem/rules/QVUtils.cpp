@@ -321,9 +321,10 @@ void GetCemeteryNameLists(TStorage& store, rtl::TStringList* names,
   }
 }
 
-void LoadStatusCache() {
+void LoadStatusCache() { LoadStatusCache(DefaultStore()); }
+
+void LoadStatusCache(TStorage& store) {
   auto cache = std::make_unique<std::vector<StatusEntry>>();
-  TStorage& store = DefaultStore();
   if (store.GetActive()) {
     if (TCemstat* rows =
             TCemstat_ByCreateFirstPage(store, kAllRows, "StatusCode > 0", "StatusName")) {

@@ -89,6 +89,8 @@ void GetCemeteryNameLists(TStorage& store, rtl::TStringList* names, rtl::TString
 // The status cache: names and descriptions of the statuses with a code above
 // 0, built on first use (empty while the store is closed).
 void LoadStatusCache();
+// As LoadStatusCache, from `store`.
+void LoadStatusCache(TStorage& store);
 void ClearStatusCache();
 // Fills the lists given (each may be nullptr) in name order, ignoring case:
 // codes as decimal text, names, and names with their codes as objects.

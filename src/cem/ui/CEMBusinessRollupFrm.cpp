@@ -6,6 +6,7 @@
 #include <map>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/rules/CEMAppContext.h"
 #include "cem/rules/CEMoccBusinessRules.h"
 #include "cem/ui/CEMRequiredAlertRules.h"
 #include "cem/ui/QVRequiredAlertTabOrderExecUnit.h"
@@ -40,12 +41,6 @@ zin::TCustomModel* ModelOf(const zin::TZINBusinessRules* rules) {
   return rules == nullptr ? nullptr : dynamic_cast<zin::TCustomModel*>(rules->Data());
 }
 
-TStorage& Store() {
-  TStorage* store = CemStorage();
-  if (store == nullptr) throw rtl::EAssertionFailed("TCEMBusinessRollupForm: no data store");
-  return *store;
-}
-
 }  // namespace
 
 int RowAfterDelete(TCEMRepositionOnDelete reposition, int old_index, int count) {
@@ -73,6 +68,18 @@ TCEMBusinessRollupForm::TCEMBusinessRollupForm(QWidget* parent, bool as_secondar
 }
 
 TCEMBusinessRollupForm::~TCEMBusinessRollupForm() = default;
+
+AppContext* TCEMBusinessRollupForm::Context() const {
+  const auto* host = dynamic_cast<const ICEMTaskFormHost*>(MainForm());
+  return host != nullptr ? host->Context() : nullptr;
+}
+
+TStorage& TCEMBusinessRollupForm::Store() const {
+  if (AppContext* context = Context()) return context->Store();
+  TStorage* store = CemStorage();
+  if (store == nullptr) throw rtl::EAssertionFailed("TCEMBusinessRollupForm: no data store");
+  return *store;
+}
 
 void TCEMBusinessRollupForm::FormCreate() {
   TZinViewBusinessRollupForm::FormCreate();

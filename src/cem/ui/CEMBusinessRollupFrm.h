@@ -1,5 +1,6 @@
 // The base of every cemetery record task form: the view browse/edit form of
-// the framework, saving and cancelling through the global store, keeping the
+// the framework, saving and cancelling through the store of its host's
+// application context (the global store without a host that has one), keeping the
 // list position across a save by the record's integer key, deleting through
 // the row's business rules, and shown either as the main window's task form
 // or as a secondary form for one record on top of the form that opened it.
@@ -24,8 +25,10 @@
 
 namespace cem {
 
+class AppContext;
 class TCEMBusinessRollupForm;
 class TQVReqAlertTabOrder;
+class TStorage;
 class TZinPKInfo;
 
 // Where the list selection goes after a delete.
@@ -51,6 +54,9 @@ class ICEMTaskFormHost {
   // ignores the call and reports every step enabled.
   virtual void SetViewStepEnabled(const std::string& /*step_name*/, bool /*enable_it*/) {}
   virtual bool GetViewStepEnabled(const std::string& /*step_name*/) const { return true; }
+  // The application context the host's forms work in; nullptr for a host
+  // without one (the forms then use the global store).
+  virtual AppContext* Context() const { return nullptr; }
 };
 
 class TCEMBusinessRollupForm : public zin::TZinViewBusinessRollupForm {
@@ -67,6 +73,13 @@ class TCEMBusinessRollupForm : public zin::TZinViewBusinessRollupForm {
   // and the form starts out of edit mode. A descendant's constructor calls it
   // once its controls exist.
   void FormCreate() override;
+
+  // The application context of the main window, when it is a task-form host
+  // that has one; else nullptr.
+  AppContext* Context() const;
+  // The store the form saves and cancels through: the context's, else the
+  // global store; raises EAssertionFailed when there is neither.
+  TStorage& Store() const;
 
   // The main window may open tool windows over this form.
   bool CanOpenToolwindow() const { return true; }

@@ -14,9 +14,11 @@
 #include "cem/ddl/QvContactsDeedsStore.h"
 #include "cem/rules/CEMDesktopEntryClasses.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
+#include "cem/rules/CEMOptionBusinessRules.h"
 #include "cem/rules/QVPlotContacts.h"
 #include "cem/rules/QVUtils.h"
 #include "cem/rules/RulesTestSupport.h"
+#include "support/TestAppContext.h"
 #include "support/TestDatabase.h"
 
 namespace cem {
@@ -150,6 +152,16 @@ TEST_F(CEMRuleSupportTest, ARowWithoutAStoreUsesTheInstalledOne) {
   TCEMGrave loose;
   EXPECT_EQ(&StoreOf(loose), &Store());
   EXPECT_EQ(&DefaultStore(), &Store());
+}
+
+TEST_F(CEMRuleSupportTest, ContextsReadTheOptionsOfTheirOwnStore) {
+  const testsupport::TestAppContext global(Store());
+  const testsupport::TestAppContext second(Second());
+  EXPECT_EQ(&StoreOf(global.Options()), &Store());
+  EXPECT_EQ(&StoreOf(second.Options()), &Second());
+  EXPECT_EQ(&StoreOf(*CurrentOption(Second())), &Second());
+  // Without a rights module every right is refused.
+  EXPECT_FALSE(second.Permits("qv_edit"));
 }
 
 }  // namespace
