@@ -224,7 +224,7 @@ void InstallAssignOccupantForm(TQvAssignFormRunner runner) {
   InstalledAssignRunner() = std::move(runner);
 }
 
-TStorage& TQvAssignAsOccupant::Store() const { return DefaultStore(); }
+TStorage& TQvAssignAsOccupant::Store() const { return FStore; }
 
 void TQvAssignAsOccupant::FindContact() {
   if (FContactID != -1) FCemContact = TCEMContact::FindByPK(Store(), FContactID);
@@ -236,7 +236,7 @@ bool TQvAssignAsOccupant::ShowAssignForm(std::int32_t contact_id, bool edit_loc,
   options.ShowOtherPanels_In = true;
   options.ContactID_In = contact_id;
   if (FCemPlotPKInfo != nullptr) {
-    TCEMGraveUtils::OccLevelsForGrave(FCemPlotPKInfo->Level1(), FCemPlotPKInfo->Level2(),
+    TCEMGraveUtils::OccLevelsForGrave(Store(), FCemPlotPKInfo->Level1(), FCemPlotPKInfo->Level2(),
                                       FCemPlotPKInfo->Level3(), FCemPlotPKInfo->Level4(),
                                       FCemPlotPKInfo->Level5(), options.ExistingOccLevels);
   }
@@ -286,7 +286,7 @@ void TQvAssignAsOccupant::Execute(const TQvAssignFormOptions& options, bool show
 
 void TQvAssignAsOccupant::CheckNotAlreadyOccupant() const {
   TCEMGrave* grave = nullptr;
-  if (!TCEMContactOccupant::DoesOccExistForID(FContactID, grave)) return;
+  if (!TCEMContactOccupant::DoesOccExistForID(Store(), FContactID, grave)) return;
   ZIN_ASSERT(grave != nullptr, "The occupant linked to the contact has no grave");
   throw rtl::Exception(AssignFillIn(kAlreadyOccupantMsg, {grave->GetLocation()}));
 }

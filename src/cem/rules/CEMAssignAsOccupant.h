@@ -85,7 +85,8 @@ class TQvAssignAsOccupant {
       "This contact is setup as an interested party for an occupant.  Do you wish to remove them "
       "as an interested party for this occupant?";
 
-  TQvAssignAsOccupant() = default;
+  // Works on `store`, which must outlive the tool.
+  explicit TQvAssignAsOccupant(TStorage& store) : FStore(store) {}
   TQvAssignAsOccupant(const TQvAssignAsOccupant&) = delete;
   TQvAssignAsOccupant& operator=(const TQvAssignAsOccupant&) = delete;
 
@@ -145,6 +146,7 @@ class TQvAssignAsOccupant {
   std::int32_t PendingOccIDNbr(const std::string& cem_code) const;
 
   const TCemPlotPKInfo* FCemPlotPKInfo = nullptr;
+  TStorage& FStore;
   TCEMContact* FCemContact = nullptr;
   std::int32_t FStatusCode = 0;
   TCustomCemplot* FCEMPlot = nullptr;

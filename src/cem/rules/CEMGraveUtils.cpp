@@ -107,8 +107,12 @@ std::string TCEMGraveUtils::GetUnPackedLocationOptional(const std::string& l1,
 }
 
 std::string TCEMGraveUtils::BlankCemLocation(const std::string& l1) {
+  return BlankCemLocation(DefaultStore(), l1);
+}
+
+std::string TCEMGraveUtils::BlankCemLocation(TStorage& store, const std::string& l1) {
   const std::string blank = BlankCemLevel();
-  return GetUnPackedLocation(l1, blank, blank, blank, blank);
+  return GetUnPackedLocation(store, l1, blank, blank, blank, blank);
 }
 
 TCemLevels TCEMGraveUtils::GetCemLevels(const std::string& location) {
@@ -168,16 +172,17 @@ bool TCEMGraveUtils::GraveLevelsHaveDash(const std::string& l2, const std::strin
   return false;
 }
 
-void TCEMGraveUtils::OccLevelsForGrave(const std::string& l1, const std::string& l2,
-                                       const std::string& l3, const std::string& l4,
-                                       const std::string& l5, rtl::TStringList& occ_levels) {
+void TCEMGraveUtils::OccLevelsForGrave(TStorage& store, const std::string& l1,
+                                       const std::string& l2, const std::string& l3,
+                                       const std::string& l4, const std::string& l5,
+                                       rtl::TStringList& occ_levels) {
   occ_levels.Clear();
   const std::string where = " CEMOCCLEVEL1_DN = " + zin::SqlQuote(l1) +
                             " and CEMOccLevel2_Dn = " + zin::SqlQuote(PackCemLevel(l2)) +
                             " and CEMOccLevel3_Dn = " + zin::SqlQuote(PackCemLevel(l3)) +
                             " and CEMOccLevel4_Dn = " + zin::SqlQuote(PackCemLevel(l4)) +
                             " and CEMOccLevel5_Dn = " + zin::SqlQuote(PackCemLevel(l5));
-  TCemocc* rows = TCemocc_ByCreateFirstPage(DefaultStore(), kAllRows, where, "");
+  TCemocc* rows = TCemocc_ByCreateFirstPage(store, kAllRows, where, "");
   if (rows == nullptr) return;
   for (int i = 0; i < rows->Count(); ++i) {
     const std::string level = rtl::IntToStr(rows->GetItem(i)->GetOcclevel());

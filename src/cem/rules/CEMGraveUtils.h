@@ -69,6 +69,7 @@ class TCEMGraveUtils {
                                                  const std::string& l5);
   // The location of a cemetery with every level blank.
   static std::string BlankCemLocation(const std::string& l1);
+  static std::string BlankCemLocation(TStorage& store, const std::string& l1);
 
   // Splits a typed location; the first setup whose Level1name starts the
   // text (ignoring case) gives level 1 as stored, the rest is split at "-".
@@ -82,8 +83,8 @@ class TCEMGraveUtils {
                                   const std::string& l4, const std::string& l5);
   // Clears `occ_levels` and fills it with the distinct occupant levels of the
   // grave (levels 2 to 5 packed here), in first-seen order.
-  static void OccLevelsForGrave(const std::string& l1, const std::string& l2, const std::string& l3,
-                                const std::string& l4, const std::string& l5,
+  static void OccLevelsForGrave(TStorage& store, const std::string& l1, const std::string& l2,
+                                const std::string& l3, const std::string& l4, const std::string& l5,
                                 rtl::TStringList& occ_levels);
   // The code of the cemetery whose Level1name is `level1`; empty when none.
   static std::string CemAbbrForLevel1(const std::string& level1);

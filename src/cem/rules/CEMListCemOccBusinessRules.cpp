@@ -74,9 +74,9 @@ std::string TCEMListCemocc::GetMailName() const {
 }
 
 std::string TCEMListCemocc::GetOccLocation() const {
-  return TCEMGraveUtils::GetUnPackedLocation(GetCemocclevel1Dn(), GetCemocclevel2Dn(),
-                                             GetCemocclevel3Dn(), GetCemocclevel4Dn(),
-                                             GetCemocclevel5Dn());
+  return TCEMGraveUtils::GetUnPackedLocation(StoreOf(*this), GetCemocclevel1Dn(),
+                                             GetCemocclevel2Dn(), GetCemocclevel3Dn(),
+                                             GetCemocclevel4Dn(), GetCemocclevel5Dn());
 }
 
 std::string TCEMListCemocc::GetOccLocationNoUnp() const {

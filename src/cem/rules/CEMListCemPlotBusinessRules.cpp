@@ -130,7 +130,7 @@ std::string TQVListQvPlot::GetLevelStr(int n) const {
 }
 
 std::string TQVListQvPlot::GetQvLocation() const {
-  return TCEMGraveUtils::GetUnPackedLocation(GetLevelStrUnP(1), GetLevelStrUnP(2),
+  return TCEMGraveUtils::GetUnPackedLocation(StoreOf(*this), GetLevelStrUnP(1), GetLevelStrUnP(2),
                                              GetLevelStrUnP(3), GetLevelStrUnP(4),
                                              GetLevelStrUnP(5));
 }

@@ -152,8 +152,8 @@ std::string TQvListQvContactPlot::GetLevelStr(int n) const {
 }
 
 std::string TQvListQvContactPlot::GetGraveAddress() const {
-  return TCEMGraveUtils::GetUnPackedLocation(GetLevel1(), GetLevel2(), GetLevel3(), GetLevel4(),
-                                             GetLevel5());
+  return TCEMGraveUtils::GetUnPackedLocation(StoreOf(*this), GetLevel1(), GetLevel2(), GetLevel3(),
+                                             GetLevel4(), GetLevel5());
 }
 
 std::string TQvListQvContactPlot::GetOccNames() const {

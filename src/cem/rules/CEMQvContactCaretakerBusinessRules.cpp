@@ -21,19 +21,24 @@ std::vector<rtl::PropInfo> CaretakerProps() {
 CEM_IMPLEMENT_RULE_CLASS(TQvContactCaretaker, TCustomQvContactCaretaker, CaretakerProps())
 
 std::string GraveOccupantNames(const std::string& cem_code, std::int32_t occ_id_nbr) {
-  const TCemplotOccupantsResult* result = DefaultStore().CemplotOccupants(cem_code, occ_id_nbr);
+  return GraveOccupantNames(DefaultStore(), cem_code, occ_id_nbr);
+}
+
+std::string GraveOccupantNames(TStorage& store, const std::string& cem_code,
+                               std::int32_t occ_id_nbr) {
+  const TCemplotOccupantsResult* result = store.CemplotOccupants(cem_code, occ_id_nbr);
   if (result == nullptr) return {};
   const std::string names = result->OccNames();
   return names == NullString ? std::string() : names;
 }
 
 std::string TQvContactCaretaker::GetGraveAddress() const {
-  return TCEMGraveUtils::GetUnPackedLocation(GetLevel1(), GetLevel2(), GetLevel3(), GetLevel4(),
-                                             GetLevel5());
+  return TCEMGraveUtils::GetUnPackedLocation(StoreOf(*this), GetLevel1(), GetLevel2(), GetLevel3(),
+                                             GetLevel4(), GetLevel5());
 }
 
 std::string TQvContactCaretaker::GetOccNames() const {
-  return GraveOccupantNames(GetOcccemcode(), GetOccidnbr());
+  return GraveOccupantNames(StoreOf(*this), GetOcccemcode(), GetOccidnbr());
 }
 
 }  // namespace cem

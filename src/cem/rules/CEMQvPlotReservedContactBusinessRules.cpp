@@ -30,8 +30,8 @@ std::string ReservedGraveLocation(const TCustomQvPlotReservedContact& row) {
 }
 
 std::string ReservedGraveLocationUnP(const TCustomQvPlotReservedContact& row) {
-  return TCEMGraveUtils::GetUnPackedLocation(row.GetLevel1(), row.GetLevel2(), row.GetLevel3(),
-                                             row.GetLevel4(), row.GetLevel5());
+  return TCEMGraveUtils::GetUnPackedLocation(StoreOf(row), row.GetLevel1(), row.GetLevel2(),
+                                             row.GetLevel3(), row.GetLevel4(), row.GetLevel5());
 }
 
 std::string TQvPlotReservedContact::GetGraveLocation() const {

@@ -83,9 +83,10 @@ std::string TQvContactServiceItem::GetGraveSpace() const {
       GetLevel4() == NullString && GetLevel5() == NullString) {
     return {};
   }
-  const std::string location =
-      TCEMGraveUtils::GetUnPackedLocation(l1, GetLevel2(), GetLevel3(), GetLevel4(), GetLevel5());
-  return location == TCEMGraveUtils::BlankCemLocation(l1) ? std::string() : location;
+  TStorage& store = StoreOf(*this);
+  const std::string location = TCEMGraveUtils::GetUnPackedLocation(
+      store, l1, GetLevel2(), GetLevel3(), GetLevel4(), GetLevel5());
+  return location == TCEMGraveUtils::BlankCemLocation(store, l1) ? std::string() : location;
 }
 
 void TQvContactServiceItem::SetGraveSpace(const std::string& value) {

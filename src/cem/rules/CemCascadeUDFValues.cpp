@@ -30,8 +30,6 @@ void InProcedureGroup(TStorage& store, const std::function<void()>& step) {
 
 }  // namespace
 
-TCemCascadeUDFValues::TCemCascadeUDFValues() : TCemCascadeUDFValues(DefaultStore()) {}
-
 TCemCascadeUDFValues::TCemCascadeUDFValues(TStorage& store) : FStorage(&store) {
   FTempIndexNamesList.SetSorted(true);
   FTempIndexNamesList.SetDuplicates(rtl::TDuplicates::dupError);

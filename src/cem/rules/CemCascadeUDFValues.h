@@ -22,8 +22,7 @@ class TStorage;
 
 class TCemCascadeUDFValues {
  public:
-  // Works on `store` (borrowed; the global store by default).
-  TCemCascadeUDFValues();
+  // Works on `store` (borrowed), which must outlive the object.
   explicit TCemCascadeUDFValues(TStorage& store);
   // Drops the temporary indexes left (DropTempIndexes); errors are swallowed
   // here, since a destructor must not raise: call DropTempIndexes to see them.

@@ -30,7 +30,8 @@ TQvAssignRowResult AssignGridRowAsOccupant(TCEMGraveBusinessRules& rules, TMode 
 
   const TCemPlotPKInfo key(grave->GetCode(), grave->GetLevel1(), grave->GetLevel2(),
                            grave->GetLevel3(), grave->GetLevel4(), grave->GetLevel5());
-  TQvAssignAsOccupant tool;
+  TStorage& store = StoreOf(*grave);
+  TQvAssignAsOccupant tool(store);
   tool.SetOnConfirm([](const std::string& question) {
     return zin::ShowMessageDialog(question, zin::TMsgDlgType::mtConfirmation,
                                   {zin::TMsgDlgBtn::mbYes, zin::TMsgDlgBtn::mbNo}) == zin::mrYes;
@@ -41,7 +42,7 @@ TQvAssignRowResult AssignGridRowAsOccupant(TCEMGraveBusinessRules& rules, TMode 
   // a Sold grave would have its save refused); only a grave without a status
   // is offered the default.
   const std::int32_t grave_status = grave->GetStatuscode();
-  tool.SetStatusCode(grave_status != 0 ? grave_status : RulesOption().GetDefaultGraveStatus());
+  tool.SetStatusCode(grave_status != 0 ? grave_status : RulesOption(store).GetDefaultGraveStatus());
   tool.SetCemPlotPKInfo(&key);
   tool.SetContactID(contact_id);
   if (!tool.ShowAssignForm(contact_id, false, false)) return result;

@@ -92,7 +92,7 @@ class AssignAsOccupantFixture : public RulesStoreTest {
   // The tool as the general frame sets it up, run through the form.
   bool Assign(int contact_id, int row, const std::string& relation = "") {
     key_ = Key(row);
-    tool_ = std::make_unique<TQvAssignAsOccupant>();
+    tool_ = std::make_unique<TQvAssignAsOccupant>(Store());
     tool_->SetOnConfirm(Confirm());
     tool_->SetRelationToOwner(relation);
     tool_->SetCemPlotPKInfo(key_.get());

@@ -25,7 +25,7 @@ TEST_F(CEMAssignAsOccupantTest,
             "a different grave.");
   EXPECT_EQ(forms_shown_, 0);
   // Execute checks again: a tool set up without the form refuses the same way.
-  TQvAssignAsOccupant tool;
+  TQvAssignAsOccupant tool(Store());
   tool.SetOnConfirm(Confirm());
   const auto key = Key(1);
   tool.SetCemPlotPKInfo(key.get());
@@ -66,7 +66,7 @@ TEST_F(CEMAssignAsOccupantTest, ATypedLocationMakesTheGraveAndItsDeedWithTempora
     return true;
   });
   const auto key = Key(1);
-  TQvAssignAsOccupant tool;
+  TQvAssignAsOccupant tool(Store());
   tool.SetOnConfirm(Confirm());
   tool.SetCemPlotPKInfo(key.get());
   tool.SetContactID(4);
@@ -142,7 +142,7 @@ TEST_F(CEMAssignAsOccupantTest, AGraveEditCancelledAfterAYesLeavesTheServiceItem
 TEST_F(CEMAssignAsOccupantTest, ExecuteWithoutTheFormCommitsTheProceduresAtOnce) {
   answers_ = {true, false};
   const auto key = Key(2);
-  TQvAssignAsOccupant tool;
+  TQvAssignAsOccupant tool(Store());
   tool.SetOnConfirm(Confirm());
   tool.SetCemPlotPKInfo(key.get());
   tool.SetContactID(4);

@@ -143,7 +143,7 @@ TEST_F(CEMGraveUtilsStoreTest, OccupantLevelsOfAGraveAreDistinctInFirstSeenOrder
       " ('OAK', 3, 5, 'Oakwood', 'b', '0000000000012', '0000000000000', '0000000000000');");
   OpenStore();
   rtl::TStringList levels{"stale"};
-  U::OccLevelsForGrave("Oakwood", "A", "12", "", "", levels);
+  U::OccLevelsForGrave(Store(), "Oakwood", "A", "12", "", "", levels);
   EXPECT_EQ(levels.ToVector(), (std::vector<std::string>{"1", "2"}));
 }
 
