@@ -17,6 +17,7 @@
 #include "cem/gis/map/QvEsriMapFrm.h"
 #include "cem/reports/QVRptMapPicture.h"
 #include "cem/reports/QVRptReportUtils.h"
+#include "cem/rules/CEMAppContext.h"
 #include "cem/rules/CEMDatabaseNames.h"
 #include "cem/rules/qvEsriUserOptionsBusinessRules.h"
 #include "cem/ui/QVMGWFrm.h"
@@ -84,24 +85,26 @@ int main(int argc, char** argv) {
         },
         true);
   });
-  cem::TQVMGWForm::SetMapViewFactory(
-      [](QWidget* parent, cem::IMappingHost& host, cem::TQVMGWForm::TPickedGraves picked) {
-        QWidget* view = cem::CreateQvEsriMapView(parent, host, std::move(picked));
-        if (auto* map = dynamic_cast<cem::TQvEsriMapForm*>(view)) redrawn_map = map;
-        return view;
-      });
-  // The graves report prints the map picture of the grave when the GIS map
-  // is in use.
-  cem::reports::SetMapPictureMaker([](const cem::reports::TMapPictureRequest& request) {
-    if (!cem::EsriUserOptions().UseESRI()) return std::string();
-    return cem::ExportMapToJpgFile(request.Code, request.GeoID, request.DefinitionQuery,
-                                   request.Width, request.Height, request.ArrowCharacter,
-                                   request.Rotation);
-  });
   cem::InstallWebGisMapView();
   int result = 0;
   {
     TQVMainForm form;
+    // The map views and the report's map pictures read the window's store.
+    cem::TStorage& store = form.Context()->Store();
+    cem::TQVMGWForm::SetMapViewFactory(
+        [&store](QWidget* parent, cem::IMappingHost& host, cem::TQVMGWForm::TPickedGraves picked) {
+          QWidget* view = cem::CreateQvEsriMapView(store, parent, host, std::move(picked));
+          if (auto* map = dynamic_cast<cem::TQvEsriMapForm*>(view)) redrawn_map = map;
+          return view;
+        });
+    // The graves report prints the map picture of the grave when the GIS map
+    // is in use.
+    cem::reports::SetMapPictureMaker([&store](const cem::reports::TMapPictureRequest& request) {
+      if (!cem::EsriUserOptions().UseESRI()) return std::string();
+      return cem::ExportMapToJpgFile(store, request.Code, request.GeoID, request.DefinitionQuery,
+                                     request.Width, request.Height, request.ArrowCharacter,
+                                     request.Rotation);
+    });
     if (argc > 1) form.SetStartupDatabase(CommandLineDatabase(argv[1]));
     // Termination and interrupt end the program as File > Exit does, rather
     // than leaving it to the database client library, which would only shut

@@ -48,8 +48,8 @@ constexpr int kRasterDatasetType = 12;
 std::vector<std::string> RasterDatasetsIn(const std::string& folder) {
   const char* const drivers[] = {"OpenFileGDB", nullptr};
   const char* const options[] = {"LIST_ALL_TABLES=YES", nullptr};
-  GdalDatasetPtr all(GDALDataset::Open(
-      folder.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr));
+  GdalDatasetPtr all(GDALDataset::Open(folder.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers,
+                                       options, nullptr));
   std::vector<std::string> rasters;
   if (!all) return rasters;  // shapefiles: no rasters inside
   constexpr std::string_view kStorage = "fras_ras_";
@@ -160,7 +160,7 @@ void TQVMapLayer::UpdateAttributes(std::int32_t geo_id, const rtl::TStringList& 
 
 // --- TQVMap ------------------------------------------------------------------
 
-TQVMap::TQVMap(TStorage* store, std::int32_t id, std::string name, std::string file_name,
+TQVMap::TQVMap(TStorage& store, std::int32_t id, std::string name, std::string file_name,
                std::int32_t map_type)
     : FStore(store),
       FQvMapId(id),
@@ -173,8 +173,7 @@ TQVMap::~TQVMap() = default;
 std::vector<std::unique_ptr<TQVMapLayer>>& TQVMap::Layers() {
   if (!FLayersLoaded) {
     FLayersLoaded = true;
-    TStorage& store = FStore != nullptr ? *FStore : DefaultStore();
-    auto rows = TQvMapLayersEnumerator_ByQvMapIdFK(store, FQvMapId);
+    auto rows = TQvMapLayersEnumerator_ByQvMapIdFK(FStore, FQvMapId);
     while (rows->MoveNext()) {
       const auto* row = static_cast<const TCustomQvMapLayer*>(rows->GetCurrent());
       auto layer = std::make_unique<TQVMapLayer>();
@@ -212,8 +211,7 @@ TQVMapLayer& TQVMap::LayerForDataset(const std::string& name) {
   added->FOwner = this;
   // The dataset becomes a layer row of the store's working cache, saved with
   // the next unit of work, so that the setup can offer it.
-  TStorage& store = FStore != nullptr ? *FStore : DefaultStore();
-  if (TQvMapLayers* cache = QvMapLayersCache(store)) {
+  if (TQvMapLayers* cache = QvMapLayersCache(FStore)) {
     TCustomQvMapLayer* row = cache->Add();
     row->SetQvMapId(FQvMapId);
     row->SetLayerName(name);
@@ -261,8 +259,8 @@ void TQVEsriMap::OpenMap() {
   GdalDatasetPtr dataset(GDALDataset::Open(FileName().c_str(), GDAL_OF_VECTOR | GDAL_OF_UPDATE,
                                            drivers, nullptr, nullptr));
   if (dataset == nullptr) {
-    dataset.reset(GDALDataset::Open(FileName().c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY,
-                                    drivers, nullptr, nullptr));
+    dataset.reset(GDALDataset::Open(FileName().c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers,
+                                    nullptr, nullptr));
   }
   if (dataset == nullptr) {
     std::string detail = LastGdalError();
@@ -426,8 +424,7 @@ void TQVEsriMap::EnsureAttributes() {
   rtl::TStringList site_types;
   site_types.Add("N/A=0");
   {
-    TStorage& store = Store() != nullptr ? *Store() : DefaultStore();
-    auto query = store.GetNewQuery();
+    auto query = Store().GetNewQuery();
     query->SetSQLText(
         "select SITETYPECODE, SITETYPENAME from CEMSTYPE where SITETYPECODE > 0 "
         "order by upper(SITETYPENAME)");
@@ -528,12 +525,12 @@ std::vector<std::unique_ptr<TQVMap>>& TQVMapSourceCache::Maps() {
     const auto* row = static_cast<const TCustomQvMap*>(rows->GetCurrent());
     switch (row->GetMapType()) {
       case 1:
-        maps.push_back(std::make_unique<TQVEsriMap>(&store, row->GetQvMapId(), row->GetMapName(),
+        maps.push_back(std::make_unique<TQVEsriMap>(store, row->GetQvMapId(), row->GetMapName(),
                                                     row->GetFileName(), row->GetMapType()));
         break;
       case 2:
         maps.push_back(std::make_unique<TQVEsriRasterMap>(
-            &store, row->GetQvMapId(), row->GetMapName(), row->GetFileName(), row->GetMapType()));
+            store, row->GetQvMapId(), row->GetMapName(), row->GetFileName(), row->GetMapType()));
         break;
       default:
         ZIN_ASSERT(false, "Unknown map type");

@@ -84,7 +84,8 @@ class TQVMapLayer {
 // A map source (one QV_MAPS row) with its layer rows.
 class TQVMap {
  public:
-  TQVMap(TStorage* store, std::int32_t id, std::string name, std::string file_name,
+  // Reads its layer rows from `store`, which must outlive the source.
+  TQVMap(TStorage& store, std::int32_t id, std::string name, std::string file_name,
          std::int32_t map_type);
   virtual ~TQVMap();
   TQVMap(const TQVMap&) = delete;
@@ -117,10 +118,10 @@ class TQVMap {
  protected:
   // The row of that dataset name; a new row with that name when none has it.
   TQVMapLayer& LayerForDataset(const std::string& name);
-  TStorage* Store() const { return FStore; }
+  TStorage& Store() const { return FStore; }
 
  private:
-  TStorage* FStore;
+  TStorage& FStore;
   std::int32_t FQvMapId;
   std::string FMapName, FFileName;
   std::int32_t FMapType;

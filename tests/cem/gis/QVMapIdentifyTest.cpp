@@ -138,13 +138,13 @@ TEST_F(MapIdentifyTest, ListsTheFeaturesUnderAPointTopmostFirst) {
   }
   // The lookup leaves no filter behind on the layers the map shares.
   IdentifyMapFeatures(Store(), "OAK", 1.5, 0.5, 0.1);
-  TQvEsriMapForm form(&Store());
+  TQvEsriMapForm form(Store());
   form.LoadMap("OAK");
   EXPECT_EQ(form.Canvas().GeoIds(), (std::vector<std::int32_t>{501, 502}));
 }
 
 TEST_F(MapIdentifyTest, AClickWithTheToolFillsOneWindowThatAnEmptyClickClears) {
-  TQvEsriMapForm form(&Store());
+  TQvEsriMapForm form(Store());
   form.resize(600, 400);
   form.show();
   form.LoadMap("OAK");
@@ -184,7 +184,7 @@ TEST_F(MapIdentifyTest, AClickWithTheToolFillsOneWindowThatAnEmptyClickClears) {
 
 TEST_F(MapIdentifyTest, ASourceGoneSinceTheMapWasDrawnIsReportedNotShownEmpty) {
   zin::ScopedRecordingDialogs dialogs;
-  TQvEsriMapForm form(&Store());
+  TQvEsriMapForm form(Store());
   form.LoadMap("OAK");
   MapSourceCache().Clear();
   std::filesystem::remove_all(GdbPath("oak.gdb"));
@@ -212,13 +212,13 @@ class MapIdentifyRightTest : public MapIdentifyTest {
 
 TEST_F(MapIdentifyRightTest, TheIdentifyButtonAndTheScaleNeedTheGisRight) {
   {
-    TQvEsriMapForm form(&Store());
+    TQvEsriMapForm form(Store());
     EXPECT_FALSE(zin::uitest::Child<QToolButton>(form, "btnIdentify").isVisibleTo(&form));
     EXPECT_FALSE(zin::uitest::Child<QLabel>(form, "lbScale").isVisibleTo(&form));
   }
   LoginAsOwner();
   ASSERT_TRUE(zin::UserPermits("qv_esri_services"));
-  TQvEsriMapForm form(&Store());
+  TQvEsriMapForm form(Store());
   EXPECT_TRUE(zin::uitest::Child<QToolButton>(form, "btnIdentify").isVisibleTo(&form));
   EXPECT_TRUE(zin::uitest::Child<QLabel>(form, "lbScale").isVisibleTo(&form));
 }

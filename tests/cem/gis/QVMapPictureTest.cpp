@@ -53,7 +53,7 @@ class MapPictureTest : public gistest::GisStoreTest {
 };
 
 TEST_F(MapPictureTest, PictureShowsGravesInTheirStatusColoursAt300Dpi) {
-  const QImage image = RenderMapPicture(&Store(), "OAK", 501, "", 2, 1.5, -90);
+  const QImage image = RenderMapPicture(Store(), "OAK", 501, "", 2, 1.5, -90);
   EXPECT_EQ(image.width(), 600);
   EXPECT_EQ(image.height(), 450);
   EXPECT_EQ(image.dotsPerMeterX(), 11811);
@@ -61,15 +61,15 @@ TEST_F(MapPictureTest, PictureShowsGravesInTheirStatusColoursAt300Dpi) {
   EXPECT_GT(CountNear(image, qRgb(0, 0, 255)), 2000);
 
   // Only the graves asked for are drawn.
-  const QImage two = RenderMapPicture(&Store(), "OAK", 0, "501, 503", 2, 1.5, 0);
+  const QImage two = RenderMapPicture(Store(), "OAK", 0, "501, 503", 2, 1.5, 0);
   EXPECT_GT(CountNear(two, qRgb(255, 0, 0)), 2000);
   EXPECT_GT(CountNear(two, qRgb(0, 255, 0)), 2000);
   EXPECT_EQ(CountNear(two, qRgb(0, 0, 255)), 0);
 }
 
 TEST_F(MapPictureTest, ExportsWriteNewFilesAndRefuseWhatIsNoGeoId) {
-  const std::string first = ExportMapToJpgFile("OAK", 501, "", 1, 1, 37, -90, &Store());
-  const std::string second = ExportMapToJpgFile("OAK", 501, "", 1, 1, 37, -90, &Store());
+  const std::string first = ExportMapToJpgFile(Store(), "OAK", 501, "", 1, 1, 37, -90);
+  const std::string second = ExportMapToJpgFile(Store(), "OAK", 501, "", 1, 1, 37, -90);
   EXPECT_NE(first, second);
   EXPECT_EQ(first.substr(first.size() - 4), ".jpg");
   QImage read(QString::fromStdString(first));
@@ -78,9 +78,9 @@ TEST_F(MapPictureTest, ExportsWriteNewFilesAndRefuseWhatIsNoGeoId) {
   QFile::remove(QString::fromStdString(first));
   QFile::remove(QString::fromStdString(second));
 
-  EXPECT_THROW(RenderMapPicture(&Store(), "OAK", 0, "501) or (1=1", 1, 1, 0), rtl::EConvertError);
+  EXPECT_THROW(RenderMapPicture(Store(), "OAK", 0, "501) or (1=1", 1, 1, 0), rtl::EConvertError);
   try {
-    RenderMapPicture(&Store(), "ELM", 1, "", 1, 1, 0);
+    RenderMapPicture(Store(), "ELM", 1, "", 1, 1, 0);
     FAIL() << "a cemetery without grave layer gave a picture";
   } catch (const EQVMapOpenError& e) {
     EXPECT_NE(std::string(e.what()).find("cemetery 'ELM' setup"), std::string::npos) << e.what();
@@ -88,7 +88,7 @@ TEST_F(MapPictureTest, ExportsWriteNewFilesAndRefuseWhatIsNoGeoId) {
 }
 
 TEST_F(MapPictureTest, CanvasSelectsByClickShiftClickAndBand) {
-  TQVEsriMapUtilities map(&Store());
+  TQVEsriMapUtilities map(Store());
   map.SetMapCode("OAK");
   TQVMapCanvas canvas;
   canvas.resize(400, 200);
@@ -156,7 +156,7 @@ TEST_F(StatusToPictureTest, ASavedStatusReachesTheFeatureAndThePictureWithinTwoP
   TQVUpdateQueuePoller poller(Store());
   poller.SetMainWindowPost([](int) {});
   poller.SetProcessESRIUpdates(true);
-  const QImage before = RenderMapPicture(&Store(), "OAK", 501, "", 2, 1.5, 0);
+  const QImage before = RenderMapPicture(Store(), "OAK", 501, "", 2, 1.5, 0);
   EXPECT_GT(MapPictureTest::CountNear(before, qRgb(255, 0, 0)), 2000);
 
   Database().RunSql("update CEMPLOT set STATUSCODE = 4 where PLOT_ID = 1;");
@@ -164,7 +164,7 @@ TEST_F(StatusToPictureTest, ASavedStatusReachesTheFeatureAndThePictureWithinTwoP
   poller.PollUpdateQueue();
   MapSourceCache().Clear();
   EXPECT_EQ(gistest::ReadAttribute(GdbPath("oak.gdb"), "Graves", "GEOID", 501, "QVSTATUS"), "4");
-  const QImage after = RenderMapPicture(&Store(), "OAK", 501, "", 2, 1.5, 0);
+  const QImage after = RenderMapPicture(Store(), "OAK", 501, "", 2, 1.5, 0);
   EXPECT_EQ(MapPictureTest::CountNear(after, qRgb(255, 0, 0)), 0);
   EXPECT_GT(MapPictureTest::CountNear(after, qRgb(0, 0, 255)), 2000);
 }

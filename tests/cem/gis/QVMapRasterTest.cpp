@@ -115,7 +115,7 @@ insert into QV_MAP_CEMETERY_LAYERS (QV_MAP_CEMETERY_LAYER_ID, QV_MAP_LAYER_ID, C
 };
 
 TEST_F(MapRasterTest, PhotoLiesByItsGeotransformBelowTheGraves) {
-  TQVEsriMapUtilities map(&Store());
+  TQVEsriMapUtilities map(Store());
   map.SetMapCode("OAK");
   TQVMapCanvas canvas;
   map.LoadMap(canvas);
@@ -140,7 +140,7 @@ TEST_F(MapRasterTest, PhotoLiesByItsGeotransformBelowTheGraves) {
 
 TEST_F(MapRasterTest, StoredTransparencyFadesItsLayerAndIsWrittenBack) {
   StoreTransparency("2=50,7=20");
-  TQVEsriMapUtilities map(&Store());
+  TQVEsriMapUtilities map(Store());
   map.SetMapCode("OAK");
   TQVMapCanvas canvas;
   map.LoadMap(canvas);
@@ -159,7 +159,7 @@ TEST_F(MapRasterTest, StoredTransparencyFadesItsLayerAndIsWrittenBack) {
 TEST_F(MapRasterTest, UnreadableRasterFailsClearlyAndKeepsTheStoredTransparency) {
   { std::ofstream(GdbPath("photo.tif"), std::ios::trunc) << "not a picture"; }
   StoreTransparency("2=50");
-  TQVEsriMapUtilities map(&Store());
+  TQVEsriMapUtilities map(Store());
   map.SetMapCode("OAK");
   TQVMapCanvas canvas;
   try {
@@ -176,7 +176,7 @@ TEST_F(MapRasterTest, UnreadableRasterFailsClearlyAndKeepsTheStoredTransparency)
 
 TEST_F(MapRasterTest, PanelFadesALayerOnceTheUserPauses) {
   {
-    TQvEsriMapForm form(&Store());
+    TQvEsriMapForm form(Store());
     form.LoadMap("OAK");
     auto& button = zin::uitest::Child<QToolButton>(form, "btnTransparency");
     auto& panel = zin::uitest::Child<QWidget>(form, "pnlTransparency");
@@ -212,7 +212,7 @@ TEST_F(MapRasterTest, PanelFadesALayerOnceTheUserPauses) {
 }
 
 TEST_F(MapRasterTest, PrintPreviewDrawsThePhotoAsFadedAsTheScreen) {
-  TQvEsriMapForm form(&Store());
+  TQvEsriMapForm form(Store());
   form.LoadMap("OAK");
   auto yellow_pixels = [](const QImage& page) {
     int count = 0;
@@ -221,7 +221,7 @@ TEST_F(MapRasterTest, PrintPreviewDrawsThePhotoAsFadedAsTheScreen) {
     }
     return count;
   };
-  TQVEsriPrintPreviewForm preview(&Store());
+  TQVEsriPrintPreviewForm preview(Store());
   preview.InitFromMapUtilities(form.MapUtilities(), form.Canvas(), true);
   EXPECT_GT(yellow_pixels(preview.RenderPage(20)), 20);
 
@@ -231,7 +231,7 @@ TEST_F(MapRasterTest, PrintPreviewDrawsThePhotoAsFadedAsTheScreen) {
 }
 
 TEST_F(MapRasterTest, LocatedGraveMarkerAndEmptyLayersGiveNoPanel) {
-  TQvEsriMapForm form(&Store());
+  TQvEsriMapForm form(Store());
   form.LoadMap("OAK");
   form.Canvas().Clear();
   const int marker = form.Canvas().AddLayer("KESTAL_GRAVEPOINT");

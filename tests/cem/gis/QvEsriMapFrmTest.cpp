@@ -59,7 +59,7 @@ class MapFormTest : public gistest::GisStoreTest {
 };
 
 TEST_F(MapFormTest, PickedGravesReachTheWorkspaceAsAGeoIdFilter) {
-  TQvEsriMapForm form(&Store());
+  TQvEsriMapForm form(Store());
   std::vector<std::string> picked;
   form.SetOnGravesPicked(
       [&](const std::string& code, const std::string& ids) { picked.push_back(code + ":" + ids); });
@@ -78,7 +78,7 @@ TEST_F(MapFormTest, PickedGravesReachTheWorkspaceAsAGeoIdFilter) {
 }
 
 TEST_F(MapFormTest, QueuedRedrawsAreCoalescedAndDrawTheNewStatus) {
-  TQvEsriMapForm form(&Store());
+  TQvEsriMapForm form(Store());
   form.LoadMap("OAK");
   form.HandlePlotUpdate(501);
   form.HandlePlotUpdate(501);
@@ -122,7 +122,7 @@ TEST_F(MapFormTest, AFloatingMapKeepsItsPlaceLegendAndLabelInTheUsersOptions) {
   zin::TCustomIniFile& ini = *service->ini;
   {
     QWidget host;
-    auto* form = new TQvEsriMapForm(&Store(), &host);
+    auto* form = new TQvEsriMapForm(Store(), &host);
     form->LoadMap("OAK");
     // Docked: only whether it is docked, the legend and the label are kept.
     zin::uitest::Child<QComboBox>(*form, "cmbAttribute").setCurrentIndex(3);
@@ -148,7 +148,7 @@ TEST_F(MapFormTest, AFloatingMapKeepsItsPlaceLegendAndLabelInTheUsersOptions) {
   }
   // A new form takes the place back; an attribute out of range changes nothing.
   ini.WriteInteger("Esri", "LastUsedAttr", 7);
-  TQvEsriMapForm form(&Store());
+  TQvEsriMapForm form(Store());
   form.RestoreWindowLocation(0, 0);
   EXPECT_EQ(form.geometry(), QRect(110, 120, 640, 480));
   EXPECT_EQ(zin::uitest::Child<QComboBox>(form, "cmbAttribute").currentIndex(), 1);
@@ -161,7 +161,7 @@ TEST_F(MapFormTest, TheMapsPopUpItemExportsTheGraveLayerIntoTheUsersFolder) {
   zin::ScopedPlatformOverrides overrides(folders);
   std::filesystem::create_directories(zin::UserDataFolder());
   zin::ScopedRecordingDialogs dialogs;
-  TQvEsriMapForm form(&Store());
+  TQvEsriMapForm form(Store());
   form.LoadMap("OAK");
   auto& export_text = zin::uitest::Action(form, "actExportEsriText");
   EXPECT_TRUE(form.Canvas().actions().contains(&export_text));
@@ -197,9 +197,9 @@ TEST(MapPrinterSetup, TextFormNeedsATabAndOnlyOneMeansLandscape) {
 }
 
 TEST_F(MapFormTest, PreviewOffersACalloutForOnePickedGraveAndTurnsThePaper) {
-  TQvEsriMapForm form(&Store());
+  TQvEsriMapForm form(Store());
   form.LoadMap("OAK");
-  TQVEsriPrintPreviewForm preview(&Store());
+  TQVEsriPrintPreviewForm preview(Store());
   auto* callout = &zin::uitest::Child<QCheckBox>(preview, "ckbCallout");
 
   form.Canvas().SetSelection({501, 502}, false);
@@ -228,16 +228,16 @@ TEST_F(MapFormTest, PreviewSelectsThePrinterRememberedInTheGeneralOptions) {
   zin::uitest::ScopedOptions options;
   zin::ScopedRecordingDialogs dialogs;
   options.User().WriteString("General", "MapPrintSetup", "1\tNo Such Printer");
-  TQVEsriPrintPreviewForm preview(&Store());
+  TQVEsriPrintPreviewForm preview(Store());
   EXPECT_EQ(dialogs->LastText(),
             "The printer previously used for map printing could not be selected.");
 }
 
 // Regression: the zoom buttons grew and shrank the page's extent by 10 %.
 TEST_F(MapFormTest, PreviewZoomButtonsStepTheMapScaleByTen) {
-  TQvEsriMapForm form(&Store());
+  TQvEsriMapForm form(Store());
   form.LoadMap("OAK");
-  TQVEsriPrintPreviewForm preview(&Store());
+  TQVEsriPrintPreviewForm preview(Store());
   preview.InitFromMapUtilities(form.MapUtilities(), form.Canvas(), false);
   const double start = preview.MapScale();
   ASSERT_GT(start, 0);

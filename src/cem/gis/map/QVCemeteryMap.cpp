@@ -26,8 +26,6 @@ namespace {
 
 constexpr const char* kOptionsSection = "Esri";
 
-TStorage& StoreOr(TStorage* store) { return store != nullptr ? *store : DefaultStore(); }
-
 int UnitsOfLayer(OGRLayer& layer) {
   const OGRSpatialReference* srs = layer.GetSpatialRef();
   if (srs == nullptr) return esriUnknownUnits;
@@ -61,7 +59,7 @@ double LabelHeightInMapUnits(double font_size, double reference_scale) {
   return font_size / 72.0 * reference_scale / 10.0;
 }
 
-TQVEsriMapUtilities::TQVEsriMapUtilities(TStorage* store) : FStore(store) {}
+TQVEsriMapUtilities::TQVEsriMapUtilities(TStorage& store) : FStore(store) {}
 TQVEsriMapUtilities::~TQVEsriMapUtilities() = default;
 
 void TQVEsriMapUtilities::LoadMap(TQVMapCanvas& canvas) {
@@ -72,7 +70,7 @@ void TQVEsriMapUtilities::LoadMap(TQVMapCanvas& canvas) {
   FLayerIds.clear();
   FTransparencyLoaded = false;
   FMxdFile.clear();
-  TStorage& store = StoreOr(FStore);
+  TStorage& store = FStore;
   FMxdFile = ReadCemeteryMapDocument(store, FMapCode);
   if (!FMxdFile.empty()) {
     const std::string document = FMxdFile;
@@ -202,7 +200,7 @@ void TQVEsriMapUtilities::UpdateLabelSize(TQVMapCanvas& canvas) {
 
 void TQVEsriMapUtilities::BuildRenderer(TQVMapCanvas& canvas, TQVGraveRenderType type) {
   FDefaultRenderType = type;
-  FRenderer = BuildStatusRenderer(StoreOr(FStore));
+  FRenderer = BuildStatusRenderer(FStore);
   for (const std::int32_t id : canvas.GeoIds()) RefreshGrave(canvas, id);
 }
 

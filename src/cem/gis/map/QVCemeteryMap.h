@@ -27,7 +27,8 @@ struct TQVMapGrave;
 class TQVEsriMapUtilities {
  public:
   // Reads from `store`, or from the default store when null.
-  explicit TQVEsriMapUtilities(TStorage* store = nullptr);
+  // Reads from `store`, which must outlive the object.
+  explicit TQVEsriMapUtilities(TStorage& store);
   ~TQVEsriMapUtilities();
   TQVEsriMapUtilities(const TQVEsriMapUtilities&) = delete;
   TQVEsriMapUtilities& operator=(const TQVEsriMapUtilities&) = delete;
@@ -83,7 +84,7 @@ class TQVEsriMapUtilities {
   OgrFeaturePtr FeatureById(std::int32_t geo_id) const;
   TQVMapGrave GraveOf(OGRFeature& feature) const;
 
-  TStorage* FStore;
+  TStorage& FStore;
   std::string FMapCode, FMxdFile, FLabelName;
   TQVGraveRenderType FDefaultRenderType = TQVGraveRenderType::rtStatusColor;
   std::vector<std::int32_t> FDefinition;

@@ -65,7 +65,7 @@ bool TZINPrinterSetup::SetSystemPrinter(QPrinter& printer) const {
 
 // --- TQVEsriPrintPreviewForm -----------------------------------------------------
 
-TQVEsriPrintPreviewForm::TQVEsriPrintPreviewForm(TStorage* store, QWidget* parent)
+TQVEsriPrintPreviewForm::TQVEsriPrintPreviewForm(TStorage& store, QWidget* parent)
     : QDialog(parent),
       FUi(std::make_unique<Ui::QVEsriPrintPreviewForm>()),
       FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)),

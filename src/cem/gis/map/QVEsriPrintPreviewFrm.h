@@ -43,7 +43,8 @@ class TQVEsriPrintPreviewForm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TQVEsriPrintPreviewForm(TStorage* store = nullptr, QWidget* parent = nullptr);
+  // Reads from `store`, which must outlive the form.
+  explicit TQVEsriPrintPreviewForm(TStorage& store, QWidget* parent = nullptr);
   ~TQVEsriPrintPreviewForm() override;
 
   // Builds the page from the map form's map: same cemetery, label, visible

@@ -191,7 +191,7 @@ void PaintMapPage(QPainter& painter, const QRectF& target, TQVMapCanvas& canvas,
   painter.restore();
 }
 
-QImage RenderMapPicture(TStorage* store, const std::string& code, std::int32_t geo_id,
+QImage RenderMapPicture(TStorage& store, const std::string& code, std::int32_t geo_id,
                         const std::string& definition_query, double width, double height,
                         double rotation, bool show_legend) {
   constexpr double kDpi = 300;
@@ -240,9 +240,9 @@ QImage RenderMapPicture(TStorage* store, const std::string& code, std::int32_t g
   return image;
 }
 
-std::string ExportMapToJpgFile(const std::string& code, std::int32_t geo_id,
+std::string ExportMapToJpgFile(TStorage& store, const std::string& code, std::int32_t geo_id,
                                const std::string& definition_query, double width, double height,
-                               int /*arrow_character*/, double rotation, TStorage* store) {
+                               int /*arrow_character*/, double rotation) {
   const QImage image =
       RenderMapPicture(store, code, geo_id, definition_query, width, height, rotation);
   QTemporaryFile file(QDir::tempPath() + "/qvmap-XXXXXX.jpg");

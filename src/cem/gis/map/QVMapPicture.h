@@ -43,14 +43,14 @@ QPointF PagePointOfMapPoint(const QRectF& target, const TQVMapPage& page, const 
 // graves of `definition_query` (geo ids separated by commas; anything but
 // integers raises), `width` x `height` inches at 300 dpi, rotated by
 // `rotation` degrees, with a north arrow.
-QImage RenderMapPicture(TStorage* store, const std::string& code, std::int32_t geo_id,
+QImage RenderMapPicture(TStorage& store, const std::string& code, std::int32_t geo_id,
                         const std::string& definition_query, double width, double height,
                         double rotation, bool show_legend = false);
 
 // Writes the picture to a new temporary ".jpg" file and returns its name.
 // On failure no file is left and the error passes on.
-std::string ExportMapToJpgFile(const std::string& code, std::int32_t geo_id,
+std::string ExportMapToJpgFile(TStorage& store, const std::string& code, std::int32_t geo_id,
                                const std::string& definition_query, double width, double height,
-                               int arrow_character, double rotation, TStorage* store = nullptr);
+                               int arrow_character, double rotation);
 
 }  // namespace cem

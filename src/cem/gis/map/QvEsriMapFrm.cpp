@@ -50,7 +50,7 @@ const char* TQvEsriMapForm::LabelAttribute(int index) {
   return index >= 0 && index < 6 ? kLabelAttributes[index] : "";
 }
 
-TQvEsriMapForm::TQvEsriMapForm(TStorage* store, QWidget* parent)
+TQvEsriMapForm::TQvEsriMapForm(TStorage& store, QWidget* parent)
     : QWidget(parent),
       FUi(std::make_unique<Ui::QvEsriMapForm>()),
       FStore(store),
@@ -189,8 +189,7 @@ void TQvEsriMapForm::IdentifyAt(const QPointF& scene_point) {
   std::vector<TQVIdentifiedFeature> features;
   try {
     // The canvas draws y down; the map's own coordinates run up.
-    features = IdentifyMapFeatures(FStore != nullptr ? *FStore : DefaultStore(), MapCode(),
-                                   scene_point.x(), -scene_point.y(), tolerance);
+    features = IdentifyMapFeatures(FStore, MapCode(), scene_point.x(), -scene_point.y(), tolerance);
   } catch (const std::exception& e) {
     // The last point's features are not left to stand for this one.
     if (FIdentifyForm != nullptr) FIdentifyForm->ShowFeatures({});
@@ -320,7 +319,7 @@ void TQvEsriMapForm::ShowGravesJoined(std::string& where, const std::string& joi
     // search criteria from literals.
     std::set<std::int32_t> ids;
     if (map_info->GetAddResultToCurrentMap()) ids = Canvas().Selection();
-    TStorage& store = FStore != nullptr ? *FStore : DefaultStore();
+    TStorage& store = FStore;
     ids.merge(ReadGeoIdsOfGraves(store, join, where));
     Canvas().SetSelection(ids, false);
   } else {
@@ -331,7 +330,7 @@ void TQvEsriMapForm::ShowGravesJoined(std::string& where, const std::string& joi
 }
 
 std::string TQvEsriMapForm::CodeOfPlot(int plot_id) const {
-  return ReadCemeteryOfGrave(FStore != nullptr ? *FStore : DefaultStore(), plot_id);
+  return ReadCemeteryOfGrave(FStore, plot_id);
 }
 
 void TQvEsriMapForm::ShowGraveMap(TCEMGrave* grave) {
@@ -378,8 +377,7 @@ void TQvEsriMapForm::DrainRedrawQueue() {
 }
 
 std::string TQvEsriMapForm::ExportGraveLayer(const std::string& folder) {
-  for (const TQVMapCemeteryLayerRef& layer :
-       ReadCemeteryLayers(FStore != nullptr ? *FStore : DefaultStore(), MapCode())) {
+  for (const TQVMapCemeteryLayerRef& layer : ReadCemeteryLayers(FStore, MapCode())) {
     if (!layer.GraveLevel) continue;
     const std::string file = QDir(QString::fromStdString(folder))
                                  .filePath(QString::fromStdString(MapCode() + ".txt"))
@@ -392,8 +390,7 @@ std::string TQvEsriMapForm::ExportGraveLayer(const std::string& folder) {
 
 void TQvEsriMapForm::actExportEsriTextExecute() {
   bool has_grave_layer = false;
-  for (const TQVMapCemeteryLayerRef& layer :
-       ReadCemeteryLayers(FStore != nullptr ? *FStore : DefaultStore(), MapCode())) {
+  for (const TQVMapCemeteryLayerRef& layer : ReadCemeteryLayers(FStore, MapCode())) {
     has_grave_layer = has_grave_layer || layer.GraveLevel;
   }
   if (MapCode().empty() || !has_grave_layer) return;
@@ -590,9 +587,9 @@ void TQvEsriMapForm::ToggleTransparencyPanel() {
 }
 
 QWidget* CreateQvEsriMapView(
-    QWidget* parent, IMappingHost& host,
+    TStorage& store, QWidget* parent, IMappingHost& host,
     std::function<void(const std::string&, const std::string&)> on_picked) {
-  auto* form = new TQvEsriMapForm(nullptr, parent);
+  auto* form = new TQvEsriMapForm(store, parent);
   form->SetMappingHost(&host);
   form->SetOnGravesPicked(std::move(on_picked));
   return form;

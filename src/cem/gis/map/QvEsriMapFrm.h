@@ -32,8 +32,8 @@ class TQvEsriMapForm : public QWidget, public IMapping, public IMapWindowLocatio
   Q_OBJECT
 
  public:
-  // Reads from `store`, or from the default store when null.
-  explicit TQvEsriMapForm(TStorage* store = nullptr, QWidget* parent = nullptr);
+  // Reads from `store`, which must outlive the form.
+  explicit TQvEsriMapForm(TStorage& store, QWidget* parent = nullptr);
   ~TQvEsriMapForm() override;
 
   void SetMappingHost(IMappingHost* host) { FMappingHost = host; }
@@ -120,7 +120,7 @@ class TQvEsriMapForm : public QWidget, public IMapping, public IMapWindowLocatio
   void HideTransparencyPanel();
 
   std::unique_ptr<Ui::QvEsriMapForm> FUi;
-  TStorage* FStore;
+  TStorage& FStore;
   std::unique_ptr<TQVEsriMapUtilities> FEsriMapUtilities;
   IMappingHost* FMappingHost = nullptr;
   std::function<void(const std::string&, const std::string&)> FOnGravesPicked, FOnEditPicked;
@@ -140,7 +140,7 @@ class TQvEsriMapForm : public QWidget, public IMapping, public IMapWindowLocatio
 // The graves workspace's map view: a map form hosted by `host`, telling
 // `on_picked` the picked graves (install with
 // TQVMGWForm::SetMapViewFactory(&CreateQvEsriMapView)).
-QWidget* CreateQvEsriMapView(QWidget* parent, IMappingHost& host,
+QWidget* CreateQvEsriMapView(TStorage& store, QWidget* parent, IMappingHost& host,
                              std::function<void(const std::string&, const std::string&)> on_picked);
 
 }  // namespace cem

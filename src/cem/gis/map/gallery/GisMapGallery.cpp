@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "cem/ddl/CEMDao.h"
 #include "cem/gis/map/QVEsriPrintPreviewFrm.h"
 #include "cem/gis/map/QVMapIdentifyFrm.h"
 #include "cem/gis/map/QVMapPicture.h"
@@ -21,7 +22,8 @@ namespace cem {
 // identify window on a grave, and the report's map picture of a grave.
 bool RenderGisMaps(const QString& folder) {
   try {
-    TQvEsriMapForm form;
+    TStorage& store = *CemStorage();
+    TQvEsriMapForm form(store);
     form.resize(1000, 560);
     form.LoadMap("OAK");
     form.show();
@@ -36,7 +38,7 @@ bool RenderGisMaps(const QString& folder) {
     form.ToggleTransparencyPanel();
 
     if (!ids.empty()) form.Canvas().SetSelection({ids[0]}, false);
-    TQVEsriPrintPreviewForm preview;
+    TQVEsriPrintPreviewForm preview(store);
     preview.resize(760, 760);
     preview.show();
     QApplication::processEvents();
@@ -53,7 +55,7 @@ bool RenderGisMaps(const QString& folder) {
     }
 
     if (!ids.empty()) {
-      const QImage picture = RenderMapPicture(nullptr, "OAK", ids[0], "", 3, 2, -90);
+      const QImage picture = RenderMapPicture(store, "OAK", ids[0], "", 3, 2, -90);
       ok &= picture.save(QDir(folder).filePath("gis-map-picture.png"));
     }
     return ok;
