@@ -51,6 +51,7 @@ class TQVUpdateQueuePoller : public IQVUpdateQueuePoller {
   // hear of the geo ids (the desktop's map view) links each one here rather
   // than once to the poller of the day, whose replacement would lose the
   // link. Returns the hook it replaces; an empty function removes it.
+  // Installed by the desktop program's main at start-up.
   static TCreatedHook SetCreatedHook(TCreatedHook hook);
 
   // Just before the oldest unapplied entry, or at the newest applied one; 0

@@ -71,6 +71,7 @@ using TQvAssignConfirm = std::function<bool(const std::string& question)>;
 
 // Installs the runner the tool shows; an empty one removes it. Without a
 // runner ShowAssignForm raises, since nothing could be asked.
+// Installed by the graves workspace when its forms are registered at start-up.
 void InstallAssignOccupantForm(TQvAssignFormRunner runner);
 
 class TQvAssignAsOccupant {

@@ -80,8 +80,8 @@ class TCEMOption : public CEMOptionColumns {
   void UpdateDuplicateContacts();
   // Whether the current user holds the administrator right. The data layer
   // has no rights module of its own: the default answers false (as in the
-  // console exporter); the desktop installs its rights predicate. Returns the
-  // check it replaces.
+  // console exporter). Returns the check it replaces. Installed only by tests
+  // today: no screen of the desktop sets the switch.
   static std::function<bool()> SetAuthAdminCheck(std::function<bool()> check);
 
   // "City, ST Zip" (one trailing hyphen of the zip dropped); empty when all are.

@@ -24,6 +24,7 @@ class IQVWorkspaceViews {
 // The installed main window (borrowed), or nullptr.
 IQVWorkspaceViews* WorkspaceViews();
 // Installs `views` and returns the one it replaces.
+// Installed only by tests; the desktop installs none.
 IQVWorkspaceViews* SetWorkspaceViews(IQVWorkspaceViews* views);
 
 }  // namespace cem

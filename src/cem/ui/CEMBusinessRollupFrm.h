@@ -186,6 +186,8 @@ using TCEMTaskFormFactory =
 // Registers (or replaces) a task form class under `name`, also in the
 // framework's registry of form classes (zin::FindFormClass makes it as a
 // task form).
+// Registered by the workspaces' Register...Forms functions, which the
+// desktop calls at start-up (RegisterDesktopForms).
 void RegisterTaskFormClass(const std::string& name, TCEMTaskFormFactory factory);
 void UnregisterTaskFormClass(const std::string& name);
 // A form of the task form class `name`, made as a secondary form with

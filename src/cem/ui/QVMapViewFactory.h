@@ -27,6 +27,8 @@ struct TQVMapView {
 using TQVMapViewFactory = std::function<TQVMapView(QWidget* parent, IMappingHost& host)>;
 
 // Installs the factory; an empty one removes it.
+// Installed by InstallWebGisMapView, which the desktop program's main calls
+// at start-up.
 void SetMapViewFactory(TQVMapViewFactory factory);
 // The installed factory's view, or an empty one.
 TQVMapView CreateMapView(QWidget* parent, IMappingHost& host);

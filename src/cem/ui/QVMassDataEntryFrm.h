@@ -32,12 +32,16 @@ class TMassDataEntryFrame;
 using TMassEntryReportPrinter =
     std::function<void(const std::string& exception_file, const std::string& template_file)>;
 // Replaces the printer of the exception list; returns the one it replaces.
+// Installed by the cemetery reports (cem::reports::InstallReportHooks) when
+// the desktop registers its forms at start-up.
 TMassEntryReportPrinter SetExceptionReportPrinter(TMassEntryReportPrinter printer);
 // Opens the exception list's template (its file name relative to the reports
 // folder) in the report designer. Edit is enabled only while one is
 // installed; the desktop installs it beside the printer.
 using TMassEntryReportEditor = std::function<void(const std::string& template_file)>;
 // Replaces the editor; returns the one it replaces.
+// Installed by the cemetery reports (cem::reports::InstallReportHooks) when
+// the desktop registers its forms at start-up.
 TMassEntryReportEditor SetExceptionReportEditor(TMassEntryReportEditor editor);
 
 class TQVMassDataEntryForm : public TQVChildForm {
