@@ -67,6 +67,8 @@ class INewDatabaseDialog {
 using NewDatabaseDialogFactory = std::function<std::unique_ptr<INewDatabaseDialog>(QWidget* owner)>;
 // Registers a new-database dialog under its class name (the application
 // INI's [General] FileNewFormClass names the one used).
+// The framework registers its own dialog at first use; a program may add
+// its own before the first File > New.
 void RegisterFileNewForm(const std::string& class_name, NewDatabaseDialogFactory factory);
 
 class TZINMainForm : public QMainWindow, public IZINBusinessRollupFormContext {

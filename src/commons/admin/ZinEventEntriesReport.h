@@ -120,6 +120,8 @@ enum class TEventEntriesPrintMode { Preview, Printer, Edit };
 using TEventEntriesPrinter =
     std::function<void(TZINEventEntriesReportForm& form, TEventEntriesPrintMode mode)>;
 // Replaces the printer; returns the one replaced.
+// Installed by the cemetery reports (cem::reports::InstallReportHooks) when
+// the desktop registers its forms at start-up; tests install their own.
 TEventEntriesPrinter SetEventEntriesPrinter(TEventEntriesPrinter printer);
 // The file of the template: the reports folder (application INI "Paths",
 // "Reports", else beside the program) and "SysEvent.RTM".

@@ -54,6 +54,7 @@ class TZinIbxConnectForm : public QDialog {
   // Whether the upgrade password is right (asks the update server by default).
   using UpgradeLoginCheck =
       std::function<bool(const std::string& user, const std::string& password)>;
+  // Installed only by tests, around the test that logs in for upgrades.
   static void SetUpgradeLoginCheck(UpgradeLoginCheck check);
 
  private:

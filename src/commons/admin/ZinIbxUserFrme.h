@@ -75,6 +75,7 @@ bool ExecuteAssignDialog(const std::string& key, const std::string& items_name,
 
 // How the two dialogs are run (modally by default); tests fill them instead.
 using ModalRunner = std::function<bool(QDialog& dialog)>;
+// Installed only by tests, around the test that opens a dialog.
 void SetUserDialogRunner(ModalRunner runner);
 
 class TZinIbxUserFrame : public QWidget {

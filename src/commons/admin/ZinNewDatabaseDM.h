@@ -81,6 +81,7 @@ class TZinNewDatabaseDataModule {
 using ServerUserLister =
     std::function<std::vector<ibx::TUserInfo>(const std::string& stored_server)>;
 // Replaces the lister of every module made afterwards (tests); returns the old one.
+// Installed by tests and by the screens program before they make a module.
 ServerUserLister SetServerUserLister(ServerUserLister lister);
 
 // The reason a database name is refused; empty when it passes (a blank name

@@ -76,6 +76,7 @@ class TZINNewDatabaseForm : public TZinNoGraphicWizardForm {
 };
 
 // How the wizard is shown (modally by default); tests fill it instead.
+// Installed only by tests, around the test that shows the wizard.
 void SetNewDatabaseWizardRunner(std::function<bool(TZINNewDatabaseForm&)> runner);
 bool RunNewDatabaseWizard(TZINNewDatabaseForm& form);
 

@@ -20,6 +20,8 @@ ScriptDialogs& FormScriptDialogs();
 
 // The dialogs report runs hand their script engine; null (the start) for
 // none. The desktop installs `FormScriptDialogs()`. Returns the one replaced.
+// Installed by the cemetery reports (cem::reports::InstallReportHooks) when
+// the desktop registers its forms at start-up.
 ScriptDialogs* InstallScriptDialogs(ScriptDialogs* dialogs);
 ScriptDialogs* InstalledScriptDialogs();
 
