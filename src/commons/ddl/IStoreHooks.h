@@ -86,6 +86,8 @@ using NoStoreHooks = BasicNoStoreHooks<IStoreHooks>;
 // The installed hooks, or the process's no-store hooks when none are installed.
 IStoreHooks& InstalledStoreHooks();
 // Installs `hooks` (borrowed; nullptr goes back to the process's no-store hooks).
+// Installed by each store as it is made (unless told otherwise) and removed
+// as it goes.
 void InstallStoreHooks(IStoreHooks* hooks);
 
 }  // namespace zin

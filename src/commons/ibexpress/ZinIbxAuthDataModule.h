@@ -94,8 +94,10 @@ class TZinIbxAuthDataModule {
   void SetGroupToChanged(const std::string& group_code);
   void SetUserGroupsByUser(const std::string& user_code, const rtl::TStringList& user_group_list);
   void SetUserGroupsByGroup(const std::string& group_code, const rtl::TStringList& user_group_list);
-  void SetGroupRightsByGroup(const std::string& group_code, const rtl::TStringList& right_groups_list);
-  void SetGroupRightsByRight(const std::string& right_code, const rtl::TStringList& right_groups_list);
+  void SetGroupRightsByGroup(const std::string& group_code,
+                             const rtl::TStringList& right_groups_list);
+  void SetGroupRightsByRight(const std::string& right_code,
+                             const rtl::TStringList& right_groups_list);
   void SetUsersByGroup(const std::string& group_code);
   void SetUsersByRight(const std::string& right_code);
   std::string GetGroupsforUser(const std::string& user_code, rtl::TStringList& user_group_list);
@@ -170,6 +172,8 @@ class TZinIbxAuthDataModule {
 
 // The module in use; null when rights are not checked (every predicate is then false).
 TZinIbxAuthDataModule* ZinIbxAuthDataModule();
+// Installed by the main window (TZINMainForm) at each log-in and removed at
+// the log-out; tests install one with testsupport::RightsLogin.
 void SetZinIbxAuthDataModule(TZinIbxAuthDataModule* module);
 
 }  // namespace zin

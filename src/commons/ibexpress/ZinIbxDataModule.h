@@ -126,8 +126,12 @@ class TZinIbxDataModule {
   void DropSysSchemaRevisionsTable();
 
   // Properties.
-  void SetAllowApplySchemaUpdates(TAllowEvent handler) { FAllowApplySchemaUpdates = std::move(handler); }
-  void SetPerformBackupAndRestore(TAllowEvent handler) { FPerformBackupAndRestore = std::move(handler); }
+  void SetAllowApplySchemaUpdates(TAllowEvent handler) {
+    FAllowApplySchemaUpdates = std::move(handler);
+  }
+  void SetPerformBackupAndRestore(TAllowEvent handler) {
+    FPerformBackupAndRestore = std::move(handler);
+  }
   void SetOnErrorDialog(TErrorDialogEvent handler) { FOnErrorDialog = std::move(handler); }
   void SetOnBackupRestoreWizard(TBackupRestoreWizardEvent handler) {
     FOnBackupRestoreWizard = std::move(handler);
@@ -213,6 +217,8 @@ class TZinIbxDataModule {
 
 // The module in use (null when none); other parts reach the connection through it.
 TZinIbxDataModule* ZinIbxDataModule();
+// Installed by the main window (TZINMainForm) when it makes its connection
+// module and removed when the connection closes.
 void SetZinIbxDataModule(TZinIbxDataModule* module);
 
 }  // namespace zin

@@ -25,6 +25,7 @@ namespace zin {
 // Runs a cell editor dialog modally and answers its result; tests install
 // their own (nullptr puts QDialog::exec back). Returns the one it replaces.
 using TGridDialogRunner = std::function<int(QDialog& dialog)>;
+// Installed only by tests (the UI test programs' main installs one).
 TGridDialogRunner SetGridDialogRunner(TGridDialogRunner runner);
 int RunGridDialog(QDialog& dialog);
 

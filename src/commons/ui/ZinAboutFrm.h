@@ -81,11 +81,13 @@ class TZinLogForm : public QDialog {
   // Opens a written draft; false when nothing could open it. Tests replace it.
   // The default hands the file to the desktop (QDesktopServices).
   using DraftOpener = std::function<bool(const std::string& draft_path)>;
+  // Installed only by tests, around the test that opens a draft.
   static void SetDraftOpener(DraftOpener opener);
 
   // Prints a text under a job title; tests replace it. The default asks for
   // a printer with the print dialog.
   using Printer = std::function<void(const std::string& text, const std::string& title)>;
+  // Installed only by tests, around the test that prints.
   static void SetPrinter(Printer printer);
 
  private:

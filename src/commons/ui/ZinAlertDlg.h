@@ -32,6 +32,7 @@ class TZinAlertDialogForm : public QDialog {
 // the answer is mrNo.
 int ShowAlertDialog(const rtl::TStringList& alerts);
 // How the dialog is shown (modally by default); tests answer it instead.
+// Installed only by tests, around the test that answers the dialog.
 void SetAlertDialogRunner(std::function<int(TZinAlertDialogForm&)> runner);
 
 }  // namespace zin

@@ -34,6 +34,7 @@ inline constexpr int kGridColumnButtonRole = Qt::UserRole + 82;
 
 // Whether the application's database is open; layouts are written only then.
 // Without a check installed nothing is written.
+// Installed only by tests; the desktop installs none.
 void SetGridLayoutDatabaseCheck(std::function<bool()> is_open);
 
 using TBlankRowEvent = std::function<void(int row, bool& is_blank)>;

@@ -73,6 +73,7 @@ class DialogService {
 // The installed service; the Qt dialogs when nothing else was installed.
 DialogService& InstalledDialogService();
 // Installs a service (tests install the recording double); null restores the Qt dialogs.
+// Installed by tests and by the unattended report runs when they start.
 void InstallDialogService(std::shared_ptr<DialogService> service);
 
 // The service that shows real Qt dialogs, parented to the active window.

@@ -65,6 +65,7 @@ std::string FindConstraintName(const std::string& message);
 
 // The handler the desktop program installed (null before).
 TZINExceptionHandler* ApplicationExceptionHandler();
+// Installed by the desktop's start-up (DesktopStartup) and put back as it ends.
 void SetApplicationExceptionHandler(TZINExceptionHandler* handler);
 // Passes the exception to the installed handler; without one it is logged
 // and shown as an error box.

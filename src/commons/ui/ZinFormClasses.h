@@ -37,6 +37,8 @@ struct TFormClass {
 };
 
 // Registers (or replaces) the class under its name.
+// Registered at start-up (RegisterDesktopForms) and by tests, which put the
+// registry back (RestoreFormClasses).
 void RegisterFormClass(TFormClass form_class);
 // Removes the name; nothing when it is not registered.
 void UnregisterFormClass(const std::string& name);

@@ -36,6 +36,8 @@ class TZINCXGDataSource;
 // Makes the rules object that checks one item of a collection.
 using TRowRulesFactory = std::function<std::unique_ptr<TZINCustomBusinessRules>(TCustomModel*)>;
 // Registers the factory of a rules class named by CollectionPropBRClass.
+// Registered by the program's parts before their grids are shown (today
+// only tests register one).
 void RegisterRowRulesFactory(const rtl::ClassInfo& rules_class, TRowRulesFactory factory);
 void UnregisterRowRulesFactory(const rtl::ClassInfo& rules_class);
 

@@ -20,12 +20,14 @@ namespace zin {
 using ImageScanner = std::function<std::vector<QImage>(QWidget* parent)>;
 // Installs the scanner (an empty function removes it); answers the one
 // installed before.
+// Installed by the desktop's start-up (DesktopStartup) and put back as it ends.
 ImageScanner SetImageScanner(ImageScanner scanner);
 const ImageScanner& InstalledImageScanner();
 
 // The names of the scanners, in the order whose index TZinScannerIni
 // stores. Raises when the scanners cannot be listed.
 using ScannerSourceLister = std::function<std::vector<std::string>()>;
+// Installed by the desktop's start-up (DesktopStartup) and put back as it ends.
 ScannerSourceLister SetScannerSourceLister(ScannerSourceLister lister);
 const ScannerSourceLister& InstalledScannerSourceLister();
 

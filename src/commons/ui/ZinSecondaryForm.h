@@ -72,6 +72,7 @@ class TZinSecondaryForm : public TZINCustomForm {
 // Runs a form modally and answers its modal result; nullptr restores the
 // window-modal loop. Tests install one that fills the form and answers.
 using TModalFormRunner = std::function<int(TZinSecondaryForm& form)>;
+// Installed only by tests, around the test that fills the form.
 void SetModalFormRunner(TModalFormRunner runner);
 
 class TQVSecondaryForm : public TZinSecondaryForm {

@@ -17,6 +17,7 @@ enum class TZinShellExecuteShowWindow { swHide, swNormal, swMinimized, swMaximiz
 using ShellLauncher =
     std::function<bool(const std::string& program, const std::vector<std::string>& arguments)>;
 // Installs a launcher (empty restores the real one); answers the previous one.
+// Installed only by tests, around the test that starts a program.
 ShellLauncher SetShellLauncher(ShellLauncher launcher);
 
 class TZinShellExecute {

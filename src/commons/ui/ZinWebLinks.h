@@ -22,6 +22,7 @@ bool OpenWebLink(const std::string& address);
 using TWebLinkOpener = std::function<bool(const QUrl& url)>;
 // Replaces how accepted links are opened (QDesktopServices by default);
 // returns the opener that was installed (empty for the default).
+// Installed only by tests, around the test that follows a link.
 TWebLinkOpener SetWebLinkOpener(TWebLinkOpener opener);
 
 }  // namespace zin

@@ -83,6 +83,7 @@ std::string ExceptionLogLine(const std::exception& e);
 // Appends the writer to the list; writers stay registered to the end of the
 // program. The first call (or the first log line) also registers the
 // program's one `TDefaultLogWriter` ahead of it.
+// Registered only by tests today; the program uses its default writer.
 void RegisterLogWriter(std::shared_ptr<ILogWriter> writer);
 
 // Hands the text to every registered writer in registration order; a writer
@@ -100,6 +101,7 @@ void LogException(const std::exception& e, std::string_view extra_info = {}) noe
 // Receives every trace in process, beside the viewer.
 using TraceSink = std::function<void(int category, std::string_view text)>;
 // Installs the sink (empty removes it) and returns the one it replaces.
+// Installed only by tests, around the test that reads the traces.
 TraceSink SetTraceSink(TraceSink sink);
 
 // Where a trace viewer listens; empty when the runtime folder is unusable.

@@ -31,10 +31,12 @@ class TZinINIOptionsService {
 // The service over the current user's options; null when none is installed.
 std::shared_ptr<TZinINIOptionsService> UserINIOptionsService();
 // Installs (or, with null, removes) the service over the current user's options.
+// Installed by the metadata layer (UserINIOptionsService) at its first use.
 void SetUserINIOptionsService(std::shared_ptr<TZinINIOptionsService> service);
 // The service over the application-wide options; null when none is installed.
 std::shared_ptr<TZinINIOptionsService> AppINIOptionsService();
 // Installs (or, with null, removes) the service over the application-wide options.
+// Installed by the metadata layer (AppINIOptionsService) at its first use.
 void SetAppINIOptionsService(std::shared_ptr<TZinINIOptionsService> service);
 
 }  // namespace zin
