@@ -159,30 +159,30 @@ std::string KeyedListSearch::RowCondition(const zin::TCustomModel& row) const {
 
 zin::TCustomModels* TCEMListQvContactSearch::FindFirst(int page_size, const std::string& where,
                                                        const std::string& order) {
-  return TQvListQvContacts_ByCreateFirstPage(Store(), page_size, where, order);
+  return TQvListQvContacts_ByCreateFirstPage(ReadingPages(), page_size, where, order);
 }
 
 zin::TCustomModels* TCEMListQvContactSearch::FindLast(int page_size, const std::string& where,
                                                       const std::string& order) {
-  return TQvListQvContacts_ByCreateLastPage(Store(), page_size, where, order);
+  return TQvListQvContacts_ByCreateLastPage(ReadingPages(), page_size, where, order);
 }
 
 zin::TCustomModels* TCEMListQvContactSearch::FindNext(const zin::TCustomModel* row, int page_size,
                                                       const std::string& where,
                                                       const std::string& order) {
   const std::int32_t id = row != nullptr ? ContactRow(*row).GetContactId() : kBeforeEveryKey;
-  return TQvListQvContacts_ByCreateNextPage(Store(), id, page_size, where, order);
+  return TQvListQvContacts_ByCreateNextPage(ReadingPages(), id, page_size, where, order);
 }
 
 zin::TCustomModels* TCEMListQvContactSearch::FindPrior(const zin::TCustomModel& row, int page_size,
                                                        const std::string& where,
                                                        const std::string& order) {
-  return TQvListQvContacts_ByCreatePriorPage(Store(), ContactRow(row).GetContactId(), page_size,
-                                             where, order);
+  return TQvListQvContacts_ByCreatePriorPage(ReadingPages(), ContactRow(row).GetContactId(),
+                                             page_size, where, order);
 }
 
 zin::TCustomModels* TCEMListQvContactSearch::FindBySQL(const std::string& sql) {
-  return TQvListQvContacts_ByCreateSQL(Store(), sql);
+  return TQvListQvContacts_ByCreateSQL(ReadingPages(), sql);
 }
 
 std::string TCEMListQvContactSearch::ViewName() const { return "qv_list_qv_contacts"; }
@@ -193,36 +193,38 @@ std::string TCEMListQvContactSearch::KeyCondition(const zin::TCustomModel& row) 
 
 zin::TCustomModels* TCEMListCemOccSearch::FindFirst(int page_size, const std::string& where,
                                                     const std::string& order) {
-  return TQvListCemocc_ByCreateFirstPage(Store(), page_size, where, order);
+  return TQvListCemocc_ByCreateFirstPage(ReadingPages(), page_size, where, order);
 }
 
 zin::TCustomModels* TCEMListCemOccSearch::FindLast(int page_size, const std::string& where,
                                                    const std::string& order) {
-  return TQvListCemocc_ByCreateLastPage(Store(), page_size, where, order);
+  return TQvListCemocc_ByCreateLastPage(ReadingPages(), page_size, where, order);
 }
 
 zin::TCustomModels* TCEMListCemOccSearch::FindNext(const zin::TCustomModel* row, int page_size,
                                                    const std::string& where,
                                                    const std::string& order) {
   if (row == nullptr) {
-    return TQvListCemocc_ByCreateNextPage(Store(), std::string(), kBeforeEveryKey, kBeforeEveryKey,
-                                          page_size, where, order);
+    return TQvListCemocc_ByCreateNextPage(ReadingPages(), std::string(), kBeforeEveryKey,
+                                          kBeforeEveryKey, page_size, where, order);
   }
   const TCustomQvListCemocc& occupant = OccupantRow(*row);
-  return TQvListCemocc_ByCreateNextPage(Store(), occupant.GetOcccemcode(), occupant.GetOccidnbr(),
-                                        occupant.GetOcclevel(), page_size, where, order);
+  return TQvListCemocc_ByCreateNextPage(ReadingPages(), occupant.GetOcccemcode(),
+                                        occupant.GetOccidnbr(), occupant.GetOcclevel(), page_size,
+                                        where, order);
 }
 
 zin::TCustomModels* TCEMListCemOccSearch::FindPrior(const zin::TCustomModel& row, int page_size,
                                                     const std::string& where,
                                                     const std::string& order) {
   const TCustomQvListCemocc& occupant = OccupantRow(row);
-  return TQvListCemocc_ByCreatePriorPage(Store(), occupant.GetOcccemcode(), occupant.GetOccidnbr(),
-                                         occupant.GetOcclevel(), page_size, where, order);
+  return TQvListCemocc_ByCreatePriorPage(ReadingPages(), occupant.GetOcccemcode(),
+                                         occupant.GetOccidnbr(), occupant.GetOcclevel(), page_size,
+                                         where, order);
 }
 
 zin::TCustomModels* TCEMListCemOccSearch::FindBySQL(const std::string& sql) {
-  return TQvListCemocc_ByCreateSQL(Store(), sql);
+  return TQvListCemocc_ByCreateSQL(ReadingPages(), sql);
 }
 
 std::string TCEMListCemOccSearch::ViewName() const { return "qv_list_cemocc"; }

@@ -268,12 +268,13 @@ void TCEMListCemPlotSearch::Filter(std::string_view filter_condition,
                                    std::string_view order_by_field_name) {
   TCEMListSearch::Filter(filter_condition, order_by_field_name);
   ClearTheModels();
-  SetItem(TQvListCemplot_ByCreateFirstPage(Store(), NumRecordsOnPage(), FilterCondition(),
+  SetItem(TQvListCemplot_ByCreateFirstPage(ReadingPages(), NumRecordsOnPage(), FilterCondition(),
                                            std::string(order_by_field_name)));
 }
 
 void TCEMListCemPlotSearch::FilterWithJoin(std::string_view filter, std::string_view join,
                                            std::string_view order_by_field_name) {
+  EndPageReads();
   const bool blank = rtl::Trim(filter).empty();
   SetFilterCondition(blank ? std::string("1=1") : std::string(filter));
   ClearTheModels();
@@ -281,10 +282,10 @@ void TCEMListCemPlotSearch::FilterWithJoin(std::string_view filter, std::string_
     // A blank filter writes no where word: "Where " alone is refused by the server.
     std::string sql = "From qv_list_cemplot " + std::string(join);
     if (!blank) sql += " Where " + std::string(filter);
-    SetItem(TQvListCemplot_ByCreateFirstPageSQL(Store(), sql, kAllRows,
+    SetItem(TQvListCemplot_ByCreateFirstPageSQL(ReadingPages(), sql, kAllRows,
                                                 std::string(order_by_field_name)));
   } else {
-    SetItem(TQvListCemplot_ByCreateFirstPage(Store(), NumRecordsOnPage(), FilterCondition(),
+    SetItem(TQvListCemplot_ByCreateFirstPage(ReadingPages(), NumRecordsOnPage(), FilterCondition(),
                                              std::string(order_by_field_name)));
   }
 }
@@ -295,11 +296,11 @@ void TCEMListCemPlotSearch::FirstPage(std::string_view order_by_field_name) {
   if (!rtl::Trim(FJoinSQL).empty()) {
     std::string sql = "From qv_list_cemplot " + FJoinSQL;
     if (!rtl::Trim(FilterCondition()).empty()) sql += " Where " + FilterCondition();
-    SetItem(TQvListCemplot_ByCreateFirstPageSQL(Store(), sql, kAllRows,
+    SetItem(TQvListCemplot_ByCreateFirstPageSQL(ReadingPages(), sql, kAllRows,
                                                 std::string(order_by_field_name)));
     SetNumRecordsOnPage(kAllRows);
   } else {
-    SetItem(TQvListCemplot_ByCreateFirstPage(Store(), NumRecordsOnPage(), FilterCondition(),
+    SetItem(TQvListCemplot_ByCreateFirstPage(ReadingPages(), NumRecordsOnPage(), FilterCondition(),
                                              std::string(order_by_field_name)));
   }
 }
@@ -308,8 +309,8 @@ void TCEMListCemPlotSearch::LastPage(std::string_view order_by_field_name) {
   TCEMListSearch::LastPage(order_by_field_name);
   const std::string reversed = ReverseSortOrder(order_by_field_name);
   ClearTheModels();
-  SetItem(
-      TQvListCemplot_ByCreateLastPage(Store(), NumRecordsOnPage(), FilterCondition(), reversed));
+  SetItem(TQvListCemplot_ByCreateLastPage(ReadingPages(), NumRecordsOnPage(), FilterCondition(),
+                                          reversed));
 }
 
 GraveLevels TCEMListCemPlotSearch::PackedLevels(const zin::TCustomModel& row) const {
@@ -388,8 +389,8 @@ GraveLevels TCEMListCemPlotSearch::BuildRowPageWhere(bool prior, const zin::TCus
 void TCEMListCemPlotSearch::LoadNextPage(const GraveLevels& levels,
                                          std::string_view order_by_field_name) {
   ClearTheModels();
-  SetItem(TQvListCemplot_ByCreateNextPage(Store(), levels.l1, levels.l2, levels.l3, levels.l4,
-                                          levels.l5, NumRecordsOnPage(), SQLClause(),
+  SetItem(TQvListCemplot_ByCreateNextPage(ReadingPages(), levels.l1, levels.l2, levels.l3,
+                                          levels.l4, levels.l5, NumRecordsOnPage(), SQLClause(),
                                           std::string(order_by_field_name)));
 }
 
@@ -405,8 +406,9 @@ void TCEMListCemPlotSearch::LoadPageBeside(bool prior, const zin::TCustomModel& 
   // The prior finder reads in the reversed order and gives the rows back ascending.
   const std::string reversed = ReverseSortOrder(order_by_field_name);
   ClearTheModels();
-  SetItem(TQvListCemplot_ByCreatePriorPage(Store(), levels.l1, levels.l2, levels.l3, levels.l4,
-                                           levels.l5, NumRecordsOnPage(), SQLClause(), reversed));
+  SetItem(TQvListCemplot_ByCreatePriorPage(ReadingPages(), levels.l1, levels.l2, levels.l3,
+                                           levels.l4, levels.l5, NumRecordsOnPage(), SQLClause(),
+                                           reversed));
   AfterPriorPage(reversed);
 }
 
@@ -417,7 +419,7 @@ bool TCEMListCemPlotSearch::PriorExists(const zin::TCustomModel& first_item_on_p
       BuildRowPageWhere(true, first_item_on_page, order_by_property_name, order_by_field_name);
   // One row tells; the caller still holds the page in Item, so nothing is released.
   const TQvListCemplot* before = TQvListCemplot_ByCreatePriorPage(
-      Store(), levels.l1, levels.l2, levels.l3, levels.l4, levels.l5, 1, SQLClause(),
+      ReadingPages(), levels.l1, levels.l2, levels.l3, levels.l4, levels.l5, 1, SQLClause(),
       ReverseSortOrder(order_by_field_name));
   return before != nullptr && before->Count() > 0;
 }
@@ -504,7 +506,8 @@ std::string TCEMListCemPlotSearch::DefaultSearch() const {
 
 std::string TCEMListCemPlotSearch::DefaultSearchWithPrimaryCem() const {
   std::string result = DefaultSearch();
-  TCemcf* primary = TCemcf_ByCreateFilter(Store(), "IsPrimaryCemetery = " + zin::SqlQuote("Y"));
+  TCemcf* primary =
+      TCemcf_ByCreateFilter(ReadingPages(), "IsPrimaryCemetery = " + zin::SqlQuote("Y"));
   if (primary != nullptr && primary->Count() > 0) {
     result += " and Level1 = " + zin::SqlQuote(primary->Items(0)->GetLevel1name());
   }

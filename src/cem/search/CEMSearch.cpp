@@ -9,6 +9,9 @@
 #include "cem/ddl/CemplotStore.h"
 #include "cem/search/SearchRules.h"
 #include "commons/ddl/ZinCustomModels.h"
+#include "commons/ibx/IBDatabase.h"
+#include "commons/ibx/IBQuery.h"
+#include "commons/ibx/IBTransaction.h"
 #include "commons/utils/ZinStrings.h"
 #include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
@@ -47,6 +50,58 @@ void TCEMSearch::ClearFilter(std::string_view default_filter) {
   SetFilterCondition(std::string(default_filter));
 }
 
+TCEMSearch::TCEMSearch(TStorage* store) : store_(store) {}
+
+TCEMSearch::~TCEMSearch() { EndPageReads(); }
+
+void TCEMSearch::EndPageReads() {
+  if (page_transaction_ == nullptr || !page_transaction_->InTransaction()) return;
+  try {
+    page_transaction_->Commit();
+  } catch (const rtl::Exception&) {
+    // A read-only transaction holds nothing to keep; a failed end (a lost
+    // connection) leaves it to the server, which drops it with the attachment.
+  }
+}
+
+void TCEMSearch::Filter(std::string_view filter_condition, std::string_view order_by_field_name) {
+  EndPageReads();
+  TZINSearch::Filter(filter_condition, order_by_field_name);
+}
+
+void TCEMSearch::FirstPage(std::string_view order_by_field_name) {
+  EndPageReads();
+  TZINSearch::FirstPage(order_by_field_name);
+}
+
+void TCEMSearch::LastPage(std::string_view order_by_field_name) {
+  EndPageReads();
+  TZINSearch::LastPage(order_by_field_name);
+}
+
+zin::PageReadLoan& TCEMSearch::PageLoan(TStorage& store) const {
+  if (page_transaction_ == nullptr || page_transaction_->DefaultDatabase() != &store.Database()) {
+    page_loan_.statement.reset();
+    if (page_transaction_ != nullptr) const_cast<TCEMSearch*>(this)->EndPageReads();
+    // Read-only and read-committed: each page sees what other desks have
+    // committed, and the kept transaction holds back no garbage collection.
+    auto transaction = std::make_unique<ibx::TIBTransaction>(&store.Database());
+    for (const char* word : {"read", "read_committed", "rec_version", "nowait"}) {
+      transaction->Params().Add(word);
+    }
+    page_transaction_ = std::move(transaction);
+    page_loan_.transaction = page_transaction_.get();
+  }
+  return page_loan_;
+}
+
+TCEMSearch::PageReads::PageReads(const TCEMSearch& search)
+    : store_(search.Store()), previous_(store_.PageReadLoanInUse()) {
+  store_.SetPageReadLoan(&search.PageLoan(store_));
+}
+
+TCEMSearch::PageReads::~PageReads() { store_.SetPageReadLoan(previous_); }
+
 TStorage& TCEMSearch::Store() const {
   TStorage* store = store_ != nullptr ? store_ : CemStorage();
   if (store == nullptr) throw rtl::EAssertionFailed("TCEMSearch: there is no data store");
@@ -61,17 +116,18 @@ void TCEMplotSearch::Filter(std::string_view filter_condition,
                             std::string_view order_by_field_name) {
   TCEMSearch::Filter(filter_condition, order_by_field_name);
   ClearTheModels();
-  SetItem(TCemplot_ByCreateFirstPage(Store(), NumRecordsOnPage(), FilterCondition(),
+  SetItem(TCemplot_ByCreateFirstPage(ReadingPages(), NumRecordsOnPage(), FilterCondition(),
                                      std::string(order_by_field_name)));
 }
 
 void TCEMplotSearch::FilterSQL(std::string_view sql_text) {
   ClearTheModels();
-  SetItem(TCemplot_ByCreateSQL(Store(), std::string(sql_text)));
+  SetItem(TCemplot_ByCreateSQL(ReadingPages(), std::string(sql_text)));
 }
 
 void TCEMplotSearch::FilterWithJoin(std::string_view filter, std::string_view join,
                                     std::string_view order_by_field_name) {
+  EndPageReads();
   const bool blank = rtl::Trim(filter).empty();
   SetFilterCondition(blank ? std::string("1=1") : std::string(filter));
   ClearTheModels();
@@ -79,10 +135,10 @@ void TCEMplotSearch::FilterWithJoin(std::string_view filter, std::string_view jo
     // A blank filter writes no where word: "Where " alone is refused by the server.
     std::string sql = "From CEMPLOT " + std::string(join);
     if (!blank) sql += "Where " + std::string(filter);
-    SetItem(
-        TCemplot_ByCreateFirstPageSQL(Store(), sql, kAllRows, std::string(order_by_field_name)));
+    SetItem(TCemplot_ByCreateFirstPageSQL(ReadingPages(), sql, kAllRows,
+                                          std::string(order_by_field_name)));
   } else {
-    SetItem(TCemplot_ByCreateFirstPage(Store(), NumRecordsOnPage(), FilterCondition(),
+    SetItem(TCemplot_ByCreateFirstPage(ReadingPages(), NumRecordsOnPage(), FilterCondition(),
                                        std::string(order_by_field_name)));
   }
 }
@@ -90,7 +146,7 @@ void TCEMplotSearch::FilterWithJoin(std::string_view filter, std::string_view jo
 void TCEMplotSearch::FirstPage(std::string_view order_by_field_name) {
   TCEMSearch::FirstPage(order_by_field_name);
   ClearTheModels();
-  SetItem(TCemplot_ByCreateFirstPage(Store(), NumRecordsOnPage(), FilterCondition(),
+  SetItem(TCemplot_ByCreateFirstPage(ReadingPages(), NumRecordsOnPage(), FilterCondition(),
                                      std::string(order_by_field_name)));
 }
 
@@ -98,7 +154,7 @@ void TCEMplotSearch::LastPage(std::string_view order_by_field_name) {
   TCEMSearch::LastPage(order_by_field_name);
   const std::string reversed = ReverseSortOrder(order_by_field_name);
   ClearTheModels();
-  SetItem(TCemplot_ByCreateLastPage(Store(), NumRecordsOnPage(), SQLClause(), reversed));
+  SetItem(TCemplot_ByCreateLastPage(ReadingPages(), NumRecordsOnPage(), SQLClause(), reversed));
 }
 
 void TCEMplotSearch::LoadNextPage(const GraveLevels& levels, std::string_view order_by_field_name,
@@ -107,8 +163,8 @@ void TCEMplotSearch::LoadNextPage(const GraveLevels& levels, std::string_view or
   BuildGraveKeysetWhere(false, levels, order_by_field_name, inclusive, where);
   SetSQLClause(where);
   ClearTheModels();
-  SetItem(TCemplot_ByCreateNextPage(Store(), levels.l1, levels.l2, levels.l3, levels.l4, levels.l5,
-                                    NumRecordsOnPage(), SQLClause(),
+  SetItem(TCemplot_ByCreateNextPage(ReadingPages(), levels.l1, levels.l2, levels.l3, levels.l4,
+                                    levels.l5, NumRecordsOnPage(), SQLClause(),
                                     std::string(order_by_field_name)));
 }
 
@@ -139,8 +195,8 @@ void TCEMplotSearch::PriorPage(const zin::TCustomModel& first_item_on_page, std:
   const GraveLevels levels = LevelsOf(first_item_on_page);
   const std::string reversed = BuildPriorPageWhere(levels, order_by_field_name);
   ClearTheModels();
-  SetItem(TCemplot_ByCreatePriorPage(Store(), levels.l1, levels.l2, levels.l3, levels.l4, levels.l5,
-                                     NumRecordsOnPage(), SQLClause(), reversed));
+  SetItem(TCemplot_ByCreatePriorPage(ReadingPages(), levels.l1, levels.l2, levels.l3, levels.l4,
+                                     levels.l5, NumRecordsOnPage(), SQLClause(), reversed));
 }
 
 void TCEMplotSearch::KeyedPage(const zin::TCustomModel& first_item_on_page, std::string_view,
@@ -153,8 +209,9 @@ bool TCEMplotSearch::PriorExists(const zin::TCustomModel& first_item_on_page, st
   const GraveLevels levels = LevelsOf(first_item_on_page);
   const std::string reversed = BuildPriorPageWhere(levels, order_by_field_name);
   // One row tells; the caller still holds the page in Item, so nothing is released.
-  const TCemplot* before = TCemplot_ByCreatePriorPage(
-      Store(), levels.l1, levels.l2, levels.l3, levels.l4, levels.l5, 1, SQLClause(), reversed);
+  const TCemplot* before =
+      TCemplot_ByCreatePriorPage(ReadingPages(), levels.l1, levels.l2, levels.l3, levels.l4,
+                                 levels.l5, 1, SQLClause(), reversed);
   return before != nullptr && before->Count() > 0;
 }
 
@@ -207,7 +264,7 @@ std::string TCEMplotSearch::ExcludeBlankPlotSQL() const {
 
 std::string TCEMplotSearch::DefaultSearchWithPrimaryCem() const {
   std::string result = DefaultSearch();
-  TCemcf* primary = TCemcf_ByCreateFilter(Store(), "IsPrimaryCemetery = 'Y'");
+  TCemcf* primary = TCemcf_ByCreateFilter(ReadingPages(), "IsPrimaryCemetery = 'Y'");
   if (primary != nullptr && primary->Count() > 0) {
     result += " and Level1 = " + zin::SqlQuote(primary->Items(0)->GetLevel1name());
   }

@@ -9,10 +9,12 @@
 // serves the order by location. Page lists belong to the store. One thread.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "cem/search/ZINSearch.h"
+#include "commons/ddl/ZinIbxModels.h"
 
 namespace cem {
 
@@ -21,7 +23,9 @@ class TStorage;
 class TCEMSearch : public TZINSearch {
  public:
   // Borrows `store`; null means the global store at each query.
-  explicit TCEMSearch(TStorage* store = nullptr) : store_(store) {}
+  explicit TCEMSearch(TStorage* store = nullptr);
+  // Ends the search's read transaction.
+  ~TCEMSearch() override;
 
   // Every comma-separated column, trimmed, as prefix.column, joined by ", ".
   virtual void QualifyColumnList(std::string_view prefix, std::string_view columns,
@@ -31,15 +35,53 @@ class TCEMSearch : public TZINSearch {
   bool ClearModels() const { return FClearModels; }
   void SetClearModels(bool value) { FClearModels = value; }
 
+  // Ends the read transaction the pages of this search share, when one is
+  // active; the next page starts a new one. A refresh of the list (a new
+  // filter, the first or the last page) ends it too.
+  void EndPageReads();
+  void Filter(std::string_view filter_condition, std::string_view order_by_field_name) override;
+  void FirstPage(std::string_view order_by_field_name) override;
+  void LastPage(std::string_view order_by_field_name) override;
+
  protected:
+  // The store lent the search's read transaction for one page finder call:
+  // a temporary that converts to the store and takes the transaction back
+  // when the full expression that made it ends, as in
+  // `SetItem(T_ByCreateNextPage(ReadingPages(), ...))`. The pages share one
+  // read-only, read-committed transaction kept between them, so that paging
+  // neither starts nor ends a server transaction a page and still sees what
+  // other desks committed; while the store's default transaction is active
+  // (a procedure group), pages read on that one as before.
+  class PageReads {
+   public:
+    explicit PageReads(const TCEMSearch& search);
+    ~PageReads();
+    PageReads(const PageReads&) = delete;
+    PageReads& operator=(const PageReads&) = delete;
+    operator TStorage&() const { return store_; }
+
+   private:
+    TStorage& store_;
+    zin::PageReadLoan* previous_;
+  };
+  PageReads ReadingPages() const { return PageReads(*this); }
+
   // The store to query (raises EAssertionFailed when there is none).
   TStorage& Store() const;
   // Releases the store's cached models when ClearModels is set.
   void ClearTheModels() const;
 
  private:
+  // What the search lends the store for its pages: its read transaction on
+  // the store's connection (made anew, with no statement kept, when the
+  // connection is another one) and its last page statement.
+  zin::PageReadLoan& PageLoan(TStorage& store) const;
+
   TStorage* store_;
   bool FClearModels = false;
+  // The transaction outlives the statement kept on it.
+  mutable std::unique_ptr<ibx::TIBTransaction> page_transaction_;
+  mutable zin::PageReadLoan page_loan_;
 };
 
 // The levels of a grave row: Level1 text and levels 2 to 5 as stored.

@@ -206,10 +206,15 @@ struct TableEnumerator::CacheIndex : TableModels::EnumeratorState {
 
 SelectEnumerator::SelectEnumerator(zin::TZinIbxModelsStorage& storage,
                                    const TableDescriptor& descriptor,
-                                   const std::vector<std::string>& sql_lines)
-    : storage_(&storage), descriptor_(&descriptor), query_(storage.GetNewQuery()) {
+                                   const std::vector<std::string>& sql_lines, bool page)
+    : storage_(&storage),
+      descriptor_(&descriptor),
+      query_(page ? storage.TakePageQuery() : storage.GetNewQuery()),
+      page_(page) {
   query_->SetParamCheck(false);
   query_->SetUnidirectional(true);
+  // A kept page statement stays prepared when the lines come back the same.
+  query_->SQL().Clear();
   for (const std::string& line : sql_lines) query_->SQL().Add(line);
   Open();
 }
@@ -220,6 +225,7 @@ SelectEnumerator::~SelectEnumerator() {
   } catch (const std::exception&) {
     // A failed close leaves nothing to undo; the query is freed below anyway.
   }
+  if (page_) storage_->ReturnPageQuery(std::move(query_));
 }
 
 const rtl::TStringList& SelectEnumerator::SQL() const { return query_->SQL(); }
@@ -256,8 +262,8 @@ void SelectEnumerator::ReadColumns(TableModel& model, NullReading reading) const
 
 TableEnumerator::TableEnumerator(zin::TZinIbxModelsStorage& storage, IStoreHooks& caches,
                                  const TableDescriptor& table,
-                                 const std::vector<std::string>& sql_lines)
-    : SelectEnumerator(storage, table, sql_lines), caches_(&caches) {}
+                                 const std::vector<std::string>& sql_lines, bool page)
+    : SelectEnumerator(storage, table, sql_lines, page), caches_(&caches) {}
 
 TableEnumerator::~TableEnumerator() = default;
 

@@ -84,9 +84,12 @@ class SelectEnumerator : public zin::TCustomModelEnumerator {
 
  protected:
   // Makes the query with sql_lines (one list entry per line) and runs it
-  // (Reset). A database error raises out of the constructor.
+  // (Reset). A database error raises out of the constructor. A `page` reads
+  // with what a keyset search lent the store (PageReadTransaction and its
+  // kept page statement, given back when the enumerator goes); any other
+  // query is new, on the store's default transaction.
   SelectEnumerator(zin::TZinIbxModelsStorage& storage, const TableDescriptor& descriptor,
-                   const std::vector<std::string>& sql_lines);
+                   const std::vector<std::string>& sql_lines, bool page = false);
 
   const TableDescriptor& Descriptor() const { return *descriptor_; }
   // Whether the query stands on a row; Next steps to the following one.
@@ -105,16 +108,18 @@ class SelectEnumerator : public zin::TCustomModelEnumerator {
   zin::TZinIbxModelsStorage* storage_;
   const TableDescriptor* descriptor_;
   std::unique_ptr<ibx::TIBQuery> query_;
+  bool page_;
   std::vector<ibx::TIBField*> fields_;  // the described columns in the open query
 };
 
 class TableEnumerator : public SelectEnumerator {
  public:
   // Makes the query with sql_lines (one list entry per line) and runs it
-  // (Reset). A database error raises out of the constructor; rows read
-  // before stay cached.
+  // (Reset); a `page` reads as SelectEnumerator says. A database error
+  // raises out of the constructor; rows read before stay cached.
   TableEnumerator(zin::TZinIbxModelsStorage& storage, IStoreHooks& caches,
-                  const TableDescriptor& table, const std::vector<std::string>& sql_lines);
+                  const TableDescriptor& table, const std::vector<std::string>& sql_lines,
+                  bool page = false);
   // Closes and frees the query; the current row and the caches stay.
   ~TableEnumerator() override;
 

@@ -29,9 +29,9 @@ TableFinders::TableFinders(zin::TZinIbxModelsStorage& storage, IStoreHooks& cach
                            const TableDescriptor& table, const rtl::ClassInfo& item_class)
     : ResultFinders(storage, table, item_class), caches_(&caches) {}
 
-std::unique_ptr<TableEnumerator> TableFinders::Enumerate(
-    const std::vector<std::string>& lines) const {
-  return std::make_unique<TableEnumerator>(Storage(), *caches_, Table(), lines);
+std::unique_ptr<TableEnumerator> TableFinders::Enumerate(const std::vector<std::string>& lines,
+                                                         bool page) const {
+  return std::make_unique<TableEnumerator>(Storage(), *caches_, Table(), lines, page);
 }
 
 std::unique_ptr<TableEnumerator> TableFinders::EnumerateAll() const {
@@ -153,7 +153,11 @@ FinderKind PageFinderKind(const PageRequest& request) {
 
 TableModels* TableFinders::Page(const PageRequest& request) const {
   return RunList(ReadsBackwards(request) ? Fill::kFront : Fill::kAppend,
-                 Paired(PageFinderKind(request)), [&] { return EnumeratePage(request); });
+                 Paired(PageFinderKind(request)), [&] {
+                   // Read at once into the list: what the search lent the store for
+                   // its pages is taken back once the page is read.
+                   return Enumerate(TableSql::Page(Table(), request), true);
+                 });
 }
 
 std::unique_ptr<TableEnumerator> TableFinders::EnumeratePageOf(

@@ -127,7 +127,8 @@ class TableFinders : public ResultFinders {
  private:
   enum class Fill { kAppend, kFront, kFirstOnly };
 
-  std::unique_ptr<TableEnumerator> Enumerate(const std::vector<std::string>& lines) const;
+  std::unique_ptr<TableEnumerator> Enumerate(const std::vector<std::string>& lines,
+                                             bool page = false) const;
   // Makes the result list, puts it into the result scope, then runs make()
   // and fills the list from the enumerator it returns; each item takes its
   // working row's sync key when `paired`.

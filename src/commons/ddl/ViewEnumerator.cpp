@@ -7,8 +7,8 @@
 namespace zin {
 
 ViewEnumerator::ViewEnumerator(zin::TZinIbxModelsStorage& storage, const TableDescriptor& view,
-                               const std::vector<std::string>& sql_lines)
-    : SelectEnumerator(storage, view, sql_lines) {}
+                               const std::vector<std::string>& sql_lines, bool page)
+    : SelectEnumerator(storage, view, sql_lines, page) {}
 
 bool ViewEnumerator::MoveNext() { return false; }
 

@@ -26,10 +26,11 @@ namespace zin {
 
 class ViewEnumerator : public SelectEnumerator {
  public:
-  // Makes the query with sql_lines (one entry per line) and runs it. A
-  // database error raises out of the constructor.
+  // Makes the query with sql_lines (one entry per line) and runs it; a
+  // `page` reads as SelectEnumerator says. A database error raises out of
+  // the constructor.
   ViewEnumerator(zin::TZinIbxModelsStorage& storage, const TableDescriptor& view,
-                 const std::vector<std::string>& sql_lines);
+                 const std::vector<std::string>& sql_lines, bool page = false);
 
   // Reads nothing: the rows of a view are read by LoadInto. Always false.
   bool MoveNext() override;

@@ -2,6 +2,7 @@
 
 #include "commons/ddl/TableModel.h"
 #include "commons/ddl/TableModels.h"
+#include "commons/ddl/ZinIbxModels.h"
 
 namespace zin {
 
@@ -9,9 +10,10 @@ ViewFinders::ViewFinders(zin::TZinIbxModelsStorage& storage, const TableDescript
                          const rtl::ClassInfo& item_class)
     : ResultFinders(storage, view, item_class) {}
 
-TableModels* ViewFinders::Load(const std::vector<std::string>& lines, bool reverse_rows) const {
+TableModels* ViewFinders::Load(const std::vector<std::string>& lines, bool reverse_rows,
+                               bool page) const {
   TableModels* list = NewResult();
-  ViewEnumerator enumerator(Storage(), View(), lines);
+  ViewEnumerator enumerator(Storage(), View(), lines, page);
   enumerator.LoadInto(list, reverse_rows);
   return list;
 }
@@ -26,7 +28,7 @@ TableModels* ViewFinders::Page(const PageRequest& request) const {
   // Build the statement first: a template that does not fit raises before
   // any list is made or statement runs.
   const std::vector<std::string> lines = ViewSql::Page(View(), request);
-  return Load(lines, ReadsBackwards(request));
+  return Load(lines, ReadsBackwards(request), true);
 }
 
 TableModel* ViewFinders::PK(std::span<const ColumnValue> key) const {

@@ -50,7 +50,8 @@ class ViewFinders : public ResultFinders {
   const TableDescriptor& View() const { return Descriptor(); }
 
  private:
-  TableModels* Load(const std::vector<std::string>& lines, bool reverse_rows) const;
+  TableModels* Load(const std::vector<std::string>& lines, bool reverse_rows,
+                    bool page = false) const;
 };
 
 // The request of a page finder with its arguments spread out, for the

@@ -167,6 +167,34 @@ std::unique_ptr<ibx::TIBQuery> TZinIbxModelsStorage::GetNewQuery(ibx::TIBTransac
   return query;
 }
 
+PageReadLoan::PageReadLoan() = default;
+PageReadLoan::~PageReadLoan() = default;
+
+ibx::TIBTransaction* TZinIbxModelsStorage::PageReadTransaction() const {
+  if (FPageReads == nullptr || FPageReads->transaction == nullptr ||
+      FPageReads->transaction->DefaultDatabase() != FIBDatabase.get()) {
+    return nullptr;
+  }
+  return FIBTransaction->InTransaction() ? nullptr : FPageReads->transaction;
+}
+
+std::unique_ptr<ibx::TIBQuery> TZinIbxModelsStorage::TakePageQuery() {
+  ibx::TIBTransaction* transaction = PageReadTransaction();
+  if (transaction == nullptr) return GetNewQuery();
+  std::unique_ptr<ibx::TIBQuery> kept = std::move(FPageReads->statement);
+  if (kept != nullptr && kept->Database() == FIBDatabase.get() &&
+      kept->Transaction() == transaction) {
+    return kept;
+  }
+  return GetNewQuery(transaction);
+}
+
+void TZinIbxModelsStorage::ReturnPageQuery(std::unique_ptr<ibx::TIBQuery> query) {
+  if (query == nullptr || FPageReads == nullptr) return;
+  if (query->Transaction() != FPageReads->transaction) return;
+  FPageReads->statement = std::move(query);
+}
+
 std::unique_ptr<ibx::TIBSQL> TZinIbxModelsStorage::GetNewIBSQL(ibx::TIBTransaction* transaction) {
   ZIN_ASSERT(transaction != nullptr || FIBDatabase->DefaultTransaction() != nullptr,
              "Assertion failure");

@@ -37,6 +37,19 @@ class TIBTransaction;
 
 namespace zin {
 
+// What a keyset search lends its store for its pages (see
+// TZinIbxModelsStorage::SetPageReadLoan): its read transaction and its last
+// page statement, both owned by the search.
+struct PageReadLoan {
+  PageReadLoan();
+  ~PageReadLoan();
+  PageReadLoan(const PageReadLoan&) = delete;
+  PageReadLoan& operator=(const PageReadLoan&) = delete;
+
+  ibx::TIBTransaction* transaction = nullptr;
+  std::unique_ptr<ibx::TIBQuery> statement;
+};
+
 class TZinIbxModelsStorage : public TCustomModelStorage {
   RTL_DECLARE_CLASS(TZinIbxModelsStorage)
 
@@ -87,6 +100,26 @@ class TZinIbxModelsStorage : public TCustomModelStorage {
   // when active).
   void RecreateTransaction();
 
+  // What the page finders read with. A keyset search lends the store its
+  // read-only transaction and the slot of its page statement (borrowed;
+  // nullptr takes them back) for the pages it asks for, so that paging
+  // neither starts nor ends a server transaction a page and a page read
+  // again with the same text is not prepared again. PageReadTransaction
+  // answers the lent transaction only while the default transaction is not
+  // active, so that the pages of a procedure group or a save in progress
+  // still see its uncommitted work; otherwise nullptr (the default one).
+  void SetPageReadLoan(PageReadLoan* loan) { FPageReads = loan; }
+  PageReadLoan* PageReadLoanInUse() const { return FPageReads; }
+  ibx::TIBTransaction* PageReadTransaction() const;
+  // A query for a page on PageReadTransaction: the lent page statement when
+  // there is one on this connection (prepared while its text stays the
+  // same), else a new query as GetNewQuery makes. Give it back with
+  // ReturnPageQuery when done.
+  std::unique_ptr<ibx::TIBQuery> TakePageQuery();
+  // Keeps a closed page query in the lent slot for the next page; without a
+  // loan it is freed.
+  void ReturnPageQuery(std::unique_ptr<ibx::TIBQuery> query);
+
   // The generator's value after adding increment, taken on the store's
   // connection and default transaction. The step is outside the transaction:
   // a later rollback does not undo it. Raises the access layer's error for an
@@ -125,6 +158,7 @@ class TZinIbxModelsStorage : public TCustomModelStorage {
 
   std::unique_ptr<ibx::TIBDatabase> FIBDatabase;
   std::unique_ptr<ibx::TIBTransaction> FIBTransaction;
+  PageReadLoan* FPageReads = nullptr;
   int FCurrentConnectionID = 0;
   std::string FCurrentUser;
   rtl::TDateTime FCachedDateRead = 0;

@@ -10,6 +10,9 @@
 #include "SearchTestSupport.h"
 #include "cem/ddl/QvListCemplotModels.h"
 #include "commons/ddl/ZinBlankDate.h"
+#include "commons/ibx/IBDatabase.h"
+#include "commons/ibx/IBQuery.h"
+#include "commons/ibx/IBTransaction.h"
 #include "support/TestRows.h"
 
 namespace cem {
@@ -34,6 +37,13 @@ std::string PlotId(const TCEMListSearch& search, int index) {
 
 class CEMListSearchTest : public SearchDatabaseTest {
  protected:
+  // The read-only transactions of the store's connection (the searches'
+  // page reads), by id.
+  Lines ReadOnlyTransactions() {
+    return Selected(
+        "select MON$TRANSACTION_ID from MON$TRANSACTIONS where MON$ATTACHMENT_ID = "
+        "current_connection and MON$READ_ONLY = 1");
+  }
   // Pages forward from the first page as the browse form does: one row more
   // than shown, the extra row tells whether the end was reached.
   Lines WalkForward(TCEMListCemPlotSearch& search, const std::string& filter,
@@ -182,6 +192,90 @@ TEST_F(CEMListSearchTest, FilterWithAJoinLoadsTheWholeJoinedList) {
   search.Filter("qv_list_cemplot.statuscode = 2", "qv_list_cemplot.plot_id");
   search.FirstPage("qv_list_cemplot.plot_id");
   EXPECT_EQ(search.Item()->Count(), 167);
+}
+
+TEST_F(CEMListSearchTest, PagesShareOneReadTransactionThatSeesOtherDesksAndEndsWithTheSearch) {
+  Database().RunSql(kGraveSeed);
+  OpenSearchStore();
+  const std::string filter = "qv_list_cemplot.statuscode = 1";
+  {
+    TCEMListCemPlotSearch search;
+    search.SetNumRecordsOnPage(kShown + 1);
+    search.Filter(filter, kLocationOrder);
+    const Lines first = ReadOnlyTransactions();
+    ASSERT_EQ(first.size(), 1u);
+    search.NextPage(Row(search, kShown - 1), kLocationProperties, kLocationOrder);
+    EXPECT_EQ(ReadOnlyTransactions(), first);
+
+    // Another desk changes the first grave of the next page and commits.
+    const std::string changed = PlotId(search, kShown);
+    Database().RunSql(
+        "update CEMPLOT set MEMMANUFACTURER = 'Another desk' where PLOT_ID = " + changed + ";");
+    search.NextPage(Row(search, kShown - 1), kLocationProperties, kLocationOrder);
+    EXPECT_EQ(PlotId(search, 0), changed);
+    EXPECT_EQ(Row(search, 0).GetMemmanufacturerUpper(), "ANOTHER DESK");
+    EXPECT_EQ(ReadOnlyTransactions(), first);
+
+    // A refresh ends the kept transaction: its pages read in a new one.
+    search.Filter(filter, kLocationOrder);
+    const Lines refreshed = ReadOnlyTransactions();
+    EXPECT_EQ(refreshed.size(), 1u);
+    EXPECT_NE(refreshed, first);
+  }
+  EXPECT_EQ(ReadOnlyTransactions(), Lines{});
+}
+
+TEST_F(CEMListSearchTest, PagesSeeTheUncommittedWorkOfAnOpenProcedureGroup) {
+  Database().RunSql(kGraveSeed);
+  TStorage& store = OpenSearchStore();
+  store.StartProcedures();
+  auto write = store.GetNewQuery(&store.Transaction());
+  // Grave 2 (OAKHILL-1-2) is the first grave of status 1 in location order.
+  write->SetSQLText("update CEMPLOT set MEMMANUFACTURER = 'Pending' where PLOT_ID = 2");
+  write->ExecSQL();
+  TCEMListCemPlotSearch search;
+  search.SetNumRecordsOnPage(kShown + 1);
+  search.Filter("qv_list_cemplot.statuscode = 1", kLocationOrder);
+  EXPECT_EQ(PlotId(search, 0), "2");
+  EXPECT_EQ(Row(search, 0).GetMemmanufacturerUpper(), "PENDING");
+  EXPECT_EQ(ReadOnlyTransactions(), Lines{});
+  store.CancelProcedures(false);
+  store.Transaction().Rollback();
+}
+
+TEST_F(CEMListSearchTest, APageReadAgainKeepsItsStatementPreparedUntilTheTextChanges) {
+  Database().RunSql(kGraveSeed);
+  TStorage& store = OpenSearchStore();
+  TCEMListCemPlotSearch search;
+  search.SetNumRecordsOnPage(kShown + 1);
+  search.Filter("", kMakerOrder);
+  // Keep the boundary rows: each page may free the list of the one before.
+  TQvListCemplot boundaries(nullptr, TDefaultQvListCemplot::StaticClassInfo());
+  boundaries.Add()->Assign(search.Item()->Items(kShown - 1));
+  search.NextPage(*boundaries.Items(0), kMakerProperty, kMakerOrder);
+  boundaries.Add()->Assign(search.Item()->Items(kShown - 1));
+
+  int prepares = 0;
+  store.Database().SetOnTrace([&prepares](ibx::TTraceFlag, const std::string& text) {
+    if (text.rfind("[Prepare] ", 0) == 0) ++prepares;
+  });
+  const auto page = [&](int boundary) {
+    search.NextPage(*boundaries.Items(boundary), kMakerProperty, kMakerOrder);
+    Lines ids;
+    for (int i = 0; i < search.Item()->Count(); ++i) ids.push_back(PlotId(search, i));
+    return ids;
+  };
+  // The page after the first boundary is the one read last: not prepared again.
+  const Lines second = page(0);
+  EXPECT_EQ(prepares, 0);
+  const Lines third = page(1);
+  EXPECT_EQ(prepares, 1);
+  EXPECT_NE(third, second);
+  EXPECT_EQ(page(1), third);
+  EXPECT_EQ(prepares, 1);
+  EXPECT_EQ(page(0), second);
+  EXPECT_EQ(prepares, 2);
+  store.Database().SetOnTrace(nullptr);
 }
 
 // The orders the grave list offers, with the SQL order of the same rows.
