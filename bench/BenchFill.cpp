@@ -288,6 +288,20 @@ void PinTo(int cpu) {
   }
 }
 
+TempFolder::TempFolder(const std::string& prefix) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + ".XXXXXX")).string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error("cannot make a temporary folder " + pattern + ": " +
+                             std::strerror(errno));
+  }
+  path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;  // a leftover temporary folder is no reason to fail
+  std::filesystem::remove_all(path_, ignored);
+}
+
 int ReportingErrors(const std::function<int()>& body) {
   try {
     return body();

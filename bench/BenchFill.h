@@ -13,11 +13,30 @@
 // full one.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace bench {
+
+// A folder of its own under the system's temporary folder (mkdtemp), removed
+// with everything in it when the object goes; a folder that cannot be
+// removed is left behind without an error, since a leftover temporary folder
+// is no reason for a benchmark to fail.
+class TempFolder {
+ public:
+  // Makes "<temp>/<prefix>.XXXXXX"; throws std::runtime_error when it cannot.
+  explicit TempFolder(const std::string& prefix);
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
 
 void Fill(const std::string& path, int graves, int occupants = -1);
 

@@ -176,14 +176,10 @@ int main(int argc, char** argv) {
   if (sizes.empty()) sizes = {1000, 20000, 100000};
   QApplication app(argc, argv);
   QApplication::setStyle("Fusion");
-  std::string pattern = (fs::temp_directory_path() / "bench-login-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    std::fprintf(stderr, "bench_login: mkdtemp failed\n");
-    return 1;
-  }
-  const fs::path root = pattern;
   int result = 0;
   try {
+    const bench::TempFolder temp("bench-login");
+    const fs::path& root = temp.Path();
     zin::PlatformOverrides overrides;
     overrides.program_path = std::string(BENCH_DESKTOP_DIR) + "/QVDesktop";
     for (const char* name : {"common", "config", "machine", "documents", "tmp"})
@@ -203,11 +199,11 @@ int main(int argc, char** argv) {
       Measure(folder, graves, repeats);
       fs::remove_all(folder);
     }
+    zin::SetLogFileName("");
   } catch (const std::exception& e) {
+    zin::SetLogFileName("");
     std::fprintf(stderr, "bench_login: %s\n", e.what());
     result = 1;
   }
-  zin::SetLogFileName("");
-  fs::remove_all(root);
   return result;
 }

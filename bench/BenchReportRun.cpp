@@ -196,15 +196,8 @@ struct Summary {
 std::map<std::string, std::map<int, Summary>> summaries;  // per template, per grave count
 
 void BenchGraves(int graves, int repeats, const std::string& self) {
-  std::string pattern = (fs::temp_directory_path() / "bench-report-run.XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temp folder");
-  struct RemoveFolder {
-    fs::path path;
-    ~RemoveFolder() {
-      std::error_code ignored;  // a leftover temp folder is no reason to fail
-      fs::remove_all(path, ignored);
-    }
-  } remove_folder{pattern};
+  const bench::TempFolder folder("bench-report-run");
+  const std::string pattern = folder.Path().string();
   const std::string database = (fs::path(pattern) / "bench.fdb").string();
   bench::Run({BENCH_MAKE_DATABASE, database, BENCH_BUILD_DIR});
   std::fputs(bench::Run({self, "--fill", database, std::to_string(graves)}).c_str(), stdout);

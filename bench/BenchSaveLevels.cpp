@@ -13,7 +13,6 @@
 // that each new occupant went one above its grave's highest stored level,
 // undoes the step, and times the whole save (ApplyUpdates: numbers, levels,
 // inserts, commit). The folder is removed at the end.
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -132,19 +131,11 @@ int main(int argc, char** argv) {
   if (sizes.empty()) sizes.push_back(100000);
   try {
     for (const int occupants : sizes) {
-      std::string pattern = (fs::temp_directory_path() / "bench-save-XXXXXX").string();
-      if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-      const fs::path folder = pattern;
-      const std::string database = (folder / "cemetery.fdb").string();
-      try {
-        bench::Run({BENCH_MAKE_DATABASE, database, BENCH_BUILD_DIR});
-        bench::Fill(database, (2 * occupants + 2) / 3, occupants);
-        Measure(database, occupants, new_occupants);
-      } catch (...) {
-        fs::remove_all(folder);
-        throw;
-      }
-      fs::remove_all(folder);
+      const bench::TempFolder folder("bench-save");
+      const std::string database = (folder.Path() / "cemetery.fdb").string();
+      bench::Run({BENCH_MAKE_DATABASE, database, BENCH_BUILD_DIR});
+      bench::Fill(database, (2 * occupants + 2) / 3, occupants);
+      Measure(database, occupants, new_occupants);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_save_levels: %s\n", e.what());

@@ -25,7 +25,6 @@
 // indexed copy of its occupants' names, so the page query walks an index from
 // the boundary row instead of sorting every filtered grave. The folder is
 // removed at the end.
-#include <unistd.h>
 
 #include <firebird/Interface.h>
 
@@ -181,18 +180,8 @@ Figures Measure(const std::string& path, int repeats) {
 }
 
 int Bench(int graves, int repeats) {
-  const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bench-search-page.XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temp folder");
-    return std::filesystem::path(pattern);
-  }();
-  struct RemoveFolder {
-    std::filesystem::path path;
-    ~RemoveFolder() {
-      std::error_code ignored;  // a leftover temporary folder is no reason to fail
-      std::filesystem::remove_all(path, ignored);
-    }
-  } remove{folder};
+  const bench::TempFolder temp("bench-search-page");
+  const std::filesystem::path& folder = temp.Path();
 
   std::printf("next page of %d graves, sorted on %s, filter %s; %d interleaved rounds\n", kShown,
               kOrder, kFilter, repeats);

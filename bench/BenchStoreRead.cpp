@@ -267,17 +267,8 @@ struct Summary {
 std::map<int, std::vector<Summary>> summaries;  // per row count, one per path
 
 void BenchRows(int rows, int repeats, const std::string& self) {
-  std::string pattern = (fs::temp_directory_path() / "bench-store-read.XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temp folder");
-  struct RemoveFolder {
-    fs::path path;
-    ~RemoveFolder() {
-      std::error_code ignored;  // a leftover temp folder is no reason to fail
-      fs::remove_all(path, ignored);
-    }
-  } remove_folder{pattern};
-
-  const std::string database = (fs::path(pattern) / "bench.fdb").string();
+  const bench::TempFolder folder("bench-store-read");
+  const std::string database = (folder.Path() / "bench.fdb").string();
   // The filling runs in a child too: a process that still has the embedded
   // engine loaded keeps the database file in use, and every later reader
   // would then pay for the locking between processes.

@@ -235,20 +235,6 @@ int LeanFormat(const std::string& path, const std::string& headers, const std::s
   return 0;
 }
 
-fs::path MakeFolder() {
-  std::string pattern = (fs::temp_directory_path() / "bench-web-export.XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temp folder");
-  return pattern;
-}
-
-struct RemoveFolder {
-  fs::path path;
-  ~RemoveFolder() {
-    std::error_code ignored;  // a leftover temp folder is no reason to fail
-    fs::remove_all(path, ignored);
-  }
-};
-
 // Makes and fills a database in `folder` with its export folder set; returns its path.
 std::string MakeFilled(const fs::path& folder, const std::string& self, int graves) {
   const std::string database = (folder / "bench.fdb").string();
@@ -420,8 +406,8 @@ int Bench(int graves, int rounds, bool rounds_only, const std::string& filled) {
     return 0;
   }
   {
-    const fs::path folder = MakeFolder();
-    const RemoveFolder remove{folder};
+    const bench::TempFolder temp("bench-web-export");
+    const fs::path& folder = temp.Path();
     const std::string database = MakeFilled(folder, self, graves);
     Rounds(folder, self, database, graves, rounds);
     if (rounds_only) return 0;
@@ -458,8 +444,8 @@ int Bench(int graves, int rounds, bool rounds_only, const std::string& filled) {
     std::fflush(stdout);
   }
   {
-    const fs::path folder = MakeFolder();
-    const RemoveFolder remove{folder};
+    const bench::TempFolder temp("bench-web-export");
+    const fs::path& folder = temp.Path();
     const std::string database = MakeFilled(folder, self, 2 * graves);
     const Measured exported = Export(folder, database);
     std::printf("\n%d graves (doubled rows): the export alone\n", 2 * graves);
