@@ -2,6 +2,9 @@
 // occupants their levels must grow with the rows, not with their square.
 //
 // Usage: bench_save_levels [--new K] [occupants ...]
+//        bench_save_levels [--new K] --filled <database> <occupants>
+//   (the save alone on a database filled before, for profiling; the save
+//   writes to it)
 //
 // For each occupant count (default 100000) makes a fresh cemetery database in
 // a temporary folder (scripts/make-database, started with an argument
@@ -121,15 +124,24 @@ void Measure(const std::string& database, int occupants, int new_occupants) {
 int main(int argc, char** argv) {
   int new_occupants = 20;
   std::vector<int> sizes;
+  std::string filled;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--new") == 0 && i + 1 < argc) {
       new_occupants = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--filled") == 0 && i + 1 < argc) {
+      filled = argv[++i];
     } else {
       sizes.push_back(std::atoi(argv[i]));
     }
   }
   if (sizes.empty()) sizes.push_back(100000);
   try {
+    if (!filled.empty()) {
+      // For profiling the save alone: a database filled before (bench_store_read
+      // --fill makes the same organisation), written to by the save.
+      Measure(filled, sizes.front(), new_occupants);
+      return 0;
+    }
     for (const int occupants : sizes) {
       const bench::TempFolder folder("bench-save");
       const std::string database = (folder.Path() / "cemetery.fdb").string();
