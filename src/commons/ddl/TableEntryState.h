@@ -22,6 +22,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "commons/ddl/RowValues.h"
 #include "commons/ddl/TableDescriptor.h"
@@ -60,6 +61,12 @@ class TableEntryState : public zin::TCustomModelState {
   // values, both hold them once from now on; a later write to either
   // copies them first. Nothing changes otherwise.
   void ShareValuesIfSame(TableEntryState& other);
+  // True when `other` is this state, or a state of the same table holding
+  // bit for bit the same values (cheap when the two share their values, as
+  // an unwritten row and its pristine twin do). False says nothing more.
+  bool HoldsSameValues(const TableEntryState& other) const {
+    return &other == this || (other.table_ == table_ && values_.SameBits(other.values_));
+  }
   // Holds the same values as `other` (a state of the same table) from now on;
   // a later write to either copies them first.
   void ShareValues(const TableEntryState& other);
@@ -76,6 +83,14 @@ class TableEntryState : public zin::TCustomModelState {
   // Typed access; T must be the alternative of the column's kind.
   template <class T>
   T Get(int index) const {
+    if constexpr (std::is_same_v<T, std::string>) {
+      // A text is copied once, straight from the packed values: the getters
+      // of text columns run for every row a rule or a save looks at.
+      const int checked = CheckedIndex(index);
+      if (table_->columns[static_cast<std::size_t>(checked)].kind == ColumnKind::kText) {
+        return std::string(values_.Text(checked));
+      }
+    }
     return std::get<T>(Value(index));
   }
   template <class T>

@@ -180,9 +180,19 @@ void TableModel::Clone(const zin::TCustomModel* source) {
   for (int i = 0; i < columns; ++i) SetColumn(i, model->GetColumn(i));
 }
 
+bool TableModel::SameValuesAs(const TableModel& other) const {
+  // The held states are looked at as they are: asking a borrowing twin for
+  // its state would give it a copy of its own.
+  return typeid(other) == typeid(*this) && FObjectState != nullptr &&
+         other.FObjectState != nullptr && FObjectState->HoldsSameValues(*other.FObjectState);
+}
+
 bool TableModel::Equals(const zin::TCustomModel* source) const {
   if (source == nullptr || typeid(*source) != typeid(*this)) return false;
   const auto* model = static_cast<const TableModel*>(source);
+  // An unwritten row and its twin hold one block of values: equal without a
+  // column read.
+  if (SameValuesAs(*model)) return true;
   const int columns = Table().ColumnCount();
   for (int i = 0; i < columns; ++i) {
     if (GetColumn(i) != model->GetColumn(i)) return false;

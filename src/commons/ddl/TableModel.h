@@ -77,6 +77,11 @@ class TableModel : public zin::TCustomModel {
   // False unless `source` is of exactly this class; then every column, in
   // order, compared exactly. Sync keys, twins and read-only flags do not count.
   bool Equals(const zin::TCustomModel* source) const override;
+  // True when `other` is of exactly this class and holds bit for bit this
+  // model's values (one state, or states sharing their values, as an
+  // unwritten row and its pristine twin do), so that every column reads the
+  // same through either. False says nothing: compare the columns.
+  bool SameValuesAs(const TableModel& other) const;
   // Clears `results`, then appends each column's validator messages (with
   // their objects) in column order; true when no message was given.
   // `results` may be nullptr; the answer is the same.

@@ -272,6 +272,10 @@ TableMutator::Statement TableMutator::InsertStatement(const TableModel& new_item
 
 TableMutator::Statement TableMutator::UpdateStatement(const TableModel& old_item,
                                                       const TableModel& new_item) const {
+  // An unwritten row still shares its values with its twin: nothing to
+  // update, and a save of a large cache need not read every column of
+  // every row to find that out.
+  if (new_item.SameValuesAs(old_item)) return {};
   Statement statement;
   statement.text = "update " + std::string(table_->name) + " " + "   set ";
   bool changed = false;

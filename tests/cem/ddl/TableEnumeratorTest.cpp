@@ -137,6 +137,9 @@ TEST_F(TableEnumeratorTest, ATwinKeepsTheLoadedValuesHoweverEitherIsWritten) {
     TCustomCemocc* row = store_->occ_working->FindItemPK("A", 7, 0);
     TCustomCemocc* twin = store_->occ_pristine->FindItemID(row->DoppelGangerID());
     ASSERT_NE(twin, nullptr);
+    // Unwritten, the two hold one set of values: a save finds nothing to update.
+    EXPECT_TRUE(row->SameValuesAs(*twin));
+    EXPECT_TRUE(twin->Equals(row));
 
     test.write(*store_->occ_working, *row, *twin);
     EXPECT_EQ(twin->GetOcclname(), test.twin_name);
@@ -144,6 +147,7 @@ TEST_F(TableEnumeratorTest, ATwinKeepsTheLoadedValuesHoweverEitherIsWritten) {
       EXPECT_EQ(store_->occ_working->FindItemPK("A", 7, 0), nullptr);
     } else {
       EXPECT_EQ(row->GetOcclname(), test.row_name);
+      EXPECT_FALSE(row->SameValuesAs(*twin));
       EXPECT_FALSE(twin->Equals(row));
     }
   }
