@@ -124,9 +124,19 @@ std::string TcpServer::Start(const std::string& root, const std::string& admin_p
 
 TcpServer::~TcpServer() {
   if (pid_ <= 0) return;
+  // A server asked to stop may wait on attachments its own shutdown left
+  // hanging (seen under load); after ten seconds it is killed, so that a test
+  // never waits on it for ever.
   kill(pid_, SIGTERM);
   int status = 0;
-  waitpid(pid_, &status, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (waitpid(pid_, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      Kill();
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
 }
 
 void TcpServer::Kill() {
