@@ -95,11 +95,11 @@ constexpr TAppAttribute kAppAttributes[] = {
 
 }  // namespace
 
-// --- TQVMapLayer -------------------------------------------------------------
+// --- MapSourceLayer -------------------------------------------------------------
 
-bool TQVMapLayer::GraveLevel() const { return YesText(GraveLevelYn); }
+bool MapSourceLayer::GraveLevel() const { return YesText(GraveLevelYn); }
 
-bool TQVMapLayer::HasAttributesConfigured() const {
+bool MapSourceLayer::HasAttributesConfigured() const {
   if (!IDAttributeName.empty()) return true;
   for (const std::string& name : LevelAttributeNames()) {
     if (!name.empty()) return true;
@@ -107,18 +107,18 @@ bool TQVMapLayer::HasAttributesConfigured() const {
   return false;
 }
 
-std::vector<std::string> TQVMapLayer::LevelAttributeNames() const {
+std::vector<std::string> MapSourceLayer::LevelAttributeNames() const {
   return {L1AttributeName, L2AttributeName, L3AttributeName, L4AttributeName, L5AttributeName};
 }
 
-OGRLayer& TQVMapLayer::FeatureClass() const {
+OGRLayer& MapSourceLayer::FeatureClass() const {
   ZIN_ASSERT(FFeatureClassIndex >= 0 && FOwner != nullptr,
              "The map layer has no open feature class");
   // Only a geodatabase source attaches feature classes.
-  return *static_cast<TQVEsriMap*>(FOwner)->EsriWorkspace().GetLayer(FFeatureClassIndex);
+  return *static_cast<GeodatabaseMapSource*>(FOwner)->EsriWorkspace().GetLayer(FFeatureClassIndex);
 }
 
-void TQVMapLayer::UpdateAttributes(std::int32_t geo_id, const rtl::TStringList& values) {
+void MapSourceLayer::UpdateAttributes(std::int32_t geo_id, const rtl::TStringList& values) {
   ZIN_ASSERT(!IDAttributeName.empty(), "Grave layer GeoID attribute name is not defined");
   if (!HasFeatureClass()) return;
   OGRLayer& layer = FeatureClass();
@@ -170,13 +170,13 @@ TQVMap::TQVMap(TStorage& store, std::int32_t id, std::string name, std::string f
 
 TQVMap::~TQVMap() = default;
 
-std::vector<std::unique_ptr<TQVMapLayer>>& TQVMap::Layers() {
+std::vector<std::unique_ptr<MapSourceLayer>>& TQVMap::Layers() {
   if (!FLayersLoaded) {
     FLayersLoaded = true;
     auto rows = TQvMapLayersEnumerator_ByQvMapIdFK(FStore, FQvMapId);
     while (rows->MoveNext()) {
       const auto* row = static_cast<const TCustomQvMapLayer*>(rows->GetCurrent());
-      auto layer = std::make_unique<TQVMapLayer>();
+      auto layer = std::make_unique<MapSourceLayer>();
       layer->QvMapLayerId = row->GetQvMapLayerId();
       layer->QvMapId = row->GetQvMapId();
       layer->LayerName = row->GetLayerName();
@@ -194,18 +194,18 @@ std::vector<std::unique_ptr<TQVMapLayer>>& TQVMap::Layers() {
   return FLayers;
 }
 
-TQVMapLayer* TQVMap::LayerById(std::int32_t qv_map_layer_id) {
+MapSourceLayer* TQVMap::LayerById(std::int32_t qv_map_layer_id) {
   for (auto& layer : Layers()) {
     if (layer->QvMapLayerId == qv_map_layer_id) return layer.get();
   }
   return nullptr;
 }
 
-TQVMapLayer& TQVMap::LayerForDataset(const std::string& name) {
+MapSourceLayer& TQVMap::LayerForDataset(const std::string& name) {
   for (auto& layer : Layers()) {
     if (layer->LayerName == name) return *layer;
   }
-  auto added = std::make_unique<TQVMapLayer>();
+  auto added = std::make_unique<MapSourceLayer>();
   added->LayerName = name;
   added->QvMapId = FQvMapId;
   added->FOwner = this;
@@ -221,22 +221,22 @@ TQVMapLayer& TQVMap::LayerForDataset(const std::string& name) {
   return *FLayers.back();
 }
 
-bool TQVMap::GetLayerAsESRILayer(TQVMapLayer* layer) {
+bool TQVMap::GetLayerAsESRILayer(MapSourceLayer* layer) {
   ZIN_ASSERT(layer != nullptr, "Null map layer");
   OpenLayers();
   return layer->HasEsriLayer();
 }
 
-// --- TQVEsriMap --------------------------------------------------------------
+// --- GeodatabaseMapSource --------------------------------------------------------------
 
-TQVEsriMap::~TQVEsriMap() { CloseMap(); }
+GeodatabaseMapSource::~GeodatabaseMapSource() { CloseMap(); }
 
-GDALDataset& TQVEsriMap::EsriWorkspace() {
+GDALDataset& GeodatabaseMapSource::EsriWorkspace() {
   OpenMap();
   return *FgdbWorkspace;
 }
 
-void TQVEsriMap::OpenMap() {
+void GeodatabaseMapSource::OpenMap() {
   if (FgdbWorkspace != nullptr) return;
   RegisterGdalDrivers();
   const std::string message =
@@ -270,13 +270,13 @@ void TQVEsriMap::OpenMap() {
   FgdbWorkspace = std::move(dataset);
 }
 
-void TQVEsriMap::CloseMap() {
+void GeodatabaseMapSource::CloseMap() {
   CloseLayers();
   FgdbWorkspace.reset();
 }
 
-void TQVEsriMap::AttachFeatureClass(OGRLayer& feature_class, int index) {
-  TQVMapLayer& row = LayerForDataset(feature_class.GetName());
+void GeodatabaseMapSource::AttachFeatureClass(OGRLayer& feature_class, int index) {
+  MapSourceLayer& row = LayerForDataset(feature_class.GetName());
   row.FFeatureClassIndex = index;
   row.FHasEsriLayer = true;
   if (!row.HasAttributesConfigured()) return;
@@ -309,7 +309,7 @@ void TQVEsriMap::AttachFeatureClass(OGRLayer& feature_class, int index) {
                         available);
 }
 
-void TQVEsriMap::OpenLayers() {
+void GeodatabaseMapSource::OpenLayers() {
   if (FLayersOpen) return;
   try {
     OpenMap();
@@ -339,7 +339,7 @@ void TQVEsriMap::OpenLayers() {
   }
 }
 
-void TQVEsriMap::CloseLayers() {
+void GeodatabaseMapSource::CloseLayers() {
   for (auto& layer : Layers()) {
     layer->FHasEsriLayer = false;
     layer->FFeatureClassIndex = -1;
@@ -347,7 +347,8 @@ void TQVEsriMap::CloseLayers() {
   FLayersOpen = false;
 }
 
-void TQVEsriMap::GetAttributeNames(const TQVMapLayer* layer, rtl::TStringList* names) const {
+void GeodatabaseMapSource::GetAttributeNames(const MapSourceLayer* layer,
+                                             rtl::TStringList* names) const {
   ZIN_ASSERT(names != nullptr, "No list for the attribute names");
   names->Clear();
   if (layer != nullptr && layer->HasFeatureClass()) {
@@ -355,7 +356,7 @@ void TQVEsriMap::GetAttributeNames(const TQVMapLayer* layer, rtl::TStringList* n
   }
 }
 
-void TQVEsriMap::KeepCodedDomain(const std::string& name, const rtl::TStringList& lines) {
+void GeodatabaseMapSource::KeepCodedDomain(const std::string& name, const rtl::TStringList& lines) {
   GDALDataset& workspace = EsriWorkspace();
   const OGRFieldDomain* existing = workspace.GetFieldDomain(name);
   std::vector<std::pair<std::int64_t, std::string>> codes;
@@ -409,7 +410,7 @@ void TQVEsriMap::KeepCodedDomain(const std::string& name, const rtl::TStringList
   }
 }
 
-void TQVEsriMap::EnsureAttributes() {
+void GeodatabaseMapSource::EnsureAttributes() {
   if (FAttribsChecked) return;
   rtl::TStringList statuses;
   statuses.Add("N/A=0");
@@ -462,12 +463,12 @@ void TQVEsriMap::EnsureAttributes() {
   FAttribsChecked = true;
 }
 
-bool TQVEsriMap::KeepsDomains() {
+bool GeodatabaseMapSource::KeepsDomains() {
   GDALDriver* driver = EsriWorkspace().GetDriver();
   return driver != nullptr && std::string(driver->GetDescription()) == "OpenFileGDB";
 }
 
-void TQVEsriMap::ReEnsureAttributes() {
+void GeodatabaseMapSource::ReEnsureAttributes() {
   FAttribsChecked = false;
   EnsureAttributes();
 }
@@ -525,8 +526,8 @@ std::vector<std::unique_ptr<TQVMap>>& TQVMapSourceCache::Maps() {
     const auto* row = static_cast<const TCustomQvMap*>(rows->GetCurrent());
     switch (row->GetMapType()) {
       case 1:
-        maps.push_back(std::make_unique<TQVEsriMap>(store, row->GetQvMapId(), row->GetMapName(),
-                                                    row->GetFileName(), row->GetMapType()));
+        maps.push_back(std::make_unique<GeodatabaseMapSource>(
+            store, row->GetQvMapId(), row->GetMapName(), row->GetFileName(), row->GetMapType()));
         break;
       case 2:
         maps.push_back(std::make_unique<TQVEsriRasterMap>(

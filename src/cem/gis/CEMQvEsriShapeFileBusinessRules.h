@@ -1,10 +1,12 @@
 // The cemetery's GIS map sources and their layers, opened through GDAL/OGR.
 //
-// QV_MAPS lists the map sources: a file geodatabase folder (`TQVEsriMap`,
+// QV_MAPS lists the map sources: a file geodatabase folder (`GeodatabaseMapSource`,
 // MapType 1) or a single raster image shown as a background
 // (`TQVEsriRasterMap`, MapType 2). QV_MAP_LAYERS lists per source the layers
 // the program knows, with the attributes that carry a grave's geo id and its
-// location levels (`TQVMapLayer`). `TQVMapSourceCache` keeps every source of
+// location levels (`MapSourceLayer`). The store's rows of these tables are
+// the desktop's entry classes (cem/rules/CEMQvMapBusinessRules.h); the
+// sources copy what they need of them. `TQVMapSourceCache` keeps every source of
 // the open database, opened on demand, so that a map operation does not reopen
 // the geodatabase; `MapSourceCache` is the process's one cache.
 //
@@ -38,7 +40,7 @@ class TQVMap;
 // One QV_MAP_LAYERS row and the layer it names once the source's layers are
 // open. A dataset that had no row gets one, added to the store's working
 // cache with a temporary key (saved by the next unit of work).
-class TQVMapLayer {
+class MapSourceLayer {
  public:
   std::int32_t QvMapLayerId = 0;
   std::int32_t QvMapId = 0;
@@ -72,7 +74,7 @@ class TQVMapLayer {
 
  private:
   friend class TQVMap;
-  friend class TQVEsriMap;
+  friend class GeodatabaseMapSource;
   friend class TQVEsriRasterMap;
   // The feature class's place in the source's open dataset (-1: none);
   // cleared when the source closes its layers.
@@ -97,9 +99,9 @@ class TQVMap {
   std::int32_t MapType() const { return FMapType; }
 
   // The layer rows of this source, read on first use.
-  std::vector<std::unique_ptr<TQVMapLayer>>& Layers();
+  std::vector<std::unique_ptr<MapSourceLayer>>& Layers();
   // The row with that key, else nullptr.
-  TQVMapLayer* LayerById(std::int32_t qv_map_layer_id);
+  MapSourceLayer* LayerById(std::int32_t qv_map_layer_id);
 
   // Opens the source / releases it.
   virtual void OpenMap() {}
@@ -113,11 +115,11 @@ class TQVMap {
   virtual void ReEnsureAttributes() {}
 
   // Opens the layers and tells whether `layer` got one; nullptr asserts.
-  bool GetLayerAsESRILayer(TQVMapLayer* layer);
+  bool GetLayerAsESRILayer(MapSourceLayer* layer);
 
  protected:
   // The row of that dataset name; a new row with that name when none has it.
-  TQVMapLayer& LayerForDataset(const std::string& name);
+  MapSourceLayer& LayerForDataset(const std::string& name);
   TStorage& Store() const { return FStore; }
 
  private:
@@ -126,15 +128,15 @@ class TQVMap {
   std::string FMapName, FFileName;
   std::int32_t FMapType;
   bool FLayersLoaded = false;
-  std::vector<std::unique_ptr<TQVMapLayer>> FLayers;
+  std::vector<std::unique_ptr<MapSourceLayer>> FLayers;
 };
 
 // A file geodatabase: FileName is its folder (a folder of shapefiles, or one
 // shapefile, opens the same way, without domains).
-class TQVEsriMap : public TQVMap {
+class GeodatabaseMapSource : public TQVMap {
  public:
   using TQVMap::TQVMap;
-  ~TQVEsriMap() override;
+  ~GeodatabaseMapSource() override;
 
   void OpenMap() override;
   void CloseMap() override;
@@ -146,7 +148,7 @@ class TQVEsriMap : public TQVMap {
   void EnsureAttributes() override;
   void ReEnsureAttributes() override;
   // The field names of the layer's feature class (nothing for other layers).
-  void GetAttributeNames(const TQVMapLayer* layer, rtl::TStringList* names) const;
+  void GetAttributeNames(const MapSourceLayer* layer, rtl::TStringList* names) const;
 
   // The opened geodatabase, opened on demand (raises as OpenMap); owned by
   // this source until CloseMap.

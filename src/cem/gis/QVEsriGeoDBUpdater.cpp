@@ -250,7 +250,7 @@ void TQVUpdateQueuePoller::PollUpdateQueue() {
         SetMapFunctionalityDisabled(true);
         throw;
       }
-      if (TQVMapLayer* layer = map->LayerById(entry.map_layer_id); layer != nullptr) {
+      if (MapSourceLayer* layer = map->LayerById(entry.map_layer_id); layer != nullptr) {
         const std::vector<std::string> names = layer->LevelAttributeNames();
         for (std::size_t i = 0; i < names.size(); ++i) {
           const std::string name = rtl::Trim(names[i]);

@@ -47,9 +47,9 @@ bool YesWord(std::string text) {
 std::string FieldText(ibx::TIBField& field) { return field.IsNull() ? "" : field.AsString(); }
 
 // The source and the row of the cemetery layer, its layers opened.
-std::pair<TQVMap*, TQVMapLayer*> FindSourceLayer(const TQVMapCemeteryLayerRef& layer) {
+std::pair<TQVMap*, MapSourceLayer*> FindSourceLayer(const TQVMapCemeteryLayerRef& layer) {
   for (auto& map : MapSourceCache().Maps()) {
-    if (TQVMapLayer* row = map->LayerById(layer.QvMapLayerId)) {
+    if (MapSourceLayer* row = map->LayerById(layer.QvMapLayerId)) {
       map->GetLayerAsESRILayer(row);
       return {map.get(), row};
     }
@@ -57,7 +57,7 @@ std::pair<TQVMap*, TQVMapLayer*> FindSourceLayer(const TQVMapCemeteryLayerRef& l
   throw rtl::Exception("Map def not found");
 }
 
-OGRLayer& FeatureClassOf(const TQVMapLayer& row) {
+OGRLayer& FeatureClassOf(const MapSourceLayer& row) {
   if (!row.HasFeatureClass()) {
     throw EQVMapOpenError("The layer '" + row.LayerName + "' holds no features.", "");
   }
@@ -271,14 +271,14 @@ std::vector<TQVMapCemeteryLayerRef> ReadCemeteryLayers(TStorage& store,
   return layers;
 }
 
-TQVMapLayer& AttachToMapSource(const TQVMapCemeteryLayerRef& layer) {
+MapSourceLayer& AttachToMapSource(const TQVMapCemeteryLayerRef& layer) {
   auto [map, row] = FindSourceLayer(layer);
   if (map->SupportsAttributes()) map->EnsureAttributes();
   return *row;
 }
 
 int ExtractGeoIDsFromLayer(TStorage& store, const TQVMapCemeteryLayerRef& layer) {
-  TQVMapLayer& row = *FindSourceLayer(layer).second;
+  MapSourceLayer& row = *FindSourceLayer(layer).second;
   if (row.IDAttributeName.empty())
     throw rtl::Exception("Grave layer GeoID attribute name is not defined");
   OGRLayer& features = FeatureClassOf(row);

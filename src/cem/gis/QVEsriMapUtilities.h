@@ -16,7 +16,7 @@
 namespace cem {
 
 class TStorage;
-class TQVMapLayer;
+class MapSourceLayer;
 
 // An axis-aligned rectangle in map or page units (y grows upwards).
 struct TEnvelope {
@@ -128,7 +128,7 @@ std::vector<TQVMapCemeteryLayerRef> ReadCemeteryLayers(TStorage& store,
                                                        const std::string& cem_code);
 // The layer row of the map source cache that the cemetery layer shows,
 // opened; raises "Map def not found" when no source has it.
-TQVMapLayer& AttachToMapSource(const TQVMapCemeteryLayerRef& layer);
+MapSourceLayer& AttachToMapSource(const TQVMapCemeteryLayerRef& layer);
 
 // Records every feature of the cemetery layer in QV_GIS_GEO_IDS: level 1 is
 // the cemetery's code, levels 2 to 5 the layer's configured level attributes

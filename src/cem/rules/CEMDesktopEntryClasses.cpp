@@ -20,6 +20,7 @@
 #include "cem/rules/CEMQvCemPlotLevelDescrBusinessRules.h"
 #include "cem/rules/CEMQvContactCaretakerBusinessRules.h"
 #include "cem/rules/CEMQvContactsContactBusinessRules.h"
+#include "cem/rules/CEMQvMapBusinessRules.h"
 #include "cem/rules/CEMQvMapLayerConfiguration.h"
 #include "cem/rules/CEMQvNoteBusinessRules.h"
 #include "cem/rules/CEMQvOccupantLinkBusinessRules.h"
@@ -71,6 +72,9 @@ void SetDesktopEntryClasses(TStorage& store) {
   store.SetEntryClass(kQvCauseOfDeathCodesTable, TQvCauseOfDeathCode::StaticClassInfo());
   store.SetEntryClass(kSyRptFiltersTable, TSyFilter::StaticClassInfo());
   store.SetEntryClass(kQvEsriShapeFilesTable, TQvEsriShapeFile::StaticClassInfo());
+  store.SetEntryClass(kQvMapsTable, TQVEsriMap::StaticClassInfo());
+  store.SetEntryClass(kQvMapLayersTable, TQVMapLayer::StaticClassInfo());
+  store.SetEntryClass(kQvMapCemeteryLayersTable, TQVMapCemeteryLayer::StaticClassInfo());
   // The code tables whose rows the rules find as their business objects.
   store.SetEntryClass(kCemstatTable, TCEMStt::StaticClassInfo());
   store.SetEntryClass(kCemstypeTable, TCEMstyp::StaticClassInfo());

@@ -56,7 +56,7 @@ TEST_F(MapSourceTest, CacheMakesOneSourcePerRowAndRefusesUnknownTypes) {
       "'plan.tif', 2);");
   OpenStore();
   ASSERT_EQ(MapSourceCache().Maps().size(), 2u);
-  EXPECT_NE(dynamic_cast<TQVEsriMap*>(MapSourceCache().MapById(1)), nullptr);
+  EXPECT_NE(dynamic_cast<GeodatabaseMapSource*>(MapSourceCache().MapById(1)), nullptr);
   EXPECT_NE(dynamic_cast<TQVEsriRasterMap*>(MapSourceCache().MapById(2)), nullptr);
   EXPECT_EQ(MapSourceCache().MapById(99), nullptr);
 
@@ -161,7 +161,7 @@ TEST_F(MapSourceTest, AFeatureIsWrittenOnlyByANewerEntryAndValuesAreCut) {
   OpenStore();
   TQVMap& map = OakMap();
   map.OpenLayers();
-  TQVMapLayer& layer = *map.LayerById(1);
+  MapSourceLayer& layer = *map.LayerById(1);
   const std::string long_name(300, 'x');
   rtl::TStringList older;
   older.Add("QVSTATUS=5");
@@ -207,7 +207,7 @@ TEST_F(MapSourceTest, AttributesAndDomainsAreAddedToGraveLayers) {
       "insert into CEMSTYPE (SITETYPECODE, SITETYPENAME, SITETYPEDESC, SITETYPENAME_UPPER) "
       "values (2, 'Lawn', 'Lawn', 'LAWN');");
   OpenStore();
-  auto& map = dynamic_cast<TQVEsriMap&>(OakMap());
+  auto& map = dynamic_cast<GeodatabaseMapSource&>(OakMap());
   map.EnsureAttributes();
   const OGRFieldDomain* status = map.EsriWorkspace().GetFieldDomain("QVSTATUSCODE");
   ASSERT_NE(status, nullptr);
@@ -274,7 +274,7 @@ TEST_F(MapSourceTest, RasterSourcesOpenImagesAndReportFilesThatAreNot) {
 }
 
 TEST(MapLayerRowTest, GraveLevelAndConfiguredAttributes) {
-  TQVMapLayer layer;
+  MapSourceLayer layer;
   EXPECT_FALSE(layer.HasAttributesConfigured());
   for (const char* yes : {"Y", "yes", "YeS"}) {
     layer.GraveLevelYn = yes;

@@ -10,6 +10,7 @@
 
 #include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "cem/rules/CEMQvCareTakerBusinessRules.h"
+#include "cem/rules/CEMQvMapBusinessRules.h"
 #include "cem/rules/CEMQvMapLayerConfiguration.h"
 #include "cem/rules/CEMQvOccupantLinkBusinessRules.h"
 #include "cem/rules/CEMimageBusinessRules.h"
@@ -68,6 +69,9 @@ TEST_F(CEMDesktopEntryClassesTest, ContactSideTablesGetTheirBusinessObjects) {
       {&kSysfieldTable, &TSysFld::StaticClassInfo()},
       {&kCemimgspTable, &TCemImageSP::StaticClassInfo()},
       {&kQvEsriShapeFilesTable, &TQvEsriShapeFile::StaticClassInfo()},
+      {&kQvMapsTable, &TQVEsriMap::StaticClassInfo()},
+      {&kQvMapLayersTable, &TQVMapLayer::StaticClassInfo()},
+      {&kQvMapCemeteryLayersTable, &TQVMapCemeteryLayer::StaticClassInfo()},
   };
   for (const auto& [table, item_class] : kTables) {
     SCOPED_TRACE(table->name);

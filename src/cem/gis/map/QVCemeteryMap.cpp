@@ -37,7 +37,7 @@ int UnitsOfLayer(OGRLayer& layer) {
 }
 
 // The raster a layer row shows when its source is a raster image.
-GDALDataset* RasterOfLayer(const TQVMapLayer& row) {
+GDALDataset* RasterOfLayer(const MapSourceLayer& row) {
   auto* source = dynamic_cast<TQVEsriRasterMap*>(MapSourceCache().MapById(row.QvMapId));
   return source != nullptr && row.HasEsriLayer() && source->HasRasterLayer()
              ? &source->RasterLayer()
@@ -49,7 +49,7 @@ GDALDataset* RasterOfLayer(const TQVMapLayer& row) {
 // its rows freed) while the map is shown.
 OGRLayer* GraveFeaturesOf(const std::optional<TQVMapCemeteryLayerRef>& grave_ref) {
   if (!grave_ref) return nullptr;
-  TQVMapLayer& row = AttachToMapSource(*grave_ref);
+  MapSourceLayer& row = AttachToMapSource(*grave_ref);
   return row.HasFeatureClass() ? &row.FeatureClass() : nullptr;
 }
 
@@ -91,7 +91,7 @@ void TQVEsriMapUtilities::LoadMap(TQVMapCanvas& canvas) {
   // Loaded last to first so that the layer of the lowest order ends on top.
   for (auto it = layers.begin(); it != layers.end(); ++it) {
     FLayerIds.push_back(it->QvMapCemeteryLayerId);
-    TQVMapLayer& row = AttachToMapSource(*it);
+    MapSourceLayer& row = AttachToMapSource(*it);
     const int layer = canvas.AddLayer(row.LayerName);
     OGRLayer* features = row.HasFeatureClass() ? &row.FeatureClass() : nullptr;
     if (first) {

@@ -21,7 +21,7 @@ namespace cem {
 
 class TStorage;
 class TQVMapCanvas;
-class TQVMapLayer;
+class MapSourceLayer;
 struct TQVMapGrave;
 
 class TQVEsriMapUtilities {

@@ -49,7 +49,7 @@ bool GeometryHits(const OGRGeometry& geometry, double x, double y, double tolera
   return stroker.createStroke(PathOfGeometry(geometry, 2 * tolerance)).contains(point);
 }
 
-TQVIdentifiedFeature DescribeFeature(OGRFeature& feature, const TQVMapLayer& row) {
+TQVIdentifiedFeature DescribeFeature(OGRFeature& feature, const MapSourceLayer& row) {
   TQVIdentifiedFeature found;
   found.LayerName = row.LayerName;
   OGRFeatureDefn* defn = feature.GetDefnRef();
@@ -84,12 +84,11 @@ std::vector<TQVIdentifiedFeature> IdentifyMapFeatures(TStorage& store, const std
   }
   std::vector<TQVIdentifiedFeature> found;
   for (const TQVMapCemeteryLayerRef& layer : layers) {
-    const TQVMapLayer& row = AttachToMapSource(layer);
+    const MapSourceLayer& row = AttachToMapSource(layer);
     OGRLayer* features = row.HasFeatureClass() ? &row.FeatureClass() : nullptr;
     if (features == nullptr || features->GetGeomType() == wkbNone) continue;
     const TSpatialFilterScope filter(*features, x, y, tolerance);
-    for (OgrFeaturePtr f(features->GetNextFeature()); f;
-         f.reset(features->GetNextFeature())) {
+    for (OgrFeaturePtr f(features->GetNextFeature()); f; f.reset(features->GetNextFeature())) {
       const OGRGeometry* g = f->GetGeometryRef();
       if (g == nullptr || g->IsEmpty() || !GeometryHits(*g, x, y, tolerance)) continue;
       found.push_back(DescribeFeature(*f, row));
