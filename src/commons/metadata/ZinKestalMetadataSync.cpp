@@ -19,12 +19,21 @@ struct LayoutSection {
 // section holds the reports of the overview's Reports tab: it is a layout
 // section beside the framework overview's.
 constexpr LayoutSection kLayoutSections[] = {
-    {"TZINOverViewForm", true}, {"TCEMOverviewForm", true},
-    {"TQVMGWForm", true},       {"TQVMCWForm", true},
-    {"TQVMOWForm", true},       {"TQVCSWForm", true},
-    {"Graves", true},           {"Deeds", true},
-    {"Contacts", true},         {"Occupants", true},
+    {"TZINOverViewForm", true},
+    {"TCEMOverviewForm", true},
+    {"TQVMGWForm", true},
+    {"TQVMCWForm", true},
+    {"TQVMOWForm", true},
+    {"TQVCSWForm", true},
+    {"Graves", true},
+    {"Deeds", true},
+    {"Contacts", true},
+    {"Occupants", true},
     {"PrimaryTasks", false},
+    // The map options a new user starts with (whether the GIS map is in use):
+    // filled like a layout section, but kept by Clear, which resets layouts
+    // only.
+    {"Esri", false},
 };
 
 struct Migration {

@@ -2,8 +2,9 @@
 // migrates the layout options of the previous major version's INI file.
 //
 // After each log-in the desktop runs `Execute`: every layout section the user
-// has no line in receives the application's lines of that section, and the
-// old "qv400.ini" beside the program gives up its "Reports..." lines (into
+// has no line in, and the map options' section "Esri" when the user has none,
+// receives the application's lines of that section, and the old "qv400.ini"
+// beside the program gives up its "Reports..." lines (into
 // the user's options) and its "WebSites" lines (into the application's),
 // each old line deleted from the old file once handled, so the migration
 // takes effect once. `Clear` erases the user's layout sections so that the
@@ -27,7 +28,8 @@ class TZinKestalMetadataSyncAppUserOptions {
   TZinKestalMetadataSyncAppUserOptions();
   virtual ~TZinKestalMetadataSyncAppUserOptions() = default;
   TZinKestalMetadataSyncAppUserOptions(const TZinKestalMetadataSyncAppUserOptions&) = delete;
-  TZinKestalMetadataSyncAppUserOptions& operator=(const TZinKestalMetadataSyncAppUserOptions&) = delete;
+  TZinKestalMetadataSyncAppUserOptions& operator=(const TZinKestalMetadataSyncAppUserOptions&) =
+      delete;
 
   void Execute() { DoExecute(); }
   void Clear() { DoClear(); }

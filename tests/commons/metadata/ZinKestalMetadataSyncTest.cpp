@@ -13,8 +13,9 @@ class ZinKestalMetadataSyncTest : public metatest::MetadataTest {
  protected:
   void SetUp() override {
     MetadataTest::SetUp();
-    for (const char* row : {"'Graves', 'cols', 'a,b'", "'Deeds', 'cols', 'c'",
-                            "'PrimaryTasks', 'task', 'x'", "'TCEMOverviewForm', 'cols', 'r'"})
+    for (const char* row :
+         {"'Graves', 'cols', 'a,b'", "'Deeds', 'cols', 'c'", "'PrimaryTasks', 'task', 'x'",
+          "'TCEMOverviewForm', 'cols', 'r'", "'Esri', 'UserUsesEsri', '1'"})
       Exec(std::string("insert into APP_OPTIONS values ('', '', ") + row + ")");
     Exec("insert into USER_OPTIONS values ('', '', 'ann', 'Deeds', 'cols', 'mine')");
     AppINIOptionsService().SetServerName("<local>");
@@ -40,9 +41,22 @@ TEST_F(ZinKestalMetadataSyncTest, UserGetsTheApplicationLinesOfSectionsTheyHaveN
   EXPECT_EQ(UserRows("OPT_SECTION = 'Deeds' and OPT_VALUE = 'mine'"), 1);
   EXPECT_EQ(UserRows("OPT_SECTION = 'PrimaryTasks'"), 1);
   EXPECT_EQ(UserRows("OPT_SECTION = 'TCEMOverviewForm' and OPT_VALUE = 'r'"), 1);
+  EXPECT_EQ(UserRows("OPT_SECTION = 'Esri' and OPT_IDENT = 'UserUsesEsri' and OPT_VALUE = '1'"), 1);
   sync.Clear();
   EXPECT_EQ(UserRows("OPT_SECTION in ('Graves', 'Deeds', 'TCEMOverviewForm')"), 0);
   EXPECT_EQ(UserRows("OPT_SECTION = 'PrimaryTasks'"), 1);
+  EXPECT_EQ(UserRows("OPT_SECTION = 'Esri'"), 1);
+}
+
+TEST_F(ZinKestalMetadataSyncTest, AUserWithMapOptionsOfTheirOwnKeepsThem) {
+  Exec("insert into USER_OPTIONS values ('', '', 'ann', 'Esri', 'LastUsedAttr', '3')");
+  // Another name and back reads the user's rows again.
+  UserINIOptionsService().SetUserName("bob");
+  UserINIOptionsService().SetUserName("ann");
+  TQVKestalMetadataSyncAppUserOptions sync(Root("bin/qv400.ini"));
+  sync.Execute();
+  EXPECT_EQ(UserRows("OPT_SECTION = 'Esri' and OPT_IDENT = 'UserUsesEsri'"), 0);
+  EXPECT_EQ(UserRows("OPT_SECTION = 'Esri' and OPT_IDENT = 'LastUsedAttr'"), 1);
 }
 
 TEST_F(ZinKestalMetadataSyncTest, OldIniFileGivesUpItsReportsAndWebSitesLinesOnce) {
