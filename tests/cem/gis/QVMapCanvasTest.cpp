@@ -6,7 +6,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,29 @@ TEST(MapCanvasTest, SelectionIsOutlinedAndFollowsChanges) {
   EXPECT_EQ(canvas.GeoIds().size(), 1u);
 }
 
+TEST(MapCanvasTest, AClickBesideAGraveTooSmallToHitPicksItAndOneFarFromAnyPicksNone) {
+  TQVMapCanvas canvas;
+  canvas.AddGrave(Square(0, 0, 1), Grave(1, kRed));
+  canvas.AddGrave(Square(10, 0, 1), Grave(2, kRed));
+  canvas.AddGrave(Square(300, 0, 1), Grave(3, kRed));
+  // The whole map, 300 units, in 150 pixels: a grave is half a pixel wide.
+  canvas.resize(150, 100);
+  canvas.show();
+  canvas.ZoomToFull(1.05);
+  canvas.SetTool(mmPoint);
+  auto click = [&](QPointF scene_point, QPoint offset) {
+    QTest::mouseClick(canvas.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      canvas.mapFromScene(scene_point) + offset);
+  };
+  // Scene y runs down: grave 1 spans x 0..1, y -1..0.
+  click(QPointF(0.5, -0.5), QPoint(0, 2));
+  EXPECT_EQ(canvas.Selection(), (std::set<std::int32_t>{1}));
+  click(QPointF(300.5, -0.5), QPoint(-2, 0));
+  EXPECT_EQ(canvas.Selection(), (std::set<std::int32_t>{3}));
+  click(QPointF(150, -0.5), QPoint(0, 0));
+  EXPECT_TRUE(canvas.Selection().empty());
+}
+
 TEST(MapCanvasTest, LabelsShowOnlyWhileReadable) {
   TQVMapCanvas canvas;
   canvas.AddGrave(Square(0, 0, 100), Grave(1, 0xFFFFFF, "WWWW"));
@@ -171,7 +196,8 @@ TEST(MapCanvasTest, ShapesOfASourceBecomeGravesAndBackgrounds) {
   QPainterPath road;
   road.moveTo(0, 0);
   road.lineTo(30, -30);
-  TListedShapes source({{Square(0, 0, 9), Grave(1, kRed)}, {road, std::nullopt},
+  TListedShapes source({{Square(0, 0, 9), Grave(1, kRed)},
+                        {road, std::nullopt},
                         {Square(10, 0, 5), Grave(2, kBlue)}});
   canvas.AddShapes(source, roads);
   EXPECT_EQ(canvas.GeoIds(), (std::vector<std::int32_t>{1, 2}));

@@ -446,6 +446,31 @@ std::int32_t TQVMapCanvas::GraveAt(const QPointF& scene_point) const {
   return 0;
 }
 
+std::int32_t TQVMapCanvas::GravePickedAt(const QPoint& view_point) const {
+  const QPointF scene_point = mapToScene(view_point);
+  if (const std::int32_t id = GraveAt(scene_point)) return id;
+  // Seen whole, a cemetery's graves are a pixel or two wide: a click a few
+  // pixels beside a grave picks it, the nearest one when several are that
+  // close, as the pointer's tolerance of a map tool does.
+  const double scale = transform().m11();
+  if (scale <= 0) return 0;
+  const double tolerance = kPickTolerancePixels / scale;
+  const QRectF near(scene_point.x() - tolerance, scene_point.y() - tolerance, 2 * tolerance,
+                    2 * tolerance);
+  std::int32_t nearest = 0;
+  double best = 0;
+  for (const auto& [id, grave] : FGraves) {
+    if (!grave.bounds.intersects(near) || !grave.path.intersects(near)) continue;
+    const QPointF offset = grave.bounds.center() - scene_point;
+    const double distance = offset.x() * offset.x() + offset.y() * offset.y();
+    if (nearest == 0 || distance < best) {
+      nearest = id;
+      best = distance;
+    }
+  }
+  return nearest;
+}
+
 void TQVMapCanvas::SetTool(TMapMode tool) {
   FTool = tool;
   switch (tool) {
@@ -481,7 +506,7 @@ void TQVMapCanvas::mousePressEvent(QMouseEvent* event) {
     return;
   }
   if (FTool == mmPoint && event->button() == Qt::LeftButton) {
-    const std::int32_t id = GraveAt(mapToScene(FPressPos));
+    const std::int32_t id = GravePickedAt(FPressPos);
     const bool shift_only = event->modifiers() == Qt::ShiftModifier;
     if (shift_only) {
       if (id != 0) ToggleSelection(id);
@@ -509,7 +534,7 @@ void TQVMapCanvas::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TQVMapCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
-  const std::int32_t id = GraveAt(mapToScene(event->position().toPoint()));
+  const std::int32_t id = GravePickedAt(event->position().toPoint());
   if (id != 0) emit GraveDoubleClicked(id);
   QGraphicsView::mouseDoubleClickEvent(event);
 }

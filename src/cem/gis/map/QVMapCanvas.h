@@ -105,6 +105,10 @@ class TQVMapCanvas : public QGraphicsView {
   void SelectInRect(const QRectF& scene_rect, bool notify = true);
   // The grave under a scene point, 0 when none.
   std::int32_t GraveAt(const QPointF& scene_point) const;
+  // The grave a click at a viewport point picks: the one under it, else the
+  // nearest within kPickTolerancePixels pixels of it; 0 when none.
+  std::int32_t GravePickedAt(const QPoint& view_point) const;
+  static constexpr double kPickTolerancePixels = 4;
 
   TMapMode Tool() const { return FTool; }
   void SetTool(TMapMode tool);
