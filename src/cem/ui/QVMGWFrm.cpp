@@ -581,7 +581,9 @@ void TQVMGWForm::ViewClick(QObject* sender, int page_index) {
     if (grave != nullptr) {
       ShowMapView();
       FMap->ShowGraveMap(grave);
-      if (grave->GetMapcode() > 0) FMap->LocateGrave(grave);
+      // The scanned map marks the grave on it; the GIS map keeps the graves
+      // a filter or a pick marked, and marks the grave on Locate.
+      if (grave->GetMapcode() > 0 && FMapWidget == nullptr) FMap->LocateGrave(grave);
     } else {
       // Leaving the map gives New, Edit and Delete back in view mode.
       CollapseMapView();
@@ -894,6 +896,15 @@ void TQVMGWForm::ShowPickedGraves(const std::string& cem_code, const std::string
   criteria.CemeteryCode = cem_code;
   const bool map_shown = !FUi->MapRollout->Collapsed();
   AssignSearchCriteria(criteria);
+  // The picked graves become the list at once.
+  SearchFromCriteria();
+  // One grave picked is opened on its General page; the map stays where the
+  // user picked, unless it was docked and the grave's page took its place.
+  const bool one_grave = !geo_ids.empty() && geo_ids.find(',') == std::string::npos;
+  if (one_grave && HasListRows()) {
+    ViewClick(nullptr, kGeneral);
+    return;
+  }
   if (map_shown) ShowMapView();
 }
 

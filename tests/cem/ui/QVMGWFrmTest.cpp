@@ -35,6 +35,7 @@
 #include "cem/rules/CEMimageBusinessRules.h"
 #include "cem/rules/CEMmapBusinessRules.h"
 #include "cem/rules/RulesTestSupport.h"
+#include "cem/rules/qvEsriUserOptionsBusinessRules.h"
 #include "cem/ui/QVDrawingTool.h"
 #include "cem/ui/QVMGWImageFrme.h"
 #include "cem/ui/QVMGWListViewExecUnit.h"
@@ -516,6 +517,84 @@ TEST_F(QVMGWFrmTest, AMapThatFailsToOpenIsSwitchedOffWithTheReason) {
   // Once switched off, the map no longer follows the record.
   Open(form, 1);
   EXPECT_EQ(view->opened, 1);
+}
+
+// Oak Hill's GIS map: one grave layer, the graves 1 and 3 on it as the
+// features 5001 and 5003; grave 1 also lies on a scanned map.
+constexpr const char* kOakGisMap = R"SQL(
+insert into QV_MAPS (QV_MAP_ID, MAP_NAME, FILE_NAME, MAP_TYPE) values (1, 'Oak', 'oak.gdb', 1);
+insert into QV_MAP_LAYERS (QV_MAP_LAYER_ID, QV_MAP_ID, LAYER_NAME, GRAVE_LEVEL_YN, ID_ATTRIBUTE_NAME)
+  values (1, 1, 'Graves', 'y', 'GEOID');
+insert into QV_MAP_CEMETERY_LAYERS (QV_MAP_CEMETERY_LAYER_ID, QV_MAP_LAYER_ID, CEMCF_CODE, LAYER_ORDER, GRAVE_LEVEL_YN)
+  values (1, 1, 'OAK', 1, 'y');
+insert into QV_MAP_PLOT_GEOIDS (QV_MAP_PLOT_GEOID_ID, QV_MAP_CEMETERY_LAYER_ID, CEMPLOT_PLOTID, GEOID)
+  values (1, 1, 1, 5001);
+insert into QV_MAP_PLOT_GEOIDS (QV_MAP_PLOT_GEOID_ID, QV_MAP_CEMETERY_LAYER_ID, CEMPLOT_PLOTID, GEOID)
+  values (2, 1, 3, 5003);
+update CEMPLOT set MAPCODE = 1 where PLOT_ID = 1;
+)SQL";
+
+// A GIS map view that counts the graves the workspace asks it to locate.
+class CountingGisMapView : public QWidget, public IMapping {
+ public:
+  using QWidget::QWidget;
+  int located = 0;
+  bool IsAssigning() const override { return false; }
+  void LocateAddingGrave(const std::string&, int, int, int) override {}
+  void LocatePlot(TQVListQvPlot*) override {}
+  void LocateGrave(TCEMGrave*) override { ++located; }
+  void AssignPlot(TQVListQvPlot*) override {}
+  void AssignGrave(TCEMGrave*) override {}
+  void AssignAddingGrave(const std::string&) override {}
+  void CancelAssign() override {}
+  void ShowGraves(std::string&, const IMapInfoPtr&) override {}
+  void ShowGravesJoined(std::string&, const std::string&, const IMapInfoPtr&) override {}
+  void MapAreaResized(int, int) override {}
+  void ShowPlotMap(TQVListQvPlot*) override {}
+  void ShowGraveMap(TCEMGrave*) override {}
+  void ShowMapOfPlotId(int) override {}
+  void ReloadMapOfPlotId(int) override {}
+};
+
+TEST_F(QVMGWFrmTest, GravesPickedOnTheGisMapBecomeTheListAndOnePickedGraveOpens) {
+  Database().RunSql(kOakGisMap);
+  EsriUserOptions().SetUseESRI(true);
+  CountingGisMapView* view = nullptr;
+  TQVMGWForm::TPickedGraves picked;
+  TQVMGWForm::SetMapViewFactory(
+      [&](QWidget* parent, IMappingHost&, TQVMGWForm::TPickedGraves on_picked) -> QWidget* {
+        view = new CountingGisMapView(parent);
+        picked = std::move(on_picked);
+        return view;
+      });
+  struct Restore {
+    ~Restore() {
+      TQVMGWForm::SetMapViewFactory({});
+      FreeEsriUserOptions();
+    }
+  } restore;
+  TQVMGWForm form;
+  form.show();
+  Open(form, 0);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(picked);
+
+  // The map page shows the map without locating the grave: the graves a
+  // filter or a pick marked stay marked.
+  form.ViewClick(nullptr, TQVMGWForm::kMap);
+  EXPECT_EQ(view->located, 0);
+
+  picked("OAK", "5001,5003");
+  ASSERT_EQ(Rows(form), 2) << form.Filter();
+  EXPECT_EQ(Cell(form, 0, 1), "OAKHILL-1-1");
+  EXPECT_EQ(Cell(form, 1, 1), "OAKHILL-2-1");
+  EXPECT_EQ(view->located, 0);
+
+  picked("OAK", "5003");
+  ASSERT_EQ(Rows(form), 1) << form.Filter();
+  EXPECT_EQ(ShownLocation(form), "OAKHILL-2-1");
+  EXPECT_EQ(Child<QTabWidget>(form, "pgcMain").currentWidget()->objectName(), "tbsGeneral");
+  EXPECT_EQ(dialogs_->Count(), 0) << dialogs_->LastText();
 }
 
 TEST_F(QVMGWFrmTest, AMissingImageFolderLocksNewAndEditAndSaysWhichCemeteryOnce) {
