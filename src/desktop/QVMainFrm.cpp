@@ -35,6 +35,7 @@
 #include "cem/rules/QVMappingInterfaces.h"
 #include "cem/rules/QVRequiredAlerts.h"
 #include "cem/rules/QVUtils.h"
+#include "cem/rules/qvEsriUserOptionsBusinessRules.h"
 #include "cem/ui/CEMAfterSchemaDialogExecUnit.h"
 #include "cem/ui/CEMBusinessRollupFrm.h"
 #include "cem/ui/CEMEventPump.h"
@@ -577,6 +578,9 @@ std::string TQVMainForm::GetLoggedInUserName() const {
 
 void TQVMainForm::AfterFileOpen() {
   TZINMainForm::AfterFileOpen();
+  // The map options of the user who logged in (which the option sync may
+  // just have given a new user) are read afresh on their first use.
+  cem::FreeEsriUserOptions();
   try {
     cem::TCEMDataModule& module = FContext->NeedDataModule();
     module.ConnectToData();

@@ -27,6 +27,7 @@
 #include "commons/ibx/IBSQL.h"
 #include "commons/ibx/IBTransaction.h"
 #include "commons/metadata/KMDDao.h"
+#include "commons/metadata/ZinMetadataINIFiles.h"
 #include "commons/metadata/ZinMetadataSettings.h"
 #include "commons/ui/ZinDevExGridUtils.h"
 #include "commons/ui/ZinDialogService.h"
@@ -664,8 +665,21 @@ std::string WorkflowTest::Sql(const std::string& sql) const {
 }
 
 void WorkflowTest::Exec(const std::vector<std::string>& statements) const {
+  ExecOn(DatabasePath(), statements);
+}
+
+void WorkflowTest::ExecMetadata(const std::vector<std::string>& statements) const {
+  ExecOn(meta::MetadataDatabaseName(meta::kLocalServer), statements);
+  // The program started already and holds the option files in memory: it
+  // reads them again, as if the rows had been there when it started.
+  meta::AppINIOptionsService().ReloadData();
+  meta::UserINIOptionsService().ReloadData();
+}
+
+void WorkflowTest::ExecOn(const std::string& database_name,
+                          const std::vector<std::string>& statements) {
   ibx::TIBDatabase database;
-  database.SetDatabaseName(DatabasePath());
+  database.SetDatabaseName(database_name);
   database.Params().Add("user_name=SYSDBA");
   database.Open();
   ibx::TIBTransaction transaction(&database);

@@ -162,12 +162,17 @@ class WorkflowTest : public ::testing::Test {
   // Runs statements and commits them, on a connection of the test's own
   // (for arranging what the demo lacks before the log-in).
   void Exec(const std::vector<std::string>& statements) const;
+  // The same on the sandbox's metadata database (the application's and the
+  // users' options), as an administrator sets them up before the log-in;
+  // the program then reads its option files again.
+  void ExecMetadata(const std::vector<std::string>& statements) const;
 
  private:
   QWidget& FindVisible(const std::string& name, const QMetaObject& type, QWidget* within);
   static std::vector<QWidget*> FindAllVisible(const std::string& name, const QMetaObject& type,
                                               QWidget* within);
   bool Ready();
+  static void ExecOn(const std::string& database_name, const std::vector<std::string>& statements);
 
   std::unique_ptr<Sandbox> sandbox_;
   std::shared_ptr<WorkflowDialogs> dialogs_;
