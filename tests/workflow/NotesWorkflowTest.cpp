@@ -1,0 +1,135 @@
+// Writing a long note as an office clerk does: into the notes grid of a
+// grave, and into the notes of a new occupant while recording a burial;
+// the clerk tabs out of the note and saves, and the database holds exactly
+// the one note typed, whole.
+#include <QApplication>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include "workflow/DemoGraves.h"
+#include "workflow/WorkflowSession.h"
+
+namespace workflow {
+namespace {
+
+// A note longer than the grid's column shows, written as several sentences
+// one after the other, the way a clerk keeps a long story in one note.
+const std::string kLongNote =
+    "Family asked that the headstone be cleaned before Memorial Day. "
+    "The daughter will call again in April to confirm the date. "
+    "Stone is granite, lettering worn on the left side; the mason quoted "
+    "for re-cutting and will send the estimate by mail. "
+    "Keep the flowers on the grave until the family collects them.";
+
+class NotesWorkflowTest : public WorkflowTest {
+ protected:
+  // Enters the grid (which gives it a blank row to type into in edit mode),
+  // types `note` into the last row's note cell and tabs out of it.
+  void TypeNoteAndTabOut(QTableView& notes, const std::string& note) {
+    // A person's click lands in the window they look at: it is the active one.
+    QWidget* window = notes.window();
+    window->activateWindow();
+    WaitFor([&] { return QApplication::activeWindow() == window; }, "the notes' window active", 5s);
+    Click(notes);
+    WaitFor([&] { return notes.model()->rowCount() > 0; }, "a blank note row", 5s);
+    const int row = notes.model()->rowCount() - 1;
+    ClickCell(notes, row, 0);
+    const QString text = QString::fromStdString(note);
+    TypeText(notes, text.left(1));
+    WaitFor([&] { return notes.viewport()->isAncestorOf(QApplication::focusWidget()); },
+            "the note cell's editor", 5s);
+    TypeText(*QApplication::focusWidget(), text.mid(1));
+    Key(Qt::Key_Tab);
+  }
+
+  // Key presses that carry any text, as an input method sends them.
+  static void TypeText(QWidget& widget, const QString& text) {
+    for (const QChar c : text) {
+      QTest::sendKeyEvent(QTest::Press, &widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+      QTest::sendKeyEvent(QTest::Release, &widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+  }
+
+  // A click on the tab of `tabs` whose caption contains `caption`.
+  void ClickTab(QTabWidget& tabs, const QString& caption) {
+    QTabBar* bar = tabs.tabBar();
+    for (int i = 0; i < bar->count(); ++i) {
+      if (bar->tabText(i).remove('&').contains(caption)) {
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(i).center());
+        WaitFor([&] { return tabs.currentIndex() == i; }, "the tab " + caption.toStdString(), 5s);
+        return;
+      }
+    }
+    throw std::runtime_error("no tab " + caption.toStdString());
+  }
+
+  std::string SoldGravePlotId() {
+    return Sql(std::string("select PLOT_ID from CEMPLOT where ") + kSoldGraveKey);
+  }
+};
+
+TEST_F(NotesWorkflowTest, ALongGraveNoteTabbedOutOfIsSavedOnceAndWhole) {
+  LogIn();
+  OpenGraveOfOwner("Oak Hill Cemetery", "N", kSoldGrave);
+  const std::string notes_of_grave = "from QV_NOTES where PLOT_ID = " + SoldGravePlotId();
+  const int before = std::stoi(Sql("select count(*) " + notes_of_grave));
+  ClickItem("lbSteps", "Notes");
+  auto& notes = Find<QTableView>("frameNotes/cxgvGraveNotes");
+  ClickAction("actEdit");
+  WaitFor([&] { return notes.editTriggers() != QAbstractItemView::NoEditTriggers; },
+          "the grave in edit mode");
+  TypeNoteAndTabOut(notes, kLongNote);
+  ClickAction("actSave");
+  WaitFor([&] { return std::stoi(Sql("select count(*) " + notes_of_grave)) > before; },
+          "the note saved");
+
+  EXPECT_EQ(std::stoi(Sql("select count(*) " + notes_of_grave)), before + 1);
+  EXPECT_EQ(Sql("select count(*) " + notes_of_grave + " and trim(coalesce(NOTE, '')) = ''"), "0");
+  EXPECT_EQ(Sql("select NOTE " + notes_of_grave + " order by QV_NOTE_ID desc"), kLongNote);
+}
+
+TEST_F(NotesWorkflowTest, ALongNoteOfANewOccupantTabbedOutOfIsSavedOnceAndWhole) {
+  LogIn();
+  OpenGraveOfOwner("Oak Hill Cemetery", "N", kSoldGrave);
+  auto& occupants = Find<QTableView>("cxgvOccupants");
+  ClickAction("actEdit");
+  WaitFor([&] { return occupants.editTriggers() != QAbstractItemView::NoEditTriggers; },
+          "the grave in edit mode");
+  const std::string all_notes = "select count(*) from QV_NOTES";
+  const int before = std::stoi(Sql(all_notes));
+
+  bool filled = false;
+  WhenModal("TQVNewOccupantRecordForm", [&](QWidget& form) {
+    Type(Find<QLineEdit>("edtOccDodStr", &form), "12/1/2026");
+    ClickTab(Find<QTabWidget>("pgcOccInfo", &form), "Notes");
+    TypeNoteAndTabOut(Find<QTableView>("cxgvOccNotes", &form), kLongNote);
+    Click(Find<QWidget>("btnOK", &form));
+    filled = true;
+  });
+  // The occupant's name typed into the grid's blank row opens the form.
+  Window().activateWindow();
+  Click(occupants);
+  WaitFor([&] { return occupants.model()->rowCount() > 0; }, "a blank occupant row", 5s);
+  ClickCell(occupants, occupants.model()->rowCount() - 1, 0);
+  TypeText(occupants, "R");
+  WaitFor([&] { return occupants.viewport()->isAncestorOf(QApplication::focusWidget()); },
+          "the name cell's editor", 5s);
+  TypeText(*QApplication::focusWidget(), "osa Nunez");
+  Key(Qt::Key_Return);
+  WaitFor([&] { return filled && !Shown("btnOK"); }, "the new occupant form to close");
+  ClickAction("actSave");
+  const std::string occupant =
+      std::string("select OCCUPANT_ID from CEMOCC where ") + kSoldGraveOccupants;
+  WaitFor([&] { return Sql(occupant) != "<no row>"; }, "the occupant saved");
+  const std::string notes_of_occupant = "from QV_NOTES where OCCUPANT_ID = " + Sql(occupant);
+  WaitFor([&] { return std::stoi(Sql(all_notes)) > before; }, "the occupant's note saved");
+
+  EXPECT_EQ(std::stoi(Sql(all_notes)), before + 1);
+  EXPECT_EQ(Sql("select count(*) " + notes_of_occupant), "1");
+  EXPECT_EQ(Sql("select NOTE " + notes_of_occupant), kLongNote);
+}
+
+}  // namespace
+}  // namespace workflow
