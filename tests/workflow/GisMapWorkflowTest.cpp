@@ -10,9 +10,11 @@
 #include <QToolButton>
 #include <cstdint>
 #include <set>
+#include <utility>
 
 #include "cem/gis/map/QVMapCanvas.h"
 #include "cem/gis/map/QvEsriMapFrm.h"
+#include "cem/rules/CEMAppContext.h"
 #include "cem/ui/QVMGWFrm.h"
 #include "desktop/QVMainFrm.h"
 #include "workflow/DemoGraves.h"
@@ -30,8 +32,13 @@ class GisMapWorkflowTest : public WorkflowTest {
  protected:
   void SetUp() override {
     WorkflowTest::SetUp();
-    // The map view the desktop program installs at its start.
-    cem::TQVMGWForm::SetMapViewFactory(&cem::CreateQvEsriMapView);
+    // The map view the desktop program installs at its start, over the
+    // window's store.
+    cem::TStorage& store = Window().Context()->Store();
+    cem::TQVMGWForm::SetMapViewFactory(
+        [&store](QWidget* parent, cem::IMappingHost& host, cem::TQVMGWForm::TPickedGraves picked) {
+          return cem::CreateQvEsriMapView(store, parent, host, std::move(picked));
+        });
     // The application's map options, which a user who has none starts with.
     ExecMetadata(
         {"insert into APP_OPTIONS (OPT_SUITE, OPT_APP, OPT_SECTION, OPT_IDENT, OPT_VALUE) "
