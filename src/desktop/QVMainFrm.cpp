@@ -120,6 +120,22 @@ void RegisterDesktopForms() {
   cem::reports::RegisterContactReportExecutors();
 }
 
+namespace {
+
+// The window as the business rules see it.
+class WindowWorkspaceViews : public cem::IQVWorkspaceViews {
+ public:
+  explicit WindowWorkspaceViews(TQVMainForm& window) : window_(window) {}
+  std::string StepCaption(int index) const override { return window_.StepCaption(index); }
+  void SwitchToView(int index) override { window_.SwitchToView(index); }
+  cem::TMode Mode() const override { return window_.ToolHostMode(); }
+
+ private:
+  TQVMainForm& window_;
+};
+
+}  // namespace
+
 TQVMainForm::TQVMainForm(QWidget* parent)
     : TZINMainForm(parent),
       FUi(std::make_unique<Ui::QVMainForm>()),
@@ -158,9 +174,12 @@ TQVMainForm::TQVMainForm(QWidget* parent)
   FPanel4Notice = CopyrightText();
   SetStatusPanel(4, FPanel4Notice);
   TimerTimer();
+  FWorkspaceViews = std::make_unique<WindowWorkspaceViews>(*this);
+  FPreviousViews = cem::SetWorkspaceViews(FWorkspaceViews.get());
 }
 
 TQVMainForm::~TQVMainForm() {
+  cem::SetWorkspaceViews(FPreviousViews);
   qApp->removeEventFilter(this);
   // A shown window hands the focus on as the base closes it, after the
   // controls the focus handler reads are gone.

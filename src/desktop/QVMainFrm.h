@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "cem/rules/QVWorkspaceViews.h"
 #include "cem/ui/CEMBusinessRollupFrm.h"
 #include "cem/ui/QVToolWindowHost.h"
 #include "commons/admin/ZINMainFrm.h"
@@ -109,6 +110,8 @@ class TQVMainForm : public TZINMainForm,
   void UpdateMainActions();
   // Selects and clicks view step `view_nbr`.
   void SwitchToView(int view_nbr);
+  // Line `index` of the step list; empty when there is none.
+  std::string StepCaption(int index) const;
   void RemoveTool(const std::string& tool_name);
   void SetViewStepEnabled(const std::string& step_name, bool enable_it) override;
   bool GetViewStepEnabled(const std::string& step_name) const override;
@@ -262,6 +265,11 @@ class TQVMainForm : public TZINMainForm,
 
   // The store, the rights and the services the window's forms work with.
   std::unique_ptr<DesktopContext> FContext;
+  // The workspace views the business rules ask for (the step list, the
+  // hosted workspace's edit state): this window's, installed while it lives,
+  // and the ones installed before it, put back when it goes.
+  std::unique_ptr<cem::IQVWorkspaceViews> FWorkspaceViews;
+  cem::IQVWorkspaceViews* FPreviousViews = nullptr;
   std::mt19937 FRandom{std::random_device{}()};
   std::unique_ptr<cem::IQVMassEditBackup> FMassEditBackup;
 };

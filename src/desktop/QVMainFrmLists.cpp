@@ -213,6 +213,12 @@ void TQVMainForm::RemoveTool(const std::string& tool_name) {
   for (QListWidgetItem* item : found) delete item;
 }
 
+std::string TQVMainForm::StepCaption(int index) const {
+  const QListWidgetItem* item = FUi->lbSteps->item(index);
+  if (item == nullptr || item->text().toStdString() == kNoSteps) return {};
+  return item->text().toStdString();
+}
+
 void TQVMainForm::SetViewStepEnabled(const std::string& step_name, bool enable_it) {
   const int line = shStepsEnabled.Strings().IndexOfName(step_name);
   if (line < 0) return;

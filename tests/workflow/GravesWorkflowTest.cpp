@@ -2,6 +2,7 @@
 // its key, find a grave by its owner through the quick search, open it,
 // change a field and save; the grave's row holds the change.
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTableView>
 
 #include "commons/ddl/ZinBusinessRules.h"
@@ -28,6 +29,21 @@ TEST_F(GravesWorkflowTest, AGraveFoundByItsOwnerTakesAnEditedFieldOnSave) {
                 "LEVEL2 = '0000000000001' and LEVEL3 = '0000000000001' and "
                 "LEVEL4 = '0000000000001'"),
             "Granite Works");
+}
+
+// A grave with an alert note shows the red mark in its header; a click on
+// it takes the person to the grave's notes, the alert among them.
+TEST_F(GravesWorkflowTest, TheAlertMarkOfAGraveOpensItsNotes) {
+  LogIn();
+  OpenGraveOfOwner("Oak Hill Cemetery", "Evans", "OAKHILL-1-5-7");
+  auto& alert = Find<QWidget>("lblAlertText");
+  Click(alert);
+  auto& steps = Find<QListWidget>("lbSteps");
+  WaitFor([&] { return steps.currentItem() != nullptr && steps.currentItem()->text() == "Notes"; },
+          "the Notes step chosen");
+  auto& notes = Find<QTableView>("cxgvGraveNotes");
+  WaitFor([&] { return notes.model() != nullptr && notes.model()->rowCount() > 0; },
+          "the grave's notes shown");
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ class IQVWorkspaceViews {
 
 // The installed main window (borrowed), or nullptr.
 IQVWorkspaceViews* WorkspaceViews();
-// Installs `views` and returns the one it replaces.
-// Installed only by tests; the desktop installs none.
+// Installs `views` and returns the one it replaces. The desktop's main
+// window installs itself while it lives; tests install their own.
 IQVWorkspaceViews* SetWorkspaceViews(IQVWorkspaceViews* views);
 
 }  // namespace cem
