@@ -20,7 +20,7 @@
 #include "cem/rules/CEMAppContext.h"
 #include "cem/rules/CEMDatabaseNames.h"
 #include "cem/rules/qvEsriUserOptionsBusinessRules.h"
-#include "cem/ui/QVMGWFrm.h"
+#include "cem/ui/graves/QVMGWFrm.h"
 #include "cem/ui/webgis/QVGisMapInstall.h"
 #include "commons/ui/ZinExceptionHandler.h"
 #include "desktop/QVDesktopStartup.h"

@@ -1,7 +1,7 @@
 #include "desktop/QVDesktopContext.h"
 
 #include "cem/rules/CEMDataModule.h"
-#include "cem/ui/CEMEventPump.h"
+#include "cem/ui/base/CEMEventPump.h"
 #include "commons/ibexpress/ZinIbxAuthDataModule.h"
 
 namespace zin {

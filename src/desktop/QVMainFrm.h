@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "cem/rules/QVWorkspaceViews.h"
-#include "cem/ui/CEMBusinessRollupFrm.h"
-#include "cem/ui/QVToolWindowHost.h"
+#include "cem/ui/base/CEMBusinessRollupFrm.h"
+#include "cem/ui/masstools/QVToolWindowHost.h"
 #include "commons/admin/ZINMainFrm.h"
 #include "commons/utils/ZinStringHolder.h"
 #include "rtl/DateTime.h"

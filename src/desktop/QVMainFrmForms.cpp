@@ -9,8 +9,8 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/rules/CEMoccBusinessRules.h"
-#include "cem/ui/CEMBusinessRollupFrm.h"
-#include "cem/ui/QVFormList.h"
+#include "cem/ui/base/CEMBusinessRollupFrm.h"
+#include "cem/ui/base/QVFormList.h"
 #include "commons/ddl/ZinBusinessRules.h"
 #include "commons/ui/ZINQuickSearchFrm.h"
 #include "commons/ui/ZinDialogs.h"

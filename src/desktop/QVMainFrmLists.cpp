@@ -10,7 +10,7 @@
 #include "cem/reports/QVReportSelectionFrm.h"
 #include "cem/reports/QVRptReportUtils.h"
 #include "cem/reports/ZinRptReportUnit.h"
-#include "cem/ui/QVMGWMassEditToolFrm.h"
+#include "cem/ui/masstools/QVMGWMassEditToolFrm.h"
 #include "commons/ui/ZinBusinessRollupFrm.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinLockWindow.h"

@@ -3,8 +3,8 @@
 // the archive service the mass edit backs the database up with.
 #include <QApplication>
 
-#include "cem/ui/QVMGWMassEditToolFrm.h"
-#include "cem/ui/QVMGWMassEditUnit.h"
+#include "cem/ui/masstools/QVMGWMassEditToolFrm.h"
+#include "cem/ui/masstools/QVMGWMassEditUnit.h"
 #include "commons/admin/ZinKestalMetadataBackupFrm.h"
 #include "commons/ibexpress/QVAuthenticationRights.h"
 #include "commons/metadata/ZinKestalFolderServices.h"

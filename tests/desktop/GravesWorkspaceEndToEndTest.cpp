@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "cem/ui/QVMCWFrm.h"
-#include "cem/ui/QVMGWFrm.h"
-#include "cem/ui/QVMGWQuickSearchFrm.h"
-#include "cem/ui/QVNewOccupantRecordFrm.h"
+#include "cem/ui/graves/QVMGWFrm.h"
+#include "cem/ui/graves/QVMGWQuickSearchFrm.h"
+#include "cem/ui/people/QVMCWFrm.h"
+#include "cem/ui/people/QVNewOccupantRecordFrm.h"
 #include "commons/admin/MainFormTestSupport.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/UITestSupport.h"

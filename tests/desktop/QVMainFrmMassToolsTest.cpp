@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cem/ui/QVMGWMassEditToolFrm.h"
+#include "cem/ui/masstools/QVMGWMassEditToolFrm.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/utils/IniFiles.h"
 #include "commons/utils/PlatformSandbox.h"

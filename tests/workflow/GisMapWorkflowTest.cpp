@@ -15,7 +15,7 @@
 #include "cem/gis/map/QVMapCanvas.h"
 #include "cem/gis/map/QvEsriMapFrm.h"
 #include "cem/rules/CEMAppContext.h"
-#include "cem/ui/QVMGWFrm.h"
+#include "cem/ui/graves/QVMGWFrm.h"
 #include "desktop/QVMainFrm.h"
 #include "workflow/DemoGraves.h"
 #include "workflow/WorkflowSession.h"

@@ -2,7 +2,7 @@
 //
 // The searches and view services belong to the cemetery layers, above this
 // framework; the cemetery desktop adapts them to these interfaces
-// (src/cem/ui/CEMBrowseServices.h). `IZinBrowseViewService` is one list view
+// (src/cem/ui/base/CEMBrowseServices.h). `IZinBrowseViewService` is one list view
 // service together with its search: the page of models (with the one extra
 // row the form asks for and then drops), the current row's rules, and the page
 // requests. `IZinBoundViewService` is the second service of a view form, which
@@ -34,7 +34,8 @@ class IZinBrowseViewService {
   virtual TCustomModels* Page() const = 0;
   // The position of a value within the page: its index, -2 before the page,
   // -1 after it (or an empty page).
-  virtual int FindNearestIndexOf(const rtl::Variant& value, std::string_view property_name) const = 0;
+  virtual int FindNearestIndexOf(const rtl::Variant& value,
+                                 std::string_view property_name) const = 0;
   virtual bool PriorExists(const TCustomModel& first_item, std::string_view order_by_property_name,
                            std::string_view order_by_field_name) = 0;
   // The order list with every column's direction flipped.

@@ -1,6 +1,6 @@
 // The warning after a database was opened whose schema test found
 // duplicate occupants.
-#include "cem/ui/CEMAfterSchemaDialogExecUnit.h"
+#include "cem/ui/base/CEMAfterSchemaDialogExecUnit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "cem/ui/CEMBusinessRollupFrm.h"
+#include "cem/ui/base/CEMBusinessRollupFrm.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 #include "cem/rules/RulesTestSupport.h"
 #include "cem/search/CEMListCemPlotViewService.h"
 #include "cem/search/CEMListSearch.h"
-#include "cem/ui/CEMBrowseServices.h"
-#include "cem/ui/QVFormList.h"
+#include "cem/ui/base/CEMBrowseServices.h"
+#include "cem/ui/base/QVFormList.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinFormClasses.h"
 #include "commons/ui/ZinRecordingDialogService.h"

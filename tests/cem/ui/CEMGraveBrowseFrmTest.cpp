@@ -1,4 +1,4 @@
-#include "cem/ui/CEMGraveBrowseFrm.h"
+#include "cem/ui/graves/CEMGraveBrowseFrm.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 
 #include "cem/rules/RulesTestSupport.h"
 #include "cem/search/GraveSeed.h"
-#include "cem/ui/CEMBrowseServices.h"
+#include "cem/ui/base/CEMBrowseServices.h"
 #include "commons/ddl/ZinCustomModels.h"
 #include "commons/ibx/IBMonitor.h"
 #include "commons/ui/UITestSupport.h"

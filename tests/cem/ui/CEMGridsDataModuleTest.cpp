@@ -1,4 +1,4 @@
-#include "cem/ui/CEMGridsDataModule.h"
+#include "cem/ui/base/CEMGridsDataModule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Captions of required and alert fields on the grave form, from rules and
 // colours stored in a fresh database.
-#include "cem/ui/CEMRequiredAlertRules.h"
+#include "cem/ui/base/CEMRequiredAlertRules.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "cem/rules/QVRequiredAlerts.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "cem/search/GraveSeed.h"
-#include "cem/ui/CEMGraveBrowseFrm.h"
+#include "cem/ui/graves/CEMGraveBrowseFrm.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 

@@ -12,7 +12,7 @@
 #include "cem/ddl/CEMValidators.h"
 #include "cem/rules/CEMBusinessRules.h"
 #include "cem/rules/RulesTestSupport.h"
-#include "cem/ui/CEMUIFrame.h"
+#include "cem/ui/base/CEMUIFrame.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/ui/ZinSecondaryForm.h"

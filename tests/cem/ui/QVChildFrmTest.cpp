@@ -1,6 +1,6 @@
 // Child forms fitting the main window's form panel and leaving its
 // tool-window list.
-#include "cem/ui/QVChildFrm.h"
+#include "cem/ui/base/QVChildFrm.h"
 
 #include <gtest/gtest.h>
 

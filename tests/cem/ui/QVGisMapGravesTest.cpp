@@ -1,5 +1,5 @@
 // The graves a web GIS graves request names, read from a real database.
-#include "cem/ui/QVGisMapGraves.h"
+#include "cem/ui/maps/QVGisMapGraves.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The web GIS map view's addresses, form bodies and request memory.
-#include "cem/ui/QVGisMapRequest.h"
+#include "cem/ui/maps/QVGisMapRequest.h"
 
 #include <gtest/gtest.h>
 

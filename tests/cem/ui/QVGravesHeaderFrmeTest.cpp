@@ -1,5 +1,5 @@
 // The graves header over real grave list rows.
-#include "cem/ui/QVGravesHeaderFrme.h"
+#include "cem/ui/graves/QVGravesHeaderFrme.h"
 
 #include <gtest/gtest.h>
 

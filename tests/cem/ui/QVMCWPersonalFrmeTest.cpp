@@ -1,4 +1,4 @@
-#include "cem/ui/QVMCWPersonalFrme.h"
+#include "cem/ui/people/QVMCWPersonalFrme.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 
 #include "cem/rules/RulesTestSupport.h"
-#include "cem/ui/QVMCWFrm.h"
+#include "cem/ui/people/QVMCWFrm.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinControlValues.h"
 #include "commons/ui/ZinRecordingDialogService.h"

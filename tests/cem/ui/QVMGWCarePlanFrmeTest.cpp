@@ -1,4 +1,4 @@
-#include "cem/ui/QVMGWCarePlanFrme.h"
+#include "cem/ui/graves/QVMGWCarePlanFrme.h"
 
 #include <gtest/gtest.h>
 

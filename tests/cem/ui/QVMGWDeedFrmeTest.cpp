@@ -1,7 +1,7 @@
 // The deed page: certificate number proposals from the options' counter,
 // the counter after a save, numbers another workstation saved first, the
 // check number's keys and the owner reload.
-#include "cem/ui/QVMGWDeedFrme.h"
+#include "cem/ui/graves/QVMGWDeedFrme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "cem/ui/QVMGWFrm.h"
+#include "cem/ui/graves/QVMGWFrm.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -36,15 +36,15 @@
 #include "cem/rules/CEMmapBusinessRules.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "cem/rules/qvEsriUserOptionsBusinessRules.h"
-#include "cem/ui/QVDrawingTool.h"
-#include "cem/ui/QVMGWImageFrme.h"
-#include "cem/ui/QVMGWListViewExecUnit.h"
-#include "cem/ui/QVMGWListViewFrm.h"
-#include "cem/ui/QVMGWQuickSearchFrm.h"
-#include "cem/ui/QVMapViewFactory.h"
-#include "cem/ui/QVMappingFrm.h"
 #include "cem/ui/filters/QVCemeteryRangeFilterFrame.h"
 #include "cem/ui/filters/QVGravesFilterFrm.h"
+#include "cem/ui/graves/QVMGWImageFrme.h"
+#include "cem/ui/graves/QVMGWListViewExecUnit.h"
+#include "cem/ui/graves/QVMGWListViewFrm.h"
+#include "cem/ui/graves/QVMGWQuickSearchFrm.h"
+#include "cem/ui/maps/QVDrawingTool.h"
+#include "cem/ui/maps/QVMapViewFactory.h"
+#include "cem/ui/maps/QVMappingFrm.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinControlUtils.h"

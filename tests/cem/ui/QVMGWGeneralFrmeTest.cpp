@@ -1,4 +1,4 @@
-#include "cem/ui/QVMGWGeneralFrme.h"
+#include "cem/ui/graves/QVMGWGeneralFrme.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 #include "QVMGWFramesTestSupport.h"
 #include "cem/rules/CEMDataModule.h"
 #include "cem/rules/CEMoccBusinessRules.h"
-#include "cem/ui/QVMGWGeneralGrids.h"
-#include "cem/ui/QVMGWLoadSaveOccupantsUnit.h"
-#include "cem/ui/QVMainFormLink.h"
+#include "cem/ui/graves/QVMGWGeneralGrids.h"
+#include "cem/ui/graves/QVMGWLoadSaveOccupantsUnit.h"
+#include "cem/ui/graves/QVMainFormLink.h"
 #include "cem/ui/lookup/QVNewPersonEntry.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/ZinGridComboColumn.h"

@@ -2,7 +2,7 @@
 // numbered and taken into the cemetery's image folder when the grave is
 // saved, removed files are deleted only after the save, and scanned pages
 // land in the store at once.
-#include "cem/ui/QVMGWImageFrme.h"
+#include "cem/ui/graves/QVMGWImageFrme.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

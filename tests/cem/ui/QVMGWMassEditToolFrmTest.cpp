@@ -1,7 +1,7 @@
 // The mass edit wizard's road through its pages with a user who holds the
 // rights: refusals on the first page, the review of the chosen graves, the
 // save and the count of changed graves.
-#include "cem/ui/QVMGWMassEditToolFrm.h"
+#include "cem/ui/masstools/QVMGWMassEditToolFrm.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,10 @@
 
 #include "cem/rules/QVUtils.h"
 #include "cem/rules/RulesTestSupport.h"
-#include "cem/ui/QVMGWMassEditUnit.h"
 #include "cem/ui/filters/QVCemeteryRangeFilterFrame.h"
 #include "cem/ui/lookup/QVComboCemSType.h"
 #include "cem/ui/lookup/QVComboCemStat.h"
+#include "cem/ui/masstools/QVMGWMassEditUnit.h"
 #include "commons/ddl/ZinBusinessRules.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"

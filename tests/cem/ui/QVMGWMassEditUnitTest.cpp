@@ -2,12 +2,12 @@
 // selects (never those without an address below level 1), the review rows,
 // the updates of the ticked graves with their last-edit stamps, and the
 // wizard's refusal for a user without the rights.
-#include "cem/ui/QVMGWMassEditUnit.h"
+#include "cem/ui/masstools/QVMGWMassEditUnit.h"
 
 #include <gtest/gtest.h>
 
 #include "cem/rules/RulesTestSupport.h"
-#include "cem/ui/QVMGWMassEditToolFrm.h"
+#include "cem/ui/masstools/QVMGWMassEditToolFrm.h"
 #include "commons/ddl/ZinBusinessRules.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 

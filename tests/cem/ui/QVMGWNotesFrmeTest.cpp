@@ -2,7 +2,7 @@
 // database with the grave's save, blank ones do not; header clicks and the
 // radio buttons reorder and refill the lists; typed categories and dates are
 // checked.
-#include "cem/ui/QVMGWNotesFrme.h"
+#include "cem/ui/graves/QVMGWNotesFrme.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/QVWorkspaceViews.h"
 #include "cem/rules/RulesTestSupport.h"
-#include "cem/ui/NotesGridView.h"
-#include "cem/ui/QVNoteUtils.h"
+#include "cem/ui/notes/NotesGridView.h"
+#include "cem/ui/notes/QVNoteUtils.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinDevExGridUtils.h"
 #include "commons/ui/ZinGridDataSource.h"

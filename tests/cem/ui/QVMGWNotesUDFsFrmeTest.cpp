@@ -1,4 +1,4 @@
-#include "cem/ui/QVMGWNotesUDFsFrme.h"
+#include "cem/ui/graves/QVMGWNotesUDFsFrme.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 #include "QVMGWFramesTestSupport.h"
 #include "cem/rules/QVUserFieldDefs.h"
-#include "cem/ui/QVUserFieldDefsFrme.h"
+#include "cem/ui/setup/QVUserFieldDefsFrme.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/ZINCalendarEdit.h"
 #include "commons/ui/ZinOwnControls.h"

@@ -1,6 +1,6 @@
 // The scanned-map view, its drawing tool and its dialogs, over maps written
 // to a temporary folder and a small in-memory list of maps and graves.
-#include "cem/ui/QVMappingFrm.h"
+#include "cem/ui/maps/QVMappingFrm.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,9 @@
 
 #include "cem/rules/CEMListCemPlotBusinessRules.h"
 #include "cem/rules/RulesTestSupport.h"
-#include "cem/ui/QVDrawingTool.h"
-#include "cem/ui/QVMappingDialogs.h"
 #include "cem/ui/filters/QVGravesFilterFrm.h"
+#include "cem/ui/maps/QVDrawingTool.h"
+#include "cem/ui/maps/QVMappingDialogs.h"
 #include "commons/ddl/ZinBusinessRules.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinImageFullScreenFrm.h"

@@ -2,7 +2,7 @@
 // addresses that exist already listed as exceptions, the checks before a
 // run, the deeds and owner links it makes, and the tool's refusal while the
 // main window edits.
-#include "cem/ui/QVMassDataEntryFrame.h"
+#include "cem/ui/masstools/QVMassDataEntryFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,13 @@
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/QVUtils.h"
 #include "cem/rules/RulesTestSupport.h"
-#include "cem/ui/QVMassDataEntryFrm.h"
-#include "cem/ui/QVToolWindowHost.h"
 #include "cem/ui/lookup/QVComboCemCf.h"
 #include "cem/ui/lookup/QVComboCemSType.h"
 #include "cem/ui/lookup/QVComboCemStat.h"
 #include "cem/ui/lookup/QVComboGraveLevels.h"
 #include "cem/ui/lookup/QVComboOwners.h"
+#include "cem/ui/masstools/QVMassDataEntryFrm.h"
+#include "cem/ui/masstools/QVToolWindowHost.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZINCalendarEdit.h"

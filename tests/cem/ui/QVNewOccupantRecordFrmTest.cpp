@@ -1,7 +1,7 @@
 // The new occupant record form: what it loads from a typed name, a contact
 // and a grave key, the panels and edit rights, the checks of OK, the results
 // it hands back, and that it leaves the store's caches as it found them.
-#include "cem/ui/QVNewOccupantRecordFrm.h"
+#include "cem/ui/people/QVNewOccupantRecordFrm.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,6 @@
 #include "cem/rules/QVNameAddrParserExecUnit.h"
 #include "cem/rules/QVRequiredAlerts.h"
 #include "cem/rules/RulesTestSupport.h"
-#include "cem/ui/QVNoteUtils.h"
 #include "cem/ui/lookup/QVComboCEMBrltp.h"
 #include "cem/ui/lookup/QVComboCemCf.h"
 #include "cem/ui/lookup/QVComboCemSBrch.h"
@@ -29,6 +28,7 @@
 #include "cem/ui/lookup/QVComboGraveLevels.h"
 #include "cem/ui/lookup/QVComboNoteCategories.h"
 #include "cem/ui/lookup/QVComboQvServiceEras.h"
+#include "cem/ui/notes/QVNoteUtils.h"
 #include "commons/ddl/ZinDaoDomains.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/UITestSupport.h"

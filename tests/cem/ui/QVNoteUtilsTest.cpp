@@ -1,12 +1,12 @@
 // The notes grid controller: sort order texts of header clicks, the locks
 // and looks of system and alert notes, and the alert-and-secured question.
-#include "cem/ui/QVNoteUtils.h"
+#include "cem/ui/notes/QVNoteUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <QStandardItemModel>
 
-#include "cem/ui/NotesGridView.h"
+#include "cem/ui/notes/NotesGridView.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinDevExGridUtils.h"
 #include "commons/ui/ZinRecordingDialogService.h"

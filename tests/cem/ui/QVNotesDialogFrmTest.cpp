@@ -1,7 +1,7 @@
 // The note dialog and the new note category form: read-only display of
 // system notes and of notes outside edit mode, the checks of OK, and the
 // category written at once.
-#include "cem/ui/QVNotesDialogFrm.h"
+#include "cem/ui/notes/QVNotesDialogFrm.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <QPushButton>
 
 #include "cem/rules/RulesTestSupport.h"
-#include "cem/ui/QVNoteCategoryToolAddFrm.h"
+#include "cem/ui/notes/QVNoteCategoryToolAddFrm.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinDevExGridUtils.h"
 #include "commons/ui/ZinExceptionHandler.h"

@@ -1,4 +1,4 @@
-#include "cem/ui/QVOwnerOccNewRecordFrm.h"
+#include "cem/ui/people/QVOwnerOccNewRecordFrm.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@
 #include "cem/rules/QVRequiredAlerts.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "cem/rules/ZINNameAddressWrapper.h"
-#include "cem/ui/NotesGridView.h"
 #include "cem/ui/lookup/QVNewPersonEntry.h"
+#include "cem/ui/notes/NotesGridView.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZINCalendarEdit.h"
 #include "commons/ui/ZinAlertDlg.h"

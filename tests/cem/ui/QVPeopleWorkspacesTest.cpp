@@ -1,4 +1,4 @@
-#include "cem/ui/QVPeopleWorkspaces.h"
+#include "cem/ui/people/QVPeopleWorkspaces.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 #include "cem/rules/CEMoccBusinessRules.h"
 #include "cem/rules/LookupSeeds.h"
 #include "cem/rules/RulesTestSupport.h"
-#include "cem/ui/QVMCWFrm.h"
-#include "cem/ui/QVMCWQuickSearchFrm.h"
-#include "cem/ui/QVMOWFrm.h"
-#include "cem/ui/QVMOWQuickSearchFrm.h"
+#include "cem/ui/people/QVMCWFrm.h"
+#include "cem/ui/people/QVMCWQuickSearchFrm.h"
+#include "cem/ui/people/QVMOWFrm.h"
+#include "cem/ui/people/QVMOWQuickSearchFrm.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinFormClasses.h"
 #include "commons/ui/ZinRecordingDialogService.h"

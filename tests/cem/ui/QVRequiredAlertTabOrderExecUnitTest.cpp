@@ -1,4 +1,4 @@
-#include "cem/ui/QVRequiredAlertTabOrderExecUnit.h"
+#include "cem/ui/base/QVRequiredAlertTabOrderExecUnit.h"
 
 #include <gtest/gtest.h>
 

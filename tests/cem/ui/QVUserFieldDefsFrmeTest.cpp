@@ -1,4 +1,4 @@
-#include "cem/ui/QVUserFieldDefsFrme.h"
+#include "cem/ui/setup/QVUserFieldDefsFrme.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "cem/rules/QVUserFieldDefs.h"
 #include "cem/rules/QVUserFieldsUnit.h"
 #include "cem/rules/RulesTestSupport.h"
-#include "cem/ui/QVNewEditUDFFrm.h"
-#include "cem/ui/qvUserFieldDefsStatusFrm.h"
+#include "cem/ui/setup/QVNewEditUDFFrm.h"
+#include "cem/ui/setup/qvUserFieldDefsStatusFrm.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/utils/ZinSysUtils.h"

@@ -1,4 +1,4 @@
-#include "cem/ui/QvAssignAsOccupant.h"
+#include "cem/ui/people/QvAssignAsOccupant.h"
 
 #include <gtest/gtest.h>
 

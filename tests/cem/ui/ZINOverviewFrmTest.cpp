@@ -1,6 +1,6 @@
 // The overview page: configured links, the manual and reports links, the
 // host's size and the registration by class name.
-#include "cem/ui/ZINOverviewFrm.h"
+#include "cem/ui/overview/ZINOverviewFrm.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "cem/ui/CEMOverviewFrm.h"
-#include "cem/ui/QVChildFrm.h"
+#include "cem/ui/base/QVChildFrm.h"
+#include "cem/ui/overview/CEMOverviewFrm.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinFormClasses.h"
 #include "commons/ui/ZinLinkLabel.h"

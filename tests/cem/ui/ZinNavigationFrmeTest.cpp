@@ -1,5 +1,5 @@
 // The six navigation buttons switched together.
-#include "cem/ui/ZinNavigationFrme.h"
+#include "cem/ui/base/ZinNavigationFrme.h"
 
 #include <gtest/gtest.h>
 

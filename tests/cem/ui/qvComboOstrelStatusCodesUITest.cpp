@@ -1,4 +1,4 @@
-#include "cem/ui/qvComboOstrelStatusCodesUI.h"
+#include "cem/ui/lookup/qvComboOstrelStatusCodesUI.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <QPlainTextEdit>
 #include <utility>
 
-#include "cem/ui/QVMCWPersonalFrme.h"
+#include "cem/ui/people/QVMCWPersonalFrme.h"
 #include "commons/ui/gallery/ScreenshotFile.h"
 
 namespace cem {

@@ -8,9 +8,9 @@
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMGraveBusinessRules.h"
 #include "cem/rules/CEMRuleSupport.h"
-#include "cem/ui/QVMGWCarePlanFrme.h"
-#include "cem/ui/QVMGWGeneralFrme.h"
-#include "cem/ui/QVMGWNotesUDFsFrme.h"
+#include "cem/ui/graves/QVMGWCarePlanFrme.h"
+#include "cem/ui/graves/QVMGWGeneralFrme.h"
+#include "cem/ui/graves/QVMGWNotesUDFsFrme.h"
 #include "commons/ui/gallery/ScreenshotFile.h"
 
 namespace cem {

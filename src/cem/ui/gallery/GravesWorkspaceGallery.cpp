@@ -4,8 +4,8 @@
 #include <QHBoxLayout>
 #include <QWidget>
 
-#include "cem/ui/QVMGWFrm.h"
-#include "cem/ui/QVMGWQuickSearchFrm.h"
+#include "cem/ui/graves/QVMGWFrm.h"
+#include "cem/ui/graves/QVMGWQuickSearchFrm.h"
 #include "commons/ui/gallery/ScreenshotFile.h"
 
 namespace cem {

@@ -7,7 +7,7 @@
 
 #include "cem/ddl/CemimageModels.h"
 #include "cem/rules/CEMimageBusinessRules.h"
-#include "cem/ui/QVMGWImageFrme.h"
+#include "cem/ui/graves/QVMGWImageFrme.h"
 #include "commons/ui/gallery/ScreenshotFile.h"
 
 namespace cem {

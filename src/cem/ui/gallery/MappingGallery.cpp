@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "cem/ui/QVMappingDialogs.h"
-#include "cem/ui/QVMappingFrm.h"
+#include "cem/ui/maps/QVMappingDialogs.h"
+#include "cem/ui/maps/QVMappingFrm.h"
 #include "commons/ui/gallery/ScreenshotFile.h"
 
 namespace cem {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
-#include "cem/ui/QVMGWMassEditToolFrm.h"
-#include "cem/ui/QVMassDataEntryFrame.h"
-#include "cem/ui/QVMassDataEntryFrm.h"
 #include "cem/ui/filters/QVCemeteryRangeFilterFrame.h"
+#include "cem/ui/masstools/QVMGWMassEditToolFrm.h"
+#include "cem/ui/masstools/QVMassDataEntryFrame.h"
+#include "cem/ui/masstools/QVMassDataEntryFrm.h"
 #include "commons/ibexpress/ZinIbxAuthDataModule.h"
 #include "commons/ibexpress/ZinIbxDataModule.h"
 #include "commons/ibx/IBDatabase.h"

@@ -7,7 +7,7 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMPltBusinessRules.h"
-#include "cem/ui/QVNewOccupantRecordFrm.h"
+#include "cem/ui/people/QVNewOccupantRecordFrm.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
 #include "commons/ui/gallery/ScreenshotFile.h"

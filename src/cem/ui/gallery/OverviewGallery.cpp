@@ -4,9 +4,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "cem/ui/CEMOverviewFrm.h"
-#include "cem/ui/QVGravesHeaderFrme.h"
-#include "cem/ui/ZinNavigationFrme.h"
+#include "cem/ui/base/ZinNavigationFrme.h"
+#include "cem/ui/graves/QVGravesHeaderFrme.h"
+#include "cem/ui/overview/CEMOverviewFrm.h"
 #include "commons/ui/gallery/ScreenshotFile.h"
 #include "commons/utils/ZinINIOptionsService.h"
 #include "commons/utils/ZinOptionsMemIni.h"

@@ -3,8 +3,8 @@
 #include "cem/ddl/QvListCemoccModels.h"
 #include "cem/ddl/QvListQvContactsModels.h"
 #include "cem/rules/CEMoccBusinessRules.h"
-#include "cem/ui/QVMCWFrm.h"
-#include "cem/ui/QVMOWFrm.h"
+#include "cem/ui/people/QVMCWFrm.h"
+#include "cem/ui/people/QVMOWFrm.h"
 #include "commons/ddl/ZinCustomModels.h"
 #include "commons/ui/gallery/ScreenshotFile.h"
 

@@ -5,8 +5,8 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
-#include "cem/ui/NotesGridView.h"
-#include "cem/ui/QVOwnerOccNewRecordFrm.h"
+#include "cem/ui/notes/NotesGridView.h"
+#include "cem/ui/people/QVOwnerOccNewRecordFrm.h"
 #include "commons/ui/gallery/ScreenshotFile.h"
 
 namespace cem {

@@ -5,7 +5,7 @@
 #include "cem/ddl/QvContactsStore.h"
 #include "cem/rules/CEMCodeTableBusinessRules.h"
 #include "cem/rules/CEMContactBusinessRules.h"
-#include "cem/ui/QVOwnerOccNewRecordFrm.h"
+#include "cem/ui/people/QVOwnerOccNewRecordFrm.h"
 #include "commons/ui/QVNewNamePromptFrm.h"
 #include "commons/utils/ZinSysUtils.h"
 #include "rtl/FormatSettings.h"

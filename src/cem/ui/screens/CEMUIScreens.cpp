@@ -16,7 +16,7 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/rules/CEMOptionBusinessRules.h"
 #include "cem/rules/QVRequiredAlerts.h"
-#include "cem/ui/CEMGraveBrowseFrm.h"
+#include "cem/ui/graves/CEMGraveBrowseFrm.h"
 #include "commons/ddl/ZinDaoDomains.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ui/ZinRecordingDialogService.h"

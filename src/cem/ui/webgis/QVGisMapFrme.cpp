@@ -15,7 +15,7 @@
 #include "cem/rules/CEMPltBusinessRules.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/QVUtils.h"
-#include "cem/ui/QVGisMapGraves.h"
+#include "cem/ui/maps/QVGisMapGraves.h"
 #include "cem/ui/webgis/QVGisMapFullScreenFrm.h"
 #include "commons/ui/ZinDialogService.h"
 #include "commons/utils/ZinStringsUrl.h"

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "cem/rules/QVMappingInterfaces.h"
-#include "cem/ui/QVGisMapRequest.h"
+#include "cem/ui/maps/QVGisMapRequest.h"
 
 class QWebEngineView;
 

@@ -7,7 +7,7 @@
 #include <QWebEngineHttpRequest>
 #include <QWebEngineView>
 
-#include "cem/ui/QVGisMapRequest.h"
+#include "cem/ui/maps/QVGisMapRequest.h"
 #include "ui_QVGisMapFullScreenFrm.h"
 
 namespace cem {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cem/rules/CEMOptionBusinessRules.h"
-#include "cem/ui/QVMapViewFactory.h"
+#include "cem/ui/maps/QVMapViewFactory.h"
 #include "cem/ui/webgis/QVGisMapFrme.h"
 
 namespace cem {

@@ -16,7 +16,7 @@
 #include "cem/rules/CEMTableEvents.h"
 #include "cem/rules/QVUtils.h"
 #include "cem/rules/RulesTestSupport.h"
-#include "cem/ui/CEMEventPump.h"
+#include "cem/ui/base/CEMEventPump.h"
 #include "cem/ui/lookup/QVComboCEMBrltp.h"
 #include "cem/ui/lookup/QVComboCEMEmply.h"
 #include "cem/ui/lookup/QVComboCEMEthBg.h"

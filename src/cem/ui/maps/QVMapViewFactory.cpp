@@ -1,0 +1,24 @@
+#include "cem/ui/maps/QVMapViewFactory.h"
+
+#include <utility>
+
+namespace cem {
+namespace {
+
+TQVMapViewFactory& InstalledMapViewFactory() {
+  static TQVMapViewFactory factory;
+  return factory;
+}
+
+}  // namespace
+
+void SetMapViewFactory(TQVMapViewFactory factory) {
+  InstalledMapViewFactory() = std::move(factory);
+}
+
+TQVMapView CreateMapView(QWidget* parent, IMappingHost& host) {
+  const TQVMapViewFactory& factory = InstalledMapViewFactory();
+  return factory ? factory(parent, host) : TQVMapView{};
+}
+
+}  // namespace cem

@@ -1,0 +1,24 @@
+#include "cem/ui/people/QVMOWQuickSearchFrm.h"
+
+#include "ui_QVMOWQuickSearchFrm.h"
+
+namespace cem {
+
+bool OccupantsQuickSearchKind::ShowFilter(Output& output) {
+  TOccInputOptions input;
+  input.ShowToPrinter = false;
+  input.IsReport = false;
+  input.ShowOrderByTab = false;
+  return ShowOccupantsFilter(input, output);
+}
+
+TQVMOWQuickSearchForm::TQVMOWQuickSearchForm(QWidget* parent)
+    : PeopleQuickSearchForm(parent), FUi(std::make_unique<Ui::QVMOWQuickSearchForm>()) {
+  setObjectName("QVMOWQuickSearchForm");
+  FUi->setupUi(SearchPanel());
+  ConnectNames(FUi->edtOccLName, FUi->edtOccFName);
+}
+
+TQVMOWQuickSearchForm::~TQVMOWQuickSearchForm() = default;
+
+}  // namespace cem
