@@ -71,6 +71,7 @@
 #include "commons/utils/ZinWindows.h"
 #include "desktop/QVDesktopContext.h"
 #include "desktop/QVKeyCodes.h"
+#include "desktop/QVMapPreferencesPanelFrm.h"
 #include "desktop/QVPreferencesFrm.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
@@ -98,6 +99,7 @@ std::string SupportWebSite() {
 
 void RegisterDesktopForms() {
   RegisterFormClass<TQVPreferencesForm>("TQVPreferencesForm");
+  RegisterFormClass<TQVMapPreferencesPanelForm>(TQVMapPreferencesPanelForm::kClassName);
   RegisterReportPreferencePanels();
   // The preference pages list the templates of the report catalogue.
   SetReportPanelServices(

@@ -3,11 +3,13 @@
 // the clerk tabs out of the note and saves, and the database holds exactly
 // the one note typed, whole.
 #include <QApplication>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
+#include "desktop/QVMainFrm.h"
 #include "workflow/DemoGraves.h"
 #include "workflow/WorkflowSession.h"
 

@@ -645,9 +645,15 @@ void WorkflowTest::WaitFor(const std::function<bool()>& condition, const std::st
   throw std::runtime_error(text);
 }
 
-std::string WorkflowTest::Sql(const std::string& sql) const {
+std::string WorkflowTest::Sql(const std::string& sql) const { return SqlOn(DatabasePath(), sql); }
+
+std::string WorkflowTest::MetadataSql(const std::string& sql) const {
+  return SqlOn(meta::MetadataDatabaseName(meta::kLocalServer), sql);
+}
+
+std::string WorkflowTest::SqlOn(const std::string& database_name, const std::string& sql) {
   ibx::TIBDatabase database;
-  database.SetDatabaseName(DatabasePath());
+  database.SetDatabaseName(database_name);
   database.Params().Add("user_name=SYSDBA");
   database.Open();
   ibx::TIBTransaction transaction(&database);

@@ -159,6 +159,8 @@ class WorkflowTest : public ::testing::Test {
   // The first column of the first row of `sql` as text ("<no row>" when
   // none, "<null>" for NULL), read on a connection of the test's own.
   std::string Sql(const std::string& sql) const;
+  // The same on the sandbox's metadata database (the options).
+  std::string MetadataSql(const std::string& sql) const;
   // Runs statements and commits them, on a connection of the test's own
   // (for arranging what the demo lacks before the log-in).
   void Exec(const std::vector<std::string>& statements) const;
@@ -173,6 +175,7 @@ class WorkflowTest : public ::testing::Test {
                                               QWidget* within);
   bool Ready();
   static void ExecOn(const std::string& database_name, const std::vector<std::string>& statements);
+  static std::string SqlOn(const std::string& database_name, const std::string& sql);
 
   std::unique_ptr<Sandbox> sandbox_;
   std::shared_ptr<WorkflowDialogs> dialogs_;

@@ -1,0 +1,81 @@
+// The user turns the GIS map on in the preferences dialog (Edit, Adjust
+// Preferences, Maps), and the graves workspace's View Map then shows the GIS
+// map of Oak Hill without a new log-in; the choice is stored in the user's
+// options.
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <utility>
+
+#include "cem/gis/map/QvEsriMapFrm.h"
+#include "cem/rules/CEMAppContext.h"
+#include "cem/ui/graves/QVMGWFrm.h"
+#include "desktop/QVMainFrm.h"
+#include "workflow/WorkflowSession.h"
+
+namespace workflow {
+namespace {
+
+constexpr const char* kUseGisMapRow =
+    "select OPT_VALUE from USER_OPTIONS where upper(OPT_USER) = 'SYSDBA' and "
+    "OPT_SECTION = 'Esri' and OPT_IDENT = 'UserUsesEsri'";
+
+class MapPreferencesWorkflowTest : public WorkflowTest {
+ protected:
+  void SetUp() override {
+    WorkflowTest::SetUp();
+    // The map view the desktop program installs at its start.
+    cem::TStorage& store = Window().Context()->Store();
+    cem::TQVMGWForm::SetMapViewFactory(
+        [&store](QWidget* parent, cem::IMappingHost& host, cem::TQVMGWForm::TPickedGraves picked) {
+          return cem::CreateQvEsriMapView(store, parent, host, std::move(picked));
+        });
+  }
+  void TearDown() override {
+    WorkflowTest::TearDown();
+    cem::TQVMGWForm::SetMapViewFactory({});
+  }
+
+  // Opens Edit, Adjust Preferences from the menu bar.
+  void ChooseAdjustPreferences() {
+    auto* menu = Window().findChild<QMenu*>("EditMenu");
+    auto* action = Window().findChild<QAction*>("EditPreferencesAction");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(action, nullptr);
+    QMenuBar& bar = *Window().menuBar();
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.actionGeometry(menu->menuAction()).center());
+    WaitFor([&] { return menu->isVisible(); }, "the Edit menu open");
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+  }
+};
+
+TEST_F(MapPreferencesWorkflowTest, TheGisMapTurnedOnInThePreferencesShowsOnViewMap) {
+  LogIn();
+  EXPECT_EQ(MetadataSql(kUseGisMapRow), "<no row>");
+
+  bool ticked = false;
+  bool was_checked = true;
+  WhenModal("QVPreferencesForm", [&](QWidget& dialog) {
+    ClickItem("CategoryTreeView", "Maps");
+    auto& box = Find<QCheckBox>("chkUseGisMap", &dialog);
+    was_checked = box.isChecked();
+    Click(box);
+    ticked = box.isChecked();
+    Click(Find<QPushButton>("OkButton", &dialog));
+  });
+  ChooseAdjustPreferences();
+  WaitFor([&] { return ticked && !Shown("CategoryTreeView"); }, "the preferences closed by OK");
+  EXPECT_FALSE(was_checked);
+  EXPECT_EQ(MetadataSql(kUseGisMapRow), "1");
+
+  OpenGraveOfOwner("Oak Hill Cemetery", "O'Brien", "OAKHILL-1-1-1");
+  ClickItem("lbSteps", "View Map");
+  WaitFor([&] { return Shown("EsriMap"); }, "the GIS map shown");
+}
+
+}  // namespace
+}  // namespace workflow
