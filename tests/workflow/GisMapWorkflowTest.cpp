@@ -14,11 +14,10 @@
 
 #include "cem/gis/map/QVMapCanvas.h"
 #include "cem/gis/map/QvEsriMapFrm.h"
-#include "cem/rules/CEMAppContext.h"
 #include "cem/ui/graves/QVMGWFrm.h"
 #include "desktop/QVMainFrm.h"
 #include "workflow/DemoGraves.h"
-#include "workflow/WorkflowSession.h"
+#include "workflow/GisMapViewTest.h"
 
 namespace workflow {
 namespace {
@@ -28,25 +27,14 @@ namespace {
 constexpr std::int32_t kOBrienGeoId = 5001;
 constexpr std::int32_t kSoldGraveGeoId = 5003;
 
-class GisMapWorkflowTest : public WorkflowTest {
+class GisMapWorkflowTest : public GisMapViewTest {
  protected:
   void SetUp() override {
-    WorkflowTest::SetUp();
-    // The map view the desktop program installs at its start, over the
-    // window's store.
-    cem::TStorage& store = Window().Context()->Store();
-    cem::TQVMGWForm::SetMapViewFactory(
-        [&store](QWidget* parent, cem::IMappingHost& host, cem::TQVMGWForm::TPickedGraves picked) {
-          return cem::CreateQvEsriMapView(store, parent, host, std::move(picked));
-        });
+    GisMapViewTest::SetUp();
     // The application's map options, which a user who has none starts with.
     ExecMetadata(
         {"insert into APP_OPTIONS (OPT_SUITE, OPT_APP, OPT_SECTION, OPT_IDENT, OPT_VALUE) "
          "values ('', '', 'Esri', 'UserUsesEsri', '1')"});
-  }
-  void TearDown() override {
-    WorkflowTest::TearDown();
-    cem::TQVMGWForm::SetMapViewFactory({});
   }
 
   // A left click on the middle of a grave's shape on the map.

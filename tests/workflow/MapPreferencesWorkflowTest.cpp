@@ -9,13 +9,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
-#include <utility>
 
-#include "cem/gis/map/QvEsriMapFrm.h"
-#include "cem/rules/CEMAppContext.h"
 #include "cem/ui/graves/QVMGWFrm.h"
 #include "desktop/QVMainFrm.h"
-#include "workflow/WorkflowSession.h"
+#include "workflow/GisMapViewTest.h"
 
 namespace workflow {
 namespace {
@@ -24,22 +21,8 @@ constexpr const char* kUseGisMapRow =
     "select OPT_VALUE from USER_OPTIONS where upper(OPT_USER) = 'SYSDBA' and "
     "OPT_SECTION = 'Esri' and OPT_IDENT = 'UserUsesEsri'";
 
-class MapPreferencesWorkflowTest : public WorkflowTest {
+class MapPreferencesWorkflowTest : public GisMapViewTest {
  protected:
-  void SetUp() override {
-    WorkflowTest::SetUp();
-    // The map view the desktop program installs at its start.
-    cem::TStorage& store = Window().Context()->Store();
-    cem::TQVMGWForm::SetMapViewFactory(
-        [&store](QWidget* parent, cem::IMappingHost& host, cem::TQVMGWForm::TPickedGraves picked) {
-          return cem::CreateQvEsriMapView(store, parent, host, std::move(picked));
-        });
-  }
-  void TearDown() override {
-    WorkflowTest::TearDown();
-    cem::TQVMGWForm::SetMapViewFactory({});
-  }
-
   // Opens Edit, Adjust Preferences from the menu bar.
   void ChooseAdjustPreferences() {
     auto* menu = Window().findChild<QMenu*>("EditMenu");
