@@ -63,6 +63,16 @@ TEST_F(GisMapWorkflowTest, TheGisMapLocatesTheGraveAndAGravePickedOnItOpens) {
 
   // A grave picked with the single-select tool is opened on its General
   // page (1-2-1: the lot reads 2), the list holding it alone.
+  // As a person would: from the marked grave, zoom out until the grave to
+  // pick is in view, a few pixels across.
+  Click("btnZoomToSelected");
+  const auto on_screen = [&] {
+    const QRect shape = map.mapFromScene(map.GraveExtent(kSoldGraveGeoId)).boundingRect();
+    return map.viewport()->rect().contains(shape);
+  };
+  for (int i = 0; i < 12 && !on_screen(); ++i) Click("btnZoomOut");
+  ASSERT_TRUE(on_screen()) << "the grave to pick in view";
+  ASSERT_GE(map.mapFromScene(map.GraveExtent(kSoldGraveGeoId)).boundingRect().width(), 4);
   Click("btnPoint");
   ClickGrave(map, kSoldGraveGeoId);
   WaitFor([&] { return Shown("edtLevel3Str") && Find<QLineEdit>("edtLevel3Str").text() == "2"; },

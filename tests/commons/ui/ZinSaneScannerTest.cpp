@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QImage>
+#include <QWidget>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>

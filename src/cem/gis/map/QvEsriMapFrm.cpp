@@ -27,6 +27,7 @@
 #include "commons/ibexpress/QVAuthenticationRights.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinExceptionHandler.h"
+#include "commons/ui/ZinFlowLayout.h"
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinINIOptionsService.h"
 #include "commons/utils/ZinOptions.h"
@@ -56,6 +57,8 @@ TQvEsriMapForm::TQvEsriMapForm(TStorage& store, QWidget* parent)
       FStore(store),
       FEsriMapUtilities(std::make_unique<TQVEsriMapUtilities>(store)) {
   FUi->setupUi(this);
+  // The tool row wraps on a narrow screen instead of cutting its captions.
+  zin::WrapRow(*FUi->ToolBar1);
   FUi->splMap->setStretchFactor(1, 1);
   FUi->splMap->setSizes({150, 750});
   FUi->cmbAttribute->setCurrentIndex(1);
