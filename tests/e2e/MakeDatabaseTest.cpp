@@ -235,6 +235,19 @@ TEST_F(MakeDatabaseTest, DemoIsTwoCemeteriesOfHundredsOfGravesWhoseRecordsHoldTo
     EXPECT_GE(value, figure.at_least);
     EXPECT_LE(value, figure.at_most);
   }
+
+  // The GIS map: a demo database made again beside the geodatabase an earlier
+  // run made keeps its map source pointed at it.
+  const fs::path gdb = folder_ / "demo-gis" / "oakhill.gdb";
+  ASSERT_TRUE(fs::is_directory(gdb));
+  const std::string points_at_gdb =
+      "select count(*) from QV_MAPS where QV_MAP_ID = 1 and FILE_NAME = '" + gdb.string() + "'";
+  EXPECT_EQ(testsupport::ScalarOn(path, points_at_gdb), 1);
+  fs::remove(path);
+  const testsupport::ProcessResult again = testsupport::RunProcess(
+      {testsupport::MakeDatabasePath(), "--demo", path, ZIN_TEST_BUILD_DIR});
+  ASSERT_EQ(again.exit_code, 0) << again.output;
+  EXPECT_EQ(testsupport::ScalarOn(path, points_at_gdb), 1);
 }
 
 }  // namespace
