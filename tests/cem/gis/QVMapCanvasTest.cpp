@@ -4,9 +4,11 @@
 // grave given again or a new fill drawn as it is now.
 #include "cem/gis/map/QVMapCanvas.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -159,6 +161,25 @@ TEST(MapCanvasTest, AClickBesideAGraveTooSmallToHitPicksItAndOneFarFromAnyPicksN
   EXPECT_EQ(canvas.Selection(), (std::set<std::int32_t>{3}));
   click(QPointF(150, -0.5), QPoint(0, 0));
   EXPECT_TRUE(canvas.Selection().empty());
+}
+
+TEST(MapCanvasTest, TheShownPartStaysInViewWhenTheCanvasGrows) {
+  TQVMapCanvas canvas;
+  canvas.AddGrave(Square(0, 0, 10), Grave(1, kRed));
+  canvas.AddGrave(Square(90, 90, 10), Grave(2, kRed));
+  // Fitted while small, as a map is before its workspace is laid out.
+  canvas.resize(60, 40);
+  canvas.show();
+  canvas.ZoomToFull(1.05);
+  for (const QSize size : {QSize(120, 80), QSize(600, 400), QSize(640, 260)}) {
+    canvas.resize(size);
+    QApplication::processEvents();
+    const QRectF shown = canvas.VisibleExtent();
+    SCOPED_TRACE(size.width());
+    // The map, 105 units with its margin, fills the view's shorter side.
+    EXPECT_LT(std::min(shown.width(), shown.height()), 120);
+    EXPECT_TRUE(shown.contains(QRectF(0, -100, 100, 100)));
+  }
 }
 
 TEST(MapCanvasTest, LabelsShowOnlyWhileReadable) {

@@ -549,7 +549,14 @@ void TQVMapCanvas::wheelEvent(QWheelEvent* event) {
 }
 
 void TQVMapCanvas::resizeEvent(QResizeEvent* event) {
+  // The view's own resize moves its scroll bars, which would otherwise be
+  // taken for a pan and record the larger area the old scale shows: the map
+  // would keep its scale and shrink inside a growing view.
+  const QRectF shown = FShownExtent;
+  FFitting = true;
   QGraphicsView::resizeEvent(event);
+  FFitting = false;
+  FShownExtent = shown;
   if (!FShownExtent.isEmpty()) Fit(FShownExtent);
 }
 
