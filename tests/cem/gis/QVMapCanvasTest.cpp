@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -172,8 +173,10 @@ TEST(MapCanvasTest, TheShownPartStaysInViewWhenTheCanvasGrows) {
   canvas.show();
   canvas.ZoomToFull(1.05);
   for (const QSize size : {QSize(120, 80), QSize(600, 400), QSize(640, 260)}) {
+    QSignalSpy rescaled(&canvas, &TQVMapCanvas::ScaleChanged);
     canvas.resize(size);
     QApplication::processEvents();
+    EXPECT_GE(rescaled.count(), 1) << "the scale shown is updated";
     const QRectF shown = canvas.VisibleExtent();
     SCOPED_TRACE(size.width());
     // The map, 105 units with its margin, fills the view's shorter side.

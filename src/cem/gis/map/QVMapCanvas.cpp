@@ -557,7 +557,9 @@ void TQVMapCanvas::resizeEvent(QResizeEvent* event) {
   QGraphicsView::resizeEvent(event);
   FFitting = false;
   FShownExtent = shown;
-  if (!FShownExtent.isEmpty()) Fit(FShownExtent);
+  if (FShownExtent.isEmpty()) return;
+  Fit(FShownExtent);
+  emit ScaleChanged();
 }
 
 void TQVMapCanvas::scrollContentsBy(int dx, int dy) {

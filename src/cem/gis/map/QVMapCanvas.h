@@ -122,6 +122,8 @@ class TQVMapCanvas : public QGraphicsView {
   // A left click with the identify tool, at that scene point.
   void IdentifyRequested(const QPointF& scene_point);
   void ExtentChanged();
+  // The same part shown at another scale, because the view was resized.
+  void ScaleChanged();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

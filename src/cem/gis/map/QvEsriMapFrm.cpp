@@ -74,6 +74,7 @@ TQvEsriMapForm::TQvEsriMapForm(TStorage& store, QWidget* parent)
     if (CurrentTool() == mmZoomArea) QTimer::singleShot(0, this, [this] { SetCurrentTool(mmPan); });
     UpdateScale();
   });
+  connect(&map, &TQVMapCanvas::ScaleChanged, this, [this] { UpdateScale(); });
   connect(FUi->btnMoveMap, &QToolButton::clicked, this, [this] { SetCurrentTool(mmPan); });
   connect(FUi->btnSelectArea, &QToolButton::clicked, this, [this] { SetCurrentTool(mmSelect); });
   connect(FUi->btnZoomArea, &QToolButton::clicked, this, [this] { SetCurrentTool(mmZoomArea); });
