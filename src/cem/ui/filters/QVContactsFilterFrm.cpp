@@ -7,6 +7,7 @@
 #include <tuple>
 #include <utility>
 
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/search/FilterSqlText.h"
 #include "cem/ui/filters/QVCemeteryRangeFilterFrame.h"
 #include "cem/ui/filters/QVFilterUDFFrame.h"
@@ -121,7 +122,7 @@ TQVContactsFilterForm::TQVContactsFilterForm(QWidget* parent, TStorage* store)
 
   ComboCemSales().Configure(FUi->frameSalesAgents);
   LoadFilterList();
-  FUi->frameUDFGeneral->SetTableName("QV_CONTACTS");
+  FUi->frameUDFGeneral->SetTableName(table_names::kQvContacts);
   for (TQVCemeteryRangeFilterFrame* cem : {FUi->frameCem, FUi->frameServPlanCems}) {
     cem->SetStore(&Store());
     cem->SetDefaultToPrimary(false);

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/ddl/CemcfStore.h"
 #include "cem/ddl/CemmapStore.h"
 #include "cem/rules/CEMRuleSupport.h"
@@ -243,10 +244,10 @@ TQVGravesFilterForm::TQVGravesFilterForm(QWidget* parent, TStorage* store)
   ComboCauseofDeath().Configure(FUi->edtCauseofDeath);
 
   LoadFilterList();
-  FUi->frameUDFGeneral->SetTableName("CEMPLOT");
+  FUi->frameUDFGeneral->SetTableName(table_names::kCemplot);
   FUi->frameUDFGeneral->SetTableNameForSQL("qv_list_cemplot");
-  FUi->frameUDFDeed->SetTableName("CEMDEED");
-  FUi->frameUDFDeed->SetTableNameForSQL("CEMDEED");
+  FUi->frameUDFDeed->SetTableName(table_names::kCemdeed);
+  FUi->frameUDFDeed->SetTableNameForSQL(table_names::kCemdeed);
   if (auto* title = FUi->frameUDFDeed->findChild<QLabel*>("lblUDFTable")) title->setText("Deed");
   TQVGravesFilterForm::LoadSortByFields();
   LoadMapNames();

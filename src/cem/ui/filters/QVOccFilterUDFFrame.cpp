@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "cem/ddl/CEMTableNames.h"
 #include "commons/ddl/ZinDaoDomains.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/ZINCalendarEdit.h"
@@ -33,7 +34,7 @@ TQVOccFilterUDFFrame::TQVOccFilterUDFFrame(QWidget* parent)
     const int size = field.column.starts_with("UDA") ? alpha : numeric;
     if (size > 0) Combo(field)->setMaxLength(size);
   }
-  LoadDefinitions("CEMOCC");
+  LoadDefinitions(table_names::kCemocc);
 }
 
 TQVOccFilterUDFFrame::~TQVOccFilterUDFFrame() = default;

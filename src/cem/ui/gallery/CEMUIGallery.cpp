@@ -23,6 +23,7 @@
 #include <cstdio>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/ddl/SysfieldModels.h"
 #include "cem/ddl/SysfieldStore.h"
 #include "cem/rules/CEMDesktopEntryClasses.h"
@@ -153,7 +154,7 @@ int RenderScreens(const QString& folder, const std::string& database) {
   if (!database.empty()) {
     try {
       OpenStore(database);
-      rules.Load("CEMPLOT", "UDA1");
+      rules.Load(table_names::kCemplot, "UDA1");
       lookups = RenderLookupLists(folder);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "cem_ui_gallery: %s\n", e.what());
@@ -199,7 +200,8 @@ int RunTestWindow(const std::string& database) {
   window.setWindowTitle("User-defined fields");
   auto* layout = new QVBoxLayout(&window);
   auto* table = new QComboBox(&window);
-  table->addItems({"CEMPLOT", "CEMDEED", "CEMOCC", "QV_CONTACTS"});
+  table->addItems({table_names::kCemplot, table_names::kCemdeed, table_names::kCemocc,
+                   table_names::kQvContacts});
   auto* fields = new QListWidget(&window);
   auto* edit = new QPushButton("Edit UDF...", &window);
   layout->addWidget(table);

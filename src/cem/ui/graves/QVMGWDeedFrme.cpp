@@ -11,6 +11,7 @@
 #include "ui_QVMGWDeedFrme.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/ddl/QvOptionsModels.h"
 #include "cem/ddl/QvOptionsStore.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
@@ -38,7 +39,6 @@ namespace cem {
 namespace {
 
 constexpr int kMaxTakenCandidates = 100;
-constexpr const char* kDeedTable = "CEMDEED";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -191,7 +191,7 @@ void TQVMGWDeedFrme::UpdateEstBoxes() {
 }
 
 void TQVMGWDeedFrme::LoadUserDefinedFields() {
-  FUserFields->Execute(kDeedTable);
+  FUserFields->Execute(table_names::kCemdeed);
   // The captions are buttons for the field dialog, never values of the deed.
   for (QLineEdit* caption :
        {FUi->cxEdtDeedUDA1Str, FUi->cxEdtDeedUDA2Str, FUi->cxEdtDeedUDA3Str, FUi->cxEdtDeedUDA4Str,

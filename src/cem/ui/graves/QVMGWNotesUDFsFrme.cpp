@@ -2,18 +2,13 @@
 
 #include "ui_QVMGWNotesUDFsFrme.h"
 
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/rules/CEMGraveBusinessRules.h"
 #include "cem/ui/graves/QVMGWRulesSubscriber.h"
 #include "cem/ui/setup/QVUserFieldControls.h"
 #include "commons/ui/ZinControlUtils.h"
 
 namespace cem {
-
-namespace {
-
-constexpr const char* kGraveTable = "CEMPLOT";
-
-}  // namespace
 
 TQVMGWNotesUDFsFrame::TQVMGWNotesUDFsFrame(QWidget* parent)
     : TCEMUIFrame(parent),
@@ -35,7 +30,7 @@ TQVMGWNotesUDFsFrame::TQVMGWNotesUDFsFrame(QWidget* parent)
 TQVMGWNotesUDFsFrame::~TQVMGWNotesUDFsFrame() { FSubscriber->DetachUI(); }
 
 void TQVMGWNotesUDFsFrame::LoadUserDefinedFields() {
-  FUserFields->Execute(this, kGraveTable);
+  FUserFields->Execute(this, table_names::kCemplot);
   TQVUserFieldControls::RemoveControlsFromBinder(UIBinder(), FUi->pnlBottom);
 }
 

@@ -19,6 +19,7 @@
 #include "cem/ui/people/QVNewOccupantRecordFrmParts.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/ddl/CemoccModels.h"
 #include "cem/ddl/QvOptionsModels.h"
 #include "cem/ddl/QvOptionsStore.h"
@@ -205,7 +206,7 @@ void TQVNewOccupantRecordForm::FormCreate() {
   FShownPage = kQuickEntryPage;
 
   FUserFields = std::make_unique<TQVUserFieldControls>();
-  if (Store().Active()) FUserFields->Execute(this, "CEMOCC");
+  if (Store().Active()) FUserFields->Execute(this, table_names::kCemocc);
 
   SetFieldLengths();
   ConfigureCombos();

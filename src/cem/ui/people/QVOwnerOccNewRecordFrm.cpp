@@ -15,6 +15,7 @@
 #include "ui_QVOwnerOccNewRecordFrm.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/rules/CEMContactBusinessRules.h"
 #include "cem/rules/CEMOptionBusinessRules.h"
 #include "cem/rules/CEMRuleSupport.h"
@@ -55,8 +56,6 @@ constexpr int kQuickAlertCol = 3;
 constexpr int kQuickSecureCol = 4;
 constexpr int kQuickSystemCol = 9;
 constexpr int kQuickNoteColumns = 10;
-
-constexpr const char* kQuickContactTable = "QV_CONTACTS";
 
 // The pages by index.
 constexpr int kQuickEntryPage = 0;
@@ -204,7 +203,7 @@ void TQVOwnerOccNewRecordForm::FormCreate() {
   FQVNoteUtils->EnableControls(true);
 
   FUserFields = std::make_unique<TQVUserFieldControls>();
-  FUserFields->Execute(FUi->pnlUDFs, kQuickContactTable);
+  FUserFields->Execute(FUi->pnlUDFs, table_names::kQvContacts);
 
   FQvSetColors = std::make_unique<zin::TQVRequiredAlertControlColors>(RequiredAlertRules());
   FQvSetColors->SetViewIndexOverride(kContactObjectId);
