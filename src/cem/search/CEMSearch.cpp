@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/ddl/CemcfModels.h"
 #include "cem/ddl/CemcfStore.h"
 #include "cem/ddl/CemplotModels.h"
@@ -133,7 +134,7 @@ void TCEMplotSearch::FilterWithJoin(std::string_view filter, std::string_view jo
   ClearTheModels();
   if (!join.empty()) {
     // A blank filter writes no where word: "Where " alone is refused by the server.
-    std::string sql = "From CEMPLOT " + std::string(join);
+    std::string sql = std::string("From ") + table_names::kCemplot + " " + std::string(join);
     if (!blank) sql += "Where " + std::string(filter);
     SetItem(TCemplot_ByCreateFirstPageSQL(ReadingPages(), sql, kAllRows,
                                           std::string(order_by_field_name)));

@@ -1,6 +1,7 @@
 #include "cem/search/QVSavedFilters.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CEMTableNames.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransactionGuard.h"
 #include "commons/utils/ZinStrings.h"
@@ -37,8 +38,8 @@ std::string FilterNameLengthProblem(TStorage& store, std::string_view name) {
   const int limit = OnOwnTransaction(store, [](ibx::TIBQuery& query) {
     query.SetSQLText(
         "select f.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS r join RDB$FIELDS f on "
-        "f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE where r.RDB$RELATION_NAME = 'SY_RPT_FILTERS' "
-        "and r.RDB$FIELD_NAME = 'FILTER_NAME'");
+        "f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE where r.RDB$RELATION_NAME = " +
+        zin::SqlQuote(table_names::kSyRptFilters) + " and r.RDB$FIELD_NAME = 'FILTER_NAME'");
     query.Open();
     return query.Eof() ? 0 : query.Fields(0).AsInteger();
   });
@@ -51,15 +52,15 @@ std::string FilterNameLengthProblem(TStorage& store, std::string_view name) {
 
 int SavedFilterId(TStorage& store, std::string_view context, std::string_view name) {
   return OnOwnTransaction(store, [&](ibx::TIBQuery& query) {
-    query.SetSQLText("select FILTER_ID from SY_RPT_FILTERS" + NameAndContext(context, name) +
-                     " order by FILTER_ID");
+    query.SetSQLText(std::string("select FILTER_ID from ") + table_names::kSyRptFilters +
+                     NameAndContext(context, name) + " order by FILTER_ID");
     query.Open();
     return query.Eof() ? -1 : query.Fields(0).AsInteger();
   });
 }
 
 std::vector<std::string> SavedFilterNames(TStorage& store, std::string_view context) {
-  std::string sql = "select FILTER_NAME from SY_RPT_FILTERS";
+  std::string sql = std::string("select FILTER_NAME from ") + table_names::kSyRptFilters;
   if (!rtl::Trim(context).empty()) sql += " where FILTER_CONTEXT = " + zin::SqlQuote(context);
   sql += " order by FILTER_NAME";
   return OnOwnTransaction(store, [&](ibx::TIBQuery& query) {
@@ -73,8 +74,8 @@ std::vector<std::string> SavedFilterNames(TStorage& store, std::string_view cont
 
 std::string SavedFilterText(TStorage& store, std::string_view context, std::string_view name) {
   return OnOwnTransaction(store, [&](ibx::TIBQuery& query) {
-    query.SetSQLText("select FILTER_TEXT from SY_RPT_FILTERS" + NameAndContext(context, name) +
-                     " order by FILTER_ID");
+    query.SetSQLText(std::string("select FILTER_TEXT from ") + table_names::kSyRptFilters +
+                     NameAndContext(context, name) + " order by FILTER_ID");
     query.Open();
     return query.Eof() ? std::string(kNoFilterText) : query.Fields(0).AsString();
   });
@@ -91,11 +92,10 @@ bool SaveFilterText(TStorage& store, std::string_view context, std::string_view 
     // When another workstation inserted the name since the look-up, the
     // match turns this into an update of that row.
     query.SetParamCheck(true);
-    query.SetSQLText(
-        "update or insert into SY_RPT_FILTERS (FILTER_ID, FILTER_CONTEXT, FILTER_NAME, "
-        "FILTER_TEXT) values (" +
-        zin::SqlInt(key) + ", " + zin::SqlQuote(context) + ", " + zin::SqlQuote(name) +
-        ", :FILTER_TEXT) matching (FILTER_CONTEXT, FILTER_NAME)");
+    query.SetSQLText(std::string("update or insert into ") + table_names::kSyRptFilters +
+                     " (FILTER_ID, FILTER_CONTEXT, FILTER_NAME, FILTER_TEXT) values (" +
+                     zin::SqlInt(key) + ", " + zin::SqlQuote(context) + ", " + zin::SqlQuote(name) +
+                     ", :FILTER_TEXT) matching (FILTER_CONTEXT, FILTER_NAME)");
     query.ParamByName("FILTER_TEXT").SetAsString(std::string(text));
     query.ExecSQL();
     return true;
@@ -104,7 +104,8 @@ bool SaveFilterText(TStorage& store, std::string_view context, std::string_view 
 
 bool DeleteSavedFilter(TStorage& store, std::string_view context, std::string_view name) {
   return OnOwnTransaction(store, [&](ibx::TIBQuery& query) {
-    query.SetSQLText("delete from SY_RPT_FILTERS" + NameAndContext(context, name));
+    query.SetSQLText(std::string("delete from ") + table_names::kSyRptFilters +
+                     NameAndContext(context, name));
     query.ExecSQL();
     return query.RowsAffected() > 0;
   });

@@ -262,8 +262,8 @@ void TQVWebExport::SaveConfig() {
   // The since date is stored on the export's own transaction, so that it
   // commits together with the `_Del` deletions or not at all.
   if (FCEMOption != nullptr) {
-    RunQuery(*FDelQuery,
-             "update QV_OPTIONS set EXPORTSINCEDATE = " + zin::SqlDate(FNewExportSinceDate));
+    RunQuery(*FDelQuery, std::string("update ") + table_names::kQvOptions +
+                             " set EXPORTSINCEDATE = " + zin::SqlDate(FNewExportSinceDate));
   }
   ThrowIfExportStopRequested();
   // Published before the commit: once the deletions and the since date are
@@ -677,7 +677,8 @@ void TQVWebExport::OutputQvOccupantLinks() {
   // at once, in the same ascending order as single steps would give them.
   // Counted in the snapshot the rows are read in, so that the count is exact.
   FReadQuery->Close();
-  FReadQuery->SetSQLText("select count(*) from CEMOCC where " + filter);
+  FReadQuery->SetSQLText(std::string("select count(*) from ") + table_names::kCemocc + " where " +
+                         filter);
   FReadQuery->Open();
   std::int64_t reserved = FReadQuery->Eof() ? 0 : FReadQuery->Fields(0).AsInt64();
   FReadQuery->Close();
@@ -848,7 +849,8 @@ void TQVWebExport::OutputHiddenGraves() {
   // web; an edit that sets a grave's status to 0 or less takes the grave out,
   // and its deed too once no shown grave holds it.
   const std::string since = zin::SqlDate(FExportSinceDate);
-  OutputLeavingRows(table_names::kCemplot, "from CEMPLOT r where r.LASTEDITDATE >= " + since +
+  OutputLeavingRows(table_names::kCemplot, std::string("from ") + table_names::kCemplot +
+                                               " r where r.LASTEDITDATE >= " + since +
                                                " and coalesce(r.STATUSCODE, 0) <= 0");
   OutputLeavingRows(table_names::kCemdeed,
                     "from CEMDEED r join CEMPLOT p on p.CODE = r.DEEDCEMCODE and p.DEEDNBR = "

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/ddl/CemcfStore.h"
 #include "cem/ddl/CemmapStore.h"
 #include "cem/ddl/QvListCemplotStore.h"
@@ -628,11 +629,12 @@ void TQVMappingFrame::ShowGravesJoined(std::string& where, const std::string& jo
                ".YCOORDINATE >= " + std::to_string(r.top()) + ") and (" + t +
                ".YCOORDINATE <= " + std::to_string(r.bottom()) + ") )";
       };
-      append(where, range("CEMPLOT"));
-      append(query, range("QV_LIST_CEMPLOT"));
+      append(where, range(table_names::kCemplot));
+      append(query, range(table_names::kQvListCemplot));
     }
-    append(where, "(CEMPLOT.MAPCODE = " + std::to_string(FMapCode) + ")");
-    append(query, "(QV_LIST_CEMPLOT.MAPCODE = " + std::to_string(FMapCode) + ")");
+    const std::string map_code = std::to_string(FMapCode);
+    append(where, std::string("(") + table_names::kCemplot + ".MAPCODE = " + map_code + ")");
+    append(query, std::string("(") + table_names::kQvListCemplot + ".MAPCODE = " + map_code + ")");
   }
   const std::vector<TGravePoint> rows = FData->Graves(query, join);
   if (rows.empty() || FDrawingTool->Canvas() == nullptr) return;
