@@ -9,6 +9,10 @@ table lookup, a unit-of-work step, a rights or user-field table name) uses
 these, so that a table the schema renames or drops breaks the build rather
 than a lookup at run time. Table names inside SQL statement text stay text.
 
+Beside them, for every cached table, cem::table_events::k<Stem> holds the
+name of the database event the table's trigger posts (the table name in lower
+case), for the code that registers for or compares table events.
+
 Usage: tablenamegen.py --schema DIR [--out DIR] [--list]
   --out   writes cem/ddl/CEMTableNames.h under DIR
   --list  prints the name of the file --out writes
@@ -32,8 +36,8 @@ def emit(schema) -> dict[str, str]:
         f"// Generated from schema/tables by {GENERATED_BY}; do not edit.",
         "//",
         "// The database names of the cemetery schema's tables and views, one",
-        "// constant per table file, named after the table's stem. Constants; any",
-        "// thread.",
+        "// constant per table file, named after the table's stem, and the events",
+        "// of the cached tables. Constants; any thread.",
         "#pragma once",
         "",
         "namespace cem::table_names {",
@@ -41,7 +45,19 @@ def emit(schema) -> dict[str, str]:
     ]
     for table in sorted(schema.tables, key=lambda t: t.stem):
         lines.append(f"inline constexpr char k{table.stem}[] = \"{table.name}\";")
-    lines += ["", "}  // namespace cem::table_names", ""]
+    lines += [
+        "",
+        "}  // namespace cem::table_names",
+        "",
+        "// The database events the cached tables' triggers post after every insert,",
+        "// update and delete: the table name in lower case.",
+        "namespace cem::table_events {",
+        "",
+    ]
+    for table in sorted(schema.tables, key=lambda t: t.stem):
+        if table.kind == "cached":
+            lines.append(f"inline constexpr char k{table.stem}[] = \"{table.name.lower()}\";")
+    lines += ["", "}  // namespace cem::table_events", ""]
     return {FILE: "\n".join(lines)}
 
 
