@@ -9,6 +9,7 @@
 
 #include "ui_QVMGWQuickSearchFrm.h"
 
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/rules/CEMOptionBusinessRules.h"
 #include "cem/rules/CEMcfBusinessRules.h"
 #include "cem/search/QVMGWSearchCriteria.h"
@@ -30,8 +31,6 @@
 namespace cem {
 
 namespace {
-
-constexpr const char* kStatusEvent = "cemstat";
 
 // Tells the form of a change of the status table; the status list keeps
 // its subscribers alive, the form outlives none of them.
@@ -120,7 +119,8 @@ void TQVMGWQuickSearchForm::FillCemeteryAndStatus() {
 }
 
 void TQVMGWQuickSearchForm::ReloadCombos(rtl::TObject* sender) {
-  if (LookupComboConfigure::EventNameOf(sender) == kStatusEvent) FNeedtoReloadStatus = true;
+  if (LookupComboConfigure::EventNameOf(sender) == table_events::kCemstat)
+    FNeedtoReloadStatus = true;
 }
 
 TQVMGWQuickSearchForm::TNameKind TQVMGWQuickSearchForm::NameKind() const {

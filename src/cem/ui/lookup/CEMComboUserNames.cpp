@@ -1,12 +1,13 @@
 #include "cem/ui/lookup/CEMComboUserNames.h"
 
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/rules/CEMLookupService.h"
 #include "cem/rules/CEMRuleSupport.h"
 
 namespace cem {
 
 TQVComboConfigureUserNames::TQVComboConfigureUserNames()
-    : CodeTableComboConfigure("qv_note_categories", {300, false}) {}
+    : CodeTableComboConfigure(table_events::kQvNoteCategories, {300, false}) {}
 
 std::string TQVComboConfigureUserNames::UserQueryText() { return UserLookupQueryText(); }
 

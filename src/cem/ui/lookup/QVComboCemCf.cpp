@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"
 #include "cem/rules/QVComboCemPlotSql.h"
@@ -28,7 +29,7 @@ ListFill CemeteryRows(bool use_cache, rtl::TStringList* level1_names = nullptr) 
 
 }  // namespace
 
-TQVComboConfigureCemCf::TQVComboConfigureCemCf() : LookupComboConfigure("cemcf") {}
+TQVComboConfigureCemCf::TQVComboConfigureCemCf() : LookupComboConfigure(table_events::kCemcf) {}
 
 void TQVComboConfigureCemCf::Configure(QComboBox* box, bool use_cache) {
   zin::TZinComboConfigure::Configure(static_cast<zin::TCustomIncCombo*>(nullptr));

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStringList>
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/ui/lookup/QVComboObservers.h"
 
 #include "cem/rules/CEMPltBusinessRules.h"
@@ -28,7 +29,8 @@ QStringList KeyOf(const TCemLevels& levels) {
 
 }  // namespace
 
-TQVComboConfigureCemPlot::TQVComboConfigureCemPlot() : LookupComboConfigure("cemplot") {}
+TQVComboConfigureCemPlot::TQVComboConfigureCemPlot()
+    : LookupComboConfigure(table_events::kCemplot) {}
 
 void TQVComboConfigureCemPlot::LoadConfiguration() {
   zin::TZinComboConfigure::LoadConfiguration();

@@ -1,5 +1,6 @@
 #include "cem/ui/lookup/QVComboCemStat.h"
 
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/rules/QVUtils.h"
 #include "cem/ui/lookup/QVComboObservers.h"
 #include "commons/ui/IncCombo.h"
@@ -8,7 +9,7 @@
 namespace cem {
 
 TQVComboConfigureCemStat::TQVComboConfigureCemStat()
-    : CodeTableComboConfigure("cemstat", {150, false}) {}
+    : CodeTableComboConfigure(table_events::kCemstat, {150, false}) {}
 
 void TQVComboConfigureCemStat::FillLists(rtl::TStringList* items, rtl::TStringList* keys,
                                          bool /*use_cache*/) {

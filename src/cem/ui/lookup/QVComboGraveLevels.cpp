@@ -1,5 +1,6 @@
 #include "cem/ui/lookup/QVComboGraveLevels.h"
 
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/QVComboCemPlotSql.h"
 #include "cem/ui/lookup/QVComboObservers.h"
@@ -11,7 +12,8 @@ namespace {
 constexpr const char* kNewItemHandlerProperty = "graveLevelsAcceptsNewItem";
 }
 
-TQVComboConfigureGraveLevels::TQVComboConfigureGraveLevels() : LookupComboConfigure("cemplot") {}
+TQVComboConfigureGraveLevels::TQVComboConfigureGraveLevels()
+    : LookupComboConfigure(table_events::kCemplot) {}
 
 void TQVComboConfigureGraveLevels::ApplySettings(zin::TIncCombo& combo) {
   combo.SetAutoDropDown(zin::TAutoDropDown::adChanged);

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/ddl/QvNoteCategoriesModels.h"
 #include "cem/ddl/QvNoteCategoriesStore.h"
 #include "cem/rules/CEMRuleSupport.h"
@@ -64,7 +65,7 @@ ListFill Categories(bool add_entry) {
 void InstallNewNoteCategoryEntry(NewNoteCategoryEntry entry) { Installed() = std::move(entry); }
 
 TQVComboConfigureNoteCategories::TQVComboConfigureNoteCategories()
-    : LookupComboConfigure("qv_note_categories") {}
+    : LookupComboConfigure(table_events::kQvNoteCategories) {}
 
 void TQVComboConfigureNoteCategories::Configure(QComboBox* box) {
   zin::TZinComboConfigure::Configure(static_cast<zin::TCustomIncCombo*>(nullptr));

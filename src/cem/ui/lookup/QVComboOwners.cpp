@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/ddl/QvContactsModels.h"
 #include "cem/ddl/QvContactsStore.h"
 #include "cem/rules/CEMContactBusinessRules.h"
@@ -172,7 +173,8 @@ bool TQVComboAddContacts::AddItem(zin::TCustomIncCombo* combo, const std::string
 
 // ---- the configuration
 
-TQVComboConfigureOwners::TQVComboConfigureOwners() : LookupComboConfigure("qv_contacts") {}
+TQVComboConfigureOwners::TQVComboConfigureOwners()
+    : LookupComboConfigure(table_events::kQvContacts) {}
 
 void TQVComboConfigureOwners::LoadConfiguration() {
   zin::TZinComboConfigure::LoadConfiguration();

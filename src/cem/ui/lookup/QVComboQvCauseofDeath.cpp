@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/QVComboTypeAheadSql.h"
 #include "cem/ui/lookup/ComboBoxHooks.h"
@@ -27,7 +28,7 @@ void AddTexts(rtl::TStringList* items, const std::vector<std::string>& texts) {
 }  // namespace
 
 TQVComboConfigureCauseofDeath::TQVComboConfigureCauseofDeath()
-    : LookupComboConfigure("qv_cause_of_death_codes"),
+    : LookupComboConfigure(table_events::kQvCauseOfDeathCodes),
       FComboOptionsList(std::make_unique<TComboOptionsList>()) {}
 
 TQVComboConfigureCauseofDeath::~TQVComboConfigureCauseofDeath() = default;

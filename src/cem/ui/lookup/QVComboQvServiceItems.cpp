@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/rules/CEMQvServiceItemBusinessRules.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/QVComboTypeAheadSql.h"
@@ -34,7 +35,7 @@ ListFill ActiveItems() {
 }  // namespace
 
 TQVComboConfigureServiceItems::TQVComboConfigureServiceItems()
-    : LookupComboConfigure("qv_service_items") {}
+    : LookupComboConfigure(table_events::kQvServiceItems) {}
 
 void TQVComboConfigureServiceItems::LoadConfiguration() {
   zin::TZinComboConfigure::LoadConfiguration();
