@@ -1,8 +1,8 @@
 // The system event entries report: the administrator chooses which entries
 // of SY_EVT_ENTRIES to print (by type, date range and, in one variant,
-// category) and sees how many the choice covers. `EventEntriesFilter` builds
-// the where text; `TZINEventEntriesReportDataModule` counts and reads on the
-// connection module's database, each on a transaction of its own. Printing
+// category) and sees how many the choice covers. The choice, its where text
+// and the data module that counts and reads the entries are the connection
+// layer's (commons/ibexpress/ZinEventEntries.h). Printing
 // goes through the report template "SysEvent.RTM" of the reports folder,
 // which the program's printer (`SetEventEntriesPrinter`) lays out; without
 // the template the Print and Edit buttons are disabled. UI thread only.
@@ -14,8 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "commons/ibx/IBQuery.h"
-#include "commons/ibx/IBTransaction.h"
+#include "commons/ibexpress/ZinEventEntries.h"
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
 
@@ -29,48 +28,6 @@ namespace zin {
 class TIncCombo;
 class TZINCalendarEdit;
 class TZinIbxDataModule;
-
-// Which entries: the types, the date range (the blank date for none), the
-// process and the category (blank for all).
-struct EventEntriesChoice {
-  std::string entry_process;
-  std::string category;
-  bool errors = true;
-  bool warnings = true;
-  bool information = true;
-  bool crit_warnings = true;
-  rtl::TDateTime begin_date;
-  rtl::TDateTime end_date;
-  EventEntriesChoice();
-};
-
-// " WHERE (Entry_Type in ('E','W',...)) " followed by the date, process and
-// category conditions (see the .cpp); the text is traced.
-std::string EventEntriesFilter(const EventEntriesChoice& choice);
-
-class TZINEventEntriesReportDataModule {
- public:
-  explicit TZINEventEntriesReportDataModule(TZinIbxDataModule& connection);
-  ~TZINEventEntriesReportDataModule();
-  TZINEventEntriesReportDataModule(const TZINEventEntriesReportDataModule&) = delete;
-  TZINEventEntriesReportDataModule& operator=(const TZINEventEntriesReportDataModule&) = delete;
-
-  std::int64_t CountData(const EventEntriesChoice& choice);
-  // Opens SYQuery on the chosen entries in Entry_ID order, on the first row.
-  ibx::TIBQuery& OpenData(const EventEntriesChoice& choice);
-  // The categories in the table, blank ones skipped.
-  void LoadCategories(rtl::TStringList& values);
-  // The process of the newest entry of that category and source; empty when none.
-  std::string GetLastEntryProcess(const std::string& entry_category,
-                                  const std::string& entry_source);
-  void StartTransaction();
-  void CommitTransaction();
-
- private:
-  TZinIbxDataModule& FConnection;
-  ibx::TIBTransaction SYIBTransaction;
-  ibx::TIBQuery SYQuery;
-};
 
 class TZINEventEntriesReportForm : public QDialog {
   Q_OBJECT
