@@ -7,9 +7,7 @@
 #include "commons/admin/ZinKestalMetadataBackupFrm.h"
 #include "commons/ibexpress/IbxSqlScriptInterpreter.h"
 #include "commons/ibexpress/ZinIbxDataModule.h"
-#include "commons/ibx/IBQuery.h"
-#include "commons/ibx/IBTransaction.h"
-#include "commons/ibx/SqlPasswordMask.h"
+#include "commons/ibexpress/ZinSqlScriptRuns.h"
 #include "commons/metadata/ZinKestalFolderServices.h"
 #include "commons/utils/PlatformEnvironment.h"
 #include "commons/utils/ZinDebug.h"
@@ -28,16 +26,6 @@ std::string ReadWholeFile(const std::string& file_name) {
   return text.str();
 }
 
-void RollbackAfterAbort(ibx::TIBTransaction& transaction) noexcept {
-  try {
-    if (transaction.Active()) transaction.Rollback();
-  } catch (const std::exception& e) {
-    // The error that stopped the run is the one to report; a connection too
-    // broken to roll back has lost the pending work anyway.
-    LogException(e, "While rolling back an aborted SQL script");
-  }
-}
-
 }  // namespace
 
 TZinRunSQLScriptExec::TZinRunSQLScriptExec(TZinIbxDataModule& connection)
@@ -47,7 +35,7 @@ TZinRunSQLScriptExec::TZinRunSQLScriptExec(TZinIbxDataModule& connection)
                                                        const rtl::EDatabaseError& error,
                                                        TIbxSQLScriptRecoveryAction& action) {
     // The list is shown, mailed and stored: no password in it.
-    FSQLErrorSQL.Add(ibx::MaskPasswordLiterals(sender->StatementText()));
+    FSQLErrorSQL.Add(MaskScriptPasswords(sender->StatementText()));
     FSQLErrorList.Add(error.what());
     action = TIbxSQLScriptRecoveryAction::raSkip;
   });
@@ -96,20 +84,13 @@ void TZinRunSQLScriptExec::Execute() {
   FStatementCount = CheckScript();
   // The script runs on a transaction of its own: what the connection had
   // pending (a user's unsaved work) is neither committed nor rolled back by
-  // a run, and stays pending for its owner to save or cancel. The
-  // interpreter's query lets go of the transaction when it is freed.
-  ibx::TIBTransaction transaction(&FConnection.IBDatabase());
-  FIbxSqlScriptInterpreter->SetDatabase(&FConnection.IBDatabase());
-  FIbxSqlScriptInterpreter->SetTransaction(&transaction);
+  // a run, and stays pending for its owner to save or cancel.
   FIbxSqlScriptInterpreter->SetFileName(SQLFileName);
-  transaction.StartTransaction();
   try {
-    FIbxSqlScriptInterpreter->Execute();
-    if (transaction.Active()) transaction.Commit();
+    ExecuteScriptOnOwnTransaction(FConnection, *FIbxSqlScriptInterpreter);
   } catch (const std::exception& e) {
-    // What the aborted run left uncommitted is taken back now; what the
-    // script committed itself stays.
-    RollbackAfterAbort(transaction);
+    // What the aborted run left uncommitted was taken back; what the script
+    // committed itself stays.
     if (FRunStarted) {
       FSQLErrorSQL.Add("The run stopped at statement " +
                        std::to_string(FIbxSqlScriptInterpreter->CurrentStatementNumber()) +
@@ -155,50 +136,21 @@ void TZinRunSQLScriptExec::RecordRun() {
   if (FRecorded || !FRunStarted || !std::filesystem::is_regular_file(SQLFileName)) return;
   rtl::TStringList errors;
   LoadErrors(errors);
-  ibx::TIBTransaction transaction(&FConnection.IBDatabase());
-  ibx::TIBQuery query;
-  query.SetDatabase(&FConnection.IBDatabase());
-  query.SetTransaction(&transaction);
-  // Parameters, not literals: the script's text is as long as it likes and
-  // may hold anything.
-  query.SQL().Add(
-      "insert into sy_sql_scripts (SQL_FileName, SQL_Statement, SQL_Successful_Yn, SQL_Error_Text) "
-      "values (:FileName, :Statement, :Successful, :ErrorText)");
-  query.ParamByName("FileName").SetAsString(SQLFileName);
-  // The stored copy of the script keeps no password of its user statements.
-  query.ParamByName("Statement").SetAsString(ibx::MaskPasswordLiterals(ReadWholeFile(SQLFileName)));
-  query.ParamByName("Successful").SetAsString(FSQLRanOk && !GetAnySQLErrors() ? "y" : "n");
-  query.ParamByName("ErrorText").SetAsString(errors.Text());
-  // The event log shows the run beside the program's other events; the row
-  // goes in with the record, so that one never exists without the other.
-  ibx::TIBQuery event;
-  event.SetDatabase(&FConnection.IBDatabase());
-  event.SetTransaction(&transaction);
-  event.SQL().Add(
-      "insert into SY_EVT_ENTRIES (ENTRY_ID, ENTRY_PROCESS, ENTRY_TYPE, ENTRY_SOURCE, "
-      "ENTRY_CATEGORY, "
-      "ENTRY_SUBCATEGORY, ENTRY_DESCRIPTION) values (0, :Process, :Type, :Source, 'SQL Script', "
-      "'Run', "
-      "substring(cast(:Description as varchar(1100)) from 1 for 255))");
-  event.ParamByName("Process").SetAsString(NewGuidText());
-  event.ParamByName("Type").SetAsString(GetAnySQLErrors() ? "W" : "I");
-  event.ParamByName("Source").SetAsString(
+  SqlScriptRunRecord run;
+  run.file_name = SQLFileName;
+  run.script_text = ReadWholeFile(SQLFileName);
+  run.successful = FSQLRanOk && !GetAnySQLErrors();
+  run.error_text = errors.Text();
+  run.event_process = NewGuidText();
+  run.event_type = GetAnySQLErrors() ? "W" : "I";
+  run.event_source =
       rtl::ExtractFileName(rtl::ChangeFileExt(PlatformEnvironment::ProgramPath(), ""))
-          .substr(0, 15));
+          .substr(0, 15);
   // The counts come before the file name, whose length the column cuts.
-  event.ParamByName("Description")
-      .SetAsString(
-          (GetAnySQLErrors() ? "SQL Script ran with errors (" : "SQL Script has been run (") +
-          RunCountsText() + "): " + SQLFileName);
-  transaction.StartTransaction();
-  try {
-    query.ExecSQL();
-    event.ExecSQL();
-    transaction.Commit();
-  } catch (...) {
-    transaction.Rollback();
-    throw;
-  }
+  run.event_description =
+      (GetAnySQLErrors() ? "SQL Script ran with errors (" : "SQL Script has been run (") +
+      RunCountsText() + "): " + SQLFileName;
+  RecordSqlScriptRun(FConnection, run);
   FRecorded = true;
 }
 
