@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "commons/ibexpress/ZinAuthListings.h"
 #include "commons/ibexpress/ZinIbxAuthDataModule.h"
 #include "commons/ibexpress/ZinIbxConnection.h"
 #include "commons/ibexpress/ZinIbxDataModule.h"
-#include "commons/ibx/IBQuery.h"
-#include "commons/ibx/IBServices.h"
-#include "commons/ibx/IBTransaction.h"
-#include "commons/ibx/IBTransactionGuard.h"
 #include "commons/metadata/ZinKestalMetadataServices.h"
 #include "rtl/SysUtils.h"
 
@@ -21,17 +18,6 @@ enum class Rights { kAll, kAllButAdministration, kView };
 
 std::string StoredServer(const std::string& server_name) {
   return server_name == meta::kLocalServerDisplay ? meta::kLocalServer : server_name;
-}
-
-void ConfigureService(ibx::TIBCustomService& service, const std::string& stored_server,
-                      const std::string& user, const std::string& password) {
-  const bool local = meta::IsLocalServer(stored_server);
-  service.SetProtocol(local ? ibx::TProtocol::Local : ibx::TProtocol::TCP);
-  service.SetServerName(local ? std::string() : stored_server);
-  service.SetLoginPrompt(false);
-  service.Params().Clear();
-  service.Params().Add("user_name=" + user);
-  if (!password.empty()) service.Params().Add("password=" + password);
 }
 
 bool Matches(const std::string& right, Rights rights) {
@@ -47,41 +33,16 @@ bool Matches(const std::string& right, Rights rights) {
   return false;
 }
 
-std::vector<std::string> StoredRights(TZinIbxDataModule& connection) {
-  std::vector<std::string> rights;
-  ibx::TIBTransaction transaction(&connection.IBDatabase());
-  ibx::TIBQuery query(&connection.IBDatabase());
-  query.SetTransaction(&transaction);
-  ibx::TransactionGuard guard(transaction);  // only reads: rolled back when it goes
-  query.SQL().Add("select right_code from sy_ath_rights order by right_code");
-  for (query.Open(); !query.Eof(); query.Next())
-    rights.push_back(rtl::TrimRight(query.Fields(0).AsString()));
-  query.Close();
-  return rights;
-}
-
 ServerUserLister& Lister() {
   static ServerUserLister lister;
   return lister;
 }
 
-std::vector<ibx::TUserInfo> ListServerUsers(const std::string& stored) {
+std::vector<TServerUserInfo> ListStoredServerUsers(const std::string& stored) {
   meta::TZinOsOptionsService& os = meta::OsOptionsService();
   os.SetServerName(stored);
-  ibx::TIBSecurityService security;
-  ConfigureService(security, stored, meta::TZinOsOptionsService::FirebirdSysdba,
-                   os.FirebirdSysdbaPassword);
-  security.Attach();
-  try {
-    security.DisplayUsers();
-  } catch (...) {
-    security.Detach();
-    throw;
-  }
-  security.Detach();
-  std::vector<ibx::TUserInfo> users;
-  for (int i = 0; i < security.UserInfoCount(); ++i) users.push_back(security.UserInfo(i));
-  return users;
+  return ListServerUsers(meta::IsLocalServer(stored), stored,
+                         meta::TZinOsOptionsService::FirebirdSysdba, os.FirebirdSysdbaPassword);
 }
 
 }  // namespace
@@ -115,10 +76,11 @@ bool TZinNewDatabaseDataModule::OnServer(const std::string& user_code) const {
 
 void TZinNewDatabaseDataModule::GetUsersFromIBSecurity(const std::string& server_name) {
   const std::string stored = StoredServer(server_name);
-  const std::vector<ibx::TUserInfo> listed = Lister() ? Lister()(stored) : ListServerUsers(stored);
+  const std::vector<TServerUserInfo> listed =
+      Lister() ? Lister()(stored) : ListStoredServerUsers(stored);
   FServerUsers.clear();
   FOperatorOnServer = false;
-  for (const ibx::TUserInfo& info : listed) {
+  for (const TServerUserInfo& info : listed) {
     if (rtl::LowerCase(info.UserName) == kOperatorUser) FOperatorOnServer = true;
     if (IsSystemUser(info.UserName)) continue;
     FServerUsers.insert(rtl::UpperCase(info.UserName));
@@ -178,7 +140,7 @@ void TZinNewDatabaseDataModule::SaveUsers(
       rights.Passwords().Add(rtl::UpperCase(FTables.passwords.Names(i)) + "=" +
                              FTables.passwords.ValueFromIndex(i));
 
-  const std::vector<std::string> stored_rights = StoredRights(connection);
+  const std::vector<std::string> stored_rights = ListRightCodes(connection);
   const struct {
     std::string code;
     const char* name;
@@ -208,28 +170,7 @@ void TZinNewDatabaseDataModule::SaveUsers(
 
 void TZinNewDatabaseDataModule::SaveOperator(TZinIbxDataModule& connection) {
   if (OperatorPassword.empty()) return;
-  ibx::TIBSecurityService security;
-  security.Params().Add("user_name=" + rtl::LowerCase(connection.CurrentUser()));
-  const std::string password = connection.IBDatabase().Params().Values("password");
-  if (!password.empty()) security.Params().Add("password=" + password);
-  AssignServiceConnection(connection.IBDatabase().DatabaseName(), security);
-  security.Attach();
-  try {
-    security.DisplayUser(kOperatorUser);
-    const bool exists = security.UserInfoCount() > 0;
-    security.SetUserName(kOperatorUser);
-    security.SetFirstName(kOperatorUser);
-    security.SetLastName(kOperatorUser);
-    security.SetPassword(OperatorPassword);
-    if (exists)
-      security.ModifyUser();
-    else
-      security.AddUser();
-  } catch (...) {
-    security.Detach();
-    throw;
-  }
-  security.Detach();
+  SaveServerUser(connection, kOperatorUser, OperatorPassword);
 }
 
 }  // namespace zin

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "commons/admin/ZinIbxUserFrme.h"
-#include "commons/ibx/IBServices.h"
+#include "commons/ibexpress/ZinAuthListings.h"
 
 namespace zin {
 
@@ -79,7 +79,7 @@ class TZinNewDatabaseDataModule {
 // Lists a server's users (stored server name: "localhost" is this machine);
 // the default asks the server's security database as its administrator.
 using ServerUserLister =
-    std::function<std::vector<ibx::TUserInfo>(const std::string& stored_server)>;
+    std::function<std::vector<TServerUserInfo>(const std::string& stored_server)>;
 // Replaces the lister of every module made afterwards (tests); returns the old one.
 // Installed by tests and by the screens program before they make a module.
 ServerUserLister SetServerUserLister(ServerUserLister lister);

@@ -52,7 +52,7 @@ TZinPatchFinderWizardForm::~TZinPatchFinderWizardForm() = default;
 
 bool TZinPatchFinderWizardForm::CanDownloadUpdate() const {
   TZinIbxDataModule* connection = ZinIbxDataModule();
-  if (connection == nullptr || !connection->IBDatabase().Connected()) return false;
+  if (connection == nullptr || !connection->Connected()) return false;
   const std::string user = rtl::LowerCase(connection->CurrentUser());
   return user == "upgrade" || user == "sysdba";
 }

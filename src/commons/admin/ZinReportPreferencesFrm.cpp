@@ -248,7 +248,7 @@ void TZinReportPreferencesPanelForm::FormShow() {
   FCaptionTaken = true;
   std::string caption = kPanelCaption;
   if (TZinIbxDataModule* connection = ZinIbxDataModule();
-      connection != nullptr && connection->IBDatabase().Connected()) {
+      connection != nullptr && connection->Connected()) {
     caption = rtl::Trim(caption) + " for User: " + connection->CurrentUser();
     findChild<QLabel*>("lbFrameTitle")->setText(QString::fromStdString(caption));
   }

@@ -7,10 +7,9 @@
 #include <filesystem>
 
 #include "commons/admin/ZinReportPanelServices.h"
+#include "commons/ibexpress/ZinAuthListings.h"
 #include "commons/ibexpress/ZinIbxConnection.h"
 #include "commons/ibexpress/ZinIbxDataModule.h"
-#include "commons/ibx/IBQuery.h"
-#include "commons/ibx/IBTransaction.h"
 #include "commons/metadata/ZinMetadataINIFiles.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/ZinCategoryDetailFrm.h"
@@ -104,22 +103,11 @@ void TZinSysPrefReportCopyFrame::LoadUsers() {
   FUi->cbCopyFromUserName->Clear();
   FUi->cbCopyToUserName->Clear();
   TZinIbxDataModule* connection = ZinIbxDataModule();
-  if (connection == nullptr || !connection->IBDatabase().Connected()) return;
-  ibx::TIBTransaction transaction(&connection->IBDatabase());
-  transaction.SetDefaultAction(ibx::TTransactionAction::TARollback);
-  transaction.SetIdleTimer(300000);
-  ibx::TIBQuery query(&connection->IBDatabase());
-  query.SetTransaction(&transaction);
-  query.SQL().Add("Select * from sy_ath_users where Lower(User_Code) not in (" +
-                  SystemUsersSqlList() + ") order by User_Code");
-  transaction.StartTransaction();
-  for (query.Open(); !query.Eof(); query.Next()) {
-    const std::string user = rtl::TrimRight(query.FieldByName("USER_CODE").AsString());
+  if (connection == nullptr || !connection->Connected()) return;
+  for (const std::string& user : ListApplicationUsers(*connection)) {
     FUi->cbCopyFromUserName->AddItemValuePair(user, user);
     FUi->cbCopyToUserName->AddItemValuePair(user, user);
   }
-  query.Close();
-  transaction.Rollback();
 }
 
 void TZinSysPrefReportCopyFrame::LoadClassListNames() {

@@ -74,6 +74,10 @@ class TZinIbxDataModule {
 
   ibx::TIBDatabase& IBDatabase() { return FIBDatabase; }
   ibx::TIBTransaction& IBTransaction() { return FIBTransaction; }
+  // Whether the database is connected now.
+  bool Connected() const { return FIBDatabase.Connected(); }
+  // The connection string of the database (kept after it closes).
+  const std::string& DatabaseName() const { return FIBDatabase.DatabaseName(); }
 
   // Connects as the parameters say and runs the schema manager (see above).
   void Open(const rtl::TStringList& params);
