@@ -27,10 +27,10 @@
 #include "commons/admin/ZinNewDatabaseFrm.h"
 #include "commons/admin/ZinPatchFinderWizardFrm.h"
 #include "commons/admin/ZinRunSQLScriptWizardFrm.h"
-#include "commons/ibexpress/IbxSqlScriptInterpreter.h"
 #include "commons/ibexpress/ZinIbxAuthDataModule.h"
+#include "commons/ibexpress/ZinIbxConnection.h"
 #include "commons/ibexpress/ZinIbxDataModule.h"
-#include "commons/ibx/IBErrors.h"
+#include "commons/ibexpress/ZinSqlScriptRuns.h"
 #include "commons/metadata/ZinKestalMetadataServices.h"
 #include "commons/metadata/ZinKestalMetadataSync.h"
 #include "commons/metadata/ZinMetadataDatabaseMaker.h"
@@ -235,9 +235,7 @@ void TZINMainForm::AssignStandardKeys() {
   }
 }
 
-bool TZINMainForm::IsDatabaseConnected() const {
-  return FDataModule && FDataModule->IBDatabase().Connected();
-}
+bool TZINMainForm::IsDatabaseConnected() const { return FDataModule && FDataModule->Connected(); }
 
 void TZINMainForm::FormUpdateUIActionExecute() {
   const bool connected = IsDatabaseConnected();
@@ -455,10 +453,7 @@ void TZINMainForm::AfterFileOpen() {
     for (const std::string& folder : OnFileNewFolders()) {
       const std::string script = (std::filesystem::path(folder) / "on_filenew.sql").string();
       if (!std::filesystem::exists(script)) continue;
-      ibx::TIBTransaction& transaction = FDataModule->IBTransaction();
-      if (!transaction.Active()) transaction.StartTransaction();
-      RunSqlScript(&FDataModule->IBDatabase(), script);
-      transaction.Commit();
+      RunScriptCommitted(*FDataModule, script);
       break;
     }
   }
@@ -494,7 +489,7 @@ void TZINMainForm::CloseDatabaseOnExit() { CloseDataModules(); }
 void TZINMainForm::CloseDataModules() {
   if (!FDataModule) return;
   if (UsrIniOpen())
-    UsrIni().WriteString("Startup", "LastOpenDataBase", FDataModule->IBDatabase().DatabaseName());
+    UsrIni().WriteString("Startup", "LastOpenDataBase", FDataModule->DatabaseName());
   FDataModule->Close();
   SetZinIbxDataModule(nullptr);
   FDataModule.reset();
@@ -513,10 +508,10 @@ void TZINMainForm::FileCloseActionExecute() {
   HourglassCursor hourglass;
   try {
     CloseDatabase();
-  } catch (const ibx::EIBInterBaseError& e) {
+  } catch (const std::exception& e) {
+    if (!IsServerError(e)) throw;
     // The server is gone: there is nothing left to close.
-    if (rtl::LowerCase(e.what()).find("unable to complete network request to host") ==
-        std::string::npos) {
+    if (!IsLostServerError(e)) {
       FormUpdateUIActionExecute();
       throw;
     }

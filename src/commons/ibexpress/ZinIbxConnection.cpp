@@ -166,6 +166,16 @@ constexpr std::int64_t kSysRequestCode = 335544373;
 
 }  // namespace
 
+bool IsServerError(const std::exception& error) {
+  return dynamic_cast<const ibx::EIBInterBaseError*>(&error) != nullptr;
+}
+
+bool IsLostServerError(const std::exception& error) {
+  return IsServerError(error) &&
+         rtl::LowerCase(error.what()).find("unable to complete network request to host") !=
+             std::string::npos;
+}
+
 std::string EngineLockFolderAdvice(const std::exception& error, const std::string& database_name) {
   const auto* engine_error = dynamic_cast<const ibx::EIBInterBaseError*>(&error);
   if (engine_error == nullptr || !engine_error->HasGDSCode(kSysRequestCode)) return {};

@@ -73,6 +73,13 @@ void ListDataFolderDatabases(TCustomIniFile& app_ini, rtl::TStringList& list);
 // that error on a database opened in this process (a file path), the text
 // that tells the user what to do; empty for any other error or a server name.
 std::string EngineLockFolderAdvice(const std::exception& error, const std::string& database_name);
+// Whether the error is one the database server (or the client library)
+// raised: an EIBInterBaseError of the access layer.
+bool IsServerError(const std::exception& error);
+// Whether the error is the server's "unable to complete network request to
+// host" (any case): the server went away under the connection.
+bool IsLostServerError(const std::exception& error);
+
 // Call inside a catch handler: raises the error being handled again, as an
 // EIBInterBaseError with the same codes and the advice added to its message
 // when EngineLockFolderAdvice has one, unchanged otherwise.

@@ -169,5 +169,21 @@ TEST(EngineLockFolderAdviceTest, LockFolderFailureOfTheEmbeddedEngineTellsWhatTo
       ibx::EIBInterBaseError);
 }
 
+// Closing on a server that went away is no error for the main window; any
+// other error of the server, or a message alike from elsewhere, still is.
+TEST(ZinIbxConnection, ALostServerIsToldFromOtherErrors) {
+  const ibx::EIBInterBaseError lost(
+      "Unable to complete network request to host \"db1\".\nError writing data", -902, {335544721});
+  const ibx::EIBInterBaseError refused("Your user name and password are not defined", -902,
+                                       {335544472});
+  const rtl::Exception alike("unable to complete network request to host");
+  EXPECT_TRUE(IsServerError(lost));
+  EXPECT_TRUE(IsLostServerError(lost));
+  EXPECT_TRUE(IsServerError(refused));
+  EXPECT_FALSE(IsLostServerError(refused));
+  EXPECT_FALSE(IsServerError(alike));
+  EXPECT_FALSE(IsLostServerError(alike));
+}
+
 }  // namespace
 }  // namespace zin
