@@ -22,8 +22,7 @@
 #include "cem/reports/QVRptReportUtils.h"
 #include "cem/reports/QVUnattendedReports.h"
 #include "cem/rules/CEMDesktopEntryClasses.h"
-#include "commons/ddl/ZinDaoDomains.h"
-#include "commons/ibx/IBDatabase.h"
+#include "commons/ibexpress/ZinOwnerStore.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -36,10 +35,7 @@ int main(int argc, char** argv) {
     cem::TStorage& store = *cem::CemStorage();
     cem::SetDesktopEntryClasses(store);
     cem::SetReportEntryClasses(store);
-    store.Database().SetDatabaseName(argv[1]);
-    store.Database().Params().Add("user_name=SYSDBA");
-    store.Open();
-    zin::LoadDomainCatalogue(store.Database());
+    zin::OpenStoreAsOwner(store, argv[1]);
     cem::reports::InstallUnattendedReportRuns("cem_reports_render");
     const QDir out(QString::fromLocal8Bit(argv[2]));
     QString target;

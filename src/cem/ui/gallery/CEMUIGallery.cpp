@@ -51,7 +51,6 @@
 #include "cem/ui/lookup/QvComboQvRelationships.h"
 #include "cem/ui/setup/QVNewEditUDFFrm.h"
 #include "commons/ddl/ZinDaoDomains.h"
-#include "commons/ibx/IBDatabase.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/ZinExceptionHandler.h"
 #include "commons/ui/ZinListBoxFilterFrame.h"
@@ -172,7 +171,7 @@ int RenderScreens(const QString& folder, const std::string& database) {
   ok &= RenderOverviewScreens(folder);
   ok &= RenderAssignScreens(folder);
   ok &= RenderMappingScreens(folder);
-  if (!database.empty() && CemStorage()->Database().Connected()) {
+  if (!database.empty() && CemStorage()->Active()) {
     try {
       ok &= RenderLookupCombos(folder);
       ok &= RenderPeopleWorkspaces(folder);

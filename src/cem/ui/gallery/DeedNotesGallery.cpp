@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
@@ -11,8 +12,7 @@
 #include "cem/ui/graves/QVMGWNotesFrme.h"
 #include "cem/ui/notes/QVNoteCategoryToolAddFrm.h"
 #include "cem/ui/notes/QVNotesDialogFrm.h"
-#include "commons/ibx/IBQuery.h"
-#include "commons/ibx/IBTransaction.h"
+#include "commons/ibexpress/ZinOwnerStore.h"
 #include "commons/ui/gallery/ScreenshotFile.h"
 #include "rtl/DateTime.h"
 
@@ -22,14 +22,11 @@ namespace {
 
 // The grave with the most notes (the first grave when none has notes).
 TCEMGrave* SampleGrave(TStorage& store) {
-  auto transaction = store.GetNewTransaction();
-  auto query = store.GetNewQuery(transaction.get());
-  query->SetSQLText(
+  const std::vector<int> plots = zin::ReadIntegers(
+      store,
       "select first 1 p.PLOT_ID from CEMPLOT p left join QV_NOTES n on n.PLOT_ID = p.PLOT_ID "
       "group by p.PLOT_ID order by count(n.QV_NOTE_ID) desc, p.PLOT_ID");
-  query->Open();
-  const int plot_id = query->Eof() ? 0 : query->Fields(0).AsInteger();
-  query->Close();
+  const int plot_id = plots.empty() ? 0 : plots.front();
   return plot_id == 0 ? nullptr : TCEMGrave::FindById(plot_id);
 }
 

@@ -6,18 +6,14 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/rules/CEMDesktopEntryClasses.h"
-#include "commons/ddl/ZinDaoDomains.h"
-#include "commons/ibx/IBDatabase.h"
+#include "commons/ibexpress/ZinOwnerStore.h"
 
 namespace cem {
 
 inline void OpenGalleryStore(const std::string& database) {
   TStorage& store = *CemStorage();
   SetDesktopEntryClasses(store);
-  store.Database().SetDatabaseName(database);
-  store.Database().Params().Add("user_name=SYSDBA");
-  store.Open();
-  zin::LoadDomainCatalogue(store.Database());
+  zin::OpenStoreAsOwner(store, database);
 }
 
 }  // namespace cem

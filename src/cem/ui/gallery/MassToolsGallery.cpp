@@ -17,9 +17,7 @@
 #include "cem/ui/masstools/QVMassDataEntryFrm.h"
 #include "commons/ibexpress/ZinIbxAuthDataModule.h"
 #include "commons/ibexpress/ZinIbxDataModule.h"
-#include "commons/ibx/IBDatabase.h"
-#include "commons/ibx/IBQuery.h"
-#include "commons/ibx/IBTransaction.h"
+#include "commons/ibexpress/ZinOwnerStore.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/gallery/ScreenshotFile.h"
 #include "commons/utils/IniFiles.h"
@@ -36,16 +34,9 @@ T* Find(QWidget& parent, const char* name) {
 
 // The plot ids of the first graves with an address below level 1.
 std::vector<int> SamplePlotIds(TStorage& store, int count) {
-  auto transaction = store.GetNewTransaction();
-  auto query = store.GetNewQuery(transaction.get());
-  query->SetSQLText("select first " + std::to_string(count) +
-                    " PLOT_ID from CEMPLOT where LEVEL3 <> '0000000000000' order by LEVEL1, "
-                    "LEVEL2, LEVEL3");
-  query->Open();
-  std::vector<int> ids;
-  for (; !query->Eof(); query->Next()) ids.push_back(query->Fields(0).AsInteger());
-  query->Close();
-  return ids;
+  return zin::ReadIntegers(store, "select first " + std::to_string(count) +
+                                      " PLOT_ID from CEMPLOT where LEVEL3 <> '0000000000000' "
+                                      "order by LEVEL1, LEVEL2, LEVEL3");
 }
 
 void FillMassEntry(TQVMassDataEntryForm& form) {
@@ -80,7 +71,7 @@ bool RenderMassEdit(const QString& folder) {
   connection.SetUseSchemaManager(false);
   rtl::TStringList params;
   params.Add("USERNAME=SYSDBA");
-  params.Add("DATABASENAME=" + store.Database().DatabaseName());
+  params.Add("DATABASENAME=" + zin::StoreDatabaseName(store));
   connection.Open(params);
   zin::TZinIbxAuthDataModule rights(connection, "qv");
   zin::TZinIbxAuthDataModule* previous = zin::ZinIbxAuthDataModule();

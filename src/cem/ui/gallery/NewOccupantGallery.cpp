@@ -3,13 +3,14 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <string>
+#include <vector>
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMPltBusinessRules.h"
 #include "cem/ui/people/QVNewOccupantRecordFrm.h"
-#include "commons/ibx/IBQuery.h"
-#include "commons/ibx/IBTransaction.h"
+#include "commons/ibexpress/ZinOwnerStore.h"
 #include "commons/ui/gallery/ScreenshotFile.h"
 
 namespace cem {
@@ -18,13 +19,8 @@ namespace {
 
 // The first value of `sql`, 0 when it gives no row.
 int FirstInteger(TStorage& store, const std::string& sql) {
-  auto transaction = store.GetNewTransaction();
-  auto query = store.GetNewQuery(transaction.get());
-  query->SetSQLText(sql);
-  query->Open();
-  const int value = query->Eof() ? 0 : query->Fields(0).AsInteger();
-  query->Close();
-  return value;
+  const std::vector<int> values = zin::ReadIntegers(store, sql);
+  return values.empty() ? 0 : values.front();
 }
 
 bool SavePages(TQVNewOccupantRecordForm& form, const QString& folder, const char* name) {

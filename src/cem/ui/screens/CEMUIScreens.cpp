@@ -18,7 +18,7 @@
 #include "cem/rules/QVRequiredAlerts.h"
 #include "cem/ui/graves/CEMGraveBrowseFrm.h"
 #include "commons/ddl/ZinDaoDomains.h"
-#include "commons/ibx/IBDatabase.h"
+#include "commons/ibexpress/ZinOwnerStore.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/ui/gallery/ScreenshotFile.h"
 
@@ -50,10 +50,7 @@ int main(int argc, char** argv) {
   const bool show = std::strcmp(argv[1], "--show") == 0;
   const QString folder = QString::fromLocal8Bit(argv[1]);
   cem::TStorage& store = *cem::CemStorage();
-  store.Database().SetDatabaseName(argv[2]);
-  store.Database().Params().Add("user_name=SYSDBA");
-  store.Open();
-  zin::LoadDomainCatalogue(store.Database());
+  zin::OpenStoreAsOwner(store, argv[2]);
   cem::QVReqAlerts().LoadData();
   if (!show) {
     AddGraveRule("Memmanufacturer", "y");
