@@ -1,8 +1,12 @@
 #include "cem/rules/CEMDataModule.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <map>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemdeedModels.h"
@@ -65,6 +69,22 @@ std::int32_t Mapped(const rtl::TStringList& map, const std::string& name, const 
   int value = 0;
   if (!rtl::TryStrToInt(map.Values(name), value)) NoNewNumber(what, name);
   return value;
+}
+
+// A grave of the level step: cemetery code and occupancy number.
+using GraveKey = std::pair<std::string, std::int32_t>;
+struct GraveKeyHash {
+  std::size_t operator()(const GraveKey& key) const {
+    return std::hash<std::string>{}(key.first) * 31 + std::hash<std::int32_t>{}(key.second);
+  }
+};
+
+// The occupant at `index` of the cache, whose items are all of its item
+// class, a TCustomCemocc or a descendant (the list refuses any other): read
+// without the checked cast of GetItem, which a pass over a large cache would
+// pay for every row.
+const TCustomCemocc* CachedOccupant(const TCemocc& cache, int index) {
+  return static_cast<const TCustomCemocc*>(cache.zin::TCustomModels::GetItem(index));
 }
 
 }  // namespace
@@ -343,7 +363,7 @@ void TCEMDataModule::AssignNewOccLevels() {
     std::vector<TCustomQvCaretaker*> caretakers;
   };
   std::vector<Grave> graves;
-  std::map<std::pair<std::string, std::int32_t>, std::size_t> grave_index;
+  std::unordered_map<GraveKey, std::size_t, GraveKeyHash> grave_index;
   std::map<std::string, std::size_t> code_index;
   std::vector<std::vector<std::size_t>> graves_by_code;
   auto find_grave = [&](const std::string& code, std::int32_t number) -> Grave* {
@@ -351,24 +371,32 @@ void TCEMDataModule::AssignNewOccLevels() {
     return found == grave_index.end() ? nullptr : &graves[found->second];
   };
 
+  // One pass over the cache notes each row's grave; the rows of one grave
+  // mostly stand together, so the grave of the row before is tried first.
   const int initial_count = occupants.Count();
+  std::vector<std::uint32_t> grave_of(static_cast<std::size_t>(initial_count));
+  std::size_t last = 0;
   for (int i = 0; i < initial_count; ++i) {
-    const TCustomCemocc* row = occupants.GetItem(i);
-    const std::string code = row->GetOcccemcode();
-    const auto [at_code, new_code] = code_index.try_emplace(code, graves_by_code.size());
-    if (new_code) {
-      graves_by_code.emplace_back();
-      shCemCodes.Add(code);
+    const TCustomCemocc* row = CachedOccupant(occupants, i);
+    std::string code = row->GetOcccemcode();
+    const std::int32_t number = row->GetOccidnbr();
+    if (graves.empty() || graves[last].number != number || graves[last].code != code) {
+      const auto [at_grave, new_grave] = grave_index.try_emplace({code, number}, graves.size());
+      last = at_grave->second;
+      if (new_grave) {
+        const auto [at_code, new_code] = code_index.try_emplace(code, graves_by_code.size());
+        if (new_code) {
+          graves_by_code.emplace_back();
+          shCemCodes.Add(code);
+        }
+        graves_by_code[at_code->second].push_back(last);
+        Grave& grave = graves.emplace_back();
+        grave.code = std::move(code);
+        grave.number = number;
+      }
     }
-    const auto [at_grave, new_grave] =
-        grave_index.try_emplace({code, row->GetOccidnbr()}, graves.size());
-    if (new_grave) {
-      Grave& grave = graves.emplace_back();
-      grave.code = code;
-      grave.number = row->GetOccidnbr();
-      graves_by_code[at_code->second].push_back(at_grave->second);
-    }
-    if (row->GetOcclevel() < 0) graves[at_grave->second].has_new = true;
+    grave_of[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(last);
+    if (row->GetOcclevel() < 0) graves[last].has_new = true;
   }
   std::vector<std::size_t> order;
   order.reserve(graves.size());
@@ -377,14 +405,20 @@ void TCEMDataModule::AssignNewOccLevels() {
   }
 
   // The stored occupants of the graves that get new ones; the reads may add
-  // rows to the cache, of those graves only.
+  // rows to the cache, of those graves only, at its end. The rows already
+  // there keep their places and keys.
   for (const std::size_t g : order) {
     if (graves[g].has_new) TCemocc_FilterBy_CodeOccIDNbr(store, graves[g].code, graves[g].number);
   }
   for (int i = 0; i < occupants.Count(); ++i) {
-    TCustomCemocc* row = occupants.GetItem(i);
-    if (Grave* grave = find_grave(row->GetOcccemcode(), row->GetOccidnbr())) {
-      grave->occupants.push_back(row);
+    if (i < initial_count) {
+      Grave& grave = graves[grave_of[static_cast<std::size_t>(i)]];
+      if (grave.has_new) grave.occupants.push_back(occupants.GetItem(i));
+    } else {
+      TCustomCemocc* row = occupants.GetItem(i);
+      if (Grave* grave = find_grave(row->GetOcccemcode(), row->GetOccidnbr())) {
+        grave->occupants.push_back(row);
+      }
     }
   }
   auto collect = [&](auto* cache, auto member) {
@@ -409,6 +443,10 @@ void TCEMDataModule::AssignNewOccLevels() {
     if (listed_code == nullptr || *listed_code != grave.code) shOccIDNbrs.Clear();
     listed_code = &grave.code;
     shOccIDNbrs.Add(std::to_string(grave.number));
+    if (!grave.has_new && grave.contacts.empty() && grave.links.empty() &&
+        grave.caretakers.empty()) {
+      continue;
+    }
     const std::string prefix = grave.code + "_" + std::to_string(grave.number) + "_";
 
     std::map<std::int32_t, std::int32_t> new_levels;  // temporary level -> level
