@@ -107,7 +107,8 @@ TZinMemTable::TZinMemTable(std::string user_name) : FUserName(std::move(user_nam
 
 void TZinMemTable::Clear() {
   FFieldNames.clear();
-  FRows.clear();
+  FColumns.clear();
+  FRowCount = 0;
   FIndexName.clear();
   FIndexFields.clear();
   FIndexDesc.clear();
@@ -117,7 +118,8 @@ void TZinMemTable::Clear() {
 }
 
 void TZinMemTable::EmptyTable() {
-  FRows.clear();
+  for (std::vector<rtl::Variant>& column : FColumns) column.clear();
+  FRowCount = 0;
   FOrderValid = false;
   RecNo = 0;
   SetMaster(nullptr, {});
@@ -135,16 +137,24 @@ const std::vector<std::size_t>& TZinMemTable::RecordsOf(std::size_t master_recor
 }
 
 void TZinMemTable::SetFields(std::vector<std::string> names) {
-  FRows.clear();
+  FRowCount = 0;
   FFieldNames = std::move(names);
+  FColumns.clear();
+  FColumns.resize(FFieldNames.size());
+  for (std::vector<rtl::Variant>& column : FColumns) column.reserve(FReservedRows);
   FOrderValid = false;
   SetMaster(nullptr, {});
 }
 
+void TZinMemTable::Reserve(std::size_t rows) {
+  FReservedRows = rows;
+  for (std::vector<rtl::Variant>& column : FColumns) column.reserve(rows);
+}
+
 std::size_t TZinMemTable::Append() {
-  FRows.emplace_back(FFieldNames.size(), rtl::Variant::Null());
+  for (std::vector<rtl::Variant>& column : FColumns) column.emplace_back(rtl::VarNull{});
   FOrderValid = false;
-  return FRows.size() - 1;
+  return FRowCount++;
 }
 
 std::size_t TZinMemTable::FieldPos(std::string_view field) const {
@@ -154,17 +164,17 @@ std::size_t TZinMemTable::FieldPos(std::string_view field) const {
 }
 
 void TZinMemTable::SetValue(std::size_t row, std::string_view field, rtl::Variant value) {
-  FRows.at(row).at(FieldPos(field)) = std::move(value);
+  FColumns[FieldPos(field)].at(row) = std::move(value);
   FOrderValid = false;
 }
 
 void TZinMemTable::SetValueAt(std::size_t row, std::size_t field, rtl::Variant value) {
-  FRows.at(row).at(field) = std::move(value);
+  FColumns.at(field).at(row) = std::move(value);
   FOrderValid = false;
 }
 
 rtl::Variant TZinMemTable::GetValue(std::size_t row, std::string_view field) const {
-  return FRows.at(row).at(FieldPos(field));
+  return FColumns[FieldPos(field)].at(row);
 }
 
 void TZinMemTable::SetIndex(std::string name, std::vector<std::string> fields,
@@ -178,10 +188,10 @@ void TZinMemTable::SetIndex(std::string name, std::vector<std::string> fields,
 
 const std::vector<std::size_t>& TZinMemTable::Order() const {
   if (FOrderValid) return FOrder;
-  FOrder.resize(FRows.size());
+  FOrder.resize(FRowCount);
   std::iota(FOrder.begin(), FOrder.end(), std::size_t{0});
   struct Key {
-    std::size_t pos;
+    const std::vector<rtl::Variant>* column;
     bool desc;
   };
   std::vector<Key> keys;
@@ -190,12 +200,12 @@ const std::vector<std::size_t>& TZinMemTable::Order() const {
     if (!pos) continue;  // a field the rows do not have orders nothing
     const bool desc = std::any_of(FIndexDesc.begin(), FIndexDesc.end(),
                                   [&](const std::string& d) { return rtl::SameText(d, name); });
-    keys.push_back({*pos, desc});
+    keys.push_back({&FColumns[*pos], desc});
   }
   if (!keys.empty()) {
     std::stable_sort(FOrder.begin(), FOrder.end(), [&](std::size_t x, std::size_t y) {
       for (const Key& key : keys) {
-        const int c = CompareReportValues(FRows[x][key.pos], FRows[y][key.pos]);
+        const int c = CompareReportValues((*key.column)[x], (*key.column)[y]);
         if (c != 0) return key.desc ? c > 0 : c < 0;
       }
       return false;
@@ -206,18 +216,20 @@ const std::vector<std::size_t>& TZinMemTable::Order() const {
 }
 
 rtl::Variant TZinMemTable::Value(std::size_t record, std::size_t field) const {
-  return FRows.at(Order().at(record)).at(field);
+  return FColumns.at(field).at(Order().at(record));
 }
 
 std::optional<std::size_t> TZinMemTable::Locate(const std::vector<std::string>& fields,
                                                 const std::vector<rtl::Variant>& values) const {
-  std::vector<std::size_t> positions;
-  for (const std::string& f : fields) positions.push_back(FieldPos(f));
+  std::vector<const std::vector<rtl::Variant>*> columns;
+  for (const std::string& f : fields) columns.push_back(&FColumns[FieldPos(f)]);
   for (std::size_t row : Order()) {
     bool all = true;
-    for (std::size_t i = 0; i < positions.size() && all; ++i)
-      all = CompareReportValues(FRows[row][positions[i]], values.at(i)) == 0 &&
-            ValueFamily(FRows[row][positions[i]]) == ValueFamily(values.at(i));
+    for (std::size_t i = 0; i < columns.size() && all; ++i) {
+      const rtl::Variant& cell = (*columns[i])[row];
+      all = CompareReportValues(cell, values.at(i)) == 0 &&
+            ValueFamily(cell) == ValueFamily(values.at(i));
+    }
     if (all) return row;
   }
   return std::nullopt;

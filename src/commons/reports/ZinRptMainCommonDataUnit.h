@@ -43,7 +43,7 @@ class TZinMemTable final : public DataPipeline {
   const std::string& UserName() const override { return FUserName; }
   void SetUserName(std::string user_name) { FUserName = std::move(user_name); }
   const std::vector<std::string>& FieldNames() const override { return FFieldNames; }
-  std::size_t RecordCount() const override { return FRows.size(); }
+  std::size_t RecordCount() const override { return FRowCount; }
   // In index order.
   rtl::Variant Value(std::size_t record, std::size_t field) const override;
 
@@ -60,9 +60,9 @@ class TZinMemTable final : public DataPipeline {
   void SetValue(std::size_t row, std::string_view field, rtl::Variant value);
   // The same by the field's position; precondition: field < FieldNames().size().
   void SetValueAt(std::size_t row, std::size_t field, rtl::Variant value);
-  // Room for `rows` rows, so that a long load does not move every row again
-  // each time the table grows.
-  void Reserve(std::size_t rows) { FRows.reserve(rows); }
+  // Room for `rows` rows in every column, kept across SetFields, so that a
+  // long load does not move a column again each time the table grows.
+  void Reserve(std::size_t rows);
   rtl::Variant GetValue(std::size_t row, std::string_view field) const;
   // The first row, in index order, whose fields equal the values; its handle.
   std::optional<std::size_t> Locate(const std::vector<std::string>& fields,
@@ -92,7 +92,11 @@ class TZinMemTable final : public DataPipeline {
 
   std::string FUserName;
   std::vector<std::string> FFieldNames;
-  std::vector<std::vector<rtl::Variant>> FRows;
+  // The values column by column (FColumns[field][row]): a row appended costs
+  // no allocation of its own, and the index compares within one column.
+  std::vector<std::vector<rtl::Variant>> FColumns;
+  std::size_t FRowCount = 0;
+  std::size_t FReservedRows = 0;
   std::string FIndexName;
   std::vector<std::string> FIndexFields, FIndexDesc;
   mutable std::vector<std::size_t> FOrder;
