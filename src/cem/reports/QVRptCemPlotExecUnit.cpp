@@ -233,9 +233,22 @@ void TQVRptCemPlotExec::AssignReportParameters() {
 
 void TQVRptCemPlotExec::OpenDetailTables() {
   TQVRptMainCommonExec::OpenDetailTables();
+  // The tables read whatever the template binds are read for every grave, so
+  // a template that cannot reach one (it names it nowhere, and no re-binding
+  // of an older template can point at it) skips those statements: its pages
+  // are the same. The pipeline is still offered, without rows.
+  const std::string& file_name = ReportFileName();
+  const bool reaches_all = EditingReport || !rtl::FileExists(file_name) || ConvertRTMS == nullptr ||
+                           ConvertRTMS->Converts(file_name);
   auto open = [&](const char* user_name, const std::string& sql, bool always) {
     zin::reports::TZINRtmTable& table = DetailObjects.TableByUserName(user_name);
-    if (always || TemplatePrints(table.Name)) table.SQLAdd(sql);
+    if (always ? reaches_all || TemplateMentions(table.UserName(), file_name)
+               : TemplatePrints(table.Name)) {
+      table.SQLAdd(sql);
+    } else if (always) {
+      table.Visible = true;
+      table.Data().Clear();
+    }
   };
   const std::string service_items =
       "Select * from qv_contact_service_items join qv_service_items on "

@@ -99,10 +99,14 @@ rtl::TStringList TQVRptConvertReportsExec::ReadResultFieldNames(TStorage& store,
   return names;
 }
 
+bool TQVRptConvertReportsExec::Converts(const std::string& template_file) const {
+  const double version = ConvertTemplateVersion(template_file);
+  return !(version != 0 && version >= 11 && CheckVersion);
+}
+
 void TQVRptConvertReportsExec::ConvertGraveReports(zin::reports::Report& report,
                                                    const std::string& template_file) const {
-  const double version = ConvertTemplateVersion(template_file);
-  if (version != 0 && version >= 11 && CheckVersion) return;
+  if (!Converts(template_file)) return;
   ConvertBand(report.title, *this);
   ConvertBand(report.page_header, *this);
   for (zin::reports::Group& group : report.groups) {

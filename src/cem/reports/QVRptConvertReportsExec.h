@@ -43,6 +43,8 @@ class TQVRptConvertReportsExec {
   // Re-binds the loaded report's data-aware components; nothing when
   // `CheckVersion` is set and the template's "VERSION" is 11 or more.
   void ConvertGraveReports(zin::reports::Report& report, const std::string& template_file) const;
+  // Whether ConvertGraveReports would re-bind anything of that template.
+  bool Converts(const std::string& template_file) const;
 
   bool CheckVersion = false;
   // The user names of the pipelines to bind to.

@@ -226,6 +226,15 @@ bool TemplateUsesPipeline(const std::string& pipeline_name, const std::string& f
   return false;
 }
 
+bool TemplateMentions(const std::string& word, const std::string& file_name) {
+  if (!rtl::FileExists(file_name)) return false;
+  const std::string wanted = rtl::LowerCase(word);
+  const rtl::TStringList lines = ReadLines(file_name);
+  for (int i = 0; i < lines.Count(); ++i)
+    if (rtl::LowerCase(lines[i]).find(wanted) != std::string::npos) return true;
+  return false;
+}
+
 bool TemplateAllowsOnePass(const std::string& file_name) {
   if (!rtl::FileExists(file_name)) return false;
   const rtl::TStringList lines = ReadLines(file_name);

@@ -42,6 +42,10 @@ std::string ReadComponentCaption(const std::string& file_name, const std::string
 // name in lower case.
 std::string ReadComponentCaptionAsList(const std::string& file_name, const std::string& user_name);
 bool TemplateUsesPipeline(const std::string& pipeline_name, const std::string& file_name);
+// Whether `word` stands anywhere in the template file, in any case (a band, a
+// component, a sub-report or a script naming it); false for a file that
+// cannot be read.
+bool TemplateMentions(const std::string& word, const std::string& file_name);
 // False for a missing file or one that prints the page count.
 bool TemplateAllowsOnePass(const std::string& file_name);
 

@@ -191,6 +191,59 @@ TEST_F(GraveReportsTest, TheFilterDialogDecidesCriteriaOrderAndOutput) {
   EXPECT_FALSE(cancelled.AssignReportProperties());
 }
 
+// The deed, owner and note tables are read for every grave only when the
+// template can reach them: it names them somewhere, or it is an older one
+// whose fields may be re-bound to them after loading.
+TEST_F(GraveReportsTest, TablesReadForEveryGraveAreSkippedWhenTheTemplateCannotReachThem) {
+  struct Case {
+    const char* name;
+    std::string body;
+    bool deed_read, owners_read, notes_read;
+  };
+  const std::string current = "  Version = '11.0'\n  DataPipelineName = 'TextPipeline'\n";
+  const std::vector<Case> cases = {
+      {"names none", current, false, false, false},
+      {"prints the deed",
+       current + "  object D: TRptDBText\n    DataPipelineName = 'ppCemDeed'\n  end\n", true, false,
+       false},
+      {"an expression reads the notes",
+       current + "  object V: TRptVariable\n    Expression = 'ExportSubReportData(''QVNOTES'', "
+                 "''Note'')'\n  end\n",
+       false, false, true},
+      {"older template", "  Version = '10.0'\n", true, true, true},
+      {"no version", "  DataPipelineName = 'TextPipeline'\n", true, true, true},
+  };
+  Database().RunSql(
+      "insert into QV_NOTES (QV_NOTE_ID, PLOT_ID, NOTE, SECURE_YN) values (1, 1, 'Mow', 'n');");
+  const std::string file = Database().Folder() + "/reach.rtm";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(file) << "object Report: TRptReport\n" << c.body << "end\n";
+    GravesProbeExec exec(file);
+    exec.SkipFilterForm = true;
+    ASSERT_TRUE(exec.AssignReportProperties());
+    zin::reports::PipelineSet pipelines;
+    ASSERT_TRUE(exec.Load(pipelines));
+    ASSERT_EQ(pipelines.Find("TextPipeline")->RecordCount(), 4u);
+    // Every table is offered either way; a skipped one ran no statement.
+    for (const char* table : {"CemDeed", "GraveOwners", "QvNotes"})
+      ASSERT_NE(pipelines.Find(table), nullptr) << table;
+    EXPECT_EQ(exec.DetailObjects.TableByUserName("CemDeed").SQL().empty(), !c.deed_read);
+    EXPECT_EQ(exec.DetailObjects.TableByUserName("GraveOwners").SQL().empty(), !c.owners_read);
+    // A skipped table has no fields either: nothing was read.
+    const auto texts = [&](const char* table, const char* field) {
+      const zin::reports::DataPipeline& pipeline = *pipelines.Find(table);
+      return pipeline.FieldNames().empty() ? std::vector<std::string>{}
+                                           : PipelineColumn(pipeline, field);
+    };
+    EXPECT_EQ(texts("CemDeed", "DEEDNBR_OUT"), c.deed_read
+                                                   ? std::vector<std::string>{"0000000000001001"}
+                                                   : std::vector<std::string>{});
+    EXPECT_EQ(texts("QvNotes", "NOTE"),
+              c.notes_read ? std::vector<std::string>{"Mow"} : std::vector<std::string>{});
+  }
+}
+
 TEST_F(GraveReportsTest, NotesWithoutCategoryPrintAndSecuredNotesNeedTheRight) {
   Database().RunSql(
       "insert into QV_NOTE_CATEGORIES (QV_CATEGORY_ID, CODE) values (7, 'Care');"
