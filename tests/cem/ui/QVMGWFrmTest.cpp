@@ -374,14 +374,14 @@ TEST_F(QVMGWFrmTest, AMapPickStoresAGeoIdOrCoordinatesOnlyOnTheGravesOwnCemetery
   Action(form, "actEdit").trigger();
   TCEMGrave& grave = *form.GraveRules()->CEMGrave();
   const std::int32_t map_code = grave.GetMapcode();
-  form.AssignMapLocation("OAK", 77, -999, -999);
+  form.MapSide().AssignMapLocation("OAK", 77, -999, -999);
   EXPECT_EQ(grave.GetPlotGeoID(), 77);
   EXPECT_EQ(grave.GetMapcode(), map_code);
-  form.AssignMapLocation("OAK", 5, 120, 340);
+  form.MapSide().AssignMapLocation("OAK", 5, 120, 340);
   EXPECT_EQ(grave.GetMapcode(), 5);
   EXPECT_EQ(grave.GetXcoordinate(), 120);
   EXPECT_EQ(grave.GetYcoordinate(), 340);
-  EXPECT_THROW(form.AssignMapLocation("STM", 6, 1, 1), zin::rules::EValidationException);
+  EXPECT_THROW(form.MapSide().AssignMapLocation("STM", 6, 1, 1), zin::rules::EValidationException);
   EXPECT_EQ(grave.GetMapcode(), 5);
   Action(form, "actCancel").trigger();
 }

@@ -1,11 +1,12 @@
 #include "cem/ui/graves/QVMGWFrm.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <set>
@@ -17,12 +18,11 @@
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMGraveBusinessRules.h"
 #include "cem/rules/CEMListCemPlotBusinessRules.h"
+#include "cem/rules/CEMOptionBusinessRules.h"
 #include "cem/rules/CEMPltBusinessRules.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"
 #include "cem/rules/CEMstypeBusinessRules.h"
-#include "cem/rules/QVGisCemHasMapsUnit.h"
-#include "cem/rules/qvEsriUserOptionsBusinessRules.h"
 #include "cem/search/CEMListCemPlotViewService.h"
 #include "cem/search/CEMListSearch.h"
 #include "cem/search/QVMGWSearchCriteria.h"
@@ -45,8 +45,6 @@
 #include "cem/ui/graves/QVMGWPages.h"
 #include "cem/ui/graves/QVMGWPrint.h"
 #include "cem/ui/graves/QVMGWQuickSearchFrm.h"
-#include "cem/ui/maps/QVMapViewFactory.h"
-#include "cem/ui/maps/QVMappingFrm.h"
 #include "cem/ui/people/QVOccupantFormRunners.h"
 #include "cem/ui/people/QvAssignAsOccupant.h"
 #include "commons/ibexpress/QVAuthenticationRights.h"
@@ -67,13 +65,11 @@ namespace {
 constexpr const char* kTableAlias = "qv_list_cemplot";
 constexpr const char* kLocationOrder = "Level1, Level2, Level3, Level4, Level5";
 constexpr int kPageCount = 6;
-// Both coordinates of a pick on a geodatabase map, whose map id is a geo id.
-constexpr int kGeoIdCoordinate = -999;
-constexpr const char* kMapExpandCaption =
-    "Close &Map View (Left-Click this header or press Alt-M to close the map)";
-constexpr const char* kMapCollapseCaption =
-    "&Map (Left-Click this header or press Alt-M to expand the map)";
 constexpr const char* kNotesByAlert = "alert_yn desc, code_upper_dn, note_date";
+constexpr const char* kImageFoldersMsg =
+    "One or more image directories are not set in cemetery setup. You will not be able to add "
+    "or edit graves until the image paths are set in cemetery setup. Please go to Cemetery Setup "
+    "and set the image directory for the following cemeteries:\r\n";
 
 // The bound service of the detail: the grave behind the selected row, with
 // its Inserting flag settable by the form.
@@ -110,39 +106,13 @@ TQVMGWForm::TQVMGWForm(QWidget* parent, bool as_secondary_form)
   frameNotes = pages_->Notes();
   frameImages = pages_->Images();
   frameNav = pages_->Navigation();
-  if (CreateGisMapView()) {
-    // The GIS map, when the user's options turn it on.
-  } else if (const TQVMapView view = CreateMapView(FUi->MapRollout, *this);
-             view.Widget != nullptr) {
-    FMap = view.Mapping;
-    FUi->MapRollout->SetContentWidget(view.Widget);
-  } else if (!StoreMappingData()->Maps().empty()) {
-    frameMap = new TQVMappingFrame(FUi->MapRollout);
-    frameMap->setObjectName("frameMap");
-    frameMap->SetMappingHost(this);
-    FMap = frameMap;
-    FUi->MapRollout->SetContentWidget(frameMap);
-  } else {
-    auto* map_text = new QLabel("no map");
-    map_text->setObjectName("lblNoMap");
-    map_text->setAlignment(Qt::AlignCenter);
-    FUi->MapRollout->SetContentWidget(map_text);
-  }
+  map_ = std::make_unique<GraveMapSide>(*FUi->MapRollout, *frameGraves, MapWorkspace());
   ConnectButtons();
   FormCreate();
 }
 
 TQVMGWForm::~TQVMGWForm() {
-  if (frameMap != nullptr) frameMap->SetMappingHost(nullptr);
-  if (auto* location = dynamic_cast<IMapWindowLocation*>(FMapWidget)) {
-    try {
-      location->SaveWindowLocation();
-    } catch (const std::exception&) {
-      // Closing the workspace must not fail over the map's place.
-    }
-  }
-  // A floating map view has no parent to free it.
-  if (FMapWidget != nullptr && FMapWidget->isWindow()) delete FMapWidget;
+  map_.reset();
   if (TQVMGWListViewForm* list = ListViewForm()) list->SaveListViewColumnHeadings();
   // The list's rows point into the page; the list goes first.
   ZINListView().Clear();
@@ -185,7 +155,7 @@ void TQVMGWForm::ConnectButtons() {
 
 void TQVMGWForm::FormCreate() {
   TCEMBusinessRollupForm::FormCreate();
-  FGisCemHasMaps = std::make_unique<TQVGisCemHasMaps>(*CemStorage());
+  map_->ReadCemeteriesWithMaps(*CemStorage());
   FSwitchtoGeneral = true;
   FDefaultOrderByColumn = TQVMGWListViewExec::kLocationColumn;
   SetSkipReloadOnSaveException(true);
@@ -207,27 +177,7 @@ void TQVMGWForm::FormCreate() {
   FUi->pgcMain->setCurrentWidget(FUi->tbsGeneral);
   if (!zin::UserOptions().DefaultToGravesList() && HasListRows()) CollapseList();
   FListViewColumnToAdjust = 2;
-  FUi->MapRollout->SetCollapseHeight(22);
-  // The open map comes to the front of the detail pages and takes the room
-  // they leave down to the buttons, so that neither squeezes the other; the
-  // grave's header stays above it.
-  FUi->MapRollout->SetExpandHeight(0);
-  FUi->MapRollout->SetCaption(kMapCollapseCaption);
-  FUi->MapRollout->OnExpand = [this] {
-    FUi->MapRollout->SetCaption(kMapExpandCaption);
-    FUi->pgcMain->hide();
-  };
-  FUi->MapRollout->OnCollapse = [this] {
-    FUi->pgcMain->show();
-    FUi->MapRollout->SetCaption(kMapCollapseCaption);
-    const int page = FUi->pgcMain->currentIndex();
-    FUi->btnPrint->setVisible(page == kGeneral || page == kDeed);
-  };
-  FUi->MapRollout->Collapse();
   SetAllowDescendingOnListView(true);
-  frameGraves->SetOnLocateClick([this] { LocateClick(); });
-  frameGraves->SetOnAssignClick([this] { AssignClick(); });
-  frameGraves->SetOnUnAssignClick([this] { UnAssignClick(); });
   frameHeader->SetOnChangeNoteSort([this](QObject*) { SortNotesByAlert(); });
   if (TQVMGWListViewForm* list = ListViewForm()) {
     list->HeaderFrame()->SetOnChangeNoteSort([this](QObject*) { SortNotesByAlert(); });
@@ -437,7 +387,8 @@ void TQVMGWForm::ShowSelectedItem() {
     rules->SetMode(TMode::mViewMode);
     AnswerGraveQuestionsWithDialogs(*rules);
   }
-  frameGraves->SetHasGisMaps(rules != nullptr && CemeteryHasMaps(rules->CEMGrave()->GetLevel1()));
+  frameGraves->SetHasGisMaps(rules != nullptr &&
+                             map_->CemeteryHasMaps(rules->CEMGrave()->GetLevel1()));
   pages_->DisplayGrave(rules);
   const TQVListQvPlot* row = FocusedRow();
   frameHeader->DisplayData(row);
@@ -445,9 +396,7 @@ void TQVMGWForm::ShowSelectedItem() {
     list->DisplayHeader(row);
     list->DisplayFooter(row);
   }
-  if (frameMap != nullptr && rules != nullptr) frameMap->ShowGraveMap(rules->CEMGrave());
-  ShowGraveOnMap(rules, false);
-  UpdateLocateButton();
+  map_->FollowGrave(rules);
   UpdateGraveActions(row);
 }
 
@@ -469,9 +418,9 @@ void TQVMGWForm::GridFocusedRecordChanged() {
     list->DisplayHeader(row);
     list->DisplayFooter(row);
   }
-  if (row != nullptr) UpdateViewMapStep(row->GetLevel1(), false);
+  if (row != nullptr) map_->UpdateViewMapStep(row->GetLevel1(), false);
   UpdateGraveActions(row);
-  ShowRowOnMap(row);
+  map_->FollowRow(row);
 }
 
 void TQVMGWForm::AfterNavigate() {
@@ -513,11 +462,7 @@ void TQVMGWForm::SetEditMode(bool edit_mode) {
   TCEMBusinessRollupForm::SetEditMode(edit_mode);
   pages_->EnableControls(edit_mode);
   FUi->btnPrint->setEnabled(!edit_mode);
-  FUi->MapRollout->setEnabled(true);
-  if (!edit_mode && frameMap != nullptr && frameMap->IsAssigning()) frameMap->CancelAssign();
-  if (TCEMGraveBusinessRules* rules = GraveRules()) {
-    UpdateViewMapStep(rules->CEMGrave()->GetLevel1(), edit_mode);
-  }
+  map_->ModeChanged(edit_mode);
   if (FDisableAddEdit) {
     findChild<QAction*>("actNew")->setEnabled(false);
     findChild<QAction*>("actEdit")->setEnabled(false);
@@ -528,7 +473,7 @@ void TQVMGWForm::SetEditMode(bool edit_mode) {
     }
   }
   UpdateGraveActions(edit_mode ? nullptr : FocusedRow());
-  UpdateLocateButton();
+  map_->UpdateLocateButton();
 }
 
 // Pages.
@@ -576,18 +521,9 @@ void TQVMGWForm::ViewClick(QObject* sender, int page_index) {
     // closes it.
     const auto* host = dynamic_cast<ICEMTaskFormHost*>(MainForm());
     const bool step_enabled = host == nullptr || host->GetViewStepEnabled("View Map");
-    TCEMGrave* grave =
-        page_index == kMap && FMap != nullptr && step_enabled ? GetCurrentLocation() : nullptr;
-    if (grave != nullptr) {
-      ShowMapView();
-      FMap->ShowGraveMap(grave);
-      // The scanned map marks the grave on it; the GIS map keeps the graves
-      // a filter or a pick marked, and marks the grave on Locate.
-      if (grave->GetMapcode() > 0 && FMapWidget == nullptr) FMap->LocateGrave(grave);
-    } else {
-      // Leaving the map gives New, Edit and Delete back in view mode.
-      CollapseMapView();
-    }
+    map_->ShowMapPage(page_index == kMap && map_->View() != nullptr && step_enabled
+                          ? GetCurrentLocation()
+                          : nullptr);
   }
   FUi->btnPrint->setVisible(page_index == kGeneral || page_index == kDeed);
   UpdateRecordButtons();
@@ -632,7 +568,7 @@ void TQVMGWForm::actNewExecute() {
     AnswerGraveQuestionsWithDialogs(*rules);
     rules->SetMode(TMode::mAddMode);
   }
-  FAddingMapCode = FAddingXCoordinate = FAddingYCoordinate = -1;
+  map_->StartAdding();
   ViewClick(nullptr, kGeneral);
   FUi->pgcMain->setCurrentIndex(kGeneral);
   FUi->btnPrint->setVisible(true);
@@ -658,7 +594,7 @@ void TQVMGWForm::actSaveExecute() {
 
 void TQVMGWForm::actCancelExecute() {
   TCEMBusinessRollupForm::actCancelExecute();
-  if (FMap != nullptr && FMap->IsAssigning()) FMap->CancelAssign();
+  map_->CancelPick();
   FUi->btnNew->setFocus();
 }
 
@@ -683,15 +619,8 @@ void TQVMGWForm::PrepareSave() {
   TCEMBusinessRollupForm::PrepareSave();
   TCEMGraveBusinessRules* rules = GraveRules();
   pages_->PrepareSave(rules);
-  if (rules == nullptr || Mode() != zin::TMode::mAddMode) return;
-  if (FAddingXCoordinate == -1 || FAddingYCoordinate == -1) return;
-  TCEMGrave& grave = *rules->CEMGrave();
-  if (FAddingXCoordinate == kGeoIdCoordinate && FAddingYCoordinate == kGeoIdCoordinate) {
-    grave.SetPlotGeoID(FAddingMapCode);
-  } else {
-    grave.SetMapcode(FAddingMapCode);
-    grave.SetXcoordinate(FAddingXCoordinate);
-    grave.SetYcoordinate(FAddingYCoordinate);
+  if (rules != nullptr && Mode() == zin::TMode::mAddMode) {
+    map_->ApplyAddingLocation(*rules->CEMGrave());
   }
 }
 
@@ -836,12 +765,7 @@ void TQVMGWForm::SaveBeforeToolWindowOpen() {
 void TQVMGWForm::ReloadAfterToolWindowUpdate() {
   TCEMBusinessRollupForm::ReloadAfterToolWindowUpdate();
   pages_->ReloadAfterToolWindowUpdate(Mode() != zin::TMode::mViewMode);
-  FGisCemHasMaps->Refresh();
-  // A map switched off after a failure shows again; it stays idle until the
-  // failure flag is cleared at log-out.
-  FUi->MapRollout->show();
-  if (EsriUserOptions().UseESRI() && !MapFunctionalityDisabled())
-    ShowGraveOnMap(GraveRules(), true);
+  map_->AfterToolWindowUpdate();
   if (Mode() == zin::TMode::mViewMode) SetEditMode(false);
   if (TQVMGWListViewForm* list = ListViewForm()) list->SetListViewColumnHeadings();
   if (auto* quick = dynamic_cast<TQVMGWQuickSearchForm*>(QuickSearchForm())) quick->RefreshForm();
@@ -859,32 +783,56 @@ void TQVMGWForm::AfterDisplayAsSecondary() {
 
 void TQVMGWForm::ClearSecondaryFormCache() { TCEMBusinessRollupForm::ClearSecondaryFormCache(); }
 
-// The map host.
-
-namespace {
-TQVMGWForm::TMapViewFactory& MapViewFactory() {
-  static TQVMGWForm::TMapViewFactory factory;
-  return factory;
-}
-}  // namespace
+// The map side.
 
 void TQVMGWForm::SetMapViewFactory(TMapViewFactory factory) {
-  MapViewFactory() = std::move(factory);
+  GraveMapSide::SetMapViewFactory(std::move(factory));
 }
 
-bool TQVMGWForm::CreateGisMapView() {
-  if (!MapViewFactory() || !EsriUserOptions().UseESRI()) return false;
-  FMapWidget = MapViewFactory()(
-      FUi->MapRollout, *this,
-      [this](const std::string& code, const std::string& ids) { ShowPickedGraves(code, ids); });
-  FMap = dynamic_cast<IMapping*>(FMapWidget);
-  if (FMap == nullptr) {
-    delete FMapWidget;
-    FMapWidget = nullptr;
-    return false;
-  }
-  FUi->MapRollout->SetContentWidget(FMapWidget);
-  return true;
+GraveMapSide::Workspace TQVMGWForm::MapWorkspace() {
+  GraveMapSide::Workspace workspace;
+  workspace.mode = [this] { return Mode(); };
+  workspace.grave_rules = [this] { return GraveRules(); };
+  workspace.task_host = [this] { return dynamic_cast<ICEMTaskFormHost*>(MainForm()); };
+  workspace.in_traversal = [this] { return InTraversal(); };
+  workspace.collapse_list = [this] {
+    const bool switch_to_general = FSwitchtoGeneral;
+    FSwitchtoGeneral = false;
+    CollapseList();
+    FSwitchtoGeneral = switch_to_general;
+  };
+  workspace.map_shown = [this] {
+    if (Mode() == zin::TMode::mViewMode) {
+      for (const char* name : {"actNew", "actEdit", "actDelete"}) {
+        findChild<QAction*>(name)->setEnabled(false);
+      }
+    }
+    FUi->btnPrint->hide();
+  };
+  workspace.map_closed = [this] {
+    if (Mode() == zin::TMode::mViewMode) SetEditMode(false);
+  };
+  workspace.pages_covered = [this](bool covered) {
+    if (covered) {
+      FUi->pgcMain->hide();
+      return;
+    }
+    FUi->pgcMain->show();
+    const int page = FUi->pgcMain->currentIndex();
+    FUi->btnPrint->setVisible(page == kGeneral || page == kDeed);
+  };
+  workspace.list_empty = [this] { return ViewService()->Eof(); };
+  workspace.show_list = [this] { ExpandList(); };
+  workspace.set_filter = [this](const std::string& filter) { SetFilter(filter); };
+  workspace.select_grave = [this](const std::string& cem_code, const std::string& l1,
+                                  const std::string& l2, const std::string& l3,
+                                  const std::string& l4, const std::string& l5) {
+    SelectGraveByLevels(cem_code, l1, l2, l3, l4, l5);
+  };
+  workspace.picked_graves = [this](const std::string& cem_code, const std::string& geo_ids) {
+    ShowPickedGraves(cem_code, geo_ids);
+  };
+  return workspace;
 }
 
 void TQVMGWForm::ShowPickedGraves(const std::string& cem_code, const std::string& geo_ids) {
@@ -894,7 +842,7 @@ void TQVMGWForm::ShowPickedGraves(const std::string& cem_code, const std::string
   criteria.Clear();
   criteria.PlotGeoIds = geo_ids;
   criteria.CemeteryCode = cem_code;
-  const bool map_shown = !FUi->MapRollout->Collapsed();
+  const bool map_shown = map_->Shown();
   AssignSearchCriteria(criteria);
   // The picked graves become the list at once.
   SearchFromCriteria();
@@ -905,112 +853,43 @@ void TQVMGWForm::ShowPickedGraves(const std::string& cem_code, const std::string
     ViewClick(nullptr, kGeneral);
     return;
   }
-  if (map_shown) ShowMapView();
+  if (map_shown) map_->ShowMapView();
 }
 
-void TQVMGWForm::DockMap() {
-  if (FMapWidget != nullptr && FMapWidget->isWindow()) {
-    if (auto* location = dynamic_cast<IMapWindowLocation*>(FMapWidget))
-      location->SaveWindowLocation();
-    FMapWidget->hide();
-    FMapWidget->setWindowFlags(Qt::Widget);
-    FUi->MapRollout->SetContentWidget(FMapWidget);
-    FMapWidget->show();
+// New and Edit are locked for good when a cemetery's image folder is missing.
+
+void TQVMGWForm::showEvent(QShowEvent* event) {
+  const bool first = !FImageDirectoriesChecked;
+  FImageDirectoriesChecked = true;
+  TCEMBusinessRollupForm::showEvent(event);
+  if (first) CheckImageDirectories();
+}
+
+void TQVMGWForm::CheckImageDirectories() {
+  const TCEMOption* options = TCEMOption::find();
+  if (options == nullptr || options->GetCopyModeForImages() == TZINCopyMode::cmLeave) return;
+  const std::string missing = MissingImageFolderLines(*CemStorage());
+  if (missing.empty()) return;
+  FDisableAddEdit = true;
+  findChild<QAction*>("actNew")->setEnabled(false);
+  findChild<QAction*>("actEdit")->setEnabled(false);
+  FPendingErrMsg = kImageFoldersMsg + missing;
+  // Shown once the window is on screen, as a posted message would be.
+  QTimer::singleShot(0, this, zin::GuardedSlot([this] { ShowPendingErrMsg(); }));
+}
+
+void TQVMGWForm::ShowPendingErrMsg() {
+  if (FPendingErrMsg.empty()) return;
+  const std::string message = std::move(FPendingErrMsg);
+  FPendingErrMsg.clear();
+  zin::ZinLockWindow().UnlockForDialog();
+  try {
+    zin::ShowMessageDialog(message, zin::TMsgDlgType::mtError, {zin::TMsgDlgBtn::mbOK});
+  } catch (...) {
+    zin::ZinLockWindow().RelockAfterDialog();
+    throw;
   }
-  ShowMapView();
-}
-
-void TQVMGWForm::FloatMap() {
-  CollapseMapView();
-  if (FMapWidget == nullptr) return;
-  const QPoint corner = window()->geometry().topLeft();
-  FMapWidget->setParent(nullptr, Qt::Window);
-  if (auto* location = dynamic_cast<IMapWindowLocation*>(FMapWidget)) {
-    location->RestoreWindowLocation(corner.y(), corner.x());
-  } else {
-    FMapWidget->resize(900, 600);
-  }
-  FMapWidget->show();
-}
-
-void TQVMGWForm::MapFormClosed() {
-  if (FMapWidget != nullptr && FMapWidget->isWindow()) {
-    FMapWidget->hide();
-    FMapWidget->setWindowFlags(Qt::Widget);
-    FUi->MapRollout->SetContentWidget(FMapWidget);
-  }
-  CollapseMapView();
-}
-
-void TQVMGWForm::AssignMapLocation(const std::string& cem_code, int map_id, int x, int y) {
-  CollapseMapView();
-  if (Mode() == zin::TMode::mAddMode) {
-    FAddingMapCode = map_id;
-    FAddingXCoordinate = x;
-    FAddingYCoordinate = y;
-    frameGraves->SetLocateEnabled(true);
-    frameGraves->SetUnAssignEnabled(true);
-    return;
-  }
-  TCEMGraveBusinessRules* rules = GraveRules();
-  if (rules == nullptr) return;
-  TCEMGrave& grave = *rules->CEMGrave();
-  if (grave.GetCode() != cem_code) {
-    throw zin::rules::EValidationException(
-        "cannot change cemeteries, must choose a map from the current cemetery");
-  }
-  if (x == kGeoIdCoordinate && y == kGeoIdCoordinate) {
-    grave.SetPlotGeoID(map_id);
-  } else {
-    grave.SetMapcode(map_id);
-    grave.SetXcoordinate(x);
-    grave.SetYcoordinate(y);
-  }
-  frameGraves->SetLocateEnabled(true);
-  frameGraves->SetUnAssignEnabled(true);
-}
-
-void TQVMGWForm::CancelMapAssign() {
-  CollapseMapView();
-  if (FMap != nullptr) FMap->CancelAssign();
-}
-
-void TQVMGWForm::ShowGravesOnMap(std::string& where, const IMapInfoPtr& map_info) {
-  if (FMap != nullptr) FMap->ShowGraves(where, map_info);
-}
-
-void TQVMGWForm::ShowGravesJoinedOnMap(std::string& where, const std::string& join,
-                                       const IMapInfoPtr& map_info) {
-  if (FMap != nullptr) FMap->ShowGravesJoined(where, join, map_info);
-}
-
-void TQVMGWForm::CollapseMapView() {
-  FUi->MapRollout->Collapse();
-  if (Mode() == zin::TMode::mViewMode) SetEditMode(false);
-}
-
-void TQVMGWForm::ShowMapView() {
-  const bool switch_to_general = FSwitchtoGeneral;
-  FSwitchtoGeneral = false;
-  CollapseList();
-  FSwitchtoGeneral = switch_to_general;
-  FUi->MapRollout->Expand();
-  if (Mode() == zin::TMode::mViewMode) {
-    for (const char* name : {"actNew", "actEdit", "actDelete"}) {
-      findChild<QAction*>(name)->setEnabled(false);
-    }
-  }
-  FUi->btnPrint->hide();
-}
-
-void TQVMGWForm::ShowMapAfterFilter() {
-  // Without marked graves there is nothing to see on the map: the list it is.
-  if (FMap == nullptr ||
-      (ViewService()->Eof() && (frameMap == nullptr || frameMap->NbrofGravePoints() == 0))) {
-    ExpandList();
-    return;
-  }
-  ShowMapView();
+  zin::ZinLockWindow().RelockAfterDialog();
 }
 
 void TQVMGWForm::SortNotesByAlert() {

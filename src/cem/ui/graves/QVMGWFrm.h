@@ -20,7 +20,8 @@
 // QVMGWListPosition.h), the answers to a grave's questions
 // (QVMGWGraveQuestions.h), the Print button's reports (QVMGWPrint.h), the
 // frames' view of the main window (`GravesMainFormLink`,
-// QVMGWMainFormLink.h), and its map side (QVMGWFrmMap.cpp).
+// QVMGWMainFormLink.h), and its map side, the map view's host
+// (`GraveMapSide`, QVMGWMapSide.h).
 #pragma once
 
 #include <functional>
@@ -28,8 +29,8 @@
 #include <string>
 
 #include "cem/rules/CEMPltBusinessRules.h"
-#include "cem/rules/QVMappingInterfaces.h"
 #include "cem/ui/base/CEMBusinessRollupFrm.h"
+#include "cem/ui/graves/QVMGWMapSide.h"
 #include "cem/ui/graves/QVMGWSearchHandler.h"
 #include "rtl/Variant.h"
 
@@ -48,7 +49,6 @@ class TCEMGrave;
 class TCEMGraveBusinessRules;
 class TCEMListCemPlotSearch;
 class TCEMListCemPlotViewService;
-class TQVGisCemHasMaps;
 class TQVGravesHeaderFrame;
 class TQVListQvPlot;
 class TQVMGWCarePlanFrame;
@@ -59,7 +59,6 @@ class TQVMGWListViewForm;
 class TQVMGWNotesFrame;
 class TQVMGWNotesUDFsFrame;
 class TQVMGWQuickSearchForm;
-class TQVMappingFrame;
 class TQVMGWSearchCriteria;
 class TZinNavigationFrame;
 class GraveListPosition;
@@ -72,7 +71,7 @@ class GravesMainFormLink;
 using TGravesReportPrinter = std::function<void(bool deed_report, const TQVListQvPlot* row)>;
 TGravesReportPrinter SetGravesReportPrinter(TGravesReportPrinter printer);
 
-class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, public IMappingHost {
+class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler {
   Q_OBJECT
  public:
   static constexpr const char* kClassName = "TQVMGWForm";
@@ -95,33 +94,13 @@ class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, pu
 
   // "1=1", or the grave search's default condition.
   std::string DefaultSearch() const;
-  // Makes the GIS map view (a widget that implements IMapping) for a
-  // workspace: its parent, the host, and what the view calls with the open
-  // map's cemetery code and the picked graves' geo ids ("12,13").
-  using TPickedGraves = std::function<void(const std::string&, const std::string&)>;
-  using TMapViewFactory = std::function<QWidget*(QWidget*, IMappingHost&, TPickedGraves)>;
-  // Set once by the desktop; without one (or with the GIS maps off in the
-  // user's options) no map view is hosted and `FMap` stays null.
+  // The GIS map view's factory (GraveMapSide::SetMapViewFactory).
+  using TPickedGraves = GraveMapSide::TPickedGraves;
+  using TMapViewFactory = GraveMapSide::TMapViewFactory;
   static void SetMapViewFactory(TMapViewFactory factory);
-  IMapping* MapView() const { return FMap; }
-  // The map host. The GIS map view comes first when the user's options turn
-  // it on; else a view from the installed map-view factory (the web GIS when
-  // one is set up); else the scanned-map view when the organisation has
-  // scanned maps. With none (`FMap` null) what would go to the view does
-  // nothing.
-  void AssignMapLocation(const std::string& cem_code, int map_id, int x, int y) override;
-  void CancelMapAssign() override;
-  void ShowGravesOnMap(std::string& where, const IMapInfoPtr& map_info) override;
-  void ShowGravesJoinedOnMap(std::string& where, const std::string& join,
-                             const IMapInfoPtr& map_info) override;
-  void CollapseMapView() override;
-  void ShowMapView() override;
-  void SetFilter(const std::string& filter) override { TCEMBusinessRollupForm::SetFilter(filter); }
-  void ShowMapAfterFilter() override;
-  void DockMap() override;
-  void FloatMap() override;
-  void MapFormClosed() override;
-  int AddingMapCode() const { return FAddingMapCode; }
+  // The map side, which hosts the map view.
+  GraveMapSide& MapSide() const { return *map_; }
+  IMapping* MapView() const { return map_->View(); }
 
   // The view services drop their rules and the search runs again.
   void InvalidateVS();
@@ -132,7 +111,7 @@ class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, pu
   // Shows the one grave with these levels (the cemetery code is not used).
   void SelectGraveByLevels(const std::string& cem_code, const std::string& l1,
                            const std::string& l2, const std::string& l3, const std::string& l4,
-                           const std::string& l5) override;
+                           const std::string& l5);
   void FilterToRecordPK(const TZinPKInfo& pk_info) override;
 
   void ViewClick(QObject* sender, int page_index) override;
@@ -153,8 +132,6 @@ class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, pu
   TCEMGraveBusinessRules* GraveRules() const;
   const std::string& Join() const { return FJoin; }
   bool DisableAddEdit() const { return FDisableAddEdit; }
-  // Which cemeteries have GIS maps, read when the workspace opens.
-  TQVGisCemHasMaps& GisCemHasMaps() const { return *FGisCemHasMaps; }
 
  protected:
   void ShowSelectedItem() override;
@@ -206,29 +183,10 @@ class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, pu
   void CheckGraveInGis();
   TQVListQvPlot* FocusedRow() const;
   void ConnectButtons();
-
-  // The map side of the workspace (QVMGWFrmMap.cpp).
-  // Whether the map view follows the record: not once a map failed to open;
-  // with the GIS maps in use only for a cemetery with map layers and not
-  // while a traversal runs.
-  bool MapFollowsRecord(const std::string& cem_code) const;
-  // Opens the map of the bound grave in the map view (`reload`: afresh); a
-  // map that fails to open switches the map off until log-out and says why.
-  void ShowGraveOnMap(TCEMGraveBusinessRules* rules, bool reload);
-  void ShowRowOnMap(const TQVListQvPlot* row);
-  // A floating map view docks back; the map roll-out collapses and hides.
-  void DisableMapView();
-  // The main window's "View Map" step: off while editing, else on exactly
-  // for a cemetery with GIS maps.
-  void UpdateViewMapStep(const std::string& level1, bool editing);
-  // Locate: a loaded grave, not adding, with a map code, of a cemetery with
-  // GIS maps.
-  void UpdateLocateButton();
-  bool CemeteryHasMaps(const std::string& level1) const;
-  // The General frame's Assign, Locate and UnAssign buttons.
-  void AssignClick();
-  void LocateClick();
-  void UnAssignClick();
+  // What the map side asks of the workspace.
+  GraveMapSide::Workspace MapWorkspace();
+  // The graves picked on the GIS map become the list (in view mode only).
+  void ShowPickedGraves(const std::string& cem_code, const std::string& geo_ids);
   // New and Edit are locked for good when a cemetery's image folder is
   // missing while images are copied or moved into it; says which once.
   void CheckImageDirectories();
@@ -256,16 +214,8 @@ class TQVMGWForm : public TCEMBusinessRollupForm, public IQVMGWSearchHandler, pu
   rtl::Variant FKeyForSortVal;
   bool FDisableAddEdit = false;
   std::string FPendingErrMsg;
-  std::unique_ptr<TQVGisCemHasMaps> FGisCemHasMaps;
-  bool FDoingAssignOrLocate = false;
   bool FImageDirectoriesChecked = false;
-  // The scanned-map view, when the organisation has scanned maps.
-  TQVMappingFrame* frameMap = nullptr;
-  IMapping* FMap = nullptr;
-  QWidget* FMapWidget = nullptr;  // the view behind FMap, owned by Qt
-  bool CreateGisMapView();
-  void ShowPickedGraves(const std::string& cem_code, const std::string& geo_ids);
-  int FAddingMapCode = -1, FAddingXCoordinate = -1, FAddingYCoordinate = -1;
+  std::unique_ptr<GraveMapSide> map_;
   rtl::Variant FKeyForSavePage1, FKeyForSavePage2, FKeyForSavePage3, FKeyForSavePage4,
       FKeyForSavePage5;
   // The grave to find again after a save, and the page to come back to.
