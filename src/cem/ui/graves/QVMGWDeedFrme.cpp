@@ -51,26 +51,6 @@ bool Names(const rtl::TStringList& changes, const std::string& key) {
 
 }  // namespace
 
-// Hears the bound rules' publisher after the binder did, so that the frame's
-// own steps see the controls already refreshed.
-class TQVMGWDeedFrme::RulesListener : public zin::IZINUISubscriber {
- public:
-  explicit RulesListener(TQVMGWDeedFrme* frame) : frame_(frame) {}
-  void DoUpdates(const zin::TUpdateUIFlags&) override {}
-  void DoUpdates(const rtl::TStringList& changes) override {
-    if (frame_ != nullptr) frame_->OwnersMayHaveChanged(changes);
-  }
-  void DoMetadataUpdates() override {
-    if (frame_ != nullptr) frame_->UpdateEstBoxes();
-  }
-  std::string ReceiveError(const std::string& err_msg, bool&) override { return err_msg; }
-  void RequestFocus(const std::string&, bool&) override {}
-  void DetachUI() override { frame_ = nullptr; }
-
- private:
-  TQVMGWDeedFrme* frame_;
-};
-
 class TQVMGWDeedFrme::ReloadListener : public zin::IZinReload {
  public:
   explicit ReloadListener(TQVMGWDeedFrme* frame) : frame_(frame) {}
@@ -84,7 +64,16 @@ class TQVMGWDeedFrme::ReloadListener : public zin::IZinReload {
 };
 
 TQVMGWDeedFrme::TQVMGWDeedFrme(QWidget* parent, TStorage* store)
-    : TCEMUIFrame(parent), FUi(std::make_unique<Ui::QVMGWDeedFrme>()), FStore(store) {
+    : TCEMUIFrame(parent),
+      FUi(std::make_unique<Ui::QVMGWDeedFrme>()),
+      FStore(store),
+      // Heard after the binder, so that the frame's own steps see the
+      // controls already refreshed.
+      FSubscription(
+          [this](const rtl::TStringList* changes) {
+            if (changes != nullptr) OwnersMayHaveChanged(*changes);
+          },
+          [this] { UpdateEstBoxes(); }) {
   FUi->setupUi(this);
   FCertificateButton = FUi->edtCertificateNbrStr->addAction(
       style()->standardIcon(QStyle::SP_ArrowRight), QLineEdit::TrailingPosition);
@@ -144,20 +133,12 @@ bool TQVMGWDeedFrme::SupportsBR(zin::TZINCustomBindableBusinessRules* br) {
 }
 
 void TQVMGWDeedFrme::SetBusinessRules(zin::TZINCustomBindableBusinessRules* value) {
-  if (FListenedRules != nullptr && FListener != nullptr) {
-    FListenedRules->Publisher().UnSubscribe(FListener.get());
-  }
-  if (FListener != nullptr) FListener->DetachUI();
-  FListener.reset();
-  FListenedRules = nullptr;
+  FSubscription.Leave();
   if (value == nullptr && !HasBinder()) return;
   TCEMUIFrame::SetBusinessRules(value);
-  if (value != nullptr) {
-    FListener = std::make_shared<RulesListener>(this);
-    value->Publisher().Subscribe(FListener);
-    FListenedRules = value;
-    UpdateEstBoxes();
-  }
+  if (value == nullptr) return;
+  FSubscription.Join(*value);
+  UpdateEstBoxes();
 }
 
 void TQVMGWDeedFrme::DisplayData(TCEMGraveBusinessRules* rules) { FBo = rules; }

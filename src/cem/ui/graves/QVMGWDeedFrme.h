@@ -23,6 +23,7 @@
 #include <string>
 
 #include "cem/ui/base/CEMUIFrame.h"
+#include "cem/ui/graves/QVMGWRulesSubscriber.h"
 #include "commons/ui/ZinControlPositions.h"
 
 namespace Ui {
@@ -97,7 +98,6 @@ class TQVMGWDeedFrme : public TCEMUIFrame {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  class RulesListener;
   class ReloadListener;
 
   TStorage& Store() const;
@@ -122,8 +122,7 @@ class TQVMGWDeedFrme : public TCEMUIFrame {
   zin::TZinControlPositions FControlPositions;
   QPointer<QWidget> FGravesFrame;
   std::function<void()> FOnReloadOwners;
-  std::shared_ptr<zin::IZINUISubscriber> FListener;
-  zin::TZINCustomBindableBusinessRules* FListenedRules = nullptr;
+  QVMGWRulesSubscription FSubscription;
   std::shared_ptr<ReloadListener> FReloadListener;
   QAction* FCertificateButton = nullptr;
 };

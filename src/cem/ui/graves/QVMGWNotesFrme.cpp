@@ -59,30 +59,15 @@ class TQVMGWNotesFrame::ReloadListener : public zin::IZinReload {
   TQVMGWNotesFrame* frame_;
 };
 
-// Hears the bound rules' metadata after the binder did, when the grids have
-// their data sources.
-class TQVMGWNotesFrame::RulesListener : public zin::IZINUISubscriber {
- public:
-  explicit RulesListener(TQVMGWNotesFrame* frame) : frame_(frame) {}
-  void DoUpdates(const zin::TUpdateUIFlags&) override {}
-  void DoUpdates(const rtl::TStringList&) override {}
-  void DoMetadataUpdates() override {
-    if (frame_ != nullptr) frame_->HookGrids();
-  }
-  std::string ReceiveError(const std::string& err_msg, bool&) override { return err_msg; }
-  void RequestFocus(const std::string&, bool&) override {}
-  void DetachUI() override { frame_ = nullptr; }
-
- private:
-  TQVMGWNotesFrame* frame_;
-};
-
 TQVMGWNotesFrame::TQVMGWNotesFrame(QWidget* parent, TStorage* store)
     : TCEMUIFrame(parent),
       FUi(std::make_unique<Ui::QVMGWNotesFrame>()),
       FStore(store),
       FQVNoteUtils(std::make_unique<TQVNoteUtils>(store)),
-      FQVAddNoteUtils(std::make_unique<TQVNoteUtils>(store)) {
+      FQVAddNoteUtils(std::make_unique<TQVNoteUtils>(store)),
+      // The metadata heard after the binder's, when the grids have their
+      // data sources.
+      FSubscription(nullptr, [this] { HookGrids(); }) {
   FUi->setupUi(this);
   FUi->navGraveNotes->SetView(FUi->cxgvGraveNotes);
   new zin::GridComboColumn(FUi->cxgvGraveNotes, kCategoryCol);
@@ -149,18 +134,11 @@ bool TQVMGWNotesFrame::SupportsBR(zin::TZINCustomBindableBusinessRules* br) {
 }
 
 void TQVMGWNotesFrame::SetBusinessRules(zin::TZINCustomBindableBusinessRules* value) {
-  if (FListenedRules != nullptr && FListener != nullptr) {
-    FListenedRules->Publisher().UnSubscribe(FListener.get());
-  }
-  if (FListener != nullptr) FListener->DetachUI();
-  FListener.reset();
-  FListenedRules = nullptr;
+  FSubscription.Leave();
   if (value == nullptr && !HasBinder()) return;
   TCEMUIFrame::SetBusinessRules(value);
   if (value == nullptr) return;
-  FListener = std::make_shared<RulesListener>(this);
-  value->Publisher().Subscribe(FListener);
-  FListenedRules = value;
+  FSubscription.Join(*value);
   HookGrids();
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "cem/ui/base/CEMUIFrame.h"
+#include "cem/ui/graves/QVMGWRulesSubscriber.h"
 
 namespace Ui {
 class QVMGWNotesFrame;
@@ -71,7 +72,6 @@ class TQVMGWNotesFrame : public TCEMUIFrame {
 
  private:
   class ReloadListener;
-  class RulesListener;
 
   void ConfigureCategoryColumn();
   // The grids get their data sources when the binder applies the metadata.
@@ -90,8 +90,7 @@ class TQVMGWNotesFrame : public TCEMUIFrame {
   bool FNameSorted = false;
   std::function<void(int)> FOnNoteHintWidth;
   std::shared_ptr<ReloadListener> FReloadListener;
-  std::shared_ptr<zin::IZINUISubscriber> FListener;
-  zin::TZINCustomBindableBusinessRules* FListenedRules = nullptr;
+  QVMGWRulesSubscription FSubscription;
 };
 
 }  // namespace cem

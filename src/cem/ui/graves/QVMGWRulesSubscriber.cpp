@@ -11,4 +11,22 @@ void QVMGWRulesSubscriber::Follow(zin::TZINCustomBindableBusinessRules* previous
   if (rules != nullptr) rules->Publisher().Subscribe(shared_from_this());
 }
 
+QVMGWRulesSubscription::~QVMGWRulesSubscription() {
+  if (subscriber_ != nullptr) subscriber_->DetachUI();
+}
+
+void QVMGWRulesSubscription::Leave() {
+  if (rules_ != nullptr && subscriber_ != nullptr)
+    rules_->Publisher().UnSubscribe(subscriber_.get());
+  if (subscriber_ != nullptr) subscriber_->DetachUI();
+  subscriber_.reset();
+  rules_ = nullptr;
+}
+
+void QVMGWRulesSubscription::Join(zin::TZINCustomBindableBusinessRules& rules) {
+  subscriber_ = std::make_shared<QVMGWRulesSubscriber>(on_changes_, on_metadata_);
+  rules.Publisher().Subscribe(subscriber_);
+  rules_ = &rules;
+}
+
 }  // namespace cem

@@ -6,7 +6,8 @@
 //
 // The publisher holds its subscribers shared; a frame detaches its
 // subscriber when it unbinds or goes, after which deliveries do nothing.
-// UI thread only.
+// A frame that wants a fresh subscriber for each binding holds a
+// `QVMGWRulesSubscription`. UI thread only.
 #pragma once
 
 #include <functional>
@@ -56,6 +57,33 @@ class QVMGWRulesSubscriber : public zin::IZINUISubscriber,
  private:
   ChangesHandler on_changes_;
   MetadataHandler on_metadata_;
+};
+
+// A frame's subscription that lasts one binding: each rules object the frame
+// is bound to gets a fresh subscriber with the same handlers, and the one
+// before is left and detached first, so that no delivery reaches the frame
+// for rules it no longer shows.
+class QVMGWRulesSubscription {
+ public:
+  QVMGWRulesSubscription(QVMGWRulesSubscriber::ChangesHandler on_changes,
+                         QVMGWRulesSubscriber::MetadataHandler on_metadata)
+      : on_changes_(std::move(on_changes)), on_metadata_(std::move(on_metadata)) {}
+  QVMGWRulesSubscription(const QVMGWRulesSubscription&) = delete;
+  QVMGWRulesSubscription& operator=(const QVMGWRulesSubscription&) = delete;
+  // Detaches the subscriber without leaving the rules, which may be gone.
+  ~QVMGWRulesSubscription();
+
+  // Leaves the rules joined last, which must still live, and detaches their
+  // subscriber; nothing when none was joined.
+  void Leave();
+  // Subscribes a fresh subscriber to `rules`; call Leave() first.
+  void Join(zin::TZINCustomBindableBusinessRules& rules);
+
+ private:
+  QVMGWRulesSubscriber::ChangesHandler on_changes_;
+  QVMGWRulesSubscriber::MetadataHandler on_metadata_;
+  std::shared_ptr<QVMGWRulesSubscriber> subscriber_;
+  zin::TZINCustomBindableBusinessRules* rules_ = nullptr;
 };
 
 }  // namespace cem
