@@ -10,6 +10,7 @@
 #include "cem/ddl/CEMTableNames.h"
 #include "cem/search/FilterSqlText.h"
 #include "cem/ui/filters/QVCemeteryRangeFilterFrame.h"
+#include "cem/ui/filters/QVFilterFormParts.h"
 #include "cem/ui/filters/QVFilterUDFFrame.h"
 #include "cem/ui/filters/QVReportNotesFrame.h"
 #include "cem/ui/lookup/QVComboCEMSales.h"
@@ -34,40 +35,7 @@ namespace {
 using zin::TMsgDlgBtn;
 using zin::TMsgDlgType;
 
-constexpr int kContactNoteCountToAsk = 200;
 constexpr const char* kNameKey = "Last_Name_Upper;First_Name_Upper;Suffix_Upper;ContactID";
-
-std::string ContactText(const QLineEdit* edit) { return edit->text().toStdString(); }
-
-zin::TQVYesNoAll ContactYesNoAll(const zin::TZinRadioGroup* group) {
-  switch (group->ItemIndex()) {
-    case 0:
-      return zin::TQVYesNoAll::qvYes;
-    case 1:
-      return zin::TQVYesNoAll::qvNo;
-    default:
-      return zin::TQVYesNoAll::qvAll;
-  }
-}
-
-class ContactEndFieldFilter : public QObject {
- public:
-  ContactEndFieldFilter(QObject* parent, QLineEdit* begin, QLineEdit* end)
-      : QObject(parent), begin_(begin), end_(end) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn && rtl::Trim(end_->text().toStdString()).empty()) {
-      end_->setText(begin_->text());
-      end_->selectAll();
-    } else if (event->type() == QEvent::FocusOut) {
-      zin::ClearEditSelection(end_);
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  QLineEdit* begin_;
-  QLineEdit* end_;
-};
 
 }  // namespace
 
@@ -77,48 +45,25 @@ TQVContactsFilterForm::TQVContactsFilterForm(QWidget* parent, TStorage* store)
   {
     QWidget holder;
     FUi->setupUi(&holder);
-    while (FUi->pgcContacts->count() > 0) {
-      QWidget* page = FUi->pgcContacts->widget(0);
-      const QString title = FUi->pgcContacts->tabText(0);
-      FUi->pgcContacts->removeTab(0);
-      AddFilterPage(page, title);
-    }
+    AdoptFilterPages(FUi->pgcContacts);
   }
-  FUi->pgcContacts = nullptr;
-  FilterPages()->setCurrentIndex(0);
-  const std::pair<QLineEdit*, QLineEdit*> pairs[] = {
-      {FUi->edtBeginLastName, FUi->edtEndLastName},
-      {FUi->edtBeginFirstName, FUi->edtEndFirstName},
-      {FUi->edtBeginDeedNbr, FUi->edtEndDeedNbr},
-      {FUi->edtBeginDeedDate, FUi->edtEndDeedDate},
-      {FUi->edtBeginPurchaseDate, FUi->edtEndPurchaseDate},
-      {FUi->edtBeginPayDate, FUi->edtEndPayDate}};
-  for (const auto& [begin, end] : pairs)
-    end->installEventFilter(new ContactEndFieldFilter(this, begin, end));
-  const zin::TZinDaoDomains& domains = zin::GlobalZinDaoDomains();
-  if (const int size = domains.GetDomainSize("TQvAllNamesDomain"); size > 0)
-    for (QLineEdit* edit :
-         {FUi->edtBeginLastName, FUi->edtEndLastName, FUi->edtBeginFirstName, FUi->edtEndFirstName})
-      edit->setMaxLength(size);
-  if (const int size = domains.GetDomainSize("TVx4Alpha16Domain"); size > 0)
-    for (QLineEdit* edit : {FUi->edtBeginDeedNbr, FUi->edtEndDeedNbr}) edit->setMaxLength(size);
+  CopyBeginIntoEmptyEnd(this, {{FUi->edtBeginLastName, FUi->edtEndLastName},
+                               {FUi->edtBeginFirstName, FUi->edtEndFirstName},
+                               {FUi->edtBeginDeedNbr, FUi->edtEndDeedNbr},
+                               {FUi->edtBeginDeedDate, FUi->edtEndDeedDate},
+                               {FUi->edtBeginPurchaseDate, FUi->edtEndPurchaseDate},
+                               {FUi->edtBeginPayDate, FUi->edtEndPayDate}});
+  LimitToDomain(
+      {FUi->edtBeginLastName, FUi->edtEndLastName, FUi->edtBeginFirstName, FUi->edtEndFirstName},
+      "TQvAllNamesDomain");
+  LimitToDomain({FUi->edtBeginDeedNbr, FUi->edtEndDeedNbr}, "TVx4Alpha16Domain");
 
   for (const char* status : {"Living", "Deceased", "Both"})
     FUi->cbContactStatus->AddItemValuePair(status, status);
-  for (zin::TZinRadioGroup* group : {FUi->rgActive, FUi->rgPaid}) {
-    group->SetItems(rtl::TStringList{"Yes", "No", "All"});
-    group->SetItemIndex(2);
-  }
-  FUi->rgActive->SetCaption("Active");
-  FUi->rgPaid->SetCaption("Paid");
-  const std::pair<zin::TZinListBoxFilterFrame*, const char*> captions[] = {
-      {FUi->frameSalesAgents, "Sales Agents"},
-      {FUi->frameRoles, "Roles"},
-      {FUi->frameServiceItems, "Service Items"}};
-  for (const auto& [frame, what] : captions) {
-    frame->SetSelectedCaption(std::string("Selected ") + what);
-    frame->SetAllCaption(std::string("All ") + what);
-  }
+  SetUpActiveAndPaid(FUi->rgActive, FUi->rgPaid);
+  CaptionListFrames({{FUi->frameSalesAgents, "Sales Agents"},
+                     {FUi->frameRoles, "Roles"},
+                     {FUi->frameServiceItems, "Service Items"}});
 
   ComboCemSales().Configure(FUi->frameSalesAgents);
   LoadFilterList();
@@ -200,12 +145,12 @@ void TQVContactsFilterForm::FillOutputOptions(TContactOutputOptions& output) {
     output.OrderFields += " , " + zin::GetComboKeyValue(SortCombo(2));
   output.OrderByField1 = SortCombo(1)->text().toStdString();
 
-  c.BeginLastName = ContactText(FUi->edtBeginLastName);
-  c.EndLastName = ContactText(FUi->edtEndLastName);
-  c.BeginFirstName = ContactText(FUi->edtBeginFirstName);
-  c.EndFirstName = ContactText(FUi->edtEndFirstName);
-  c.BeginDeedNbr = ContactText(FUi->edtBeginDeedNbr);
-  c.EndDeedNbr = ContactText(FUi->edtEndDeedNbr);
+  c.BeginLastName = FilterEditText(FUi->edtBeginLastName);
+  c.EndLastName = FilterEditText(FUi->edtEndLastName);
+  c.BeginFirstName = FilterEditText(FUi->edtBeginFirstName);
+  c.EndFirstName = FilterEditText(FUi->edtEndFirstName);
+  c.BeginDeedNbr = FilterEditText(FUi->edtBeginDeedNbr);
+  c.EndDeedNbr = FilterEditText(FUi->edtEndDeedNbr);
   c.BeginDateofDeed = FUi->edtBeginDeedDate->Date();
   c.EndDateofDeed = FUi->edtEndDeedDate->Date();
   c.BeginPurchaseDate = FUi->edtBeginPurchaseDate->Date();
@@ -217,10 +162,10 @@ void TQVContactsFilterForm::FillOutputOptions(TContactOutputOptions& output) {
   c.Resident = FUi->ckbResident->isChecked();
   c.ShowDuplicatesOnly = !FUi->ckbShowOnlyDups->isHidden() && FUi->ckbShowOnlyDups->isChecked();
   c.RoleIDs = FUi->frameRoles->SelectedKeyValues();
-  const std::string status = rtl::LowerCase(rtl::Trim(ContactText(FUi->cbContactStatus)));
+  const std::string status = rtl::LowerCase(rtl::Trim(FilterEditText(FUi->cbContactStatus)));
   if (status == "living") c.ContactStatus = TQVContactStatus::csLiving;
   if (status == "deceased") c.ContactStatus = TQVContactStatus::csDeceased;
-  c.FormerName = ContactText(FUi->edtFormerName);
+  c.FormerName = FilterEditText(FUi->edtFormerName);
   c.CemRangeCemCode = FUi->frameCem->CemCode();
   FUi->frameCem->GetSQL(c.CemRangeSQL, c.CemRangeDoJoin);
   c.GraveLocationType = FUi->rbOwner->isChecked()             ? TQVGraveLocationType::gltOwner
@@ -229,8 +174,8 @@ void TQVContactsFilterForm::FillOutputOptions(TContactOutputOptions& output) {
                                                               : TQVGraveLocationType::gltNone;
   c.ServiceItemsList = FUi->frameServiceItems->SelectedKeyValues();
   FUi->frameServPlanCems->GetSQL("", c.ServPlanCemRangeSQL);
-  c.Paid = ContactYesNoAll(FUi->rgPaid);
-  c.Active = ContactYesNoAll(FUi->rgActive);
+  c.Paid = YesNoAllOf(FUi->rgPaid);
+  c.Active = YesNoAllOf(FUi->rgActive);
   TQVNoteSearchCriteria& notes = *c.NoteSearchCriteria();
   notes.Clear();
   notes.DoContactJoin = true;
@@ -309,20 +254,11 @@ void TQVContactsFilterForm::RestoreExtraValues() {
 }
 
 void TQVContactsFilterForm::RestoreFilter(const std::string& name) {
-  TQVCemeteryRangeFilterFrame* frames[] = {FUi->frameCem, FUi->frameServPlanCems};
-  const bool saved[] = {frames[0]->DefaultToPrimaryOnSelect(),
-                        frames[1]->DefaultToPrimaryOnSelect()};
-  for (TQVCemeteryRangeFilterFrame* frame : frames) frame->SetDefaultToPrimaryOnSelect(false);
-  try {
-    TQVTabbedFilterForm::RestoreFilter(name);
-  } catch (...) {
-    for (int i = 0; i < 2; ++i) frames[i]->SetDefaultToPrimaryOnSelect(saved[i]);
-    throw;
-  }
-  for (int i = 0; i < 2; ++i) {
-    frames[i]->Refresh();
-    frames[i]->SetDefaultToPrimaryOnSelect(saved[i]);
-  }
+  PrimaryCemeteryOffGuard primary_off({FUi->frameCem, FUi->frameServPlanCems});
+  TQVTabbedFilterForm::RestoreFilter(name);
+  FUi->frameCem->Refresh();
+  FUi->frameServPlanCems->Refresh();
+  primary_off.Restore();
   FormUpdateUIActionExecute();
 }
 
@@ -382,13 +318,7 @@ bool TQVContactsFilterForm::CanCloseWithOk() {
   }
   FInput = saved;
   FUi->frameUDFGeneral->SetTableNameForSQL(udf_table);
-  const int count = output.SearchCriteria.RecordCountIs(&Store());
-  if (count <= kContactNoteCountToAsk) return true;
-  return zin::ShowMessageDialog(
-             zin::FormatMessageText("Doing this search on the notes has %1 records.  This may "
-                                    "result in a slow search, do you wish to continue?",
-                                    {std::to_string(count)}),
-             TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) == zin::mrYes;
+  return NoteSearchMayGoOn(output.SearchCriteria.RecordCountIs(&Store()));
 }
 
 bool ShowContactsFilter(TContactInputOptions& input, TContactOutputOptions& output,

@@ -18,6 +18,7 @@
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/search/FilterSqlText.h"
 #include "cem/ui/filters/QVCemeteryRangeFilterFrame.h"
+#include "cem/ui/filters/QVFilterFormParts.h"
 #include "cem/ui/filters/QVFilterUDFFrame.h"
 #include "cem/ui/filters/QVOccFilterUDFFrame.h"
 #include "cem/ui/filters/QVReportNotesFrame.h"
@@ -54,7 +55,6 @@ using zin::TMsgDlgBtn;
 using zin::TMsgDlgType;
 
 constexpr const char* kLocationKey = "Level1UnP, Level2UnP, Level3UnP, Level4UnP, Level5UnP";
-constexpr int kNoteCountToAsk = 200;
 
 // The named colours of the colour box, with the names saved filters use.
 struct NamedColor {
@@ -82,45 +82,6 @@ constexpr NamedColor kColors[] = {{"clBlack", "Black", 0x000000},
                                   {"clSkyBlue", "Sky Blue", 0xA6CAF0},
                                   {"clCream", "Cream", 0xFFFBF0},
                                   {"clMedGray", "Medium Gray", 0xA0A0A4}};
-
-std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
-
-zin::TQVYesNoAll YesNoAllOf(const zin::TZinRadioGroup* group) {
-  switch (group->ItemIndex()) {
-    case 0:
-      return zin::TQVYesNoAll::qvYes;
-    case 1:
-      return zin::TQVYesNoAll::qvNo;
-    default:
-      return zin::TQVYesNoAll::qvAll;
-  }
-}
-
-void SetMaxLength(std::initializer_list<QLineEdit*> edits, const char* domain) {
-  const int size = zin::GlobalZinDaoDomains().GetDomainSize(domain);
-  if (size <= 0) return;
-  for (QLineEdit* edit : edits) edit->setMaxLength(size);
-}
-
-// Entering an empty end field copies the begin text into it.
-class EndFieldFilter : public QObject {
- public:
-  EndFieldFilter(QObject* parent, QLineEdit* begin, QLineEdit* end)
-      : QObject(parent), begin_(begin), end_(end) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn && rtl::Trim(end_->text().toStdString()).empty()) {
-      end_->setText(begin_->text());
-      end_->selectAll();
-    } else if (event->type() == QEvent::FocusOut) {
-      zin::ClearEditSelection(end_);
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  QLineEdit* begin_;
-  QLineEdit* end_;
-};
 
 }  // namespace
 
@@ -155,30 +116,20 @@ TQVGravesFilterForm::TQVGravesFilterForm(QWidget* parent, TStorage* store)
     // The pages move into the dialog's own tab widget, before Order.
     QWidget holder;
     FUi->setupUi(&holder);
-    while (FUi->pgcGraves->count() > 0) {
-      QWidget* page = FUi->pgcGraves->widget(0);
-      const QString title = FUi->pgcGraves->tabText(0);
-      FUi->pgcGraves->removeTab(0);
-      AddFilterPage(page, title);
-    }
+    AdoptFilterPages(FUi->pgcGraves);
   }
-  FUi->pgcGraves = nullptr;
-  FilterPages()->setCurrentIndex(0);
 
-  const std::pair<QLineEdit*, QLineEdit*> pairs[] = {
-      {FUi->edtBegLastName, FUi->edtEndLastName},
-      {FUi->edtBegFirstName, FUi->edtEndFirstName},
-      {FUi->edtBegDeedNbr, FUi->edtEndDeedNbr},
-      {FUi->edtOccBegLastName, FUi->edtOccEndLastName},
-      {FUi->edtOccBegFirstName, FUi->edtOccEndFirstName},
-      {FUi->edtBeginRsvdLastName, FUi->edtEndRsvdLastName},
-      {FUi->edtBeginRsvdFirstName, FUi->edtEndRsvdFirstName},
-      {FUi->edtBeginStatusDate, FUi->edtEndStatusDate},
-      {FUi->edtBeginDatePlaced, FUi->edtEndDatePlaced},
-      {FUi->edtBeginPurchDate, FUi->edtEndPurchDate},
-      {FUi->edtBeginPayDate, FUi->edtEndPayDate}};
-  for (const auto& [begin, end] : pairs)
-    end->installEventFilter(new EndFieldFilter(this, begin, end));
+  CopyBeginIntoEmptyEnd(this, {{FUi->edtBegLastName, FUi->edtEndLastName},
+                               {FUi->edtBegFirstName, FUi->edtEndFirstName},
+                               {FUi->edtBegDeedNbr, FUi->edtEndDeedNbr},
+                               {FUi->edtOccBegLastName, FUi->edtOccEndLastName},
+                               {FUi->edtOccBegFirstName, FUi->edtOccEndFirstName},
+                               {FUi->edtBeginRsvdLastName, FUi->edtEndRsvdLastName},
+                               {FUi->edtBeginRsvdFirstName, FUi->edtEndRsvdFirstName},
+                               {FUi->edtBeginStatusDate, FUi->edtEndStatusDate},
+                               {FUi->edtBeginDatePlaced, FUi->edtEndDatePlaced},
+                               {FUi->edtBeginPurchDate, FUi->edtEndPurchDate},
+                               {FUi->edtBeginPayDate, FUi->edtEndPayDate}});
   for (zin::TZINCalendarEdit* date :
        {FUi->edtBeginStatusDate, FUi->edtEndStatusDate, FUi->edtBeginDatePlaced,
         FUi->edtEndDatePlaced, FUi->edtBeginPurchDate, FUi->edtEndPurchDate, FUi->edtBeginPayDate,
@@ -189,40 +140,30 @@ TQVGravesFilterForm::TQVGravesFilterForm(QWidget* parent, TStorage* store)
   FLastLoadedBegCemName.clear();
   chkShowInMapClick();
 
-  SetMaxLength({FUi->edtOccBegLastName, FUi->edtOccEndLastName, FUi->edtOccBegFirstName,
-                FUi->edtOccEndFirstName, FUi->edtBegLastName, FUi->edtEndLastName,
-                FUi->edtBegFirstName, FUi->edtEndFirstName, FUi->edtBeginRsvdLastName,
-                FUi->edtEndRsvdLastName, FUi->edtBeginRsvdFirstName, FUi->edtEndRsvdFirstName},
-               "TQvAllNamesDomain");
-  SetMaxLength({FUi->edtBegDeedNbr, FUi->edtEndDeedNbr}, "TVx4Alpha16Domain");
-  SetMaxLength({FUi->edtManufacturer, FUi->edtMaterial}, "TVx4Alpha20Domain");
+  LimitToDomain({FUi->edtOccBegLastName, FUi->edtOccEndLastName, FUi->edtOccBegFirstName,
+                 FUi->edtOccEndFirstName, FUi->edtBegLastName, FUi->edtEndLastName,
+                 FUi->edtBegFirstName, FUi->edtEndFirstName, FUi->edtBeginRsvdLastName,
+                 FUi->edtEndRsvdLastName, FUi->edtBeginRsvdFirstName, FUi->edtEndRsvdFirstName},
+                "TQvAllNamesDomain");
+  LimitToDomain({FUi->edtBegDeedNbr, FUi->edtEndDeedNbr}, "TVx4Alpha16Domain");
+  LimitToDomain({FUi->edtManufacturer, FUi->edtMaterial}, "TVx4Alpha20Domain");
 
   for (const NamedColor& named : kColors) FUi->cmbColor->addItem(named.caption, QColor(named.rgb));
   for (int size = 4; size <= 32; size += 2) FUi->cmbMarkerSize->addItem(QString::number(size));
   FUi->cmbMarkerSize->setEditText("8");
-  for (zin::TZinRadioGroup* group : {FUi->rgActive, FUi->rgPaid}) {
-    group->SetItems(rtl::TStringList{"Yes", "No", "All"});
-    group->SetItemIndex(2);
-  }
-  FUi->rgActive->SetCaption("Active");
-  FUi->rgPaid->SetCaption("Paid");
+  SetUpActiveAndPaid(FUi->rgActive, FUi->rgPaid);
 
-  const std::pair<zin::TZinListBoxFilterFrame*, const char*> captions[] = {
-      {FUi->frameStatus, "Status"},
-      {FUi->frameSiteTypes, "Grave Types"},
-      {FUi->frameBranches, "Branches"},
-      {FUi->frameEras, "Eras"},
-      {FUi->frameBurialTypes, "Burial Types"},
-      {FUi->frameCasketVaults, "Casket/Vaults"},
-      {FUi->frameServiceItems, "Service Items"},
-      {FUi->framePurchasePlans, "Purchase Plans"},
-      {FUi->frameMemComp, "Memorial Co"},
-      {FUi->framePerpCare, "Perp Care Plans"},
-      {FUi->frameMemTypes, "Memorial Types"}};
-  for (const auto& [frame, what] : captions) {
-    frame->SetSelectedCaption(std::string("Selected ") + what);
-    frame->SetAllCaption(std::string("All ") + what);
-  }
+  CaptionListFrames({{FUi->frameStatus, "Status"},
+                     {FUi->frameSiteTypes, "Grave Types"},
+                     {FUi->frameBranches, "Branches"},
+                     {FUi->frameEras, "Eras"},
+                     {FUi->frameBurialTypes, "Burial Types"},
+                     {FUi->frameCasketVaults, "Casket/Vaults"},
+                     {FUi->frameServiceItems, "Service Items"},
+                     {FUi->framePurchasePlans, "Purchase Plans"},
+                     {FUi->frameMemComp, "Memorial Co"},
+                     {FUi->framePerpCare, "Perp Care Plans"},
+                     {FUi->frameMemTypes, "Memorial Types"}});
   FUi->frameMemComp->SetAllCaption("All Memorial Companies");
 
   FUi->frameCem->SetStore(&Store());
@@ -317,7 +258,7 @@ void TQVGravesFilterForm::CemeteryChanged() {
 
 void TQVGravesFilterForm::FillMappingInfo(GraveFilterMapInfo& info) const {
   info.ShowOnMap = FUi->chkShowInMap->isChecked();
-  info.Caption = Text(FUi->edtMarkerCaption);
+  info.Caption = FilterEditText(FUi->edtMarkerCaption);
   bool number = false;
   const int size = FUi->cmbMarkerSize->currentText().trimmed().toInt(&number);
   info.MarkerSize = number ? size : 8;
@@ -404,20 +345,20 @@ void TQVGravesFilterForm::FillOutputOptions(TGraveOutputOptions& output) {
   c.SiteTypeList = FUi->frameSiteTypes->SelectedKeyValues();
   c.BeginStatusDate = FUi->edtBeginStatusDate->Date();
   c.EndStatusDate = FUi->edtEndStatusDate->Date();
-  c.BeginOccLastName = Text(FUi->edtOccBegLastName);
-  c.EndOccLastName = Text(FUi->edtOccEndLastName);
-  c.BeginOccFirstName = Text(FUi->edtOccBegFirstName);
-  c.EndOccFirstName = Text(FUi->edtOccEndFirstName);
-  c.BeginRsvdLastName = Text(FUi->edtBeginRsvdLastName);
-  c.EndRsvdLastName = Text(FUi->edtEndRsvdLastName);
-  c.BeginRsvdFirstName = Text(FUi->edtBeginRsvdFirstName);
-  c.EndRsvdFirstName = Text(FUi->edtEndRsvdFirstName);
-  c.BeginContactLastname = Text(FUi->edtBegLastName);
-  c.EndContactLastname = Text(FUi->edtEndLastName);
-  c.BeginContactFirstname = Text(FUi->edtBegFirstName);
-  c.EndContactFirstname = Text(FUi->edtEndFirstName);
-  c.BeginDeedNbr = Text(FUi->edtBegDeedNbr);
-  c.EndDeedNbr = Text(FUi->edtEndDeedNbr);
+  c.BeginOccLastName = FilterEditText(FUi->edtOccBegLastName);
+  c.EndOccLastName = FilterEditText(FUi->edtOccEndLastName);
+  c.BeginOccFirstName = FilterEditText(FUi->edtOccBegFirstName);
+  c.EndOccFirstName = FilterEditText(FUi->edtOccEndFirstName);
+  c.BeginRsvdLastName = FilterEditText(FUi->edtBeginRsvdLastName);
+  c.EndRsvdLastName = FilterEditText(FUi->edtEndRsvdLastName);
+  c.BeginRsvdFirstName = FilterEditText(FUi->edtBeginRsvdFirstName);
+  c.EndRsvdFirstName = FilterEditText(FUi->edtEndRsvdFirstName);
+  c.BeginContactLastname = FilterEditText(FUi->edtBegLastName);
+  c.EndContactLastname = FilterEditText(FUi->edtEndLastName);
+  c.BeginContactFirstname = FilterEditText(FUi->edtBegFirstName);
+  c.EndContactFirstname = FilterEditText(FUi->edtEndFirstName);
+  c.BeginDeedNbr = FilterEditText(FUi->edtBegDeedNbr);
+  c.EndDeedNbr = FilterEditText(FUi->edtEndDeedNbr);
   c.Veteran = FUi->cbVeteran->isChecked();
   c.OccResident = FUi->ckbOccResident->isChecked();
   c.Resident = FUi->cbResident->isChecked();
@@ -433,8 +374,8 @@ void TQVGravesFilterForm::FillOutputOptions(TGraveOutputOptions& output) {
   c.MemorialCompanyList = FUi->frameMemComp->SelectedKeyValues();
   c.PerpCarePlanList = FUi->framePerpCare->SelectedKeyValues();
   c.MemorialTypesList = FUi->frameMemTypes->SelectedKeyValues();
-  c.Manufacturer = Text(FUi->edtManufacturer);
-  c.Material = Text(FUi->edtMaterial);
+  c.Manufacturer = FilterEditText(FUi->edtManufacturer);
+  c.Material = FilterEditText(FUi->edtMaterial);
   c.BeginDatePlaced = FUi->edtBeginDatePlaced->Date();
   c.EndDatePlaced = FUi->edtEndDatePlaced->Date();
   c.BeginPurchaseDate = FUi->edtBeginPurchDate->Date();
@@ -480,7 +421,7 @@ void TQVGravesFilterForm::AddDescriptionLines() {
   lines.Add("CMBCOLOR=" + SelectedColorText());
   const std::pair<const char*, std::string> optional_lines[] = {
       {"CMBMARKERSIZE=", FUi->cmbMarkerSize->currentText().toStdString()},
-      {"EDTMARKERCAPTION=", Text(FUi->edtMarkerCaption)},
+      {"EDTMARKERCAPTION=", FilterEditText(FUi->edtMarkerCaption)},
       {"CMBMAPNAME=", FUi->cmbMapName->currentText().toStdString()}};
   for (const auto& [name, value] : optional_lines)
     if (!rtl::Trim(value).empty()) lines.Add(name + value);
@@ -561,20 +502,13 @@ void TQVGravesFilterForm::RestoreExtraValues() {
 }
 
 void TQVGravesFilterForm::RestoreFilter(const std::string& name) {
-  TQVCemeteryRangeFilterFrame* cem = FUi->frameCem;
-  const bool on_select = cem->DefaultToPrimaryOnSelect();
-  cem->SetDefaultToPrimaryOnSelect(false);
-  try {
-    TQVTabbedFilterForm::RestoreFilter(name);
-  } catch (...) {
-    cem->SetDefaultToPrimaryOnSelect(on_select);
-    throw;
-  }
+  PrimaryCemeteryOffGuard primary_off({FUi->frameCem});
+  TQVTabbedFilterForm::RestoreFilter(name);
   const std::string map_name = FUi->cmbMapName->currentText().toStdString();
-  cem->Refresh();
+  FUi->frameCem->Refresh();
   LoadMapNames();
   HasMapsCheck();
-  cem->SetDefaultToPrimaryOnSelect(on_select);
+  primary_off.Restore();
   SelectMapName(map_name);
 }
 
@@ -627,7 +561,7 @@ int TQVGravesFilterForm::GraveCountOfNotes() {
 bool TQVGravesFilterForm::CanCloseWithOk() {
   for (const QLineEdit* edit : {FUi->edtOccBegLastName, FUi->edtOccEndLastName,
                                 FUi->edtOccBegFirstName, FUi->edtOccEndFirstName}) {
-    const std::string name = rtl::Trim(Text(edit));
+    const std::string name = rtl::Trim(FilterEditText(edit));
     // Characters, not bytes: "Öz" is a short name too.
     if (name.empty() || zin::CharCount(name) >= 3) continue;
     if (zin::ShowOptionalMessageDialog(
@@ -639,13 +573,7 @@ bool TQVGravesFilterForm::CanCloseWithOk() {
     break;
   }
   if (!FUi->frameNotes->AnyNoteFilterEntered()) return true;
-  const int count = GraveCountOfNotes();
-  if (count <= kNoteCountToAsk) return true;
-  return zin::ShowMessageDialog(
-             zin::FormatMessageText("Doing this search on the notes has %1 records.  This may "
-                                    "result in a slow search, do you wish to continue?",
-                                    {std::to_string(count)}),
-             TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) == zin::mrYes;
+  return NoteSearchMayGoOn(GraveCountOfNotes());
 }
 
 bool ShowGravesFilter(const TGraveInputOptions& input, TGraveOutputOptions& output,

@@ -10,6 +10,7 @@
 
 #include "cem/search/FilterSqlText.h"
 #include "cem/ui/filters/QVCemeteryRangeFilterFrame.h"
+#include "cem/ui/filters/QVFilterFormParts.h"
 #include "cem/ui/filters/QVOccFilterUDFFrame.h"
 #include "cem/ui/filters/QVReportNotesFrame.h"
 #include "cem/ui/lookup/QVComboCEMBrltp.h"
@@ -42,15 +43,6 @@ using zin::TMsgDlgBtn;
 using zin::TMsgDlgType;
 
 constexpr int kNameSortIndex = 5;
-constexpr int kOccNoteCountToAsk = 200;
-
-std::string EditText(const QLineEdit* edit) { return edit->text().toStdString(); }
-
-void LimitLength(std::initializer_list<QLineEdit*> edits, const char* domain) {
-  const int size = zin::GlobalZinDaoDomains().GetDomainSize(domain);
-  if (size <= 0) return;
-  for (QLineEdit* edit : edits) edit->setMaxLength(size);
-}
 
 // The contact key of the item the combo's text names; -1 when none does.
 int ContactKeyOf(const zin::TIncCombo* combo) {
@@ -65,26 +57,6 @@ int ContactKeyOf(const zin::TIncCombo* combo) {
   }
 }
 
-// Entering an empty end field copies the begin text into it.
-class OccEndFieldFilter : public QObject {
- public:
-  OccEndFieldFilter(QObject* parent, QLineEdit* begin, QLineEdit* end)
-      : QObject(parent), begin_(begin), end_(end) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn && rtl::Trim(end_->text().toStdString()).empty()) {
-      end_->setText(begin_->text());
-      end_->selectAll();
-    } else if (event->type() == QEvent::FocusOut) {
-      zin::ClearEditSelection(end_);
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  QLineEdit* begin_;
-  QLineEdit* end_;
-};
-
 }  // namespace
 
 TQVOccupantsFilterForm::TQVOccupantsFilterForm(QWidget* parent, TStorage* store)
@@ -93,15 +65,8 @@ TQVOccupantsFilterForm::TQVOccupantsFilterForm(QWidget* parent, TStorage* store)
   {
     QWidget holder;
     FUi->setupUi(&holder);
-    while (FUi->pgcOccupants->count() > 0) {
-      QWidget* page = FUi->pgcOccupants->widget(0);
-      const QString title = FUi->pgcOccupants->tabText(0);
-      FUi->pgcOccupants->removeTab(0);
-      AddFilterPage(page, title);
-    }
+    AdoptFilterPages(FUi->pgcOccupants);
   }
-  FUi->pgcOccupants = nullptr;
-  FilterPages()->setCurrentIndex(0);
   FCurrentPage = FilterPages()->currentWidget();
   connect(FilterPages(), &QTabWidget::currentChanged, this, [this] {
     pgcFilterChanging(FCurrentPage);
@@ -109,38 +74,31 @@ TQVOccupantsFilterForm::TQVOccupantsFilterForm(QWidget* parent, TStorage* store)
   });
   FUi->edtFormerZipCode->setInputMask("99999-9999; ");
 
-  const std::pair<QLineEdit*, QLineEdit*> pairs[] = {
-      {FUi->edtBeginLastName, FUi->edtEndLastName},
-      {FUi->edtBeginFirstName, FUi->edtEndFirstName},
-      {FUi->edtBeginIntNbr, FUi->edtEndIntNbr},
-      {FUi->edtBeginBirthDate, FUi->edtEndBirthDate},
-      {FUi->edtBeginBurialDate, FUi->edtEndBurialDate},
-      {FUi->edtBeginDeathDate, FUi->edtEndDeathDate},
-      {FUi->edtBeginDob, FUi->edtEndDob}};
-  for (const auto& [begin, end] : pairs)
-    end->installEventFilter(new OccEndFieldFilter(this, begin, end));
-  LimitLength({FUi->edtBeginLastName, FUi->edtEndLastName, FUi->edtBirthPlace, FUi->edtFormerName},
-              "TVx4Alpha20Domain");
-  LimitLength({FUi->edtBeginFirstName, FUi->edtEndFirstName, FUi->edtDeathCertificateNumber,
-               FUi->edtBurialPermitNumber, FUi->edtTransferPermitNumber, FUi->edtOwnerDeedNumber},
-              "TVx4Alpha16Domain");
-  LimitLength({FUi->edtBeginIntNbr, FUi->edtEndIntNbr}, "TQvIntermentNumberDomain");
+  CopyBeginIntoEmptyEnd(this, {{FUi->edtBeginLastName, FUi->edtEndLastName},
+                               {FUi->edtBeginFirstName, FUi->edtEndFirstName},
+                               {FUi->edtBeginIntNbr, FUi->edtEndIntNbr},
+                               {FUi->edtBeginBirthDate, FUi->edtEndBirthDate},
+                               {FUi->edtBeginBurialDate, FUi->edtEndBurialDate},
+                               {FUi->edtBeginDeathDate, FUi->edtEndDeathDate},
+                               {FUi->edtBeginDob, FUi->edtEndDob}});
+  LimitToDomain(
+      {FUi->edtBeginLastName, FUi->edtEndLastName, FUi->edtBirthPlace, FUi->edtFormerName},
+      "TVx4Alpha20Domain");
+  LimitToDomain({FUi->edtBeginFirstName, FUi->edtEndFirstName, FUi->edtDeathCertificateNumber,
+                 FUi->edtBurialPermitNumber, FUi->edtTransferPermitNumber, FUi->edtOwnerDeedNumber},
+                "TVx4Alpha16Domain");
+  LimitToDomain({FUi->edtBeginIntNbr, FUi->edtEndIntNbr}, "TQvIntermentNumberDomain");
 
-  const std::pair<zin::TZinListBoxFilterFrame*, const char*> captions[] = {
-      {FUi->frameGenders, "Genders"},
-      {FUi->frameEthnicBrds, "Ethnic Backgrds"},
-      {FUi->frameEras, "Eras"},
-      {FUi->frameRelationships, "Relationships"},
-      {FUi->frameBranches, "Branches"},
-      {FUi->frameFaith, "Faith/Estabs"},
-      {FUi->frameSextons, "Sextons"},
-      {FUi->frameCasketVaults, "Casket/Vaults"},
-      {FUi->frameFuneralHomes, "Funeral Homes"},
-      {FUi->frameBurialTypes, "Burial Types"}};
-  for (const auto& [frame, what] : captions) {
-    frame->SetSelectedCaption(std::string("Selected ") + what);
-    frame->SetAllCaption(std::string("All ") + what);
-  }
+  CaptionListFrames({{FUi->frameGenders, "Genders"},
+                     {FUi->frameEthnicBrds, "Ethnic Backgrds"},
+                     {FUi->frameEras, "Eras"},
+                     {FUi->frameRelationships, "Relationships"},
+                     {FUi->frameBranches, "Branches"},
+                     {FUi->frameFaith, "Faith/Estabs"},
+                     {FUi->frameSextons, "Sextons"},
+                     {FUi->frameCasketVaults, "Casket/Vaults"},
+                     {FUi->frameFuneralHomes, "Funeral Homes"},
+                     {FUi->frameBurialTypes, "Burial Types"}});
   FUi->frameGenders->AddItemValuePair("Male", "M");
   FUi->frameGenders->AddItemValuePair("Female", "F");
   ComboCemEthbg().Configure(FUi->frameEthnicBrds);
@@ -241,16 +199,16 @@ void TQVOccupantsFilterForm::FillOutputOptions(TOccOutputOptions& output) {
   bool do_join = false;
   const std::string alias = rtl::Trim(FInput.TableAlias).empty() ? "" : FInput.TableAlias;
   FUi->frameCem->GetSQL(alias, c.CemRangeSQL, do_join);
-  c.BeginOccLname = EditText(FUi->edtBeginLastName);
-  c.EndOccLname = EditText(FUi->edtEndLastName);
-  c.BeginOccFName = EditText(FUi->edtBeginFirstName);
-  c.EndOccFName = EditText(FUi->edtEndFirstName);
+  c.BeginOccLname = FilterEditText(FUi->edtBeginLastName);
+  c.EndOccLname = FilterEditText(FUi->edtEndLastName);
+  c.BeginOccFName = FilterEditText(FUi->edtBeginFirstName);
+  c.EndOccFName = FilterEditText(FUi->edtEndFirstName);
   c.BeginOccDateofBurial = FUi->edtBeginBurialDate->Date();
   c.EndOccDateofBurial = FUi->edtEndBurialDate->Date();
   c.BeginOccDod = FUi->edtBeginDeathDate->Date();
   c.EndOccDod = FUi->edtEndDeathDate->Date();
-  c.BeginIntNbr = EditText(FUi->edtBeginIntNbr);
-  c.EndIntNbr = EditText(FUi->edtEndIntNbr);
+  c.BeginIntNbr = FilterEditText(FUi->edtBeginIntNbr);
+  c.EndIntNbr = FilterEditText(FUi->edtEndIntNbr);
   c.GenderList = FUi->frameGenders->SelectedKeyValues();
   c.RelationshipList = FUi->frameRelationships->SelectedKeyValues();
   c.BranchesList = FUi->frameBranches->SelectedKeyValues();
@@ -259,38 +217,38 @@ void TQVOccupantsFilterForm::FillOutputOptions(TOccOutputOptions& output) {
   c.Resident = FUi->ckbResident->isChecked();
   c.Veteran = FUi->ckbVeteran->isChecked();
   c.Indigent = FUi->ckbIndigent->isChecked();
-  c.FormerName = EditText(FUi->edtFormerName);
-  c.FormerCity = EditText(FUi->edtFormerCity);
-  c.FormerState = EditText(FUi->edtFormerState);
+  c.FormerName = FilterEditText(FUi->edtFormerName);
+  c.FormerCity = FilterEditText(FUi->edtFormerCity);
+  c.FormerState = FilterEditText(FUi->edtFormerState);
   c.FormerZipCode = FUi->edtFormerZipCode->displayText().toStdString();
   c.BeginOccDob = FUi->edtBeginBirthDate->Date();
   c.EndOccDob = FUi->edtEndBirthDate->Date();
-  c.BirthPlace = EditText(FUi->edtBirthPlace);
-  c.BirthState = EditText(FUi->edtBirthState);
-  c.MothersMaidenName = EditText(FUi->edtMothersMaidenName);
-  c.MothersMother = EditText(FUi->edtMothersMother);
-  c.MothersFather = EditText(FUi->edtMothersFather);
-  c.FathersName = EditText(FUi->edtFathersName);
-  c.FathersMother = EditText(FUi->edtFathersMother);
-  c.FathersFather = EditText(FUi->edtFathersFather);
-  c.Spouse = EditText(FUi->edtSpouse);
-  c.Children = EditText(FUi->edtChildren);
-  c.Siblings = EditText(FUi->edtSiblings);
-  c.Relatives = EditText(FUi->edtRelatives);
-  c.GenealogyNotes = EditText(FUi->edtGenealogyNotes);
+  c.BirthPlace = FilterEditText(FUi->edtBirthPlace);
+  c.BirthState = FilterEditText(FUi->edtBirthState);
+  c.MothersMaidenName = FilterEditText(FUi->edtMothersMaidenName);
+  c.MothersMother = FilterEditText(FUi->edtMothersMother);
+  c.MothersFather = FilterEditText(FUi->edtMothersFather);
+  c.FathersName = FilterEditText(FUi->edtFathersName);
+  c.FathersMother = FilterEditText(FUi->edtFathersMother);
+  c.FathersFather = FilterEditText(FUi->edtFathersFather);
+  c.Spouse = FilterEditText(FUi->edtSpouse);
+  c.Children = FilterEditText(FUi->edtChildren);
+  c.Siblings = FilterEditText(FUi->edtSiblings);
+  c.Relatives = FilterEditText(FUi->edtRelatives);
+  c.GenealogyNotes = FilterEditText(FUi->edtGenealogyNotes);
   c.OccCauseofDeath = FUi->edtCauseofDeath->currentText().toStdString();
   c.FaithEstList = FUi->frameFaith->SelectedKeyValues();
   c.FuneralHomeList = FUi->frameFuneralHomes->SelectedKeyValues();
   c.BurialTypeList = FUi->frameBurialTypes->SelectedKeyValues();
   c.SextonsList = FUi->frameSextons->SelectedKeyValues();
   c.CasketVaultList = FUi->frameCasketVaults->SelectedKeyValues();
-  c.DeathCertNbr = EditText(FUi->edtDeathCertificateNumber);
-  c.BurialPermitNbr = EditText(FUi->edtBurialPermitNumber);
-  c.TransPermitNbr = EditText(FUi->edtTransferPermitNumber);
+  c.DeathCertNbr = FilterEditText(FUi->edtDeathCertificateNumber);
+  c.BurialPermitNbr = FilterEditText(FUi->edtBurialPermitNumber);
+  c.TransPermitNbr = FilterEditText(FUi->edtTransferPermitNumber);
   if (FInput.ShowAddressBookTab) {
-    c.OwnerName = EditText(FUi->cmbOwnerName);
+    c.OwnerName = FilterEditText(FUi->cmbOwnerName);
     c.OwnerContactID = GetOwnerContactId();
-    c.DeedNbr = EditText(FUi->edtOwnerDeedNumber);
+    c.DeedNbr = FilterEditText(FUi->edtOwnerDeedNumber);
     c.IntPartyID = ContactKeyOf(FUi->cbCareTakers);
   }
   TQVNoteSearchCriteria& notes = *c.NoteSearchCriteria();
@@ -388,17 +346,9 @@ void TQVOccupantsFilterForm::RestoreExtraValues() {
 }
 
 void TQVOccupantsFilterForm::RestoreFilter(const std::string& name) {
-  TQVCemeteryRangeFilterFrame* cem = FUi->frameCem;
-  const bool on_select = cem->DefaultToPrimaryOnSelect();
-  cem->SetDefaultToPrimaryOnSelect(false);
-  try {
-    TQVTabbedFilterForm::RestoreFilter(name);
-  } catch (...) {
-    cem->SetDefaultToPrimaryOnSelect(on_select);
-    throw;
-  }
-  cem->Refresh();
-  cem->SetDefaultToPrimaryOnSelect(on_select);
+  PrimaryCemeteryOffGuard primary_off({FUi->frameCem});
+  TQVTabbedFilterForm::RestoreFilter(name);
+  FUi->frameCem->Refresh();
 }
 
 bool TQVOccupantsFilterForm::DeleteFilter(const std::string& name) {
@@ -432,7 +382,7 @@ bool TQVOccupantsFilterForm::CanCloseWithOk() {
       {FUi->edtRelatives, "relatives"},
       {FUi->edtGenealogyNotes, "genealogy notes"}};
   for (const auto& [edit, word] : genealogy) {
-    if (rtl::Trim(EditText(edit)).empty()) continue;
+    if (rtl::Trim(FilterEditText(edit)).empty()) continue;
     if (!words.empty()) words += ",";
     words += word;
   }
@@ -454,13 +404,7 @@ bool TQVOccupantsFilterForm::CanCloseWithOk() {
     throw;
   }
   FInput = saved;
-  const int count = output.SearchCriteria.RecordCountIs(&Store());
-  if (count <= kOccNoteCountToAsk) return true;
-  return zin::ShowMessageDialog(
-             zin::FormatMessageText("Doing this search on the notes has %1 records.  This may "
-                                    "result in a slow search, do you wish to continue?",
-                                    {std::to_string(count)}),
-             TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) == zin::mrYes;
+  return NoteSearchMayGoOn(output.SearchCriteria.RecordCountIs(&Store()));
 }
 
 bool ShowOccupantsFilter(const TOccInputOptions& input, TOccOutputOptions& output,

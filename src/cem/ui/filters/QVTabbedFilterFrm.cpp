@@ -95,6 +95,17 @@ void TQVTabbedFilterForm::AddFilterPage(QWidget* page, const QString& title) {
   pages->insertTab(pages->indexOf(OrderPage()), page, title);
 }
 
+void TQVTabbedFilterForm::AdoptFilterPages(QTabWidget*& pages) {
+  while (pages->count() > 0) {
+    QWidget* page = pages->widget(0);
+    const QString title = pages->tabText(0);
+    pages->removeTab(0);
+    AddFilterPage(page, title);
+  }
+  pages = nullptr;
+  FilterPages()->setCurrentIndex(0);
+}
+
 void TQVTabbedFilterForm::FitPages() {
   setMinimumSize(0, 0);
   resize(sizeHint().expandedTo(size()));

@@ -111,6 +111,10 @@ class TQVTabbedFilterForm : public TQVReportFilterForm {
   virtual void RestoreExtraValues();
   // Places a derived dialog's criteria page before the Order page.
   void AddFilterPage(QWidget* page, const QString& title);
+  // Moves every page of `pages` (the tab widget of a derived dialog's form,
+  // set up in a holder that frees it), in order, before the Order page,
+  // shows the first page and clears `pages`.
+  void AdoptFilterPages(QTabWidget*& pages);
   // Grows the dialog to what its pages need, once they are all added.
   void FitPages();
   QTabWidget* FilterPages() const;
