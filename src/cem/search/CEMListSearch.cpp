@@ -274,20 +274,16 @@ void TCEMListCemPlotSearch::Filter(std::string_view filter_condition,
 
 void TCEMListCemPlotSearch::FilterWithJoin(std::string_view filter, std::string_view join,
                                            std::string_view order_by_field_name) {
-  EndPageReads();
-  const bool blank = rtl::Trim(filter).empty();
-  SetFilterCondition(blank ? std::string("1=1") : std::string(filter));
-  ClearTheModels();
-  if (!join.empty()) {
-    // A blank filter writes no where word: "Where " alone is refused by the server.
-    std::string sql = "From qv_list_cemplot " + std::string(join);
-    if (!blank) sql += " Where " + std::string(filter);
-    SetItem(TQvListCemplot_ByCreateFirstPageSQL(ReadingPages(), sql, kAllRows,
-                                                std::string(order_by_field_name)));
-  } else {
-    SetItem(TQvListCemplot_ByCreateFirstPage(ReadingPages(), NumRecordsOnPage(), FilterCondition(),
-                                             std::string(order_by_field_name)));
-  }
+  const std::string order(order_by_field_name);
+  FilterJoined(
+      "qv_list_cemplot", filter, join, " Where ",
+      [&](const std::string& sql) {
+        SetItem(TQvListCemplot_ByCreateFirstPageSQL(ReadingPages(), sql, kAllRows, order));
+      },
+      [&] {
+        SetItem(TQvListCemplot_ByCreateFirstPage(ReadingPages(), NumRecordsOnPage(),
+                                                 FilterCondition(), order));
+      });
 }
 
 void TCEMListCemPlotSearch::FirstPage(std::string_view order_by_field_name) {

@@ -113,6 +113,23 @@ void TCEMSearch::ClearTheModels() const {
   if (FClearModels) Store().ClearModels();
 }
 
+void TCEMSearch::FilterJoined(std::string_view table, std::string_view filter,
+                              std::string_view join, std::string_view where_word,
+                              const std::function<void(const std::string& sql)>& read_joined,
+                              const std::function<void()>& read_first_page) {
+  EndPageReads();
+  const bool blank = rtl::Trim(filter).empty();
+  SetFilterCondition(blank ? std::string("1=1") : std::string(filter));
+  ClearTheModels();
+  if (join.empty()) {
+    read_first_page();
+    return;
+  }
+  std::string sql = "From " + std::string(table) + " " + std::string(join);
+  if (!blank) sql += std::string(where_word) + std::string(filter);
+  read_joined(sql);
+}
+
 void TCEMplotSearch::Filter(std::string_view filter_condition,
                             std::string_view order_by_field_name) {
   TCEMSearch::Filter(filter_condition, order_by_field_name);
@@ -128,20 +145,16 @@ void TCEMplotSearch::FilterSQL(std::string_view sql_text) {
 
 void TCEMplotSearch::FilterWithJoin(std::string_view filter, std::string_view join,
                                     std::string_view order_by_field_name) {
-  EndPageReads();
-  const bool blank = rtl::Trim(filter).empty();
-  SetFilterCondition(blank ? std::string("1=1") : std::string(filter));
-  ClearTheModels();
-  if (!join.empty()) {
-    // A blank filter writes no where word: "Where " alone is refused by the server.
-    std::string sql = std::string("From ") + table_names::kCemplot + " " + std::string(join);
-    if (!blank) sql += "Where " + std::string(filter);
-    SetItem(TCemplot_ByCreateFirstPageSQL(ReadingPages(), sql, kAllRows,
-                                          std::string(order_by_field_name)));
-  } else {
-    SetItem(TCemplot_ByCreateFirstPage(ReadingPages(), NumRecordsOnPage(), FilterCondition(),
-                                       std::string(order_by_field_name)));
-  }
+  const std::string order(order_by_field_name);
+  FilterJoined(
+      table_names::kCemplot, filter, join, "Where ",
+      [&](const std::string& sql) {
+        SetItem(TCemplot_ByCreateFirstPageSQL(ReadingPages(), sql, kAllRows, order));
+      },
+      [&] {
+        SetItem(TCemplot_ByCreateFirstPage(ReadingPages(), NumRecordsOnPage(), FilterCondition(),
+                                           order));
+      });
 }
 
 void TCEMplotSearch::FirstPage(std::string_view order_by_field_name) {

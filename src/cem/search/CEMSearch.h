@@ -9,6 +9,7 @@
 // serves the order by location. Page lists belong to the store. One thread.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,6 +71,15 @@ class TCEMSearch : public TZINSearch {
   TStorage& Store() const;
   // Releases the store's cached models when ClearModels is set.
   void ClearTheModels() const;
+  // The rows of `filter` (blank: every row, kept as "1=1") with `join`:
+  // with a join, `read_joined` reads every row of "From <table> <join>"
+  // followed by `where_word` and the filter (nothing for a blank filter:
+  // "Where " alone is refused by the server); without a join,
+  // `read_first_page` reads the first page of the filter.
+  void FilterJoined(std::string_view table, std::string_view filter, std::string_view join,
+                    std::string_view where_word,
+                    const std::function<void(const std::string& sql)>& read_joined,
+                    const std::function<void()>& read_first_page);
 
  private:
   // What the search lends the store for its pages: its read transaction on
