@@ -36,10 +36,10 @@ namespace cem {
 
 namespace {
 
-constexpr int kCategoryCol = 2;
-constexpr int kAlertCol = 3;
-constexpr int kSecureCol = 4;
-constexpr int kNameCol = 10;
+using note_grid::kAlertCol;
+using note_grid::kCategoryCol;
+using note_grid::kNameCol;
+using note_grid::kSecureCol;
 
 zin::TZINCXGDataSource* SourceOf(const NotesGridView* grid) {
   return qobject_cast<zin::TZINCXGDataSource*>(grid->model());

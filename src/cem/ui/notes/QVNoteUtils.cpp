@@ -26,17 +26,7 @@ namespace cem {
 
 namespace {
 
-constexpr int kNoteCol = 0;
-constexpr int kDateCol = 1;
-constexpr int kCategoryCol = 2;
-constexpr int kAlertCol = 3;
-constexpr int kSecureCol = 4;
-constexpr int kCreatedDateCol = 5;
-constexpr int kCreatedUserCol = 6;
-constexpr int kEditDateCol = 7;
-constexpr int kEditUserCol = 8;
-constexpr int kSystemCol = 9;
-constexpr int kNameCol = 10;
+using namespace note_grid;
 
 bool IsTrueText(const std::string& text) {
   const std::string upper = rtl::UpperCase(rtl::Trim(text));

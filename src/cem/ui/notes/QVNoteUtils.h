@@ -25,6 +25,23 @@ namespace cem {
 class NotesGridView;
 class TStorage;
 
+// The notes grids' columns by index (see above), for every grid of notes.
+namespace note_grid {
+constexpr int kNoteCol = 0;
+constexpr int kDateCol = 1;
+constexpr int kCategoryCol = 2;
+constexpr int kAlertCol = 3;
+constexpr int kSecureCol = 4;
+constexpr int kCreatedDateCol = 5;
+constexpr int kCreatedUserCol = 6;
+constexpr int kEditDateCol = 7;
+constexpr int kEditUserCol = 8;
+constexpr int kSystemCol = 9;
+constexpr int kNameCol = 10;
+// The columns of a grid of one owner's notes, which has no name column.
+constexpr int kOwnNotesColumns = kNameCol;
+}  // namespace note_grid
+
 class TQVNoteUtils {
  public:
   static constexpr const char* kAlertSecureWarningKey = "NOTE_ALERTSECURE_WARNING";

@@ -6,19 +6,21 @@
 #include <QString>
 #include <string>
 
+#include "cem/ui/notes/QVNoteUtils.h"
+
 namespace zin {
 class TIncCombo;
 }  // namespace zin
 
 namespace cem::new_occupant_form {
 
-// Notes grid columns (as the note controller numbers them).
-inline constexpr int kNoteCol = 0;
-inline constexpr int kDateCol = 1;
-inline constexpr int kCategoryCol = 2;
-inline constexpr int kAlertCol = 3;
-inline constexpr int kSecureCol = 4;
-inline constexpr int kNoteColumns = 10;
+// Notes grid columns, as the note controller numbers them.
+using note_grid::kAlertCol;
+using note_grid::kCategoryCol;
+using note_grid::kDateCol;
+using note_grid::kNoteCol;
+using note_grid::kSecureCol;
+inline constexpr int kNoteColumns = note_grid::kOwnNotesColumns;
 // Links grid columns.
 inline constexpr int kUrlCol = 0;
 inline constexpr int kCaptionCol = 1;

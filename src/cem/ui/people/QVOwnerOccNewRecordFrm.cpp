@@ -48,14 +48,12 @@ namespace cem {
 
 namespace {
 
-// Notes grid columns (see QVNoteUtils.h).
-constexpr int kQuickNoteCol = 0;
-constexpr int kQuickDateCol = 1;
-constexpr int kQuickCategoryCol = 2;
-constexpr int kQuickAlertCol = 3;
-constexpr int kQuickSecureCol = 4;
-constexpr int kQuickSystemCol = 9;
-constexpr int kQuickNoteColumns = 10;
+using note_grid::kAlertCol;
+using note_grid::kCategoryCol;
+using note_grid::kDateCol;
+using note_grid::kNoteCol;
+using note_grid::kSecureCol;
+using note_grid::kSystemCol;
 
 // The pages by index.
 constexpr int kQuickEntryPage = 0;
@@ -89,16 +87,17 @@ std::string QuickEntryMemoText(const QWidget* memo) {
 // flags as check boxes.
 class TQVOwnerOccNewRecordForm::NotesModel : public QStandardItemModel {
  public:
-  explicit NotesModel(QObject* parent) : QStandardItemModel(0, kQuickNoteColumns, parent) {
-    const char* const captions[kQuickNoteColumns] = {
+  explicit NotesModel(QObject* parent)
+      : QStandardItemModel(0, note_grid::kOwnNotesColumns, parent) {
+    const char* const captions[note_grid::kOwnNotesColumns] = {
         "Address Book Notes", "Date",      "Category",  "A",     "S", "Created",
         "Created By",         "Last Edit", "Edited By", "System"};
-    for (int c = 0; c < kQuickNoteColumns; ++c) {
+    for (int c = 0; c < note_grid::kOwnNotesColumns; ++c) {
       setHeaderData(c, Qt::Horizontal, QString::fromLatin1(captions[c]));
     }
   }
   static bool IsFlagColumn(int column) {
-    return column == kQuickAlertCol || column == kQuickSecureCol || column == kQuickSystemCol;
+    return column == kAlertCol || column == kSecureCol || column == kSystemCol;
   }
   QVariant data(const QModelIndex& index, int role) const override {
     if (!IsFlagColumn(index.column())) return QStandardItemModel::data(index, role);
@@ -120,7 +119,7 @@ class TQVOwnerOccNewRecordForm::NotesModel : public QStandardItemModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override {
     Qt::ItemFlags result = QStandardItemModel::flags(index);
     if (IsFlagColumn(index.column())) result |= Qt::ItemIsUserCheckable;
-    if (index.column() > kQuickSecureCol) result &= ~Qt::ItemIsEditable;
+    if (index.column() > kSecureCol) result &= ~Qt::ItemIsEditable;
     return result;
   }
 };
@@ -165,20 +164,20 @@ void TQVOwnerOccNewRecordForm::FormCreate() {
   FNotes = new NotesModel(this);
   grid->setModel(FNotes);
   FUi->navContactNotes->SetView(grid);
-  new zin::GridComboColumn(grid, kQuickCategoryCol);
-  NotesHeaderGlyph alert(grid, kQuickAlertCol);
+  new zin::GridComboColumn(grid, kCategoryCol);
+  NotesHeaderGlyph alert(grid, kAlertCol);
   QVNotesDataModule().AssignAlertGlyph(alert);
-  NotesHeaderGlyph secure(grid, kQuickSecureCol);
+  NotesHeaderGlyph secure(grid, kSecureCol);
   QVNotesDataModule().AssignSecureGlyph(secure);
   FQVNoteUtils = std::make_unique<TQVNoteUtils>(FStore);
   FQVNoteUtils->SetBandedTableView(grid);
   FQVNoteUtils->SetDoNewRecordEvent(true);
-  grid->setColumnWidth(kQuickNoteCol, 240);
+  grid->setColumnWidth(kNoteCol, 240);
   ConfigureCategoryColumn();
   grid->installEventFilter(this);
   connect(FNotes, &QAbstractItemModel::dataChanged, this,
           [this](const QModelIndex& top_left, const QModelIndex& bottom_right) {
-            if (top_left.column() <= kQuickSecureCol && bottom_right.column() >= kQuickAlertCol) {
+            if (top_left.column() <= kSecureCol && bottom_right.column() >= kAlertCol) {
               NoteFlagsChanged(top_left.row());
             }
           });
@@ -227,7 +226,7 @@ void TQVOwnerOccNewRecordForm::FormCreate() {
 
 void TQVOwnerOccNewRecordForm::ConfigureCategoryColumn() {
   auto* column = qobject_cast<zin::GridComboColumn*>(
-      FUi->cxgvContactNotes->itemDelegateForColumn(kQuickCategoryCol));
+      FUi->cxgvContactNotes->itemDelegateForColumn(kCategoryCol));
   ComboNoteCategories().Configure(column);
   FQVNoteUtils->AttachToModel();
 }
@@ -400,20 +399,19 @@ void TQVOwnerOccNewRecordForm::ShowPageOfView(int view) {
 void TQVOwnerOccNewRecordForm::RemoveBlankNotes() {
   FUi->cxgvContactNotes->PostEditor();
   for (int row = FNotes->rowCount() - 1; row >= 0; --row) {
-    if (rtl::Trim(FQVNoteUtils->CellText(row, kQuickNoteCol)).empty()) FNotes->removeRow(row);
+    if (rtl::Trim(FQVNoteUtils->CellText(row, kNoteCol)).empty()) FNotes->removeRow(row);
   }
 }
 
 void TQVOwnerOccNewRecordForm::NoteFlagsChanged(int row) {
   if (FAskingNoteFlags || row < 0) return;
-  if (!FQVNoteUtils->CellIsTrue(row, kQuickAlertCol) ||
-      !FQVNoteUtils->CellIsTrue(row, kQuickSecureCol)) {
+  if (!FQVNoteUtils->CellIsTrue(row, kAlertCol) || !FQVNoteUtils->CellIsTrue(row, kSecureCol)) {
     return;
   }
   FAskingNoteFlags = true;
   // A note the person does not confirm as alert and secured stays secured only.
   if (!FQVNoteUtils->CanSave(row)) {
-    FNotes->setData(FNotes->index(row, kQuickAlertCol), false, Qt::EditRole);
+    FNotes->setData(FNotes->index(row, kAlertCol), false, Qt::EditRole);
   }
   FAskingNoteFlags = false;
 }
@@ -454,11 +452,11 @@ void TQVOwnerOccNewRecordForm::StoreOwnerOptions(TNewOwnerOptions& options) {
   notes.EmptyDataSet();
   for (int row = 0; row < FNotes->rowCount(); ++row) {
     TNewPersonNote note;
-    note.Notes = FQVNoteUtils->CellText(row, kQuickNoteCol);
-    note.Date = zin::StrToDateBlank(FQVNoteUtils->CellText(row, kQuickDateCol));
-    note.CategoryCode = FQVNoteUtils->CellText(row, kQuickCategoryCol);
-    note.Alert = FQVNoteUtils->CellIsTrue(row, kQuickAlertCol);
-    note.Secure = FQVNoteUtils->CellIsTrue(row, kQuickSecureCol);
+    note.Notes = FQVNoteUtils->CellText(row, kNoteCol);
+    note.Date = zin::StrToDateBlank(FQVNoteUtils->CellText(row, kDateCol));
+    note.CategoryCode = FQVNoteUtils->CellText(row, kCategoryCol);
+    note.Alert = FQVNoteUtils->CellIsTrue(row, kAlertCol);
+    note.Secure = FQVNoteUtils->CellIsTrue(row, kSecureCol);
     notes.Append(std::move(note));
   }
 }
