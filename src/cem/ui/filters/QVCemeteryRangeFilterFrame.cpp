@@ -8,6 +8,7 @@
 #include "cem/ddl/CemcfStore.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/search/FilterSqlText.h"
+#include "cem/ui/filters/QVFilterFormParts.h"
 #include "cem/ui/lookup/QVComboGraveLevels.h"
 #include "commons/ddl/ZinDaoDomains.h"
 #include "commons/ui/IncCombo.h"
@@ -24,26 +25,6 @@ namespace {
 const char* const kLevelKeys[8] = {"BEGINLEVEL2", "BEGINLEVEL3", "BEGINLEVEL4", "BEGINLEVEL5",
                                    "ENDLEVEL2",   "ENDLEVEL3",   "ENDLEVEL4",   "ENDLEVEL5"};
 
-// A field the frame copies the begin text into when it is entered empty.
-class EndBoxFilter : public QObject {
- public:
-  EndBoxFilter(QObject* parent, QLineEdit* begin, QLineEdit* end)
-      : QObject(parent), begin_(begin), end_(end) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn && end_->isEnabled() && end_->text().isEmpty()) {
-      end_->setText(begin_->text());
-      end_->selectAll();
-    } else if (event->type() == QEvent::FocusOut) {
-      zin::ClearEditSelection(end_);
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  QLineEdit* begin_;
-  QLineEdit* end_;
-};
-
 }  // namespace
 
 TQVCemeteryRangeFilterFrame::TQVCemeteryRangeFilterFrame(QWidget* parent)
@@ -58,10 +39,11 @@ TQVCemeteryRangeFilterFrame::TQVCemeteryRangeFilterFrame(QWidget* parent)
     FOrigLevelNames[i] = labels[i]->text().toStdString();
     if (size > 0) boxes[i]->setMaxLength(size);
   }
-  for (int i = 0; i < 4; ++i)
-    boxes[4 + i]->installEventFilter(new EndBoxFilter(this, boxes[i], boxes[4 + i]));
-  for (int i = 0; i < 4; ++i)
-    boxes[i]->installEventFilter(new EndBoxFilter(this, boxes[i], boxes[i]));
+  // An end box entered empty takes the begin box's text; every box entered
+  // selects its text.
+  const EndFieldCopy how{.enabled_and_empty_only = true};
+  for (int i = 0; i < 4; ++i) CopyBeginIntoEmptyEnd(this, boxes[i], boxes[4 + i], how);
+  for (int i = 0; i < 4; ++i) CopyBeginIntoEmptyEnd(this, boxes[i], boxes[i], how);
   connect(FUi->rbAllCem, &QRadioButton::clicked, this, [this] { rbCemClick(FUi->rbAllCem); });
   connect(FUi->rbSelectedCem, &QRadioButton::clicked, this,
           [this] { rbCemClick(FUi->rbSelectedCem); });

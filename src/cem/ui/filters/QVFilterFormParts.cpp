@@ -20,31 +20,40 @@ constexpr int kNoteCountToAsk = 200;
 
 class EndFieldFilter : public QObject {
  public:
-  EndFieldFilter(QObject* parent, QLineEdit* begin, QLineEdit* end)
-      : QObject(parent), begin_(begin), end_(end) {}
+  EndFieldFilter(QObject* parent, QLineEdit* begin, QLineEdit* end, EndFieldCopy how)
+      : QObject(parent), begin_(begin), end_(end), how_(how) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn && rtl::Trim(end_->text().toStdString()).empty()) {
+    if (event->type() == QEvent::FocusIn && TakesBeginText()) {
       end_->setText(begin_->text());
       end_->selectAll();
-    } else if (event->type() == QEvent::FocusOut) {
+    } else if (event->type() == QEvent::FocusOut && how_.clear_selection_on_leave) {
       zin::ClearEditSelection(end_);
     }
     return QObject::eventFilter(watched, event);
   }
 
  private:
+  bool TakesBeginText() const {
+    if (how_.enabled_and_empty_only) return end_->isEnabled() && end_->text().isEmpty();
+    return rtl::Trim(end_->text().toStdString()).empty();
+  }
+
   QLineEdit* begin_;
   QLineEdit* end_;
+  EndFieldCopy how_;
 };
 
 }  // namespace
 
 std::string FilterEditText(const QLineEdit* edit) { return edit->text().toStdString(); }
 
+void CopyBeginIntoEmptyEnd(QObject* owner, QLineEdit* begin, QLineEdit* end, EndFieldCopy how) {
+  end->installEventFilter(new EndFieldFilter(owner, begin, end, how));
+}
+
 void CopyBeginIntoEmptyEnd(QObject* owner,
                            std::initializer_list<std::pair<QLineEdit*, QLineEdit*>> pairs) {
-  for (const auto& [begin, end] : pairs)
-    end->installEventFilter(new EndFieldFilter(owner, begin, end));
+  for (const auto& [begin, end] : pairs) CopyBeginIntoEmptyEnd(owner, begin, end);
 }
 
 void LimitToDomain(std::initializer_list<QLineEdit*> edits, const char* domain) {

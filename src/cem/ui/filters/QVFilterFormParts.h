@@ -1,5 +1,5 @@
-// What the graves, occupants and contacts filter dialogs set up and ask
-// alike: begin/end field pairs, text lengths by domain, the captions of the
+// What the filter dialogs and their frames set up and ask alike: begin/end
+// field pairs, text lengths by domain, the captions of the
 // list-box frames, the Active and Paid groups, the question before a slow
 // notes search, and restoring a filter without a cemetery range frame
 // choosing the primary cemetery meanwhile.
@@ -29,8 +29,18 @@ class TQVCemeteryRangeFilterFrame;
 
 std::string FilterEditText(const QLineEdit* edit);
 
-// Entering an empty end field of a pair copies the begin text into it; the
-// event filters belong to `owner`.
+// How an end field of a begin/end pair takes the begin text when entered.
+struct EndFieldCopy {
+  // Only an enabled end field without any text takes it; otherwise one that
+  // holds nothing but blanks does too.
+  bool enabled_and_empty_only = false;
+  // Leaving the end field clears its selection.
+  bool clear_selection_on_leave = true;
+};
+
+// Entering an empty end field copies the begin text into it and selects it;
+// the event filter belongs to `owner`.
+void CopyBeginIntoEmptyEnd(QObject* owner, QLineEdit* begin, QLineEdit* end, EndFieldCopy how = {});
 void CopyBeginIntoEmptyEnd(QObject* owner,
                            std::initializer_list<std::pair<QLineEdit*, QLineEdit*>> pairs);
 

@@ -3,6 +3,7 @@
 #include <QEvent>
 
 #include "cem/search/QVNoteSearchCriteria.h"
+#include "cem/ui/filters/QVFilterFormParts.h"
 #include "cem/ui/lookup/CEMComboUserNames.h"
 #include "cem/ui/lookup/QVComboNoteCategories.h"
 #include "commons/ibexpress/QVAuthenticationRights.h"
@@ -14,23 +15,6 @@
 namespace cem {
 
 namespace {
-
-class NoteEndDateFilter : public QObject {
- public:
-  NoteEndDateFilter(QObject* parent, QLineEdit* begin, QLineEdit* end)
-      : QObject(parent), begin_(begin), end_(end) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn && rtl::Trim(end_->text().toStdString()).empty()) {
-      end_->setText(begin_->text());
-      end_->selectAll();
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  QLineEdit* begin_;
-  QLineEdit* end_;
-};
 
 std::string EditText(const QLineEdit* edit) { return edit->text().toStdString(); }
 
@@ -48,7 +32,7 @@ TQVReportNotesFrame::TQVReportNotesFrame(QWidget* parent)
   for (const auto& [begin, end] : ranges) {
     begin->SetForce4CharacterYear(true);
     end->SetForce4CharacterYear(true);
-    end->installEventFilter(new NoteEndDateFilter(this, begin, end));
+    CopyBeginIntoEmptyEnd(this, begin, end, {.clear_selection_on_leave = false});
   }
   ComboUserNames().Configure(FUi->cbUserName);
   ComboUserNames().Configure(FUi->cbCreatedBy);

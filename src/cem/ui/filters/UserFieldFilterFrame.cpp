@@ -5,34 +5,13 @@
 
 #include "cem/rules/QVUserFieldsUnit.h"
 #include "cem/search/FilterSqlText.h"
+#include "cem/ui/filters/QVFilterFormParts.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/ZINCalendarEdit.h"
 #include "commons/ui/ZinControlUtils.h"
 #include "rtl/SysUtils.h"
 
 namespace cem {
-
-namespace {
-
-// Entering an empty end date copies the begin date into it.
-class EndDateFilter : public QObject {
- public:
-  EndDateFilter(QObject* parent, zin::TZINCalendarEdit* begin, zin::TZINCalendarEdit* end)
-      : QObject(parent), begin_(begin), end_(end) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn && rtl::Trim(end_->text().toStdString()).empty()) {
-      end_->setText(begin_->text());
-      end_->selectAll();
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  zin::TZINCalendarEdit* begin_;
-  zin::TZINCalendarEdit* end_;
-};
-
-}  // namespace
 
 UserFieldFilterFrame::UserFieldFilterFrame(QWidget* parent)
     : zin::TZINFrame(parent), user_fields_(std::make_unique<TQVUserFields>()) {
@@ -85,7 +64,8 @@ void UserFieldFilterFrame::Bind(std::vector<Field> fields, std::vector<DateField
   for (const DateField& date : dates_) {
     date.begin->SetForce4CharacterYear(true);
     date.end->SetForce4CharacterYear(true);
-    date.end->installEventFilter(new EndDateFilter(this, date.begin, date.end));
+    // Entering an empty end date copies the begin date into it.
+    CopyBeginIntoEmptyEnd(this, date.begin, date.end, {.clear_selection_on_leave = false});
   }
 }
 
