@@ -10,8 +10,7 @@
 namespace zin {
 
 std::vector<TServerUserInfo> ListServerUsers(bool local, const std::string& server,
-                                             const std::string& user,
-                                             const std::string& password) {
+                                             const std::string& user, const std::string& password) {
   ibx::TIBSecurityService security;
   security.SetProtocol(local ? ibx::TProtocol::Local : ibx::TProtocol::TCP);
   security.SetServerName(local ? std::string() : server);

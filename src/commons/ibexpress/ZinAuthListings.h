@@ -25,8 +25,7 @@ using TServerUserInfo = ibx::TUserInfo;
 // server of that name over TCP. Raises the access layer's error when the
 // server refuses.
 std::vector<TServerUserInfo> ListServerUsers(bool local, const std::string& server,
-                                             const std::string& user,
-                                             const std::string& password);
+                                             const std::string& user, const std::string& password);
 
 // Creates the server user with that name (first and last name the same) and
 // password, or sets the password of the one that exists, on the server of
