@@ -19,6 +19,7 @@
 #include "commons/reports/ScriptEngine.h"
 #include "commons/reports/ZinReportFilters.h"
 #include "commons/reports/ZinReportPDFFilesExecUnit.h"
+#include "commons/reports/ZinReportPreviewFrm.h"
 #include "commons/reports/ZinReportScriptDialogs.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/utils/ZinDebug.h"
@@ -407,6 +408,25 @@ std::optional<std::size_t> LayOutToPdf(const std::string& file_name,
   }
 }
 
+// Lays the template out straight to the printer (ZinReportPreviewFrm.h):
+// `ready` is told once the last page is laid out, before the print dialog
+// asks. False when the person cancelled the layout or the dialog.
+bool LayOutToPrinter(const std::string& file_name, const zin::reports::PipelineSet& pipelines,
+                     const std::function<void(zin::reports::Report&)>& after_load,
+                     zin::reports::ReportProgress* progress, const std::function<void()>& ready,
+                     int copies) {
+  OutputReadyNotice notice(ready);
+  try {
+    return zin::reports::PrintReportAsLaidOut(
+        [&](zin::reports::PageSink& sink) {
+          LayOut(file_name, pipelines, after_load, progress, &sink);
+        },
+        copies, [&notice] { notice.Notify(); }, QApplication::activeWindow());
+  } catch (const zin::reports::EReportCancelled&) {
+    return false;
+  }
+}
+
 // Lays the template out over the pipelines, tells `ready`, then hands the
 // pages to `show`. False when the person cancelled; nothing was shown then.
 bool LayOutAndShow(const std::string& file_name, const zin::reports::PipelineSet& pipelines,
@@ -485,6 +505,13 @@ void TQVReportExecutor::ViewReport() {
         LayOutToPdf(FReportFileName, pipelines, AfterLoadStep(), OutputProgress.get(),
                     OnOutputReady, target.file_name);
     if (pages && target.written) target.written(*pages);
+    return;
+  }
+  // Straight to the printer, the pages streamed as they are laid out; a
+  // viewer installed in place of the desktop's gets the pages whole.
+  if (SkipPreview && !Viewer()) {
+    LayOutToPrinter(FReportFileName, pipelines, AfterLoadStep(), OutputProgress.get(),
+                    OnOutputReady, copies);
     return;
   }
   LayOutAndShow(FReportFileName, pipelines, AfterLoadStep(), OutputProgress.get(), OnOutputReady,

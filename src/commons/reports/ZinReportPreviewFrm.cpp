@@ -18,6 +18,7 @@
 #include <array>
 
 #include "commons/reports/CsvWriter.h"
+#include "commons/reports/PageSpool.h"
 #include "commons/reports/ReportPainter.h"
 #include "commons/reports/XlsxWriter.h"
 #include "commons/reports/ZinReportEmailFrm.h"
@@ -86,7 +87,7 @@ bool PrintRange(const LaidOutReport& report, QPrinter& printer, std::size_t curr
 }
 
 // The print dialog offers the page range and the page on show.
-bool AskPrinter(QPrinter& printer, std::size_t pages, QWidget* owner) {
+bool AskPrinterDialog(QPrinter& printer, std::size_t pages, QWidget* owner) {
   QPrintDialog dialog(&printer, owner);
   dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
                     QAbstractPrintDialog::PrintCollateCopies |
@@ -94,6 +95,81 @@ bool AskPrinter(QPrinter& printer, std::size_t pages, QWidget* owner) {
   dialog.setMinMax(1, static_cast<int>(std::max<std::size_t>(pages, 1)));
   return dialog.exec() == QDialog::Accepted;
 }
+
+PrinterQuestion& InstalledPrinterQuestion() {
+  static PrinterQuestion question;
+  return question;
+}
+
+bool AskPrinter(QPrinter& printer, std::size_t pages, QWidget* owner) {
+  const PrinterQuestion& question = InstalledPrinterQuestion();
+  return question ? question(printer, pages, owner) : AskPrinterDialog(printer, pages, owner);
+}
+
+// Paints the pages of a spooled report that the printer's range selects, as
+// the spool hands them on: the print dialog is asked at Begin, once the page
+// count is known, and each page goes to the printer and is dropped. A range
+// that selects no page prints nothing; a cancel aborts the job and lets the
+// rest of the pages pass unpainted.
+class PrinterPageSink final : public PageSink {
+ public:
+  PrinterPageSink(QPrinter& printer, int copies, std::function<void()> laid_out, QWidget* owner)
+      : printer_(printer), copies_(copies), laid_out_(std::move(laid_out)), owner_(owner) {}
+
+  void Begin(const LaidOutReport& report, std::size_t page_count) override {
+    if (laid_out_) laid_out_();
+    printer_.setDocName(QString::fromStdString(report.report ? report.report->name : "Report"));
+    printer_.setCopyCount(std::max(1, copies_));
+    if (!AskPrinter(printer_, page_count, owner_)) return;
+    accepted_ = true;
+    if (page_count > 0) {
+      const std::size_t last = page_count - 1;
+      first_ = 0;
+      last_ = last;
+      if (printer_.printRange() == QPrinter::PageRange) {
+        first_ = static_cast<std::size_t>(std::max(printer_.fromPage(), 1)) - 1;
+        last_ = std::min(static_cast<std::size_t>(std::max(printer_.toPage(), 1)) - 1, last);
+        if (first_ > last || last_ < first_) return;  // no page to print: a failure
+      } else if (printer_.printRange() == QPrinter::CurrentPage) {
+        last_ = 0;  // without a preview the page on show is the first
+      }
+    }
+    progress_ = std::make_unique<TZinReportOutputProgress>(owner_);
+    device_ = std::make_unique<DevicePageSink>(printer_, progress_.get());
+    device_->Begin(report, page_count > 0 ? last_ - first_ + 1 : 0);
+  }
+
+  void Take(LaidOutPage& page, std::size_t index) override {
+    if (!device_ || cancelled_ || index < first_ || index > last_) return;
+    try {
+      device_->Take(page, index - first_);
+    } catch (const EReportCancelled&) {
+      // The job is aborted; a cancel is no failure to tell.
+      cancelled_ = true;
+    }
+  }
+
+  void End(std::size_t page_count) override {
+    if (!device_ || cancelled_) return;
+    device_->End(page_count > 0 ? last_ - first_ + 1 : 0);
+    finished_ = device_->Finished();
+  }
+
+  // Whether the dialog was answered OK.
+  bool Accepted() const { return accepted_; }
+  // Printed well, or cancelled while printing.
+  bool Printed() const { return cancelled_ || finished_; }
+
+ private:
+  QPrinter& printer_;
+  int copies_;
+  std::function<void()> laid_out_;
+  QWidget* owner_;
+  std::unique_ptr<TZinReportOutputProgress> progress_;
+  std::unique_ptr<DevicePageSink> device_;
+  std::size_t first_ = 0, last_ = 0;
+  bool accepted_ = false, cancelled_ = false, finished_ = false;
+};
 
 }  // namespace
 
@@ -477,6 +553,24 @@ void PreviewReport(const LaidOutReport& report, PreviewOptions options, QWidget*
   TZinReportPreviewForm form(report, std::move(options), owner);
   form.setWindowState(form.windowState() | Qt::WindowMaximized);
   form.exec();
+}
+
+PrinterQuestion SetPrinterQuestion(PrinterQuestion question) {
+  std::swap(InstalledPrinterQuestion(), question);
+  return question;
+}
+
+bool PrintReportAsLaidOut(const std::function<void(PageSink& sink)>& lay_out, int copies,
+                          const std::function<void()>& laid_out, QWidget* owner) {
+  QPrinter printer(QPrinter::HighResolution);
+  PrinterPageSink device(printer, copies, laid_out, owner);
+  {
+    PageSpool spool(device);
+    lay_out(spool);
+  }
+  if (!device.Accepted()) return false;
+  if (!device.Printed()) TellPrintFailure();
+  return true;
 }
 
 bool PrintReportWithDialog(const LaidOutReport& report, QWidget* owner) {

@@ -169,4 +169,26 @@ void PreviewReport(const LaidOutReport& report, PreviewOptions options, QWidget*
 // the person cancelled. A failure is told to the person.
 bool PrintReportWithDialog(const LaidOutReport& report, QWidget* owner = nullptr);
 
+// Prints a report as it is laid out, as WritePdfAsLaidOut writes one:
+// `lay_out` runs the layout with the sink it is handed (LayoutOptions::sink);
+// the printer is asked for `copies`.
+// The pages pass through a PageSpool, so "Page n of m" prints and memory
+// stays flat in pages; once the last is laid out `laid_out` runs (a layout's
+// progress closes), the print dialog asks with the page count known, and the
+// pages the printer's range selects go to the printer one at a time under a
+// progress window with Cancel, each dropped once painted. False when the
+// person cancelled the dialog (nothing printed); a printer that fails is
+// told to the person, as PrintReportWithDialog tells it. Throws what
+// `lay_out` throws; nothing was printed then.
+bool PrintReportAsLaidOut(const std::function<void(PageSink& sink)>& lay_out, int copies = 1,
+                          const std::function<void()>& laid_out = {}, QWidget* owner = nullptr);
+
+// What the print roads above ask for the printer, its page range (of
+// `pages`) and copies: false when the person cancelled. The default is the
+// print dialog; a caller with nobody to answer it (a test printing to a
+// file) installs its own, and an empty function restores the dialog.
+// Returns the one it replaced.
+using PrinterQuestion = std::function<bool(QPrinter& printer, std::size_t pages, QWidget* owner)>;
+PrinterQuestion SetPrinterQuestion(PrinterQuestion question);
+
 }  // namespace zin::reports

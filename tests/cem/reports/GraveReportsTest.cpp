@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include <QPrinter>
 #include <QProcess>
 #include <QString>
 
@@ -19,6 +20,8 @@
 #include "commons/reports/CsvWriter.h"
 #include "commons/reports/ReportPainter.h"
 #include "commons/reports/ZinReportFilters.h"
+#include "commons/reports/ZinReportPreviewFrm.h"
+#include "commons/ui/ZinRecordingDialogService.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
 
@@ -646,6 +649,66 @@ TEST_F(GraveReportsTest, TheShippedGraveListRepeatsItsHeadingsAndSavesEveryGrave
             "Location,StatusName,SiteTypeName,CertificateNbr,OwnerNames,OccNames");
   EXPECT_NE(csv.find("OAKHILL-2-1,,,\"'=1+2\","), std::string::npos) << csv;
   EXPECT_NE(csv.find("OAKHILL-9-56,"), std::string::npos) << csv;
+}
+
+// Printed straight to the printer (the filter dialog's printer choice), the
+// Grave List's pages stream from the layout to the print device and read as
+// the PDF road writes them.
+TEST_F(GraveReportsTest, TheShippedGraveListPrintsStraightToThePrinterAsItsPdfReads) {
+  std::string sql = "insert into CEMCF (CODE, NAME) values ('OAK', 'Oak Hill Cemetery');";
+  for (int i = 1; i <= 80; ++i) {
+    char l3[14];
+    std::snprintf(l3, sizeof l3, "%013d", i);
+    sql += GraveInsert("0000000000009", l3, "", "", 100 + i);
+  }
+  Database().RunSql(sql);
+  zin::TQVPrintReportTo destination = zin::TQVPrintReportTo::ptPreview;
+  TQVRptCemPlotExec::SetGravesDialog([&](const TGraveInputOptions&, TGraveOutputOptions& output) {
+    output.PrintReportTo = destination;
+    return true;
+  });
+  RegisterGraveReportExecutors();
+  const std::string folder = Database().Folder();
+  const auto run = [] {
+    RunReport(ZIN_REPORT_TEMPLATES_DIR "/standard/Graves/GrvReport/Grave List.rtm", "VIEW", nullptr,
+              false, false);
+  };
+  std::size_t pdf_pages = 0;
+  const ReportPdfTarget previous_target =
+      SetReportPdfTarget({folder + "/list.pdf", [&](std::size_t pages) { pdf_pages = pages; }});
+  run();
+  SetReportPdfTarget(previous_target);
+
+  std::size_t asked_pages = 0;
+  zin::ScopedRecordingDialogs dialogs;  // a failure to print is told, never waited on
+  const zin::reports::PrinterQuestion previous_question =
+      zin::reports::SetPrinterQuestion([&](QPrinter& printer, std::size_t pages, QWidget*) {
+        asked_pages = pages;
+        printer.setOutputFileName(QString::fromStdString(folder + "/printed.pdf"));
+        return true;
+      });
+  destination = zin::TQVPrintReportTo::ptPrinter;
+  run();
+  zin::reports::SetPrinterQuestion(previous_question);
+  RegisterReportExecutor("TQVRptCemPlotExec", nullptr);
+  RegisterReportExecutor("TQVRptCensusExec", nullptr);
+
+  ASSERT_GE(pdf_pages, 4u);
+  EXPECT_EQ(asked_pages, pdf_pages);
+  EXPECT_EQ(dialogs->Count(), 0) << dialogs->LastText();
+  // The printer's finer resolution may move a column of the text's layout
+  // by a blank; the words, lines and pages are the same.
+  const auto words = [](std::string text) {
+    text.erase(
+        std::unique(text.begin(), text.end(), [](char a, char b) { return a == ' ' && b == ' '; }),
+        text.end());
+    return text;
+  };
+  const std::string printed = PdfText(folder + "/printed.pdf");
+  EXPECT_EQ(words(printed), words(PdfText(folder + "/list.pdf")));
+  EXPECT_EQ(CountOf(printed, "\f"), static_cast<int>(pdf_pages)) << printed;
+  // The fixture's four graves and the eighty added.
+  EXPECT_EQ(CountOf(printed, "Graves in Oak Hill Cemetery: 84"), 1) << printed;
 }
 
 // A grave template made for the older data layout (no version, or one below

@@ -21,6 +21,7 @@
 #include "../../commons/ui/UITestSupport.h"
 #include "ReportTestSupport.h"
 #include "commons/reports/CsvWriter.h"
+#include "commons/reports/ReportPainter.h"
 #include "commons/reports/TemplateReader.h"
 #include "commons/reports/ZinReportEmailFrm.h"
 #include "commons/ui/ZinRecordingDialogService.h"
@@ -155,6 +156,82 @@ TEST_F(ReportPreviewTest, PrintingHonoursThePrintersPageRange) {
   printer.setPrintRange(QPrinter::PageRange);
   printer.setFromTo(5, 6);
   EXPECT_FALSE(form.PrintTo(printer)) << "a range past the last page prints nothing";
+}
+
+// Printing straight from the layout: the pages stream through the spool to
+// the printer, the dialog is asked once the page count is known, and the
+// printed pages read as the PDF written from the same layout.
+TEST_F(ReportPreviewTest, PrintingAsLaidOutStreamsThePagesTheDialogChose) {
+  smallreport::SmallReport many(
+      smallreport::SmallReportTemplate({.paper_height = 90,
+                                        .detail_height = "15",
+                                        .before_detail = "",
+                                        .after_detail = "  object Footer: TRptFooterBand\n"
+                                                        "    Height = 10\n"
+                                                        "    object PageText: TRptSystemVariable\n"
+                                                        "      VarType = vtPageSetDesc\n"
+                                                        "      Width = 40\n"
+                                                        "      Height = 6\n"
+                                                        "    end\n"
+                                                        "  end\n"}),
+      {"Name"}, smallreport::NumberedRecords(120));
+  const auto lay_out = [&](PageSink& sink) {
+    LayoutOptions options;
+    options.sink = &sink;
+    LayoutReport(many.report, many.pipelines, options);
+  };
+  const QString pdf = dir_.filePath("laid-out.pdf");
+  const std::size_t pages = WritePdfAsLaidOut(pdf, lay_out);
+  ASSERT_EQ(pages, 30u);
+
+  struct Question {
+    QPrinter::PrintRange range;
+    int from, to;
+    bool accept;
+  } question{QPrinter::AllPages, 0, 0, true};
+  std::size_t asked_pages = 0;
+  int asked_copies = 0;
+  bool laid_out_before_asking = false, laid_out = false;
+  const QString printed = dir_.filePath("printed.pdf");
+  const PrinterQuestion previous =
+      SetPrinterQuestion([&](QPrinter& printer, std::size_t count, QWidget*) {
+        asked_pages = count;
+        asked_copies = printer.copyCount();
+        laid_out_before_asking = laid_out;
+        printer.setOutputFileName(printed);
+        printer.setPrintRange(question.range);
+        printer.setFromTo(question.from, question.to);
+        return question.accept;
+      });
+  ScopedRecordingDialogs dialogs;
+  EXPECT_TRUE(PrintReportAsLaidOut(lay_out, 2, [&] { laid_out = true; }));
+  EXPECT_EQ(asked_pages, 30u);
+  EXPECT_EQ(asked_copies, 2);
+  EXPECT_TRUE(laid_out_before_asking);
+  const std::string all = PreviewPdfText(printed);
+  EXPECT_EQ(all, PreviewPdfText(pdf));
+  EXPECT_NE(all.find("Page 30 of 30"), std::string::npos) << all;
+
+  question = {QPrinter::PageRange, 2, 3, true};
+  EXPECT_TRUE(PrintReportAsLaidOut(lay_out));
+  const std::string range = PreviewPdfText(printed);
+  EXPECT_NE(range.find("Page 2 of 30"), std::string::npos) << range;
+  EXPECT_NE(range.find("Page 3 of 30"), std::string::npos) << range;
+  EXPECT_NE(range.find("Record 12\n"), std::string::npos) << range;
+  EXPECT_EQ(range.find("Page 1 of 30"), std::string::npos) << range;
+  EXPECT_EQ(range.find("Record 13\n"), std::string::npos) << range;
+  EXPECT_EQ(dialogs->Count(), 0);
+
+  // A cancelled dialog prints nothing; a range past the end is a failure told.
+  QFile::remove(printed);
+  question = {QPrinter::AllPages, 0, 0, false};
+  EXPECT_FALSE(PrintReportAsLaidOut(lay_out));
+  EXPECT_FALSE(QFile::exists(printed));
+  question = {QPrinter::PageRange, 31, 40, true};
+  EXPECT_TRUE(PrintReportAsLaidOut(lay_out));
+  EXPECT_FALSE(QFile::exists(printed));
+  EXPECT_EQ(dialogs->LastText(), "The report could not be printed.");
+  SetPrinterQuestion(previous);
 }
 
 TEST_F(ReportPreviewTest, SaveAsWritesTheChosenKindAndTellsWhatCannotBeWritten) {
