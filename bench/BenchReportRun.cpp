@@ -34,11 +34,16 @@
 // For profiling one run on its own:
 //   bench_report_run --fill <database> <graves>
 //   bench_report_run --report <template> <database> <pdf>
+// and for a grave template printed to the printer in place of the PDF file
+// (the graves dialog answering the printer, the print dialog a printer
+// that writes `pdf`), printing the same figures:
+//   bench_report_run --print <template> <database> <pdf>
 #include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QPrinter>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -61,11 +66,13 @@
 #include "cem/ddl/CEMDao.h"
 #include "cem/reports/CEMSyRptMsgReportBusinessRules.h"
 #include "cem/reports/QVReportRunProgress.h"
+#include "cem/reports/QVRptCemPlotExecUnit.h"
 #include "cem/reports/QVRptReportUtils.h"
 #include "cem/reports/QVUnattendedReports.h"
 #include "cem/rules/CEMDesktopEntryClasses.h"
 #include "commons/ddl/ZinDaoDomains.h"
 #include "commons/ibx/IBDatabase.h"
+#include "commons/reports/ZinReportPreviewFrm.h"
 #include "commons/utils/ZinDebug.h"
 #include "rtl/Exceptions.h"
 
@@ -102,9 +109,10 @@ class LoadedMark final : public zin::reports::ReportProgress {
 
 // Child: one report run; prints "seconds pages peak_kb connected_kb
 // loaded_kb" and
-// writes the statements it sent to `pdf` + ".sql", one a line.
+// writes the statements it sent to `pdf` + ".sql", one a line. With
+// `to_printer` the run prints, to a printer that writes `pdf`.
 int RunReportChild(const std::string& template_file, const std::string& database,
-                   const std::string& pdf) {
+                   const std::string& pdf, bool to_printer = false) {
   bench::PinTo(bench::BenchCpu());
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   int argc = 1;
@@ -130,9 +138,24 @@ int RunReportChild(const std::string& template_file, const std::string& database
     }
   });
   std::size_t pages = 0;
-  // The pages stream into the file as they are laid out, as the PDF roads
-  // of the desktop write them.
-  cem::reports::SetReportPdfTarget({pdf, [&pages](std::size_t written) { pages = written; }});
+  if (to_printer) {
+    const cem::reports::TQVRptCemPlotExec::GravesDialog answer =
+        cem::reports::TQVRptCemPlotExec::SetGravesDialog(nullptr);
+    cem::reports::TQVRptCemPlotExec::SetGravesDialog([answer](const auto& input, auto& output) {
+      const bool answered = !answer || answer(input, output);
+      output.PrintReportTo = zin::TQVPrintReportTo::ptPrinter;
+      return answered;
+    });
+    zin::reports::SetPrinterQuestion([&pages, pdf](QPrinter& printer, std::size_t count, QWidget*) {
+      printer.setOutputFileName(QString::fromStdString(pdf));
+      pages = count;
+      return true;
+    });
+  } else {
+    // The pages stream into the file as they are laid out, as the PDF roads
+    // of the desktop write them.
+    cem::reports::SetReportPdfTarget({pdf, [&pages](std::size_t written) { pages = written; }});
+  }
   bool no_rows = false;
   cem::reports::SetReportNoRowsNotice([&](const std::string&) { no_rows = true; });
   long loaded_kb = 0;
@@ -144,7 +167,7 @@ int RunReportChild(const std::string& template_file, const std::string& database
   const long connected_kb = bench::PeakKb();
   const Clock::time_point start = Clock::now();
   cem::reports::RunReport(template_file, "VIEW", nullptr, false,
-                          !cem::reports::ReportNeedsItsDialog(template_file));
+                          !to_printer && !cem::reports::ReportNeedsItsDialog(template_file));
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   zin::SetTraceSink(nullptr);
   if (no_rows || pages == 0) throw std::runtime_error(template_file + " printed nothing");
@@ -279,6 +302,9 @@ int main(int argc, char** argv) {
     }
     if (argc == 5 && std::strcmp(argv[1], "--report") == 0) {
       return RunReportChild(argv[2], argv[3], argv[4]);
+    }
+    if (argc == 5 && std::strcmp(argv[1], "--print") == 0) {
+      return RunReportChild(argv[2], argv[3], argv[4], true);
     }
     if (argc == 4 && std::strcmp(argv[1], "--bare") == 0) return BareChild(argv[2], argv[3]);
     int repeats = 3;
