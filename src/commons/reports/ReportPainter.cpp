@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -13,7 +14,9 @@
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "commons/reports/PageSpool.h"
@@ -46,38 +49,119 @@ class PainterMeasure final : public TextMeasure {
   }
 
   double TextWidth(const FontSpec& font, const std::string& text) const override {
+    FontMeasures& measures = MeasuresOf(font);
+    const QString key = QString::fromStdString(text);
+    const auto found = measures.widths.find(key);
+    if (found != measures.widths.end()) return *found;
+    // A bound on what it holds; a report of only distinct texts gains nothing.
+    if (measures.widths.size() > kWidthsPerFont) measures.widths.clear();
     const QFontMetricsF metrics(FontOf(font), &device_);
-    return Mm(metrics.horizontalAdvance(QString::fromStdString(text)));
+    return *measures.widths.insert(key, Mm(metrics.horizontalAdvance(key)));
   }
 
   double LineHeight(const FontSpec& font) const override {
-    return Mm(QFontMetricsF(FontOf(font), &device_).height());
+    FontMeasures& measures = MeasuresOf(font);
+    if (!measures.height) measures.height = Mm(QFontMetricsF(FontOf(font), &device_).height());
+    return *measures.height;
   }
 
  private:
   static constexpr double kDpi = 300;
+  static constexpr qsizetype kWidthsPerFont = 1 << 12;
   static double Mm(double dots) { return dots * kMmPerInch / kDpi; }
+
+  // A font's line height and the widths of the texts measured in it: the
+  // layout measures the same fonts on every record, and breaking lines
+  // measures the same words and labels again and again, each time shaping
+  // anew. Values only, per thread as Qt's fonts are; no font outlives the
+  // application.
+  struct FontMeasures {
+    std::optional<double> height;
+    QHash<QString, double> widths;
+  };
+
+  static FontMeasures& MeasuresOf(const FontSpec& font) {
+    using Key = std::tuple<std::string, double, bool, bool, bool>;
+    thread_local std::map<Key, FontMeasures> measures;
+    return measures[Key(font.name, font.size, font.bold, font.italic, font.underline)];
+  }
 
   QImage device_;
 };
 
-// Measured inks of texts by font and text, for the painting thread.
-struct InkCache {
-  using Key = std::tuple<std::string, double, bool, bool, bool, QString>;
-  std::tuple<int, int, int> device{-1, 0, 0};  // kind, resolutions
-  std::map<Key, QRectF> rects;
-};
-constexpr std::size_t kInkCacheSize = 1 << 12;
+}  // namespace
 
-InkCache& TheInkCache() {
-  thread_local InkCache cache;
-  return cache;
-}
+// What painting one report on one device keeps from page to page: each
+// component's font as the painter resolved it, its metrics on the device,
+// and the inks and advances of the texts it printed. A long list prints the
+// same fonts on every row and the same statuses, types and captions again
+// and again; making a font, its metrics or measuring a text shapes anew each
+// time. Keyed by the report's components, so it lives no longer than the
+// report, and by the device's kind and resolution (hinting differs).
+class PaintCache {
+ public:
+  struct Font {
+    QFont font;
+    QFontMetricsF metrics;
+    double height, ascent;
+    // Per text: its ink drawn at (0, 0), and its advance once asked for.
+    struct Measure {
+      QRectF ink;
+      std::optional<double> advance;
+    };
+    QHash<QString, Measure> texts;
+  };
+
+  // The font of `c` set on the painter, with its metrics on its device.
+  Font& SetFont(QPainter& painter, const Component& c) {
+    const QPaintDevice& device = *painter.device();
+    const std::tuple<int, int, int> on(device.devType(), device.logicalDpiX(),
+                                       device.logicalDpiY());
+    if (device_ != on) {
+      fonts_.clear();
+      device_ = on;
+    }
+    const auto found = fonts_.find(&c);
+    if (found != fonts_.end()) {
+      painter.setFont(found->second.font);
+      return found->second;
+    }
+    painter.setFont(FontOf(c.font));
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    return fonts_.emplace(&c, Font{painter.font(), metrics, metrics.height(), metrics.ascent(), {}})
+        .first->second;
+  }
+
+  // The measures of `text` in `font`; a bound on what it holds, since a
+  // report of only distinct texts gains nothing.
+  static Font::Measure& MeasureOf(Font& font, const QString& text) {
+    const auto found = font.texts.find(text);
+    if (found != font.texts.end()) return *found;
+    if (font.texts.size() > kTextsPerFont) font.texts.clear();
+    return *font.texts.insert(text, {font.metrics.boundingRect(text), std::nullopt});
+  }
+
+  static double AdvanceOf(Font& font, const QString& text) {
+    Font::Measure& measure = MeasureOf(font, text);
+    if (!measure.advance) measure.advance = font.metrics.horizontalAdvance(text);
+    return *measure.advance;
+  }
+
+ private:
+  static constexpr qsizetype kTextsPerFont = 1 << 12;
+
+  std::tuple<int, int, int> device_{-1, 0, 0};  // kind, resolutions
+  std::unordered_map<const Component*, Font> fonts_;
+};
+
+namespace {
 
 class PagePainter {
  public:
-  PagePainter(QPainter& painter, const PageSettings& page)
-      : painter_(painter), dots_per_mm_(painter.device()->logicalDpiX() / kMmPerInch) {
+  PagePainter(QPainter& painter, const PageSettings& page, PaintCache& cache)
+      : painter_(painter),
+        cache_(cache),
+        dots_per_mm_(painter.device()->logicalDpiX() / kMmPerInch) {
     printable_ = QRectF(Dots(page.margin_left), Dots(page.margin_top),
                         Dots(page.width - page.margin_left - page.margin_right),
                         Dots(page.height - page.margin_top - page.margin_bottom));
@@ -131,9 +215,10 @@ class PagePainter {
     return pen;
   }
 
-  void SetFont(const Component& c) {
-    painter_.setFont(FontOf(c.font));
+  PaintCache::Font& SetFont(const Component& c) {
+    PaintCache::Font& font = cache_.SetFont(painter_, c);
     painter_.setPen(Rgb(c.font.color));
+    return font;
   }
 
   // Texts stay inside their boxes and the paper's margins. A box without a
@@ -157,64 +242,37 @@ class PagePainter {
     return box.left();
   }
 
-  // The ink of `line` drawn at (0, 0) in the component's font on this
-  // device. Remembered per font and text across pages: a long list
-  // prints the same statuses, types and captions again and again, and
-  // measuring a text shapes it anew each time.
-  QRectF InkOf(const Component& c, const QFontMetricsF& metrics, const QString& line) {
-    InkCache& cache = TheInkCache();
-    // Measures differ between kinds of device (hinting) and resolutions.
-    const QPaintDevice& device = *painter_.device();
-    const std::tuple<int, int, int> on(device.devType(), device.logicalDpiX(),
-                                       device.logicalDpiY());
-    if (cache.device != on) {
-      cache.rects.clear();
-      cache.device = on;
-    }
-    // A bound on what it holds; a report of only distinct texts gains nothing.
-    if (cache.rects.size() > kInkCacheSize) cache.rects.clear();
-    const FontSpec& font = c.font;
-    InkCache::Key key(font.name, font.size, font.bold, font.italic, font.underline, line);
-    const auto found = cache.rects.find(key);
-    if (found != cache.rects.end()) return found->second;
-    const QRectF rect = metrics.boundingRect(line);
-    cache.rects.emplace(std::move(key), rect);
-    return rect;
-  }
-
   // One line at the box's top, cut at the box's sides; a box lower than the
   // font still shows the whole line.
   void PaintText(const Component& c, const QRectF& box, const std::string& text) {
     // A blank text paints nothing; most blank fields of a long list are.
     if (text.empty()) return;
-    SetFont(c);
+    PaintCache::Font& font = SetFont(c);
     const QString line = QString::fromStdString(text);
-    const QFontMetricsF metrics(painter_.font(), painter_.device());
     const QRectF area =
         ClipArea(QRectF(box.left(), box.top(), box.width(),
-                        box.height() > 0 ? std::max(box.height(), metrics.height()) : 0));
-    // Measuring shapes the whole text again; a left-aligned one needs no width.
-    const double advance = c.alignment == Alignment::Left ? 0 : metrics.horizontalAdvance(line);
-    const QPointF origin(LineLeft(c, box, advance), box.top() + metrics.ascent());
+                        box.height() > 0 ? std::max(box.height(), font.height) : 0));
+    // A left-aligned text needs no width.
+    const double advance = c.alignment == Alignment::Left ? 0 : PaintCache::AdvanceOf(font, line);
+    const QPointF origin(LineLeft(c, box, advance), box.top() + font.ascent);
     // A text whose ink lies inside its area needs no clip: the cut would
     // change nothing, and setting one costs a graphics state on every item.
-    if (!area.contains(InkOf(c, metrics, line).translated(origin)))
+    if (!area.contains(PaintCache::MeasureOf(font, line).ink.translated(origin)))
       painter_.setClipRect(area, painter_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     painter_.drawText(origin, line);
   }
 
   // The lines the layout broke the text into, cut at the box.
   void PaintLines(const Component& c, const QRectF& box, const PlacedItem& item) {
-    SetFont(c);
+    PaintCache::Font& font = SetFont(c);
     Clip(box);
-    const QFontMetricsF metrics(painter_.font(), painter_.device());
     for (std::size_t i = 0; i < item.lines.size(); ++i) {
       const double top = box.top() + Dots(static_cast<double>(i) * item.line_height);
       if (top > box.bottom()) break;
       const QString line = QString::fromStdString(item.lines[i]);
-      // Measuring shapes the line again; a left-aligned one needs no width.
-      const double advance = c.alignment == Alignment::Left ? 0 : metrics.horizontalAdvance(line);
-      painter_.drawText(QPointF(LineLeft(c, box, advance), top + metrics.ascent()), line);
+      // A left-aligned line needs no width.
+      const double advance = c.alignment == Alignment::Left ? 0 : PaintCache::AdvanceOf(font, line);
+      painter_.drawText(QPointF(LineLeft(c, box, advance), top + font.ascent), line);
     }
   }
 
@@ -298,6 +356,7 @@ class PagePainter {
   }
 
   QPainter& painter_;
+  PaintCache& cache_;
   double dots_per_mm_;
   QRectF printable_;  // the paper inside its margins
 };
@@ -309,13 +368,23 @@ const TextMeasure& PainterTextMeasure() {
   return measure;
 }
 
+namespace {
+
+void PaintPageWith(const PageSettings& paper, const LaidOutPage& page, QPainter& painter,
+                   PaintCache& cache) {
+  PagePainter page_painter(painter, paper, cache);
+  for (const PlacedItem& item : page.items) page_painter.Paint(item);
+}
+
+}  // namespace
+
 void PaintPage(const LaidOutReport& report, std::size_t page, QPainter& painter) {
   PaintPage(report.page, report.pages.at(page), painter);
 }
 
 void PaintPage(const PageSettings& paper, const LaidOutPage& page, QPainter& painter) {
-  PagePainter page_painter(painter, paper);
-  for (const PlacedItem& item : page.items) page_painter.Paint(item);
+  PaintCache cache;
+  PaintPageWith(paper, page, painter, cache);
 }
 
 QImage RenderPage(const LaidOutReport& report, std::size_t page, int dpi) {
@@ -350,7 +419,7 @@ void SetPaper(QPagedPaintDevice& device, const PageSettings& paper) {
 
 DevicePageSink::DevicePageSink(QPagedPaintDevice& device, ReportProgress* progress,
                                ReportPhase phase)
-    : device_(device), progress_(progress), phase_(phase) {}
+    : device_(device), progress_(progress), phase_(phase), cache_(std::make_unique<PaintCache>()) {}
 
 DevicePageSink::~DevicePageSink() {
   // A layout that raised leaves the painter open: the device is closed on
@@ -369,7 +438,7 @@ void DevicePageSink::Take(LaidOutPage& page, std::size_t index) {
   try {
     StepReport(progress_, phase_, index, total_);
     if (index > 0) device_.newPage();
-    PaintPage(paper_, page, painter_);
+    PaintPageWith(paper_, page, painter_, *cache_);
   } catch (const EReportCancelled&) {
     // A cancelled print job sends nothing to the printer.
     if (auto* printer = dynamic_cast<QPrinter*>(&device_)) printer->abort();
@@ -391,11 +460,12 @@ bool PaintPages(const LaidOutReport& report, QPagedPaintDevice& device, std::siz
   if (!painter.begin(&device)) return false;
   const std::size_t end = std::min(last + 1, report.pages.size());
   const std::size_t total = end > first ? end - first : 0;
+  PaintCache cache;
   try {
     for (std::size_t page = first; page < end; ++page) {
       StepReport(progress, phase, page - first, total);
       if (page > first) device.newPage();
-      PaintPage(report, page, painter);
+      PaintPageWith(report.page, report.pages[page], painter, cache);
     }
     StepReport(progress, phase, total, total);
   } catch (const EReportCancelled&) {

@@ -12,12 +12,15 @@
 #include <QPainter>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "commons/reports/ReportLayout.h"
 
 class QPagedPaintDevice;
 
 namespace zin::reports {
+
+class PaintCache;
 
 // Measures texts in the fonts the painter draws them with, for the layout
 // to break lines and stretch texts (LayoutOptions::measure). Lives for the
@@ -73,6 +76,8 @@ class DevicePageSink : public PageSink {
   ReportProgress* progress_;
   ReportPhase phase_;
   QPainter painter_;
+  // The fonts and measures of the report's texts, kept from page to page.
+  std::unique_ptr<PaintCache> cache_;
   PageSettings paper_;
   std::size_t total_ = 0;
   std::size_t pages_ = 0;
