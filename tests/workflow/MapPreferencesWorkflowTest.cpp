@@ -34,30 +34,55 @@ class MapPreferencesWorkflowTest : public GisMapViewTest {
     WaitFor([&] { return menu->isVisible(); }, "the Edit menu open");
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
   }
+
+  // Ticks (or unticks) "Use the GIS map" on the Maps page and closes the
+  // dialog with OK; returns whether the box was checked before.
+  bool ToggleUseGisMap() {
+    bool toggled = false;
+    bool was_checked = false;
+    WhenModal("QVPreferencesForm", [&](QWidget& dialog) {
+      ClickItem("CategoryTreeView", "Maps");
+      auto& box = Find<QCheckBox>("chkUseGisMap", &dialog);
+      was_checked = box.isChecked();
+      Click(box);
+      toggled = box.isChecked() != was_checked;
+      Click(Find<QPushButton>("OkButton", &dialog));
+    });
+    ChooseAdjustPreferences();
+    WaitFor([&] { return toggled && !Shown("CategoryTreeView"); }, "the preferences closed by OK");
+    return was_checked;
+  }
 };
 
 TEST_F(MapPreferencesWorkflowTest, TheGisMapTurnedOnInThePreferencesShowsOnViewMap) {
   LogIn();
   EXPECT_EQ(MetadataSql(kUseGisMapRow), "<no row>");
-
-  bool ticked = false;
-  bool was_checked = true;
-  WhenModal("QVPreferencesForm", [&](QWidget& dialog) {
-    ClickItem("CategoryTreeView", "Maps");
-    auto& box = Find<QCheckBox>("chkUseGisMap", &dialog);
-    was_checked = box.isChecked();
-    Click(box);
-    ticked = box.isChecked();
-    Click(Find<QPushButton>("OkButton", &dialog));
-  });
-  ChooseAdjustPreferences();
-  WaitFor([&] { return ticked && !Shown("CategoryTreeView"); }, "the preferences closed by OK");
-  EXPECT_FALSE(was_checked);
+  EXPECT_FALSE(ToggleUseGisMap());
   EXPECT_EQ(MetadataSql(kUseGisMapRow), "1");
 
   OpenGraveOfOwner("Oak Hill Cemetery", "O'Brien", "OAKHILL-1-1-1");
   ClickItem("lbSteps", "View Map");
   WaitFor([&] { return Shown("EsriMap"); }, "the GIS map shown");
+}
+
+// The grave on screen shows its scanned map; the GIS map ticked meanwhile
+// takes its place with the next grave, and unticked gives the scanned map
+// back.
+TEST_F(MapPreferencesWorkflowTest, TheMapOfTheGraveOnScreenFollowsTheOptionWithTheNextGrave) {
+  LogIn();
+  OpenGraveOfOwner("Oak Hill Cemetery", "O'Brien", "OAKHILL-1-1-1");
+  ClickItem("lbSteps", "View Map");
+  WaitFor([&] { return Shown("frameMap"); }, "the scanned map shown");
+
+  EXPECT_FALSE(ToggleUseGisMap());
+  ClickAction("actNextRecord");
+  WaitFor([&] { return Shown("EsriMap"); }, "the GIS map shown for the next grave");
+  EXPECT_FALSE(Shown("frameMap"));
+
+  EXPECT_TRUE(ToggleUseGisMap());
+  ClickAction("actPriorRecord");
+  WaitFor([&] { return Shown("frameMap"); }, "the scanned map back");
+  EXPECT_FALSE(Shown("EsriMap"));
 }
 
 }  // namespace

@@ -61,23 +61,7 @@ void GraveMapSide::SetMapViewFactory(TMapViewFactory factory) {
 GraveMapSide::GraveMapSide(zin::TZINRollout& rollout, TQVMGWGeneralFrame& general,
                            Workspace workspace)
     : rollout_(rollout), general_(general), workspace_(std::move(workspace)) {
-  if (CreateGisMapView()) {
-    // The GIS map, when the user's options turn it on.
-  } else if (const TQVMapView view = CreateMapView(&rollout_, *this); view.Widget != nullptr) {
-    map_ = view.Mapping;
-    rollout_.SetContentWidget(view.Widget);
-  } else if (!StoreMappingData()->Maps().empty()) {
-    scanned_map_ = new TQVMappingFrame(&rollout_);
-    scanned_map_->setObjectName("frameMap");
-    scanned_map_->SetMappingHost(this);
-    map_ = scanned_map_;
-    rollout_.SetContentWidget(scanned_map_);
-  } else {
-    auto* map_text = new QLabel("no map");
-    map_text->setObjectName("lblNoMap");
-    map_text->setAlignment(Qt::AlignCenter);
-    rollout_.SetContentWidget(map_text);
-  }
+  MakeView();
   rollout_.SetCollapseHeight(22);
   // The open map comes to the front of the detail pages and takes the room
   // they leave down to the buttons, so that neither squeezes the other; the
@@ -102,14 +86,59 @@ GraveMapSide::~GraveMapSide() {
   rollout_.OnExpand = nullptr;
   rollout_.OnCollapse = nullptr;
   if (scanned_map_ != nullptr) scanned_map_->SetMappingHost(nullptr);
+  SaveGisViewPlace();
+  if (gis_view_ != nullptr && gis_view_->isWindow()) delete gis_view_;
+}
+
+void GraveMapSide::MakeView() {
+  if (CreateGisMapView()) {
+    // The GIS map, when the user's options turn it on.
+    view_widget_ = gis_view_;
+  } else if (const TQVMapView view = CreateMapView(&rollout_, *this); view.Widget != nullptr) {
+    map_ = view.Mapping;
+    view_widget_ = view.Widget;
+  } else if (!StoreMappingData()->Maps().empty()) {
+    scanned_map_ = new TQVMappingFrame(&rollout_);
+    scanned_map_->setObjectName("frameMap");
+    scanned_map_->SetMappingHost(this);
+    map_ = scanned_map_;
+    view_widget_ = scanned_map_;
+  } else {
+    auto* map_text = new QLabel("no map");
+    map_text->setObjectName("lblNoMap");
+    map_text->setAlignment(Qt::AlignCenter);
+    view_widget_ = map_text;
+  }
+  rollout_.SetContentWidget(view_widget_);
+}
+
+void GraveMapSide::FollowMapOption() {
+  const bool gis_wanted = MapViewFactory() && EsriUserOptions().UseESRI();
+  if (gis_wanted == (gis_view_ != nullptr)) return;
+  // A location being picked or a record being edited keeps the view it
+  // started with.
+  if (workspace_.mode() != zin::TMode::mViewMode || (map_ != nullptr && map_->IsAssigning())) {
+    return;
+  }
+  SaveGisViewPlace();
+  DockFloatingView();
+  if (scanned_map_ != nullptr) scanned_map_->SetMappingHost(nullptr);
+  delete view_widget_;
+  view_widget_ = gis_view_ = nullptr;
+  scanned_map_ = nullptr;
+  map_ = nullptr;
+  MakeView();
+  view_widget_->setVisible(true);
+}
+
+void GraveMapSide::SaveGisViewPlace() {
   if (auto* location = dynamic_cast<IMapWindowLocation*>(gis_view_)) {
     try {
       location->SaveWindowLocation();
     } catch (const std::exception&) {
-      // Closing the workspace must not fail over the map's place.
+      // Closing the view must not fail over the map's place.
     }
   }
-  if (gis_view_ != nullptr && gis_view_->isWindow()) delete gis_view_;
 }
 
 bool GraveMapSide::CreateGisMapView() {
@@ -124,7 +153,6 @@ bool GraveMapSide::CreateGisMapView() {
     gis_view_ = nullptr;
     return false;
   }
-  rollout_.SetContentWidget(gis_view_);
   return true;
 }
 
@@ -167,6 +195,7 @@ void GraveMapSide::ShowPlotOnMap(int plot_id, bool reload) {
 }
 
 void GraveMapSide::FollowGrave(TCEMGraveBusinessRules* rules) {
+  FollowMapOption();
   if (scanned_map_ != nullptr && rules != nullptr) scanned_map_->ShowGraveMap(rules->CEMGrave());
   if (map_ != nullptr && rules != nullptr && rules->CEMGrave() != nullptr &&
       MapFollowsRecord(rules->CEMGrave()->GetCode())) {
@@ -176,6 +205,7 @@ void GraveMapSide::FollowGrave(TCEMGraveBusinessRules* rules) {
 }
 
 void GraveMapSide::FollowRow(const TQVListQvPlot* row) {
+  FollowMapOption();
   if (map_ == nullptr || row == nullptr || !MapFollowsRecord(row->GetCode())) return;
   ShowPlotOnMap(row->GetPlotId(), false);
 }
@@ -230,6 +260,7 @@ void GraveMapSide::ModeChanged(bool edit_mode) {
 }
 
 void GraveMapSide::ShowMapPage(TCEMGrave* grave) {
+  if (grave != nullptr) FollowMapOption();
   if (grave == nullptr || map_ == nullptr) {
     // Leaving the map gives New, Edit and Delete back in view mode.
     CollapseMapView();

@@ -149,7 +149,15 @@ class GraveMapSide : public IMappingHost {
   void MapFormClosed() override;
 
  private:
+  // Hosts the first view in line (see above) in the roll-out.
+  void MakeView();
   bool CreateGisMapView();
+  // The user's map option changed since the view was made (the preferences
+  // turn the GIS map on or off at once): in view mode, the view in line now
+  // replaces it.
+  void FollowMapOption();
+  // A GIS view's window place is saved; a failure is passed over.
+  void SaveGisViewPlace();
   // Not once a map failed to open; with the GIS maps in use only for a
   // cemetery with map layers and not while a traversal runs.
   bool MapFollowsRecord(const std::string& cem_code) const;
@@ -172,7 +180,8 @@ class GraveMapSide : public IMappingHost {
   // The scanned-map view, when the organisation has scanned maps.
   TQVMappingFrame* scanned_map_ = nullptr;
   IMapping* map_ = nullptr;
-  QWidget* gis_view_ = nullptr;  // the GIS view behind map_, owned by Qt
+  QWidget* gis_view_ = nullptr;     // the GIS view behind map_, owned by Qt
+  QWidget* view_widget_ = nullptr;  // the roll-out's content: one of the views
   // The location picked for a grave being added; -1 none.
   int adding_map_code_ = -1, adding_x_ = -1, adding_y_ = -1;
 };
