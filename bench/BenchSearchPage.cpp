@@ -18,8 +18,10 @@
 //          layer's trace), prepared and every row fetched by the outside
 //          reader on an attachment of its own, values only looked at.
 //
-// The two alternate within each round. Prints, for each table size, the
-// medians side by side, the ratio of the medians and the range of the
+// The two alternate within each round, once on the same boundary row every
+// round (the page read again) and once on a boundary row of its own (a page
+// the search has not read before). Prints, for each table size and each of
+// the two, the medians side by side, the ratio of the medians and the range of the
 // rounds' own ratios; the target is a page at most 1.15 times the bare
 // statement, flat as the table grows: the sort column is the grave's stored,
 // indexed copy of its occupants' names, so the page query walks an index from
@@ -115,12 +117,62 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-struct Figures {
+struct Ratios {
   double page = 0;
   double bare = 0;
   double low_ratio = 0, high_ratio = 0;  // the range of the rounds' own ratios
+};
+
+struct Figures {
+  Ratios again;  // the same boundary row every round
+  Ratios fresh;  // a boundary row of its own every round
   int rows = 0;
 };
+
+// The page after `boundary` and the statement it sent run bare, the bare
+// run first when `bare_first` (the first of the two may warm what the second
+// reads, so the rounds take turns); adds both times to `times`. The bare
+// statement of a round that starts with it is the one the same page sent
+// before. Returns the rows of the page.
+int TimeRound(cem::TStorage& store, cem::TCEMListCemPlotSearch& search,
+              const zin::TCustomModel& boundary, benchref::Connection& reference,
+              const std::string& last_select, bool bare_first, std::vector<double> (&times)[2]) {
+  int rows = 0;
+  const auto page = [&] {
+    store.PushModels();
+    const Clock::time_point start = Clock::now();
+    search.NextPage(boundary, kProperty, kOrder);
+    times[0].push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    rows = search.Item()->Count();
+    store.PopModels();
+  };
+  long bare_rows = 0;
+  const auto bare = [&] {
+    std::uint64_t bytes = 0;
+    const Clock::time_point start = Clock::now();
+    bare_rows = benchref::Fetch(reference, last_select, true, bytes);
+    times[1].push_back(std::chrono::duration<double>(Clock::now() - start).count());
+  };
+  if (bare_first) {
+    bare();
+    page();
+  } else {
+    page();
+    bare();
+  }
+  if (bare_rows != rows) {
+    throw std::runtime_error(
+        fmt::format("the bare statement read {} rows, the page {}", bare_rows, rows));
+  }
+  return rows;
+}
+
+Ratios Summarise(const std::vector<double> (&times)[2]) {
+  std::vector<double> ratios;
+  for (std::size_t r = 0; r < times[0].size(); ++r) ratios.push_back(times[0][r] / times[1][r]);
+  const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+  return {Median(times[0]), Median(times[1]), *low, *high};
+}
 
 Figures Measure(const std::string& path, int repeats) {
   cem::TStorage store;
@@ -136,43 +188,45 @@ Figures Measure(const std::string& path, int repeats) {
   cem::TCEMListCemPlotSearch search(&store);
   search.SetNumRecordsOnPage(kShown + 1);
   search.Filter(kFilter, kOrder);
-  // The boundary row: the last shown row of a page in the middle of the list.
-  for (int page = 0; page < 5; ++page) {
+  // The boundary rows: the last shown row of the pages in the middle of the
+  // list, the first of them read again every round, the others one a round.
+  // Kept in a list of their own: later pages may go to other result lists.
+  cem::TQvListCemplot boundaries(nullptr, cem::TDefaultQvListCemplot::StaticClassInfo());
+  for (int page = 0; page < 5 + repeats; ++page) {
     search.NextPage(*search.Item()->Items(kShown - 1), kProperty, kOrder);
+    if (page >= 4) boundaries.Add()->Assign(search.Item()->Items(kShown - 1));
   }
-  // Keep the row: later pages may go to other result lists.
-  cem::TQvListCemplot boundary(nullptr, cem::TDefaultQvListCemplot::StaticClassInfo());
-  boundary.Add()->Assign(search.Item()->Items(kShown - 1));
 
   // The reference attaches once, as the store did: neither pays for attaching.
   benchref::Connection reference(path);
   Figures figures;
-  std::vector<double> page_times;
-  std::vector<double> bare_times;
-  std::vector<double> ratios;
+  std::vector<double> again[2];
+  std::vector<double> fresh[2];
+  // A fresh round's bare statement must be its own page's: each boundary row
+  // is paged after once before the rounds, and the statements are kept.
+  std::vector<std::string> fresh_selects;
   for (int r = 0; r < repeats; ++r) {
     store.PushModels();
-    const Clock::time_point start = Clock::now();
-    search.NextPage(*boundary.Items(0), kProperty, kOrder);
-    page_times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-    figures.rows = search.Item()->Count();
+    search.NextPage(*boundaries.Items(r + 1), kProperty, kOrder);
     store.PopModels();
-
-    std::uint64_t bytes = 0;
-    const Clock::time_point bare_start = Clock::now();
-    const long rows = benchref::Fetch(reference, last_select, true, bytes);
-    bare_times.push_back(std::chrono::duration<double>(Clock::now() - bare_start).count());
-    if (rows != figures.rows) {
-      throw std::runtime_error(
-          fmt::format("the bare statement read {} rows, the page {}", rows, figures.rows));
-    }
-    ratios.push_back(page_times.back() / bare_times.back());
+    fresh_selects.push_back(last_select);
   }
-  figures.page = Median(page_times);
-  figures.bare = Median(bare_times);
-  const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
-  figures.low_ratio = *low;
-  figures.high_ratio = *high;
+  std::string again_select;
+  for (int r = 0; r < repeats; ++r) {
+    // Untimed: the search keeps the statement of its last page, and the page
+    // read again must find its own.
+    store.PushModels();
+    search.NextPage(*boundaries.Items(0), kProperty, kOrder);
+    store.PopModels();
+    again_select = last_select;
+    const bool bare_first = r % 2 == 1;
+    figures.rows =
+        TimeRound(store, search, *boundaries.Items(0), reference, again_select, bare_first, again);
+    TimeRound(store, search, *boundaries.Items(r + 1), reference, fresh_selects[r], bare_first,
+              fresh);
+  }
+  figures.again = Summarise(again);
+  figures.fresh = Summarise(fresh);
   store.Database().SetOnTrace(nullptr);
   store.Close();
   zin::GlobalZinDaoDomains().Clear();
@@ -186,16 +240,22 @@ int Bench(int graves, int repeats) {
   std::printf("next page of %d graves, sorted on %s, filter %s; %d interleaved rounds\n", kShown,
               kOrder, kFilter, repeats);
   std::printf("bare: the same statement from the outside reader; target: ratio <= 1.15, flat\n");
-  std::printf("%10s %12s %12s %8s %14s\n", "graves", "page ms", "bare ms", "ratio", "(rounds)");
+  std::printf(
+      "again: the page after the same boundary row each round; new: after a row of its own\n");
+  std::printf("%10s %6s %12s %12s %8s %14s\n", "graves", "page", "page ms", "bare ms", "ratio",
+              "(rounds)");
   for (const int size : {graves / 4, graves / 2, graves}) {
     const std::string path = (folder / fmt::format("graves-{}.fdb", size)).string();
     bench::Run({BENCH_MAKE_DATABASE, path, BENCH_BUILD_DIR});
     Fill(path, size);
     const Figures figures = Measure(path, repeats);
-    std::printf("%10d %12.2f %12.2f %8.2f %14s   (%d rows a page)\n", size, figures.page * 1000,
-                figures.bare * 1000, figures.page / figures.bare,
-                fmt::format("({:.2f}-{:.2f})", figures.low_ratio, figures.high_ratio).c_str(),
-                figures.rows);
+    for (const auto& [name, ratios] :
+         {std::pair{"again", figures.again}, std::pair{"new", figures.fresh}}) {
+      std::printf("%10d %6s %12.2f %12.2f %8.2f %14s   (%d rows a page)\n", size, name,
+                  ratios.page * 1000, ratios.bare * 1000, ratios.page / ratios.bare,
+                  fmt::format("({:.2f}-{:.2f})", ratios.low_ratio, ratios.high_ratio).c_str(),
+                  figures.rows);
+    }
     std::fflush(stdout);
   }
   return 0;

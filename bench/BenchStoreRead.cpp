@@ -30,19 +30,20 @@
 // "--measure <path> <database>") pinned to one processor (the last one this
 // process may use, or $BENCH_CPU), which reports the wall time of the read
 // alone and its peak resident size (getrusage ru_maxrss), in total and above
-// what it had once connected. Per path the minimum, median and maximum read
-// times are printed, with the ratio of the medians to the bare reader's and
-// the range of the rounds' own ratios (each read against the bare read of its
-// round). The store's child also counts the rows' own size: per row and
-// column, a text's UTF-8 bytes, 2 bytes for a 16-bit integer, 4 for a 32-bit
-// one and 8 for any other number or date, each row counted once however many
-// copies the caches hold; the store's whole peak and its read peak are set
-// against it, and its read peak above the cursor's (the client's own page
-// cache and buffers, which any reader pays) is what the caches cost. The
-// cache keeps a placeholder for each NULL, which that count includes, so the
-// cursor's child counts the non-NULL values alone, the same way, and the
-// store's peaks are set against those too.
-// Folders are removed at the end.
+// what it had once connected; the parent times the child's whole life too
+// (start, loading, attaching, the read, tearing down, exit). Per path the
+// minimum, median and maximum read times are printed, with the ratio of the
+// medians to the bare reader's and the range of the rounds' own ratios (each
+// read against the bare read of its round), and the same for the whole
+// process. Targets: the store at most 1.3 times the bare reader in the read
+// and 1.4 times whole process, the cursor at most 1.05 times in the read. The store's child also
+// counts the rows' own size: per row and column, a text's UTF-8 bytes, 2 bytes for a 16-bit
+// integer, 4 for a 32-bit one and 8 for any other number or date, each row counted once however
+// many copies the caches hold; the store's whole peak and its read peak are set against it, and its
+// read peak above the cursor's (the client's own page cache and buffers, which any reader pays) is
+// what the caches cost. The cache keeps a placeholder for each NULL, which that count includes, so
+// the cursor's child counts the non-NULL values alone, the same way, and the store's peaks are set
+// against those too. Folders are removed at the end.
 //
 // For profiling one path on its own:
 //   bench_store_read --fill <database> <rows>      makes and fills a database
@@ -95,7 +96,8 @@ struct Figures {
   double seconds = 0;
   long peak_kb = 0;
   long connected_kb = 0;
-  long own_kb = 0;  // the rows' own size (store only)
+  long own_kb = 0;           // the rows' own size (store only)
+  double whole_seconds = 0;  // the child's whole life, start to exit, timed by the parent
 };
 
 // The outside-style reader (BenchReference.h): the client interface with
@@ -259,6 +261,7 @@ void MakeFilled(const std::string& database, int rows) {
 
 struct Summary {
   double seconds = 0;
+  double whole_seconds = 0;
   long peak_kb = 0;
   long delta_kb = 0;
   long own_kb = 0;
@@ -276,7 +279,9 @@ void BenchRows(int rows, int repeats, const std::string& self) {
   std::vector<Figures> runs[kPathCount];
   for (int round = 0; round < repeats; ++round) {
     for (int p = 0; p < kPathCount; ++p) {
+      const Clock::time_point started = Clock::now();
       Figures figures = Parse(bench::Run({self, "--measure", kPaths[p], database}));
+      figures.whole_seconds = std::chrono::duration<double>(Clock::now() - started).count();
       if (figures.rows != rows) {
         throw std::runtime_error(
             fmt::format("{} read {} rows of {}", kPaths[p], figures.rows, rows));
@@ -286,15 +291,16 @@ void BenchRows(int rows, int repeats, const std::string& self) {
   }
   std::vector<Summary> summary(kPathCount);
   for (int p = 0; p < kPathCount; ++p) {
-    std::vector<double> seconds;
+    std::vector<double> seconds, whole;
     std::vector<long> peak, delta, own;
     for (const Figures& f : runs[p]) {
       seconds.push_back(f.seconds);
+      whole.push_back(f.whole_seconds);
       peak.push_back(f.peak_kb);
       delta.push_back(f.peak_kb - f.connected_kb);
       own.push_back(f.own_kb);
     }
-    summary[p] = {Median(seconds), Median(peak), Median(delta), Median(own)};
+    summary[p] = {Median(seconds), Median(whole), Median(peak), Median(delta), Median(own)};
   }
   summaries[rows] = summary;
   std::printf(
@@ -302,21 +308,30 @@ void BenchRows(int rows, int repeats, const std::string& self) {
       "read seconds min / median / max; ratios to the outside reader with BLOBs (bare): of the "
       "medians, and the range of the rounds' own ratios\n",
       rows, repeats, bench::BenchCpu());
-  std::printf("%-8s %8s %8s %8s %10s %16s %10s %14s\n", "path", "min", "median", "max", "time/bare",
-              "(rounds)", "peak MiB", "read peak MiB");
+  std::printf("%-8s %8s %8s %8s %10s %16s %9s %10s %16s %10s %14s\n", "path", "min", "median",
+              "max", "time/bare", "(rounds)", "whole s", "whole/bare", "(rounds)", "peak MiB",
+              "read peak MiB");
   for (int p = 0; p < kPathCount; ++p) {
-    std::vector<double> seconds, ratios;
+    std::vector<double> seconds, ratios, whole_ratios;
     for (std::size_t r = 0; r < runs[p].size(); ++r) {
       seconds.push_back(runs[p][r].seconds);
       ratios.push_back(runs[p][r].seconds / runs[kBare][r].seconds);
+      whole_ratios.push_back(runs[p][r].whole_seconds / runs[kBare][r].whole_seconds);
     }
     const auto [low, high] = std::minmax_element(seconds.begin(), seconds.end());
     const auto [ratio_low, ratio_high] = std::minmax_element(ratios.begin(), ratios.end());
-    std::printf("%-8s %8.3f %8.3f %8.3f %9.2fx %16s %10.1f %14.1f\n", kPaths[p], *low,
-                summary[p].seconds, *high, summary[p].seconds / summary[kBare].seconds,
+    const auto [whole_low, whole_high] =
+        std::minmax_element(whole_ratios.begin(), whole_ratios.end());
+    std::printf("%-8s %8.3f %8.3f %8.3f %9.2fx %16s %9.3f %9.2fx %16s %10.1f %14.1f\n", kPaths[p],
+                *low, summary[p].seconds, *high, summary[p].seconds / summary[kBare].seconds,
                 fmt::format("({:.2f}-{:.2f})", *ratio_low, *ratio_high).c_str(),
+                summary[p].whole_seconds, summary[p].whole_seconds / summary[kBare].whole_seconds,
+                fmt::format("({:.2f}-{:.2f})", *whole_low, *whole_high).c_str(),
                 summary[p].peak_kb / 1024.0, summary[p].delta_kb / 1024.0);
   }
+  std::printf(
+      "targets: store <= 1.30x the bare reader in the read and <= 1.40x whole process; "
+      "cursor <= 1.05x in the read\n");
   // The store's whole peak is set against the rows' own size; the cursor's
   // read peak is what the database client itself takes to read the rows (its
   // page cache and buffers), and what the store holds beyond it is the
@@ -349,9 +364,10 @@ int Bench(const std::vector<int>& row_counts, int repeats) {
   const auto& [large_rows, large] = *summaries.rbegin();
   std::printf("\n%d against %d occupants (%.2fx the rows)\n", large_rows, small_rows,
               static_cast<double>(large_rows) / small_rows);
-  std::printf("%-8s %10s %14s\n", "path", "read time", "read peak");
+  std::printf("%-8s %10s %10s %14s\n", "path", "read time", "whole", "read peak");
   for (int p = 0; p < kPathCount; ++p) {
-    std::printf("%-8s %9.2fx %13.2fx\n", kPaths[p], large[p].seconds / small[p].seconds,
+    std::printf("%-8s %9.2fx %9.2fx %13.2fx\n", kPaths[p], large[p].seconds / small[p].seconds,
+                large[p].whole_seconds / small[p].whole_seconds,
                 static_cast<double>(large[p].delta_kb) / std::max(1L, small[p].delta_kb));
   }
   return 0;
