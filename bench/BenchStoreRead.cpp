@@ -31,7 +31,8 @@
 // process may use, or $BENCH_CPU), which reports the wall time of the read
 // alone and its peak resident size (getrusage ru_maxrss), in total and above
 // what it had once connected; the parent times the child's whole life too
-// (start, loading, attaching, the read, tearing down, exit). Per path the
+// (start, loading, attaching, the read, tearing down, exit; the store's
+// counting of the rows' own size, below, left out). Per path the
 // minimum, median and maximum read times are printed, with the ratio of the
 // medians to the bare reader's and the range of the rounds' own ratios (each
 // read against the bare read of its round), and the same for the whole
@@ -96,8 +97,9 @@ struct Figures {
   double seconds = 0;
   long peak_kb = 0;
   long connected_kb = 0;
-  long own_kb = 0;           // the rows' own size (store only)
-  double whole_seconds = 0;  // the child's whole life, start to exit, timed by the parent
+  long own_kb = 0;              // the rows' own size (store only)
+  double whole_seconds = 0;     // the child's whole life, start to exit, timed by the parent
+  double counting_seconds = 0;  // of which the child spent counting the rows' own size
 };
 
 // The outside-style reader (BenchReference.h): the client interface with
@@ -192,8 +194,10 @@ std::uint64_t OwnSize(const cem::TableModel& row) {
 }
 
 // Child mode: one read along one path; prints "rows seconds peak_kb
-// connected_kb own_kb", own_kb being the rows' own size for the store and the
-// size of their non-NULL values for the cursor.
+// connected_kb own_kb counting_seconds", own_kb being the rows' own size for
+// the store and the size of their non-NULL values for the cursor, and
+// counting_seconds the time the store's child took to count that size (the
+// parent leaves it out of the child's whole life).
 int Measure(const std::string& mode, const std::string& path) {
   bench::PinTo(bench::BenchCpu());
   Figures figures;
@@ -211,9 +215,11 @@ int Measure(const std::string& mode, const std::string& path) {
     figures.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     figures.rows = all->Count();
     figures.peak_kb = bench::PeakKb();
+    const Clock::time_point counting = Clock::now();
     std::uint64_t own = 0;
     for (int i = 0; i < all->Count(); ++i) own += OwnSize(*all->GetItem(i));
     figures.own_kb = static_cast<long>(own / 1024);
+    figures.counting_seconds = std::chrono::duration<double>(Clock::now() - counting).count();
     checksum = own;
   } else if (mode == "cursor") {
     std::uint64_t non_null = 0;
@@ -230,15 +236,16 @@ int Measure(const std::string& mode, const std::string& path) {
     return 2;
   }
   if (checksum == 0) std::fprintf(stderr, "%s read no values\n", mode.c_str());
-  std::printf("%ld %.6f %ld %ld %ld\n", figures.rows, figures.seconds, figures.peak_kb,
-              figures.connected_kb, figures.own_kb);
+  std::printf("%ld %.6f %ld %ld %ld %.6f\n", figures.rows, figures.seconds, figures.peak_kb,
+              figures.connected_kb, figures.own_kb, figures.counting_seconds);
   return 0;
 }
 
 Figures Parse(const std::string& line) {
   Figures figures;
-  if (std::sscanf(line.c_str(), "%ld %lf %ld %ld %ld", &figures.rows, &figures.seconds,
-                  &figures.peak_kb, &figures.connected_kb, &figures.own_kb) != 5) {
+  if (std::sscanf(line.c_str(), "%ld %lf %ld %ld %ld %lf", &figures.rows, &figures.seconds,
+                  &figures.peak_kb, &figures.connected_kb, &figures.own_kb,
+                  &figures.counting_seconds) != 6) {
     throw std::runtime_error("unreadable child output: " + line);
   }
   return figures;
@@ -281,7 +288,9 @@ void BenchRows(int rows, int repeats, const std::string& self) {
     for (int p = 0; p < kPathCount; ++p) {
       const Clock::time_point started = Clock::now();
       Figures figures = Parse(bench::Run({self, "--measure", kPaths[p], database}));
-      figures.whole_seconds = std::chrono::duration<double>(Clock::now() - started).count();
+      // The benchmark's own counting is no part of the reader's work.
+      figures.whole_seconds =
+          std::chrono::duration<double>(Clock::now() - started).count() - figures.counting_seconds;
       if (figures.rows != rows) {
         throw std::runtime_error(
             fmt::format("{} read {} rows of {}", kPaths[p], figures.rows, rows));
