@@ -321,9 +321,23 @@ void TableEnumerator::WriteOutsideCaches(const std::function<void()>& write) {
 
 TableModel* TableEnumerator::TakeRow(TableModels& working, TableModels& pristine) {
   std::vector<ColumnValue>& key = key_;
-  key.clear();
-  for (const int index : Table().key)
-    key.push_back(ReadField(static_cast<size_t>(index), NullReading::kSentinels));
+  const std::span<const int> key_columns = Table().key;
+  key.resize(key_columns.size());
+  for (size_t k = 0; k < key_columns.size(); ++k) {
+    const auto index = static_cast<size_t>(key_columns[k]);
+    if (Table().columns[index].kind != ColumnKind::kText) {
+      key[k] = ReadField(index, NullReading::kSentinels);
+      continue;
+    }
+    // A text key is copied from the fetched row into the text this slot held
+    // for the row before: no allocation a row for a key that fits.
+    const std::string_view text = ReadText(index, NullReading::kSentinels, key_scratch_);
+    if (auto* held = std::get_if<std::string>(&key[k])) {
+      held->assign(text);
+    } else {
+      key[k] = std::string(text);
+    }
+  }
   CacheIndex& index = IndexOf(working, pristine);
   const std::optional<std::uint64_t> hash = KeyHash(key);
   if (hash) {

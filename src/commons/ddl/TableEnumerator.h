@@ -163,6 +163,7 @@ class TableEnumerator : public SelectEnumerator {
   // The loaded rows' blocks; the rows keep its chunks as long as they live.
   RowArena arena_;
   std::vector<ColumnValue> key_;  // one row's key, reused from row to row
+  std::string key_scratch_;       // a text key that is not text in the fetched row
   TableModel* current_ = nullptr;
 };
 
