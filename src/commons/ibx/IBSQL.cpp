@@ -223,7 +223,12 @@ struct TIBSQL::Impl : BlobReader {
     }
     params.EnsurePlaceholders(static_cast<int>(in_columns.size()));
     prepared = true;
-    database->Trace(tfQPrepare, "[Prepare] " + TraceText(SourceText()));
+    // A page of a keyset search prepares a new text at each boundary: its
+    // trace text (the statement joined, its passwords masked) is built only
+    // for a hook that reads it.
+    if (database->Traces(tfQPrepare)) {
+      database->Trace(tfQPrepare, "[Prepare] " + TraceText(SourceText()));
+    }
   }
 
   // The statement's text in the connection's character set.
