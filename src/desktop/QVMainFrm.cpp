@@ -57,6 +57,7 @@
 #include "commons/metadata/ZinMetadataSettings.h"
 #include "commons/ui/QVUserOptions.h"
 #include "commons/ui/ZINQuickSearchFrm.h"
+#include "commons/ui/ZinDevExGridUtils.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinExceptionDlg.h"
 #include "commons/ui/ZinExceptionHandler.h"
@@ -190,6 +191,9 @@ TQVMainForm::~TQVMainForm() {
   FFormList->Clear();
   delete FUi->FormPanel->Form();
   delete FUi->QuickSearchFormPanel->Form();
+  // The check reads this window: the grids that go with its children, and
+  // any made after it, write no layout.
+  SetGridLayoutDatabaseCheck(nullptr);
 }
 
 QWidget* TQVMainForm::TaskForm() const { return FUi->FormPanel->Form(); }
@@ -578,6 +582,9 @@ void TQVMainForm::OpenDatabase(bool use_schema_manager) {
 
 void TQVMainForm::DatabaseOpened() {
   cem::TCEMDataModule& module = FContext->NeedDataModule();
+  // The grids keep each person's column layout in the user's options while
+  // this window's database is open.
+  SetGridLayoutDatabaseCheck([this] { return IsDatabaseConnected(); });
   module.AssignConnectionString(ParamsList());
   cem::SetDesktopEntryClasses(FContext->Store());
   cem::SetReportEntryClasses(FContext->Store());

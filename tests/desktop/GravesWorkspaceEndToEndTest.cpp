@@ -93,6 +93,11 @@ class GravesWorkspaceEndToEndTest : public ::testing::Test {
     // The test run's demo database, made once per run by its CTest fixture.
     folder_ = fs::path(std::string(sandbox_.Root() / "tmp")) / "office";
     database_ = testsupport::CopyDemoDatabase(folder_.string());
+    // The clerk's own options (the "do not ask again" choices, the grids'
+    // column layouts) are kept in the suite's metadata database.
+    const fs::path metadata = fs::path(std::string(sandbox_.Root() / "common")) / "kestal";
+    fs::create_directories(metadata);
+    fs::copy_file(ZIN_TEST_METADATA_TEMPLATE, metadata / "kestal_metadata.fdb");
     script_ = folder_ / "export" / "QVUPDATE.WEB";
 
     zin::InitializeOptionFiles();
@@ -355,11 +360,6 @@ TEST_F(GravesWorkspaceEndToEndTest,
 // sorted by city, where many contacts have none.
 TEST_F(GravesWorkspaceEndToEndTest,
        ShortNamesAskFirstAnOverlongFilterNameIsRefusedAndContactsWithoutACityAreListed) {
-  // The "do not ask again" choice of an optional question is the clerk's
-  // own option, kept in the suite's metadata database.
-  const fs::path metadata = fs::path(std::string(sandbox_.Root() / "common")) / "kestal";
-  fs::create_directories(metadata);
-  fs::copy_file(ZIN_TEST_METADATA_TEMPLATE, metadata / "kestal_metadata.fdb");
   ExecOn(database_, {"update QV_CONTACTS set CITY = null where mod(CONTACT_ID, 2) = 0"});
   const std::string contacts = TextOn(database_, "select count(*) from QV_CONTACTS");
 

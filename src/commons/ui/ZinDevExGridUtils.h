@@ -33,8 +33,9 @@ inline constexpr int kGridColumnCustomizeRole = Qt::UserRole + 81;
 inline constexpr int kGridColumnButtonRole = Qt::UserRole + 82;
 
 // Whether the application's database is open; layouts are written only then.
-// Without a check installed nothing is written.
-// Installed only by tests; the desktop installs none.
+// Without a check installed nothing is written. The desktop's main window
+// installs its database connection at each log-in and takes it away when the
+// window goes; tests install their own and remove it.
 void SetGridLayoutDatabaseCheck(std::function<bool()> is_open);
 
 using TBlankRowEvent = std::function<void(int row, bool& is_blank)>;

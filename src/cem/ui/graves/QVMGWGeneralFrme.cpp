@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QTableView>
 #include <QTimer>
+#include <exception>
 
 #include "ui_QVMGWGeneralFrme.h"
 
@@ -185,9 +186,14 @@ TQVMGWGeneralFrame::TQVMGWGeneralFrame(QWidget* parent)
 
 TQVMGWGeneralFrame::~TQVMGWGeneralFrame() {
   FSubscriber->DetachUI();
-  FOwnerGridUtils->SaveColumnsToIni(kGridLayoutName);
-  FOccGridUtils->SaveColumnsToIni(kGridLayoutName);
-  FReservedGridUtils->SaveColumnsToIni(kGridLayoutName);
+  // A layout the options store refuses is told; the frame still goes.
+  try {
+    FOwnerGridUtils->SaveColumnsToIni(kGridLayoutName);
+    FOccGridUtils->SaveColumnsToIni(kGridLayoutName);
+    FReservedGridUtils->SaveColumnsToIni(kGridLayoutName);
+  } catch (const std::exception& e) {
+    zin::HandleApplicationException(e);
+  }
 }
 
 void TQVMGWGeneralFrame::SetUpGrid(QTableView* view, QVMGWGridModel* model,

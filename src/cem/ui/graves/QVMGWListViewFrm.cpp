@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <exception>
 
 #include "ui_QVMGWListViewFrm.h"
 
@@ -12,6 +13,7 @@
 #include "cem/ui/graves/QVMGWListViewExecUnit.h"
 #include "commons/ui/ZinBusinessRollupFrm.h"
 #include "commons/ui/ZinDevExGridUtils.h"
+#include "commons/ui/ZinExceptionHandler.h"
 
 namespace cem {
 
@@ -42,7 +44,14 @@ TQVMGWListViewForm::TQVMGWListViewForm(QWidget* owner)
   FormCreate();
 }
 
-TQVMGWListViewForm::~TQVMGWListViewForm() { FormDestroy(); }
+TQVMGWListViewForm::~TQVMGWListViewForm() {
+  // A layout the options store refuses is told; the form still goes.
+  try {
+    FormDestroy();
+  } catch (const std::exception& e) {
+    zin::HandleApplicationException(e);
+  }
+}
 
 void TQVMGWListViewForm::FormCreate() {
   TQVDevExListViewForm::FormCreate();
