@@ -56,7 +56,7 @@ const BoundView kBoundViews[] = {
     {"TQVUserFieldDefsFrame",
      [] {
        cem::UserFieldDefinition definition;
-       cem::UserFieldDefsRules rules(&definition);
+       cem::UserFieldDefsRules rules(&definition, *cem::CemStorage());
        cem::TQVUserFieldDefsFrame frame;
        return Unbound(frame, &rules);
      }},

@@ -448,7 +448,7 @@ void TQvAssignAsOccupant::CreateOccupantFromContact(const TQvAssignFormOptions* 
   if (options != nullptr) {
     const AssignFormValues values(options->NewOccData);
     CopyAssignFormValues(*occ, values);
-    if (RulesOption().GetAutoAssignOccupantLevel()) {
+    if (RulesOption(StoreOf(*occ)).GetAutoAssignOccupantLevel()) {
       occ->SetOccLevelDescr(occ->GetOccLevelStr());
     } else {
       occ->SetOccLevelDescr(values.Text("edtOccLevelDescr"));

@@ -70,21 +70,15 @@ TCEMSBrh* TCEMSBrh::FindByCode(TStorage& store, std::int32_t service_branch_code
       service_branch_code);
 }
 
-TCEMPlan* TCEMPlan::FindByPK(std::int32_t id) { return FindByPK(DefaultStore(), id); }
-
 TCEMPlan* TCEMPlan::FindByPK(TStorage& store, std::int32_t id) {
   return FindCachedOrRead<TCEMPlan>(
       CempplanCache(store), [&](std::int32_t key) { return TCustomCempplan_ByPK(store, key); }, id);
 }
 
-TCEMcare* TCEMcare::FindByPK(std::int32_t id) { return FindByPK(DefaultStore(), id); }
-
 TCEMcare* TCEMcare::FindByPK(TStorage& store, std::int32_t id) {
   return FindCachedOrRead<TCEMcare>(
       CempcareCache(store), [&](std::int32_t key) { return TCustomCempcare_ByPK(store, key); }, id);
 }
-
-TCEMmtyp* TCEMmtyp::FindByPK(std::int32_t id) { return FindByPK(DefaultStore(), id); }
 
 TCEMmtyp* TCEMmtyp::FindByPK(TStorage& store, std::int32_t id) {
   return FindCachedOrRead<TCEMmtyp>(
@@ -92,25 +86,20 @@ TCEMmtyp* TCEMmtyp::FindByPK(TStorage& store, std::int32_t id) {
 }
 
 TCEMServiceEra* TCEMServiceEra::FindByCode(const std::string& service_era_code) {
-  TStorage& store = DefaultStore();
+  return FindByCode(DefaultStore(), service_era_code);
+}
+
+TCEMServiceEra* TCEMServiceEra::FindByCode(TStorage& store, const std::string& service_era_code) {
   return FindCachedOrRead<TCEMServiceEra>(
       QvServiceErasCache(store),
       [&](const std::string& key) { return TCustomQvServiceEra_ByPK(store, key); },
       service_era_code);
 }
 
-TQvNoteCategory* TQvNoteCategory::FindByPK(std::int32_t category_id) {
-  return FindByPK(DefaultStore(), category_id);
-}
-
 TQvNoteCategory* TQvNoteCategory::FindByPK(TStorage& store, std::int32_t category_id) {
   return FindCachedOrRead<TQvNoteCategory>(
       QvNoteCategoriesCache(store),
       [&](std::int32_t key) { return TCustomQvNoteCategory_ByPK(store, key); }, category_id);
-}
-
-TQvNoteCategory* TQvNoteCategory::FindByName(const std::string& code) {
-  return FindByName(DefaultStore(), code);
 }
 
 TQvNoteCategory* TQvNoteCategory::FindByName(TStorage& store, const std::string& code) {
@@ -128,8 +117,6 @@ TQvNoteCategory* TQvNoteCategory::FindByName(TStorage& store, const std::string&
   return rows != nullptr && rows->Count() > 0 ? RuleRow<TQvNoteCategory>(rows->GetItem(0))
                                               : nullptr;
 }
-
-std::int32_t TQvNoteCategory::DefaultCategoryID() { return DefaultCategoryID(DefaultStore()); }
 
 std::int32_t TQvNoteCategory::DefaultCategoryID(TStorage& store) {
   std::int32_t id = -1;
@@ -149,14 +136,9 @@ std::int32_t TQvNoteCategory::DefaultCategoryID(TStorage& store) {
   return id;
 }
 
-std::string TQvNoteCategory::DefaultCategoryCode() {
-  const TQvNoteCategory* category = FindByPK(DefaultCategoryID());
+std::string TQvNoteCategory::DefaultCategoryCode(TStorage& store) {
+  const TQvNoteCategory* category = FindByPK(store, DefaultCategoryID(store));
   return category == nullptr ? std::string() : category->GetCode();
-}
-
-TSysFld* TSysFld::FindByTableandField(const std::string& table_name,
-                                      const std::string& field_name) {
-  return FindByTableandField(DefaultStore(), table_name, field_name);
 }
 
 TSysFld* TSysFld::FindByTableandField(TStorage& store, const std::string& table_name,

@@ -32,13 +32,14 @@ class TStorage;
 
 class TCEMSBrh : public CEMSBrhColumns {
   RTL_DECLARE_CLASS(TCEMSBrh)
+  // For the search, report and remote-registry code, which has no store at
+  // hand yet: the same on the default store.
   static TCEMSBrh* FindByCode(std::int32_t service_branch_code);
   static TCEMSBrh* FindByCode(TStorage& store, std::int32_t service_branch_code);
 };
 
 class TCEMPlan : public CEMPlanColumns {
   RTL_DECLARE_CLASS(TCEMPlan)
-  static TCEMPlan* FindByPK(std::int32_t id);
   static TCEMPlan* FindByPK(TStorage& store, std::int32_t id);
   // The price as currency text with two decimals; written through the
   // currency text reading ("$" and "," dropped, parentheses negative, 0 for
@@ -49,7 +50,6 @@ class TCEMPlan : public CEMPlanColumns {
 
 class TCEMcare : public CEMcareColumns {
   RTL_DECLARE_CLASS(TCEMcare)
-  static TCEMcare* FindByPK(std::int32_t id);
   static TCEMcare* FindByPK(TStorage& store, std::int32_t id);
 };
 
@@ -63,13 +63,15 @@ class TCEMmemc : public CEMmemcColumns {
 
 class TCEMmtyp : public CEMmtypColumns {
   RTL_DECLARE_CLASS(TCEMmtyp)
-  static TCEMmtyp* FindByPK(std::int32_t id);
   static TCEMmtyp* FindByPK(TStorage& store, std::int32_t id);
 };
 
 class TCEMServiceEra : public CEMServiceEraColumns {
   RTL_DECLARE_CLASS(TCEMServiceEra)
+  // For the search, report and remote-registry code, which has no store at
+  // hand yet: the same on the default store.
   static TCEMServiceEra* FindByCode(const std::string& service_era_code);
+  static TCEMServiceEra* FindByCode(TStorage& store, const std::string& service_era_code);
 };
 
 class TQvCauseOfDeathCode : public QvCauseOfDeathCodeColumns {
@@ -78,19 +80,16 @@ class TQvCauseOfDeathCode : public QvCauseOfDeathCodeColumns {
 
 class TQvNoteCategory : public QvNoteCategoryColumns {
   RTL_DECLARE_CLASS(TQvNoteCategory)
-  static TQvNoteCategory* FindByPK(std::int32_t category_id);
   static TQvNoteCategory* FindByPK(TStorage& store, std::int32_t category_id);
   // nullptr for a blank name; else the working-cache category whose trimmed
   // CodeUpper equals the name upper-cased and trimmed, else the first
   // database row whose Code_Upper equals it upper-cased (untrimmed).
-  static TQvNoteCategory* FindByName(const std::string& code);
   static TQvNoteCategory* FindByName(TStorage& store, const std::string& code);
   // The default category's id (working cache first, then the database);
   // -1 when there is none.
-  static std::int32_t DefaultCategoryID();
   static std::int32_t DefaultCategoryID(TStorage& store);
   // Code of the default category; empty when none.
-  static std::string DefaultCategoryCode();
+  static std::string DefaultCategoryCode(TStorage& store);
   // "Yes" or "No".
   std::string GetDefaultNoteCatYEsNo() const;
 };
@@ -99,7 +98,6 @@ class TSysFld : public SysFldColumns {
   RTL_DECLARE_CLASS(TSysFld)
   // The working-cache row of that table (exact) and field (any case); else
   // the database row when the query gives exactly one; nullptr otherwise.
-  static TSysFld* FindByTableandField(const std::string& table_name, const std::string& field_name);
   static TSysFld* FindByTableandField(TStorage& store, const std::string& table_name,
                                       const std::string& field_name);
 };

@@ -99,19 +99,11 @@ CEM_IMPLEMENT_RULE_CLASS(TCEMContact, TCustomQvContact, ContactProps())
 
 // --- Finders -------------------------------------------------------------------
 
-TCEMContact* TCEMContact::FindByPK(std::int32_t contact_id) {
-  return FindByPK(DefaultStore(), contact_id);
-}
-
 TCEMContact* TCEMContact::FindByPK(TStorage& store, std::int32_t contact_id) {
   if (TQvContacts* cache = QvContactsCache(store)) {
     if (TCustomQvContact* row = cache->FindItemPK(contact_id)) return RuleRow<TCEMContact>(row);
   }
   return RuleRow<TCEMContact>(TCustomQvContact_ByPK(store, contact_id));
-}
-
-TCEMContact* TCEMContact::FindBySortName(const std::string& sort_name) {
-  return FindBySortName(DefaultStore(), sort_name);
 }
 
 TCEMContact* TCEMContact::FindBySortName(TStorage& store, const std::string& sort_name) {
@@ -133,13 +125,12 @@ TCEMContact* TCEMContact::FindBySortName(TStorage& store, const std::string& sor
       ""));
 }
 
-TCEMContact* TCEMContact::FindByNameAndAddress(const std::string& first_name,
+TCEMContact* TCEMContact::FindByNameAndAddress(TStorage& store, const std::string& first_name,
                                                const std::string& last_name,
                                                const std::string& suffix, const std::string& addr1,
                                                const std::string& addr2, const std::string& city,
                                                const std::string& state, const std::string& zip) {
   if (rtl::Trim(first_name + last_name).empty()) return nullptr;
-  TStorage& store = DefaultStore();
   if (TCEMContact* contact = FirstCached(store, [&](const TCEMContact& row) {
         return UpperTrim(row.GetFirstName()) == UpperTrim(first_name) &&
                UpperTrim(row.GetLastName()) == UpperTrim(last_name) &&

@@ -52,15 +52,13 @@ class TCEMContact : public CEMContactColumns, public zin::IZinExposePK {
   int ExposedPK() const override { return GetContactId(); }
 
   // Finders: working cache first, then the database; nullptr when none.
-  static TCEMContact* FindByPK(std::int32_t contact_id);
   static TCEMContact* FindByPK(TStorage& store, std::int32_t contact_id);
   // The contact whose sort name is `sort_name` (trimmed, any case); the
   // database is searched by the name's parts. nullptr for a blank name.
-  static TCEMContact* FindBySortName(const std::string& sort_name);
   static TCEMContact* FindBySortName(TStorage& store, const std::string& sort_name);
   // The contact with exactly these name and address parts (trimmed, any
   // case). nullptr when first and last name are both blank.
-  static TCEMContact* FindByNameAndAddress(const std::string& first_name,
+  static TCEMContact* FindByNameAndAddress(TStorage& store, const std::string& first_name,
                                            const std::string& last_name, const std::string& suffix,
                                            const std::string& addr1, const std::string& addr2,
                                            const std::string& city, const std::string& state,

@@ -11,10 +11,6 @@ namespace cem {
 CEM_IMPLEMENT_RULE_CLASS(TCEMContactOccupant, TCustomQvContactsOccupant,
                          TCEMContactOccupant::RuleProps({}))
 
-bool TCEMContactOccupant::DoesOccExistForID(std::int32_t contact_id, TCEMGrave*& grave) {
-  return DoesOccExistForID(DefaultStore(), contact_id, grave);
-}
-
 bool TCEMContactOccupant::DoesOccExistForID(TStorage& store, std::int32_t contact_id,
                                             TCEMGrave*& grave) {
   grave = nullptr;

@@ -24,7 +24,6 @@ class TCEMContactOccupant : public CEMContactOccupantColumns {
   // working cache first (in cache order), else one read from the database.
   // `grave` is then the grave of that occupant (nullptr when it is not
   // found); without a link it is nullptr and the answer false.
-  static bool DoesOccExistForID(std::int32_t contact_id, TCEMGrave*& grave);
   static bool DoesOccExistForID(TStorage& store, std::int32_t contact_id, TCEMGrave*& grave);
 };
 

@@ -42,8 +42,6 @@
 
 namespace cem {
 
-void SetDesktopEntryClasses() { SetDesktopEntryClasses(DefaultStore()); }
-
 void SetDesktopEntryClasses(TStorage& store) {
   SetCemdeedEntryClass(store, TCEMded::StaticClassInfo());
   store.SetEntryClass(kQvContactsDeedsTable, TCEMContactDeed::StaticClassInfo());

@@ -2,8 +2,8 @@
 //
 // `SetDesktopEntryClasses` makes every row the store reads or adds for the
 // tables below an instance of the table's business object; the main window
-// calls it on every connection, before the store opens. Without a store it
-// works on the default one (the installed store, else the global one).
+// calls it on every connection with its context's store, before the store
+// opens.
 // Tables whose business object is not built yet keep their generated default
 // class.
 #pragma once
@@ -12,7 +12,6 @@ namespace cem {
 
 class TStorage;
 
-void SetDesktopEntryClasses();
 void SetDesktopEntryClasses(TStorage& store);
 
 }  // namespace cem

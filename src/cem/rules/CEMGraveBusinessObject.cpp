@@ -250,17 +250,12 @@ const std::string& TCEMGrave::OldLevel(int n) const {
 
 // --- Finders -------------------------------------------------------------
 
-TCEMGrave* TCEMGrave::FindById(std::int32_t plot_id) {
-  if (TCEMGrave* grave = FirstCachedGrave(
-          DefaultStore(), [&](const Row& row) { return row.GetPlotId() == plot_id; })) {
+TCEMGrave* TCEMGrave::FindById(TStorage& store, std::int32_t plot_id) {
+  if (TCEMGrave* grave =
+          FirstCachedGrave(store, [&](const Row& row) { return row.GetPlotId() == plot_id; })) {
     return grave;
   }
-  return FirstGrave(
-      TCemplot_ByCreateFirstPage(DefaultStore(), 1, "Plot_Id = " + zin::SqlInt(plot_id), ""));
-}
-
-TCEMGrave* TCEMGrave::FindByOccupant(const std::string& occ_cem_code, std::int32_t occ_id_nbr) {
-  return FindByOccupant(DefaultStore(), occ_cem_code, occ_id_nbr);
+  return FirstGrave(TCemplot_ByCreateFirstPage(store, 1, "Plot_Id = " + zin::SqlInt(plot_id), ""));
 }
 
 TCEMGrave* TCEMGrave::FindByOccupant(TStorage& store, const std::string& occ_cem_code,
@@ -273,11 +268,6 @@ TCEMGrave* TCEMGrave::FindByOccupant(TStorage& store, const std::string& occ_cem
   return FirstGrave(TCemplot_ByCreateFilter(
       store,
       "code = " + zin::SqlQuote(occ_cem_code) + " and OccIdNbr = " + zin::SqlInt(occ_id_nbr)));
-}
-
-TCEMGrave* TCEMGrave::FindByPK(const std::string& l1, const std::string& l2, const std::string& l3,
-                               const std::string& l4, const std::string& l5) {
-  return FindByPK(DefaultStore(), l1, l2, l3, l4, l5);
 }
 
 TCEMGrave* TCEMGrave::FindByPK(TStorage& store, const std::string& l1, const std::string& l2,
@@ -369,7 +359,7 @@ void TCEMGrave::SetCode(const TVx4Alpha10Domain& value) {
 void TCEMGrave::SetStatuscode(std::int32_t value) {
   const bool changed = value != GetStatuscode() && !ModelReadonly();
   TCustomCemplot::SetStatuscode(value);
-  if (!changed || !RulesOption().GetAssignDateOnStatchangeBool()) return;
+  if (!changed || !RulesOption(StoreOf(*this)).GetAssignDateOnStatchangeBool()) return;
   SetDateofstatus(StoreOf(*this).CurrentDate());
   PublishChanges(FPublisher, {"Dateofstatus", "DateofstatusStr"});
 }

@@ -85,13 +85,10 @@ class TCEMGrave : public CEMGraveColumns, public zin::IZinExposePK {
   void ResetOwned();
 
   // Finders: working cache first, then the database; nullptr when none.
-  static TCEMGrave* FindById(std::int32_t plot_id);
-  static TCEMGrave* FindByOccupant(const std::string& occ_cem_code, std::int32_t occ_id_nbr);
+  static TCEMGrave* FindById(TStorage& store, std::int32_t plot_id);
   static TCEMGrave* FindByOccupant(TStorage& store, const std::string& occ_cem_code,
                                    std::int32_t occ_id_nbr);
   // Levels in stored form, compared lower-case.
-  static TCEMGrave* FindByPK(const std::string& l1, const std::string& l2, const std::string& l3,
-                             const std::string& l4, const std::string& l5);
   static TCEMGrave* FindByPK(TStorage& store, const std::string& l1, const std::string& l2,
                              const std::string& l3, const std::string& l4, const std::string& l5);
   static bool IsDeedchangeMsg(const std::string& msg) { return msg == kDeedChangeMsg; }

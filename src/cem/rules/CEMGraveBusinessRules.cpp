@@ -49,8 +49,7 @@ bool LevelsChanged(const TCEMGrave& grave) {
 TCEMGraveBusinessRules::TCEMGraveBusinessRules(TCEMGrave* grave)
     : zin::TCEMBusinessRules(grave),
       FCEMGrave(grave),
-      FPlotOwners(grave != nullptr ? std::make_unique<TPlotContacts>(StoreOf(*grave))
-                                   : std::make_unique<TPlotContacts>()) {
+      FPlotOwners(grave != nullptr ? std::make_unique<TPlotContacts>(StoreOf(*grave)) : nullptr) {
   if (grave == nullptr) return;
   grave->SetPublisher(&GetPublisher());
   // The rules over a grave are the one listener of its going, as they are
@@ -66,7 +65,11 @@ TCEMGraveBusinessRules::~TCEMGraveBusinessRules() {
 }
 
 std::unique_ptr<TCEMGraveBusinessRules> TCEMGraveBusinessRules::CreateEmpty() {
-  TCEMGrave* grave = RuleRow<TCEMGrave>(NeedCache(CemplotCache(DefaultStore())).Add());
+  return CreateEmpty(DefaultStore());
+}
+
+std::unique_ptr<TCEMGraveBusinessRules> TCEMGraveBusinessRules::CreateEmpty(TStorage& store) {
+  TCEMGrave* grave = RuleRow<TCEMGrave>(NeedCache(CemplotCache(store)).Add());
   grave->DataInitialized();
   return std::make_unique<TCEMGraveBusinessRules>(grave);
 }
@@ -97,7 +100,8 @@ void TCEMGraveBusinessRules::AfterInsert() {
   TCEMGrave& grave = *FCEMGrave;
   grave.SetCode(TCEMSetup::PrimaryCemCode(StoreOf(grave)));
   grave.SetPlotId(StoreOf(grave).GenID("cemplot_plotids", 1));
-  if (RulesOption().GetAssignDateOnAddBool()) grave.SetDateofstatus(StoreOf(grave).CurrentDate());
+  if (RulesOption(StoreOf(grave)).GetAssignDateOnAddBool())
+    grave.SetDateofstatus(StoreOf(grave).CurrentDate());
   PublishChanges(&GetPublisher(), {"Code", "DateofStatus", "CemLevel2Name", "CemLevel3Name",
                                    "CemLevel4Name", "CemLevel5Name"});
 }
@@ -184,8 +188,14 @@ void TCEMGraveBusinessRules::Save() {
 bool TCEMGraveBusinessRules::ValidateForGis(const std::string& l1, const std::string& l2,
                                             const std::string& l3, const std::string& l4,
                                             const std::string& l5) {
+  return ValidateForGis(DefaultStore(), l1, l2, l3, l4, l5);
+}
+
+bool TCEMGraveBusinessRules::ValidateForGis(TStorage& store, const std::string& l1,
+                                            const std::string& l2, const std::string& l3,
+                                            const std::string& l4, const std::string& l5) {
   TQvGisGeoIds* rows = TQvGisGeoIds_FilterByLevel(
-      DefaultStore(), l1, TCEMGraveUtils::PackCemLevel(l2), TCEMGraveUtils::PackCemLevel(l3),
+      store, l1, TCEMGraveUtils::PackCemLevel(l2), TCEMGraveUtils::PackCemLevel(l3),
       TCEMGraveUtils::PackCemLevel(l4), TCEMGraveUtils::PackCemLevel(l5));
   return rows != nullptr && rows->Count() > 0;
 }

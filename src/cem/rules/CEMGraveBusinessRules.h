@@ -36,7 +36,10 @@ class TCEMGraveBusinessRules : public zin::TCEMBusinessRules {
   // Over a grave of the store, which takes this object's publisher.
   explicit TCEMGraveBusinessRules(TCEMGrave* grave);
   // Over a new grave added to the store's working cache.
+  // For the search, report and remote-registry code, which has no store at
+  // hand yet: the same on the default store.
   static std::unique_ptr<TCEMGraveBusinessRules> CreateEmpty();
+  static std::unique_ptr<TCEMGraveBusinessRules> CreateEmpty(TStorage& store);
   ~TCEMGraveBusinessRules() override;
 
   // A new grave in the working cache with a copy of this grave's values.
@@ -57,8 +60,11 @@ class TCEMGraveBusinessRules : public zin::TCEMBusinessRules {
   // False when the user declined and the save must stop.
   bool ValidateWarnings(int nbr_occs);
   // True when the GIS geo-id table holds a row for the address.
+  // The grave form's check, on the default store.
   static bool ValidateForGis(const std::string& l1, const std::string& l2, const std::string& l3,
                              const std::string& l4, const std::string& l5);
+  static bool ValidateForGis(TStorage& store, const std::string& l1, const std::string& l2,
+                             const std::string& l3, const std::string& l4, const std::string& l5);
   // Each line "code&deed&contact" (URL-encoded parts) is an owner removed.
   void DeleteOwners(const rtl::TStringList& old_owners);
   // Each line is the id of a reserved-contact row removed.

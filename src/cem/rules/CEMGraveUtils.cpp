@@ -69,12 +69,6 @@ std::string TCEMGraveUtils::GetPackedLocation(const std::string& l1, const std::
   return location;
 }
 
-std::string TCEMGraveUtils::GetUnPackedLocation(const std::string& l1, const std::string& l2,
-                                                const std::string& l3, const std::string& l4,
-                                                const std::string& l5) {
-  return GetUnPackedLocation(DefaultStore(), l1, l2, l3, l4, l5);
-}
-
 std::string TCEMGraveUtils::GetUnPackedLocation(TStorage& store, const std::string& l1,
                                                 const std::string& l2, const std::string& l3,
                                                 const std::string& l4, const std::string& l5) {
@@ -104,10 +98,6 @@ std::string TCEMGraveUtils::GetUnPackedLocationOptional(const std::string& l1,
   return zin::JoinNonBlank({UnPackCemLevel(l1), UnPackCemLevelUpper(l2), UnPackCemLevelUpper(l3),
                             UnPackCemLevelUpper(l4), UnPackCemLevelUpper(l5)},
                            "-");
-}
-
-std::string TCEMGraveUtils::BlankCemLocation(const std::string& l1) {
-  return BlankCemLocation(DefaultStore(), l1);
 }
 
 std::string TCEMGraveUtils::BlankCemLocation(TStorage& store, const std::string& l1) {
@@ -190,8 +180,8 @@ void TCEMGraveUtils::OccLevelsForGrave(TStorage& store, const std::string& l1,
   }
 }
 
-std::string TCEMGraveUtils::CemAbbrForLevel1(const std::string& level1) {
-  const TCustomCemcf* setup = TCEMSetup::FindRowByLevel(level1);
+std::string TCEMGraveUtils::CemAbbrForLevel1(TStorage& store, const std::string& level1) {
+  const TCustomCemcf* setup = TCEMSetup::FindRowByLevel(store, level1);
   return setup == nullptr ? std::string() : setup->GetCode();
 }
 

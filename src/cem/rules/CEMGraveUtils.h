@@ -52,9 +52,6 @@ class TCEMGraveUtils {
                                        const std::string& l5);
   // Level1, then each level the cemetery's setup names, unpacked and
   // upper-cased; empty without a setup whose Level1name is l1.
-  static std::string GetUnPackedLocation(const std::string& l1, const std::string& l2,
-                                         const std::string& l3, const std::string& l4,
-                                         const std::string& l5);
   static std::string GetUnPackedLocation(TStorage& store, const std::string& l1,
                                          const std::string& l2, const std::string& l3,
                                          const std::string& l4, const std::string& l5);
@@ -68,7 +65,6 @@ class TCEMGraveUtils {
                                                  const std::string& l3, const std::string& l4,
                                                  const std::string& l5);
   // The location of a cemetery with every level blank.
-  static std::string BlankCemLocation(const std::string& l1);
   static std::string BlankCemLocation(TStorage& store, const std::string& l1);
 
   // Splits a typed location; the first setup whose Level1name starts the
@@ -87,7 +83,7 @@ class TCEMGraveUtils {
                                 const std::string& l3, const std::string& l4, const std::string& l5,
                                 rtl::TStringList& occ_levels);
   // The code of the cemetery whose Level1name is `level1`; empty when none.
-  static std::string CemAbbrForLevel1(const std::string& level1);
+  static std::string CemAbbrForLevel1(TStorage& store, const std::string& level1);
 };
 
 // The size of a text domain of the global catalogue; raises

@@ -55,9 +55,9 @@ std::string StripLeadingZerosOfNumber(const std::string& text) {
   return first == std::string::npos ? std::string() : text.substr(first);
 }
 
-TCEMListCemocc* TCEMListCemocc::FindByID(std::int32_t occupant_id) {
+TCEMListCemocc* TCEMListCemocc::FindByID(TStorage& store, std::int32_t occupant_id) {
   TQvListCemocc* rows = TQvListCemocc_ByCreateFirstPage(
-      DefaultStore(), kAllRows, "Occupant_ID = " + std::to_string(occupant_id), "");
+      store, kAllRows, "Occupant_ID = " + std::to_string(occupant_id), "");
   return rows != nullptr && rows->Count() > 0 ? RuleRow<TCEMListCemocc>(rows->Items(0)) : nullptr;
 }
 

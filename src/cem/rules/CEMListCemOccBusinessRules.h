@@ -28,7 +28,7 @@ class TCEMListCemocc : public CEMListCemoccColumns {
   TCEMListCemocc() = default;
 
   // The row of QV_LIST_CEMOCC with that OCCUPANT_ID; nullptr when none.
-  static TCEMListCemocc* FindByID(std::int32_t occupant_id);
+  static TCEMListCemocc* FindByID(TStorage& store, std::int32_t occupant_id);
 
   void DataInitialized() override {}
 

@@ -85,9 +85,9 @@ TCEMSetup* SetupOf(TStorage& store, const std::string& code) {
 
 CEM_IMPLEMENT_RULE_CLASS(TQVListQvPlot, TCustomQvListCemplot, RowProps())
 
-TQVListQvPlot* TQVListQvPlot::FindByPlotID(std::int32_t id) {
-  TQvListCemplot* rows = TQvListCemplot_ByCreateFirstPage(DefaultStore(), kAllRows,
-                                                          "Plot_ID = " + std::to_string(id), "");
+TQVListQvPlot* TQVListQvPlot::FindByPlotID(TStorage& store, std::int32_t id) {
+  TQvListCemplot* rows =
+      TQvListCemplot_ByCreateFirstPage(store, kAllRows, "Plot_ID = " + std::to_string(id), "");
   return rows != nullptr && rows->Count() > 0 ? RuleRow<TQVListQvPlot>(rows->Items(0)) : nullptr;
 }
 

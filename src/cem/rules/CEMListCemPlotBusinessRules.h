@@ -33,7 +33,7 @@ class TQVListQvPlot : public QVListQvPlotColumns {
   TQVListQvPlot() = default;
 
   // The row of QV_LIST_CEMPLOT with that PLOT_ID; nullptr when none.
-  static TQVListQvPlot* FindByPlotID(std::int32_t id);
+  static TQVListQvPlot* FindByPlotID(TStorage& store, std::int32_t id);
 
   void DataInitialized() override {}
 

@@ -46,12 +46,8 @@ TCustomQvListQvContact* ListRowOf(TStorage& store, std::int32_t contact_id) {
 
 }  // namespace
 
-TQvListQvContact* TQvListQvContact::FindByPk(std::int32_t contact_id) {
-  return RuleRow<TQvListQvContact>(ListRowOf(DefaultStore(), contact_id));
-}
-
-bool ContactHasAlerts(std::int32_t contact_id) {
-  return ContactHasAlerts(DefaultStore(), contact_id);
+TQvListQvContact* TQvListQvContact::FindByPk(TStorage& store, std::int32_t contact_id) {
+  return RuleRow<TQvListQvContact>(ListRowOf(store, contact_id));
 }
 
 bool ContactHasAlerts(TStorage& store, std::int32_t contact_id) {

@@ -28,7 +28,7 @@ class TQvListQvContact : public QvListQvContactColumns, public zin::IZinExposePK
   int ExposedPK() const override { return GetContactId(); }
 
   // The list row of that contact, read from the database; nullptr when none.
-  static TQvListQvContact* FindByPk(std::int32_t contact_id);
+  static TQvListQvContact* FindByPk(TStorage& store, std::int32_t contact_id);
 
   std::string GetSortName() const;
   std::string GetCitySTZip() const;
@@ -46,9 +46,8 @@ class TQvListQvContact : public QvListQvContactColumns, public zin::IZinExposePK
   std::string GetMobilePhoneStr() const;
 };
 
-// True when the contact's list row in `store` (the default store without
-// one) counts alert notes; false without a row.
-bool ContactHasAlerts(std::int32_t contact_id);
+// True when the contact's list row in `store` counts alert notes; false
+// without a row.
 bool ContactHasAlerts(TStorage& store, std::int32_t contact_id);
 
 // The phone text, or empty when its trimmed text is the empty mask "(   )   -".

@@ -238,11 +238,6 @@ TCemocc* PlotOccupants(const TCustomCemplot& row) {
 
 // --- TCEMPlt -----------------------------------------------------------------------
 
-TCEMPlt* TCEMPlt::FindByPK(const std::string& l1, const std::string& l2, const std::string& l3,
-                           const std::string& l4, const std::string& l5) {
-  return FindByPK(DefaultStore(), l1, l2, l3, l4, l5);
-}
-
 TCEMPlt* TCEMPlt::FindByPK(TStorage& store, const std::string& l1, const std::string& l2,
                            const std::string& l3, const std::string& l4, const std::string& l5) {
   TCemplot* rows =

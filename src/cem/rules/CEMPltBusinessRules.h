@@ -40,8 +40,6 @@ class TCEMPlt : public CEMPltColumns {
   TCEMPlt() = default;
 
   // Always asks the database (levels in stored form, compared lower-case).
-  static TCEMPlt* FindByPK(const std::string& l1, const std::string& l2, const std::string& l3,
-                           const std::string& l4, const std::string& l5);
   static TCEMPlt* FindByPK(TStorage& store, const std::string& l1, const std::string& l2,
                            const std::string& l3, const std::string& l4, const std::string& l5);
 

@@ -20,10 +20,6 @@ std::vector<rtl::PropInfo> CaretakerProps() {
 
 CEM_IMPLEMENT_RULE_CLASS(TQvContactCaretaker, TCustomQvContactCaretaker, CaretakerProps())
 
-std::string GraveOccupantNames(const std::string& cem_code, std::int32_t occ_id_nbr) {
-  return GraveOccupantNames(DefaultStore(), cem_code, occ_id_nbr);
-}
-
 std::string GraveOccupantNames(TStorage& store, const std::string& cem_code,
                                std::int32_t occ_id_nbr) {
   const TCemplotOccupantsResult* result = store.CemplotOccupants(cem_code, occ_id_nbr);

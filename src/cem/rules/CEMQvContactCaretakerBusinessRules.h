@@ -27,7 +27,6 @@ class TQvContactCaretaker : public QvContactCaretakerColumns {
 
 // The names of the occupants of a grave's occupancy number (the procedure's
 // OCC_NAMES); empty without a result.
-std::string GraveOccupantNames(const std::string& cem_code, std::int32_t occ_id_nbr);
 std::string GraveOccupantNames(TStorage& store, const std::string& cem_code,
                                std::int32_t occ_id_nbr);
 

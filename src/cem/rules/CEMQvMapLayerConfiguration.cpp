@@ -24,18 +24,16 @@ bool ShapeFileYesNo(const std::string& value) {
   return upper == "Y" || upper == "YES";
 }
 
-TQVMapCemeteryLayerConfiguration::TQVMapCemeteryLayerConfiguration(const std::string& cem_code,
-                                                                   zin::TZINUIPublisher* publisher,
-                                                                   TStorage* store)
-    : FStore(store), FPublisher(publisher) {
+TQVMapCemeteryLayerConfiguration::TQVMapCemeteryLayerConfiguration(TStorage& store,
+                                                                   const std::string& cem_code,
+                                                                   zin::TZINUIPublisher* publisher)
+    : FStore(&store), FPublisher(publisher) {
   SetCemcfCode(cem_code);
 }
 
 TQVMapCemeteryLayerConfiguration::~TQVMapCemeteryLayerConfiguration() = default;
 
-TStorage& TQVMapCemeteryLayerConfiguration::Store() const {
-  return FStore != nullptr ? *FStore : DefaultStore();
-}
+TStorage& TQVMapCemeteryLayerConfiguration::Store() const { return *FStore; }
 
 void TQVMapCemeteryLayerConfiguration::SetCemcfCode(const std::string& code) {
   if (code == FCemcfCode) return;
@@ -199,10 +197,6 @@ bool TQvEsriShapeFile::GetIsGraveLevelYnBool() const { return ReadsYes(GetIsGrav
 void TQvEsriShapeFile::SetIsGraveLevelYnBool(bool value) { SetIsGraveLevelYn(value ? "y" : "n"); }
 bool TQvEsriShapeFile::GetActiveYnBool() const { return ReadsYes(GetActiveYn()); }
 void TQvEsriShapeFile::SetActiveYnBool(bool value) { SetActiveYn(value ? "y" : "n"); }
-
-TQvEsriShapeFile* TQvEsriShapeFile::FindByPK(std::int32_t qv_esri_shape_files_id) {
-  return FindByPK(DefaultStore(), qv_esri_shape_files_id);
-}
 
 TQvEsriShapeFile* TQvEsriShapeFile::FindByPK(TStorage& store, std::int32_t qv_esri_shape_files_id) {
   if (TQvEsriShapeFiles* cache = QvEsriShapeFilesCache(store)) {

@@ -37,8 +37,9 @@ class TQVMapCemeteryLayerConfiguration {
   using TLayerRefresh = std::function<void(TCustomQvMapCemeteryLayer& layer)>;
 
   // Map id -1 until a cemetery layer or the caller names one.
-  TQVMapCemeteryLayerConfiguration(const std::string& cem_code, zin::TZINUIPublisher* publisher,
-                                   TStorage* store = nullptr);
+  // Reads and writes `store` (borrowed; it must outlive this object).
+  TQVMapCemeteryLayerConfiguration(TStorage& store, const std::string& cem_code,
+                                   zin::TZINUIPublisher* publisher);
   ~TQVMapCemeteryLayerConfiguration();
   TQVMapCemeteryLayerConfiguration(const TQVMapCemeteryLayerConfiguration&) = delete;
   TQVMapCemeteryLayerConfiguration& operator=(const TQVMapCemeteryLayerConfiguration&) = delete;
@@ -116,7 +117,6 @@ class TQvEsriShapeFile : public TCustomQvEsriShapeFile {
   void SetActiveYnBool(bool value);
   // The working cache's row with that key, else the row read by key;
   // nullptr when none (or when the row is of another class).
-  static TQvEsriShapeFile* FindByPK(std::int32_t qv_esri_shape_files_id);
   static TQvEsriShapeFile* FindByPK(TStorage& store, std::int32_t qv_esri_shape_files_id);
 
  protected:

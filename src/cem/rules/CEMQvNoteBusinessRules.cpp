@@ -30,9 +30,8 @@ std::vector<rtl::PropInfo> NoteProps() {
 // The latest note whose `owner` column is `id`: the working cache first
 // (dates after the blank date only; the first of equal dates), else the
 // database's first by date.
-TQvNote* LatestNote(std::int32_t (TCustomQvNote::*owner)() const, const char* column,
-                    std::int32_t id) {
-  TStorage& store = DefaultStore();
+TQvNote* LatestNote(TStorage& store, std::int32_t (TCustomQvNote::*owner)() const,
+                    const char* column, std::int32_t id) {
   TCustomQvNote* latest = nullptr;
   if (TQvNotes* cache = QvNotesCache(store)) {
     for (int i = 0; i < cache->Count(); ++i) {
@@ -53,14 +52,14 @@ TQvNote* LatestNote(std::int32_t (TCustomQvNote::*owner)() const, const char* co
 
 CEM_IMPLEMENT_RULE_CLASS(TQvNote, TCustomQvNote, NoteProps())
 
-TQvNote* TQvNote::FindByContactID(std::int32_t id) {
-  return LatestNote(&TCustomQvNote::GetContactId, "Contact_ID", id);
+TQvNote* TQvNote::FindByContactID(TStorage& store, std::int32_t id) {
+  return LatestNote(store, &TCustomQvNote::GetContactId, "Contact_ID", id);
 }
-TQvNote* TQvNote::FindByOccupantID(std::int32_t id) {
-  return LatestNote(&TCustomQvNote::GetOccupantId, "Occupant_ID", id);
+TQvNote* TQvNote::FindByOccupantID(TStorage& store, std::int32_t id) {
+  return LatestNote(store, &TCustomQvNote::GetOccupantId, "Occupant_ID", id);
 }
-TQvNote* TQvNote::FindByPlotID(std::int32_t id) {
-  return LatestNote(&TCustomQvNote::GetPlotId, "Plot_ID", id);
+TQvNote* TQvNote::FindByPlotID(TStorage& store, std::int32_t id) {
+  return LatestNote(store, &TCustomQvNote::GetPlotId, "Plot_ID", id);
 }
 
 std::string TQvNote::GetCategoryCode() const {

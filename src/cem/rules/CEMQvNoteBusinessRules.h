@@ -22,9 +22,9 @@ class TQvNote : public QvNoteColumns {
 
   // The note with the latest date (after the blank date) in the working
   // cache, else the database's latest; nullptr when none.
-  static TQvNote* FindByContactID(std::int32_t id);
-  static TQvNote* FindByOccupantID(std::int32_t id);
-  static TQvNote* FindByPlotID(std::int32_t id);
+  static TQvNote* FindByContactID(TStorage& store, std::int32_t id);
+  static TQvNote* FindByOccupantID(TStorage& store, std::int32_t id);
+  static TQvNote* FindByPlotID(TStorage& store, std::int32_t id);
 
   // The category's code; writing a code no category has stores the default
   // category (-1 when there is none).

@@ -42,10 +42,9 @@ std::string TQvPlotReservedContact::GetGraveLocationUnP() const {
   return ReservedGraveLocationUnP(*this);
 }
 
-bool TQvPlotReservedContact::DoesContactHaveAReservedSpace(std::int32_t contact_id,
+bool TQvPlotReservedContact::DoesContactHaveAReservedSpace(TStorage& store, std::int32_t contact_id,
                                                            TCEMGrave*& grave) {
   grave = nullptr;
-  TStorage& store = DefaultStore();
   const auto* row = FindRowOfContact(
       QvPlotReservedContactsCache(store),
       [&] {

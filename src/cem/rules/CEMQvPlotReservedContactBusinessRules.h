@@ -30,7 +30,8 @@ class TQvPlotReservedContact : public QvPlotReservedContactColumns {
   // working cache, else read from the database. `grave` is then the grave of
   // the row's five levels, or nullptr when that grave does not exist; without
   // a reservation it is nullptr and the answer false.
-  static bool DoesContactHaveAReservedSpace(std::int32_t contact_id, TCEMGrave*& grave);
+  static bool DoesContactHaveAReservedSpace(TStorage& store, std::int32_t contact_id,
+                                            TCEMGrave*& grave);
 
   std::string GetGraveLocation() const;
   std::string GetGraveLocationUnP() const;

@@ -40,17 +40,11 @@ CEM_IMPLEMENT_RULE_CLASS(TQvContactRole, TCustomQvContactRole, HeldProps())
 
 // --- Roles ---------------------------------------------------------------------------
 
-TQvRole* TQvRole::FindByPK(std::int32_t role_id) { return FindByPK(DefaultStore(), role_id); }
-
 TQvRole* TQvRole::FindByPK(TStorage& store, std::int32_t role_id) {
   if (TQvRoles* cache = QvRolesCache(store)) {
     if (TCustomQvRole* row = cache->FindItemPK(role_id)) return RuleRow<TQvRole>(row);
   }
   return RuleRow<TQvRole>(TCustomQvRole_ByPK(store, role_id));
-}
-
-TQvRole* TQvRole::FindByName(const std::string& role_name) {
-  return FindByName(DefaultStore(), role_name);
 }
 
 TQvRole* TQvRole::FindByName(TStorage& store, const std::string& role_name) {
@@ -90,8 +84,7 @@ void TQvRole::SetWorkspaceTypeEnum(zin::TQVWorkspaceType value) {
 
 // --- Roles held by contacts ---------------------------------------------------------------
 
-TQvContactRole* TQvContactRole::FindByPK(std::int32_t contact_role_id) {
-  TStorage& store = DefaultStore();
+TQvContactRole* TQvContactRole::FindByPK(TStorage& store, std::int32_t contact_role_id) {
   if (TQvContactRoles* cache = QvContactRolesCache(store)) {
     if (TCustomQvContactRole* row = cache->FindItemPK(contact_role_id)) {
       return RuleRow<TQvContactRole>(row);

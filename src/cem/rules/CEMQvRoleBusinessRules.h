@@ -32,10 +32,8 @@ class TQvRole : public QvRoleColumns {
   TQvRole() = default;
 
   // Working cache first, then the database; nullptr when none.
-  static TQvRole* FindByPK(std::int32_t role_id);
   static TQvRole* FindByPK(TStorage& store, std::int32_t role_id);
   // By name, trimmed and in any case; nullptr for a blank name or none.
-  static TQvRole* FindByName(const std::string& role_name);
   static TQvRole* FindByName(TStorage& store, const std::string& role_name);
 
   // Setting true makes the role an address (occupant) role; false changes
@@ -54,7 +52,7 @@ class TQvContactRole : public QvContactRoleColumns {
   TQvContactRole() = default;
 
   // Working cache first, then the database; nullptr when none.
-  static TQvContactRole* FindByPK(std::int32_t contact_role_id);
+  static TQvContactRole* FindByPK(TStorage& store, std::int32_t contact_role_id);
 
   // The role's; wtUnknown, empty or false when the role does not exist.
   zin::TQVWorkspaceType GetWorkspaceTypeEnum() const;

@@ -30,10 +30,6 @@ CEM_IMPLEMENT_RULE_CLASS(TQvContactServiceItem, TCustomQvContactServiceItem, Sol
 
 // --- Service items ------------------------------------------------------------------
 
-TQvServiceItem* TQvServiceItem::FindByPK(std::int32_t service_item_id) {
-  return FindByPK(DefaultStore(), service_item_id);
-}
-
 TQvServiceItem* TQvServiceItem::FindByPK(TStorage& store, std::int32_t service_item_id) {
   if (TQvServiceItems* cache = QvServiceItemsCache(store)) {
     if (TCustomQvServiceItem* row = cache->FindItemPK(service_item_id)) {
@@ -41,10 +37,6 @@ TQvServiceItem* TQvServiceItem::FindByPK(TStorage& store, std::int32_t service_i
     }
   }
   return RuleRow<TQvServiceItem>(TCustomQvServiceItem_ByPK(store, service_item_id));
-}
-
-TQvServiceItem* TQvServiceItem::FindByName(const std::string& service_name) {
-  return FindByName(DefaultStore(), service_name);
 }
 
 TQvServiceItem* TQvServiceItem::FindByName(TStorage& store, const std::string& service_name) {

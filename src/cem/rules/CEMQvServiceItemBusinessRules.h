@@ -27,10 +27,8 @@ class TQvServiceItem : public QvServiceItemColumns {
   TQvServiceItem() = default;
 
   // Working cache first, then the database; nullptr when none.
-  static TQvServiceItem* FindByPK(std::int32_t service_item_id);
   static TQvServiceItem* FindByPK(TStorage& store, std::int32_t service_item_id);
   // By name, trimmed and in any case; nullptr for a blank name or none.
-  static TQvServiceItem* FindByName(const std::string& service_name);
   static TQvServiceItem* FindByName(TStorage& store, const std::string& service_name);
 };
 

@@ -106,10 +106,6 @@ TCEMSetup* TCEMSetup::FindByPK(TStorage& store, const std::string& code) {
   return AsSetup(TCustomCemcf_ByPK(store, code));
 }
 
-TCustomCemcf* TCEMSetup::FindRowByLevel(const std::string& level) {
-  return FindRowByLevel(DefaultStore(), level);
-}
-
 TCustomCemcf* TCEMSetup::FindRowByLevel(TStorage& store, const std::string& level) {
   if (TCemcf* cache = CemcfCache(store)) {
     for (int i = 0; i < cache->Count(); ++i) {
@@ -121,13 +117,12 @@ TCustomCemcf* TCEMSetup::FindRowByLevel(TStorage& store, const std::string& leve
   return rows != nullptr && rows->Count() > 0 ? rows->GetItem(0) : nullptr;
 }
 
-TCEMSetup* TCEMSetup::FindByLevel(const std::string& level) {
-  return AsSetup(FindRowByLevel(level));
+TCEMSetup* TCEMSetup::FindByLevel(TStorage& store, const std::string& level) {
+  return AsSetup(FindRowByLevel(store, level));
 }
 
-TCEMSetup* TCEMSetup::FindByName(const std::string& name) {
+TCEMSetup* TCEMSetup::FindByName(TStorage& store, const std::string& name) {
   const std::string wanted = rtl::Trim(rtl::UpperCase(name));
-  TStorage& store = DefaultStore();
   if (TCEMSetup* setup = FirstCached(
           store, [&](const TCEMSetup& s) { return rtl::Trim(s.GetNameUpper()) == wanted; })) {
     return setup;
@@ -142,8 +137,8 @@ std::string TCEMSetup::PrimaryCemCode(TStorage& store) {
   return setup == nullptr ? std::string() : setup->GetCode();
 }
 
-std::string TCEMSetup::PrimaryCemName() {
-  const TCEMSetup* setup = PrimarySetup(DefaultStore());
+std::string TCEMSetup::PrimaryCemName(TStorage& store) {
+  const TCEMSetup* setup = PrimarySetup(store);
   return setup == nullptr ? std::string() : setup->GetName();
 }
 
@@ -225,14 +220,12 @@ std::string TCEMSetup::GetAddressNumberNoCode() const {
   return AddressNumberNoCodeOf(GetLevel2name(), GetLevel3name(), GetLevel4name(), GetLevel5name());
 }
 
-TCEMempl* TCEMSetup::GetCemContact() const { return TCEMempl::FindByPK(GetPrimarycontact()); }
+TCEMempl* TCEMSetup::GetCemContact() const {
+  return TCEMempl::FindByPK(StoreOf(*this), GetPrimarycontact());
+}
 
 TCemimage* TCEMSetup::GetCemImages() const {
   return CemeteryImages(StoreOf(*this), GetCode(), GetImgcode());
-}
-
-TCemimage* CemeteryImages(const std::string& code, std::int32_t img_code) {
-  return CemeteryImages(DefaultStore(), code, img_code);
 }
 
 TCemimage* CemeteryImages(TStorage& store, const std::string& code, std::int32_t img_code) {
@@ -278,7 +271,7 @@ void TCEMSetup::SetSearchPath(std::int32_t number, void (TCustomCemcf::*store_nu
 TQVMapCemeteryLayerConfiguration& TCEMSetup::MapLayers() {
   if (!FMapLayers) {
     FMapLayers =
-        std::make_shared<TQVMapCemeteryLayerConfiguration>(GetCode(), FPublisher, &StoreOf(*this));
+        std::make_shared<TQVMapCemeteryLayerConfiguration>(StoreOf(*this), GetCode(), FPublisher);
   } else {
     FMapLayers->SetPublisher(FPublisher);
     FMapLayers->SetCemcfCode(GetCode());

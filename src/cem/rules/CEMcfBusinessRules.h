@@ -43,24 +43,27 @@ class TCEMSetup : public CEMSetupColumns {
 
   // The working-cache row with that code, else the row read by key; nullptr
   // when none.
+  // For the search, report and remote-registry code, which has no store at
+  // hand yet: the same on the default store.
   static TCEMSetup* FindByPK(const std::string& code);
   static TCEMSetup* FindByPK(TStorage& store, const std::string& code);
   // The first working-cache row whose Level1name equals `level` exactly, else
   // the first row of the database with that Level1name; nullptr when none.
-  static TCEMSetup* FindByLevel(const std::string& level);
+  static TCEMSetup* FindByLevel(TStorage& store, const std::string& level);
   // FindByLevel for any CEMCF row class (the grave address rules also run
   // where the setup class is not installed).
-  static TCustomCemcf* FindRowByLevel(const std::string& level);
   static TCustomCemcf* FindRowByLevel(TStorage& store, const std::string& level);
   // The first working-cache row whose trimmed NameUpper equals `name`
   // upper-cased and trimmed, else the first database row whose Name_Upper
   // equals `name` upper-cased (untrimmed); nullptr when none.
-  static TCEMSetup* FindByName(const std::string& name);
+  static TCEMSetup* FindByName(TStorage& store, const std::string& name);
   // Code and Name of the primary cemetery (working cache first, then every
   // row); empty when no cemetery is primary.
+  // For the search, report and remote-registry code, which has no store at
+  // hand yet: the same on the default store.
   static std::string PrimaryCemCode();
   static std::string PrimaryCemCode(TStorage& store);
-  static std::string PrimaryCemName();
+  static std::string PrimaryCemName(TStorage& store);
 
   zin::TZINUIPublisher* Publisher() const { return FPublisher; }
   void SetPublisher(zin::TZINUIPublisher* publisher) { FPublisher = publisher; }
@@ -135,7 +138,6 @@ std::string AddressNumberNoCodeOf(const std::string& l2, const std::string& l3,
                                   const std::string& l4, const std::string& l5);
 // A new store-owned list of the cemetery's images of that image code (the
 // secured ones only for users who may see them).
-TCemimage* CemeteryImages(const std::string& code, std::int32_t img_code);
 TCemimage* CemeteryImages(TStorage& store, const std::string& code, std::int32_t img_code);
 
 }  // namespace cem

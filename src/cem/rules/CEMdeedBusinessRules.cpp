@@ -43,10 +43,6 @@ std::vector<rtl::PropInfo> LinkProps() {
 CEM_IMPLEMENT_RULE_CLASS(TCEMded, TCustomCemdeed, DeedProps())
 CEM_IMPLEMENT_RULE_CLASS(TCEMContactDeed, TCustomQvContactsDeed, LinkProps())
 
-TCEMded* TCEMded::FindByCodeDeedNbr(const std::string& cem_code, const std::string& deed_nbr) {
-  return FindByCodeDeedNbr(DefaultStore(), cem_code, deed_nbr);
-}
-
 TCEMded* TCEMded::FindByCodeDeedNbr(TStorage& store, const std::string& cem_code,
                                     const std::string& deed_nbr) {
   if (TCemdeed* cache = CemdeedCache(store)) {
@@ -59,11 +55,6 @@ TCEMded* TCEMded::FindByCodeDeedNbr(TStorage& store, const std::string& cem_code
   }
   TCemdeed* rows = TCemdeed_ByPK(store, cem_code, deed_nbr);
   return rows != nullptr && rows->Count() > 0 ? RuleRow<TCEMded>(rows->GetItem(0)) : nullptr;
-}
-
-TCEMded* TCEMded::FindByCodeCertificateNbr(const std::string& cem_code,
-                                           const std::string& certificate_nbr) {
-  return FindByCodeCertificateNbr(DefaultStore(), cem_code, certificate_nbr);
 }
 
 TCEMded* TCEMded::FindByCodeCertificateNbr(TStorage& store, const std::string& cem_code,

@@ -31,13 +31,10 @@ class TCEMded : public CEMdedColumns {
 
   // The working deed with exactly that code and stored (padded) number,
   // else the database row of that key; nullptr when none.
-  static TCEMded* FindByCodeDeedNbr(const std::string& cem_code, const std::string& deed_nbr);
   static TCEMded* FindByCodeDeedNbr(TStorage& store, const std::string& cem_code,
                                     const std::string& deed_nbr);
   // The first deed of the cemetery whose certificate number is the packed
   // `certificate_nbr` (compared upper-case); nullptr when none.
-  static TCEMded* FindByCodeCertificateNbr(const std::string& cem_code,
-                                           const std::string& certificate_nbr);
   static TCEMded* FindByCodeCertificateNbr(TStorage& store, const std::string& cem_code,
                                            const std::string& certificate_nbr);
 

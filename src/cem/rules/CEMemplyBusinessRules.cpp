@@ -23,8 +23,7 @@ std::vector<rtl::PropInfo> EmplProps() {
 
 CEM_IMPLEMENT_RULE_CLASS(TCEMempl, TCustomCememply, EmplProps())
 
-TCEMempl* TCEMempl::FindByPK(std::int32_t empnbr) {
-  TStorage& store = DefaultStore();
+TCEMempl* TCEMempl::FindByPK(TStorage& store, std::int32_t empnbr) {
   if (TCememply* cache = CememplyCache(store)) {
     if (TCustomCememply* row = cache->FindItemPK(empnbr)) return RuleRow<TCEMempl>(row);
   }

@@ -29,7 +29,7 @@ class TCEMempl : public CEMemplColumns {
 
   // The working-cache row with that number, else the row read by key;
   // nullptr when none.
-  static TCEMempl* FindByPK(std::int32_t empnbr);
+  static TCEMempl* FindByPK(TStorage& store, std::int32_t empnbr);
 
   zin::TZINUIPublisher* Publisher() const { return FPublisher; }
   void SetPublisher(zin::TZINUIPublisher* publisher) { FPublisher = publisher; }

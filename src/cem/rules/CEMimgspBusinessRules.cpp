@@ -8,10 +8,6 @@ namespace cem {
 
 CEM_IMPLEMENT_RULE_CLASS(TCemImageSP, TCustomCemimgsp, TCemImageSP::RuleProps({}))
 
-TCemImageSP* TCemImageSP::FindByPK(std::int32_t imgsearchpathnbr) {
-  return FindByPK(DefaultStore(), imgsearchpathnbr);
-}
-
 TCemImageSP* TCemImageSP::FindByPK(TStorage& store, std::int32_t imgsearchpathnbr) {
   if (TCemimgsp* cache = CemimgspCache(store)) {
     if (TCustomCemimgsp* row = cache->FindItemPK(imgsearchpathnbr)) {

@@ -18,7 +18,6 @@ class TCemImageSP : public CemImageSPColumns {
 
   // The working-cache row with that number, else the row read by key;
   // nullptr when none.
-  static TCemImageSP* FindByPK(std::int32_t imgsearchpathnbr);
   static TCemImageSP* FindByPK(TStorage& store, std::int32_t imgsearchpathnbr);
 };
 

@@ -145,10 +145,6 @@ TCEMoc* TCEMoc::FindByPK(TStorage& store, const std::string& occ_cem_code, std::
   return RuleRow<TCEMoc>(TCustomCemocc_ByPK(store, occ_cem_code, occ_id_nbr, occ_level));
 }
 
-TCEMoc* TCEMoc::FindByCodeandID(const std::string& occ_cem_code, std::int32_t occ_id_nbr) {
-  return FindByCodeandID(DefaultStore(), occ_cem_code, occ_id_nbr);
-}
-
 TCEMoc* TCEMoc::FindByCodeandID(TStorage& store, const std::string& occ_cem_code,
                                 std::int32_t occ_id_nbr) {
   if (TCEMoc* occupant = FirstCached(store, [&](const TCustomCemocc& row) {
@@ -157,10 +153,6 @@ TCEMoc* TCEMoc::FindByCodeandID(TStorage& store, const std::string& occ_cem_code
     return occupant;
   }
   return FirstOf(TCemocc_FilterBy_CodeOccIDNbr(store, occ_cem_code, occ_id_nbr));
-}
-
-TCEMoc* TCEMoc::FindByOccID(std::int32_t occupant_id) {
-  return FindByOccID(DefaultStore(), occupant_id);
 }
 
 TCEMoc* TCEMoc::FindByOccID(TStorage& store, std::int32_t occupant_id) {
@@ -188,7 +180,8 @@ void TCEMoc::SetNewRecordData(const std::string& code, const std::string& l1, co
   SetOccidnbr(occ_id);
   SetOcclevel(occ_lvl);
   SetOccLevelDescr(occ_lvl_desc);
-  if (RulesOption().GetAutoAssignOccupantLevel()) SetOccLevelDescr(rtl::IntToStr(GetOcclevel()));
+  if (RulesOption(StoreOf(*this)).GetAutoAssignOccupantLevel())
+    SetOccLevelDescr(rtl::IntToStr(GetOcclevel()));
   PublishChanges(FPublisher,
                  {"OccCemCode", "CemOccLevel1Dn", "CemOccLevel2Dn", "CemOccLevel3Dn",
                   "CemOccLevel4Dn", "CemOccLevel5Dn", "OccIDNbr", "OccLevel", "OccLevelDescr"});

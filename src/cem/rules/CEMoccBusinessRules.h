@@ -77,15 +77,15 @@ class TCEMoc : public CEMocColumns {
   TCEMoc() = default;
 
   // Finders: working cache first, then the database; nullptr when none.
+  // For the search, report and remote-registry code, which has no store at
+  // hand yet: the same on the default store.
   static TCEMoc* FindByPK(const std::string& occ_cem_code, std::int32_t occ_id_nbr,
                           std::int32_t occ_level);
   static TCEMoc* FindByPK(TStorage& store, const std::string& occ_cem_code, std::int32_t occ_id_nbr,
                           std::int32_t occ_level);
   // Any level of that occupancy number (exact code).
-  static TCEMoc* FindByCodeandID(const std::string& occ_cem_code, std::int32_t occ_id_nbr);
   static TCEMoc* FindByCodeandID(TStorage& store, const std::string& occ_cem_code,
                                  std::int32_t occ_id_nbr);
-  static TCEMoc* FindByOccID(std::int32_t occupant_id);
   static TCEMoc* FindByOccID(TStorage& store, std::int32_t occupant_id);
 
   zin::TZINUIPublisher* Publisher() const { return FPublisher; }

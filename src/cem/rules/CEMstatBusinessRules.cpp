@@ -39,8 +39,6 @@ std::vector<rtl::PropInfo> SttProps() {
 
 CEM_IMPLEMENT_RULE_CLASS(TCEMStt, TCustomCemstat, SttProps())
 
-TCEMStt* TCEMStt::FindByPK(std::int32_t id) { return FindByPK(DefaultStore(), id); }
-
 TCEMStt* TCEMStt::FindByPK(TStorage& store, std::int32_t id) {
   if (TCemstat* cache = CemstatCache(store)) {
     if (TCustomCemstat* row = cache->FindItemPK(id)) return RuleRow<TCEMStt>(row);
@@ -48,8 +46,7 @@ TCEMStt* TCEMStt::FindByPK(TStorage& store, std::int32_t id) {
   return RuleRow<TCEMStt>(TCustomCemstat_ByPK(store, id));
 }
 
-TCEMStt* TCEMStt::FindByName(const std::string& name) {
-  TStorage& store = DefaultStore();
+TCEMStt* TCEMStt::FindByName(TStorage& store, const std::string& name) {
   if (TCemstat* cache = CemstatCache(store)) {
     for (int i = 0; i < cache->Count(); ++i) {
       if (cache->GetItem(i)->GetStatusname() == name) return RuleRow<TCEMStt>(cache->GetItem(i));

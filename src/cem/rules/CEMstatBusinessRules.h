@@ -27,12 +27,11 @@ class TCEMStt : public CEMSttColumns {
 
   // The working-cache row with that code, else the row read by key;
   // nullptr when none.
-  static TCEMStt* FindByPK(std::int32_t id);
   static TCEMStt* FindByPK(TStorage& store, std::int32_t id);
   // The first working-cache row whose Statusname equals `name` exactly, else
   // the first database row whose upper-case name equals `name` upper-cased;
   // nullptr when none.
-  static TCEMStt* FindByName(const std::string& name);
+  static TCEMStt* FindByName(TStorage& store, const std::string& name);
 
   // Raises EConvertError when the stored text is not six hexadecimal digits.
   zin::TColor GetGISColorToExport() const;

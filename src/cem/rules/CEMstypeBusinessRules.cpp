@@ -37,8 +37,6 @@ TCEMSetup& NeedSetup(TStorage& store, const std::string& cem_code) {
 
 CEM_IMPLEMENT_RULE_CLASS(TCEMstyp, TCustomCemstype, StypProps())
 
-TCEMstyp* TCEMstyp::FindByPK(std::int32_t id) { return FindByPK(DefaultStore(), id); }
-
 TCEMstyp* TCEMstyp::FindByPK(TStorage& store, std::int32_t id) {
   if (TCemstype* cache = CemstypeCache(store)) {
     if (TCustomCemstype* row = cache->FindItemPK(id)) return RuleRow<TCEMstyp>(row);
@@ -46,8 +44,7 @@ TCEMstyp* TCEMstyp::FindByPK(TStorage& store, std::int32_t id) {
   return RuleRow<TCEMstyp>(TCustomCemstype_ByPK(store, id));
 }
 
-TCEMstyp* TCEMstyp::FindByName(const std::string& name) {
-  TStorage& store = DefaultStore();
+TCEMstyp* TCEMstyp::FindByName(TStorage& store, const std::string& name) {
   if (TCemstype* cache = CemstypeCache(store)) {
     for (int i = 0; i < cache->Count(); ++i) {
       if (cache->GetItem(i)->GetSitetypename() == name) return RuleRow<TCEMstyp>(cache->GetItem(i));
@@ -62,10 +59,6 @@ std::string TZinImageRelativeFilePathGenerator::Execute() {
   int year = 0, month = 0, day = 0;
   rtl::DecodeDate(rtl::Date(), year, month, day);
   return rtl::IntToStr(year) + "/" + rtl::IntToStr(month) + "/" + rtl::IntToStr(day) + "/";
-}
-
-std::string CemeteryImageFolder(const std::string& cem_code) {
-  return CemeteryImageFolder(DefaultStore(), cem_code);
 }
 
 std::string CemeteryImageFolder(TStorage& store, const std::string& cem_code) {
@@ -89,10 +82,6 @@ std::string TQvCemeteryImageRelativeFilePathGenerator::Execute() {
   return "cemeteries/" + CemeteryImageFolder(StoreOf(*Cemetery), Cemetery->GetCode()) + "/";
 }
 
-std::string TCemDefaultImagePath::GetDefaultImagePathForCemCode(const std::string& cem_code) {
-  return GetDefaultImagePathForCemCode(DefaultStore(), cem_code);
-}
-
 std::string TCemDefaultImagePath::GetDefaultImagePathForCemCode(TStorage& store,
                                                                 const std::string& cem_code) {
   const TCEMSetup& setup = NeedSetup(store, cem_code);
@@ -113,17 +102,14 @@ std::string TCemDefaultImagePath::GetDefaultImagePathForCemCode(TStorage& store,
   return folder;
 }
 
-std::string TCemDefaultImagePath::GetSecuredImagePathForCemcode(const std::string& cem_code) {
-  return GetDefaultImagePathForCemCode(cem_code);
-}
-
 std::string TCemDefaultImagePath::GetSecuredImagePathForCemcode(TStorage& store,
                                                                 const std::string& cem_code) {
   return GetDefaultImagePathForCemCode(store, cem_code);
 }
 
-std::int32_t TCemDefaultImagePath::GetSecuredImageNbrForCemcode(const std::string& cem_code) {
-  return NeedSetup(DefaultStore(), cem_code).GetSecuredimgsearchpathnbr();
+std::int32_t TCemDefaultImagePath::GetSecuredImageNbrForCemcode(TStorage& store,
+                                                                const std::string& cem_code) {
+  return NeedSetup(store, cem_code).GetSecuredimgsearchpathnbr();
 }
 
 std::string MissingImageFolderLines(TStorage& store) {

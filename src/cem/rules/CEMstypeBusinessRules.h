@@ -27,12 +27,11 @@ class TCEMstyp : public CEMstypColumns {
 
   // The working-cache row with that code, else the row read by key; nullptr
   // when none.
-  static TCEMstyp* FindByPK(std::int32_t id);
   static TCEMstyp* FindByPK(TStorage& store, std::int32_t id);
   // The first working-cache row whose Sitetypename equals `name` exactly,
   // else the first database row whose upper-case name equals it upper-cased;
   // nullptr when none.
-  static TCEMstyp* FindByName(const std::string& name);
+  static TCEMstyp* FindByName(TStorage& store, const std::string& name);
 };
 
 // Chooses the folder, relative to an image search path and ending in "/",
@@ -65,7 +64,6 @@ class TQvCemeteryImageRelativeFilePathGenerator : public TZinImageRelativeFilePa
 
 // The folder of a cemetery: its setup's name made fit for a file name, or
 // "unassigned" when no setup has that code.
-std::string CemeteryImageFolder(const std::string& cem_code);
 std::string CemeteryImageFolder(TStorage& store, const std::string& cem_code);
 
 class EDefaultImagePathException : public rtl::Exception {
@@ -86,13 +84,11 @@ class TCemDefaultImagePath {
   // The cemetery's default image folder, ending in "/". Raises
   // EDefaultImagePathNotFoundException without a setup or without its
   // search path row, EDefaultImagePathException when the folder is not set.
-  static std::string GetDefaultImagePathForCemCode(const std::string& cem_code);
   static std::string GetDefaultImagePathForCemCode(TStorage& store, const std::string& cem_code);
-  static std::string GetSecuredImagePathForCemcode(const std::string& cem_code);
   static std::string GetSecuredImagePathForCemcode(TStorage& store, const std::string& cem_code);
   // The setup's secured image search path number; raises as above without
   // a setup.
-  static std::int32_t GetSecuredImageNbrForCemcode(const std::string& cem_code);
+  static std::int32_t GetSecuredImageNbrForCemcode(TStorage& store, const std::string& cem_code);
 };
 
 // The cemeteries whose default image folder is missing, one line each in

@@ -144,6 +144,7 @@ void TQVDeed::CheckForWarnings(std::string& msg) const {
 void TQVDeed::UpdateDeedFromGrave(TCEMGrave& grave, TPlotContacts& plot_contacts) {
   TQVSplitRenameDeed& split = grave.SplitRenameDeed();
   if (split.Option() != TSplitRenameOption::cdNotSet) {
+    split.SetStore(&StoreOf(grave));
     split.Execute();
     if (split.Option() == TSplitRenameOption::cdSplit) {
       grave.SetDeednbr(split.Deed()->GetDeednbr());

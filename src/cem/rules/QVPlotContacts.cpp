@@ -106,8 +106,6 @@ TCustomQvContactsDeed* WorkingContactDeed(TStorage& store, std::int32_t contact_
 
 }  // namespace
 
-TStorage& TPlotContacts::Store() const { return FStore != nullptr ? *FStore : DefaultStore(); }
-
 int TPlotContacts::RecordExists(std::int32_t contact_id, const std::string& deed_cem_code,
                                 const std::string& deed_nbr) const {
   for (int i = 0; i < Count(); ++i) {

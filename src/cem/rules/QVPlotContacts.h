@@ -93,10 +93,8 @@ class TPlotContact {
 
 class TPlotContacts {
  public:
-  // Reads the default store.
-  TPlotContacts() = default;
   // Reads and writes `store` (borrowed; it must outlive this list).
-  explicit TPlotContacts(TStorage& store) : FStore(&store) {}
+  explicit TPlotContacts(TStorage& store) : FStore(store) {}
 
   int Count() const { return static_cast<int>(FItems.size()); }
   TPlotContact& Items(int index) const { return *FItems.at(static_cast<std::size_t>(index)); }
@@ -123,9 +121,9 @@ class TPlotContacts {
   void UpdateData(const std::string& deed_nbr);
 
  private:
-  TStorage& Store() const;
+  TStorage& Store() const { return FStore; }
 
-  TStorage* FStore = nullptr;
+  TStorage& FStore;
   std::vector<std::unique_ptr<TPlotContact>> FItems;
 };
 

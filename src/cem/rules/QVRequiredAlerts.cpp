@@ -73,9 +73,8 @@ TQVRequiredAlert RequiredAlertOf(const std::string& choice) {
 
 bool TQVReqAlert::UserCanChangeBool() const { return YNFlag(FUserCanChangeYn, YNLetters::kEither); }
 
-TSyRequiredProperty* TSyRequiredProperty::FindByIDandName(std::int32_t object_id,
+TSyRequiredProperty* TSyRequiredProperty::FindByIDandName(TStorage& store, std::int32_t object_id,
                                                           const std::string& prop_name) {
-  TStorage& store = DefaultStore();
   const std::string upper = rtl::UpperCase(prop_name);
   if (TSyRequiredProperties* cache = SyRequiredPropertiesCache(store)) {
     for (int i = 0; i < cache->Count(); ++i) {

@@ -31,7 +31,8 @@ class TSyRequiredProperty : public SyRequiredPropertyColumns {
   RTL_DECLARE_CLASS(TSyRequiredProperty)
 
   TSyRequiredProperty() = default;
-  static TSyRequiredProperty* FindByIDandName(std::int32_t object_id, const std::string& prop_name);
+  static TSyRequiredProperty* FindByIDandName(TStorage& store, std::int32_t object_id,
+                                              const std::string& prop_name);
   std::string GetPropertyAliasOrUDFAlias() const;
   TQVRequiredAlert GetRequiredChoiceEnum() const { return RequiredAlertOf(GetRequiredChoice()); }
 };

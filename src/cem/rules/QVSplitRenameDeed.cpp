@@ -42,7 +42,8 @@ int LinkCount(const TCustomCemdeed& deed) {
 
 void TQVSplitExecute::execute(TCEMded* /*deed*/, const std::string& new_cert_nbr,
                               const std::string& cem_plot_code, const std::string& old_deed_nbr) {
-  TStorage& store = FStore != nullptr ? *FStore : DefaultStore();
+  if (FStore == nullptr) rtl::AssertionFailed("A deed split has no store", __FILE__, __LINE__);
+  TStorage& store = *FStore;
   TCemdeed* old_rows =
       TCemdeed_ByPK(store, cem_plot_code, TCEMGraveUtils::PackDeedOrCertNbr(old_deed_nbr));
   if (old_rows == nullptr || old_rows->Count() == 0) {
@@ -111,11 +112,6 @@ void TQVSplitRenameDeed::Execute(const std::string& new_cert_nbr, const std::str
   FDeed = FQVSplitRenameExecute->Deed();
 }
 
-bool TQVSplitRenameDeed::CanSplit(const std::string& cem_code,
-                                  const std::string& orig_certificate_nbr) {
-  return CanSplit(DefaultStore(), cem_code, orig_certificate_nbr);
-}
-
 bool TQVSplitRenameDeed::CanSplit(TStorage& store, const std::string& cem_code,
                                   const std::string& orig_certificate_nbr) {
   if (orig_certificate_nbr.empty()) return false;
@@ -123,11 +119,6 @@ bool TQVSplitRenameDeed::CanSplit(TStorage& store, const std::string& cem_code,
   if (deeds == nullptr || deeds->Count() != 1) return false;
   const TCustomCemdeed& deed = *deeds->GetItem(0);
   return LinkCount(deed) > 1 || GraveCount(deed) > 1;
-}
-
-bool TQVSplitRenameDeed::HasMoreThanOneGrave(const std::string& cem_code,
-                                             const std::string& orig_certificate_nbr) {
-  return HasMoreThanOneGrave(DefaultStore(), cem_code, orig_certificate_nbr);
 }
 
 bool TQVSplitRenameDeed::HasMoreThanOneGrave(TStorage& store, const std::string& cem_code,

@@ -34,7 +34,8 @@ class TQVSPlitRenameExecute {
                        const std::string& cem_plot_code, const std::string& old_deed_nbr) = 0;
   TCEMded* Deed() const { return FDeed; }
   void SetDeed(TCEMded* deed) { FDeed = deed; }
-  // The store a new deed goes to (borrowed); nullptr: the default store.
+  // The store a new deed goes to (borrowed); a split without one raises
+  // EAssertionFailed.
   void SetStore(TStorage* store) { FStore = store; }
 
  protected:
@@ -68,7 +69,7 @@ class TQVSplitRenameDeed {
   TCEMded* Deed() const { return FDeed; }
   void SetDeed(TCEMded* deed);
   // The store of the grave the split or rename is for (borrowed; it must
-  // outlive this object's use); nullptr: the default store.
+  // outlive this object's use); the grave gives its own before a split.
   void SetStore(TStorage* store);
   const std::string& CemPlotCode() const { return FCemPlotCode; }
   void SetCemPlotCode(std::string value) { FCemPlotCode = std::move(value); }
@@ -87,13 +88,10 @@ class TQVSplitRenameDeed {
 
   // True when exactly one deed of the cemetery has the (packed) certificate
   // number and it has more than one owner link or more than one grave.
-  static bool CanSplit(const std::string& cem_code, const std::string& orig_certificate_nbr);
   static bool CanSplit(TStorage& store, const std::string& cem_code,
                        const std::string& orig_certificate_nbr);
   // True when exactly one deed of the cemetery has the certificate number
   // and it has more than one grave.
-  static bool HasMoreThanOneGrave(const std::string& cem_code,
-                                  const std::string& orig_certificate_nbr);
   static bool HasMoreThanOneGrave(TStorage& store, const std::string& cem_code,
                                   const std::string& orig_certificate_nbr);
 

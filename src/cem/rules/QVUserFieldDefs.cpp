@@ -57,13 +57,10 @@ UserFieldValueRow* UserFieldValueRows::AddRow(const std::string& value) {
   return row;
 }
 
-UserFieldDefsRules::UserFieldDefsRules(UserFieldDefinition* definition)
-    : zin::TZINCustomBindableBusinessRules(definition) {}
-
 UserFieldDefsRules::UserFieldDefsRules(UserFieldDefinition* definition, TStorage& store)
     : zin::TZINCustomBindableBusinessRules(definition), store_(&store) {}
 
-TStorage& UserFieldDefsRules::Store() const { return store_ != nullptr ? *store_ : DefaultStore(); }
+TStorage& UserFieldDefsRules::Store() const { return *store_; }
 
 UserFieldDefinition& UserFieldDefsRules::Definition() const {
   return *static_cast<UserFieldDefinition*>(Data());

@@ -99,8 +99,6 @@ class UserFieldDefsRules : public zin::TZINCustomBindableBusinessRules {
   static constexpr const char* kLookupOnlyNeedsValue =
       "You must enter at least one drop down value when the entry rule is Lookup Only";
 
-  // Borrows `definition`; works on the default store.
-  explicit UserFieldDefsRules(UserFieldDefinition* definition);
   // Borrows `definition` and `store`, which must outlive this object.
   UserFieldDefsRules(UserFieldDefinition* definition, TStorage& store);
 

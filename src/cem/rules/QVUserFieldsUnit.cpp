@@ -65,12 +65,6 @@ std::string TQVUserFields::AssignLabelCaption(const std::string& tbl_name,
   return field == nullptr ? std::string() : field->GetFieldalias();
 }
 
-TStorage& TQVUserFields::Store() const { return FStore != nullptr ? *FStore : DefaultStore(); }
-
-std::string UserFieldCaption(const std::string& tbl_name, const std::string& fld_name) {
-  return TQVUserFields().AssignLabelCaption(tbl_name, fld_name);
-}
-
 std::string UserFieldCaption(TStorage& store, const std::string& tbl_name,
                              const std::string& fld_name) {
   return TQVUserFields(store).AssignLabelCaption(tbl_name, fld_name);

@@ -15,8 +15,7 @@
 // finds the controls by the names `ControlNames` gives. `TUDFOptions` carries
 // the field dialog's parameters and results.
 //
-// Rows read belong to the store given (the default store without one). One
-// thread, the store's.
+// Rows read belong to the store given. One thread, the store's.
 #pragma once
 
 #include <array>
@@ -97,10 +96,8 @@ struct TUserFieldControlNames {
 class TQVUserFields {
  public:
   // Drop-down values loaded, empty extra text, no events.
-  // Reads the catalogue of the default store.
-  TQVUserFields() = default;
   // Reads the catalogue of `store` (borrowed; it must outlive this object).
-  explicit TQVUserFields(TStorage& store) : FStore(&store) {}
+  explicit TQVUserFields(TStorage& store) : FStore(store) {}
   TQVUserFields(const TQVUserFields&) = delete;
   TQVUserFields& operator=(const TQVUserFields&) = delete;
 
@@ -165,9 +162,9 @@ class TQVUserFields {
   static TUserFieldBinding BindingOf(const TCustomSysfield& field, std::vector<std::string> values);
 
  private:
-  TStorage& Store() const;
+  TStorage& Store() const { return FStore; }
 
-  TStorage* FStore = nullptr;
+  TStorage& FStore;
   TUserFieldEvent FUserFieldEvent;
   TUserFieldEvent FIncUserFieldEvent;
   bool FLoadDropDownValues = true;
@@ -177,9 +174,8 @@ class TQVUserFields {
 };
 
 // The caption of a user-defined field (TQVUserFields::AssignLabelCaption),
-// for the business objects' label properties.
-std::string UserFieldCaption(const std::string& tbl_name, const std::string& fld_name);
-// The caption as read from `store`'s catalogue.
+// for the business objects' label properties, as read from `store`'s
+// catalogue.
 std::string UserFieldCaption(TStorage& store, const std::string& tbl_name,
                              const std::string& fld_name);
 // The read-only caption properties Uda1Label .. Uda4Label, Udn1Label ..

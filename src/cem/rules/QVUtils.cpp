@@ -54,13 +54,12 @@ std::unique_ptr<std::vector<StatusEntry>>& StatusCache() {
 }
 
 std::vector<StatusEntry>& NeedStatusCache() {
-  if (!StatusCache()) LoadStatusCache();
+  // The process-wide cache is built from the program's store on first use.
+  if (!StatusCache()) LoadStatusCache(DefaultStore());
   return *StatusCache();
 }
 
 }  // namespace
-
-bool HasCemeterySetup() { return HasCemeterySetup(DefaultStore()); }
 
 bool HasCemeterySetup(TStorage& store) {
   TCemcf* all = TCemcf_All(store);
@@ -173,12 +172,8 @@ std::optional<std::int32_t> DrawIntermentNumber(TStorage& store, const std::stri
 
 }  // namespace
 
-std::string NextIntermentNumber(const std::string& cem_code, int search_limit) {
-  return NextIntermentNumber(DefaultStore(), cem_code, search_limit);
-}
-
 std::string NextIntermentNumber(TStorage& store, const std::string& cem_code, int search_limit) {
-  TCEMOption& option = RulesOption();
+  TCEMOption& option = RulesOption(store);
   std::optional<std::int32_t> number;
   if (option.GetUniqueGlobally()) {
     number = DrawIntermentNumber(store, cem_code, table_names::kQvOptions, "", search_limit);
@@ -189,26 +184,15 @@ std::string NextIntermentNumber(TStorage& store, const std::string& cem_code, in
   return number.value_or(0) > 0 ? FormatIntermentNumber(*number) : std::string();
 }
 
-bool IsIntermentNumberFree(const std::string& cem_code, std::int32_t occ_id_nbr,
-                           std::int32_t occ_level, std::int32_t number, bool is_new) {
-  return IsIntermentNumberFree(DefaultStore(), cem_code, occ_id_nbr, occ_level, number, is_new);
-}
-
 bool IsIntermentNumberFree(TStorage& store, const std::string& cem_code, std::int32_t occ_id_nbr,
                            std::int32_t occ_level, std::int32_t number, bool is_new) {
   const std::string interment = rtl::UpperCase(PackIntermentNumber(FormatIntermentNumber(number)));
   return IsIntermentNumberUnique(store, cem_code, occ_id_nbr, occ_level, interment, is_new);
 }
 
-bool IsIntermentNumberUnique(const std::string& cem_code, std::int32_t occ_id_nbr,
-                             std::int32_t occ_level, const std::string& interment, bool is_new) {
-  return IsIntermentNumberUnique(DefaultStore(), cem_code, occ_id_nbr, occ_level, interment,
-                                 is_new);
-}
-
 bool IsIntermentNumberUnique(TStorage& store, const std::string& cem_code, std::int32_t occ_id_nbr,
                              std::int32_t occ_level, const std::string& interment, bool is_new) {
-  const TCEMOption& option = RulesOption();
+  const TCEMOption& option = RulesOption(store);
   const bool globally = option.GetUniqueGlobally();
   const bool to_cemetery = option.GetUniqueToCemetery();
   std::string where;
@@ -251,11 +235,6 @@ bool IsIntermentNumberUnique(TStorage& store, const std::string& cem_code, std::
   return unique;
 }
 
-std::string DeedNbrForCertificateNbr(const std::string& cem_code,
-                                     const std::string& certificate_nbr) {
-  return DeedNbrForCertificateNbr(DefaultStore(), cem_code, certificate_nbr);
-}
-
 std::string DeedNbrForCertificateNbr(TStorage& store, const std::string& cem_code,
                                      const std::string& certificate_nbr) {
   TCemdeed* deeds =
@@ -263,11 +242,6 @@ std::string DeedNbrForCertificateNbr(TStorage& store, const std::string& cem_cod
   if (deeds == nullptr || deeds->Count() == 0) return {};
   // The stored number: unpacked for display, then zero-filled again.
   return PackDeedNbr(UnpackDeedNbr(deeds->GetItem(0)->GetDeednbr()));
-}
-
-bool CheckPlotImageCode(const std::string& l1, const std::string& l2, const std::string& l3,
-                        const std::string& l4, const std::string& l5, std::int32_t& img_code) {
-  return CheckPlotImageCode(DefaultStore(), l1, l2, l3, l4, l5, img_code);
 }
 
 bool CheckPlotImageCode(TStorage& store, const std::string& l1, const std::string& l2,
@@ -304,10 +278,6 @@ bool CheckPlotImageCode(TStorage& store, const std::string& l1, const std::strin
   return replaced;
 }
 
-void GetCemeteryNameLists(rtl::TStringList* names, rtl::TStringList* level1_names) {
-  GetCemeteryNameLists(DefaultStore(), names, level1_names);
-}
-
 void GetCemeteryNameLists(TStorage& store, rtl::TStringList* names,
                           rtl::TStringList* level1_names) {
   if (names != nullptr) names->Clear();
@@ -320,8 +290,6 @@ void GetCemeteryNameLists(TStorage& store, rtl::TStringList* names,
     if (level1_names != nullptr) level1_names->Add(rows->GetItem(i)->GetLevel1name());
   }
 }
-
-void LoadStatusCache() { LoadStatusCache(DefaultStore()); }
 
 void LoadStatusCache(TStorage& store) {
   auto cache = std::make_unique<std::vector<StatusEntry>>();
@@ -371,7 +339,7 @@ std::string GetStatusText(std::int32_t code, const std::string& kind) {
 std::string GetUnPackedLocationFromLevels(const std::string& l1, const std::string& l2,
                                           const std::string& l3, const std::string& l4,
                                           const std::string& l5) {
-  return TCEMGraveUtils::GetUnPackedLocation(l1, l2, l3, l4, l5);
+  return TCEMGraveUtils::GetUnPackedLocation(DefaultStore(), l1, l2, l3, l4, l5);
 }
 
 }  // namespace cem

@@ -5,8 +5,7 @@
 // name lists and a process-wide cache of grave status names and descriptions.
 //
 // The routines that read data take the store to read (the caller's, such as
-// the store of the row it works for); their forms without one read the
-// default store. Database errors propagate.
+// the store of the row it works for). Database errors propagate.
 // The status cache is a process-wide singleton without a lock: one thread,
 // the store's.
 #pragma once
@@ -21,7 +20,6 @@ namespace cem {
 class TStorage;
 
 // True when the store holds at least one cemetery setup.
-bool HasCemeterySetup();
 bool HasCemeterySetup(TStorage& store);
 // Appends `separator` to a text that is not empty.
 void AppendSeparator(std::string& text, const std::string& separator);
@@ -51,44 +49,32 @@ std::string FormatIntermentNumber(std::int32_t number);
 // candidates (the counter then stays), EIBInterBaseError when the counter
 // row stays held by another transaction for seconds.
 inline constexpr int kIntermentSearchLimit = 10000;
-std::string NextIntermentNumber(const std::string& cem_code,
-                                int search_limit = kIntermentSearchLimit);
 std::string NextIntermentNumber(TStorage& store, const std::string& cem_code,
                                 int search_limit = kIntermentSearchLimit);
 // True when no other occupant holds the formatted, zero-filled number.
-bool IsIntermentNumberFree(const std::string& cem_code, std::int32_t occ_id_nbr,
-                           std::int32_t occ_level, std::int32_t number, bool is_new);
 bool IsIntermentNumberFree(TStorage& store, const std::string& cem_code, std::int32_t occ_id_nbr,
                            std::int32_t occ_level, std::int32_t number, bool is_new);
 // True when no other occupant (saved, or for a new occupant also unsaved)
 // has that interment text under the options' uniqueness rule.
-bool IsIntermentNumberUnique(const std::string& cem_code, std::int32_t occ_id_nbr,
-                             std::int32_t occ_level, const std::string& interment, bool is_new);
 bool IsIntermentNumberUnique(TStorage& store, const std::string& cem_code, std::int32_t occ_id_nbr,
                              std::int32_t occ_level, const std::string& interment, bool is_new);
 
 // The stored deed number of the cemetery's first deed with that
 // certificate number; empty when none.
-std::string DeedNbrForCertificateNbr(const std::string& cem_code,
-                                     const std::string& certificate_nbr);
 std::string DeedNbrForCertificateNbr(TStorage& store, const std::string& cem_code,
                                      const std::string& certificate_nbr);
 // When another grave of the same cemetery uses `img_code` (not 0), replaces
 // it by the highest image code of all graves plus one and returns true.
 // Runs on a transaction of its own, committed also when a query fails.
-bool CheckPlotImageCode(const std::string& l1, const std::string& l2, const std::string& l3,
-                        const std::string& l4, const std::string& l5, std::int32_t& img_code);
 bool CheckPlotImageCode(TStorage& store, const std::string& l1, const std::string& l2,
                         const std::string& l3, const std::string& l4, const std::string& l5,
                         std::int32_t& img_code);
 // Fills the lists given (either may be nullptr) with the cemetery names and
 // their Level1names, by name; empty while the store is closed.
-void GetCemeteryNameLists(rtl::TStringList* names, rtl::TStringList* level1_names);
 void GetCemeteryNameLists(TStorage& store, rtl::TStringList* names, rtl::TStringList* level1_names);
 
 // The status cache: names and descriptions of the statuses with a code above
 // 0, built on first use (empty while the store is closed).
-void LoadStatusCache();
 // As LoadStatusCache, from `store`.
 void LoadStatusCache(TStorage& store);
 void ClearStatusCache();
@@ -100,7 +86,8 @@ void GetStatusLists(rtl::TStringList* names, rtl::TStringList* codes,
 // empty otherwise.
 std::string GetStatusText(std::int32_t code, const std::string& kind);
 
-// TCEMGraveUtils::GetUnPackedLocation of the five levels.
+// TCEMGraveUtils::GetUnPackedLocation of the five levels, on the default store
+// (for the search code, which has no store at hand).
 std::string GetUnPackedLocationFromLevels(const std::string& l1, const std::string& l2,
                                           const std::string& l3, const std::string& l4,
                                           const std::string& l5);

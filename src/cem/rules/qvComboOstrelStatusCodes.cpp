@@ -26,10 +26,6 @@ void TQvComboOstrelStatusCodes::FillLists(rtl::TStringList* items, rtl::TStringL
   }
 }
 
-std::int32_t TQvComboOstrelStatusCodes::FindOstrelIdByStatusCode(const std::string& value) {
-  return FindOstrelIdByStatusCode(DefaultStore(), value);
-}
-
 std::int32_t TQvComboOstrelStatusCodes::FindOstrelIdByStatusCode(TStorage& store,
                                                                  const std::string& value) {
   if (TQvOstrelStatusCodes* cache = QvOstrelStatusCodesCache(store)) {
@@ -43,10 +39,6 @@ std::int32_t TQvComboOstrelStatusCodes::FindOstrelIdByStatusCode(TStorage& store
       TQvOstrelStatusCodes_ByCreateFirstPage(store, 1, "status_code = " + zin::SqlQuote(value), "");
   return rows != nullptr && rows->Count() == 1 ? rows->GetItem(0)->GetQvOstrelStatusCodesId()
                                                : NullInteger;
-}
-
-std::string TQvComboOstrelStatusCodes::FindOstrelStatusCodeById(std::int32_t value) {
-  return FindOstrelStatusCodeById(DefaultStore(), value);
 }
 
 std::string TQvComboOstrelStatusCodes::FindOstrelStatusCodeById(TStorage& store,

@@ -28,11 +28,9 @@ class TQvComboOstrelStatusCodes : public TCEMComboConfigure {
   static void FillLists(rtl::TStringList* items, rtl::TStringList* key_values);
   // The key of the row whose StatusCode equals `value` exactly (working
   // cache first, then the database); the NULL integer when none.
-  static std::int32_t FindOstrelIdByStatusCode(const std::string& value);
   static std::int32_t FindOstrelIdByStatusCode(TStorage& store, const std::string& value);
   // The StatusCode of the row with that key (working cache first, then the
   // database); the NULL string when none.
-  static std::string FindOstrelStatusCodeById(std::int32_t value);
   static std::string FindOstrelStatusCodeById(TStorage& store, std::int32_t value);
 };
 

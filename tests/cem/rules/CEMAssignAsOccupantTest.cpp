@@ -49,7 +49,7 @@ TEST_F(CEMAssignAsOccupantTest, CancellingTheFormChangesNothing) {
   EXPECT_FALSE(Assign(1, 1));
   EXPECT_EQ(forms_shown_, 1);
   EXPECT_EQ(tool_->CemOc(), nullptr);
-  EXPECT_FALSE(TCEMContact::FindByPK(1)->GetIsDeceased());
+  EXPECT_FALSE(TCEMContact::FindByPK(Store(), 1)->GetIsDeceased());
   EXPECT_NE(TCustomQvPlotReservedContact_ByPK(Store(), 1), nullptr);
 }
 
@@ -172,7 +172,7 @@ TEST_F(CEMAssignAsOccupantTest, AContactAssignedAfterATypedOccupantSharesItsOccu
   ASSERT_TRUE(Assign(1, 1));
   EXPECT_EQ(tool_->CemOc()->GetOccidnbr(), 9);
   EXPECT_EQ(tool_->CemOc()->GetOcclevel(), 2);
-  EXPECT_EQ(TCEMGrave::FindById(1)->GetOccidnbr(), 9);
+  EXPECT_EQ(TCEMGrave::FindById(Store(), 1)->GetOccidnbr(), 9);
   EXPECT_EQ(Committed("select count(*) from CEMCNTRL where CTRLTYPE = 3"),
             std::vector<std::string>{"0"});
 }

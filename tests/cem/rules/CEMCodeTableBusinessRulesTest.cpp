@@ -99,12 +99,12 @@ TEST_F(CEMCodeTableBusinessRulesStoreTest, FindersReadByKeyWhenNotCached) {
   ASSERT_NE(era, nullptr);
   EXPECT_EQ(era->GetDescriptionStr(), "World War II");
   EXPECT_EQ(TCEMServiceEra::FindByCode("Korea"), nullptr);
-  EXPECT_EQ(TCEMPlan::FindByPK(0)->GetPurchaseplancode(), 0);
+  EXPECT_EQ(TCEMPlan::FindByPK(Store(), 0)->GetPurchaseplancode(), 0);
 
-  EXPECT_EQ(TQvNoteCategory::FindByName("  "), nullptr);
-  ASSERT_NE(TQvNoteCategory::FindByName("general"), nullptr);
-  EXPECT_EQ(TQvNoteCategory::DefaultCategoryID(), 3);
-  EXPECT_EQ(TQvNoteCategory::DefaultCategoryCode(), "General");
+  EXPECT_EQ(TQvNoteCategory::FindByName(Store(), "  "), nullptr);
+  ASSERT_NE(TQvNoteCategory::FindByName(Store(), "general"), nullptr);
+  EXPECT_EQ(TQvNoteCategory::DefaultCategoryID(Store()), 3);
+  EXPECT_EQ(TQvNoteCategory::DefaultCategoryCode(Store()), "General");
 }
 
 TEST_F(CEMCodeTableBusinessRulesStoreTest,
@@ -113,13 +113,13 @@ TEST_F(CEMCodeTableBusinessRulesStoreTest,
       "insert into SYSFIELD (TABLENAME, FIELDNAME, FIELDALIAS) values ('GARDEN', 'HUE', 'Hobby');"
       "insert into SYSFIELD (TABLENAME, FIELDNAME, FIELDALIAS) values ('PATH', 'HUE', 'Tree');");
   OpenStore();
-  TSysFld* hobby = TSysFld::FindByTableandField("GARDEN", "HUE");
+  TSysFld* hobby = TSysFld::FindByTableandField(Store(), "GARDEN", "HUE");
   ASSERT_NE(hobby, nullptr);
   EXPECT_EQ(hobby->GetFieldalias(), "Hobby");
-  TSysFld* cached = TSysFld::FindByTableandField("GARDEN", "hue");
+  TSysFld* cached = TSysFld::FindByTableandField(Store(), "GARDEN", "hue");
   ASSERT_NE(cached, nullptr) << "now in the working cache, where the field matches in any case";
   EXPECT_EQ(cached->GetFieldalias(), "Hobby");
-  EXPECT_EQ(TSysFld::FindByTableandField("garden", "HUE"), nullptr);
+  EXPECT_EQ(TSysFld::FindByTableandField(Store(), "garden", "HUE"), nullptr);
 }
 
 TEST_F(CEMCodeTableBusinessRulesStoreTest, NewCodeRowRoundTripsThroughTheStore) {

@@ -144,28 +144,29 @@ class CEMContactBusinessRulesStoreTest : public RulesStoreTest {
 TEST_F(CEMContactBusinessRulesStoreTest, FindersLookInTheWorkingCacheFirst) {
   OpenStore();
   TCEMContact& unsaved = AddContact(-5, "Zed", "Young");
-  EXPECT_EQ(TCEMContact::FindByPK(-5), &unsaved);
-  EXPECT_EQ(TCEMContact::FindBySortName(" young, zed "), &unsaved);
-  EXPECT_EQ(TCEMContact::FindBySortName("  "), nullptr);
+  EXPECT_EQ(TCEMContact::FindByPK(Store(), -5), &unsaved);
+  EXPECT_EQ(TCEMContact::FindBySortName(Store(), " young, zed "), &unsaved);
+  EXPECT_EQ(TCEMContact::FindBySortName(Store(), "  "), nullptr);
 
-  TCEMContact* smith = TCEMContact::FindBySortName("Smith, John A Jr");
+  TCEMContact* smith = TCEMContact::FindBySortName(Store(), "Smith, John A Jr");
   ASSERT_NE(smith, nullptr) << "found in the database by the name's parts";
   EXPECT_EQ(smith->GetContactId(), 10);
-  EXPECT_EQ(TCEMContact::FindBySortName("Smith, Jane"), nullptr);
+  EXPECT_EQ(TCEMContact::FindBySortName(Store(), "Smith, Jane"), nullptr);
 
   Store().ClearModels();
-  TCEMContact* by_address = TCEMContact::FindByNameAndAddress("john a", "SMITH", "jr", "1 elm",
-                                                              "n/a", "salem", "or", "97301");
+  TCEMContact* by_address = TCEMContact::FindByNameAndAddress(
+      Store(), "john a", "SMITH", "jr", "1 elm", "n/a", "salem", "or", "97301");
   ASSERT_NE(by_address, nullptr);
   EXPECT_EQ(by_address->GetContactId(), 10);
-  TCEMContact* cached = TCEMContact::FindByNameAndAddress(" John A ", "Smith", "Jr", "1 Elm", "n/a",
-                                                          "Salem", "OR", "97301");
+  TCEMContact* cached = TCEMContact::FindByNameAndAddress(Store(), " John A ", "Smith", "Jr",
+                                                          "1 Elm", "n/a", "Salem", "OR", "97301");
   ASSERT_NE(cached, nullptr) << "now in the cache, where the parts are compared trimmed";
   EXPECT_EQ(cached, QvContactsCache(Store())->FindItemPK(10));
-  EXPECT_EQ(TCEMContact::FindByNameAndAddress("John A", "Smith", "Jr", "2 Elm", "n/a", "Salem",
-                                              "OR", "97301"),
+  EXPECT_EQ(TCEMContact::FindByNameAndAddress(Store(), "John A", "Smith", "Jr", "2 Elm", "n/a",
+                                              "Salem", "OR", "97301"),
             nullptr);
-  EXPECT_EQ(TCEMContact::FindByNameAndAddress(" ", "", "Jr", "1 Elm", "", "", "", ""), nullptr);
+  EXPECT_EQ(TCEMContact::FindByNameAndAddress(Store(), " ", "", "Jr", "1 Elm", "", "", "", ""),
+            nullptr);
 }
 
 // One certificate number names one deed per cemetery; a contact's deeds in
@@ -181,12 +182,12 @@ TEST_F(CEMContactBusinessRulesStoreTest, DeedNumbersAreListedOnceWhateverTheirCa
       "insert into QV_CONTACTS_DEEDS (CONTACT_ID, DEEDCEMCODE, DEEDNBR) values (10, 'PIN', '2');"
       "insert into QV_CONTACTS_DEEDS (CONTACT_ID, DEEDCEMCODE, DEEDNBR) values (10, 'OAK', '3');");
   OpenStore();
-  TCEMContact* contact = TCEMContact::FindByPK(10);
+  TCEMContact* contact = TCEMContact::FindByPK(Store(), 10);
   ASSERT_NE(contact, nullptr);
   const std::string numbers = contact->GetDeedNbrs();
   EXPECT_TRUE(numbers == "A7,9" || numbers == "a7,9") << numbers;
   EXPECT_EQ(rtl::UpperCase(numbers), contact->GetCertificateNbrsUpper());
-  EXPECT_EQ(TCEMContact::FindByPK(11)->GetDeedNbrs(), "");
+  EXPECT_EQ(TCEMContact::FindByPK(Store(), 11)->GetDeedNbrs(), "");
 }
 
 TEST_F(CEMContactBusinessRulesStoreTest, RolesMoveBetweenTheTwoListsAndAreSaved) {
@@ -203,7 +204,7 @@ TEST_F(CEMContactBusinessRulesStoreTest, RolesMoveBetweenTheTwoListsAndAreSaved)
       " (5, 'Next of kin', 'o', 'y', 'n');"
       "insert into QV_CONTACT_ROLES (CONTACT_ROLE_ID, CONTACT_ID, ROLE_ID) values (50, 10, 1);");
   OpenStore();
-  TCEMContact* contact = TCEMContact::FindByPK(10);
+  TCEMContact* contact = TCEMContact::FindByPK(Store(), 10);
   auto publisher = std::make_unique<zin::TZINUIPublisher>();
   contact->SetPublisher(publisher.get());
   ASSERT_EQ(contact->GetRolesAssigned()->Count(), 1);
@@ -238,7 +239,7 @@ TEST_F(CEMContactBusinessRulesStoreTest, NewChildRowsTakeTheContactsDefaults) {
       " (3, 10, 'secret', date '2003-01-01', 'y', 'y');");
   TStorage& store = OpenStore();
   store.SetTestDate(rtl::EncodeDate(2020, 2, 2));
-  TCEMContact* contact = TCEMContact::FindByPK(10);
+  TCEMContact* contact = TCEMContact::FindByPK(Store(), 10);
   TQvNotes* notes = contact->GetContactNotes();
   ASSERT_EQ(notes->Count(), 2) << "secured notes stay hidden without the right";
   EXPECT_EQ(notes->GetItem(0)->GetNote(), "alert") << "alert notes first";
@@ -275,7 +276,7 @@ TEST_F(CEMContactBusinessRulesStoreTest, ReservedGraveAndOccupantLinks) {
       " (10, 'OAK', 5, 1);");
   UseEntryClass(kCemplotTable, TCEMGrave::StaticClassInfo());
   OpenStore();
-  TCEMContact* contact = TCEMContact::FindByPK(10);
+  TCEMContact* contact = TCEMContact::FindByPK(Store(), 10);
   EXPECT_EQ(contact->GetReservedGrave(), "Oak-a-0000000000012-0000000000000-0000000000000");
   EXPECT_EQ(contact->GetReservedGraveUnP(), "Oak-A-12");
   EXPECT_EQ(contact->ReservedGraveLevels(3), "12");
@@ -284,7 +285,7 @@ TEST_F(CEMContactBusinessRulesStoreTest, ReservedGraveAndOccupantLinks) {
   EXPECT_EQ(contact->GetReservedGraveObj()->GetPlotId(), 1);
   EXPECT_TRUE(contact->IsAlreadyAnOccupant());
 
-  TCEMContact* other = TCEMContact::FindByPK(11);
+  TCEMContact* other = TCEMContact::FindByPK(Store(), 11);
   EXPECT_EQ(other->GetReservedGrave(), "");
   EXPECT_EQ(other->GetReservedGraveObj(), nullptr);
   EXPECT_FALSE(other->IsAlreadyAnOccupant());

@@ -37,15 +37,15 @@ class CEMContactOccupantBusinessRulesTest : public RulesStoreTest {
 
 TEST_F(CEMContactOccupantBusinessRulesTest, AStoredLinkGivesTheOccupantsGraveOrNone) {
   TCEMGrave* grave = nullptr;
-  ASSERT_TRUE(TCEMContactOccupant::DoesOccExistForID(7, grave));
+  ASSERT_TRUE(TCEMContactOccupant::DoesOccExistForID(Store(), 7, grave));
   ASSERT_NE(grave, nullptr);
   EXPECT_EQ(grave->GetOccidnbr(), 1);
 
-  EXPECT_TRUE(TCEMContactOccupant::DoesOccExistForID(8, grave));
+  EXPECT_TRUE(TCEMContactOccupant::DoesOccExistForID(Store(), 8, grave));
   EXPECT_EQ(grave, nullptr);
 
   grave = reinterpret_cast<TCEMGrave*>(&grave);  // must be reset
-  EXPECT_FALSE(TCEMContactOccupant::DoesOccExistForID(9, grave));
+  EXPECT_FALSE(TCEMContactOccupant::DoesOccExistForID(Store(), 9, grave));
   EXPECT_EQ(grave, nullptr);
 }
 
@@ -56,7 +56,7 @@ TEST_F(CEMContactOccupantBusinessRulesTest, AnUnsavedLinkIsFoundInTheWorkingCach
   link->SetOccidnbr(1);
   link->SetOcclevel(2);
   TCEMGrave* grave = nullptr;
-  EXPECT_TRUE(TCEMContactOccupant::DoesOccExistForID(9, grave));
+  EXPECT_TRUE(TCEMContactOccupant::DoesOccExistForID(Store(), 9, grave));
   EXPECT_NE(grave, nullptr);
 }
 

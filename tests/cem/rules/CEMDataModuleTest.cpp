@@ -450,7 +450,7 @@ void CEMDataModuleTest::ChangeSharedCertificate(int answer) {
       one + "', 2);");
   TStorage& store = Open();
   ASSERT_EQ(PackDeedNbr("1"), one) << "the deed-number width the fixture assumes";
-  TCEMGrave* grave = TCEMGrave::FindById(1);
+  TCEMGrave* grave = TCEMGrave::FindById(Store(), 1);
   ASSERT_NE(grave, nullptr);
   EXPECT_EQ(grave->GetCertificateNbrStr(), "100");
   auto rules = std::make_unique<TCEMGraveBusinessRules>(grave);

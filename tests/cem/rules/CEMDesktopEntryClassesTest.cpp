@@ -45,7 +45,7 @@ class CEMDesktopEntryClassesTest : public ::testing::Test {
 };
 
 TEST_F(CEMDesktopEntryClassesTest, ContactSideTablesGetTheirBusinessObjects) {
-  SetDesktopEntryClasses();
+  SetDesktopEntryClasses(store_);
   const std::pair<const TableDescriptor*, const rtl::ClassInfo*> kTables[] = {
       {&kCemimageTable, &TCEMimg::StaticClassInfo()},
       {&kQvContactsTable, &TCEMContact::StaticClassInfo()},

@@ -149,7 +149,7 @@ TEST_F(CEMGraveBusinessRulesTest, AStoredAddressIsTakenOnlyByItsOwnUnchangedGrav
   second.SetPlotId(102);
   SaveAndForget();
 
-  TCEMGrave* stored = TCEMGrave::FindById(101);
+  TCEMGrave* stored = TCEMGrave::FindById(Store(), 101);
   ASSERT_NE(stored, nullptr);
   TCEMGraveBusinessRules rules(stored);
   rules.SetMode(TMode::mEditMode);
@@ -222,6 +222,7 @@ TEST_F(CEMGraveBusinessRulesTest, SplitOrRenameRefusesMissingSettings) {
   }
   // A split whose old deed is gone must not leave the grave on the shared deed.
   split.SetOption(TSplitRenameOption::cdSplit);
+  split.SetStore(&Store());
   split.SetAllowBlankCertNbr(true);
   EXPECT_THROW(split.Execute(), ESplitRenameException);
 }
@@ -345,12 +346,13 @@ TEST_F(CEMGraveBusinessRulesTest, DeedTextsHideThePaddingAndTheBlankValues) {
   EXPECT_EQ(deed->GetDeednbr(), PackDeedNbr("43"));
   EXPECT_EQ(deed->GetDeedNbrStr(), "43");
 
-  TCEMded* found = TCEMded::FindByCodeCertificateNbr("OAK", "  777 ");
+  TCEMded* found = TCEMded::FindByCodeCertificateNbr(Store(), "OAK", "  777 ");
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->GetCertificateNbrStr(), "777");
-  EXPECT_EQ(TCEMded::FindByCodeDeedNbr("OAK", PackDeedNbr("43")), deed) << "working list first";
-  ASSERT_NE(TCEMded::FindByCodeDeedNbr("OAK", PackDeedNbr("42")), nullptr);
-  EXPECT_EQ(TCEMded::FindByCodeCertificateNbr("ELM", "777"), nullptr);
+  EXPECT_EQ(TCEMded::FindByCodeDeedNbr(Store(), "OAK", PackDeedNbr("43")), deed)
+      << "working list first";
+  ASSERT_NE(TCEMded::FindByCodeDeedNbr(Store(), "OAK", PackDeedNbr("42")), nullptr);
+  EXPECT_EQ(TCEMded::FindByCodeCertificateNbr(Store(), "ELM", "777"), nullptr);
 }
 
 // A grave whose deed number was changed outside the certificate dialogue
@@ -362,7 +364,7 @@ TEST_F(CEMGraveBusinessRulesTest, WriteBackToAMissingDeedFailsClearly) {
       "insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, DEEDNBR, PLOT_ID)"
       " values ('OAK', 'Oakwood', 'a', 'b', 'c', 'd', '0000000000000042', 1);");
   Open();
-  TCEMGrave* grave = TCEMGrave::FindById(1);
+  TCEMGrave* grave = TCEMGrave::FindById(Store(), 1);
   ASSERT_NE(grave, nullptr);
   EXPECT_EQ(grave->GetCertificateNbrStr(), "777");
   grave->SetDeednbr(PackDeedNbr("999"));

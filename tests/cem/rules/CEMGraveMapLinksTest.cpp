@@ -51,7 +51,7 @@ class CEMGraveMapLinksTest : public RulesStoreTest {
 };
 
 TEST_F(CEMGraveMapLinksTest, ALinkAddedToTheGravesListIsSavedForTheGrave) {
-  TCEMGrave* grave = TCEMGrave::FindById(1);
+  TCEMGrave* grave = TCEMGrave::FindById(Store(), 1);
   ASSERT_NE(grave, nullptr);
   TQvMapPlotGeoids* links = grave->GetPlotGeoIDs();
   ASSERT_EQ(links->Count(), 1);
@@ -85,7 +85,7 @@ TEST_F(CEMGraveMapLinksTest, APickedGeoIdMovesTheGravesLinkWhenSaved) {
         "delete from QV_MAP_PLOT_GEOIDS where QV_MAP_PLOT_GEOID_ID > 2;"
         "update QV_MAP_PLOT_GEOIDS set CEMPLOT_PLOTID = 1 where GEOID = 100;"
         "update QV_MAP_PLOT_GEOIDS set CEMPLOT_PLOTID = null where GEOID = 200;");
-    TCEMGrave* grave = TCEMGrave::FindById(1);
+    TCEMGrave* grave = TCEMGrave::FindById(Store(), 1);
     ASSERT_NE(grave, nullptr);
     grave->SetPlotGeoID(c.picked);
     grave->SavePlotGeoID();
@@ -95,7 +95,7 @@ TEST_F(CEMGraveMapLinksTest, APickedGeoIdMovesTheGravesLinkWhenSaved) {
 }
 
 TEST_F(CEMGraveMapLinksTest, APickedGeoIdNeedsAGraveLayer) {
-  TCEMGrave* grave = TCEMGrave::FindById(2);
+  TCEMGrave* grave = TCEMGrave::FindById(Store(), 2);
   ASSERT_NE(grave, nullptr);
   grave->SetPlotGeoID(0);
   EXPECT_NO_THROW(grave->SavePlotGeoID()) << "clearing needs no layer";

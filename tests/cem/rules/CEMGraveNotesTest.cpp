@@ -50,7 +50,8 @@ class CEMGraveNotesTest : public RulesStoreTest {
         " (3, 1, 'grave secret', date '2003-01-01', 'y', 'n');"
         "insert into QV_NOTES (QV_NOTE_ID, CONTACT_ID, NOTE, NOTE_DATE, SECURE_YN, ALERT_YN) values"
         " (4, 10, 'owner', date '2001-01-01', 'n', 'n');"
-        "insert into QV_NOTES (QV_NOTE_ID, OCCUPANT_ID, NOTE, NOTE_DATE, SECURE_YN, ALERT_YN) values"
+        "insert into QV_NOTES (QV_NOTE_ID, OCCUPANT_ID, NOTE, NOTE_DATE, SECURE_YN, ALERT_YN) "
+        "values"
         " (5, 500, 'occupant', date '2001-01-01', 'n', 'y');"
         "insert into QV_NOTES (QV_NOTE_ID, CONTACT_ID, NOTE, NOTE_DATE, SECURE_YN, ALERT_YN) values"
         " (6, 11, 'reserving', date '2001-01-01', 'y', 'y');");
@@ -64,7 +65,7 @@ class CEMGraveNotesTest : public RulesStoreTest {
 };
 
 TEST_F(CEMGraveNotesTest, ImagesAndGraveNotesHideSecuredRows) {
-  TCEMGrave* grave = TCEMGrave::FindById(1);
+  TCEMGrave* grave = TCEMGrave::FindById(Store(), 1);
   ASSERT_NE(grave, nullptr);
   TCemimage* images = grave->GetCemImage();
   ASSERT_EQ(images->Count(), 2) << "secured images stay hidden without the right";
@@ -83,7 +84,7 @@ TEST_F(CEMGraveNotesTest, ImagesAndGraveNotesHideSecuredRows) {
 }
 
 TEST_F(CEMGraveNotesTest, AdditionalNotesFollowTheirKind) {
-  TCEMGrave* grave = TCEMGrave::FindById(1);
+  TCEMGrave* grave = TCEMGrave::FindById(Store(), 1);
   EXPECT_EQ(Notes(grave->GetAddnlNotes()), (std::vector<std::string>{"owner"}));
   grave->SetAddnlNoteKind(TQVAddnlNotesKind::ankOccupants);
   EXPECT_EQ(Notes(grave->GetAddnlNotes()), (std::vector<std::string>{"occupant"}));

@@ -87,14 +87,14 @@ class CEMGraveUtilsStoreTest : public RulesStoreTest {
 TEST_F(CEMGraveUtilsStoreTest, UnpackedLocationShowsTheLevelsTheSetupNames) {
   OpenStore();
   const std::string blank = U::BlankCemLevel();
-  EXPECT_EQ(U::GetUnPackedLocation("Oakwood", U::PackCemLevel("a"), blank, U::PackCemLevel("7"),
-                                   U::PackCemLevel("9")),
+  EXPECT_EQ(U::GetUnPackedLocation(Store(), "Oakwood", U::PackCemLevel("a"), blank,
+                                   U::PackCemLevel("7"), U::PackCemLevel("9")),
             "Oakwood-A-")
       << "levels 4 and 5 are not named; blank level 3 leaves its dash";
-  EXPECT_EQ(U::BlankCemLocation("Oakwood"), "Oakwood--");
-  EXPECT_EQ(U::GetUnPackedLocation("Nowhere", blank, blank, blank, blank), "");
-  EXPECT_EQ(U::CemAbbrForLevel1("Pine"), "PIN");
-  EXPECT_EQ(U::CemAbbrForLevel1("pine"), "") << "the level-1 name compares exactly";
+  EXPECT_EQ(U::BlankCemLocation(Store(), "Oakwood"), "Oakwood--");
+  EXPECT_EQ(U::GetUnPackedLocation(Store(), "Nowhere", blank, blank, blank, blank), "");
+  EXPECT_EQ(U::CemAbbrForLevel1(Store(), "Pine"), "PIN");
+  EXPECT_EQ(U::CemAbbrForLevel1(Store(), "pine"), "") << "the level-1 name compares exactly";
 }
 
 TEST_F(CEMGraveUtilsStoreTest, LocationsNeedNoSetupClassInstalled) {
@@ -102,8 +102,8 @@ TEST_F(CEMGraveUtilsStoreTest, LocationsNeedNoSetupClassInstalled) {
   store.Close();
   store.SetEntryClass(kCemcfTable, TDefaultCemcf::StaticClassInfo());
   store.Open();
-  EXPECT_EQ(U::GetUnPackedLocation("Pine", U::PackCemLevel("3"), "", "", ""), "Pine-3");
-  EXPECT_EQ(U::CemAbbrForLevel1("Oakwood"), "OAK");
+  EXPECT_EQ(U::GetUnPackedLocation(Store(), "Pine", U::PackCemLevel("3"), "", "", ""), "Pine-3");
+  EXPECT_EQ(U::CemAbbrForLevel1(Store(), "Oakwood"), "OAK");
 }
 
 TEST_F(CEMGraveUtilsStoreTest, TypedLocationsSplitAfterTheMatchingCemetery) {

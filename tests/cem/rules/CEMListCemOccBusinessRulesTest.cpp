@@ -48,7 +48,7 @@ class CEMListCemOccBusinessRulesTest : public RulesStoreTest {
 };
 
 TEST_F(CEMListCemOccBusinessRulesTest, RowsShowTheirDisplayTexts) {
-  const TCEMListCemocc* row = TCEMListCemocc::FindByID(10);
+  const TCEMListCemocc* row = TCEMListCemocc::FindByID(Store(), 10);
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->GetSortName(), "Smith, Dr John Jr");
   EXPECT_EQ(row->GetSortNameUpper(), "SMITH, DR JOHN JR");
@@ -63,17 +63,17 @@ TEST_F(CEMListCemOccBusinessRulesTest, RowsShowTheirDisplayTexts) {
   EXPECT_EQ(row->GetOccCemCfName(), "Oakwood Cemetery");
   EXPECT_EQ(row->GetVetYesNo(), "Yes");
 
-  const TCEMListCemocc* other = TCEMListCemocc::FindByID(11);
+  const TCEMListCemocc* other = TCEMListCemocc::FindByID(Store(), 11);
   ASSERT_NE(other, nullptr);
   EXPECT_EQ(other->GetOccLevelDescr(), "");
   EXPECT_EQ(other->GetIntermentNumberStr(), "");
   EXPECT_EQ(other->GetOccCemCfName(), "");
   EXPECT_EQ(other->GetVetYesNo(), "No");
-  EXPECT_EQ(TCEMListCemocc::FindByID(99), nullptr);
+  EXPECT_EQ(TCEMListCemocc::FindByID(Store(), 99), nullptr);
 }
 
 TEST_F(CEMListCemOccBusinessRulesTest, RowsReachTheirGravesOccupantAndLinks) {
-  const TCEMListCemocc* row = TCEMListCemocc::FindByID(10);
+  const TCEMListCemocc* row = TCEMListCemocc::FindByID(Store(), 10);
   ASSERT_NE(row, nullptr);
   ASSERT_NE(row->GetCemPlot(), nullptr);
   ASSERT_EQ(row->GetCemPlot()->Count(), 1);

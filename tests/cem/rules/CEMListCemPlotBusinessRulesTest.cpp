@@ -52,7 +52,7 @@ class CEMListCemPlotBusinessRulesTest : public RulesStoreTest {
     OpenStore();
   }
   TQVListQvPlot& Row(int plot_id) {
-    TQVListQvPlot* row = TQVListQvPlot::FindByPlotID(plot_id);
+    TQVListQvPlot* row = TQVListQvPlot::FindByPlotID(Store(), plot_id);
     EXPECT_NE(row, nullptr);
     return *row;
   }
@@ -98,7 +98,7 @@ TEST_F(CEMListCemPlotBusinessRulesTest, RowsShowTheirDisplayTexts) {
   const TQVListQvPlot& third = Row(3);
   EXPECT_EQ(third.GetLevelStr(1), "XYZ");
   EXPECT_EQ(third.GetLocationWithSpaces(), "Elsewhere");
-  EXPECT_EQ(TQVListQvPlot::FindByPlotID(99), nullptr);
+  EXPECT_EQ(TQVListQvPlot::FindByPlotID(Store(), 99), nullptr);
 }
 
 TEST_F(CEMListCemPlotBusinessRulesTest, RowsAreReadOnly) {

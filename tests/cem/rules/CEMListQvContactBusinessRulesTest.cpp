@@ -55,7 +55,7 @@ class CEMListQvContactBusinessRulesStoreTest : public RulesStoreTest {
 };
 
 TEST_F(CEMListQvContactBusinessRulesStoreTest, ListRowTexts) {
-  TQvListQvContact* smith = TQvListQvContact::FindByPk(10);
+  TQvListQvContact* smith = TQvListQvContact::FindByPk(Store(), 10);
   ASSERT_NE(smith, nullptr);
   EXPECT_EQ(smith->GetSortName(), "Smith, Ann");
   EXPECT_EQ(smith->GetCitySTZip(), "Salem, OR 97301");
@@ -68,12 +68,12 @@ TEST_F(CEMListQvContactBusinessRulesStoreTest, ListRowTexts) {
   EXPECT_FALSE(smith->GetAlert());
   EXPECT_EQ(smith->GetAlertNbr(), 2);
 
-  TQvListQvContact* brown = TQvListQvContact::FindByPk(11);
+  TQvListQvContact* brown = TQvListQvContact::FindByPk(Store(), 11);
   ASSERT_NE(brown, nullptr);
   EXPECT_EQ(brown->GetDeceasedStr(), "Living");
   EXPECT_TRUE(brown->GetAlert());
   EXPECT_EQ(brown->GetAlertNbr(), 1);
-  EXPECT_EQ(TQvListQvContact::FindByPk(99), nullptr);
+  EXPECT_EQ(TQvListQvContact::FindByPk(Store(), 99), nullptr);
 }
 
 TEST_F(CEMListQvContactBusinessRulesStoreTest, ReservationShowsItsContact) {

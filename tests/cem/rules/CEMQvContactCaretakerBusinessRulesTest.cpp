@@ -26,12 +26,12 @@ TEST_F(CEMQvContactCaretakerBusinessRulesTest, SiteShowsItsGraveAndOccupants) {
       "insert into QV_CARETAKERS (CARETAKER_ID, CONTACT_ID, OCCCEMCODE, OCCIDNBR, OCCLEVEL)"
       " values (1, 10, 'OAK', 5, 1);");
   OpenStore();
-  TQvContactCaretakers* sites = TCEMContact::FindByPK(10)->GetCareTakerSites();
+  TQvContactCaretakers* sites = TCEMContact::FindByPK(Store(), 10)->GetCareTakerSites();
   ASSERT_EQ(sites->Count(), 1);
   const auto* site = RuleRow<TQvContactCaretaker>(sites->GetItem(0));
   EXPECT_EQ(site->GetGraveAddress(), "Oak-A-12");
   EXPECT_EQ(site->GetOccNames(), "Jones, Bob; Jones, Amy");
-  EXPECT_EQ(GraveOccupantNames("OAK", 6), "") << "a grave without occupants";
+  EXPECT_EQ(GraveOccupantNames(Store(), "OAK", 6), "") << "a grave without occupants";
 }
 
 }  // namespace

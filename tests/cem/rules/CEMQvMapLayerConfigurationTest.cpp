@@ -79,12 +79,12 @@ class MapLayerConfigurationTest : public RulesStoreTest {
 };
 
 TEST_F(MapLayerConfigurationTest, ReadsTheCemeterysLayersAndTheMapsOthers) {
-  TQVMapCemeteryLayerConfiguration config("OAK", &publisher_);
+  TQVMapCemeteryLayerConfiguration config(Store(), "OAK", &publisher_);
   EXPECT_EQ(Names(config), "Trees/0;Roads/1;Graves/2;");
   EXPECT_EQ(config.QvMapId(), 1);
   EXPECT_EQ(Available(config), "Water;");
 
-  TQVMapCemeteryLayerConfiguration empty("ELM", &publisher_);
+  TQVMapCemeteryLayerConfiguration empty(Store(), "ELM", &publisher_);
   EXPECT_EQ(empty.QvMapId(), -1);
   EXPECT_EQ(Available(empty), "");
   EXPECT_TRUE(subscriber_->props.empty());
@@ -98,7 +98,7 @@ TEST_F(MapLayerConfigurationTest, ReadsTheCemeterysLayersAndTheMapsOthers) {
 }
 
 TEST_F(MapLayerConfigurationTest, AssigningAndRemovingMoveLayersBetweenTheLists) {
-  TQVMapCemeteryLayerConfiguration elm("ELM", &publisher_);
+  TQVMapCemeteryLayerConfiguration elm(Store(), "ELM", &publisher_);
   elm.SetQvMapId(2);
   elm.AssignAvailableLayer(0);
   EXPECT_EQ(Names(elm), "Elm plots/0;");
@@ -111,7 +111,7 @@ TEST_F(MapLayerConfigurationTest, AssigningAndRemovingMoveLayersBetweenTheLists)
   elm.AssignAvailableLayer(0);                     // nothing left to assign
   EXPECT_EQ(elm.Layers().Count(), 1);
 
-  TQVMapCemeteryLayerConfiguration oak("OAK", &publisher_);
+  TQVMapCemeteryLayerConfiguration oak(Store(), "OAK", &publisher_);
   oak.RemoveLayer(0);
   EXPECT_EQ(Names(oak), "Roads/0;Graves/1;");
   EXPECT_EQ(Available(oak), "Water;Trees;");
@@ -126,7 +126,7 @@ TEST_F(MapLayerConfigurationTest, AssigningAndRemovingMoveLayersBetweenTheLists)
 }
 
 TEST_F(MapLayerConfigurationTest, MovingStaysWithinTheListAndKeepsTheOrderValues) {
-  TQVMapCemeteryLayerConfiguration oak("OAK", &publisher_);
+  TQVMapCemeteryLayerConfiguration oak(Store(), "OAK", &publisher_);
   oak.MoveLayer(0, -1);
   oak.MoveLayer(2, 1);
   EXPECT_EQ(Names(oak), "Trees/0;Roads/1;Graves/2;");

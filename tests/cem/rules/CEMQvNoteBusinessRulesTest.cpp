@@ -37,7 +37,7 @@ class CEMQvNoteBusinessRulesTest : public RulesStoreTest {
 };
 
 TEST_F(CEMQvNoteBusinessRulesTest, LatestNotePrefersTheCacheAndSkipsBlankDates) {
-  TQvNote* stored = TQvNote::FindByOccupantID(500);
+  TQvNote* stored = TQvNote::FindByOccupantID(Store(), 500);
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->GetNote(), "stored new") << "read into the cache";
 
@@ -50,9 +50,9 @@ TEST_F(CEMQvNoteBusinessRulesTest, LatestNotePrefersTheCacheAndSkipsBlankDates) 
   TQvNote& same_day = NewNote();
   same_day.SetOccupantId(500);
   same_day.SetNoteDate(rtl::EncodeDate(2010, 1, 1));
-  EXPECT_EQ(TQvNote::FindByOccupantID(500), &newer) << "the first of equal dates";
-  EXPECT_EQ(TQvNote::FindByContactID(10), nullptr);
-  EXPECT_EQ(TQvNote::FindByPlotID(1), nullptr);
+  EXPECT_EQ(TQvNote::FindByOccupantID(Store(), 500), &newer) << "the first of equal dates";
+  EXPECT_EQ(TQvNote::FindByContactID(Store(), 10), nullptr);
+  EXPECT_EQ(TQvNote::FindByPlotID(Store(), 1), nullptr);
 }
 
 TEST_F(CEMQvNoteBusinessRulesTest, DateAndCategoryTexts) {

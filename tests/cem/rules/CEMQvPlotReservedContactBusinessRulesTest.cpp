@@ -41,17 +41,17 @@ class CEMQvPlotReservedContactBusinessRulesTest : public RulesStoreTest {
 
 TEST_F(CEMQvPlotReservedContactBusinessRulesTest, FindsTheReservationAndItsGraveWhenItExists) {
   TCEMGrave* grave = nullptr;
-  ASSERT_TRUE(TQvPlotReservedContact::DoesContactHaveAReservedSpace(7, grave));
+  ASSERT_TRUE(TQvPlotReservedContact::DoesContactHaveAReservedSpace(Store(), 7, grave));
   ASSERT_NE(grave, nullptr);
   EXPECT_EQ(grave->GetLevel2(), "0000000000001");
 
   grave = reinterpret_cast<TCEMGrave*>(&grave);  // must be reset
-  EXPECT_TRUE(TQvPlotReservedContact::DoesContactHaveAReservedSpace(8, grave))
+  EXPECT_TRUE(TQvPlotReservedContact::DoesContactHaveAReservedSpace(Store(), 8, grave))
       << "the reservation stands although its grave is gone";
   EXPECT_EQ(grave, nullptr);
 
   grave = reinterpret_cast<TCEMGrave*>(&grave);
-  EXPECT_FALSE(TQvPlotReservedContact::DoesContactHaveAReservedSpace(9, grave));
+  EXPECT_FALSE(TQvPlotReservedContact::DoesContactHaveAReservedSpace(Store(), 9, grave));
   EXPECT_EQ(grave, nullptr);
 }
 
@@ -61,7 +61,7 @@ TEST_F(CEMQvPlotReservedContactBusinessRulesTest, AnUnsavedReservationIsFoundInT
   row->SetLevel1("Oakwood");
   row->SetLevel2("0000000000001");
   TCEMGrave* grave = nullptr;
-  EXPECT_TRUE(TQvPlotReservedContact::DoesContactHaveAReservedSpace(9, grave));
+  EXPECT_TRUE(TQvPlotReservedContact::DoesContactHaveAReservedSpace(Store(), 9, grave));
   EXPECT_NE(grave, nullptr);
 }
 

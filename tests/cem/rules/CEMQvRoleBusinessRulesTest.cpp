@@ -30,9 +30,9 @@ class CEMQvRoleBusinessRulesTest : public RulesStoreTest {
 };
 
 TEST_F(CEMQvRoleBusinessRulesTest, WorkspaceTypeAndFlags) {
-  TQvRole* owner = TQvRole::FindByName(" owner ");
+  TQvRole* owner = TQvRole::FindByName(Store(), " owner ");
   ASSERT_EQ(owner, nullptr) << "the database compares the name untrimmed";
-  owner = TQvRole::FindByName("owner");
+  owner = TQvRole::FindByName(Store(), "owner");
   ASSERT_NE(owner, nullptr);
   EXPECT_TRUE(owner->GetIsSystem()) << "'Y' counts as yes";
   EXPECT_TRUE(owner->GetIsOccupant());
@@ -43,17 +43,17 @@ TEST_F(CEMQvRoleBusinessRulesTest, WorkspaceTypeAndFlags) {
   owner->SetIsActive(false);
   EXPECT_EQ(owner->GetActiveYn(), "n");
 
-  TQvRole* odd = TQvRole::FindByPK(2);
+  TQvRole* odd = TQvRole::FindByPK(Store(), 2);
   ASSERT_NE(odd, nullptr);
   EXPECT_EQ(odd->GetWorkspaceTypeEnum(), TQVWorkspaceType::wtUnknown);
   odd->SetWorkspaceTypeEnum(TQVWorkspaceType::wtUnknown);
   EXPECT_EQ(odd->GetWorkspaceType(), "u");
-  EXPECT_EQ(TQvRole::FindByName("   "), nullptr);
-  EXPECT_EQ(TQvRole::FindByPK(9), nullptr);
+  EXPECT_EQ(TQvRole::FindByName(Store(), "   "), nullptr);
+  EXPECT_EQ(TQvRole::FindByPK(Store(), 9), nullptr);
 }
 
 TEST_F(CEMQvRoleBusinessRulesTest, ContactRoleShowsItsRole) {
-  TQvContactRole* held = TQvContactRole::FindByPK(50);
+  TQvContactRole* held = TQvContactRole::FindByPK(Store(), 50);
   ASSERT_NE(held, nullptr);
   EXPECT_TRUE(held->GetAutoAssignedYnBool());
   EXPECT_EQ(held->GetRoleName(), "Owner");
@@ -61,7 +61,7 @@ TEST_F(CEMQvRoleBusinessRulesTest, ContactRoleShowsItsRole) {
   EXPECT_EQ(held->GetWorkspaceTypeEnum(), TQVWorkspaceType::wtOccupant);
   EXPECT_TRUE(held->GetIsSystem());
 
-  TQvContactRole* orphan = TQvContactRole::FindByPK(51);
+  TQvContactRole* orphan = TQvContactRole::FindByPK(Store(), 51);
   ASSERT_NE(orphan, nullptr);
   EXPECT_EQ(orphan->GetRoleName(), "") << "its role was deleted";
   EXPECT_EQ(orphan->GetWorkspaceTypeStr(), "");

@@ -35,17 +35,17 @@ class CEMQvServiceItemBusinessRulesTest : public RulesStoreTest {
 };
 
 TEST_F(CEMQvServiceItemBusinessRulesTest, FindersTakeTrimmedNamesInAnyCase) {
-  EXPECT_EQ(TQvServiceItem::FindByName("  "), nullptr);
-  TQvServiceItem* burial = TQvServiceItem::FindByName("burial");
+  EXPECT_EQ(TQvServiceItem::FindByName(Store(), "  "), nullptr);
+  TQvServiceItem* burial = TQvServiceItem::FindByName(Store(), "burial");
   ASSERT_NE(burial, nullptr);
-  ASSERT_NE(TQvServiceItem::FindByName(" BURIAL "), nullptr) << "trimmed in the cache";
-  EXPECT_EQ(TQvServiceItem::FindByName(" BURIAL ")->GetQvServiceItemId(), 1);
+  ASSERT_NE(TQvServiceItem::FindByName(Store(), " BURIAL "), nullptr) << "trimmed in the cache";
+  EXPECT_EQ(TQvServiceItem::FindByName(Store(), " BURIAL ")->GetQvServiceItemId(), 1);
   EXPECT_EQ(burial->GetQvServiceItemId(), 1);
   EXPECT_TRUE(burial->GetGraveAddressRequiredYnBool());
-  EXPECT_EQ(TQvServiceItem::FindByPK(2)->GetServiceName(), "Flowers");
-  EXPECT_TRUE(TQvServiceItem::FindByPK(2)->GetActiveYnBool()) << "'Y' counts as yes";
-  EXPECT_EQ(TQvServiceItem::FindByName("Wreath"), nullptr);
-  EXPECT_EQ(TQvServiceItem::FindByPK(9), nullptr);
+  EXPECT_EQ(TQvServiceItem::FindByPK(Store(), 2)->GetServiceName(), "Flowers");
+  EXPECT_TRUE(TQvServiceItem::FindByPK(Store(), 2)->GetActiveYnBool()) << "'Y' counts as yes";
+  EXPECT_EQ(TQvServiceItem::FindByName(Store(), "Wreath"), nullptr);
+  EXPECT_EQ(TQvServiceItem::FindByPK(Store(), 9), nullptr);
 }
 
 TEST_F(CEMQvServiceItemBusinessRulesTest, ChoosingAServiceFillsOnlyAnEmptyPrice) {

@@ -147,14 +147,15 @@ TEST_F(CEMcfBusinessRulesStoreTest, FindersLookInTheWorkingCacheFirst) {
   added->SetLevel1name("Newg");
 
   EXPECT_EQ(TCEMSetup::FindByPK("NEW"), added);
-  EXPECT_EQ(TCEMSetup::FindByName("new ground "), added) << "cache compares trimmed, upper-cased";
-  EXPECT_EQ(TCEMSetup::FindByLevel("Newg"), added);
-  EXPECT_EQ(TCEMSetup::FindByName(" oak hill"), nullptr) << "the query compares untrimmed";
-  ASSERT_NE(TCEMSetup::FindByName("oak hill"), nullptr);
-  EXPECT_EQ(TCEMSetup::FindByName("oak hill")->GetCode(), "OAK");
-  EXPECT_EQ(TCEMSetup::FindByLevel("oak"), nullptr);
+  EXPECT_EQ(TCEMSetup::FindByName(Store(), "new ground "), added)
+      << "cache compares trimmed, upper-cased";
+  EXPECT_EQ(TCEMSetup::FindByLevel(Store(), "Newg"), added);
+  EXPECT_EQ(TCEMSetup::FindByName(Store(), " oak hill"), nullptr) << "the query compares untrimmed";
+  ASSERT_NE(TCEMSetup::FindByName(Store(), "oak hill"), nullptr);
+  EXPECT_EQ(TCEMSetup::FindByName(Store(), "oak hill")->GetCode(), "OAK");
+  EXPECT_EQ(TCEMSetup::FindByLevel(Store(), "oak"), nullptr);
   EXPECT_EQ(TCEMSetup::PrimaryCemCode(), "PIN");
-  EXPECT_EQ(TCEMSetup::PrimaryCemName(), "Pine");
+  EXPECT_EQ(TCEMSetup::PrimaryCemName(Store()), "Pine");
 }
 
 TEST_F(CEMcfBusinessRulesStoreTest, ImagePathTakesAGeneratorNumberAndCreatesThePathRow) {

@@ -81,11 +81,11 @@ TEST_F(CEMemplyBusinessRulesStoreTest, NewEmployeeRoundTripsThroughTheStore) {
   EXPECT_TRUE(employee->Validate(&errors)) << errors.Text();
   SaveAndForget();
 
-  TCEMempl* read = TCEMempl::FindByPK(12);
+  TCEMempl* read = TCEMempl::FindByPK(Store(), 12);
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->GetSortName(), "Smith, Ann Jr");
   EXPECT_EQ(read->GetDateofbirthStr(), "4/5/1970");
-  EXPECT_EQ(TCEMempl::FindByPK(13), nullptr);
+  EXPECT_EQ(TCEMempl::FindByPK(Store(), 13), nullptr);
 }
 
 }  // namespace

@@ -221,13 +221,13 @@ TEST_F(CEMoccBusinessRulesStoreTest, FindersSeeUnsavedOccupantsFirst) {
   TStorage& store = OpenStore();
   auto* added = static_cast<TCEMoc*>(CemoccCache(store)->Add());
   added->SetNewRecordData("OAK", "Oak", "a", "", "", "", "Lower", 9, 2);
-  EXPECT_EQ(TCEMoc::FindByCodeandID("OAK", 9), added);
+  EXPECT_EQ(TCEMoc::FindByCodeandID(Store(), "OAK", 9), added);
   EXPECT_EQ(added->GetCemocclevel2Dn(), "a");
   EXPECT_EQ(added->GetCemocclevel3Dn(), "0000000000000");
   EXPECT_EQ(added->GetOccLevelDescr(), "2") << "the options assign the level as description";
-  ASSERT_NE(TCEMoc::FindByCodeandID("OAK", 5), nullptr);
-  EXPECT_EQ(TCEMoc::FindByOccID(500)->GetOcclname(), "Smith");
-  EXPECT_EQ(TCEMoc::FindByOccID(501), nullptr);
+  ASSERT_NE(TCEMoc::FindByCodeandID(Store(), "OAK", 5), nullptr);
+  EXPECT_EQ(TCEMoc::FindByOccID(Store(), 500)->GetOcclname(), "Smith");
+  EXPECT_EQ(TCEMoc::FindByOccID(Store(), 501), nullptr);
   EXPECT_EQ(added->GetCemCf()->GetCode(), "OAK");
 }
 

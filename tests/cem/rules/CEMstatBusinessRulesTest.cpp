@@ -88,7 +88,7 @@ class CEMstatBusinessRulesStoreTest : public RulesStoreTest {
 
 TEST_F(CEMstatBusinessRulesStoreTest, HostedServiceCodeTranslatesThroughItsKey) {
   OpenStore();
-  TCEMStt* status = TCEMStt::FindByPK(4);
+  TCEMStt* status = TCEMStt::FindByPK(Store(), 4);
   ASSERT_NE(status, nullptr);
   EXPECT_EQ(status->GetOstrelStatusCode(), "Interred");
   status->SetOstrelStatusCode("Reserved");
@@ -96,9 +96,9 @@ TEST_F(CEMstatBusinessRulesStoreTest, HostedServiceCodeTranslatesThroughItsKey) 
   status->SetOstrelStatusCode("");
   EXPECT_EQ(status->GetQvOstrelStatusCodesId(), NullInteger);
 
-  EXPECT_EQ(TQvComboOstrelStatusCodes::FindOstrelIdByStatusCode("reserved"), NullInteger)
+  EXPECT_EQ(TQvComboOstrelStatusCodes::FindOstrelIdByStatusCode(Store(), "reserved"), NullInteger)
       << "the code compares exactly";
-  EXPECT_EQ(TQvComboOstrelStatusCodes::FindOstrelStatusCodeById(99), NullString)
+  EXPECT_EQ(TQvComboOstrelStatusCodes::FindOstrelStatusCodeById(Store(), 99), NullString)
       << "the NULL string, not an empty text";
   rtl::TStringList items, keys;
   TQvComboOstrelStatusCodes::FillLists(&items, &keys);
@@ -112,20 +112,20 @@ TEST_F(CEMstatBusinessRulesStoreTest, LookupFindsACachedCodeWithoutTheDatabase) 
   TCustomQvOstrelStatusCode* cached = QvOstrelStatusCodesCache(store)->Add();
   cached->SetQvOstrelStatusCodesId(-4);
   cached->SetStatusCode("Pending");
-  EXPECT_EQ(TQvComboOstrelStatusCodes::FindOstrelIdByStatusCode("Pending"), -4);
-  EXPECT_EQ(TQvComboOstrelStatusCodes::FindOstrelStatusCodeById(-4), "Pending");
+  EXPECT_EQ(TQvComboOstrelStatusCodes::FindOstrelIdByStatusCode(Store(), "Pending"), -4);
+  EXPECT_EQ(TQvComboOstrelStatusCodes::FindOstrelStatusCodeById(Store(), -4), "Pending");
 }
 
 TEST_F(CEMstatBusinessRulesStoreTest, FindByNameMatchesTheCacheExactlyAndTheDatabaseByUpperCase) {
   OpenStore();
-  TCEMStt* by_query = TCEMStt::FindByName("occupied");
+  TCEMStt* by_query = TCEMStt::FindByName(Store(), "occupied");
   ASSERT_NE(by_query, nullptr) << "the database compares the upper-case name";
   EXPECT_EQ(by_query->GetStatuscode(), 4);
-  TCEMStt* cached = TCEMStt::FindByName("Occupied");
+  TCEMStt* cached = TCEMStt::FindByName(Store(), "Occupied");
   ASSERT_NE(cached, nullptr) << "now in the working cache";
   EXPECT_EQ(cached->GetStatuscode(), 4);
-  EXPECT_EQ(TCEMStt::FindByName("occupied")->GetStatuscode(), 4);
-  EXPECT_EQ(TCEMStt::FindByName("Vacant"), nullptr);
+  EXPECT_EQ(TCEMStt::FindByName(Store(), "occupied")->GetStatuscode(), 4);
+  EXPECT_EQ(TCEMStt::FindByName(Store(), "Vacant"), nullptr);
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ TEST_F(CEMstypeBusinessRulesStoreTest, ImagesAreFiledUnderTheCemeteryAndTheGrave
 
 TEST_F(CEMstypeBusinessRulesStoreTest, DefaultImagePathNeedsASetupAndAFolder) {
   OpenStore();
-  EXPECT_EQ(TCemDefaultImagePath::GetDefaultImagePathForCemCode("OAK"), "/srv/images/");
-  EXPECT_EQ(TCemDefaultImagePath::GetSecuredImageNbrForCemcode("OAK"), 6);
+  EXPECT_EQ(TCemDefaultImagePath::GetDefaultImagePathForCemCode(Store(), "OAK"), "/srv/images/");
+  EXPECT_EQ(TCemDefaultImagePath::GetSecuredImageNbrForCemcode(Store(), "OAK"), 6);
   struct Case {
     const char* code;
     const char* message;
@@ -81,17 +81,17 @@ TEST_F(CEMstypeBusinessRulesStoreTest, DefaultImagePathNeedsASetupAndAFolder) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.code);
     try {
-      TCemDefaultImagePath::GetDefaultImagePathForCemCode(c.code);
+      TCemDefaultImagePath::GetDefaultImagePathForCemCode(Store(), c.code);
       ADD_FAILURE() << "no error";
     } catch (const rtl::Exception& e) {
       EXPECT_STREQ(e.what(), c.message);
     }
   }
-  EXPECT_THROW(TCemDefaultImagePath::GetDefaultImagePathForCemCode("ELM"),
+  EXPECT_THROW(TCemDefaultImagePath::GetDefaultImagePathForCemCode(Store(), "ELM"),
                EDefaultImagePathNotFoundException);
-  EXPECT_THROW(TCemDefaultImagePath::GetDefaultImagePathForCemCode("PIN"),
+  EXPECT_THROW(TCemDefaultImagePath::GetDefaultImagePathForCemCode(Store(), "PIN"),
                EDefaultImagePathException);
-  EXPECT_THROW(TCemDefaultImagePath::GetSecuredImageNbrForCemcode("XYZ"),
+  EXPECT_THROW(TCemDefaultImagePath::GetSecuredImageNbrForCemcode(Store(), "XYZ"),
                EDefaultImagePathNotFoundException);
 }
 
@@ -107,13 +107,13 @@ TEST_F(CEMstypeBusinessRulesStoreTest, CemeteriesWithoutTheirImageFolderAreListe
 
 TEST_F(CEMstypeBusinessRulesStoreTest, SiteTypeFoundByNameThroughTheUpperCaseColumn) {
   OpenStore();
-  TCEMstyp* lawn = TCEMstyp::FindByName("lawn");
+  TCEMstyp* lawn = TCEMstyp::FindByName(Store(), "lawn");
   ASSERT_NE(lawn, nullptr);
   EXPECT_EQ(lawn->GetSitetypecode(), 3);
   EXPECT_EQ(lawn->GetSitetypedescStr(), "");
-  ASSERT_NE(TCEMstyp::FindByName("Lawn"), nullptr) << "now in the working cache";
-  EXPECT_EQ(TCEMstyp::FindByName("Lawn"), TCEMstyp::FindByPK(3));
-  EXPECT_EQ(TCEMstyp::FindByPK(4), nullptr);
+  ASSERT_NE(TCEMstyp::FindByName(Store(), "Lawn"), nullptr) << "now in the working cache";
+  EXPECT_EQ(TCEMstyp::FindByName(Store(), "Lawn"), TCEMstyp::FindByPK(Store(), 3));
+  EXPECT_EQ(TCEMstyp::FindByPK(Store(), 4), nullptr);
 }
 
 }  // namespace

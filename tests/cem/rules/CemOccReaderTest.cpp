@@ -28,7 +28,7 @@ TEST_F(CemOccReaderTest, ReadsTheOccupantsOfAPlotOrAGrave) {
   OpenStore();
   std::unique_ptr<TCemOccReader> reader = TCemOccReaderFactory::Create();
   EXPECT_NE(reader, TCemOccReaderFactory::Create()) << "a new reader on every call";
-  TCEMGrave* grave = TCEMGrave::FindById(1);
+  TCEMGrave* grave = TCEMGrave::FindById(Store(), 1);
   ASSERT_NE(grave, nullptr);
   TCemocc* occupants = reader->ByGrave(*grave);
   ASSERT_EQ(occupants->Count(), 2);

@@ -140,7 +140,7 @@ TEST_F(ConcurrentNumbersTest, DISABLED_User) {
     std::this_thread::sleep_for(
         std::chrono::milliseconds(std::max<std::int64_t>(0, start - NowMs())));
     for (int i = 0; i < kDrawsPerUser; ++i)
-      std::cout << "NUMBER " << NextIntermentNumber("OAK") << "\n";
+      std::cout << "NUMBER " << NextIntermentNumber(Store(), "OAK") << "\n";
     return;
   }
   ASSERT_EQ(args[0], "deed");

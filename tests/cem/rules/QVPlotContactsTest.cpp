@@ -35,7 +35,7 @@ class QVPlotContactsTest : public RulesStoreTest {
         " RELATIONSHIP_CODE, ISPRIMARYINFORMANT) values (11, 12, 'Y', 'n/a', 'N');");
     OpenStore();
   }
-  TPlotContacts contacts_;
+  TPlotContacts contacts_{Store()};
 };
 
 TEST_F(QVPlotContactsTest, OwnerEntriesCarryTheContactsTexts) {

@@ -61,7 +61,7 @@ class QVUserFieldDefsTest : public RulesStoreTest {
   }
 
   UserFieldDefinition definition_;
-  UserFieldDefsRules rules_{&definition_};
+  UserFieldDefsRules rules_{&definition_, Store()};
 };
 
 TEST_F(QVUserFieldDefsTest, LoadShowsTheFieldAndItsValuesInOrder) {
@@ -72,7 +72,7 @@ TEST_F(QVUserFieldDefsTest, LoadShowsTheFieldAndItsValuesInOrder) {
   EXPECT_EQ(Rows(), (Texts{"Blue/Blue/N", "Red/Red/N"}));
   EXPECT_EQ(rules_.ValueMaxLength(), definition_.GetFieldLength());
   EXPECT_GT(rules_.FieldAliasMaxLength(), 0);
-  EXPECT_FALSE(UserFieldDefsRules(&definition_).Load("CEMPLOT", "UDA99"));
+  EXPECT_FALSE(UserFieldDefsRules(&definition_, Store()).Load("CEMPLOT", "UDA99"));
 }
 
 TEST_F(QVUserFieldDefsTest, OnlyCharacterFieldsWithALookupRuleEnableTheirValues) {
@@ -88,7 +88,7 @@ TEST_F(QVUserFieldDefsTest, OnlyCharacterFieldsWithALookupRuleEnableTheirValues)
   EXPECT_FALSE(rules_.ValuesEnabled());
 
   UserFieldDefinition date;
-  UserFieldDefsRules date_rules(&date);
+  UserFieldDefsRules date_rules(&date, Store());
   ASSERT_TRUE(date_rules.Load("CEMPLOT", "UDD1"));
   date.SetEntryRule("L");
   EXPECT_FALSE(date_rules.RuleEnabled());
@@ -113,7 +113,7 @@ TEST_F(QVUserFieldDefsTest, ValidationRefusesDuplicatesAndAnEmptyLookupOnlyList)
     def.SetEntryRule(c.rule);
     for (const std::string& value : c.values) def.GetValues()->AddRow(value);
     rtl::TStringList errors;
-    EXPECT_EQ(UserFieldDefsRules(&def).ValidData(errors), c.errors.empty());
+    EXPECT_EQ(UserFieldDefsRules(&def, Store()).ValidData(errors), c.errors.empty());
     Texts got;
     for (int i = 0; i < errors.Count(); ++i) got.push_back(errors[i]);
     EXPECT_EQ(got, c.errors) << c.rule << " with " << c.values.size() << " rows";
@@ -152,7 +152,7 @@ TEST_F(QVUserFieldDefsTest, SaveRenamesChangedValuesEverywhereAndRewritesTheCata
   EXPECT_EQ(options.FFldAlias, "Stone colour");
   EXPECT_EQ(options.FFldType, "L");
   EXPECT_EQ(options.FFldVals.Count(), 3);
-  EXPECT_EQ(TQVUserFields().AssignLabelCaption("CEMPLOT", "UDA1"), "Stone colour");
+  EXPECT_EQ(TQVUserFields(Store()).AssignLabelCaption("CEMPLOT", "UDA1"), "Stone colour");
 }
 
 TEST_F(QVUserFieldDefsTest, AnEditRuleDropsTheValueListAndTheOptionsGetNone) {
@@ -174,7 +174,7 @@ TEST_F(QVUserFieldDefsTest, AnInvalidSaveRaisesEveryErrorAndWritesNothing) {
   EXPECT_THROW(rules_.Save(options), zin::EZinSimpleOrDetailException);
   EXPECT_EQ(Colours(), (Texts{"Red", "Red", "Blue"}));
   EXPECT_EQ(StoredValues(), (Texts{"Blue", "Red"}));
-  EXPECT_EQ(TQVUserFields().AssignLabelCaption("CEMPLOT", "UDA1"), "Colour");
+  EXPECT_EQ(TQVUserFields(Store()).AssignLabelCaption("CEMPLOT", "UDA1"), "Colour");
 }
 
 TEST_F(QVUserFieldDefsTest, AFailedCatalogueWriteDropsItsCachedChanges) {
@@ -186,7 +186,7 @@ TEST_F(QVUserFieldDefsTest, AFailedCatalogueWriteDropsItsCachedChanges) {
   EXPECT_ANY_THROW(rules_.Save(options));
   EXPECT_EQ(StoredValues(), (Texts{"Blue", "Red"}));
   EXPECT_EQ(SysfvalCache(Store())->Count(), 0);
-  EXPECT_EQ(TQVUserFields().AssignLabelCaption("CEMPLOT", "UDA1"), "Colour");
+  EXPECT_EQ(TQVUserFields(Store()).AssignLabelCaption("CEMPLOT", "UDA1"), "Colour");
 }
 
 TEST_F(QVUserFieldDefsTest, AFailedRenameKeepsEarlierRenamesAndDropsTheCatalogueChanges) {
@@ -198,7 +198,7 @@ TEST_F(QVUserFieldDefsTest, AFailedRenameKeepsEarlierRenamesAndDropsTheCatalogue
   EXPECT_ANY_THROW(rules_.Save(options));
   EXPECT_EQ(Colours(), (Texts{"Red", "Red", "Navy"})) << "each rename is committed on its own";
   EXPECT_EQ(StoredValues(), (Texts{"Blue", "Red"}));
-  EXPECT_EQ(TQVUserFields().AssignLabelCaption("CEMPLOT", "UDA1"), "Colour");
+  EXPECT_EQ(TQVUserFields(Store()).AssignLabelCaption("CEMPLOT", "UDA1"), "Colour");
   EXPECT_EQ(Committed("select count(*) from RDB$INDICES where RDB$INDEX_NAME starting 'TEMP_'"),
             Texts{"0"});
 }

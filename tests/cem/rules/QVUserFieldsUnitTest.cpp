@@ -41,7 +41,7 @@ class QVUserFieldsUnitTest : public RulesStoreTest {
 };
 
 TEST_F(QVUserFieldsUnitTest, ExecuteFiresTheEventsInOrderWithEachFieldsRule) {
-  TQVUserFields fields;
+  TQVUserFields fields(Store());
   std::vector<std::string> calls;
   std::vector<TUserFieldBinding> bound;
   fields.SetOnUserFieldEvent([&](TQVUserFields&, const TUserFieldBinding& f) {
@@ -96,7 +96,7 @@ TEST_F(QVUserFieldsUnitTest, ExecuteFiresTheEventsInOrderWithEachFieldsRule) {
 
 TEST_F(QVUserFieldsUnitTest,
        WithoutDropDownValuesExecuteLoadsNoneAndGetDropDownValuesFillsOnDemand) {
-  TQVUserFields fields;
+  TQVUserFields fields(Store());
   fields.SetLoadDropDownValues(false);
   std::vector<std::string> colour_values{"x"};
   fields.SetOnUserFieldEvent([&](TQVUserFields&, const TUserFieldBinding& f) {
@@ -119,7 +119,7 @@ TEST_F(QVUserFieldsUnitTest,
 }
 
 TEST_F(QVUserFieldsUnitTest, CaptionsComeFromTheCatalogueAndFeedTheLabelProperties) {
-  TQVUserFields fields;
+  TQVUserFields fields(Store());
   EXPECT_EQ(fields.AssignLabelCaption("CEMPLOT", "UDA1"), "Colour");
   EXPECT_EQ(fields.AssignLabelCaption("CEMPLOT", "UDA9"), "");
   rtl::TStringList captions;
@@ -147,7 +147,7 @@ TEST_F(QVUserFieldsUnitTest, CaptionsComeFromTheCatalogueAndFeedTheLabelProperti
 }
 
 TEST(QVUserFieldsUnitHelpersTest, ControlNamesCaptionsHintsAndListedTexts) {
-  TQVUserFields fields;
+  TQVUserFields fields(*CemStorage());
   fields.SetExtraFldStr("Deed");
   const TUserFieldControlNames names = fields.ControlNames("UDA1");
   EXPECT_EQ(names.CaptionEdit[0], "cxedtDeedUDA1");

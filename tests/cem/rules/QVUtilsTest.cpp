@@ -77,10 +77,10 @@ TEST_F(QVUtilsStoreTest, NextGlobalNumberStepsOverNumbersInUseAlsoPastOneHundred
   AddCemetery("OAK", 0);
   AddInterments("OAK", {"0000000099", "0000000100", "0000000101"});
   OpenStore();
-  EXPECT_EQ(NextIntermentNumber("OAK"), "102") << "100 and 101 are in use as well";
+  EXPECT_EQ(NextIntermentNumber(Store(), "OAK"), "102") << "100 and 101 are in use as well";
   EXPECT_EQ(Committed("select NEXT_INTERMENT_NUMBER from QV_OPTIONS"), Lines{"103"})
       << "the counter is left after the number, committed at once";
-  EXPECT_EQ(NextIntermentNumber("OAK"), "103") << "a number drawn is not drawn again";
+  EXPECT_EQ(NextIntermentNumber(Store(), "OAK"), "103") << "a number drawn is not drawn again";
   EXPECT_EQ(RulesOption().GetNextIntermentNumber(), 99) << "the cached row is left alone";
 }
 
@@ -90,13 +90,13 @@ TEST_F(QVUtilsStoreTest, NextNumberSearchFailsInsteadOfHandingOutANumberInUse) {
   AddInterments("OAK", {"0000000001", "0000000002", "0000000003"});
   OpenStore();
   try {
-    NextIntermentNumber("OAK", 3);
+    NextIntermentNumber(Store(), "OAK", 3);
     FAIL() << "no error";
   } catch (const rtl::Exception& e) {
     EXPECT_STREQ(e.what(), "No free interment number was found among the 3 numbers from 1 on");
   }
   EXPECT_EQ(Committed("select NEXT_INTERMENT_NUMBER from QV_OPTIONS"), Lines{"1"});
-  EXPECT_EQ(NextIntermentNumber("OAK", 4), "4");
+  EXPECT_EQ(NextIntermentNumber(Store(), "OAK", 4), "4");
 }
 
 TEST_F(QVUtilsStoreTest, NextNumberPerCemeteryUsesTheCemeteryCounter) {
@@ -107,13 +107,14 @@ TEST_F(QVUtilsStoreTest, NextNumberPerCemeteryUsesTheCemeteryCounter) {
   AddInterments("OAK", {"0000000002"});
   AddInterments("PIN", {});
   OpenStore();
-  EXPECT_EQ(NextIntermentNumber("PIN"), "2") << "a number used in another cemetery is free";
-  EXPECT_EQ(NextIntermentNumber("OAK"), "3");
+  EXPECT_EQ(NextIntermentNumber(Store(), "PIN"), "2")
+      << "a number used in another cemetery is free";
+  EXPECT_EQ(NextIntermentNumber(Store(), "OAK"), "3");
   EXPECT_EQ(Committed("select NEXT_INTERMENT_NUMBER from CEMCF order by CODE"),
             (Lines{"0", "4", "3"}));
   EXPECT_EQ(Committed("select NEXT_INTERMENT_NUMBER from QV_OPTIONS"), Lines{"50"});
-  EXPECT_EQ(NextIntermentNumber("NONE"), "") << "no setup";
-  EXPECT_EQ(NextIntermentNumber("ELM"), "") << "a counter of 0 hands out nothing";
+  EXPECT_EQ(NextIntermentNumber(Store(), "NONE"), "") << "no setup";
+  EXPECT_EQ(NextIntermentNumber(Store(), "ELM"), "") << "a counter of 0 hands out nothing";
 }
 
 TEST_F(QVUtilsStoreTest, UniquenessCountsOtherOccupantsSavedAndUnsaved) {
@@ -121,8 +122,8 @@ TEST_F(QVUtilsStoreTest, UniquenessCountsOtherOccupantsSavedAndUnsaved) {
   AddCemetery("OAK", 0);
   AddInterments("OAK", {"0000000007"});
   OpenStore();
-  EXPECT_FALSE(IsIntermentNumberUnique("OAK", 9, 1, "0000000007", true));
-  EXPECT_TRUE(IsIntermentNumberUnique("OAK", 1, 1, "0000000007", false))
+  EXPECT_FALSE(IsIntermentNumberUnique(Store(), "OAK", 9, 1, "0000000007", true));
+  EXPECT_TRUE(IsIntermentNumberUnique(Store(), "OAK", 1, 1, "0000000007", false))
       << "the occupant itself does not count";
 
   TCustomCemocc* unsaved = CemoccCache(Store())->Add();
@@ -130,8 +131,8 @@ TEST_F(QVUtilsStoreTest, UniquenessCountsOtherOccupantsSavedAndUnsaved) {
   unsaved->SetOccidnbr(20);
   unsaved->SetOcclevel(1);
   unsaved->SetInterment("x-9");
-  EXPECT_FALSE(IsIntermentNumberUnique("OAK", 21, 1, "X-9", true));
-  EXPECT_TRUE(IsIntermentNumberUnique("OAK", 20, 1, "X-9", true));
+  EXPECT_FALSE(IsIntermentNumberUnique(Store(), "OAK", 21, 1, "X-9", true));
+  EXPECT_TRUE(IsIntermentNumberUnique(Store(), "OAK", 20, 1, "X-9", true));
 }
 
 TEST_F(QVUtilsStoreTest, DeedFoundByItsCertificateNumber) {
@@ -140,8 +141,8 @@ TEST_F(QVUtilsStoreTest, DeedFoundByItsCertificateNumber) {
       "insert into CEMDEED (DEEDCEMCODE, DEEDNBR, CERTIFICATENBR, CERTIFICATENBR_UPPER) values"
       " ('OAK', '0000000000000031', '0000000000000012', '0000000000000012');");
   OpenStore();
-  EXPECT_EQ(DeedNbrForCertificateNbr("OAK", " 12 "), "0000000000000031");
-  EXPECT_EQ(DeedNbrForCertificateNbr("OAK", "13"), "");
+  EXPECT_EQ(DeedNbrForCertificateNbr(Store(), "OAK", " 12 "), "0000000000000031");
+  EXPECT_EQ(DeedNbrForCertificateNbr(Store(), "OAK", "13"), "");
 }
 
 TEST_F(QVUtilsStoreTest, ImageCodeUsedByAnotherGraveIsReplaced) {
@@ -154,12 +155,13 @@ TEST_F(QVUtilsStoreTest, ImageCodeUsedByAnotherGraveIsReplaced) {
       " ('PIN', 'PIN', 'a', 'b', 'c', 'd', 40);");
   OpenStore();
   std::int32_t img_code = 5;
-  EXPECT_TRUE(CheckPlotImageCode("OAK", "x", "b", "c", "d", img_code));
+  EXPECT_TRUE(CheckPlotImageCode(Store(), "OAK", "x", "b", "c", "d", img_code));
   EXPECT_EQ(img_code, 41) << "the highest image code of all graves plus one";
   img_code = 5;
-  EXPECT_FALSE(CheckPlotImageCode("OAK", "a", "b", "c", "d", img_code)) << "the grave itself";
+  EXPECT_FALSE(CheckPlotImageCode(Store(), "OAK", "a", "b", "c", "d", img_code))
+      << "the grave itself";
   img_code = 0;
-  EXPECT_FALSE(CheckPlotImageCode("OAK", "x", "b", "c", "d", img_code));
+  EXPECT_FALSE(CheckPlotImageCode(Store(), "OAK", "x", "b", "c", "d", img_code));
   EXPECT_EQ(img_code, 0);
 }
 
@@ -190,10 +192,10 @@ TEST_F(QVUtilsStoreTest, CemeteryNameListsComeInNameOrder) {
   AddCemetery("OAK", 0);
   OpenStore();
   rtl::TStringList names, level1_names;
-  GetCemeteryNameLists(&names, &level1_names);
+  GetCemeteryNameLists(Store(), &names, &level1_names);
   EXPECT_EQ(names.ToVector(), (std::vector<std::string>{"OAK", "PIN"}));
   EXPECT_EQ(level1_names.ToVector(), (std::vector<std::string>{"OAK", "PIN"}));
-  EXPECT_TRUE(HasCemeterySetup());
+  EXPECT_TRUE(HasCemeterySetup(Store()));
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ class QVGravesHeaderFrmeTest : public RulesStoreTest {
 
 TEST_F(QVGravesHeaderFrmeTest, ShowsTheRowAndItsAlertLink) {
   TQVGravesHeaderFrame frame;
-  const TQVListQvPlot* row = TQVListQvPlot::FindByPlotID(1);
+  const TQVListQvPlot* row = TQVListQvPlot::FindByPlotID(Store(), 1);
   ASSERT_NE(row, nullptr);
   frame.DisplayData(row);
   EXPECT_EQ(Text(frame, "lblOwnerNameFld"), row->GetOwnernames());
@@ -76,7 +76,7 @@ TEST_F(QVGravesHeaderFrmeTest, ShowsTheRowAndItsAlertLink) {
   EXPECT_EQ(Child<zin::TZinLinkLabel>(frame, "lblAlertText").palette().color(QPalette::WindowText),
             QColor(Qt::red));
 
-  frame.DisplayData(TQVListQvPlot::FindByPlotID(2));
+  frame.DisplayData(TQVListQvPlot::FindByPlotID(Store(), 2));
   EXPECT_EQ(Text(frame, "lblLocationFld"), "Oakwood-B-1");
   EXPECT_FALSE(AlertShown(frame));
 
@@ -90,7 +90,7 @@ TEST_F(QVGravesHeaderFrmeTest, ShowsTheRowAndItsAlertLink) {
 
 TEST_F(QVGravesHeaderFrmeTest, AGraveBeingAddedShowsTheGivenTextsWithoutAlert) {
   TQVGravesHeaderFrame frame;
-  frame.DisplayData(TQVListQvPlot::FindByPlotID(1));
+  frame.DisplayData(TQVListQvPlot::FindByPlotID(Store(), 1));
   frame.DisplayData("Brown, Tom", "Available", "", "Oakwood-C-");
   EXPECT_EQ(Text(frame, "lblOwnerNameFld"), "Brown, Tom");
   EXPECT_EQ(Text(frame, "lblStatusFld"), "Available");
@@ -105,7 +105,7 @@ TEST_F(QVGravesHeaderFrmeTest, TheAlertLinkSortsTheNotesThenShowsTheNotesView) {
   IQVWorkspaceViews* previous = SetWorkspaceViews(&views);
   TQVGravesHeaderFrame frame;
   frame.SetOnChangeNoteSort([&log](QObject*) { log.push_back("sort"); });
-  frame.DisplayData(TQVListQvPlot::FindByPlotID(1));
+  frame.DisplayData(TQVListQvPlot::FindByPlotID(Store(), 1));
   auto& link = Child<zin::TZinLinkLabel>(frame, "lblAlertText");
   emit link.clicked();
   SetWorkspaceViews(previous);

@@ -83,7 +83,7 @@ insert into QV_PLOT_RESERVED_CONTACTS (QV_PLOT_RESERVED_ID, LEVEL1, LEVEL2, LEVE
   }
   // The rules of grave `plot_id` in `mode`, kept by the fixture.
   TCEMGraveBusinessRules& Rules(int plot_id, TMode mode = TMode::mViewMode) {
-    TCEMGrave* grave = TCEMGrave::FindById(plot_id);
+    TCEMGrave* grave = TCEMGrave::FindById(Store(), plot_id);
     EXPECT_NE(grave, nullptr);
     rules_ = std::make_unique<TCEMGraveBusinessRules>(grave);
     rules_->SetMode(mode);

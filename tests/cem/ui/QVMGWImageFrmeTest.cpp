@@ -66,7 +66,7 @@ class QVMGWImageFrmeTest : public RulesStoreTest {
 
   // The frame over grave 1, as the workspace shows it, in edit mode.
   TQVMGWImageFrame& EditGrave() {
-    grave_ = TCEMGrave::FindById(1);
+    grave_ = TCEMGrave::FindById(Store(), 1);
     frame_ = std::make_unique<TQVMGWImageFrame>();
     frame_->SetCemCode("OAK");
     frame_->SetImageCode(grave_->GetImgcode());

@@ -59,7 +59,7 @@ class QVMGWNotesFrmeTest : public RulesStoreTest {
         "insert into QV_NOTES (QV_NOTE_ID, PLOT_ID, NOTE, SECURE_YN, ALERT_YN, NOTE_DATE,"
         "QV_CATEGORY_ID) values (102, 1, 'Newer note', 'n', 'n', date '2023-06-07', 4);");
     previous_views_ = SetWorkspaceViews(&views_);
-    grave_ = TCEMGrave::FindById(1);
+    grave_ = TCEMGrave::FindById(Store(), 1);
     ASSERT_NE(grave_, nullptr);
     rules_ = std::make_unique<TCEMGraveBusinessRules>(grave_);
   }

@@ -114,7 +114,7 @@ TEST_F(QVUserFieldDefsFrmeTest, WrongEntriesOrCancelSaveNothing) {
 TEST_F(QVUserFieldDefsFrmeTest, TheRuleDecidesWhatMayBeEntered) {
   zin::uitest::ScopedOptions scoped;
   UserFieldDefinition definition;
-  UserFieldDefsRules rules(&definition);
+  UserFieldDefsRules rules(&definition, Store());
   TQVUserFieldDefsFrame frame;
   ASSERT_TRUE(rules.Load("CEMPLOT", "UDD1"));  // a date field
   frame.SetRules(&rules);
@@ -123,7 +123,7 @@ TEST_F(QVUserFieldDefsFrmeTest, TheRuleDecidesWhatMayBeEntered) {
   frame.SetRules(nullptr);
 
   UserFieldDefinition text;
-  UserFieldDefsRules text_rules(&text);
+  UserFieldDefsRules text_rules(&text, Store());
   ASSERT_TRUE(text_rules.Load("CEMPLOT", "UDA2"));
   frame.SetRules(&text_rules);
   EXPECT_TRUE(Rule(frame)->isEnabled());

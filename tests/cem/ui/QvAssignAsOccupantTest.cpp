@@ -21,7 +21,7 @@ class QvAssignAsOccupantTest : public AssignAsOccupantFixture {
 };
 
 TEST_F(QvAssignAsOccupantTest, ARefusalComesThroughTheGridButtonFromEitherGrid) {
-  TCEMGrave* grave = TCEMGrave::FindById(1);
+  TCEMGrave* grave = TCEMGrave::FindById(Store(), 1);
   ASSERT_NE(grave, nullptr);
   rules_ = std::make_unique<TCEMGraveBusinessRules>(grave);
   for (bool owner_row : {true, false}) {
@@ -47,7 +47,7 @@ TEST_F(QvAssignAsOccupantTest, AReservationOfThisGraveIsTakenUpAndTheContactIsBu
   form_values_.Add("RelationToOwner=SELF");
   form_values_.Add("cbBurialtypecode=x");
   notes_.push_back({"", "Buried beside his wife", 45000, false, true});
-  TCEMGrave* grave = TCEMGrave::FindById(1);
+  TCEMGrave* grave = TCEMGrave::FindById(Store(), 1);
   ASSERT_NE(grave, nullptr);
   rules_ = std::make_unique<TCEMGraveBusinessRules>(grave);
   const TQvAssignRowResult result =
@@ -63,9 +63,9 @@ TEST_F(QvAssignAsOccupantTest, AReservationOfThisGraveIsTakenUpAndTheContactIsBu
   EXPECT_EQ(result.CemOc->GetOccspouse(), "Ida");
   EXPECT_EQ(result.CemOc->GetOccrelationtoowner(), "Self");
   EXPECT_EQ(result.CemOc->GetBurialtypecode(), 0);
-  EXPECT_TRUE(TCEMContact::FindByPK(1)->GetIsDeceased());
+  EXPECT_TRUE(TCEMContact::FindByPK(Store(), 1)->GetIsDeceased());
   TCEMGrave* linked = nullptr;
-  EXPECT_TRUE(TCEMContactOccupant::DoesOccExistForID(1, linked));
+  EXPECT_TRUE(TCEMContactOccupant::DoesOccExistForID(Store(), 1, linked));
 
   const std::string number = std::to_string(result.CemOc->GetOccidnbr());
   rules_.reset();
@@ -94,7 +94,7 @@ TEST_F(QvAssignAsOccupantTest, AReservationOfThisGraveIsTakenUpAndTheContactIsBu
 TEST_F(QvAssignAsOccupantTest, TheGridButtonAsksTheQuestionsThroughTheDialogService) {
   dialogs_->Answer(zin::mrYes);
   dialogs_->Answer(zin::mrNo);
-  TCEMGrave* grave = TCEMGrave::FindById(2);
+  TCEMGrave* grave = TCEMGrave::FindById(Store(), 2);
   ASSERT_NE(grave, nullptr);
   rules_ = std::make_unique<TCEMGraveBusinessRules>(grave);
   ASSERT_TRUE(AssignGridRowAsOccupant(*rules_, TMode::mEditMode, false, "4", "Ford, Eve").Assigned);

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLabel>
 
+#include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/QVUserFieldsUnit.h"
 #include "cem/search/FilterSqlText.h"
 #include "cem/ui/filters/QVFilterFormParts.h"
@@ -14,7 +15,7 @@
 namespace cem {
 
 UserFieldFilterFrame::UserFieldFilterFrame(QWidget* parent)
-    : zin::TZINFrame(parent), user_fields_(std::make_unique<TQVUserFields>()) {
+    : zin::TZINFrame(parent), user_fields_(std::make_unique<TQVUserFields>(DefaultStore())) {
   user_fields_->SetLoadDropDownValues(false);
   user_fields_->SetOnIncUserFieldEvent([this](TQVUserFields&, const TUserFieldBinding& field) {
     const Field* target = FieldOf(field.FldName);

@@ -148,7 +148,7 @@ bool RenderLookupLists(const QString& folder) {
 int RenderScreens(const QString& folder, const std::string& database) {
   QDir().mkpath(folder);
   UserFieldDefinition definition;
-  UserFieldDefsRules rules(&definition);
+  UserFieldDefsRules rules(&definition, *CemStorage());
   bool lookups = true;
   if (!database.empty()) {
     try {

@@ -27,7 +27,7 @@ TCEMGrave* SampleGrave(TStorage& store) {
       "select first 1 p.PLOT_ID from CEMPLOT p left join QV_NOTES n on n.PLOT_ID = p.PLOT_ID "
       "group by p.PLOT_ID order by count(n.QV_NOTE_ID) desc, p.PLOT_ID");
   const int plot_id = plots.empty() ? 0 : plots.front();
-  return plot_id == 0 ? nullptr : TCEMGrave::FindById(plot_id);
+  return plot_id == 0 ? nullptr : TCEMGrave::FindById(store, plot_id);
 }
 
 }  // namespace

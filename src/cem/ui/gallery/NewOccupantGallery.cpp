@@ -41,7 +41,7 @@ bool RenderNewOccupant(const QString& folder) {
   TStorage& store = *CemStorage();
   const int plot_id =
       FirstInteger(store, "select first 1 PLOT_ID from CEMPLOT where PLOT_ID > 0 order by PLOT_ID");
-  const TCEMGrave* found = TCEMGrave::FindById(plot_id);
+  const TCEMGrave* found = TCEMGrave::FindById(store, plot_id);
   if (found == nullptr) return false;
   const TCEMGrave& grave = *found;
   const TCemPlotPKInfo key(grave.GetCode(), grave.GetLevel1(), grave.GetLevel2(), grave.GetLevel3(),

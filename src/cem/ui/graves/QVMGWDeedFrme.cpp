@@ -316,7 +316,7 @@ void TQVMGWDeedFrme::CheckCertificateBeforeApply(const std::string& code) {
   }
   std::string holder_name = "deed " + UnpackDeedNbr(holder->DeedNbr);
   if (holder->PlotId != 0) {
-    if (TCEMGrave* other = TCEMGrave::FindById(holder->PlotId)) {
+    if (TCEMGrave* other = TCEMGrave::FindById(Store(), holder->PlotId)) {
       holder_name = "grave " + other->GetLocation();
     }
   }

@@ -465,9 +465,10 @@ bool TQVMGWGeneralFrame::ValidateReservedName(std::string& name, std::string& er
   TCEMGraveBusinessRules* rules = GraveRules();
   if (row < 0 || contact_id <= 0 || rules == nullptr) return true;
   TCEMGrave* other = nullptr;
-  if (TCEMContactOccupant::DoesOccExistForID(contact_id, other)) {
+  TStorage& store = StoreOf(*rules->CEMGrave());
+  if (TCEMContactOccupant::DoesOccExistForID(store, contact_id, other)) {
     error_text = WithLocation(kReservedIsOccupantMsg, other != nullptr ? other->GetLocation() : "");
-  } else if (TQvPlotReservedContact::DoesContactHaveAReservedSpace(contact_id, other) &&
+  } else if (TQvPlotReservedContact::DoesContactHaveAReservedSpace(store, contact_id, other) &&
              other != nullptr && !SameGrave(*other, *rules->CEMGrave())) {
     error_text = WithLocation(kReservedElsewhereMsg, other->GetLocation());
   } else {

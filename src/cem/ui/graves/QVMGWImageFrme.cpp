@@ -118,7 +118,7 @@ void TQVMGWImageFrame::SetBOWebPublishing(BO* bo, bool value) {
 
 void TQVMGWImageFrame::SetBOIsSecure(BO* bo, bool value) {
   Img(bo).SetSecuredimgsearchpathnbr(
-      value ? TCemDefaultImagePath::GetSecuredImageNbrForCemcode(FCemCode) : 0);
+      value ? TCemDefaultImagePath::GetSecuredImageNbrForCemcode(StoreOf(Img(bo)), FCemCode) : 0);
 }
 
 void TQVMGWImageFrame::SetBOFileName(BO* bo, const std::string& file_name, bool assign) {
@@ -140,12 +140,14 @@ void TQVMGWImageFrame::SetBOFileName(BO* bo, const std::string& file_name, bool 
 }
 
 std::string TQVMGWImageFrame::GetDefaultImagePath() {
-  FDefaultImagePath = TCemDefaultImagePath::GetDefaultImagePathForCemCode(FCemCode);
+  FDefaultImagePath = TCemDefaultImagePath::GetDefaultImagePathForCemCode(
+      FCemGrave != nullptr ? StoreOf(*FCemGrave) : DefaultStore(), FCemCode);
   return FDefaultImagePath;
 }
 
 std::string TQVMGWImageFrame::GetSecuredImagePath() {
-  return TCemDefaultImagePath::GetSecuredImagePathForCemcode(FCemCode);
+  return TCemDefaultImagePath::GetSecuredImagePathForCemcode(
+      FCemGrave != nullptr ? StoreOf(*FCemGrave) : DefaultStore(), FCemCode);
 }
 
 TZINCopyMode TQVMGWImageFrame::GetCopyMode() {
@@ -173,7 +175,7 @@ void TQVMGWImageFrame::AfterImageImported() {
 void TQVMGWImageFrame::AfterSecureFlagToggled(BO* bo) {
   TCEMimg& image = Img(bo);
   const std::int32_t secured_nbr =
-      TCemDefaultImagePath::GetSecuredImageNbrForCemcode(image.GetImgcemcode());
+      TCemDefaultImagePath::GetSecuredImageNbrForCemcode(StoreOf(image), image.GetImgcemcode());
   const bool now_secure = image.IsSecure();
   StoreOf(image).QvFixOtherGravesImages(image.GetImgcemcode(), image.GetImgtitle(),
                                         image.NewFileName(), image.OldFileName(),

@@ -11,6 +11,7 @@
 
 #include "cem/ddl/CEMTableNames.h"
 #include "cem/rules/CEMOptionBusinessRules.h"
+#include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/CEMcfBusinessRules.h"
 #include "cem/search/QVMGWSearchCriteria.h"
 #include "cem/search/SearchRules.h"
@@ -183,7 +184,7 @@ void TQVMGWQuickSearchForm::ExecuteSearch() {
   }
   FSearchCriteria->Clear();
   if (const TCEMSetup* cemetery =
-          TCEMSetup::FindByName(FUi->cbCemeteryName->currentText().toStdString())) {
+          TCEMSetup::FindByName(DefaultStore(), FUi->cbCemeteryName->currentText().toStdString())) {
     FSearchCriteria->CemeteryCode = cemetery->GetCode();
   }
   FSearchCriteria->Status = zin::GetComboKeyValue(FUi->cbStatus);
@@ -242,8 +243,8 @@ void TQVMGWQuickSearchForm::RefreshForm() {
   if (differs) {
     FUi->edtContactName->clear();
     FSearchCriteria->Clear();
-    if (const TCEMSetup* cemetery =
-            TCEMSetup::FindByName(FUi->cbCemeteryName->currentText().toStdString())) {
+    if (const TCEMSetup* cemetery = TCEMSetup::FindByName(
+            DefaultStore(), FUi->cbCemeteryName->currentText().toStdString())) {
       FSearchCriteria->CemeteryCode = cemetery->GetCode();
     }
     FSearchCriteria->Status = zin::GetComboKeyValue(FUi->cbStatus);

@@ -35,7 +35,8 @@ void TQVComboConfigureCemCf::Configure(QComboBox* box, bool use_cache) {
   zin::TZinComboConfigure::Configure(static_cast<zin::TCustomIncCombo*>(nullptr));
   if (box == nullptr) return;
   ApplyEditBoxRecipe(box, EditBoxLook{}, CemeteryRows(use_cache));
-  if (FDefaultToPrimary) box->setEditText(QString::fromStdString(TCEMSetup::PrimaryCemName()));
+  if (FDefaultToPrimary)
+    box->setEditText(QString::fromStdString(TCEMSetup::PrimaryCemName(DefaultStore())));
 }
 
 void TQVComboConfigureCemCf::Configure(zin::TCustomIncCombo* combo, bool use_cache,

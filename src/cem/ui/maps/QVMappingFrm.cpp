@@ -161,7 +161,7 @@ class StoreData : public IQVMappingData {
     return points;
   }
   std::optional<TGravePoint> GraveOfPlotId(int plot_id) override {
-    const TQVListQvPlot* row = TQVListQvPlot::FindByPlotID(plot_id);
+    const TQVListQvPlot* row = TQVListQvPlot::FindByPlotID(DefaultStore(), plot_id);
     if (row == nullptr) return std::nullopt;
     return PointOfRow(*row);
   }

@@ -159,7 +159,7 @@ void TQVNoteUtils::AddDefaults() {
   const double stamp = store.CurrentTimeStamp();
   SetCell(row, kNoteCol, QString());
   SetCell(row, kDateCol, QString::fromStdString(rtl::DateToStr(store.CurrentDate())));
-  SetCell(row, kCategoryCol, QString::fromStdString(TQvNoteCategory::DefaultCategoryCode()));
+  SetCell(row, kCategoryCol, QString::fromStdString(TQvNoteCategory::DefaultCategoryCode(store)));
   SetCell(row, kAlertCol, false);
   SetCell(row, kSecureCol, false);
   SetCell(row, kCreatedDateCol, stamp);
@@ -303,7 +303,7 @@ void TQVNoteUtils::OnDateButtonClick() {
 }
 
 void TQVNoteUtils::OnCatValidate(std::string& value, std::string& error_text, bool& error) {
-  const std::string default_code = TQvNoteCategory::DefaultCategoryCode();
+  const std::string default_code = TQvNoteCategory::DefaultCategoryCode(Store());
   if (rtl::Trim(value).empty()) {
     value = default_code;
     return;

@@ -109,7 +109,7 @@ void TQVMCWForm::AfterApplyUpdates() {
   if (added_id == 0 || !ZINListView().ListViewAssigned()) return;
   // The page read first holds the first contacts of the search, which a new
   // name may sort far behind; the page from the new contact's list row holds it.
-  const TQvListQvContact* row = TQvListQvContact::FindByPk(added_id);
+  const TQvListQvContact* row = TQvListQvContact::FindByPk(Store(), added_id);
   if (row == nullptr) return;
   SetSavedPageStart(*row);
 }

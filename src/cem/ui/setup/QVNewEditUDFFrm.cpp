@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/QVUserFieldDefs.h"
 #include "cem/rules/QVUserFieldsUnit.h"
 #include "ui_QVNewEditUDFFrm.h"
@@ -41,7 +42,7 @@ bool TQVNewEditUDFForm::eventFilter(QObject* watched, QEvent* event) {
 
 bool EditUserDefinedField(TUDFOptions& options) {
   UserFieldDefinition definition;
-  UserFieldDefsRules rules(&definition);
+  UserFieldDefsRules rules(&definition, DefaultStore());
   const bool found = rules.Load(options.FTblName, options.FFldName);
   TQVNewEditUDFForm form;
   TQVUserFieldDefsFrame& frame = form.DefsFrame();

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "cem/rules/CEMRuleSupport.h"
 #include "cem/ui/setup/QVNewEditUDFFrm.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/ZinUIBinder.h"
@@ -50,7 +51,7 @@ void FillCombo(zin::TCustomIncListBoxCombo& combo, const std::vector<std::string
 
 }  // namespace
 
-TQVUserFieldControls::TQVUserFieldControls() {
+TQVUserFieldControls::TQVUserFieldControls() : FUserFields(DefaultStore()) {
   FUserFields.SetOnUserFieldEventWithBtn(
       [this](TQVUserFields&, const TUserFieldBinding& field) { AssignUserFieldControls(field); });
 }

@@ -45,7 +45,7 @@ TQVGisMapFrame::TQVGisMapFrame(QWidget* parent)
 
   rtl::TStringList names;
   rtl::TStringList level1_names;
-  GetCemeteryNameLists(&names, &level1_names);
+  GetCemeteryNameLists(DefaultStore(), &names, &level1_names);
   for (int i = 0; i < names.Count(); ++i) {
     FUi->cbCemeteryName->addItem(ToQ(names[i]),
                                  ToQ(i < level1_names.Count() ? level1_names[i] : ""));
