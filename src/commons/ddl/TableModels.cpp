@@ -59,12 +59,17 @@ TableModel* TableModels::InsertLoaded(std::shared_ptr<TableEntryState> state, in
   return item;
 }
 
+// Every item is of the item class (the collection makes its items of that
+// class and refuses to take in any other), which the constructor checked to
+// be the table's model class or a descendant, a TableModel: the items need no
+// cast checked at run time. A save looks up every cached row this way, some
+// of them more than once.
 TableModel* TableModels::GetItem(int index) const {
-  return ItemAs<TableModel>(zin::TCustomModels::GetItem(index));
+  return static_cast<TableModel*>(zin::TCustomModels::GetItem(index));
 }
 
 TableModel* TableModels::FindItemID(int id) const {
-  return ItemAs<TableModel>(zin::TCustomModels::FindItemID(id));
+  return static_cast<TableModel*>(zin::TCustomModels::FindItemID(id));
 }
 
 TableModel* TableModels::FindItemPK(std::span<const ColumnValue> key) const {

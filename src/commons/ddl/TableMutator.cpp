@@ -139,13 +139,14 @@ void TableMutator::ResolveKeys() {
   const int count = FNewModels->Count();
   for (int i = 0; i < count; ++i) {
     TableModel* new_item = FNewModels->GetItem(i);
-    TableModel* old_item = FOldModels->FindItemID(new_item->DoppelGangerID());
     if (table_->key_pass == KeyPass::kCascade) {
-      cascade_->CascadeKey(*table_, old_item, new_item);
+      cascade_->CascadeKey(*table_, FOldModels->FindItemID(new_item->DoppelGangerID()), new_item);
       continue;
     }
     const int key = table_->generated_key;
     if (KeyNumber(new_item->GetColumn(key)) >= 0) continue;
+    // Only a row whose key is still temporary needs its twin.
+    TableModel* old_item = FOldModels->FindItemID(new_item->DoppelGangerID());
     const ColumnValue final_key =
         KeyValue(table_->columns[key].kind, FStorage->GenID(table_->generator, 1));
     new_item->SetColumn(key, final_key);
