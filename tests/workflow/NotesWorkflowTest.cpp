@@ -27,31 +27,10 @@ const std::string kLongNote =
 
 class NotesWorkflowTest : public WorkflowTest {
  protected:
-  // Enters the grid (which gives it a blank row to type into in edit mode),
-  // types `note` into the last row's note cell and tabs out of it.
+  // Types `note` into the grid's blank row and tabs out of its cell.
   void TypeNoteAndTabOut(QTableView& notes, const std::string& note) {
-    // A person's click lands in the window they look at: it is the active one.
-    QWidget* window = notes.window();
-    window->activateWindow();
-    WaitFor([&] { return QApplication::activeWindow() == window; }, "the notes' window active", 5s);
-    Click(notes);
-    WaitFor([&] { return notes.model()->rowCount() > 0; }, "a blank note row", 5s);
-    const int row = notes.model()->rowCount() - 1;
-    ClickCell(notes, row, 0);
-    const QString text = QString::fromStdString(note);
-    TypeText(notes, text.left(1));
-    WaitFor([&] { return notes.viewport()->isAncestorOf(QApplication::focusWidget()); },
-            "the note cell's editor", 5s);
-    TypeText(*QApplication::focusWidget(), text.mid(1));
+    TypeIntoBlankRow(notes, note);
     Key(Qt::Key_Tab);
-  }
-
-  // Key presses that carry any text, as an input method sends them.
-  static void TypeText(QWidget& widget, const QString& text) {
-    for (const QChar c : text) {
-      QTest::sendKeyEvent(QTest::Press, &widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-      QTest::sendKeyEvent(QTest::Release, &widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
   }
 
   // A click on the tab of `tabs` whose caption contains `caption`.

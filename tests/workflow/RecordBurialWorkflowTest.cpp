@@ -30,20 +30,7 @@ class RecordBurialWorkflowTest : public WorkflowTest {
   // Types `name` into the occupants grid's blank row and confirms it, as a
   // person does; the new occupant form opens from there.
   void TypeOccupantName(const std::string& name) {
-    auto& occupants = Find<QTableView>("cxgvOccupants");
-    // Entering the grid gives it a blank row to type into.
-    ActivateMainWindow();
-    Click(occupants);
-    WaitFor([&] { return occupants.model()->rowCount() > 0; }, "a blank occupant row", 5s);
-    const int row = occupants.model()->rowCount() - 1;
-    // Typing into the chosen cell opens its editor with the first letter (a
-    // double click would open the occupant's view).
-    ClickCell(occupants, row, 0);
-    const QString text = QString::fromStdString(name);
-    TypeText(occupants, text.left(1));
-    WaitFor([&] { return occupants.viewport()->isAncestorOf(QApplication::focusWidget()); },
-            "the name cell's editor", 5s);
-    TypeText(*QApplication::focusWidget(), text.mid(1));
+    TypeIntoBlankRow(Find<QTableView>("cxgvOccupants"), name);
     Key(Qt::Key_Return);
   }
 
@@ -52,15 +39,6 @@ class RecordBurialWorkflowTest : public WorkflowTest {
     Window().activateWindow();
     WaitFor([this] { return QApplication::activeWindow() == &Window(); }, "the main window active",
             5s);
-  }
-
-  // Key presses that carry any text, as an input method sends them (the
-  // test library's key clicks know only the letters of ASCII).
-  static void TypeText(QWidget& widget, const QString& text) {
-    for (const QChar c : text) {
-      QTest::sendKeyEvent(QTest::Press, &widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-      QTest::sendKeyEvent(QTest::Release, &widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
   }
 
   // Fills the new occupant form: last and first name come from the grid;

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -529,6 +531,29 @@ void WorkflowTest::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   if (target == nullptr) target = QApplication::activeWindow();
   if (target == nullptr) target = window_.get();
   QTest::keyClick(target, key, modifiers);
+}
+
+void WorkflowTest::TypeText(QWidget& widget, const QString& text) {
+  for (const QChar c : text) {
+    QTest::sendKeyEvent(QTest::Press, &widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, &widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+}
+
+void WorkflowTest::TypeIntoBlankRow(QTableView& grid, const std::string& text) {
+  QWidget* window = grid.window();
+  window->activateWindow();
+  WaitFor([&] { return QApplication::activeWindow() == window; }, "the grid's window active", 5s);
+  Click(grid);
+  WaitFor([&] { return grid.model()->rowCount() > 0; }, "a blank row in the grid", 5s);
+  // Typing into the chosen cell opens its editor with the first letter (a
+  // double click would open the row's own view).
+  ClickCell(grid, grid.model()->rowCount() - 1, 0);
+  const QString typed = QString::fromStdString(text);
+  TypeText(grid, typed.left(1));
+  WaitFor([&] { return grid.viewport()->isAncestorOf(QApplication::focusWidget()); },
+          "the cell's editor", 5s);
+  TypeText(*QApplication::focusWidget(), typed.mid(1));
 }
 
 void WorkflowTest::ClickCell(QAbstractItemView& view, int row, int column, bool double_click) {

@@ -57,6 +57,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QString>
+#include <QTableView>
 #include <QWidget>
 #include <chrono>
 #include <functional>
@@ -128,6 +129,15 @@ class WorkflowTest : public ::testing::Test {
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   // A click (or double click) on a cell of a grid or list view.
   void ClickCell(QAbstractItemView& view, int row, int column, bool double_click = false);
+  // Key presses that carry any text, as an input method sends them (the
+  // test library's key clicks know only the letters of ASCII).
+  static void TypeText(QWidget& widget, const QString& text);
+  // Enters `grid` in its window, made active as a person's click makes it
+  // (in edit mode that gives the grid a blank row to type into), and types
+  // `text` into the last row's first cell: its first letter opens the cell's
+  // editor, the rest goes into it. The editor stays open for the caller to
+  // confirm with Tab or Return.
+  void TypeIntoBlankRow(QTableView& grid, const std::string& text);
   // A click on the first row of the visible list or grid `name` whose cell
   // in `column` shows `text`; throws when none does.
   void ClickItem(const std::string& name, const std::string& text, int column = 0,
