@@ -1,5 +1,5 @@
 // A grid's column layout as a person makes it: a column of a grave's owners
-// widened by dragging its header's edge is kept in the person's options when
+// or of the graves list widened by dragging its header's edge is kept in the person's options when
 // the database is closed, and the grid shows it so again after the next
 // log-in.
 #include <QAction>
@@ -72,6 +72,26 @@ TEST_F(GridLayoutWorkflowTest, AnOwnersColumnWidenedByHandKeepsItsWidthAfterALog
   OpenGraveOfOwner("Oak Hill Cemetery", "O'Brien", "OAKHILL-1-1-1");
   owners = &Find<QTableView>("cxgvOwners");
   EXPECT_EQ(owners->columnWidth(column), widened);
+}
+
+TEST_F(GridLayoutWorkflowTest, TheGravesListKeepsAColumnWidenedByHandAfterALogOutAndLogIn) {
+  LogIn();
+  FindGravesOfOwner("Oak Hill Cemetery", "O'Brien");
+  QTableView* list = &Find<QTableView>("cxgvDisplay");
+  const int column = ShownColumn(*list);
+  DragColumnEdge(*list, column, 80);
+  const int widened = list->columnWidth(column);
+
+  ChooseFileClose();
+  WaitFor([this] { return !Shown("cxgvDisplay"); }, "the database closed");
+  EXPECT_EQ(MetadataSql("select count(*) from USER_OPTIONS where upper(OPT_USER) = 'SYSDBA' and "
+                        "OPT_SECTION = 'TQVMGWListViewForm_cxgvDisplay' and OPT_VALUE = '" +
+                        std::to_string(widened) + "&Y'"),
+            "1");
+
+  LogIn();
+  FindGravesOfOwner("Oak Hill Cemetery", "O'Brien");
+  EXPECT_EQ(Find<QTableView>("cxgvDisplay").columnWidth(column), widened);
 }
 
 }  // namespace

@@ -590,6 +590,11 @@ void WorkflowTest::ClickItem(const std::string& name, const std::string& text, i
 
 void WorkflowTest::OpenGraveOfOwner(const std::string& cemetery, const std::string& owner,
                                     const std::string& location) {
+  FindGravesOfOwner(cemetery, owner);
+  ClickItem("cxgvDisplay", location, 1, /*double_click=*/true);
+}
+
+void WorkflowTest::FindGravesOfOwner(const std::string& cemetery, const std::string& owner) {
   Key(Qt::Key_F2);
   WaitFor([this] { return Shown("btnSearch"); }, "the graves workspace and its quick search");
   Choose("cbCemeteryName", cemetery);
@@ -598,7 +603,6 @@ void WorkflowTest::OpenGraveOfOwner(const std::string& cemetery, const std::stri
   Click("btnSearch");
   auto& graves = Find<QAbstractItemView>("cxgvDisplay");
   WaitFor([&] { return graves.model()->rowCount() > 0; }, "the graves found");
-  ClickItem("cxgvDisplay", location, 1, /*double_click=*/true);
 }
 
 void WorkflowTest::Choose(const std::string& name, const std::string& text) {

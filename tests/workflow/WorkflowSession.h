@@ -99,6 +99,8 @@ class WorkflowTest : public ::testing::Test {
   // Yes) and opens the grave at `location` with a double click.
   void OpenGraveOfOwner(const std::string& cemetery, const std::string& owner,
                         const std::string& location);
+  // The same up to the graves found: the workspace shows them in its list.
+  void FindGravesOfOwner(const std::string& cemetery, const std::string& owner);
   // The main window, for finding widgets (never for calling its methods).
   zin::TQVMainForm& Window();
   // The copy of the demo database this test works on.
