@@ -8,6 +8,10 @@ table line gives it. Code that names a table as an identifier (a store's
 table lookup, a unit-of-work step, a rights or user-field table name) uses
 these, so that a table the schema renames or drops breaks the build rather
 than a lookup at run time. Table names inside SQL statement text stay text.
+Beside each, cem::table_names::lower::k<Stem> holds the same name in lower
+case, for the code that names a table as an identifier in that spelling (a
+view a search reads, the default qualifier of its conditions), so that what it
+writes stays as it was.
 
 Beside them, for every cached table, cem::table_events::k<Stem> holds the
 name of the database event the table's trigger posts (the table name in lower
@@ -36,8 +40,8 @@ def emit(schema) -> dict[str, str]:
         f"// Generated from schema/tables by {GENERATED_BY}; do not edit.",
         "//",
         "// The database names of the cemetery schema's tables and views, one",
-        "// constant per table file, named after the table's stem, and the events",
-        "// of the cached tables. Constants; any thread.",
+        "// constant per table file, named after the table's stem, the same names",
+        "// in lower case, and the events of the cached tables. Constants; any thread.",
         "#pragma once",
         "",
         "namespace cem::table_names {",
@@ -48,6 +52,16 @@ def emit(schema) -> dict[str, str]:
     lines += [
         "",
         "}  // namespace cem::table_names",
+        "",
+        "// The same names in lower case, for code that writes them so.",
+        "namespace cem::table_names::lower {",
+        "",
+    ]
+    for table in sorted(schema.tables, key=lambda t: t.stem):
+        lines.append(f"inline constexpr char k{table.stem}[] = \"{table.name.lower()}\";")
+    lines += [
+        "",
+        "}  // namespace cem::table_names::lower",
         "",
         "// The database events the cached tables' triggers post after every insert,",
         "// update and delete: the table name in lower case.",
