@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/ddl/CemdeedModels.h"
 #include "cem/ddl/CemdeedStore.h"
 #include "cem/ddl/CemoccModels.h"
@@ -179,7 +180,7 @@ std::string TCEMDataModule::NextDeedNbr() { return std::to_string(--FGeneratedDe
 
 void TCEMDataModule::CEMEventsEventAlert(const std::string& event_name) {
   if (FEvents) FEvents->Alerter().Change(event_name);
-  if (event_name == "cemstat") ClearStatusCache();
+  if (event_name == table_events::kCemstat) ClearStatusCache();
   if (event_name == "qvqueue" && FUpdateQueueProcessor) FUpdateQueueProcessor->PollUpdateQueue();
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/rules/CEMComboConfigure.h"
 #include "rtl/StringList.h"
 
@@ -21,7 +22,7 @@ class TQvComboOstrelStatusCodes : public TCEMComboConfigure {
  public:
   TQvComboOstrelStatusCodes();
 
-  static constexpr const char* EventName() { return "cemcf"; }
+  static constexpr const char* EventName() { return table_events::kCemcf; }
 
   // Clears the lists given (either may be nullptr) and fills them with every
   // status code and its key as decimal text, in status-code order.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/ddl/QvListCemoccModels.h"
 #include "cem/ddl/QvListCemoccStore.h"
 #include "cem/ddl/QvListQvContactsModels.h"
@@ -185,7 +186,9 @@ zin::TCustomModels* TCEMListQvContactSearch::FindBySQL(const std::string& sql) {
   return TQvListQvContacts_ByCreateSQL(ReadingPages(), sql);
 }
 
-std::string TCEMListQvContactSearch::ViewName() const { return "qv_list_qv_contacts"; }
+std::string TCEMListQvContactSearch::ViewName() const {
+  return table_names::lower::kQvListQvContacts;
+}
 
 std::string TCEMListQvContactSearch::KeyCondition(const zin::TCustomModel& row) const {
   return "qv_list_qv_contacts.CONTACT_ID = " + std::to_string(ContactRow(row).GetContactId());
@@ -227,7 +230,7 @@ zin::TCustomModels* TCEMListCemOccSearch::FindBySQL(const std::string& sql) {
   return TQvListCemocc_ByCreateSQL(ReadingPages(), sql);
 }
 
-std::string TCEMListCemOccSearch::ViewName() const { return "qv_list_cemocc"; }
+std::string TCEMListCemOccSearch::ViewName() const { return table_names::lower::kQvListCemocc; }
 
 std::string TCEMListCemOccSearch::KeyCondition(const zin::TCustomModel& row) const {
   const TCustomQvListCemocc& occupant = OccupantRow(row);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/ddl/CemcfModels.h"
 #include "cem/ddl/CemcfStore.h"
 #include "cem/ddl/QvListCemplotModels.h"
@@ -276,7 +277,7 @@ void TCEMListCemPlotSearch::FilterWithJoin(std::string_view filter, std::string_
                                            std::string_view order_by_field_name) {
   const std::string order(order_by_field_name);
   FilterJoined(
-      "qv_list_cemplot", filter, join, " Where ",
+      table_names::lower::kQvListCemplot, filter, join, " Where ",
       [&](const std::string& sql) {
         SetItem(TQvListCemplot_ByCreateFirstPageSQL(ReadingPages(), sql, kAllRows, order));
       },

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/rules/DatabaseUpperCase.h"
 #include "cem/search/QVCSWSearchCriteria.h"
 #include "cem/search/QVMGWSearchCriteria.h"
@@ -20,7 +21,8 @@ const std::string_view kLocationTypeNames[4] = {"gltOwner", "gltReserved", "gltI
                                                 "gltNone"};
 
 std::string SourceName(std::string_view alias) {
-  return rtl::Trim(alias).empty() ? std::string("qv_list_qv_contacts") : std::string(alias);
+  return rtl::Trim(alias).empty() ? std::string(table_names::lower::kQvListQvContacts)
+                                  : std::string(alias);
 }
 
 void And(std::string& text, const std::string& piece) {
@@ -220,7 +222,7 @@ std::string TQVMCWSearchCriteria::GetServicePlanSQL(std::string_view) const {
 int TQVMCWSearchCriteria::RecordCountIs(TStorage* store) {
   std::string where;
   std::string join;
-  GetWhereAndJoin("qv_list_qv_contacts", where, join);
+  GetWhereAndJoin(table_names::lower::kQvListQvContacts, where, join);
   std::string sql = "select count(*) from qv_list_qv_contacts " + join;
   if (!where.empty()) sql += " WHERE " + where;
   return CountOn(store != nullptr ? *store : *CemStorage(), sql);

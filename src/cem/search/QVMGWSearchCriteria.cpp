@@ -1,6 +1,7 @@
 #include "cem/search/QVMGWSearchCriteria.h"
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/rules/DatabaseUpperCase.h"
 #include "cem/search/SearchRules.h"
 #include "commons/ibx/IBQuery.h"
@@ -52,6 +53,12 @@ RTL_IMPLEMENT_CLASS(
     rtl::ObjectProp("NoteSearchCriteria", &G::NoteSearchCriteria))
 
 namespace {
+
+// The grave list view unless the caller names another source.
+std::string SourceName(std::string_view alias) {
+  return rtl::Trim(alias).empty() ? std::string(table_names::lower::kQvListCemplot)
+                                  : std::string(alias);
+}
 
 // Adds a condition with " and " unless its trimmed text is empty.
 void And(std::string& text, const std::string& piece) {
@@ -143,8 +150,7 @@ std::string TQVMGWSearchCriteria::GetWhere(std::string_view table_alias) {
   const auto q = [table_alias](std::string_view column) {
     return QualifiedFieldName(column, table_alias);
   };
-  const std::string source =
-      rtl::Trim(table_alias).empty() ? std::string("qv_list_cemplot") : std::string(table_alias);
+  const std::string source = SourceName(table_alias);
   std::string occ_names, occ_conditions, contact_conditions, deed_conditions;
 
   const std::string blank = zin::SqlQuote(search_rules::BlankCemLevel());
@@ -284,8 +290,7 @@ std::string TQVMGWSearchCriteria::GetWhere(std::string_view table_alias) {
 }
 
 std::string TQVMGWSearchCriteria::GetJoin(std::string_view table_alias, bool skip_deed_join) {
-  const std::string a =
-      rtl::Trim(table_alias).empty() ? std::string("qv_list_cemplot") : std::string(table_alias);
+  const std::string a = SourceName(table_alias);
   std::string join = FNoteSearchCriteria->GetJoin(a);
   if (FJoinToCemOcc) {
     join += " JOIN CEMOCC ON (" + a + ".CODE = CEMOCC.OCCCEMCODE) AND (" + a +
@@ -344,7 +349,7 @@ std::string TQVMGWSearchCriteria::GetJoin(std::string_view table_alias, bool ski
 int TQVMGWSearchCriteria::RecordCountIs(TStorage* store) {
   std::string where;
   std::string join;
-  GetWhereAndJoin("qv_list_cemplot", where, join, false);
+  GetWhereAndJoin(table_names::lower::kQvListCemplot, where, join, false);
   std::string sql = "select count(*) from qv_list_cemplot" + join;
   if (!where.empty()) sql += " WHERE " + where;
   return CountOn(store != nullptr ? *store : *CemStorage(), sql);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cem/ddl/CEMDao.h"
+#include "cem/ddl/CEMTableNames.h"
 #include "cem/rules/DatabaseUpperCase.h"
 #include "cem/search/QVMGWSearchCriteria.h"
 #include "cem/search/SearchRules.h"
@@ -18,7 +19,8 @@ const std::string_view kOccSearchNames[2] = {"osVeteran", "osAll"};
 const std::string_view kSearchTypeNames[2] = {"stContains", "stStartsWith"};
 
 std::string SourceName(std::string_view alias) {
-  return rtl::Trim(alias).empty() ? std::string("qv_list_cemocc") : std::string(alias);
+  return rtl::Trim(alias).empty() ? std::string(table_names::lower::kQvListCemocc)
+                                  : std::string(alias);
 }
 
 void And(std::string& text, const std::string& piece) {
@@ -238,7 +240,7 @@ std::string TQVMOWSearchCriteria::GetJoin(std::string_view table_alias) {
 int TQVMOWSearchCriteria::RecordCountIs(TStorage* store) {
   std::string where;
   std::string join;
-  GetWhereAndJoin("qv_list_cemocc", where, join);
+  GetWhereAndJoin(table_names::lower::kQvListCemocc, where, join);
   std::string sql = "select count(*) from qv_list_cemocc" + join;
   if (!where.empty()) sql += " WHERE " + where;
   return CountOn(store != nullptr ? *store : *CemStorage(), sql);

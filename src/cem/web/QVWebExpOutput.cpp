@@ -664,7 +664,7 @@ void TQVWebExport::OutputPlotsWithMapjoins() {
           ? "from CEMPLOT_WITH_MAPJOINS  where CEMPLOT_WITH_MAPJOINS.statuscode > 0"
           : "from CEMPLOT_WITH_MAPJOINS  where CEMPLOT_WITH_MAPJOINS.lasteditdate >= '%s' and "
             "CEMPLOT_WITH_MAPJOINS.statuscode > 0 ";
-  OutputRows(kCemplotWithMapjoinsTable, *row_class, "CEMPLOT",
+  OutputRows(kCemplotWithMapjoinsTable, *row_class, table_names::kCemplot,
              TZivIzuPlotWithMapjoin::StaticClassInfo(),
              TableSql::Sql(kCemplotWithMapjoinsTable, SinceText(text)));
 }
