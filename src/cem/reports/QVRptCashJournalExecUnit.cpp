@@ -2,7 +2,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/reports/QVRptSalesJournalExecUnit.h"
-#include "commons/ibx/IBQuery.h"
+#include "commons/ddl/ZinRowQuery.h"
 #include "rtl/SysUtils.h"
 
 namespace cem::reports {
@@ -38,10 +38,10 @@ std::string TQVRptCashJournalExec::CemOccSQL() const {
 
 void TQVRptCashJournalExec::AssignReportParameters() {
   TQVRptMainCommonExec::AssignReportParameters();
-  ibx::TIBParams& params = qryReport()->Params();
-  if (ibx::TIBParam* p = params.FindParam("cemoccsql")) p->SetAsString(CemOccSQL());
-  if (ibx::TIBParam* p = params.FindParam("begindate")) p->SetAsString(JournalBoundText(BeginDate));
-  if (ibx::TIBParam* p = params.FindParam("enddate")) p->SetAsString(JournalBoundText(EndDate));
+  zin::RowQuery& query = *qryReport();
+  query.SetParamText("cemoccsql", CemOccSQL());
+  query.SetParamText("begindate", JournalBoundText(BeginDate));
+  query.SetParamText("enddate", JournalBoundText(EndDate));
 }
 
 void TQVRptCashJournalExec::ComputeTotals() {

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "cem/ddl/CEMDao.h"
-#include "commons/ibx/IBQuery.h"
+#include "commons/ibexpress/ZinIbxRowQuery.h"
 #include "commons/reports/ZinReportFilters.h"
 
 namespace cem::reports {
@@ -39,7 +39,7 @@ TQVRptCemCfExec::TQVRptCemCfExec(const std::string& report_file_name, TStorage* 
   ParameterList = ":CountOnlyYn, :WhereSQL";
   OrderFields = "Name_Upper";
   FilterInfo().SetFields({"DoPageBreak"});
-  DetailObjects.Database = &Store().Database();
+  DetailObjects.NewQuery = zin::DatabaseRowQueries(Store());
   for (const char* user_name : {"CemImage", "CemMap"}) {
     zin::reports::TZINRtmTable& table = DetailObjects.Add(user_name, &ReportTable());
     table.Name = std::string("pp") + user_name;
@@ -68,9 +68,9 @@ void TQVRptCemCfExec::AssignReportParameters() {
   PrintReportTo = OutputOptions.PrintReportTo;
   ToPDFAndShow = PrintReportTo == zin::TQVPrintReportTo::ptPDF;
   FWhereSQL = OutputOptions.SearchCriteria.GetWhere("");
-  ibx::TIBParams& params = qryReport()->Params();
-  if (ibx::TIBParam* p = params.FindParam("countonlyyn")) p->SetAsString(CountOnlyYn);
-  if (ibx::TIBParam* p = params.FindParam("wheresql")) p->SetAsString(FWhereSQL);
+  zin::RowQuery& query = *qryReport();
+  query.SetParamText("countonlyyn", CountOnlyYn);
+  query.SetParamText("wheresql", FWhereSQL);
 }
 
 void TQVRptCemCfExec::LoadReportPackets() {

@@ -10,8 +10,7 @@
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/CEMcfBusinessRules.h"
 #include "cem/search/QVNoteSearchCriteria.h"
-#include "commons/ibx/IBQuery.h"
-#include "commons/ibx/IBTransaction.h"
+#include "commons/ibexpress/ZinIbxRowQuery.h"
 #include "commons/reports/ZinReportFilters.h"
 #include "commons/utils/ZinStringsSql.h"
 #include "rtl/SysUtils.h"
@@ -81,7 +80,7 @@ TQVRptCemOcExec::TQVRptCemOcExec(const std::string& report_file_name, TStorage* 
   FilterInfo().SetFields({"MapJPGFilename", "PrintEntireNote", "PrintNoteSummary", "PrintNoNotes",
                           "CanViewSecuredNotes"});
 
-  DetailObjects.Database = &Store().Database();
+  DetailObjects.NewQuery = zin::DatabaseRowQueries(Store());
   const zin::reports::TZinMemTable* main = &ReportTable();
   auto add = [&](const std::string& user_name, const std::string& name) {
     zin::reports::TZINRtmTable& table = DetailObjects.Add(user_name, main);
@@ -200,10 +199,10 @@ void TQVRptCemOcExec::AssignReportParameters() {
   FWhereSQL = where;
   FJoinSQL = join;
 
-  ibx::TIBParams& params = qryReport()->Params();
-  if (ibx::TIBParam* p = params.FindParam("countonlyyn")) p->SetAsString(CountOnlyYn);
-  if (ibx::TIBParam* p = params.FindParam("wheresql")) p->SetAsString(where);
-  if (ibx::TIBParam* p = params.FindParam("joinsql")) p->SetAsString(join);
+  zin::RowQuery& query = *qryReport();
+  query.SetParamText("countonlyyn", CountOnlyYn);
+  query.SetParamText("wheresql", where);
+  query.SetParamText("joinsql", join);
 }
 
 void TQVRptCemOcExec::ResetTotals() {

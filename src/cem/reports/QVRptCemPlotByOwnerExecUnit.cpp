@@ -3,7 +3,7 @@
 #include "cem/reports/QVRptCemPlotExecUnit.h"
 #include "cem/reports/QVRptCemPlotFilterCriteriaExecUnit.h"
 #include "cem/rules/CEMOptionBusinessRules.h"
-#include "commons/ibx/IBQuery.h"
+#include "commons/ddl/ZinRowQuery.h"
 #include "commons/reports/ZinReportFilters.h"
 #include "rtl/SysUtils.h"
 
@@ -52,10 +52,8 @@ void TQVRptCemPlotByOwnerExec::AssignReportParameters() {
   ToPDFAndShow = PrintReportTo == zin::TQVPrintReportTo::ptPDF;
   OutputOptions.SearchCriteria.GetWhereAndJoin("cemplot", FWhereSQL, FJoinSQL, false);
   const rtl::TStringList& chosen = OutputOptions.FilterList;
-  ibx::TIBParams& params = qryReport()->Params();
-  auto set = [&](const char* name, const std::string& value) {
-    if (ibx::TIBParam* p = params.FindParam(name)) p->SetAsString(value);
-  };
+  zin::RowQuery& query = *qryReport();
+  auto set = [&](const char* name, const std::string& value) { query.SetParamText(name, value); };
   set("wheresql", FWhereSQL);
   set("joinsql", FJoinSQL);
   set("orderby", OutputOptions.OrderFields);

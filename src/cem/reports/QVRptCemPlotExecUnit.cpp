@@ -15,8 +15,7 @@
 #include "cem/rules/CEMOptionBusinessRules.h"
 #include "cem/rules/CEMcfBusinessRules.h"
 #include "cem/search/QVNoteSearchCriteria.h"
-#include "commons/ibx/IBQuery.h"
-#include "commons/ibx/IBTransaction.h"
+#include "commons/ibexpress/ZinIbxRowQuery.h"
 #include "commons/reports/ReportModel.h"
 #include "commons/reports/ZinReportFilters.h"
 #include "commons/utils/ZinOptions.h"
@@ -106,7 +105,7 @@ TQVRptCemPlotExec::TQVRptCemPlotExec(const std::string& report_file_name, TStora
   FilterInfo().SetFields({"PrintImages", "MapJPGFilename", "PrintEntireNote", "PrintNoteSummary",
                           "PrintNoNotes", "CanViewSecuredNotes"});
 
-  DetailObjects.Database = &Store().Database();
+  DetailObjects.NewQuery = zin::DatabaseRowQueries(Store());
   const zin::reports::TZinMemTable* main = &ReportTable();
   auto add = [&](const std::string& user_name, const zin::reports::TZinMemTable* master) {
     zin::reports::TZINRtmTable& table = DetailObjects.Add(user_name, master);
@@ -225,10 +224,10 @@ void TQVRptCemPlotExec::AssignReportParameters() {
   FWhereSQL = where;
   FJoinSQL = join;
 
-  ibx::TIBParams& params = qryReport()->Params();
-  if (ibx::TIBParam* p = params.FindParam("countonlyyn")) p->SetAsString(CountOnlyYn);
-  if (ibx::TIBParam* p = params.FindParam("wheresql")) p->SetAsString(where);
-  if (ibx::TIBParam* p = params.FindParam("joinsql")) p->SetAsString(join);
+  zin::RowQuery& query = *qryReport();
+  query.SetParamText("countonlyyn", CountOnlyYn);
+  query.SetParamText("wheresql", where);
+  query.SetParamText("joinsql", join);
 }
 
 void TQVRptCemPlotExec::OpenDetailTables() {
@@ -311,24 +310,21 @@ TNeighbourGraves ReadNeighbourGraves(TStorage& store, const std::string& cemeter
   for (int level = 3; level <= 5; ++level)
     if (result.LevelCount > level - 1)
       sql += " and p.level" + std::to_string(level) + "=" + q(level);
-  std::unique_ptr<ibx::TIBTransaction> transaction = store.GetNewTransaction();
-  std::unique_ptr<ibx::TIBQuery> query = store.GetNewQuery(transaction.get());
+  const std::unique_ptr<zin::RowQuery> query = zin::NewStoreRowQuery(store);
   query->SetParamCheck(false);
-  query->SQL().Add(sql);
-  transaction->StartTransaction();
+  query->SetSQL(sql);
+  query->StartTransaction();
   query->Open();
   bool first = true;
   for (; !query->Eof(); query->Next()) {
-    if (first && !query->Fields(3).IsNull()) result.Layer = query->Fields(3).AsInteger();
+    if (first && !query->IsNull(3)) result.Layer = query->AsInteger(3);
     first = false;
-    if (query->Fields(2).AsInteger() == 1)
-      result.GeoID = query->Fields(1).IsNull() ? 0 : query->Fields(1).AsInteger();
-    if (!query->Fields(1).IsNull())
-      result.GeoIDs +=
-          (result.GeoIDs.empty() ? "" : ",") + zin::SqlInt64(query->Fields(1).AsInt64());
+    if (query->AsInteger(2) == 1) result.GeoID = query->IsNull(1) ? 0 : query->AsInteger(1);
+    if (!query->IsNull(1))
+      result.GeoIDs += (result.GeoIDs.empty() ? "" : ",") + zin::SqlInt64(query->AsInt64(1));
   }
   query->Close();
-  if (transaction->InTransaction()) transaction->Commit();
+  if (query->InTransaction()) query->Commit();
   return result;
 }
 
@@ -430,7 +426,7 @@ void ComputeCensusPercentages(const zin::reports::TZinMemTable& master,
 
 TQVRptCensusExec::TQVRptCensusExec(const std::string& report_file_name, TStorage* store)
     : TQVRptCemPlotExec(report_file_name, store) {
-  StatsTables.Database = &Store().Database();
+  StatsTables.NewQuery = zin::DatabaseRowQueries(Store());
   auto add = [&](const char* user_name) -> zin::reports::TZinMemTable& {
     zin::reports::TZINRtmTable& table = StatsTables.AddKbMemTable(user_name);
     table.Name = std::string("pp") + user_name;
@@ -495,9 +491,9 @@ bool TQVRptCensusExec::AssignReportProperties() {
 void TQVRptCensusExec::AssignReportParameters() {
   AssignReportParametersWithOptions(ReportOptions);
   if (ReportOptions.DoTotalsOnly) {
-    ibx::TIBParams& params = qryReport()->Params();
-    if (ibx::TIBParam* p = params.FindParam("wheresql")) p->SetAsString("1=0");
-    if (ibx::TIBParam* p = params.FindParam("joinsql")) p->SetAsString("");
+    zin::RowQuery& query = *qryReport();
+    query.SetParamText("wheresql", "1=0");
+    query.SetParamText("joinsql", "");
   }
 }
 
@@ -523,18 +519,17 @@ void TQVRptCensusExec::ComputeStatistics() {
   OutputOptions.SearchCriteria.GetWhereAndJoin("cemplot", where, join, true);
   const std::string detail_totals_both = DetailTotalsBoth(ReportOptions);
 
-  std::unique_ptr<ibx::TIBTransaction> transaction = Store().GetNewTransaction();
-  std::unique_ptr<ibx::TIBQuery> query = Store().GetNewQuery(transaction.get());
+  const std::unique_ptr<zin::RowQuery> query = zin::NewStoreRowQuery(Store());
   query->SetParamCheck(true);
-  query->SQL().Add(
+  query->SetSQL(
       "select CEMETERYCODE, CEMETERYNAME, NBRLOCATIONS, NBROCCUPANTS, STATSTYPE, STATSORDER, "
       "DESCRIPTION, NBROFLOCATIONS from QV_RPT_CENSUS_EXEC(:WhereSQL, :JoinSQL)");
-  query->ParamByName("WhereSQL").SetAsString(where);
-  query->ParamByName("JoinSQL").SetAsString(join);
-  transaction->StartTransaction();
+  query->SetParamTextByName("WhereSQL", where);
+  query->SetParamTextByName("JoinSQL", join);
+  query->StartTransaction();
   query->Open();
   for (; !query->Eof(); query->Next()) {
-    const rtl::Variant code(query->FieldByName("CEMETERYCODE").AsString());
+    const rtl::Variant code(query->AsString(query->FieldIndex("CEMETERYCODE")));
     std::size_t row;
     if (auto found = master.Locate({"CemCode"}, {code})) {
       row = *found;
@@ -542,22 +537,24 @@ void TQVRptCensusExec::ComputeStatistics() {
       row = master.Append();
       master.SetValue(row, "RecordID", rtl::Variant(std::int64_t{1}));
       master.SetValue(row, "CemCode", code);
-      master.SetValue(row, "CemName", rtl::Variant(query->FieldByName("CEMETERYNAME").AsString()));
+      master.SetValue(row, "CemName",
+                      rtl::Variant(query->AsString(query->FieldIndex("CEMETERYNAME"))));
     }
     master.SetValue(row, "NbrLocations",
-                    rtl::Variant(query->FieldByName("NBRLOCATIONS").AsInt64()));
+                    rtl::Variant(query->AsInt64(query->FieldIndex("NBRLOCATIONS"))));
     master.SetValue(row, "NbrOccupants",
-                    rtl::Variant(query->FieldByName("NBROCCUPANTS").AsInt64()));
+                    rtl::Variant(query->AsInt64(query->FieldIndex("NBROCCUPANTS"))));
     master.SetValue(row, "ReportNotation", rtl::Variant(ReportOptions.ReportNotation));
     master.SetValue(row, "DetailTotalsBoth", rtl::Variant(detail_totals_both));
 
     // The census procedure names the site types "SITE"; older ones "SITETYPE".
-    const std::string type = rtl::UpperCase(rtl::Trim(query->FieldByName("STATSTYPE").AsString()));
+    const std::string type =
+        rtl::UpperCase(rtl::Trim(query->AsString(query->FieldIndex("STATSTYPE"))));
     const bool is_site = type == "SITETYPE" || type == "SITE";
     zin::reports::TZinMemTable& detail = is_site ? site : status;
     const std::string name_field = is_site ? "SiteTypeName" : "StatusName";
     const std::string code_field = is_site ? "SiteTypeCode" : "StatusCode";
-    const rtl::Variant description(query->FieldByName("DESCRIPTION").AsString());
+    const rtl::Variant description(query->AsString(query->FieldIndex("DESCRIPTION")));
     std::size_t stat;
     if (auto found = detail.Locate({"CemCode", name_field}, {code, description})) {
       stat = *found;
@@ -568,14 +565,14 @@ void TQVRptCensusExec::ComputeStatistics() {
       detail.SetValue(stat, name_field, description);
       detail.SetValue(stat, "CemName", master.GetValue(row, "CemName"));
     }
-    const std::int64_t order = query->FieldByName("STATSORDER").AsInt64();
+    const std::int64_t order = query->AsInt64(query->FieldIndex("STATSORDER"));
     detail.SetValue(stat, "NbrLocations",
-                    rtl::Variant(query->FieldByName("NBROFLOCATIONS").AsInt64()));
+                    rtl::Variant(query->AsInt64(query->FieldIndex("NBROFLOCATIONS"))));
     detail.SetValue(stat, name_field + "Order", rtl::Variant(std::to_string(order)));
     detail.SetValue(stat, code_field, rtl::Variant(order));
   }
   query->Close();
-  if (transaction->InTransaction()) transaction->Commit();
+  if (query->InTransaction()) query->Commit();
   ComputeCensusPercentages(master, site);
   ComputeCensusPercentages(master, status);
 }

@@ -4,7 +4,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/reports/CodeListColumns.h"
-#include "commons/ibx/IBQuery.h"
+#include "commons/ibexpress/ZinIbxRowQuery.h"
 #include "commons/utils/ZinStringsSql.h"
 #include "rtl/SysUtils.h"
 
@@ -92,9 +92,9 @@ void TQVRptCEMEmplyExec::AssignReportParameters() {
   TQVRptMainCommonExec::AssignReportParameters();
   // The staff list is read on screen first, whatever the caller asked.
   SkipPreview = false;
-  ibx::TIBParams& params = qryReport()->Params();
-  if (ibx::TIBParam* p = params.FindParam("countonlyyn")) p->SetAsString(CountOnlyYn);
-  if (ibx::TIBParam* p = params.FindParam("wheresql")) p->SetAsString("EmpNbr > 0");
+  zin::RowQuery& query = *qryReport();
+  query.SetParamText("countonlyyn", CountOnlyYn);
+  query.SetParamText("wheresql", "EmpNbr > 0");
 }
 
 TQVRptCemOccOrphanedRecordsExec::TQVRptCemOccOrphanedRecordsExec(
@@ -113,7 +113,7 @@ TQVRptCemPlotOccDupsExec::TQVRptCemPlotOccDupsExec(const std::string& report_fil
   ProcedureName = "qv_rpt_cemplot_occ_dups";
   OrderFields = "Level1,Level2,Level3,Level4,Level5";
   EnableAutoSearch = false;
-  DetailObjects.Database = &Store().Database();
+  DetailObjects.NewQuery = zin::DatabaseRowQueries(Store());
   zin::reports::TZINRtmTable& occupants = DetailObjects.Add("Occupants", &ReportTable());
   occupants.Name = "ppOccupants";
   occupants.SkipWhenNoRecords = false;

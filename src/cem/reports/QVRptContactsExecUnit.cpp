@@ -7,7 +7,7 @@
 #include "cem/reports/RptFilterReadings.h"
 #include "cem/search/CEMSearchCriteria.h"
 #include "cem/search/QVNoteSearchCriteria.h"
-#include "commons/ibx/IBQuery.h"
+#include "commons/ibexpress/ZinIbxRowQuery.h"
 #include "commons/reports/ZinReportFilters.h"
 #include "commons/utils/ZinStringsSql.h"
 #include "rtl/SysUtils.h"
@@ -47,7 +47,7 @@ std::string ContactNotesSQL() {
 }
 
 void SetContactReportParam(TQVRptMainCommonExec& exec, const char* name, const std::string& value) {
-  if (ibx::TIBParam* p = exec.qryReport()->Params().FindParam(name)) p->SetAsString(value);
+  exec.qryReport()->SetParamText(name, value);
 }
 
 // The output target the dialog chose.
@@ -114,7 +114,7 @@ TQVRptQvContactsExec::TQVRptQvContactsExec(const std::string& report_file_name, 
   FilterInfo().SetFields({"PrintDetail", "PrintSummary", "PrintEntireNote", "PrintNoteSummary",
                           "PrintNoNotes", "CanViewSecuredNotes"});
 
-  DetailObjects.Database = &Store().Database();
+  DetailObjects.NewQuery = zin::DatabaseRowQueries(Store());
   const zin::reports::TZinMemTable* main = &ReportTable();
   AddContactDetail(DetailObjects, "Owners", main);
   AddContactDetail(DetailObjects, "Informants", main);
@@ -343,7 +343,7 @@ TQVRptQvContactServiceItemsExec::TQVRptQvContactServiceItemsExec(
   OrderFields = kContactsOrder;
   OutputOptions.SearchCriteria.Clear();
   FilterInfo().SetFields({"OrderByField"});
-  DetailObjects.Database = &Store().Database();
+  DetailObjects.NewQuery = zin::DatabaseRowQueries(Store());
   Criteria.SetSources(&OutputOptions.SearchCriteria, &OutputOptions.FilterList);
 }
 
@@ -417,7 +417,7 @@ TQVRptServiceInvoiceExec::TQVRptServiceInvoiceExec(const std::string& report_fil
   ParameterList = ":countonlyyn, :wheresql ";
   OrderFields = "Service_Name_Upper, SortName_Upper";
   OutputOptions.SearchCriteria.Clear();
-  DetailObjects.Database = &Store().Database();
+  DetailObjects.NewQuery = zin::DatabaseRowQueries(Store());
   AddContactDetail(DetailObjects, "Occupants", &ReportTable());
 }
 
@@ -486,21 +486,20 @@ TQVRptDuplicateContactsExec::TQVRptDuplicateContactsExec(const std::string& repo
 }
 
 int TQVRptDuplicateContactsExec::CountReportRecords() {
-  ibx::TIBQuery& query = *qryReport();
+  zin::RowQuery& query = *qryReport();
   query.Close();
-  query.SQL().Clear();
-  query.SQL().Add(QuerySQL);
+  query.SetSQL(QuerySQL);
   int count = 0;
   try {
     query.Open();
     for (; !query.Eof(); query.Next()) ++count;
   } catch (...) {
     query.Close();
-    query.SQL().Clear();
+    query.SetSQL("");
     throw;
   }
   query.Close();
-  query.SQL().Clear();
+  query.SetSQL("");
   return count;
 }
 

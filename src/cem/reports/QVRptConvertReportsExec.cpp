@@ -4,8 +4,7 @@
 
 #include "cem/ddl/CEMDao.h"
 #include "cem/reports/ZinRptReportUnit.h"
-#include "commons/ibx/IBQuery.h"
-#include "commons/ibx/IBTransaction.h"
+#include "commons/ibexpress/ZinIbxRowQuery.h"
 #include "commons/reports/ReportModel.h"
 #include "commons/reports/ZinReportFilters.h"
 #include "commons/utils/ZinStringsSql.h"
@@ -78,24 +77,23 @@ TQVRptConvertReportsExec::TQVRptConvertReportsExec(TStorage& store)
 
 rtl::TStringList TQVRptConvertReportsExec::ReadResultFieldNames(TStorage& store,
                                                                 const std::string& select_sql) {
-  const std::unique_ptr<ibx::TIBTransaction> transaction = store.GetNewTransaction();
-  const std::unique_ptr<ibx::TIBQuery> query = store.GetNewQuery(transaction.get());
+  const std::unique_ptr<zin::RowQuery> query = zin::NewStoreRowQuery(store);
   rtl::TStringList names;
-  transaction->StartTransaction();
+  query->StartTransaction();
   try {
-    query->SetSQLText(select_sql);
+    query->SetSQL(select_sql);
     query->Open();
     for (int i = 0; i < query->FieldCount(); ++i) {
-      const std::string name = rtl::UpperCase(query->Fields(i).FieldName());
+      const std::string name = rtl::UpperCase(query->FieldName(i));
       if (names.IndexOf(name) < 0) names.Add(name);
     }
     query->Close();
   } catch (...) {
-    if (transaction->InTransaction()) transaction->Rollback();
+    if (query->InTransaction()) query->Rollback();
     throw;
   }
   // Closing the query may already have ended the transaction.
-  if (transaction->InTransaction()) transaction->Rollback();
+  if (query->InTransaction()) query->Rollback();
   return names;
 }
 

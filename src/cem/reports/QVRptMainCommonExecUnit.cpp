@@ -1,16 +1,12 @@
 #include "cem/reports/QVRptMainCommonExecUnit.h"
 
-#include <vector>
 #include "cem/ddl/CEMDao.h"
 #include "cem/reports/CEMSyRptMsgReportBusinessRules.h"
 #include "cem/reports/QVRptReportUtils.h"
 #include "cem/reports/ZinRptReportUnit.h"
 #include "cem/rules/CEMOptionBusinessRules.h"
 
-#include "commons/ibx/IBDatabase.h"
-#include "commons/ibx/IBQuery.h"
-#include "commons/ibx/IBTransaction.h"
-#include "commons/ibx/SqlValue.h"
+#include "commons/ibexpress/ZinIbxRowQuery.h"
 #include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
 
@@ -20,56 +16,6 @@ namespace {
 
 // The person cancelled the count: the load ends without a word.
 struct CountCancelled {};
-
-// The count as this thread set it up, for a connection of its own.
-struct CountStatement {
-  rtl::TStringList sql;
-  std::vector<ibx::SqlValue> values;
-  rtl::TStringList transaction_params;
-};
-
-// Runs on the worker thread. `database` is set up but not connected; it is
-// connected for this count only. A cancel stops the server's request, so a
-// long count ends at once; what the cancelled request raises is nobody's
-// business.
-int CountOnOwnAttachment(ibx::TIBDatabase& database, const CountStatement& statement,
-                         const std::stop_token& stop) {
-  if (stop.stop_requested()) return 0;
-  database.Open();
-  struct Detach {
-    ibx::TIBDatabase& database;
-    ~Detach() {
-      try {
-        database.Close();
-      } catch (...) {
-        // The count's own outcome is what matters; the destructor retries.
-      }
-    }
-  } detach{database};
-  try {
-    // Registered once connected and gone before the connection closes, so
-    // that the cancel never meets a connection being opened or closed.
-    const std::stop_callback cancel(stop, [&database] { database.CancelOperation(); });
-    if (stop.stop_requested()) return 0;
-    ibx::TIBTransaction transaction(&database);
-    transaction.Params().Assign(statement.transaction_params);
-    ibx::TIBQuery query(&database);
-    query.SetTransaction(&transaction);
-    query.SetParamCheck(true);
-    query.SQL().Assign(statement.sql);
-    ibx::TIBParams& params = query.Params();
-    for (int i = 0; i < params.Count() && i < static_cast<int>(statement.values.size()); ++i)
-      params[i].SetValue(statement.values[static_cast<std::size_t>(i)]);
-    query.Open();
-    const int count = query.Eof() ? 0 : query.Fields(0).AsInteger();
-    query.Close();
-    transaction.Commit();
-    return count;
-  } catch (...) {
-    if (stop.stop_requested()) return 0;
-    throw;
-  }
-}
 
 TStorage& StoreOrGlobal(TStorage* store) {
   if (store != nullptr) return *store;
@@ -84,20 +30,15 @@ TQVRptMainCommonExec::TQVRptMainCommonExec(const std::string& report_file_name,
                                            const std::string& report_pipeline_name, TStorage* store)
     : TZinMainCommonExec(report_file_name, report_user_name, report_pipeline_name),
       FStore(StoreOrGlobal(store)) {
-  FTransaction = FStore.GetNewTransaction();
-  FQuery = FStore.GetNewQuery(FTransaction.get());
+  FQuery = zin::NewStoreRowQuery(FStore);
   FQuery->SetParamCheck(true);
-  SetReportQuery(FQuery.get(), FTransaction.get());
-  FBaseDetails.Database = &FStore.Database();
+  SetReportQuery(FQuery.get());
+  FBaseDetails.NewQuery = zin::DatabaseRowQueries(FStore);
   LoadOrganisation();
   LoadReportMessages();
 }
 
-TQVRptMainCommonExec::~TQVRptMainCommonExec() {
-  // The query goes before the transaction it runs on.
-  FQuery.reset();
-  FTransaction.reset();
-}
+TQVRptMainCommonExec::~TQVRptMainCommonExec() = default;
 
 std::string TQVRptMainCommonExec::MessagesNameFor(const std::string& report_file_name) {
   std::string name = rtl::LowerCase(report_file_name);
@@ -176,7 +117,7 @@ bool TQVRptMainCommonExec::TemplatePrints(const std::string& component_name) con
 int TQVRptMainCommonExec::CountOnWorker() {
   // The statement and its values are made here, the same way as a count on
   // this thread: the executors fill the parameters from their own state.
-  ibx::TIBQuery& query = *qryReport();
+  zin::RowQuery& query = *qryReport();
   std::string sql = RecordCountQuerySQL;
   if (rtl::Trim(sql).empty()) {
     sql = !rtl::Trim(ParameterList).empty()
@@ -184,23 +125,15 @@ int TQVRptMainCommonExec::CountOnWorker() {
               : "Select " + CountColumn + " from " + ProcedureName + " ";
   }
   query.Close();
-  query.SQL().Clear();
-  query.SQL().Add(sql);
+  query.SetSQL(sql);
   AssignReportParameters();
   TraceQuerySQL("RecCountSQL = ");
-  CountStatement statement;
-  statement.sql.Assign(query.SQL());
-  for (int i = 0; i < query.Params().Count(); ++i)
-    statement.values.push_back(query.Params()[i].Value());
-  statement.transaction_params.Assign(FTransaction->Params());
-  query.SQL().Clear();
-  // Read here: the store's connection belongs to this thread.
-  ibx::TIBDatabase database;
-  database.AssignConnection(FStore.Database());
+  // Made here: the store's connection belongs to this thread.
+  const zin::RowQuery::CountWork work = query.CountOnOwnAttachment();
+  query.SetSQL("");
   int count = 0;
-  const bool completed = OnRunCount([&database, &statement, &count](std::stop_token stop) {
-    count = CountOnOwnAttachment(database, statement, stop);
-  });
+  const bool completed =
+      OnRunCount([&work, &count](std::stop_token stop) { count = work(std::move(stop)); });
   if (!completed) throw CountCancelled();
   return count;
 }

@@ -83,8 +83,7 @@ class TQVRptMainCommonExec : public TZinMainCommonExec {
   void LoadReportMessages();
 
   TStorage& FStore;
-  std::unique_ptr<ibx::TIBTransaction> FTransaction;
-  std::unique_ptr<ibx::TIBQuery> FQuery;
+  std::unique_ptr<zin::RowQuery> FQuery;
   zin::reports::TZinMemTable FFilterInfo{"FilterInfo"};
   zin::reports::TZinMemTable FQVOptions{"QVCHTOptions"};
   zin::reports::TZINRtmTables FBaseDetails;

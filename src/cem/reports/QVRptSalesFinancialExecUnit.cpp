@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "cem/ddl/CEMDao.h"
-#include "commons/ibx/IBQuery.h"
-#include "commons/ibx/IBTransaction.h"
+#include "commons/ibexpress/ZinIbxRowQuery.h"
 #include "commons/reports/ReportModel.h"
 #include "commons/reports/ZinRptMainCommonDataUnit.h"
 #include "rtl/SysUtils.h"
@@ -35,7 +34,7 @@ constexpr std::string_view kGraveColumnCaptions[] = {
 TQVRptSalesFinancialExec::TQVRptSalesFinancialExec(const std::string& report_file_name,
                                                    TStorage* store)
     : TQVRptCemPlotExec(report_file_name, store) {
-  SalesTables.Database = &Store().Database();
+  SalesTables.NewQuery = zin::DatabaseRowQueries(Store());
   zin::reports::TZINRtmTable& totals = SalesTables.Add("Totals", nullptr);
   totals.Name = "ppTotals";
   totals.Visible = false;
@@ -76,26 +75,24 @@ void TQVRptSalesFinancialExec::ComputeSalesTotals() {
   // Bound as parameters: the texts go to the procedure, never into this SQL.
   zin::reports::TZinMemTable& totals = SalesTables.TableByUserName("Totals").Data();
   {
-    std::unique_ptr<ibx::TIBTransaction> transaction = Store().GetNewTransaction();
-    std::unique_ptr<ibx::TIBQuery> source = Store().GetNewQuery(transaction.get());
+    const std::unique_ptr<zin::RowQuery> source = zin::NewStoreRowQuery(Store());
     source->SetParamCheck(true);
-    source->SQL().Add("Select * from QV_RPT_SALES_TOTALS_EXEC(:WhereSQL, :JoinSQL)");
-    source->ParamByName("wheresql").SetAsString(where);
-    source->ParamByName("joinsql").SetAsString(join);
-    transaction->StartTransaction();
+    source->SetSQL("Select * from QV_RPT_SALES_TOTALS_EXEC(:WhereSQL, :JoinSQL)");
+    source->SetParamTextByName("wheresql", where);
+    source->SetParamTextByName("joinsql", join);
+    source->StartTransaction();
     source->Open();
     totals.Clear();
     std::vector<std::string> fields;
-    for (int i = 0; i < source->FieldCount(); ++i) fields.push_back(source->Fields(i).FieldName());
+    for (int i = 0; i < source->FieldCount(); ++i) fields.push_back(source->FieldName(i));
     totals.SetFields(fields);
     for (; !source->Eof(); source->Next()) {
       const std::size_t row = totals.Append();
       for (int i = 0; i < source->FieldCount(); ++i)
-        totals.SetValue(row, fields[static_cast<std::size_t>(i)],
-                        zin::reports::SqlValueToVariant(source->Fields(i).Value()));
+        totals.SetValue(row, fields[static_cast<std::size_t>(i)], source->Value(i));
     }
     source->Close();
-    if (transaction->InTransaction()) transaction->Commit();
+    if (source->InTransaction()) source->Commit();
   }
 
   zin::reports::TZinMemTable& master = SalesTables.TableByUserName("Master").Data();

@@ -8,7 +8,7 @@
 #include "cem/reports/QVRptCashJournalExecUnit.h"
 #include "cem/search/FilterSqlText.h"
 #include "cem/ui/filters/QVSalesJournalFilterFrm.h"
-#include "commons/ibx/IBQuery.h"
+#include "commons/ibexpress/ZinIbxRowQuery.h"
 #include "commons/reports/ZinReportFilters.h"
 #include "commons/utils/ZinStringsSql.h"
 #include "commons/utils/ZinSysUtils.h"
@@ -24,10 +24,6 @@ JournalDateDialog& JournalDateDialogHook() {
 }
 
 std::string YesNoLower(bool value) { return value ? "y" : "n"; }
-
-void SetParam(ibx::TIBQuery* query, const char* name, const std::string& value) {
-  if (ibx::TIBParam* p = query->Params().FindParam(name)) p->SetAsString(value);
-}
 
 }  // namespace
 
@@ -70,7 +66,7 @@ bool RunJournalDateDialog(rtl::TDateTime& begin_date, rtl::TDateTime& end_date,
 
 TQVRptJournalExec::TQVRptJournalExec(const std::string& report_file_name, TStorage* store)
     : TQVRptMainCommonExec(report_file_name, "TextPipeline", "ppTextPipeline", store) {
-  DetailObjects.Database = &Store().Database();
+  DetailObjects.NewQuery = zin::DatabaseRowQueries(Store());
 }
 
 std::string TQVRptJournalExec::Date_Range() const {
@@ -183,14 +179,14 @@ std::string TQVRptSalesJournalExec::CemPlotSQL() const {
 
 void TQVRptSalesJournalExec::AssignReportParameters() {
   TQVRptMainCommonExec::AssignReportParameters();
-  ibx::TIBQuery* query = qryReport();
-  SetParam(query, "cemoccsql", CemOccSQL());
-  SetParam(query, "cemplotsql", CemPlotSQL());
-  SetParam(query, "begindate", JournalBoundText(BeginDate));
-  SetParam(query, "enddate", JournalBoundText(EndDate));
-  SetParam(query, "doevenudfs", YesNoLower(DoEvenUDFs));
-  SetParam(query, "paymentflddesc", "PYMT");
-  SetParam(query, "showpayments", YesNoLower(ShowPayments));
+  zin::RowQuery* query = qryReport();
+  query->SetParamText("cemoccsql", CemOccSQL());
+  query->SetParamText("cemplotsql", CemPlotSQL());
+  query->SetParamText("begindate", JournalBoundText(BeginDate));
+  query->SetParamText("enddate", JournalBoundText(EndDate));
+  query->SetParamText("doevenudfs", YesNoLower(DoEvenUDFs));
+  query->SetParamText("paymentflddesc", "PYMT");
+  query->SetParamText("showpayments", YesNoLower(ShowPayments));
 }
 
 void TQVRptSalesJournalExec::ComputeTotals() {

@@ -9,7 +9,7 @@
 #include "cem/ui/graves/QVMGWFrm.h"
 #include "cem/ui/masstools/QVMassDataEntryFrm.h"
 #include "commons/admin/ZinEventEntriesReport.h"
-#include "commons/ibx/IBQuery.h"
+#include "commons/ibexpress/ZinIbxRowQuery.h"
 #include "commons/reports/DataPipeline.h"
 #include "commons/reports/ReportModel.h"
 #include "commons/reports/ReportPainter.h"
@@ -22,36 +22,15 @@ namespace cem::reports {
 
 namespace {
 
-rtl::Variant SystemReportValue(ibx::TIBField& field) {
-  const ibx::SqlValue& value = field.Value();
-  switch (value.kind()) {
-    case ibx::SqlValue::Kind::kNull:
-      return rtl::Variant(rtl::VarNull{});
-    case ibx::SqlValue::Kind::kInteger:
-      if (value.Scale() == 0) return rtl::Variant(value.AsInt64());
-      return rtl::Variant(value.AsFloat());
-    case ibx::SqlValue::Kind::kFloat:
-      return rtl::Variant(value.AsFloat());
-    case ibx::SqlValue::Kind::kDate:
-    case ibx::SqlValue::Kind::kTime:
-    case ibx::SqlValue::Kind::kTimestamp:
-      return rtl::Variant(rtl::VarDate{value.AsDateTime()});
-    case ibx::SqlValue::Kind::kBoolean:
-      return rtl::Variant(value.AsBoolean());
-    default:
-      return rtl::Variant(value.AsString());
-  }
-}
-
 // Every row of the open query, from where it stands.
 std::unique_ptr<zin::reports::MemoryPipeline> SystemReportRows(const std::string& user_name,
-                                                               ibx::TIBQuery& query) {
+                                                               zin::RowQuery& query) {
   std::vector<std::string> names;
-  for (int i = 0; i < query.FieldCount(); ++i) names.push_back(query.Fields(i).FieldName());
+  for (int i = 0; i < query.FieldCount(); ++i) names.push_back(query.FieldName(i));
   auto rows = std::make_unique<zin::reports::MemoryPipeline>(user_name, names);
   for (; !query.Eof(); query.Next()) {
     std::vector<rtl::Variant> row;
-    for (int i = 0; i < query.FieldCount(); ++i) row.push_back(SystemReportValue(query.Fields(i)));
+    for (int i = 0; i < query.FieldCount(); ++i) row.push_back(query.Value(i));
     rows->Append(std::move(row));
   }
   return rows;
@@ -106,7 +85,8 @@ void PrintEventEntriesReport(zin::TZINEventEntriesReportForm& form,
   zin::reports::PipelineSet pipelines;
   data.StartTransaction();
   try {
-    entries = SystemReportRows("SYEntry", data.OpenData(form.CurrentChoice()));
+    zin::IbxRowQuery query(data.OpenData(form.CurrentChoice()));
+    entries = SystemReportRows("SYEntry", query);
     pipelines.Add(*entries);
     pipelines.Add(transfer);
     if (mode != zin::TEventEntriesPrintMode::Edit) {

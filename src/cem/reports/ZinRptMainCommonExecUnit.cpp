@@ -4,8 +4,7 @@
 #include <cmath>
 #include <new>
 
-#include "commons/ibx/IBQuery.h"
-#include "commons/ibx/IBTransaction.h"
+#include "commons/ddl/ZinRowQuery.h"
 #include "commons/utils/ZinDebug.h"
 #include "commons/utils/ZinStringsSql.h"
 #include "commons/utils/ZinSysUtils.h"
@@ -28,10 +27,7 @@ TZinMainCommonExec::TZinMainCommonExec(const std::string& report_file_name,
 
 TZinMainCommonExec::~TZinMainCommonExec() = default;
 
-void TZinMainCommonExec::SetReportQuery(ibx::TIBQuery* query, ibx::TIBTransaction* transaction) {
-  FQuery = query;
-  FTransaction = transaction;
-}
+void TZinMainCommonExec::SetReportQuery(zin::RowQuery* query) { FQuery = query; }
 
 void TZinMainCommonExec::SetReportUserName(const std::string& user_name) {
   FPendingUserName = user_name;
@@ -43,20 +39,19 @@ int TZinMainCommonExec::PacketSizeFor(int record_count) {
 }
 
 std::string TZinMainCommonExec::TraceQuerySQL(const std::string& prefix) {
-  std::string text = FQuery != nullptr ? FQuery->SQL().Text() : std::string();
+  std::string text = FQuery != nullptr ? FQuery->SQL() : std::string();
   if (FQuery != nullptr) {
-    ibx::TIBParams& params = FQuery->Params();
-    for (int i = 0; i < params.Count(); ++i) {
-      const ibx::TIBParam& param = params[i];
+    for (int i = 0; i < FQuery->ParamCount(); ++i) {
+      const rtl::Variant param = FQuery->ParamValue(i);
       std::string value;
       if (param.IsNull())
         value = "null";
-      else if (param.Value().kind() == ibx::SqlValue::Kind::kText)
+      else if (param.VarType() == rtl::TVarType::varString)
         // A literal as SQL writes it, so that the line runs as it stands.
         value = rtl::QuotedStr(param.AsString());
       else
-        value = param.AsString();
-      text = rtl::StringReplace(text, ":" + param.Name(), value,
+        value = rtl::VarToStr(param);
+      text = rtl::StringReplace(text, ":" + FQuery->ParamName(i), value,
                                 rtl::rfReplaceAll | rtl::rfIgnoreCase);
     }
   }
@@ -66,13 +61,13 @@ std::string TZinMainCommonExec::TraceQuerySQL(const std::string& prefix) {
 }
 
 void TZinMainCommonExec::RestartTransaction() {
-  if (FTransaction == nullptr) return;
-  if (FTransaction->InTransaction()) FTransaction->Commit();
-  FTransaction->StartTransaction();
+  if (FQuery == nullptr) return;
+  if (FQuery->InTransaction()) FQuery->Commit();
+  FQuery->StartTransaction();
 }
 
 void TZinMainCommonExec::CommitTransaction() {
-  if (FTransaction != nullptr && FTransaction->InTransaction()) FTransaction->Commit();
+  if (FQuery != nullptr && FQuery->InTransaction()) FQuery->Commit();
 }
 
 void TZinMainCommonExec::BuildReportSQL() {
@@ -86,8 +81,7 @@ void TZinMainCommonExec::BuildReportSQL() {
     FRowSQL = "Select " + ColumnSelectList + " from " + ProcedureName;
   ReportRecordCount = CountReportRecords();
   FQuery->Close();
-  FQuery->SQL().Clear();
-  FQuery->SQL().Add(FRowSQL);
+  FQuery->SetSQL(FRowSQL);
 }
 
 int TZinMainCommonExec::CountReportRecords() {
@@ -101,14 +95,13 @@ int TZinMainCommonExec::CountReportRecords() {
                 : "Select " + CountColumn + " from " + ProcedureName + " ";
     }
     FQuery->Close();
-    FQuery->SQL().Clear();
-    FQuery->SQL().Add(sql);
+    FQuery->SetSQL(sql);
     AssignReportParameters();
     TraceQuerySQL("RecCountSQL = ");
     FQuery->Open();
-    count = FQuery->Eof() ? 0 : FQuery->Fields(0).AsInteger();
+    count = FQuery->Eof() ? 0 : FQuery->AsInteger(0);
     FQuery->Close();
-    FQuery->SQL().Clear();
+    FQuery->SetSQL("");
   } catch (...) {
     FQuery->Close();
     CommitTransaction();
@@ -119,8 +112,7 @@ int TZinMainCommonExec::CountReportRecords() {
 }
 
 void TZinMainCommonExec::AssignReportParameters() {
-  ibx::TIBParams& params = FQuery->Params();
-  for (int i = 0; i < params.Count(); ++i) params[i].Clear();
+  FQuery->ClearParams();
   if (!FPendingUserName.empty() && FReportTable.UserName() == "DBREPORT")
     FReportTable.SetUserName(FPendingUserName);
 }

@@ -4,7 +4,7 @@
 // with progress and cancel, and its order index. The table is offered to the
 // template as the main pipeline.
 //
-// A subclass supplies the query and its transaction, sets the data source
+// A subclass supplies the query (with its transaction), sets the data source
 // fields in its constructor and gives the parameters their values in
 // `AssignReportParameters`. UI thread only.
 #pragma once
@@ -17,10 +17,9 @@
 #include "commons/reports/ZinRptMainCommonDataUnit.h"
 #include "rtl/StringList.h"
 
-namespace ibx {
-class TIBQuery;
-class TIBTransaction;
-}  // namespace ibx
+namespace zin {
+class RowQuery;
+}  // namespace zin
 
 namespace cem::reports {
 
@@ -76,7 +75,7 @@ class TZinMainCommonExec : public TQVReportExecutor {
   const std::string& ReportPipelineName() const { return FReportPipelineName; }
   zin::reports::TZinMemTable& ReportTable() { return FReportTable; }
   zin::reports::TZinRptMainDataSet& ReportDataSet() { return FReportDataSet; }
-  ibx::TIBQuery* qryReport() const { return FQuery; }
+  zin::RowQuery* qryReport() const { return FQuery; }
 
   // Rows between two progress steps: count / 200, halves to the even
   // neighbour, at least 1.
@@ -93,8 +92,8 @@ class TZinMainCommonExec : public TQVReportExecutor {
   virtual void OpenDetailTables() {}
 
  protected:
-  // The query and transaction the executor reads on; borrowed.
-  void SetReportQuery(ibx::TIBQuery* query, ibx::TIBTransaction* transaction);
+  // The query the executor reads on, in its transaction; borrowed.
+  void SetReportQuery(zin::RowQuery* query);
   // Renames the main pipeline (a subclass that names it after construction);
   // only a pipeline still called "DBREPORT" takes the new name.
   void SetReportUserName(const std::string& user_name);
@@ -115,8 +114,7 @@ class TZinMainCommonExec : public TQVReportExecutor {
   zin::reports::TZinRptMainDataSet FReportDataSet;
   std::string FReportPipelineName;
   std::string FPendingUserName;
-  ibx::TIBQuery* FQuery = nullptr;
-  ibx::TIBTransaction* FTransaction = nullptr;
+  zin::RowQuery* FQuery = nullptr;
   std::string FRowSQL;
   bool FIsEmpty = true;
 };

@@ -3,55 +3,12 @@
 #include <algorithm>
 #include <numeric>
 
-#include "commons/ibx/IBQuery.h"
-#include "commons/ibx/SqlValue.h"
+#include "commons/ddl/ZinRowQuery.h"
 #include "commons/reports/ReportModel.h"
 #include "commons/utils/ZinDebug.h"
 #include "rtl/SysUtils.h"
 
 namespace zin::reports {
-
-rtl::Variant SqlValueToVariant(const ibx::SqlValue& value) {
-  using Kind = ibx::SqlValue::Kind;
-  switch (value.kind()) {
-    case Kind::kNull:
-      return rtl::Variant::Null();
-    case Kind::kText:
-      return rtl::Variant(value.AsString());
-    case Kind::kInteger:
-      if (value.Scale() == 0) return rtl::Variant(value.AsInt64());
-      return rtl::Variant(value.AsFloat());
-    case Kind::kFloat:
-      return rtl::Variant(value.AsFloat());
-    case Kind::kDate:
-    case Kind::kTime:
-    case Kind::kTimestamp:
-      return rtl::Variant::FromDateTime(value.AsDateTime());
-    case Kind::kBoolean:
-      return rtl::Variant(value.AsBoolean());
-  }
-  return rtl::Variant::Null();
-}
-
-ibx::SqlValue VariantToSqlValue(const rtl::Variant& value) {
-  switch (value.VarType()) {
-    case rtl::TVarType::varBoolean:
-      return ibx::SqlValue::Boolean(value.AsBoolean());
-    case rtl::TVarType::varInteger:
-    case rtl::TVarType::varInt64:
-      return ibx::SqlValue::Integer(value.AsInt64());
-    case rtl::TVarType::varDouble:
-      return ibx::SqlValue::Float(value.AsDouble());
-    case rtl::TVarType::varCurrency:
-      return ibx::SqlValue::Currency(value.AsCurrency());
-    case rtl::TVarType::varString:
-      return ibx::SqlValue::Text(value.AsString());
-    case rtl::TVarType::varDate:
-      return ibx::SqlValue::Timestamp(value.AsDateTime());
-    default:
-      return ibx::SqlValue();
-  }
-}
 
 namespace {
 
@@ -239,7 +196,7 @@ std::vector<std::size_t> TZinMemTable::RowsInOrder() const { return Order(); }
 
 // --- Data buffer -----------------------------------------------------------
 
-bool TZinRptMainDataSet::GetPacket(ibx::TIBQuery* source) {
+bool TZinRptMainDataSet::GetPacket(RowQuery* source) {
   if (FTable == nullptr || (source == nullptr && FSource == nullptr)) return true;
   if (FSource == nullptr) FSource = source;
   if (!FSource->Active()) {
@@ -250,13 +207,12 @@ bool TZinRptMainDataSet::GetPacket(ibx::TIBQuery* source) {
       OnCustomFields(*FTable);
     } else {
       std::vector<std::string> names;
-      for (int i = 0; i < FSource->FieldCount(); ++i)
-        names.push_back(FSource->Fields(i).FieldName());
+      for (int i = 0; i < FSource->FieldCount(); ++i) names.push_back(FSource->FieldName(i));
       FTable->SetFields(std::move(names));
     }
     FColumnFields.clear();
     for (int i = 0; i < FSource->FieldCount(); ++i)
-      FColumnFields.push_back(FTable->FieldIndex(FSource->Fields(i).FieldName()));
+      FColumnFields.push_back(FTable->FieldIndex(FSource->FieldName(i)));
     // An empty source copies nothing: the table then has no row at all.
     if (!FSource->Eof()) GetNextPacket();
   }
@@ -279,8 +235,7 @@ bool TZinRptMainDataSet::GetNextPacket() {
 void TZinRptMainDataSet::CopyRow(std::size_t row) {
   for (std::size_t i = 0; i < FColumnFields.size(); ++i) {
     if (FColumnFields[i])
-      FTable->SetValueAt(row, *FColumnFields[i],
-                         SqlValueToVariant(FSource->Fields(static_cast<int>(i)).Value()));
+      FTable->SetValueAt(row, *FColumnFields[i], FSource->Value(static_cast<int>(i)));
   }
 }
 

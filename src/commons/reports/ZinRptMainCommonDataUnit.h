@@ -18,19 +18,11 @@
 #include "commons/reports/DataPipeline.h"
 #include "rtl/Variant.h"
 
-namespace ibx {
-class SqlValue;
-class TIBQuery;
-}  // namespace ibx
+namespace zin {
+class RowQuery;
+}  // namespace zin
 
 namespace zin::reports {
-
-// A fetched column value as the report engine reads it: texts, numbers
-// (scaled integers as floating values), dates, Booleans and null.
-rtl::Variant SqlValueToVariant(const ibx::SqlValue& value);
-// The way back, for query parameters taken from a master row; an empty
-// variant is null.
-ibx::SqlValue VariantToSqlValue(const rtl::Variant& value);
 
 // Orders variants as an index does: null and empty first, numbers and dates
 // by value, texts by their bytes, other families by their kind.
@@ -109,7 +101,7 @@ class TZinRptMainDataSet {
  public:
   using CustomFieldsEvent = std::function<void(TZinMemTable& table)>;
   using CustomDataLoadEvent =
-      std::function<void(ibx::TIBQuery& source, TZinMemTable& table, std::size_t row)>;
+      std::function<void(RowQuery& source, TZinMemTable& table, std::size_t row)>;
 
   // Borrows the table; it must outlive the buffer.
   void SetDataSet(TZinMemTable* table) { FTable = table; }
@@ -118,7 +110,7 @@ class TZinRptMainDataSet {
   // True when the source has no further row to copy. The first call
   // remembers the source; when it is not open yet it is opened, the table
   // takes its structure and its first row is copied.
-  bool GetPacket(ibx::TIBQuery* source);
+  bool GetPacket(RowQuery* source);
   // Copies the source's current row and moves on; false when the source
   // was already at its end.
   bool GetNextPacket();
@@ -143,7 +135,7 @@ class TZinRptMainDataSet {
   void CopyRow(std::size_t row);
 
   TZinMemTable* FTable = nullptr;
-  ibx::TIBQuery* FSource = nullptr;
+  RowQuery* FSource = nullptr;
   // Per source column, the table field it is copied into (nullopt: none);
   // resolved once when the source opens instead of by name for every row.
   std::vector<std::optional<std::size_t>> FColumnFields;

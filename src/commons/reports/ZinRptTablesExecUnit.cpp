@@ -4,20 +4,17 @@
 #include <optional>
 #include <utility>
 
-#include "commons/ibx/IBDatabase.h"
-#include "commons/ibx/IBQuery.h"
-#include "commons/ibx/IBTransaction.h"
 #include "commons/reports/ReportModel.h"
 #include "rtl/SysUtils.h"
 
 namespace zin::reports {
 
 TZINRtmTable::TZINRtmTable(Kind kind, const std::string& user_name, const TZinMemTable* master,
-                           ibx::TIBDatabase* database)
+                           RowQueryMaker new_query)
     : Name("ppDB" + user_name),
       FKind(kind),
       FMaster(master),
-      FDatabase(database),
+      FNewQuery(std::move(new_query)),
       FTable(user_name) {}
 
 TZINRtmTable::~TZINRtmTable() = default;
@@ -29,26 +26,24 @@ namespace {
 // `fields` maps each query column to the table field it fills; filled on the
 // first call and kept, so that a query run for every master record resolves
 // its columns by name only once.
-std::vector<std::size_t> AppendRows(ibx::TIBQuery& query, TZinMemTable& table,
+std::vector<std::size_t> AppendRows(RowQuery& query, TZinMemTable& table,
                                     std::vector<std::optional<std::size_t>>& fields) {
   if (table.FieldNames().empty()) {
     std::vector<std::string> names;
-    for (int i = 0; i < query.FieldCount(); ++i) names.push_back(query.Fields(i).FieldName());
+    for (int i = 0; i < query.FieldCount(); ++i) names.push_back(query.FieldName(i));
     table.SetFields(std::move(names));
     fields.clear();
   }
   if (fields.size() != static_cast<std::size_t>(query.FieldCount())) {
     fields.clear();
     for (int i = 0; i < query.FieldCount(); ++i)
-      fields.push_back(table.FieldIndex(query.Fields(i).FieldName()));
+      fields.push_back(table.FieldIndex(query.FieldName(i)));
   }
   std::vector<std::size_t> appended;
   for (; !query.Eof(); query.Next()) {
     const std::size_t row = table.Append();
     for (std::size_t i = 0; i < fields.size(); ++i) {
-      if (fields[i])
-        table.SetValueAt(row, *fields[i],
-                         SqlValueToVariant(query.Fields(static_cast<int>(i)).Value()));
+      if (fields[i]) table.SetValueAt(row, *fields[i], query.Value(static_cast<int>(i)));
     }
     appended.push_back(row);
   }
@@ -75,22 +70,20 @@ void TZINRtmTable::SQLAdd(const std::string& sql) {
   Visible = true;
   FSQL = sql;
   FTable.Clear();
-  if (FDatabase == nullptr) throw EReportError("Report Table " + UserName() + " has no database");
-  ibx::TIBTransaction transaction(FDatabase);
-  ibx::TIBQuery query(FDatabase);
-  query.SetTransaction(&transaction);
+  if (!FNewQuery) throw EReportError("Report Table " + UserName() + " has no database");
+  const std::unique_ptr<RowQuery> made = FNewQuery();
+  RowQuery& query = *made;
   query.SetParamCheck(true);
-  query.SQL().Add(sql);
-  ibx::TIBParams& params = query.Params();
+  query.SetSQL(sql);
+  const int param_count = query.ParamCount();
   // The master's column behind each parameter; none reads null.
   std::vector<std::optional<std::size_t>> columns;
-  for (int i = 0; i < params.Count(); ++i)
-    columns.push_back(FMaster ? FMaster->FieldIndex(params[i].Name()) : std::nullopt);
+  for (int i = 0; i < param_count; ++i)
+    columns.push_back(FMaster ? FMaster->FieldIndex(query.ParamName(i)) : std::nullopt);
   std::vector<std::optional<std::size_t>> fields;  // query column to table field
   const auto run = [&](const std::vector<rtl::Variant>& values) {
-    for (int i = 0; i < params.Count(); ++i)
-      params[i].SetValue(VariantToSqlValue(values[static_cast<std::size_t>(i)]));
-    if (!transaction.InTransaction()) transaction.StartTransaction();
+    for (int i = 0; i < param_count; ++i) query.SetParam(i, values[static_cast<std::size_t>(i)]);
+    if (!query.InTransaction()) query.StartTransaction();
     query.Open();
     std::vector<std::size_t> rows = AppendRows(query, FTable, fields);
     query.Close();
@@ -120,24 +113,24 @@ void TZINRtmTable::SQLAdd(const std::string& sql) {
     FTable.Clear();
     throw;
   }
-  if (transaction.InTransaction()) transaction.Commit();
+  if (query.InTransaction()) query.Commit();
 }
 
 TZINRtmTable& TZINRtmTables::Add(const std::string& user_name, const TZinMemTable* master) {
   FTables.push_back(
-      std::make_unique<TZINRtmTable>(TZINRtmTable::Kind::Query, user_name, master, Database));
+      std::make_unique<TZINRtmTable>(TZINRtmTable::Kind::Query, user_name, master, NewQuery));
   return *FTables.back();
 }
 
 TZINRtmTable& TZINRtmTables::AddMemTable(const std::string& user_name) {
   FTables.push_back(
-      std::make_unique<TZINRtmTable>(TZINRtmTable::Kind::Mem, user_name, nullptr, Database));
+      std::make_unique<TZINRtmTable>(TZINRtmTable::Kind::Mem, user_name, nullptr, NewQuery));
   return *FTables.back();
 }
 
 TZINRtmTable& TZINRtmTables::AddKbMemTable(const std::string& user_name) {
   FTables.push_back(
-      std::make_unique<TZINRtmTable>(TZINRtmTable::Kind::KbMem, user_name, nullptr, Database));
+      std::make_unique<TZINRtmTable>(TZINRtmTable::Kind::KbMem, user_name, nullptr, NewQuery));
   return *FTables.back();
 }
 

@@ -15,12 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "commons/ddl/ZinRowQuery.h"
 #include "commons/reports/ZinRptMainCommonDataUnit.h"
-
-namespace ibx {
-class TIBDatabase;
-class TIBTransaction;
-}  // namespace ibx
 
 namespace zin::reports {
 
@@ -28,9 +24,10 @@ class TZINRtmTable {
  public:
   enum class Kind { Query, Mem, KbMem };
 
-  // A query table reads on `database` in a read transaction of its own.
+  // A query table reads on a query `new_query` makes, in the query's own
+  // transaction.
   TZINRtmTable(Kind kind, const std::string& user_name, const TZinMemTable* master,
-               ibx::TIBDatabase* database);
+               RowQueryMaker new_query);
   ~TZINRtmTable();
   TZINRtmTable(const TZINRtmTable&) = delete;
   TZINRtmTable& operator=(const TZINRtmTable&) = delete;
@@ -57,14 +54,16 @@ class TZINRtmTable {
  private:
   Kind FKind;
   const TZinMemTable* FMaster;
-  ibx::TIBDatabase* FDatabase;
+  RowQueryMaker FNewQuery;
   TZinMemTable FTable;
   std::string FSQL;
 };
 
 class TZINRtmTables {
  public:
-  ibx::TIBDatabase* Database = nullptr;
+  // Where the query tables added from now on read; unset, their SQL raises
+  // EReportError.
+  RowQueryMaker NewQuery;
 
   TZINRtmTable& Add(const std::string& user_name, const TZinMemTable* master);
   TZINRtmTable& AddMemTable(const std::string& user_name);

@@ -16,7 +16,7 @@
 #include "cem/reports/ReportTestSupport.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "cem/search/QVNoteSearchCriteria.h"
-#include "commons/ibx/IBQuery.h"
+#include "commons/ddl/ZinRowQuery.h"
 #include "commons/reports/CsvWriter.h"
 #include "commons/reports/ReportPainter.h"
 #include "commons/reports/ZinReportFilters.h"
@@ -36,7 +36,7 @@ class GravesProbeExec : public TQVRptCemPlotExec {
   using TQVRptCemPlotExec::TQVRptCemPlotExec;
   std::vector<std::string> sql_seen;
   void AssignReportParameters() override {
-    sql_seen.push_back(rtl::TrimRight(qryReport()->SQL().Text()));
+    sql_seen.push_back(rtl::TrimRight(qryReport()->SQL()));
     TQVRptCemPlotExec::AssignReportParameters();
   }
   bool Load(zin::reports::PipelineSet& pipelines) { return LoadReportData(pipelines); }

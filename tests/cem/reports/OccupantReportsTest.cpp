@@ -16,7 +16,7 @@
 #include "cem/reports/ReportTestSupport.h"
 #include "cem/rules/RulesTestSupport.h"
 #include "cem/search/QVNoteSearchCriteria.h"
-#include "commons/ibx/IBQuery.h"
+#include "commons/ddl/ZinRowQuery.h"
 #include "commons/reports/ReportPainter.h"
 #include "commons/reports/ZinReportFilters.h"
 #include "rtl/SysUtils.h"
@@ -33,7 +33,7 @@ class OccProbe : public Exec {
   using Exec::Exec;
   std::vector<std::string> sql_seen;
   void AssignReportParameters() override {
-    sql_seen.push_back(rtl::TrimRight(this->qryReport()->SQL().Text()));
+    sql_seen.push_back(rtl::TrimRight(this->qryReport()->SQL()));
     Exec::AssignReportParameters();
   }
   bool Load(zin::reports::PipelineSet& pipelines) { return this->LoadReportData(pipelines); }

@@ -10,7 +10,7 @@
 #include "cem/reports/QVRptMainCommonExecUnit.h"
 #include "cem/reports/ReportTestSupport.h"
 #include "cem/rules/RulesTestSupport.h"
-#include "commons/ibx/IBQuery.h"
+#include "commons/ddl/ZinRowQuery.h"
 #include "commons/utils/ZinDebug.h"
 #include "rtl/Exceptions.h"
 
@@ -35,10 +35,10 @@ class BaseTestExecutor : public TQVRptMainCommonExec {
   void AssignReportParameters() override {
     TQVRptMainCommonExec::AssignReportParameters();
     counts_seen.push_back(CountOnlyYn);
-    ibx::TIBParams& params = qryReport()->Params();
-    if (auto* p = params.FindParam("countonlyyn")) p->SetAsString(CountOnlyYn);
-    if (auto* p = params.FindParam("wheresql")) p->SetAsString(Where);
-    if (auto* p = params.FindParam("joinsql")) p->SetAsString("");
+    zin::RowQuery& query = *qryReport();
+    query.SetParamText("countonlyyn", CountOnlyYn);
+    query.SetParamText("wheresql", Where);
+    query.SetParamText("joinsql", "");
   }
   bool Load(zin::reports::PipelineSet& pipelines) { return LoadReportData(pipelines); }
 };

@@ -22,7 +22,7 @@
 #include "cem/rules/RulesTestSupport.h"
 #include "cem/search/FilterSqlText.h"
 #include "cem/search/QVNoteSearchCriteria.h"
-#include "commons/ibx/IBQuery.h"
+#include "commons/ddl/ZinRowQuery.h"
 #include "commons/reports/ReportPainter.h"
 #include "commons/utils/ZinSysUtils.h"
 #include "rtl/DateTime.h"
@@ -42,7 +42,7 @@ class SqlProbe : public Exec {
   std::vector<std::string> traced;
   void AssignReportParameters() override {
     Exec::AssignReportParameters();
-    sql_seen.push_back(rtl::TrimRight(this->qryReport()->SQL().Text()));
+    sql_seen.push_back(rtl::TrimRight(this->qryReport()->SQL()));
     traced.push_back(this->TraceQuerySQL(""));
   }
   bool Load(zin::reports::PipelineSet& pipelines) { return this->LoadReportData(pipelines); }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "commons/ibexpress/ZinIbxRowQuery.h"
 #include "commons/ibx/IBDatabase.h"
 #include "commons/ibx/IBQuery.h"
 #include "commons/ibx/IBTransaction.h"
@@ -49,7 +50,7 @@ class ReportDataBufferTest : public testsupport::DatabaseTest {
   // Copies the query as the executors do and answers the copies made.
   int CopyAll(TZinRptMainDataSet& buffer) {
     int copies = 0;
-    while (!buffer.GetPacket(&query_)) {
+    while (!buffer.GetPacket(&rows_)) {
       buffer.GetNextPacket();
       ++copies;
     }
@@ -59,6 +60,8 @@ class ReportDataBufferTest : public testsupport::DatabaseTest {
   ibx::TIBDatabase db_;
   ibx::TIBTransaction transaction_;
   ibx::TIBQuery query_;
+  // The query as the report engine reads it.
+  IbxRowQuery rows_{query_};
 };
 
 TEST_F(ReportDataBufferTest, CopiesEveryRowOnceInTheOrderOfItsIndex) {
@@ -79,7 +82,7 @@ TEST_F(ReportDataBufferTest, AnEmptySourceLeavesNoRowAndEndsAtOnce) {
   TZinMemTable table("cdsReport");
   TZinRptMainDataSet buffer;
   buffer.SetDataSet(&table);
-  EXPECT_TRUE(buffer.GetPacket(&query_));
+  EXPECT_TRUE(buffer.GetPacket(&rows_));
   EXPECT_EQ(table.RecordCount(), 0u);
   EXPECT_EQ(table.FieldNames(), std::vector<std::string>{"STATUSCODE"});
 }
@@ -129,7 +132,7 @@ TEST_F(ReportDataBufferTest, QueryTablesTakeTheirParametersFromTheMastersCurrent
   master.SetFields({"StatusCode"});
   master.SetValue(master.Append(), "StatusCode", rtl::Variant(std::int64_t{9}));
   TZINRtmTables tables;
-  tables.Database = &db_;
+  tables.NewQuery = DatabaseRowQueries(db_);
   TZINRtmTable& status = tables.Add("Status", &master);
   status.Visible = false;
   status.SQLAdd("select statusname from cemstat where statuscode = :StatusCode");
