@@ -612,13 +612,15 @@ void TQVMainForm::AfterFileOpen() {
   try {
     cem::TCEMDataModule& module = FContext->NeedDataModule();
     module.ConnectToData();
+    // The task forms opened below fill their lookup lists from the session.
+    cem::TQVComboObservers::GiveStore(&FContext->Store());
     cem::QVReqAlerts().LoadData(FContext->Store());
     LoadPrimaryTasks();
     UpdateMainActions();
     ShowOverview();
     SetStatusPanel(2, GetLoggedInUserName());
     cem::LoadStatusCache(FContext->Store());
-    cem::TQVComboObservers::RegisterObservers();
+    cem::TQVComboObservers::RegisterObservers(FContext->Store());
     SetWebsiteLinksNavBar(UserOptions().ShowGridNavBar());
     SetReportPreferenceRights();
     QApplication::processEvents();

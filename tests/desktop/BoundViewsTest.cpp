@@ -12,8 +12,8 @@
 
 #include "cem/ddl/CemplotModels.h"
 #include "cem/rules/QVUserFieldDefs.h"
-#include "cem/rules/RulesTestSupport.h"
 #include "cem/ui/graves/CEMGraveBrowseFrm.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "cem/ui/setup/QVUserFieldDefsFrme.h"
 #include "commons/ddl/ZinBusinessRules.h"
 #include "commons/ui/ZINFrme.h"
@@ -64,10 +64,10 @@ const BoundView kBoundViews[] = {
 
 // The grave form reads its lists from a store, so the views are made over a
 // fresh database.
-class BoundViewsTest : public cem::RulesStoreTest {
+class BoundViewsTest : public cem::LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     OpenStore();
   }
 };

@@ -18,12 +18,12 @@
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMListCemPlotBusinessRules.h"
 #include "cem/rules/CEMoccBusinessRules.h"
-#include "cem/rules/RulesTestSupport.h"
 #include "cem/search/CEMListCemPlotViewService.h"
 #include "cem/search/CEMListSearch.h"
 #include "cem/ui/base/CEMBrowseServices.h"
 #include "cem/ui/base/CEMBusinessRollupFrm.h"
 #include "cem/ui/base/QVFormList.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinFormClasses.h"
 #include "commons/ui/ZinRecordingDialogService.h"
@@ -127,10 +127,10 @@ class RecordingMainForm : public zin::TQVMainForm {
   }
 };
 
-class QVMainFrmStackTest : public RulesStoreTest {
+class QVMainFrmStackTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     zin::InitializeOptionFiles();
     Database().RunSql(kGraves);
     UseEntryClass(kCemplotTable, TCEMGrave::StaticClassInfo());
@@ -148,7 +148,7 @@ class QVMainFrmStackTest : public RulesStoreTest {
     UnregisterTaskFormClass("TQVTestGravesTask");
     UnregisterTaskFormClass("TQVTestGraveTask");
     zin::FinalizeOptionFiles();
-    RulesStoreTest::TearDown();
+    LookupStoreTest::TearDown();
   }
   void OpenSecondary() {
     window_->LoadSecondaryFormClassName("TQVTestGraveTask",

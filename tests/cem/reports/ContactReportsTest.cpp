@@ -14,8 +14,8 @@
 
 #include "cem/reports/QVRptContactsExecUnit.h"
 #include "cem/reports/ReportTestSupport.h"
-#include "cem/rules/RulesTestSupport.h"
 #include "cem/search/QVNoteSearchCriteria.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "commons/ddl/ZinRowQuery.h"
 #include "commons/reports/ReportPainter.h"
 #include "commons/reports/ZinReportFilters.h"
@@ -108,10 +108,10 @@ std::vector<std::string> ContactFilterRows(const zin::reports::PipelineSet& pipe
 // What the address book filter dialog hands back for a test case.
 using ContactCriteriaSetter = std::function<void(TContactOutputOptions&)>;
 
-class ContactReportsTest : public RulesStoreTest {
+class ContactReportsTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     previous_dialog_ = SetContactsReportDialog(nullptr);
     previous_check_ = TQVNoteSearchCriteria::SetSecuredNotesCheck([] { return false; });
     Database().RunSql(kContactReportSeed);
@@ -120,7 +120,7 @@ class ContactReportsTest : public RulesStoreTest {
   void TearDown() override {
     SetContactsReportDialog(previous_dialog_);
     TQVNoteSearchCriteria::SetSecuredNotesCheck(previous_check_);
-    RulesStoreTest::TearDown();
+    LookupStoreTest::TearDown();
   }
 
   // Installs a dialog that answers OK with what `set` fills in, after the

@@ -14,8 +14,8 @@
 #include "cem/reports/QVRptCemPlotExecUnit.h"
 #include "cem/reports/QVRptMapPicture.h"
 #include "cem/reports/QVRptReportUtils.h"
-#include "cem/rules/RulesTestSupport.h"
 #include "cem/search/QVNoteSearchCriteria.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "commons/reports/ReportPainter.h"
 #include "rtl/SysUtils.h"
 
@@ -36,10 +36,10 @@ std::string MapPictureFilterInfo(const zin::reports::PipelineSet& pipelines) {
 // Two sections of cemetery OAK, whose setup uses three levels, so that the
 // graves of a section are each other's neighbours; graves 2 and 3 (section 1)
 // and 1 (section 2) lie on map layer 5.
-class GraveMapPictureTest : public RulesStoreTest {
+class GraveMapPictureTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     std::string sql =
         "insert into CEMCF (CODE, NAME, LEVEL1NAME, LEVEL2NAME, LEVEL3NAME) values ('OAK', "
         "'Oak Hill', 'OAKHILL', 'Section', 'Grave');";
@@ -70,7 +70,7 @@ class GraveMapPictureTest : public RulesStoreTest {
     SetMapPictureMaker(previous_maker_);
     TQVRptCemPlotExec::SetGravesDialog(previous_dialog_);
     TQVNoteSearchCriteria::SetSecuredNotesCheck(previous_check_);
-    RulesStoreTest::TearDown();
+    LookupStoreTest::TearDown();
   }
 
   // A maker that writes a blue picture of the size asked (20 dots an inch)

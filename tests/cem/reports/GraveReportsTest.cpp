@@ -14,8 +14,8 @@
 
 #include "cem/reports/QVRptCemPlotExecUnit.h"
 #include "cem/reports/ReportTestSupport.h"
-#include "cem/rules/RulesTestSupport.h"
 #include "cem/search/QVNoteSearchCriteria.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "commons/ddl/ZinRowQuery.h"
 #include "commons/reports/CsvWriter.h"
 #include "commons/reports/ReportPainter.h"
@@ -58,10 +58,10 @@ std::string GraveInsert(const std::string& l2, const std::string& l3, const std:
          "', " + std::to_string(plot_id) + ");";
 }
 
-class GraveReportsTest : public RulesStoreTest {
+class GraveReportsTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     Database().RunSql(GraveInsert("0000000000002", "0000000000001", "0000000000001001", "C-1", 1) +
                       GraveInsert("0000000000001", "0000000000002", "", "", 2) +
                       GraveInsert("0000000000001", "0000000000001", "0000000000001002", "", 3) +
@@ -73,7 +73,7 @@ class GraveReportsTest : public RulesStoreTest {
   void TearDown() override {
     TQVRptCemPlotExec::SetGravesDialog(previous_dialog_);
     TQVNoteSearchCriteria::SetSecuredNotesCheck(previous_check_);
-    RulesStoreTest::TearDown();
+    LookupStoreTest::TearDown();
   }
 
   TQVRptCemPlotExec::GravesDialog previous_dialog_;

@@ -13,7 +13,7 @@
 
 #include "cem/reports/QVRptCodeTableExecUnit.h"
 #include "cem/reports/ReportTestSupport.h"
-#include "cem/rules/RulesTestSupport.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "commons/reports/ReportPainter.h"
 #include "commons/reports/ReportTable.h"
 #include "rtl/SysUtils.h"
@@ -31,10 +31,10 @@ class ListLoadProbe : public Exec {
   bool Load(zin::reports::PipelineSet& pipelines) { return this->LoadReportData(pipelines); }
 };
 
-class ListReportsTest : public RulesStoreTest {
+class ListReportsTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     Database().RunSql(
         "update QV_OPTIONS set ORGANIZATION_NAME = 'Oak Hill Association';"
         "insert into CEMFNRL (FUNERALHOMECODE, NAME, CITY, STATEPROV, ZIPCODE) "

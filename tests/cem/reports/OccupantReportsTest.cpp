@@ -14,8 +14,8 @@
 #include "cem/reports/QVRptCemCfExecUnit.h"
 #include "cem/reports/QVRptCemOccExecUnit.h"
 #include "cem/reports/ReportTestSupport.h"
-#include "cem/rules/RulesTestSupport.h"
 #include "cem/search/QVNoteSearchCriteria.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "commons/ddl/ZinRowQuery.h"
 #include "commons/reports/ReportPainter.h"
 #include "commons/reports/ZinReportFilters.h"
@@ -48,10 +48,10 @@ std::string OccOccupantInsert(int id, int idnbr, const std::string& last, const 
          "', '0000000000001'" + extra_values + ");";
 }
 
-class OccupantReportsTest : public RulesStoreTest {
+class OccupantReportsTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     Database().RunSql(
         "update QV_OPTIONS set ORGANIZATION_NAME = 'Oak Hill Association';"
         "insert into CEMCF (CODE, NAME, NAME_UPPER, LEVEL1NAME, LEVEL2NAME, LEVEL3NAME, ISACTIVE) "
@@ -92,7 +92,7 @@ class OccupantReportsTest : public RulesStoreTest {
     TQVRptCemOcExec::SetOccupantsDialog(previous_dialog_);
     TQVRptCemCfExec::SetCemeterySetupDialog(previous_setup_dialog_);
     TQVNoteSearchCriteria::SetSecuredNotesCheck(previous_check_);
-    RulesStoreTest::TearDown();
+    LookupStoreTest::TearDown();
   }
 
   // A template of the given lines inside a report with a detail band.

@@ -16,7 +16,7 @@
 #include "cem/reports/QVReportRunProgress.h"
 #include "cem/reports/QVRptCemPlotExecUnit.h"
 #include "cem/reports/QvProgressFrm.h"
-#include "cem/rules/RulesTestSupport.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 
 namespace cem::reports {
@@ -25,10 +25,10 @@ namespace {
 const char* const kCountWorkerGraveList =
     ZIN_REPORT_TEMPLATES_DIR "/standard/Graves/GrvReport/Grave List.rtm";
 
-class ReportCountWorkerTest : public RulesStoreTest {
+class ReportCountWorkerTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     std::string sql = "insert into CEMCF (CODE, NAME) values ('OAK', 'Oak Hill Cemetery');";
     for (int i = 1; i <= 4; ++i)
       sql +=
@@ -45,7 +45,7 @@ class ReportCountWorkerTest : public RulesStoreTest {
   void TearDown() override {
     SetReportViewer(previous_viewer_);
     TQVRptCemPlotExec::SetGravesDialog(previous_dialog_);
-    RulesStoreTest::TearDown();
+    LookupStoreTest::TearDown();
   }
 
   std::unique_ptr<TQVRptCemPlotExec> NewCountWorkerExec() {

@@ -9,7 +9,7 @@
 #include "cem/reports/CEMSyRptMsgReportBusinessRules.h"
 #include "cem/reports/QVRptMainCommonExecUnit.h"
 #include "cem/reports/ReportTestSupport.h"
-#include "cem/rules/RulesTestSupport.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "commons/ddl/ZinRowQuery.h"
 #include "commons/utils/ZinDebug.h"
 #include "rtl/Exceptions.h"
@@ -43,10 +43,10 @@ class BaseTestExecutor : public TQVRptMainCommonExec {
   bool Load(zin::reports::PipelineSet& pipelines) { return LoadReportData(pipelines); }
 };
 
-class ReportExecutorBaseTest : public RulesStoreTest {
+class ReportExecutorBaseTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     std::string sql;
     for (const char* l2 : {"0000000000001", "0000000000002", "0000000000003"})
       sql += std::string("insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5) ") +

@@ -16,7 +16,7 @@
 #include "cem/reports/QVReportRunProgress.h"
 #include "cem/reports/QVRptCemPlotExecUnit.h"
 #include "cem/reports/QvProgressFrm.h"
-#include "cem/rules/RulesTestSupport.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "commons/reports/ZinReportOutputProgress.h"
 #include "commons/reports/ZinReportPDFFilesExecUnit.h"
 #include "commons/ui/ZinRecordingDialogService.h"
@@ -27,10 +27,10 @@ namespace {
 const char* const kRunProgressGraveList =
     ZIN_REPORT_TEMPLATES_DIR "/standard/Graves/GrvReport/Grave List.rtm";
 
-class ReportRunProgressTest : public RulesStoreTest {
+class ReportRunProgressTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     std::string sql = "insert into CEMCF (CODE, NAME) values ('OAK', 'Oak Hill Cemetery');";
     for (int i = 1; i <= 4; ++i)
       sql +=
@@ -55,7 +55,7 @@ class ReportRunProgressTest : public RulesStoreTest {
     SetReportPdfOpener(previous_opener_);
     SetReportViewer(previous_viewer_);
     TQVRptCemPlotExec::SetGravesDialog(previous_dialog_);
-    RulesStoreTest::TearDown();
+    LookupStoreTest::TearDown();
   }
 
   std::unique_ptr<TQVRptCemPlotExec> NewExec() {

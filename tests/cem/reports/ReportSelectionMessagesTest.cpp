@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cem/reports/QVReportSelectionFrm.h"
-#include "cem/rules/RulesTestSupport.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/utils/PlatformSandbox.h"
 #include "commons/utils/ZinOptions.h"
@@ -15,10 +15,10 @@
 namespace cem::reports {
 namespace {
 
-class ReportSelectionMessagesTest : public RulesStoreTest {
+class ReportSelectionMessagesTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     zin::InitializeOptionFiles();
     zin::AppIni().WriteString("Paths", "Reports", sandbox_.Root() / "REPORTS");
     sandbox_.Root().Write("REPORTS/standard/Graves/list.rtm",
@@ -27,7 +27,7 @@ class ReportSelectionMessagesTest : public RulesStoreTest {
   void TearDown() override {
     form_.reset();
     zin::FinalizeOptionFiles();
-    RulesStoreTest::TearDown();
+    LookupStoreTest::TearDown();
   }
 
   zin::testing::PlatformSandbox sandbox_;

@@ -19,9 +19,9 @@
 #include "cem/reports/QVRptSalesFinancialExecUnit.h"
 #include "cem/reports/QVRptSalesJournalExecUnit.h"
 #include "cem/reports/ReportTestSupport.h"
-#include "cem/rules/RulesTestSupport.h"
 #include "cem/search/FilterSqlText.h"
 #include "cem/search/QVNoteSearchCriteria.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "commons/ddl/ZinRowQuery.h"
 #include "commons/reports/ReportPainter.h"
 #include "commons/utils/ZinSysUtils.h"
@@ -65,10 +65,10 @@ std::string SalesGrave(const std::string& l3, const std::string& deed, int plan,
          std::to_string(plot_id) + ");";
 }
 
-class SalesAndJournalReportsTest : public RulesStoreTest {
+class SalesAndJournalReportsTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     // Graves 1-1, 1-2 and 1-10 of section 1; 1-10 has no deed.
     Database().RunSql(
         "insert into CEMCF (CODE, NAME) values ('OAK', 'Oak Hill Cemetery');"
@@ -112,7 +112,7 @@ class SalesAndJournalReportsTest : public RulesStoreTest {
     SetJournalDateDialog(previous_dates_);
     SetReportOptionsDialog(previous_options_);
     TQVNoteSearchCriteria::SetSecuredNotesCheck(previous_check_);
-    RulesStoreTest::TearDown();
+    LookupStoreTest::TearDown();
   }
 
   // The journal dialog answers the first half of 2024, to the preview.

@@ -22,8 +22,8 @@
 #include "cem/reports/QVRptSalesJournalExecUnit.h"
 #include "cem/reports/ReportTestSupport.h"
 #include "cem/reports/ZinRptMainCommonExecUnit.h"
-#include "cem/rules/RulesTestSupport.h"
 #include "cem/search/QVNoteSearchCriteria.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "commons/reports/ReportLayout.h"
 #include "commons/reports/ReportModel.h"
 #include "commons/reports/ReportPainter.h"
@@ -54,10 +54,10 @@ int DemoDetailRecords(const zin::reports::LaidOutReport& laid_out) {
   return static_cast<int>(places.size());
 }
 
-class StandardReportsOnDemoTest : public RulesStoreTest {
+class StandardReportsOnDemoTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     // The demo database, made as the office's first start makes it, in place
     // of the fresh one.
     const std::string demo = Database().Folder() + "/demo.fdb";
@@ -115,7 +115,7 @@ class StandardReportsOnDemoTest : public RulesStoreTest {
     SetReportOptionsDialog(previous_options_);
     TQVRptCemCfExec::SetCemeterySetupDialog(previous_setup_);
     TQVNoteSearchCriteria::SetSecuredNotesCheck(previous_check_);
-    RulesStoreTest::TearDown();
+    LookupStoreTest::TearDown();
   }
 
   int counted_ = -1;

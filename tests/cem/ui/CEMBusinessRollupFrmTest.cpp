@@ -13,11 +13,11 @@
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMListCemPlotBusinessRules.h"
 #include "cem/rules/CEMoccBusinessRules.h"
-#include "cem/rules/RulesTestSupport.h"
 #include "cem/search/CEMListCemPlotViewService.h"
 #include "cem/search/CEMListSearch.h"
 #include "cem/ui/base/CEMBrowseServices.h"
 #include "cem/ui/base/QVFormList.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinFormClasses.h"
 #include "commons/ui/ZinRecordingDialogService.h"
@@ -165,10 +165,10 @@ class FakeMainWindow : public zin::IZINBusinessRollupFormContext, public ICEMTas
   int saves = 0;
 };
 
-class CEMBusinessRollupFrmTest : public RulesStoreTest {
+class CEMBusinessRollupFrmTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     Database().RunSql(kTaskFormSeed);
     UseEntryClass(kCemplotTable, TCEMGrave::StaticClassInfo());
     UseViewEntryClass("QvListCemplotEntryClass", KeyedGraveRow::StaticClassInfo());

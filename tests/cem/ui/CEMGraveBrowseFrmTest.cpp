@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "cem/rules/RulesTestSupport.h"
 #include "cem/search/GraveSeed.h"
 #include "cem/ui/base/CEMBrowseServices.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "commons/ddl/ZinCustomModels.h"
 #include "commons/ibx/IBMonitor.h"
 #include "commons/ui/UITestSupport.h"
@@ -80,10 +80,10 @@ class RecordingGraveForm : public TCEMGraveBrowseForm {
   void Note(std::string hook) { hooks.push_back(std::move(hook)); }
 };
 
-class CEMGraveBrowseFrmTest : public RulesStoreTest {
+class CEMGraveBrowseFrmTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     Database().RunSql(kGraveSeed);
     OpenStore();
   }

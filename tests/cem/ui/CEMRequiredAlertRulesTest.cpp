@@ -11,9 +11,9 @@
 #include <string>
 
 #include "cem/rules/QVRequiredAlerts.h"
-#include "cem/rules/RulesTestSupport.h"
 #include "cem/search/GraveSeed.h"
 #include "cem/ui/graves/CEMGraveBrowseFrm.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 
@@ -47,12 +47,12 @@ QColor CaptionColour(const QLabel* caption) {
 
 QColor NormalColour() { return QGuiApplication::palette().color(QPalette::WindowText); }
 
-class CEMRequiredAlertRulesTest : public RulesStoreTest {
+class CEMRequiredAlertRulesTest : public LookupStoreTest {
  protected:
   void TearDown() override {
     RequiredAlertRules().SetTaskIndexSource({});
     QVReqAlerts().Clear();
-    RulesStoreTest::TearDown();
+    LookupStoreTest::TearDown();
   }
   // Stores the graves, the colours and `rules`, opens the store and loads
   // the rule cache as the main window does after opening a database.

@@ -11,8 +11,8 @@
 
 #include "cem/ddl/CEMValidators.h"
 #include "cem/rules/CEMBusinessRules.h"
-#include "cem/rules/RulesTestSupport.h"
 #include "cem/ui/base/CEMUIFrame.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"
 #include "commons/ui/ZinSecondaryForm.h"
@@ -55,10 +55,10 @@ class TSetupFrame : public TCEMUIFrame {
   QPlainTextEdit* memoNotes = new QPlainTextEdit(this);
 };
 
-class CEMSetupFormTest : public RulesStoreTest {
+class CEMSetupFormTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     std::ifstream file(ZIN_TEST_DEMO_DIR "/20_cemeteries.sql");
     ASSERT_TRUE(file.good());
     std::stringstream sql;

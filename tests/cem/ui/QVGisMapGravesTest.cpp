@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cem/rules/CEMGraveBusinessObject.h"
-#include "cem/rules/RulesTestSupport.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 
 namespace cem {
 namespace {
@@ -32,10 +32,10 @@ insert into QV_GIS_GEO_IDS (GIS_GEO_ID, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, 
   values (40, 'Elmwood', 'b', '0000000000001', '0000000000000', '0000000000000', 3);
 )SQL";
 
-class QVGisMapGravesTest : public RulesStoreTest {
+class QVGisMapGravesTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     Database().RunSql(kGisGraves);
     UseEntryClass(kCemplotTable, TCEMGrave::StaticClassInfo());
     OpenStore();

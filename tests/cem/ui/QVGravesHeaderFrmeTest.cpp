@@ -11,7 +11,7 @@
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMListCemPlotBusinessRules.h"
 #include "cem/rules/QVWorkspaceViews.h"
-#include "cem/rules/RulesTestSupport.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinLinkLabel.h"
 
@@ -45,10 +45,10 @@ class RecordingViews : public IQVWorkspaceViews {
   std::vector<std::string>& log_;
 };
 
-class QVGravesHeaderFrmeTest : public RulesStoreTest {
+class QVGravesHeaderFrmeTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     Database().RunSql(kGraves);
     UseEntryClass(kCemplotTable, TCEMGrave::StaticClassInfo());
     UseViewEntryClass("QvListCemplotEntryClass", TQVListQvPlot::StaticClassInfo());

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "cem/rules/RulesTestSupport.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "cem/ui/people/QVMCWFrm.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinControlValues.h"
@@ -58,10 +58,10 @@ TEST(QVMCWPersonalFrmeTest, TheControlsCarryTheirCaptionsAndTheFocusStartsAtTheM
   EXPECT_EQ(QApplication::focusWidget(), &Child<QWidget>(frame, "edtMothersMaidenName"));
 }
 
-class QVMCWPersonalFrmeStoreTest : public RulesStoreTest {
+class QVMCWPersonalFrmeStoreTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     Database().RunSql(
         "insert into QV_CONTACTS (CONTACT_ID, LAST_NAME, FIRST_NAME, SPOUSE, MOTHERS_MOTHER, "
         "CHILDREN, FORMERNAME) values (1, 'Baker', 'Bob', 'Ida', 'Ruth', 'Ann, Tom', 'Becker');");

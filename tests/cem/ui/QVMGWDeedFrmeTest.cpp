@@ -16,7 +16,7 @@
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/QVUtils.h"
 #include "cem/rules/QVWorkspaceViews.h"
-#include "cem/rules/RulesTestSupport.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinDevExGridUtils.h"
 #include "commons/ui/ZinRecordingDialogService.h"
@@ -46,10 +46,10 @@ class FakeViews : public IQVWorkspaceViews {
   TMode mode = TMode::mAddMode;
 };
 
-class QVMGWDeedFrmeTest : public RulesStoreTest {
+class QVMGWDeedFrmeTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     Database().RunSql(
         "insert into CEMCF (CODE, NAME, LEVEL1NAME, LEVEL2NAME, LEVEL3NAME, LEVEL4NAME,"
         " LEVEL5NAME) values ('OAK', 'Oakwood', 'Oakwood', 'Sec', 'Row', 'Lot', 'Space');"
@@ -65,7 +65,7 @@ class QVMGWDeedFrmeTest : public RulesStoreTest {
       CemStorage()->SetOnAfterApplyUpdates(nullptr);
       CemStorage()->SetOnApplyUpdatesFailed(nullptr);
     }
-    RulesStoreTest::TearDown();
+    LookupStoreTest::TearDown();
   }
   // The data module numbers the new deeds of a save.
   TStorage& Open() {

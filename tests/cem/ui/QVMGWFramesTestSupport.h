@@ -15,7 +15,7 @@
 #include "cem/ddl/CemplotModels.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMGraveBusinessRules.h"
-#include "cem/rules/RulesTestSupport.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "cem/ui/lookup/QVComboCemCf.h"
 #include "cem/ui/lookup/QVComboCemMType.h"
 #include "cem/ui/lookup/QVComboCemMemCo.h"
@@ -30,10 +30,10 @@
 
 namespace cem {
 
-class QVMGWFramesTest : public RulesStoreTest {
+class QVMGWFramesTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     Database().RunSql(R"SQL(
 insert into CEMCF (CODE, NAME, LEVEL1NAME, LEVEL2NAME, LEVEL3NAME, LEVEL4NAME, LEVEL5NAME,
   SHOWRESERVEDGRAVESYN, ALLOWEDITGRAVEADDRYN, ALLOWADDGRAVESYN)
@@ -69,7 +69,7 @@ insert into QV_PLOT_RESERVED_CONTACTS (QV_PLOT_RESERVED_ID, LEVEL1, LEVEL2, LEVE
     ForgetLookups();
     // The first grid utility object sets the program's question.
     zin::SetGridDeleteConfirmation(delete_confirmation_);
-    RulesStoreTest::TearDown();
+    LookupStoreTest::TearDown();
   }
   static void ForgetLookups() {
     ComboCemCf().ResetRecordCount();

@@ -34,7 +34,6 @@
 #include "cem/rules/CEMListCemPlotBusinessRules.h"
 #include "cem/rules/CEMimageBusinessRules.h"
 #include "cem/rules/CEMmapBusinessRules.h"
-#include "cem/rules/RulesTestSupport.h"
 #include "cem/rules/qvEsriUserOptionsBusinessRules.h"
 #include "cem/ui/filters/QVCemeteryRangeFilterFrame.h"
 #include "cem/ui/filters/QVGravesFilterFrm.h"
@@ -42,6 +41,7 @@
 #include "cem/ui/graves/QVMGWListViewExecUnit.h"
 #include "cem/ui/graves/QVMGWListViewFrm.h"
 #include "cem/ui/graves/QVMGWQuickSearchFrm.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "cem/ui/maps/QVDrawingTool.h"
 #include "cem/ui/maps/QVMapViewFactory.h"
 #include "cem/ui/maps/QVMappingFrm.h"
@@ -93,10 +93,10 @@ insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, PLOT_ID, MEMM
 
 // The store opened with the desktop's grave classes, and the rights of a
 // user who holds all of them (or, with `Login(false)`, none).
-class QVMGWFrmTest : public RulesStoreTest {
+class QVMGWFrmTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     Database().RunSql(kWorkspaceSeed);
     // Both cemeteries keep their images in the test's folder.
     images_ = Database().Folder() + "/images";
@@ -121,7 +121,7 @@ class QVMGWFrmTest : public RulesStoreTest {
     // The grids of the workspace set the program's delete question.
     zin::SetGridDeleteConfirmation(delete_confirmation_);
     login_.reset();
-    RulesStoreTest::TearDown();
+    LookupStoreTest::TearDown();
   }
 
   // Every right (the database owner) or none (no rights module).

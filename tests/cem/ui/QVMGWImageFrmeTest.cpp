@@ -22,7 +22,7 @@
 #include "cem/ddl/CemplotModels.h"
 #include "cem/rules/CEMGraveBusinessObject.h"
 #include "cem/rules/CEMimageBusinessRules.h"
-#include "cem/rules/RulesTestSupport.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinImageView.h"
 #include "commons/ui/ZinRecordingDialogService.h"
@@ -34,10 +34,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class QVMGWImageFrmeTest : public RulesStoreTest {
+class QVMGWImageFrmeTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     std::string pattern = (fs::temp_directory_path() / "gravimgXXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     base_ = pattern;
@@ -61,7 +61,7 @@ class QVMGWImageFrmeTest : public RulesStoreTest {
     zin::SetModalFormRunner(nullptr);
     frame_.reset();
     fs::remove_all(base_);
-    RulesStoreTest::TearDown();
+    LookupStoreTest::TearDown();
   }
 
   // The frame over grave 1, as the workspace shows it, in edit mode.

@@ -15,8 +15,8 @@
 #include <optional>
 
 #include "cem/rules/QVUtils.h"
-#include "cem/rules/RulesTestSupport.h"
 #include "cem/ui/filters/QVCemeteryRangeFilterFrame.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "cem/ui/lookup/QVComboCemSType.h"
 #include "cem/ui/lookup/QVComboCemStat.h"
 #include "cem/ui/masstools/QVMGWMassEditUnit.h"
@@ -29,10 +29,10 @@
 namespace cem {
 namespace mass_edit_wizard_test {
 
-class QVMGWMassEditToolFrmTest : public RulesStoreTest {
+class QVMGWMassEditToolFrmTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     Database().RunSql(R"SQL(
 insert into CEMCF (CODE, NAME, LEVEL1NAME, LEVEL2NAME, LEVEL3NAME, LEVEL4NAME, LEVEL5NAME)
   values ('OAK', 'Oakwood', 'OAKHILL', 'Sec', 'Row', '', '');
@@ -57,7 +57,7 @@ insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, PLOT_ID, STAT
     ComboCemSType().ResetRecordCount();
     // The status list keeps the statuses it read for every later reader.
     ClearStatusCache();
-    RulesStoreTest::TearDown();
+    LookupStoreTest::TearDown();
   }
   static QWidget* Page(TQVMGWMassEditToolForm& form) {
     return zin::uitest::Child<QStackedWidget>(form, "pgcWizard").currentWidget();

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cem/rules/RulesTestSupport.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "cem/ui/masstools/QVMGWMassEditToolFrm.h"
 #include "commons/ddl/ZinBusinessRules.h"
 #include "commons/ui/ZinRecordingDialogService.h"
@@ -16,10 +16,10 @@ namespace mass_edit_test {
 
 using Grid = TQVMassEditGridModel;
 
-class QVMGWMassEditUnitTest : public RulesStoreTest {
+class QVMGWMassEditUnitTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     // Graves 1 and 2 are OAK 1/1 and 1/2; grave 3 has no address below
     // level 1; grave 4 lies in another cemetery.
     Database().RunSql(R"SQL(

@@ -12,7 +12,7 @@
 #include "cem/rules/CEMGraveBusinessRules.h"
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/QVWorkspaceViews.h"
-#include "cem/rules/RulesTestSupport.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "cem/ui/notes/NotesGridView.h"
 #include "cem/ui/notes/QVNoteUtils.h"
 #include "commons/ui/UITestSupport.h"
@@ -38,10 +38,10 @@ class ScopedDeleteConfirmation {
   std::string found_;
 };
 
-class QVMGWNotesFrmeTest : public RulesStoreTest {
+class QVMGWNotesFrmeTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     auto level = [](const char* text) { return zin::SqlQuote(TCEMGraveUtils::PackCemLevel(text)); };
     UseEntryClass(kCemplotTable, TCEMGrave::StaticClassInfo());
     UseContactEntryClasses();
@@ -66,7 +66,7 @@ class QVMGWNotesFrmeTest : public RulesStoreTest {
   void TearDown() override {
     rules_.reset();
     SetWorkspaceViews(previous_views_);
-    RulesStoreTest::TearDown();
+    LookupStoreTest::TearDown();
   }
   class Views : public IQVWorkspaceViews {
    public:

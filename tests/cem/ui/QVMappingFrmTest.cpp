@@ -16,8 +16,8 @@
 #include <map>
 
 #include "cem/rules/CEMListCemPlotBusinessRules.h"
-#include "cem/rules/RulesTestSupport.h"
 #include "cem/ui/filters/QVGravesFilterFrm.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "cem/ui/maps/QVDrawingTool.h"
 #include "cem/ui/maps/QVMappingDialogs.h"
 #include "commons/ddl/ZinBusinessRules.h"
@@ -488,10 +488,10 @@ TEST(QVMappingOpenMapDialogTest, MapCodeNeedsTheCemeteryAndSelectsTheMapOrTheFir
 
 // The reads from the store.
 
-class QVMappingStoreTest : public RulesStoreTest {
+class QVMappingStoreTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     Database().RunSql(R"SQL(
 insert into CEMCF (CODE, NAME, MAPTITLE, LEVEL1NAME, LEVEL2NAME, LEVEL3NAME, LEVEL4NAME, LEVEL5NAME)
   values ('STM', 'St. Mary', 'Plan', 'STMARY', 'Block', 'Row', '', '');

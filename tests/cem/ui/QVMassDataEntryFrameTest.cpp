@@ -14,7 +14,7 @@
 #include "cem/rules/CEMDataModule.h"
 #include "cem/rules/CEMGraveUtils.h"
 #include "cem/rules/QVUtils.h"
-#include "cem/rules/RulesTestSupport.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "cem/ui/lookup/QVComboCemCf.h"
 #include "cem/ui/lookup/QVComboCemSType.h"
 #include "cem/ui/lookup/QVComboCemStat.h"
@@ -40,10 +40,10 @@ class EditingHost : public QWidget, public IQVToolWindowHost {
   IQVMassEditBackup* ToolHostBackup() override { return nullptr; }
 };
 
-class QVMassDataEntryFrameTest : public RulesStoreTest {
+class QVMassDataEntryFrameTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     // OAK names levels 2 and 3, ELM all four.
     Database().RunSql(R"SQL(
 insert into CEMCF (CODE, NAME, LEVEL1NAME, LEVEL2NAME, LEVEL3NAME, LEVEL4NAME, LEVEL5NAME)
@@ -64,7 +64,7 @@ insert into QV_CONTACTS (CONTACT_ID, LAST_NAME, FIRST_NAME) values (1, 'Baker', 
   }
   void TearDown() override {
     ForgetLookups();
-    RulesStoreTest::TearDown();
+    LookupStoreTest::TearDown();
   }
   static void ForgetLookups() {
     // The status list keeps the statuses it read for every later reader.

@@ -20,7 +20,7 @@
 #include "cem/rules/CEMPltBusinessRules.h"
 #include "cem/rules/QVNameAddrParserExecUnit.h"
 #include "cem/rules/QVRequiredAlerts.h"
-#include "cem/rules/RulesTestSupport.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "cem/ui/lookup/QVComboCEMBrltp.h"
 #include "cem/ui/lookup/QVComboCemCf.h"
 #include "cem/ui/lookup/QVComboCemSBrch.h"
@@ -46,10 +46,10 @@ namespace new_occupant_form_test {
 
 using zin::uitest::Child;
 
-class NewOccupantFormTest : public RulesStoreTest {
+class NewOccupantFormTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     Database().RunSql(R"SQL(
 insert into CEMCF (CODE, NAME, LEVEL1NAME, LEVEL2NAME, LEVEL3NAME, LEVEL4NAME, LEVEL5NAME, ISPRIMARYCEMETERY)
   values ('OAK', 'Oakwood', 'OAKHILL', 'Section', 'Row', '', '', 'Y');
@@ -75,7 +75,7 @@ insert into QV_CONTACTS (CONTACT_ID, LAST_NAME, FIRST_NAME, TITLE, SUFFIX, ADDRE
     zin::SetModalFormRunner(nullptr);
     zin::SetAlertDialogRunner(nullptr);
     zin::SetGridDeleteConfirmation(delete_confirmation_);
-    RulesStoreTest::TearDown();
+    LookupStoreTest::TearDown();
   }
   static void ForgetLookups() {
     ComboCemCf().ResetRecordCount();

@@ -12,7 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "cem/rules/RulesTestSupport.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "cem/ui/notes/QVNoteCategoryToolAddFrm.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinDevExGridUtils.h"
@@ -60,10 +60,10 @@ TNoteOptions SampleNote() {
   return options;
 }
 
-class QVNotesDialogFrmTest : public RulesStoreTest {
+class QVNotesDialogFrmTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     Database().RunSql(
         "insert into QV_NOTE_CATEGORIES values (4, 'Family', 'Family matters', 'FAMILY', 'y');");
     OpenStore();
@@ -150,7 +150,7 @@ TEST_F(QVNotesDialogFrmTest, ANewCategoryNeedsACodeAndIsWrittenAtOnce) {
   std::string code;
   std::string description = "Visitors";
   std::int32_t id = 0;
-  ASSERT_TRUE(ShowNewNoteCategory(code, description, id, &Store()));
+  ASSERT_TRUE(ShowNewNoteCategory(code, description, id, Store()));
   EXPECT_EQ(errors, 1);
   EXPECT_NE(dialogs_->LastText().find(TQVNoteCategoryToolAddForm::kBlankCode), std::string::npos)
       << dialogs_->LastText();

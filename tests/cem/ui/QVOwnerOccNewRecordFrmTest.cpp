@@ -18,8 +18,8 @@
 #include "cem/rules/CEMContactBusinessRules.h"
 #include "cem/rules/QVNameAddrParserExecUnit.h"
 #include "cem/rules/QVRequiredAlerts.h"
-#include "cem/rules/RulesTestSupport.h"
 #include "cem/rules/ZINNameAddressWrapper.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "cem/ui/lookup/QVNewPersonEntry.h"
 #include "cem/ui/notes/NotesGridView.h"
 #include "commons/ui/UITestSupport.h"
@@ -53,10 +53,10 @@ void QuickEntryType(QWidget& form, const char* name, const char* text) {
 
 // A fresh database with one contact, Bob Baker of 1 Elm St, Springfield IL
 // 62701, and the name parser's suffix list.
-class QVOwnerOccNewRecordFrmTest : public RulesStoreTest {
+class QVOwnerOccNewRecordFrmTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     Database().RunSql(
         "insert into QV_CONTACTS (CONTACT_ID, LAST_NAME, FIRST_NAME, ADDRESS1, CITY, STATE, "
         "ZIPCODE) values (1, 'Baker', 'Bob', '1 Elm St', 'Springfield', 'IL', '62701');");
@@ -75,7 +75,7 @@ class QVOwnerOccNewRecordFrmTest : public RulesStoreTest {
     zin::SetGridDeleteConfirmation(delete_confirmation_);
     QVReqAlerts().Clear();
     ReleaseNameAdrsParsers();
-    RulesStoreTest::TearDown();
+    LookupStoreTest::TearDown();
   }
 
   int CachedContacts() {

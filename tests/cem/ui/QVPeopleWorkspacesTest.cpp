@@ -12,7 +12,7 @@
 
 #include "cem/rules/CEMoccBusinessRules.h"
 #include "cem/rules/LookupSeeds.h"
-#include "cem/rules/RulesTestSupport.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "cem/ui/people/QVMCWFrm.h"
 #include "cem/ui/people/QVMCWQuickSearchFrm.h"
 #include "cem/ui/people/QVMOWFrm.h"
@@ -50,10 +50,10 @@ insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCFNAME, OCCUPANT
 set generator QV_CONTACT_IDS to 1000;
 )SQL";
 
-class PeopleWorkspacesTest : public RulesStoreTest {
+class PeopleWorkspacesTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     Database().RunSql(lookup_seeds::kGraves);
     Database().RunSql(kOccupants);
     Seed();

@@ -10,7 +10,7 @@
 
 #include "cem/rules/QVUserFieldDefs.h"
 #include "cem/rules/QVUserFieldsUnit.h"
-#include "cem/rules/RulesTestSupport.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "cem/ui/setup/QVNewEditUDFFrm.h"
 #include "cem/ui/setup/qvUserFieldDefsStatusFrm.h"
 #include "commons/ui/UITestSupport.h"
@@ -20,10 +20,10 @@
 namespace cem {
 namespace {
 
-class QVUserFieldDefsFrmeTest : public RulesStoreTest {
+class QVUserFieldDefsFrmeTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     Database().RunSql(
         "update SYSFIELD set FIELDALIAS = 'Colour', FIELDENTRYRULE = 'L' "
         "where TABLENAME = 'CEMPLOT' and FIELDNAME = 'UDA1';"
@@ -34,7 +34,7 @@ class QVUserFieldDefsFrmeTest : public RulesStoreTest {
   }
   void TearDown() override {
     zin::SetModalFormRunner(nullptr);
-    RulesStoreTest::TearDown();
+    LookupStoreTest::TearDown();
   }
   // Answers the dialog after `fill` changed it.
   void AnswerWith(int result, std::function<void(TQVUserFieldDefsFrame&)> fill) {

@@ -5,7 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "cem/rules/RulesTestSupport.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinControlUtils.h"
@@ -14,10 +14,10 @@
 namespace cem {
 namespace {
 
-class qvComboOstrelStatusCodesUITest : public RulesStoreTest {
+class qvComboOstrelStatusCodesUITest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     Database().RunSql(
         "insert into QV_OSTREL_STATUS_CODES (QV_OSTREL_STATUS_CODES_ID, STATUS_CODE) values (8, "
         "'Reserved');"

@@ -125,7 +125,9 @@ TQVOccupantsFilterForm::TQVOccupantsFilterForm(QWidget* parent, TStorage* store)
   connect(FUi->rbOwnerDeed, &QRadioButton::clicked, this, [this] { UpdateOwnerSearchMode(); });
   TQVOccupantsFilterForm::LoadSortByFields();
   TQVOccupantsFilterForm::SetDefaults();
+  ComboListQvOwners().SetStore(&Store());
   FUi->cmbOwnerName->SetZinComboList(&ComboListQvOwners());
+  ComboListQvContacts().SetStore(&Store());
   FUi->cbCareTakers->SetZinComboList(&ComboListQvContacts());
   UpdateOwnerSearchMode();
   FitPages();

@@ -2,7 +2,7 @@
 
 #include "cem/ddl/CEMTableNames.h"
 #include "cem/rules/CEMLookupService.h"
-#include "cem/rules/CEMRuleSupport.h"
+#include "cem/ui/lookup/QVComboObservers.h"
 
 namespace cem {
 
@@ -13,7 +13,7 @@ std::string TQVComboConfigureUserNames::UserQueryText() { return UserLookupQuery
 
 void TQVComboConfigureUserNames::FillLists(rtl::TStringList* items, rtl::TStringList* keys,
                                            bool /*use_cache*/) {
-  AddLookupRows(ReadUserLookup(DefaultStore()), items, keys);
+  AddLookupRows(ReadUserLookup(Store()), items, keys);
 }
 
 void TQVComboConfigureUserNames::Configure(QComboBox* box) { ConfigureEditBox(box, {}, false); }
@@ -26,5 +26,11 @@ TQVComboConfigureUserNames& ComboUserNames() {
   static TQVComboConfigureUserNames instance;
   return instance;
 }
+
+namespace {
+// Created with the program, as the lists given the store at log-in must be.
+[[maybe_unused]] const bool kReaderComboUserNames =
+    TQVComboObservers::JoinReader(&ComboUserNames());
+}  // namespace
 
 }  // namespace cem

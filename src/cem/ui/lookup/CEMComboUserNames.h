@@ -2,7 +2,8 @@
 // SY_ATH_USERS but the server administrator's that belongs to at least one
 // group, in code order; item and key both the user code. A drop-down edit
 // and the check-list filter frame. It carries the note categories' event
-// name but never registers for table events, so it is not reloaded by them.
+// name but never registers for table events, so it is not reloaded by them;
+// it reads the store it was last given (the forms that show it give theirs).
 #pragma once
 
 #include "cem/ui/lookup/CodeTableComboConfigure.h"

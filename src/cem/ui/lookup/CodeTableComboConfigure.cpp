@@ -13,8 +13,7 @@ CodeTableComboConfigure::CodeTableComboConfigure(std::string event_name, IncComb
 
 void CodeTableComboConfigure::FillLists(rtl::TStringList* items, rtl::TStringList* keys,
                                         bool /*use_cache*/) {
-  AddLookupRows(FList ? ReadLookupRows(DefaultStore(), *FList) : std::vector<TLookupRow>(), items,
-                keys);
+  AddLookupRows(FList ? ReadLookupRows(Store(), *FList) : std::vector<TLookupRow>(), items, keys);
 }
 
 ListFill CodeTableComboConfigure::Rows(bool use_cache) {

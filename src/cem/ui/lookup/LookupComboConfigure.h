@@ -12,17 +12,23 @@
 // compares EventNameOf(sender) with the EventName of each configuration it
 // used and reloads the matching controls.
 //
-// Borrows the controls it configures; owns its observer. UI thread only.
+// It reads the store it was last given (LookupStore.h).
+//
+// Borrows the controls it configures and the store; owns its observer. UI
+// thread only.
 #pragma once
 
 #include <string>
 
 #include "cem/rules/CEMComboConfigure.h"
+#include "cem/ui/lookup/LookupStore.h"
 #include "commons/ui/ZinComboList.h"
 
 namespace cem {
 
-class LookupComboConfigure : public TCEMComboConfigure, public zin::TZinComboConfigure {
+class LookupComboConfigure : public TCEMComboConfigure,
+                             public zin::TZinComboConfigure,
+                             public LookupStore {
  public:
   // `event_name`: the table's event, in lower case.
   explicit LookupComboConfigure(std::string event_name);

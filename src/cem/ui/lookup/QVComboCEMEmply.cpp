@@ -11,7 +11,7 @@ TQVComboConfigureCemEmply::TQVComboConfigureCemEmply()
 
 void TQVComboConfigureCemEmply::FillLists(rtl::TStringList* items, rtl::TStringList* keys,
                                           bool /*use_cache*/) {
-  AddLookupRows(ReadEmployeeLookup(DefaultStore()), items, keys);
+  AddLookupRows(ReadEmployeeLookup(Store()), items, keys);
 }
 
 TQVComboConfigureCemEmply& ComboCemEmply() {

@@ -14,12 +14,13 @@ namespace cem {
 
 namespace {
 
-ListFill CemeteryRows(bool use_cache, rtl::TStringList* level1_names = nullptr) {
-  return [use_cache, level1_names](rtl::TStringList* items, rtl::TStringList* keys) {
+ListFill CemeteryRows(const LookupStore& lookup, bool use_cache,
+                      rtl::TStringList* level1_names = nullptr) {
+  return [&lookup, use_cache, level1_names](rtl::TStringList* items, rtl::TStringList* keys) {
     if (items != nullptr) items->Clear();
     if (keys != nullptr) keys->Clear();
     if (level1_names != nullptr) level1_names->Clear();
-    for (const TCemeteryRow& row : ReadCemeteries(DefaultStore(), use_cache)) {
+    for (const TCemeteryRow& row : ReadCemeteries(lookup.Store(), use_cache)) {
       if (items != nullptr) items->Add(row.Name);
       if (keys != nullptr) keys->Add(row.Code);
       if (level1_names != nullptr) level1_names->Add(row.Level1Name);
@@ -34,9 +35,9 @@ TQVComboConfigureCemCf::TQVComboConfigureCemCf() : LookupComboConfigure(table_ev
 void TQVComboConfigureCemCf::Configure(QComboBox* box, bool use_cache) {
   zin::TZinComboConfigure::Configure(static_cast<zin::TCustomIncCombo*>(nullptr));
   if (box == nullptr) return;
-  ApplyEditBoxRecipe(box, EditBoxLook{}, CemeteryRows(use_cache));
+  ApplyEditBoxRecipe(box, EditBoxLook{}, CemeteryRows(*this, use_cache));
   if (FDefaultToPrimary)
-    box->setEditText(QString::fromStdString(TCEMSetup::PrimaryCemName(DefaultStore())));
+    box->setEditText(QString::fromStdString(TCEMSetup::PrimaryCemName(Store())));
 }
 
 void TQVComboConfigureCemCf::Configure(zin::TCustomIncCombo* combo, bool use_cache,
@@ -47,16 +48,16 @@ void TQVComboConfigureCemCf::Configure(zin::TCustomIncCombo* combo, bool use_cac
   rtl::TStringList level1_names;
   IncComboLook look;
   look.drop_down_width = drop_down_width;
-  ApplyIncComboRecipe(inc, look, CemeteryRows(use_cache, &level1_names));
+  ApplyIncComboRecipe(inc, look, CemeteryRows(*this, use_cache, &level1_names));
   inc->SetValues(level1_names);
   if (FDefaultToPrimary) {
-    inc->SetKeyValue(TCEMSetup::PrimaryCemCode(DefaultStore()));
+    inc->SetKeyValue(TCEMSetup::PrimaryCemCode(Store()));
     if (inc->ItemIndex() < 0) inc->SetComboText({});
   }
 }
 
 void TQVComboConfigureCemCf::Configure(zin::TZinListBoxFilterFrame* frame) {
-  FillFilterFrame(frame, CemeteryRows(false));
+  FillFilterFrame(frame, CemeteryRows(*this, false));
   ResetRecordCount();
 }
 

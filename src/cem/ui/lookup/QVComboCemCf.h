@@ -2,7 +2,7 @@
 // level-1 name as value; optionally the primary cemetery is chosen at once.
 // Global instances `ComboCemCf()` and `ComboCemCfPrimary()` (DefaultToPrimary
 // on), reacting to the table event "cemcf". Borrows the controls it
-// configures; reads through the global store. UI thread only.
+// configures; reads the store it was last given. UI thread only.
 #pragma once
 
 #include "cem/ui/lookup/LookupComboConfigure.h"

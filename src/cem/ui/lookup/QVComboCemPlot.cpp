@@ -34,7 +34,7 @@ TQVComboConfigureCemPlot::TQVComboConfigureCemPlot()
 
 void TQVComboConfigureCemPlot::LoadConfiguration() {
   zin::TZinComboConfigure::LoadConfiguration();
-  SetRecordCount(CountGraves(DefaultStore()));
+  SetRecordCount(CountGraves(Store()));
 }
 
 void TQVComboConfigureCemPlot::Configure(zin::TCustomIncCombo* combo) {
@@ -48,12 +48,13 @@ void TQVComboConfigureCemPlot::Configure(zin::TCustomIncCombo* combo) {
   options.ColWidths = "30";
   options.Width = 300;
   if (RecordCount() >= kThreshold) {
+    ComboListCemPlot().SetStore(&Store());
     inc->SetZinComboList(&ComboListCemPlot());
     inc->SetSorted(false);
   } else {
     inc->SetZinComboList(nullptr);
     rtl::TStringList items;
-    for (const TGraveListRow& row : ReadGraveList(DefaultStore(), "", 0, 0)) {
+    for (const TGraveListRow& row : ReadGraveList(Store(), "", 0, 0)) {
       items.Add(row.Location);
     }
     inc->ClearItems();
@@ -77,7 +78,7 @@ void TQVComboConfigureCemPlot::Configure(zin::GridComboColumn* column, int conta
   column->SetDropDownWidth(230);
   column->SetDropDownSizeable(false);
   const bool paged = RecordCount() >= kThreshold;
-  SetGridItems(ReadGraveList(DefaultStore(), "", paged ? kPageSize : 0, FContactID));
+  SetGridItems(ReadGraveList(Store(), "", paged ? kPageSize : 0, FContactID));
   column->SetDropDownListStyle(zin::TDropDownListStyle::lsEditList);
   if (FValidate) {
     column->SetOnValidate([this](std::string& display_value, std::string& error_text, bool& error) {
@@ -100,7 +101,7 @@ void TQVComboConfigureCemPlot::InitEditor(QComboBox* editor) {
     return;
   }
   SetComboPopupHandler(editor, [this](QComboBox*) {
-    SetGridItems(ReadGraveList(DefaultStore(), "", kPageSize, FContactID));
+    SetGridItems(ReadGraveList(Store(), "", kPageSize, FContactID));
   });
   if (editor->lineEdit() != nullptr) {
     QObject::connect(editor->lineEdit(), &QLineEdit::textEdited, editor,
@@ -114,7 +115,7 @@ void TQVComboConfigureCemPlot::FillWhileTyping(QComboBox* editor) {
   const std::string typed =
       (position > 1 ? edit->text().left(position) : edit->text()).toStdString();
   if (rtl::Trim(typed).empty()) return;
-  SetGridItems(ReadGraveList(DefaultStore(), typed, kPageSize, FContactID));
+  SetGridItems(ReadGraveList(Store(), typed, kPageSize, FContactID));
 }
 
 void TQVComboConfigureCemPlot::SetGridItems(const std::vector<TGraveListRow>& rows) {
@@ -138,14 +139,14 @@ void TQVComboConfigureCemPlot::ValidateGrave(std::string& display_value, std::st
   error = false;
   if (rtl::Trim(display_value).empty()) return;
   const TCemLevels levels = TCEMGraveUtils::GetPackedCemLevels(display_value);
-  const TCEMPlt* grave = TCEMPlt::FindByPK(DefaultStore(), levels.Level1, levels.Level2,
-                                           levels.Level3, levels.Level4, levels.Level5);
+  const TCEMPlt* grave = TCEMPlt::FindByPK(Store(), levels.Level1, levels.Level2, levels.Level3,
+                                           levels.Level4, levels.Level5);
   if (grave == nullptr) {
     error = true;
     error_text = "Please enter a valid grave from the drop down.";
     return;
   }
-  display_value = TCEMGraveUtils::GetUnPackedLocation(DefaultStore(), grave->GetLevel1(),
+  display_value = TCEMGraveUtils::GetUnPackedLocation(Store(), grave->GetLevel1(),
                                                       grave->GetLevel2(), grave->GetLevel3(),
                                                       grave->GetLevel4(), grave->GetLevel5());
 }

@@ -7,7 +7,8 @@
 //
 // The global instance `ComboCemPlot()` reacts to the table event "cemplot"
 // and remembers the grid column and contact of its last grid
-// configuration. Borrows the controls; reads through the global store;
+// configuration. Borrows the controls; reads the store it was last given
+// (and gives it to the filler it installs);
 // database errors propagate. UI thread only.
 #pragma once
 

@@ -2,6 +2,7 @@
 
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/QVComboCemPlotSql.h"
+#include "cem/ui/lookup/QVComboObservers.h"
 #include "commons/ui/IncCombo.h"
 
 namespace cem {
@@ -11,7 +12,7 @@ void TQvComboListCemPlot::FillList(zin::TCustomIncCombo* combo, rtl::TStringList
   auto* list_combo = dynamic_cast<zin::TCustomIncListBoxCombo*>(combo);
   list.Clear();
   if (list_combo != nullptr) list_combo->KeyValues().Clear();
-  for (const std::string& location : ReadGraveLocationsWhileTyping(DefaultStore(), search_text)) {
+  for (const std::string& location : ReadGraveLocationsWhileTyping(Store(), search_text)) {
     list.Add(location);
     if (list_combo != nullptr) list_combo->KeyValues().Add(location);
   }
@@ -21,5 +22,11 @@ TQvComboListCemPlot& ComboListCemPlot() {
   static TQvComboListCemPlot filler;
   return filler;
 }
+
+namespace {
+// Created with the program, as the lists given the store at log-in must be.
+[[maybe_unused]] const bool kReaderComboListCemPlot =
+    TQVComboObservers::JoinReader(&ComboListCemPlot());
+}  // namespace
 
 }  // namespace cem

@@ -1,13 +1,12 @@
 #include "cem/ui/lookup/QVComboCemSType.h"
 
 #include "cem/rules/CEMLookupService.h"
-#include "cem/rules/CEMRuleSupport.h"
 #include "cem/ui/lookup/QVComboObservers.h"
 
 namespace cem {
 
-void FillCemSTypeList(rtl::TStringList* names, rtl::TStringList* codes) {
-  AddLookupRows(ReadLookupRows(DefaultStore(), TLookupList::kCemSType), names, codes);
+void FillCemSTypeList(TStorage& store, rtl::TStringList* names, rtl::TStringList* codes) {
+  AddLookupRows(ReadLookupRows(store, TLookupList::kCemSType), names, codes);
 }
 
 TQVComboConfigureCemSType::TQVComboConfigureCemSType()

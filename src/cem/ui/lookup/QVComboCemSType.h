@@ -8,9 +8,9 @@
 namespace cem {
 
 // Clears the lists given (either may be nullptr) and fills them with the
-// names and the codes of the site types with a code above 0, by upper-case
-// name. The workspace and map forms call it directly.
-void FillCemSTypeList(rtl::TStringList* names, rtl::TStringList* codes);
+// names and the codes of the site types of `store` with a code above 0, by
+// upper-case name.
+void FillCemSTypeList(TStorage& store, rtl::TStringList* names, rtl::TStringList* codes);
 
 class TQVComboConfigureCemSType : public SimpleCodeComboConfigure {
  public:

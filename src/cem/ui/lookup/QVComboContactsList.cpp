@@ -3,6 +3,7 @@
 #include "cem/rules/CEMContactBusinessRules.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/QVComboOwnersSql.h"
+#include "cem/ui/lookup/QVComboObservers.h"
 #include "commons/ui/IncCombo.h"
 #include "rtl/SysUtils.h"
 
@@ -15,14 +16,14 @@ void TQVComboListContacts::FillList(zin::TCustomIncCombo* combo, rtl::TStringLis
   list.Clear();
   if (list_combo != nullptr) list_combo->KeyValues().Clear();
   for (const TContactListRow& contact :
-       ReadContactsFromView(DefaultStore(), rtl::AnsiUpperCase(search_text), 200, add_entry)) {
+       ReadContactsFromView(Store(), rtl::AnsiUpperCase(search_text), 200, add_entry)) {
     list.Add(contact.Value);
     if (list_combo != nullptr) list_combo->KeyValues().Add(std::to_string(contact.Id));
   }
 }
 
 std::string TQVComboListContacts::GetTextValue(int key_value) {
-  const TCEMContact* contact = TCEMContact::FindByPK(DefaultStore(), key_value);
+  const TCEMContact* contact = TCEMContact::FindByPK(Store(), key_value);
   return contact != nullptr ? contact->GetSortName() : std::string();
 }
 
@@ -30,5 +31,11 @@ TQVComboListContacts& ComboListContacts() {
   static TQVComboListContacts filler;
   return filler;
 }
+
+namespace {
+// Created with the program, as the lists given the store at log-in must be.
+[[maybe_unused]] const bool kReaderComboListContacts =
+    TQVComboObservers::JoinReader(&ComboListContacts());
+}  // namespace
 
 }  // namespace cem

@@ -42,7 +42,7 @@ void TQVComboConfigureGraveLevels::Configure(zin::TCustomIncCombo* combo,
   FGraveLevel = grave_level < 2 ? 2 : grave_level;
   if (FOldCode != cem_code) {
     rtl::TStringList items;
-    for (const std::string& value : ReadGraveLevelValues(DefaultStore(), cem_code, FGraveLevel)) {
+    for (const std::string& value : ReadGraveLevelValues(Store(), cem_code, FGraveLevel)) {
       items.Add(value);
     }
     inc->ClearItems();

@@ -3,8 +3,8 @@
 // from what the graves hold. The global instance `ComboGraveLevels()`
 // remembers the cemetery whose values it read last and reads again only
 // for another cemetery (or after Reload); it reacts to the table event
-// "cemplot". Borrows the combos; reads through the global store. UI thread
-// only.
+// "cemplot". Borrows the combos; reads the store it was last given. UI
+// thread only.
 #pragma once
 
 #include <string>

@@ -12,6 +12,7 @@
 #include "cem/rules/QVComboTypeAheadSql.h"
 #include "cem/ui/lookup/ComboBoxHooks.h"
 #include "cem/ui/lookup/LookupRecipes.h"
+#include "cem/ui/lookup/QVComboObservers.h"
 #include "commons/ui/ZinDialogService.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinExceptionHandler.h"
@@ -22,7 +23,7 @@ namespace cem {
 
 namespace {
 
-bool AskAndSaveCategory(std::string& code) {
+bool AskAndSaveCategory(TStorage& store, std::string& code) {
   zin::InputDialogRequest request;
   request.caption = "New Note Category";
   request.prompt = "Code:";
@@ -31,7 +32,6 @@ bool AskAndSaveCategory(std::string& code) {
   if (zin::InstalledDialogService().InputDialog(request, code) != zin::mrOk) return false;
   code = rtl::Trim(code);
   if (code.empty()) return false;
-  TStorage& store = DefaultStore();
   TQvNoteCategories* cache = QvNoteCategoriesCache(store);
   if (cache == nullptr) return false;
   auto* category = cache->Add();
@@ -47,13 +47,13 @@ NewNoteCategoryEntry& Installed() {
   return entry;
 }
 
-ListFill Categories(bool add_entry) {
-  return [add_entry](rtl::TStringList* items, rtl::TStringList* keys) {
+ListFill Categories(const LookupStore& lookup, bool add_entry) {
+  return [&lookup, add_entry](rtl::TStringList* items, rtl::TStringList* keys) {
     if (items != nullptr) items->Clear();
     if (keys != nullptr) keys->Clear();
     if (add_entry && items != nullptr) items->Add(kAddNewEntry);
     if (add_entry && keys != nullptr) keys->Add("-1");
-    for (const TNamedId& category : ReadNoteCategories(DefaultStore())) {
+    for (const TNamedId& category : ReadNoteCategories(lookup.Store())) {
       if (items != nullptr) items->Add(category.Name);
       if (keys != nullptr) keys->Add(category.Key);
     }
@@ -73,7 +73,7 @@ void TQVComboConfigureNoteCategories::Configure(QComboBox* box) {
   EditBoxLook look;
   look.validate_on_exit = !FAddOnFly;
   look.attach_keys = true;
-  ApplyEditBoxRecipe(box, look, Categories(FAddOnFly));
+  ApplyEditBoxRecipe(box, look, Categories(*this, FAddOnFly));
   SetComboPopupHandler(box, [this](QComboBox*) { FNewlyEnteredName.clear(); });
   QObject::disconnect(box, &QComboBox::activated, nullptr, nullptr);
   if (FAddOnFly) {
@@ -86,7 +86,7 @@ void TQVComboConfigureNoteCategories::Configure(zin::GridComboColumn* column) {
   if (column == nullptr) return;
   FGridColumn = column;
   ResetRecordCount();
-  ApplyGridColumnRecipe(column, kGridDropDownWidth, Categories(FAddOnFly));
+  ApplyGridColumnRecipe(column, kGridDropDownWidth, Categories(*this, FAddOnFly));
   column->SetOnInitEditor([this](QComboBox* editor) { InitEditor(editor); });
   if (FAddOnFly) {
     // A typed code that is no category's is added when the cell is left.
@@ -118,7 +118,7 @@ void TQVComboConfigureNoteCategories::InitEditor(QComboBox* editor) {
 }
 
 void TQVComboConfigureNoteCategories::Configure(zin::TZinListBoxFilterFrame* frame) {
-  FillFilterFrame(frame, Categories(false));
+  FillFilterFrame(frame, Categories(*this, false));
   ResetRecordCount();
 }
 
@@ -136,7 +136,7 @@ void TQVComboConfigureNoteCategories::AddCategory(QComboBox* box, const std::str
   const bool confirmed =
       zin::ShowMessageDialog(question, zin::TMsgDlgType::mtConfirmation,
                              {zin::TMsgDlgBtn::mbYes, zin::TMsgDlgBtn::mbNo}) == zin::mrYes &&
-      (Installed() ? Installed()(code) : AskAndSaveCategory(code));
+      (Installed() ? Installed()(Store(), code) : AskAndSaveCategory(Store(), code));
   if (!confirmed) {
     if (box != nullptr) box->setEditText({});
     throw rtl::EAbort("");
@@ -144,7 +144,7 @@ void TQVComboConfigureNoteCategories::AddCategory(QComboBox* box, const std::str
   // The new category is in the list now.
   const bool grid_editor = box != nullptr && box == FEditor.data() && FGridColumn != nullptr;
   if (grid_editor) {
-    ApplyGridColumnRecipe(FGridColumn, kGridDropDownWidth, Categories(FAddOnFly));
+    ApplyGridColumnRecipe(FGridColumn, kGridDropDownWidth, Categories(*this, FAddOnFly));
     std::vector<std::pair<QString, QVariant>> entries;
     for (int i = 0; i < FGridColumn->Items().Count(); ++i) {
       entries.emplace_back(QString::fromStdString(FGridColumn->Items()[i]), QVariant());
@@ -171,5 +171,13 @@ TQVComboConfigureNoteCategories& ComboNoteCategoriesAddOnFly() {
   } configuration;
   return configuration;
 }
+
+namespace {
+// Created with the program, as the lists given the store at log-in must be.
+[[maybe_unused]] const bool kReaderComboNoteCategories =
+    TQVComboObservers::JoinReader(&ComboNoteCategories());
+[[maybe_unused]] const bool kReaderComboNoteCategoriesAddOnFly =
+    TQVComboObservers::JoinReader(&ComboNoteCategoriesAddOnFly());
+}  // namespace
 
 }  // namespace cem

@@ -3,9 +3,9 @@
 // category's can be added on the spot through the new note category entry
 // (below); the new code is then chosen. The global instances are
 // `ComboNoteCategories()` and `ComboNoteCategoriesAddOnFly()`; table events
-// do not reload them. Borrows the controls; reads and writes through the
-// global store. A declined add empties the box and ends in a silent abort
-// (rtl::EAbort). UI thread only.
+// do not reload them. Borrows the controls; reads and writes the store it
+// was last given (the forms that show the list give it theirs). A declined add empties the box and
+// ends in a silent abort (rtl::EAbort). UI thread only.
 #pragma once
 
 #include <QPointer>
@@ -24,10 +24,10 @@ class TZinListBoxFilterFrame;
 namespace cem {
 
 // Creates and saves a note category with the code `code` (and an empty
-// description) after the person confirmed it; false when the person
-// declined. The one installed at start asks for the code through the
-// dialog service and saves the category through the store.
-using NewNoteCategoryEntry = std::function<bool(std::string& code)>;
+// description) in `store`, the list's, after the person confirmed it; false
+// when the person declined. The one installed at start asks for the code
+// through the dialog service and saves the category through the store.
+using NewNoteCategoryEntry = std::function<bool(TStorage& store, std::string& code)>;
 // Null restores the one installed at start.
 void InstallNewNoteCategoryEntry(NewNoteCategoryEntry entry);
 

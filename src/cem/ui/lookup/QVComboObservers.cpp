@@ -3,8 +3,9 @@
 #include <array>
 #include <map>
 #include <string>
+#include <vector>
 
-#include "cem/rules/CEMComboConfigure.h"
+#include "cem/ui/lookup/LookupComboConfigure.h"
 
 namespace cem {
 
@@ -23,28 +24,42 @@ constexpr std::array<std::string_view, 31> kOrder = {
 
 // Joined instances by name. Function-local, so that instances created by
 // other units' static initialisation find it ready.
-std::map<std::string, TCEMComboConfigure*, std::less<>>& Joined() {
-  static std::map<std::string, TCEMComboConfigure*, std::less<>> joined;
+std::map<std::string, LookupComboConfigure*, std::less<>>& Joined() {
+  static std::map<std::string, LookupComboConfigure*, std::less<>> joined;
   return joined;
+}
+
+std::vector<LookupStore*>& Readers() {
+  static std::vector<LookupStore*> readers;
+  return readers;
 }
 
 }  // namespace
 
-void TQVComboObservers::RegisterObservers() {
+void TQVComboObservers::RegisterObservers(TStorage& store) {
+  GiveStore(&store);
   for (std::string_view name : kOrder) {
-    if (TCEMComboConfigure* configuration = Instance(name)) configuration->RegisterObserver();
+    if (LookupComboConfigure* configuration = Instance(name)) configuration->RegisterObserver();
   }
 }
 
 void TQVComboObservers::UnregisterObservers() {
   for (std::string_view name : kOrder) {
-    if (TCEMComboConfigure* configuration = Instance(name)) configuration->UnregisterObserver();
+    if (LookupComboConfigure* configuration = Instance(name)) configuration->UnregisterObserver();
   }
+  GiveStore(nullptr);
+}
+
+void TQVComboObservers::GiveStore(TStorage* store) {
+  for (std::string_view name : kOrder) {
+    if (LookupComboConfigure* configuration = Instance(name)) configuration->SetStore(store);
+  }
+  for (LookupStore* reader : Readers()) reader->SetStore(store);
 }
 
 std::span<const std::string_view> TQVComboObservers::Order() { return kOrder; }
 
-bool TQVComboObservers::Join(std::string_view instance_name, TCEMComboConfigure* configuration) {
+bool TQVComboObservers::Join(std::string_view instance_name, LookupComboConfigure* configuration) {
   bool known = false;
   for (std::string_view name : kOrder) known = known || name == instance_name;
   if (!known || configuration == nullptr) return false;
@@ -52,10 +67,15 @@ bool TQVComboObservers::Join(std::string_view instance_name, TCEMComboConfigure*
   return true;
 }
 
-TCEMComboConfigure* TQVComboObservers::Instance(std::string_view instance_name) {
+LookupComboConfigure* TQVComboObservers::Instance(std::string_view instance_name) {
   const auto& joined = Joined();
   const auto it = joined.find(instance_name);
   return it == joined.end() ? nullptr : it->second;
+}
+
+bool TQVComboObservers::JoinReader(LookupStore* reader) {
+  Readers().push_back(reader);
+  return true;
 }
 
 }  // namespace cem

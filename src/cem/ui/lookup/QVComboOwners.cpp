@@ -50,7 +50,8 @@ int ItemId(const QComboBox* box, int index) {
 // columns (the drop-down of the owners grid).
 class OwnerItemPainter : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  OwnerItemPainter(const LookupStore& lookup, QObject* parent)
+      : QStyledItemDelegate(parent), lookup_(lookup) {}
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
     QStyleOptionViewItem opt = option;
@@ -71,13 +72,17 @@ class OwnerItemPainter : public QStyledItemDelegate {
     draw(r.left() + 3, r.left() + 195, name);
     bool ok = false;
     const int id = index.data(Qt::UserRole).toInt(&ok);
-    if (const TCEMContact* contact = ok ? TCEMContact::FindByPK(DefaultStore(), id) : nullptr) {
+    if (const TCEMContact* contact = ok ? TCEMContact::FindByPK(lookup_.Store(), id) : nullptr) {
       draw(r.left() + 203, r.left() + 348,
            QString::fromStdString(rtl::Trim(contact->GetAddress1Str())));
       draw(r.left() + 353, r.right(), QString::fromStdString(rtl::Trim(contact->GetCitySTZip())));
     }
     painter->restore();
   }
+
+ private:
+  // The configuration of the grid column, which outlives its editors.
+  const LookupStore& lookup_;
 };
 
 // The text before the cursor; the whole text when the cursor is at the start.
@@ -116,7 +121,7 @@ std::string TQVComboValidateContacts::GetMessage() {
 bool TQVComboValidateContacts::IsValidValue(zin::TCustomIncCombo* combo,
                                             const std::string& typed_text) {
   if (zin::TZinComboValidate::IsValidValue(combo, typed_text)) return true;
-  TQvContacts* cache = QvContactsCache(DefaultStore());
+  TQvContacts* cache = QvContactsCache(Store());
   if (cache == nullptr) return false;
   for (int i = 0; i < cache->Count(); ++i) {
     const auto* contact = dynamic_cast<const TCEMContact*>(cache->GetItem(i));
@@ -143,8 +148,8 @@ bool TQVComboAddContacts::IsExcludedText(zin::TCustomIncCombo* combo,
     where += column + zin::SqlQuote(value);
   }
   if (where.empty()) return false;
-  TQvContacts* found = TQvContacts_ByCreateFirstPage(DefaultStore(), kAllRows, where,
-                                                     "Last_Name_Upper, First_Name_Upper");
+  TQvContacts* found =
+      TQvContacts_ByCreateFirstPage(Store(), kAllRows, where, "Last_Name_Upper, First_Name_Upper");
   return found != nullptr && found->Count() > 0;
 }
 
@@ -160,7 +165,7 @@ bool TQVComboAddContacts::AddItem(zin::TCustomIncCombo* combo, const std::string
   const auto data =
       NewPersonEntry().EnterNewPerson("New Owner Record", add_entry ? std::string() : typed_text);
   if (!data) return false;
-  TCEMContact& contact = CreateContactFromEntry(DefaultStore(), *data);
+  TCEMContact& contact = CreateContactFromEntry(Store(), *data);
   new_key = contact.GetContactId();
   if (auto* list_combo = dynamic_cast<zin::TCustomIncListBoxCombo*>(combo)) {
     list_combo->AddItemValueObjectPair(
@@ -178,7 +183,7 @@ TQVComboConfigureOwners::TQVComboConfigureOwners()
 
 void TQVComboConfigureOwners::LoadConfiguration() {
   zin::TZinComboConfigure::LoadConfiguration();
-  SetRecordCount(CountContacts(DefaultStore()));
+  SetRecordCount(CountContacts(Store()));
 }
 
 void TQVComboConfigureOwners::Configure(zin::TCustomIncCombo* combo) {
@@ -194,13 +199,14 @@ void TQVComboConfigureOwners::Configure(zin::TCustomIncCombo* combo) {
   options.ColWidths = "40;25;25";
   options.Width = 550;
   if (RecordCount() >= kIncThreshold) {
+    ComboListContacts().SetStore(&Store());
     inc->SetZinComboList(&ComboListContacts());
   } else {
     inc->SetZinComboList(nullptr);
     inc->BeginUpdate();
     inc->Clear();
     rtl::TStringList items;
-    for (const TContactListRow& row : ReadContactsFromStore(DefaultStore(), FAllowNew)) {
+    for (const TContactListRow& row : ReadContactsFromStore(Store(), FAllowNew)) {
       items.Add(row.Value);
       inc->KeyValues().Add(std::to_string(row.Id));
     }
@@ -218,16 +224,20 @@ void TQVComboConfigureOwners::Configure(zin::TCustomIncCombo* combo) {
                        [](zin::TCustomIncListBoxCombo* sender) { sender->SetAcceptNewItem(true); });
       inc->setProperty(kNewItemHandlerProperty, true);
     }
+    ComboAddContacts().SetStore(&Store());
     inc->SetZinComboAdd(&ComboAddContacts());
   }
-  if (FValidate) inc->SetZinComboValidate(&ComboValidateContacts());
+  if (FValidate) {
+    ComboValidateContacts().SetStore(&Store());
+    inc->SetZinComboValidate(&ComboValidateContacts());
+  }
 }
 
 void TQVComboConfigureOwners::Configure(zin::TZinListBoxFilterFrame* frame) {
-  FillFilterFrame(frame, [](rtl::TStringList* items, rtl::TStringList* keys) {
+  FillFilterFrame(frame, [this](rtl::TStringList* items, rtl::TStringList* keys) {
     if (items != nullptr) items->Clear();
     if (keys != nullptr) keys->Clear();
-    for (const TContactListRow& row : ReadContactsFromStore(DefaultStore(), false)) {
+    for (const TContactListRow& row : ReadContactsFromStore(Store(), false)) {
       if (items != nullptr) items->Add(row.SortName);
       if (keys != nullptr) keys->Add(std::to_string(row.Id));
     }
@@ -247,7 +257,7 @@ void TQVComboConfigureOwners::Configure(zin::GridComboColumn* column) {
   if (RecordCount() >= kGridThreshold) {
     SetGridItems({});
   } else {
-    SetGridItems(ReadContactsFromView(DefaultStore(), "", 0, FAllowNew));
+    SetGridItems(ReadContactsFromView(Store(), "", 0, FAllowNew));
   }
   column->SetDropDownListStyle(zin::TDropDownListStyle::lsEditList);
   column->SetImmediatePopup(true);
@@ -266,7 +276,7 @@ void TQVComboConfigureOwners::InitEditor(QComboBox* editor) {
   // No completion of the typed text to the first matching name: the cell's
   // check would take that person as chosen when the editor ends.
   editor->setCompleter(nullptr);
-  editor->view()->setItemDelegate(new OwnerItemPainter(editor->view()));
+  editor->view()->setItemDelegate(new OwnerItemPainter(*this, editor->view()));
   for (int i = 0; i < editor->count() && i < static_cast<int>(FGridKeys.size()); ++i) {
     editor->setItemData(i, FGridKeys[i], Qt::UserRole);
   }
@@ -307,8 +317,8 @@ void TQVComboConfigureOwners::SetGridItems(const std::vector<TContactListRow>& r
 void TQVComboConfigureOwners::PopupFill(QComboBox* editor) {
   FFirstTimeLoaded = true;
   FEditor = editor;
-  SetGridItems(ReadContactsFromView(DefaultStore(), UpperTrim(TextUpToCursor(editor)),
-                                    kGridThreshold, true));
+  SetGridItems(
+      ReadContactsFromView(Store(), UpperTrim(TextUpToCursor(editor)), kGridThreshold, true));
   ForgetNewlyEntered();
 }
 
@@ -333,7 +343,7 @@ void TQVComboConfigureOwners::FillWhileTyping(QComboBox* editor) {
                   !FFirstTimeLoaded);
     if (refill) {
       const int limit = !comma && length < 5 ? kGridThreshold : 0;
-      SetGridItems(ReadContactsFromView(DefaultStore(), UpperTrim(typed), limit, FAllowNew));
+      SetGridItems(ReadContactsFromView(Store(), UpperTrim(typed), limit, FAllowNew));
       FLastSearchTextLength = length;
       FLastDropdownCountHistory.Add(FGridColumn != nullptr ? FGridColumn->Items().Count() : 0);
     }
@@ -403,7 +413,7 @@ void TQVComboConfigureOwners::DoOnValidateEvent(std::string& display_value, std:
   const int index = editor->findText(QString::fromStdString(display_value),
                                      Qt::MatchFixedString | Qt::MatchCaseSensitive);
   if (index >= 0) {
-    FillGridRow(TCEMContact::FindByPK(DefaultStore(), ItemId(editor, index)), false, cell);
+    FillGridRow(TCEMContact::FindByPK(Store(), ItemId(editor, index)), false, cell);
   } else if (FAllowNew && !rtl::Trim(display_value).empty()) {
     AddPerson(editor, cell, display_value);
   }
@@ -427,7 +437,7 @@ void TQVComboConfigureOwners::AddPerson(const QPointer<QComboBox>& editor,
   const std::string candidate =
       UpperTrim(TQVNameAddrParserExec::SortNameIs(first, suffix, last, title));
   // A person added a moment ago is not saved yet: find it in the cache first.
-  if (TQvContacts* cache = QvContactsCache(DefaultStore())) {
+  if (TQvContacts* cache = QvContactsCache(Store())) {
     for (int i = 0; i < cache->Count(); ++i) {
       auto* contact = dynamic_cast<TCEMContact*>(cache->GetItem(i));
       if (contact == nullptr || contact->GetContactId() <= 0) continue;
@@ -472,7 +482,7 @@ void TQVComboConfigureOwners::AddPerson(const QPointer<QComboBox>& editor,
   }
   FAdding = false;
   if (!data) clear_and_abort();
-  TCEMContact& contact = CreateContactFromEntry(DefaultStore(), *data);
+  TCEMContact& contact = CreateContactFromEntry(Store(), *data);
   FNewlyEnteredName = contact.GetSortName();
   FNewlyEnteredAddr = contact.GetAddress1Str();
   FNewlyEnteredCitySTZip = contact.GetCitySTZip();
@@ -597,6 +607,14 @@ namespace {
     TQVComboObservers::Join("ComboOwnersReserved", &ComboOwnersReserved());
 [[maybe_unused]] const bool kJoinedComboOwnersCaretakers =
     TQVComboObservers::Join("ComboOwnersCaretakers", &ComboOwnersCaretakers());
+}  // namespace
+
+namespace {
+// Created with the program, as the lists given the store at log-in must be.
+[[maybe_unused]] const bool kReaderComboValidateContacts =
+    TQVComboObservers::JoinReader(&ComboValidateContacts());
+[[maybe_unused]] const bool kReaderComboAddContacts =
+    TQVComboObservers::JoinReader(&ComboAddContacts());
 }  // namespace
 
 }  // namespace cem

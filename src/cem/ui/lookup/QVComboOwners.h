@@ -10,7 +10,8 @@
 // `ComboOwnersContact()`, `ComboOwnersNoValidate()` (no checks, no adding),
 // `ComboOwnersReserved()` (the reserved-for grid) and
 // `ComboOwnersCaretakers()`; all react to the table event "qv_contacts".
-// Borrows the controls it configures. Reads through the global store;
+// Borrows the controls it configures. Reads the store it was last given,
+// and gives it to the filler, check and adder it installs in a combo;
 // database errors propagate; a cancelled add clears the text and ends in a
 // silent abort (rtl::EAbort). UI thread only.
 //
@@ -59,14 +60,14 @@ class TDropDownCountHistory {
 
 // Refuses a typed owner that is neither an entry of the combo nor the exact
 // sort name of a contact of the store's working cache.
-class TQVComboValidateContacts : public zin::TZinComboValidate {
+class TQVComboValidateContacts : public zin::TZinComboValidate, public LookupStore {
  public:
   std::string GetMessage() override;
   bool IsValidValue(zin::TCustomIncCombo* combo, const std::string& typed_text) override;
 };
 
 // Adds a typed owner who is not in the address book, after asking.
-class TQVComboAddContacts : public zin::TZinComboAdd {
+class TQVComboAddContacts : public zin::TZinComboAdd, public LookupStore {
  public:
   bool AddItem(zin::TCustomIncCombo* combo, const std::string& typed_text, int& new_key) override;
   // Also a name that some contact already has (last, first, suffix, title).

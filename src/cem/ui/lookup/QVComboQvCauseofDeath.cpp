@@ -35,7 +35,7 @@ TQVComboConfigureCauseofDeath::~TQVComboConfigureCauseofDeath() = default;
 
 void TQVComboConfigureCauseofDeath::LoadConfiguration() {
   zin::TZinComboConfigure::LoadConfiguration();
-  SetRecordCount(CountTypeAheadList(DefaultStore(), TTypeAheadList::kCauseOfDeath));
+  SetRecordCount(CountTypeAheadList(Store(), TTypeAheadList::kCauseOfDeath));
 }
 
 void TQVComboConfigureCauseofDeath::Configure(QComboBox* box) {
@@ -43,7 +43,7 @@ void TQVComboConfigureCauseofDeath::Configure(QComboBox* box) {
   if (box == nullptr) return;
   TComboOptions& entry = FComboOptionsList->AddComboBox(box);
   QTimer* timer = entry.Timer();
-  QObject::connect(timer, &QTimer::timeout, timer, zin::GuardedSlot([box, timer] {
+  QObject::connect(timer, &QTimer::timeout, timer, zin::GuardedSlot([this, box, timer] {
                      timer->stop();
                      TypeAhead(box);
                    }));
@@ -52,15 +52,15 @@ void TQVComboConfigureCauseofDeath::Configure(QComboBox* box) {
   look.drop_down_width = 500;
   // The text is free: a cause that is not in the list is no error.
   look.validate_on_exit = false;
-  ApplyEditBoxRecipe(box, look, [paged](rtl::TStringList* items, rtl::TStringList*) {
+  ApplyEditBoxRecipe(box, look, [this, paged](rtl::TStringList* items, rtl::TStringList*) {
     if (paged) {
       if (items != nullptr) items->Clear();
     } else {
-      AddTexts(items, ReadCausesOfDeath(DefaultStore()));
+      AddTexts(items, ReadCausesOfDeath(Store()));
     }
   });
   if (paged) {
-    SetComboPopupHandler(box, [](QComboBox* b) { FillPaged(b, ""); });
+    SetComboPopupHandler(box, [this](QComboBox* b) { FillPaged(b, ""); });
     SetComboKeyUpHandler(box, [this](QComboBox* b, int key) { KeyUp(b, key); });
   } else {
     SetComboPopupHandler(box, [](QComboBox*) {});
@@ -75,7 +75,7 @@ void TQVComboConfigureCauseofDeath::KeyUp(QComboBox* box, int key) const {
   if (index >= 0) FComboOptionsList->Items(index)->ResetTimer();
 }
 
-void TQVComboConfigureCauseofDeath::TypeAhead(QComboBox* box) {
+void TQVComboConfigureCauseofDeath::TypeAhead(QComboBox* box) const {
   std::string search_text;
   const QLineEdit* edit = box->lineEdit();
   if (edit != nullptr && edit->cursorPosition() > 0) {
@@ -88,9 +88,10 @@ void TQVComboConfigureCauseofDeath::TypeAhead(QComboBox* box) {
   FillPaged(box, search_text);
 }
 
-void TQVComboConfigureCauseofDeath::FillPaged(QComboBox* box, const std::string& search_text) {
+void TQVComboConfigureCauseofDeath::FillPaged(QComboBox* box,
+                                              const std::string& search_text) const {
   const std::vector<std::string> causes =
-      ReadPagedList(DefaultStore(), TTypeAheadList::kCauseOfDeath, search_text, kPageSize);
+      ReadPagedList(Store(), TTypeAheadList::kCauseOfDeath, search_text, kPageSize);
   std::vector<std::pair<QString, QVariant>> entries;
   for (const std::string& cause : causes)
     entries.emplace_back(QString::fromStdString(cause), QVariant());

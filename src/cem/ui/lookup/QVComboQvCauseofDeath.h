@@ -6,7 +6,7 @@
 //
 // A global instance, `ComboCauseofDeath()`, reacts to the table event
 // "qv_cause_of_death_codes". Borrows the boxes it configures; owns the
-// type-ahead entries of them. Reads through the global store; database
+// type-ahead entries of them. Reads the store it was last given; database
 // errors propagate. UI thread only.
 #pragma once
 
@@ -40,10 +40,10 @@ class TQVComboConfigureCauseofDeath : public LookupComboConfigure {
  private:
   // Clears the box's items and puts the first 100 causes that start like
   // `search_text` there, keeping what the box shows and its cursor.
-  static void FillPaged(QComboBox* box, const std::string& search_text);
+  void FillPaged(QComboBox* box, const std::string& search_text) const;
   void KeyUp(QComboBox* box, int key) const;
   // What the box's timer runs.
-  static void TypeAhead(QComboBox* box);
+  void TypeAhead(QComboBox* box) const;
 
   std::unique_ptr<TComboOptionsList> FComboOptionsList;
 };

@@ -15,7 +15,7 @@ std::string TQVComboConfigureQvRoles::WhereText() const { return RoleLookupWhere
 
 void TQVComboConfigureQvRoles::FillLists(rtl::TStringList* items, rtl::TStringList* keys,
                                          bool use_cache) {
-  AddLookupRows(ReadRoleLookup(DefaultStore(), FOccsOnly, use_cache), items, keys);
+  AddLookupRows(ReadRoleLookup(Store(), FOccsOnly, use_cache), items, keys);
 }
 
 void TQVComboConfigureQvRoles::Configure(zin::TCustomIncCombo* combo, bool use_cache) {

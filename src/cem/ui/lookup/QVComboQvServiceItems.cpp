@@ -21,11 +21,11 @@ namespace {
 
 constexpr int kPageSize = 100;
 
-ListFill ActiveItems() {
-  return [](rtl::TStringList* items, rtl::TStringList* keys) {
+ListFill ActiveItems(const LookupStore& lookup) {
+  return [&lookup](rtl::TStringList* items, rtl::TStringList* keys) {
     if (items != nullptr) items->Clear();
     if (keys != nullptr) keys->Clear();
-    for (const TNamedId& item : ReadActiveServiceItems(DefaultStore())) {
+    for (const TNamedId& item : ReadActiveServiceItems(lookup.Store())) {
       if (items != nullptr) items->Add(item.Name);
       if (keys != nullptr) keys->Add(item.Key);
     }
@@ -39,7 +39,7 @@ TQVComboConfigureServiceItems::TQVComboConfigureServiceItems()
 
 void TQVComboConfigureServiceItems::LoadConfiguration() {
   zin::TZinComboConfigure::LoadConfiguration();
-  SetRecordCount(CountTypeAheadList(DefaultStore(), TTypeAheadList::kServiceItems));
+  SetRecordCount(CountTypeAheadList(Store(), TTypeAheadList::kServiceItems));
 }
 
 void TQVComboConfigureServiceItems::Configure(zin::TCustomIncCombo* combo) {
@@ -54,20 +54,21 @@ void TQVComboConfigureServiceItems::Configure(zin::TCustomIncCombo* combo) {
     options.ColWidths = "30";
     options.Width = 300;
     inc->ClearItems();
+    ComboListServiceItems().SetStore(&Store());
     inc->SetZinComboList(&ComboListServiceItems());
     inc->SetSorted(false);
   } else {
     inc->SetZinComboList(nullptr);
     IncComboLook look;
     look.drop_down_width = 300;
-    ApplyIncComboRecipe(inc, look, ActiveItems());
+    ApplyIncComboRecipe(inc, look, ActiveItems(*this));
   }
   inc->SetZinComboAdd(nullptr);
   inc->SetZinComboValidate(nullptr);
 }
 
 void TQVComboConfigureServiceItems::Configure(zin::TZinListBoxFilterFrame* frame) {
-  FillFilterFrame(frame, ActiveItems());
+  FillFilterFrame(frame, ActiveItems(*this));
   ResetRecordCount();
 }
 
@@ -80,19 +81,19 @@ void TQVComboConfigureServiceItems::Configure(zin::GridComboColumn* column) {
   column->SetDropDownWidth(230);
   column->SetDropDownSizeable(false);
   if (RecordCount() >= kThreshold) {
-    SetGridItems(ReadPagedList(DefaultStore(), TTypeAheadList::kServiceItems, "", kPageSize));
+    SetGridItems(ReadPagedList(Store(), TTypeAheadList::kServiceItems, "", kPageSize));
   } else {
     std::vector<std::string> names;
-    for (const TNamedId& item : ReadActiveServiceItems(DefaultStore())) names.push_back(item.Name);
+    for (const TNamedId& item : ReadActiveServiceItems(Store())) names.push_back(item.Name);
     SetGridItems(names);
   }
   column->SetDropDownListStyle(zin::TDropDownListStyle::lsEditList);
   column->SetImmediatePopup(true);
   column->SetOnInitEditor([this](QComboBox* editor) { InitEditor(editor); });
-  column->SetOnValidate([](std::string& display_value, std::string& error_text, bool& error) {
+  column->SetOnValidate([this](std::string& display_value, std::string& error_text, bool& error) {
     error = false;
     if (rtl::Trim(display_value).empty()) return;
-    if (TQvServiceItem::FindByName(DefaultStore(), display_value) == nullptr) {
+    if (TQvServiceItem::FindByName(Store(), display_value) == nullptr) {
       error = true;
       error_text = "Please enter a valid service item from the drop down.";
     }
@@ -106,7 +107,7 @@ void TQVComboConfigureServiceItems::InitEditor(QComboBox* editor) {
     return;
   }
   SetComboPopupHandler(editor, [this](QComboBox*) {
-    SetGridItems(ReadPagedList(DefaultStore(), TTypeAheadList::kServiceItems, "", kPageSize));
+    SetGridItems(ReadPagedList(Store(), TTypeAheadList::kServiceItems, "", kPageSize));
   });
   if (editor->lineEdit() == nullptr) return;
   QObject::connect(
@@ -116,8 +117,7 @@ void TQVComboConfigureServiceItems::InitEditor(QComboBox* editor) {
         const std::string typed =
             (position > 1 ? edit->text().left(position) : edit->text()).toStdString();
         if (rtl::Trim(typed).empty()) return;
-        SetGridItems(
-            ReadPagedList(DefaultStore(), TTypeAheadList::kServiceItems, typed, kPageSize));
+        SetGridItems(ReadPagedList(Store(), TTypeAheadList::kServiceItems, typed, kPageSize));
       }));
 }
 

@@ -4,8 +4,8 @@
 // filler `ComboListServiceItems()`, in a grid column when its list opens and
 // while the person types. A grid cell refuses a name that is no service
 // item's. The global instance `ComboServiceItems()` reacts to the table
-// event "qv_service_items". Borrows the controls; reads through the global
-// store. UI thread only.
+// event "qv_service_items". Borrows the controls; reads the store it was
+// last given (and gives it to the filler it installs). UI thread only.
 #pragma once
 
 #include <QPointer>

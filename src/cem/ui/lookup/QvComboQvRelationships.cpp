@@ -13,7 +13,7 @@ TQVComboConfigureQvRelationship::TQVComboConfigureQvRelationship()
 
 void TQVComboConfigureQvRelationship::FillLists(rtl::TStringList* items, rtl::TStringList* keys,
                                                 bool use_cache) {
-  AddLookupRows(ReadRelationshipLookup(DefaultStore(), use_cache), items, keys);
+  AddLookupRows(ReadRelationshipLookup(Store(), use_cache), items, keys);
 }
 
 void TQVComboConfigureQvRelationship::Configure(zin::TCustomIncCombo* combo, bool use_cache) {

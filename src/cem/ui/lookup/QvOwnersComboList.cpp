@@ -7,6 +7,7 @@
 #include "cem/rules/CEMContactBusinessRules.h"
 #include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/QVComboOwnersSql.h"
+#include "cem/ui/lookup/QVComboObservers.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/utils/ZinClasses.h"
 
@@ -71,7 +72,7 @@ void TQvOwnersComboList::FillList(zin::TCustomIncCombo* combo, rtl::TStringList&
   const SqlWait wait;
   // An owner of several deeds comes once.
   zin::TCodeMapper seen;
-  AddEntries(combo, list, ReadOwnersWhileTyping(DefaultStore(), search_text, kPageSize), &seen);
+  AddEntries(combo, list, ReadOwnersWhileTyping(Store(), search_text, kPageSize), &seen);
 }
 
 TQvContactsComboList::TQvContactsComboList() {
@@ -81,7 +82,7 @@ TQvContactsComboList::TQvContactsComboList() {
 void TQvContactsComboList::FillList(zin::TCustomIncCombo* combo, rtl::TStringList& list,
                                     const std::string& search_text) {
   const SqlWait wait;
-  AddEntries(combo, list, ReadContactsWhileTyping(DefaultStore(), search_text, kPageSize), nullptr);
+  AddEntries(combo, list, ReadContactsWhileTyping(Store(), search_text, kPageSize), nullptr);
 }
 
 void TQvContactsComboList::AddOnTheFlyToList(zin::TCustomIncCombo* combo,
@@ -105,5 +106,13 @@ TQvContactsComboList& ComboListQvContacts() {
   static TQvContactsComboList filler;
   return filler;
 }
+
+namespace {
+// Created with the program, as the lists given the store at log-in must be.
+[[maybe_unused]] const bool kReaderComboListQvOwners =
+    TQVComboObservers::JoinReader(&ComboListQvOwners());
+[[maybe_unused]] const bool kReaderComboListQvContacts =
+    TQVComboObservers::JoinReader(&ComboListQvContacts());
+}  // namespace
 
 }  // namespace cem

@@ -54,13 +54,12 @@ void TQVNoteCategoryToolAddForm::FormCloseQuery() const {
 }
 
 bool ShowNewNoteCategory(std::string& code, std::string& description, std::int32_t& id,
-                         TStorage* store) {
+                         TStorage& target) {
   TQVNoteCategoryToolAddForm form;
   form.SetValues(code, description);
   if (form.ShowModal() != zin::mrOk) return false;
   code = form.Code();
   description = form.Description();
-  TStorage& target = store != nullptr ? *store : DefaultStore();
   id = target.GenID("qv_note_category_ids", 1);
   TQvNoteCategories* cache = QvNoteCategoriesCache(target);
   ZIN_ASSERT(cache != nullptr, "The cemetery data store is not open");
@@ -75,10 +74,10 @@ bool ShowNewNoteCategory(std::string& code, std::string& description, std::int32
 void RegisterNotesForms() {
   zin::RegisterFormClass<TQVNotesDialogForm>("TQVNotesDialogForm");
   zin::RegisterFormClass<TQVNoteCategoryToolAddForm>("TQVNoteCategoryToolAddForm");
-  InstallNewNoteCategoryEntry([](std::string& code) {
+  InstallNewNoteCategoryEntry([](TStorage& store, std::string& code) {
     std::string description;
     std::int32_t id = 0;
-    return ShowNewNoteCategory(code, description, id);
+    return ShowNewNoteCategory(code, description, id, store);
   });
 }
 

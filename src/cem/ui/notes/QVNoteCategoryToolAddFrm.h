@@ -2,10 +2,9 @@
 // description, written at once with the next category id.
 //
 // `ShowNewNoteCategory` shows the form modally (through the framework's
-// modal runner) and saves the category through the store (the global store
-// unless one is given). `RegisterNotesForms` registers the note dialogs by
-// class name and makes this form the note category lookup's way of adding a
-// category; the main window calls it once at start. UI thread only.
+// modal runner) and saves the category through the store it is given. `RegisterNotesForms`
+// registers the note dialogs by class name and makes this form the note category lookup's way of
+// adding a category; the main window calls it once at start. UI thread only.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +44,7 @@ class TQVNoteCategoryToolAddForm : public zin::TQVSecondaryForm {
 // True when the person added a category: `code` and `description` hold its
 // values and `id` its new id. An error of the immediate save propagates.
 bool ShowNewNoteCategory(std::string& code, std::string& description, std::int32_t& id,
-                         TStorage* store = nullptr);
+                         TStorage& store);
 
 void RegisterNotesForms();
 

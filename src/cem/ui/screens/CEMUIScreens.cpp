@@ -17,6 +17,7 @@
 #include "cem/rules/CEMOptionBusinessRules.h"
 #include "cem/rules/QVRequiredAlerts.h"
 #include "cem/ui/graves/CEMGraveBrowseFrm.h"
+#include "cem/ui/lookup/QVComboObservers.h"
 #include "commons/ddl/ZinDaoDomains.h"
 #include "commons/ibexpress/ZinOwnerStore.h"
 #include "commons/ui/ZinRecordingDialogService.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
   const QString folder = QString::fromLocal8Bit(argv[1]);
   cem::TStorage& store = *cem::CemStorage();
   zin::OpenStoreAsOwner(store, argv[2]);
+  cem::TQVComboObservers::GiveStore(&store);
   cem::QVReqAlerts().LoadData();
   if (!show) {
     AddGraveRule("Memmanufacturer", "y");

@@ -7,16 +7,16 @@
 #include <QListWidget>
 #include <QRadioButton>
 
-#include "cem/rules/RulesTestSupport.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "commons/ui/UITestSupport.h"
 
 namespace cem {
 namespace {
 
-class QVCemeteryRangeFilterFrameTest : public RulesStoreTest {
+class QVCemeteryRangeFilterFrameTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     Database().RunSql(
         "insert into CEMCF (CODE, NAME, LEVEL1NAME, LEVEL2NAME, LEVEL3NAME, LEVEL4NAME, "
         "ISPRIMARYCEMETERY, ISACTIVE) values ('MAIN', 'Main Street', 'MAINST', 'Section', 'Lot', "

@@ -5,8 +5,8 @@
 #include <QListWidget>
 #include <QRadioButton>
 
-#include "cem/rules/RulesTestSupport.h"
 #include "cem/ui/filters/QVCemeteryRangeFilterFrame.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"
@@ -14,10 +14,10 @@
 namespace cem {
 namespace {
 
-class QVContactsFilterFrmTest : public RulesStoreTest {
+class QVContactsFilterFrmTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     Database().RunSql(
         "insert into CEMCF (CODE, NAME, LEVEL1NAME, LEVEL2NAME, ISPRIMARYCEMETERY, ISACTIVE) "
         "values ('OAK', 'Oak Hill', 'OAKHILL', 'Section', 'N', 'Y');");
@@ -25,7 +25,7 @@ class QVContactsFilterFrmTest : public RulesStoreTest {
   }
   void TearDown() override {
     zin::SetModalFormRunner(nullptr);
-    RulesStoreTest::TearDown();
+    LookupStoreTest::TearDown();
   }
 
   zin::ScopedRecordingDialogs dialogs;

@@ -5,17 +5,17 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "cem/rules/RulesTestSupport.h"
 #include "cem/ui/filters/QVOccFilterUDFFrame.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "commons/ui/UITestSupport.h"
 
 namespace cem {
 namespace {
 
-class QVFilterUDFFrameTest : public RulesStoreTest {
+class QVFilterUDFFrameTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     Database().RunSql(
         "update SYSFIELD set FIELDALIAS = 'Stone', FIELDENTRYRULE = 'O' "
         "where TABLENAME = 'CEMPLOT' and FIELDNAME = 'UDA1';"

@@ -12,10 +12,10 @@
 
 #include "../../search/GraveSeed.h"
 #include "cem/rules/QVUtils.h"
-#include "cem/rules/RulesTestSupport.h"
 #include "cem/search/QVSavedFilters.h"
 #include "cem/ui/filters/QVCemeteryRangeFilterFrame.h"
 #include "cem/ui/filters/QVFilterForms.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinControlUtils.h"
@@ -28,18 +28,18 @@ namespace {
 
 using Kind = zin::RecordingDialogService::Kind;
 
-class QVGravesFilterFrmTest : public RulesStoreTest {
+class QVGravesFilterFrmTest : public LookupStoreTest {
  protected:
   // The grave statuses are cached for the process; each test's database has
   // its own.
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     ClearStatusCache();
   }
   void TearDown() override {
     zin::SetModalFormRunner(nullptr);
     ClearStatusCache();
-    RulesStoreTest::TearDown();
+    LookupStoreTest::TearDown();
   }
   void RunDemoFile(const char* name) {
     std::ifstream file(std::string(ZIN_TEST_DEMO_DIR "/") + name);

@@ -8,8 +8,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "cem/rules/RulesTestSupport.h"
 #include "cem/ui/filters/QVCemeteryRangeFilterFrame.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"
@@ -17,10 +17,10 @@
 namespace cem {
 namespace {
 
-class QVOccupantsFilterFrmTest : public RulesStoreTest {
+class QVOccupantsFilterFrmTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     Database().RunSql(
         "insert into CEMCF (CODE, NAME, LEVEL1NAME, LEVEL2NAME, ISPRIMARYCEMETERY, ISACTIVE) "
         "values ('OAK', 'Oak Hill', 'OAKHILL', 'Section', 'N', 'Y');");

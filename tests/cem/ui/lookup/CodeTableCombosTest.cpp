@@ -11,8 +11,8 @@
 
 #include "cem/ddl/QvRolesStore.h"
 #include "cem/rules/QVUtils.h"
-#include "cem/rules/RulesTestSupport.h"
 #include "cem/ui/lookup/CEMComboUserNames.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "cem/ui/lookup/QVComboCEMBrltp.h"
 #include "cem/ui/lookup/QVComboCEMEmply.h"
 #include "cem/ui/lookup/QVComboCEMEthBg.h"
@@ -44,15 +44,15 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class CodeTableCombosTest : public RulesStoreTest {
+class CodeTableCombosTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     ClearStatusCache();
   }
   void TearDown() override {
     ClearStatusCache();
-    RulesStoreTest::TearDown();
+    LookupStoreTest::TearDown();
   }
 };
 
@@ -243,10 +243,10 @@ TEST_F(CodeTableCombosTest, SiteTypesFillPlainListsAndAGridColumn) {
   OpenStore();
   rtl::TStringList names{"stale"};
   rtl::TStringList codes;
-  FillCemSTypeList(&names, &codes);
+  FillCemSTypeList(Store(), &names, &codes);
   EXPECT_EQ(names.ToVector(), (Strings{"double", "Single"}));
   EXPECT_EQ(codes.ToVector(), (Strings{"7", "4"}));
-  FillCemSTypeList(nullptr, &codes);
+  FillCemSTypeList(Store(), nullptr, &codes);
   EXPECT_EQ(codes.Count(), 2);
 
   QTableView view;

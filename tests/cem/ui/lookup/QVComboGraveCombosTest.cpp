@@ -8,7 +8,7 @@
 
 #include "cem/rules/CEMPltBusinessRules.h"
 #include "cem/rules/LookupSeeds.h"
-#include "cem/rules/RulesTestSupport.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "cem/ui/lookup/QVComboCemCf.h"
 #include "cem/ui/lookup/QVComboCemPlot.h"
 #include "cem/ui/lookup/QVComboGraveLevels.h"
@@ -18,10 +18,10 @@
 namespace cem {
 namespace {
 
-class QVComboGraveCombosTest : public RulesStoreTest {
+class QVComboGraveCombosTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     UseEntryClass(kCemplotTable, TCEMPlt::StaticClassInfo());
     Database().RunSql(lookup_seeds::kGraves);
     OpenStore();
@@ -30,7 +30,7 @@ class QVComboGraveCombosTest : public RulesStoreTest {
   }
   void TearDown() override {
     ComboCemPlot().ResetRecordCount();
-    RulesStoreTest::TearDown();
+    LookupStoreTest::TearDown();
   }
 };
 

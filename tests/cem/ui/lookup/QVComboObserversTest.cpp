@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "cem/ddl/CEMDaoTables.h"
 #include "cem/rules/CEMDataModule.h"
 #include "cem/rules/CEMTableEvents.h"
 #include "cem/rules/QVUtils.h"
-#include "cem/rules/RulesTestSupport.h"
 #include "cem/ui/base/CEMEventPump.h"
+#include "cem/ui/lookup/CEMComboUserNames.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "cem/ui/lookup/QVComboCEMBrltp.h"
 #include "cem/ui/lookup/QVComboCEMEmply.h"
 #include "cem/ui/lookup/QVComboCEMEthBg.h"
@@ -27,18 +29,23 @@
 #include "cem/ui/lookup/QVComboCemMemCo.h"
 #include "cem/ui/lookup/QVComboCemPCare.h"
 #include "cem/ui/lookup/QVComboCemPPlan.h"
+#include "cem/ui/lookup/QVComboCemPlotList.h"
 #include "cem/ui/lookup/QVComboCemSBrch.h"
 #include "cem/ui/lookup/QVComboCemSType.h"
 #include "cem/ui/lookup/QVComboCemStat.h"
 #include "cem/ui/lookup/QVComboCemcvtp.h"
+#include "cem/ui/lookup/QVComboNoteCategories.h"
+#include "cem/ui/lookup/QVComboOwners.h"
 #include "cem/ui/lookup/QVComboQvEmployeePositions.h"
 #include "cem/ui/lookup/QVComboQvRoles.h"
 #include "cem/ui/lookup/QVComboQvServiceEras.h"
 #include "cem/ui/lookup/QVComboQvSextons.h"
 #include "cem/ui/lookup/QvComboQvRelationships.h"
+#include "cem/ui/lookup/QvOwnersComboList.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/utils/PlatformSandbox.h"
 #include "commons/utils/ZinOptions.h"
+#include "rtl/Exceptions.h"
 
 namespace cem {
 namespace {
@@ -83,7 +90,7 @@ TEST(QVComboObserversTest, TheListsJoinUnderTheirNamesInTheFixedOrder) {
   EXPECT_EQ(order[27], "ComboQvRolesOccsOnly");
   EXPECT_EQ(order.back(), "ComboGraveLevels");
 
-  const std::pair<const char*, TCEMComboConfigure*> built[] = {
+  const std::pair<const char*, LookupComboConfigure*> built[] = {
       {"ComboCemBrltp", &ComboCemBrltp()},
       {"ComboCemCvtp", &ComboCemCvtp()},
       {"ComboCemEmply", &ComboCemEmply()},
@@ -117,6 +124,7 @@ TEST(QVComboObserversTest, TheListsJoinUnderTheirNamesInTheFixedOrder) {
 }
 
 TEST(QVComboObserversTest, ATableEventReloadsTheListsOfThatTableWhileRegistered) {
+  TStorage store(CemStoreSchema(), false);
   TCEMTableEvents events;
   Strings log;
   Subscriptions subscriptions;
@@ -129,7 +137,7 @@ TEST(QVComboObserversTest, ATableEventReloadsTheListsOfThatTableWhileRegistered)
   events.Alerter().Change("cemstat");
   EXPECT_TRUE(log.empty()) << "nothing is registered yet";
 
-  TQVComboObservers::RegisterObservers();
+  TQVComboObservers::RegisterObservers(store);
   events.Alerter().Change(" CemStat ");
   EXPECT_EQ(log, (Strings{"grave:cemstat", "filter:cemstat"}));
   EXPECT_EQ(ComboCemStat().RecordCount(), -1);
@@ -150,12 +158,29 @@ TEST(QVComboObserversTest, ATableEventReloadsTheListsOfThatTableWhileRegistered)
 }
 
 TEST(QVComboObserversTest, WithoutADataModuleRegisteringOnlySwitchesTheObservers) {
+  TStorage store(CemStoreSchema(), false);
   ASSERT_EQ(CemTableAlerter(), nullptr);
-  TQVComboObservers::RegisterObservers();
+  TQVComboObservers::RegisterObservers(store);
   EXPECT_TRUE(ComboCemSales().TableObserver().Enabled());
   EXPECT_TRUE(ComboQvRolesOccsOnly().TableObserver().Enabled());
   TQVComboObservers::UnregisterObservers();
   EXPECT_FALSE(ComboCemSales().TableObserver().Enabled());
+}
+
+// The lists read the store of the session that logged in, those that never
+// reload on events and the type-ahead fillers too, and none is left with a
+// store after the log-out.
+TEST(QVComboObserversTest, LoggingInGivesEveryListTheSessionsStoreAndLoggingOutTakesItBack) {
+  TStorage store(CemStoreSchema(), false);
+  const LookupStore* lists[] = {&ComboCemStat(),         &ComboQvRolesOccsOnly(),
+                                &ComboUserNames(),       &ComboNoteCategoriesAddOnFly(),
+                                &ComboListCemPlot(),     &ComboListQvOwners(),
+                                &ComboValidateContacts()};
+  TQVComboObservers::RegisterObservers(store);
+  for (const LookupStore* list : lists) EXPECT_EQ(list->GivenStore(), &store);
+  TQVComboObservers::UnregisterObservers();
+  for (const LookupStore* list : lists) EXPECT_EQ(list->GivenStore(), nullptr);
+  EXPECT_THROW(ComboCemStat().Store(), rtl::EAssertionFailed);
 }
 
 // The status combo a screen shows, reloaded when its list tells it to.
@@ -169,10 +194,10 @@ class StatusScreen : public zin::IZinReload {
   zin::TIncCombo combo;
 };
 
-class QVComboObserversEventTest : public RulesStoreTest {
+class QVComboObserversEventTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     zin::InitializeOptionFiles();
     zin::AppIni().WriteString("CEMDataModule", "EventList", "cemstat&cemsales");
     ClearStatusCache();
@@ -180,7 +205,7 @@ class QVComboObserversEventTest : public RulesStoreTest {
   void TearDown() override {
     ClearStatusCache();
     zin::FinalizeOptionFiles();
-    RulesStoreTest::TearDown();
+    LookupStoreTest::TearDown();
   }
 
   zin::testing::PlatformSandbox sandbox_;
@@ -203,7 +228,7 @@ TEST_F(QVComboObserversEventTest, AStatusAddedOnAnotherConnectionReloadsTheListO
   auto screen = std::make_shared<StatusScreen>();
   ComboCemStat().Configure(&screen->combo);
   subscriptions.Add(ComboCemStat(), screen);
-  TQVComboObservers::RegisterObservers();
+  TQVComboObservers::RegisterObservers(Store());
   ASSERT_EQ(screen->combo.Items().ToVector(), (Strings{"Available"}));
 
   // The first answer of the server only counts what was posted before; a

@@ -16,8 +16,8 @@
 #include "cem/rules/CEMContactBusinessRules.h"
 #include "cem/rules/LookupSeeds.h"
 #include "cem/rules/QVNameAddrParserExecUnit.h"
-#include "cem/rules/RulesTestSupport.h"
 #include "cem/rules/ZINNameAddressWrapper.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "cem/ui/lookup/QVNewPersonEntry.h"
 #include "cem/ui/lookup/QvOwnersComboList.h"
 #include "commons/ui/IncCombo.h"
@@ -79,10 +79,10 @@ int ContactRows(const rtl::TStringList& items) {
   return rows;
 }
 
-class QVComboOwnersTest : public RulesStoreTest {
+class QVComboOwnersTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     UseContactEntryClasses();
     const std::string path = Database().Folder() + "/nameaddr.ini";
     std::ofstream(path) << "[Suffix]\nJR=1\n";
@@ -96,7 +96,7 @@ class QVComboOwnersTest : public RulesStoreTest {
     InstallNewPersonEntry(nullptr);
     ComboOwners().ResetRecordCount();
     ReleaseNameAdrsParsers();
-    RulesStoreTest::TearDown();
+    LookupStoreTest::TearDown();
   }
 
   std::shared_ptr<FakeNewPersonEntry> entry_;

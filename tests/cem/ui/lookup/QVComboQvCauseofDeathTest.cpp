@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cem/rules/LookupSeeds.h"
-#include "cem/rules/RulesTestSupport.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "cem/ui/lookup/QVComboOptions.h"
 #include "commons/ibx/IBMonitor.h"
 #include "commons/ui/UITestSupport.h"
@@ -19,7 +19,7 @@
 namespace cem {
 namespace {
 
-class QVComboQvCauseofDeathTest : public RulesStoreTest {
+class QVComboQvCauseofDeathTest : public LookupStoreTest {
  protected:
   void Seed(int causes) {
     Database().RunSql(lookup_seeds::Causes(causes));
@@ -30,7 +30,7 @@ class QVComboQvCauseofDeathTest : public RulesStoreTest {
   void TearDown() override {
     Store().Database().SetOnTrace(nullptr);
     ComboCauseofDeath().ResetRecordCount();
-    RulesStoreTest::TearDown();
+    LookupStoreTest::TearDown();
   }
   static TComboOptions& EntryOf(QComboBox* box) {
     TComboOptionsList& list = ComboCauseofDeath().ComboOptionsList();

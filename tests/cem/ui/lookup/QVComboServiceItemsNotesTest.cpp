@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cem/rules/LookupSeeds.h"
-#include "cem/rules/RulesTestSupport.h"
+#include "cem/ui/lookup/LookupTestSupport.h"
 #include "cem/ui/lookup/QVComboNoteCategories.h"
 #include "cem/ui/lookup/QVComboQvServiceItems.h"
 #include "commons/ui/IncCombo.h"
@@ -17,16 +17,16 @@
 namespace cem {
 namespace {
 
-class QVComboServiceItemsNotesTest : public RulesStoreTest {
+class QVComboServiceItemsNotesTest : public LookupStoreTest {
  protected:
   void SetUp() override {
-    RulesStoreTest::SetUp();
+    LookupStoreTest::SetUp();
     UseContactEntryClasses();
   }
   void TearDown() override {
     ComboServiceItems().ResetRecordCount();
     InstallNewNoteCategoryEntry(nullptr);
-    RulesStoreTest::TearDown();
+    LookupStoreTest::TearDown();
   }
   zin::ScopedRecordingDialogs dialogs_;
 };
@@ -70,7 +70,7 @@ TEST_F(QVComboServiceItemsNotesTest, AHundredServiceItemsAreReadWhileTyping) {
 TEST_F(QVComboServiceItemsNotesTest, TheAddEntryOfANoteCategoryBoxAddsAndChoosesTheNewCode) {
   OpenStore();
   std::vector<std::string> asked;
-  InstallNewNoteCategoryEntry([&](std::string& code) {
+  InstallNewNoteCategoryEntry([&](TStorage&, std::string& code) {
     asked.push_back(code);
     code = "Visits";
     std::string sql =
