@@ -147,7 +147,7 @@ class QVMGWDeedFrmeTest : public LookupStoreTest {
 TEST_F(QVMGWDeedFrmeTest, ProposalSkipsTakenNumbersAndTheSaveUsesTheCounterOnce) {
   Open();
   StoreDeed("D-41", 7, 1);
-  TQVMGWDeedFrme frame(nullptr, &Store());
+  TQVMGWDeedFrme frame(nullptr, Store());
   AddGrave(frame);
   frame.DefaultDeedNumber();
   EXPECT_EQ(Certificate(frame).text(), "D-42");
@@ -163,7 +163,7 @@ TEST_F(QVMGWDeedFrmeTest, ProposalSkipsTakenNumbersAndTheSaveUsesTheCounterOnce)
 
 TEST_F(QVMGWDeedFrmeTest, AnEditedProposalLeavesTheCounterAlone) {
   Open();
-  TQVMGWDeedFrme frame(nullptr, &Store());
+  TQVMGWDeedFrme frame(nullptr, Store());
   AddGrave(frame);
   frame.DefaultDeedNumber();
   ASSERT_EQ(Certificate(frame).text(), "D-41");
@@ -179,7 +179,7 @@ TEST_F(QVMGWDeedFrmeTest, AnEditedProposalLeavesTheCounterAlone) {
 // the next free number instead of a refusal.
 TEST_F(QVMGWDeedFrmeTest, AProposalSavedElsewhereMeanwhileIsDrawnAgainAtSave) {
   Open();
-  TQVMGWDeedFrme frame(nullptr, &Store());
+  TQVMGWDeedFrme frame(nullptr, Store());
   AddGrave(frame);
   frame.DefaultDeedNumber();
   ASSERT_EQ(Certificate(frame).text(), "D-41");
@@ -194,7 +194,7 @@ TEST_F(QVMGWDeedFrmeTest, AProposalSavedElsewhereMeanwhileIsDrawnAgainAtSave) {
 
 TEST_F(QVMGWDeedFrmeTest, ATypedNumberSavedElsewhereStopsTheSaveNamingItsGrave) {
   Open();
-  TQVMGWDeedFrme frame(nullptr, &Store());
+  TQVMGWDeedFrme frame(nullptr, Store());
   AddGrave(frame);
   Certificate(frame).setText("77");
   frame.BindPropAndValidate(&Certificate(frame));
@@ -220,7 +220,7 @@ TEST_F(QVMGWDeedFrmeTest, ATypedNumberSavedElsewhereStopsTheSaveNamingItsGrave) 
 TEST_F(QVMGWDeedFrmeTest, TheButtonAsksBeforeReplacingAndNeedsAutomaticNumbering) {
   Open();
   {
-    TQVMGWDeedFrme frame(nullptr, &Store());
+    TQVMGWDeedFrme frame(nullptr, Store());
     AddGrave(frame);
     QAction& button = zin::uitest::Action(frame, "actCertificateNbr");
     EXPECT_TRUE(button.isEnabled());
@@ -238,7 +238,7 @@ TEST_F(QVMGWDeedFrmeTest, TheButtonAsksBeforeReplacingAndNeedsAutomaticNumbering
   Store().CancelUpdates();
   Database().RunSql("update QV_OPTIONS set AUTOINCREMENTDEED = 'n';");
   Store().ClearModels();
-  TQVMGWDeedFrme frame(nullptr, &Store());
+  TQVMGWDeedFrme frame(nullptr, Store());
   AddGrave(frame);
   EXPECT_FALSE(zin::uitest::Action(frame, "actCertificateNbr").isEnabled());
   Certificate(frame).setText("5");
@@ -250,7 +250,7 @@ TEST_F(QVMGWDeedFrmeTest, TheButtonAsksBeforeReplacingAndNeedsAutomaticNumbering
 
 TEST_F(QVMGWDeedFrmeTest, CheckNumberTakesDigitsAndOwnerChangesReloadTheOwners) {
   Open();
-  TQVMGWDeedFrme frame(nullptr, &Store());
+  TQVMGWDeedFrme frame(nullptr, Store());
   QLineEdit& check = zin::uitest::Child<QLineEdit>(frame, "edtCheckNbrStr");
   QTest::keyClicks(&check, "1a2-3");
   EXPECT_EQ(check.text(), "123");

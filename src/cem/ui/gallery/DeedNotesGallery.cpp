@@ -39,7 +39,7 @@ bool RenderDeedNotes(const QString& folder) {
   TCEMGraveBusinessRules rules(grave);
   bool ok = true;
   {
-    TQVMGWDeedFrme deed(nullptr, &store);
+    TQVMGWDeedFrme deed(nullptr, store);
     deed.resize(760, 520);
     deed.DisplayData(&rules);
     deed.SetBusinessRules(&rules);

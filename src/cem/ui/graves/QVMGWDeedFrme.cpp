@@ -63,7 +63,7 @@ class TQVMGWDeedFrme::ReloadListener : public zin::IZinReload {
   TQVMGWDeedFrme* frame_;
 };
 
-TQVMGWDeedFrme::TQVMGWDeedFrme(QWidget* parent, TStorage* store)
+TQVMGWDeedFrme::TQVMGWDeedFrme(QWidget* parent, TStorage& store)
     : TCEMUIFrame(parent),
       FUi(std::make_unique<Ui::QVMGWDeedFrme>()),
       FStore(store),
@@ -119,7 +119,7 @@ TQVMGWDeedFrme::~TQVMGWDeedFrme() {
   RequiredAlertColors().RemoveFromIgnoreList(FUi->edtCertificateNbrStr);
 }
 
-TStorage& TQVMGWDeedFrme::Store() const { return FStore != nullptr ? *FStore : DefaultStore(); }
+TStorage& TQVMGWDeedFrme::Store() const { return FStore; }
 
 TCEMOption* TQVMGWDeedFrme::Options() const {
   TQvOptions* cache = QvOptionsCache(Store());

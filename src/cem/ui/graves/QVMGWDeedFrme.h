@@ -13,8 +13,8 @@
 // holds it, before anything is written; the database refuses duplicates in
 // any case.
 //
-// The frame borrows the grave rules given to DisplayData and the store
-// (the global store unless one is given). UI thread only.
+// The frame borrows the grave rules given to DisplayData and the store it
+// is given. UI thread only.
 #pragma once
 
 #include <QPointer>
@@ -49,7 +49,7 @@ class TQVMGWDeedFrme : public TCEMUIFrame {
   static constexpr const char* kReplaceDeedQuestion =
       "This will replace the current deed value. Do you wish to continue?";
 
-  explicit TQVMGWDeedFrme(QWidget* parent = nullptr, TStorage* store = nullptr);
+  TQVMGWDeedFrme(QWidget* parent, TStorage& store);
   ~TQVMGWDeedFrme() override;
   TQVMGWDeedFrme(const TQVMGWDeedFrme&) = delete;
   TQVMGWDeedFrme& operator=(const TQVMGWDeedFrme&) = delete;
@@ -115,7 +115,7 @@ class TQVMGWDeedFrme : public TCEMUIFrame {
   void CheckCertificateBeforeApply(const std::string& code);
 
   std::unique_ptr<Ui::QVMGWDeedFrme> FUi;
-  TStorage* FStore;
+  TStorage& FStore;
   TCEMGraveBusinessRules* FBo = nullptr;
   std::string FDefaultedDeedNbr;
   std::unique_ptr<TQVUserFields> FUserFields;

@@ -96,8 +96,8 @@ TQVMGWForm::TQVMGWForm(QWidget* parent, bool as_secondary_form)
   FUi->setupUi(Workspace());
   main_link_ = std::make_unique<GravesMainFormLink>(
       [this] { return Mode(); }, [this] { return dynamic_cast<ICEMTaskFormHost*>(MainForm()); });
-  pages_ = std::make_unique<GravePages>(*FUi, main_link_.get(),
-                                        [this] { return Mode() == zin::TMode::mAddMode; });
+  pages_ = std::make_unique<GravePages>(
+      *FUi, main_link_.get(), [this] { return Mode() == zin::TMode::mAddMode; }, Store());
   frameHeader = pages_->Header();
   frameGraves = pages_->General();
   frameCarePlan = pages_->CarePlan();

@@ -463,16 +463,16 @@ void TQVMGWLoadSaveOccupantsExec::UpdateGrid(const TCustomCemocc& occupant) {
   values.cells[4] = occupant.GetOccrelationtoowner();
   values.cells[5] = DateText(occupant.GetOccdob());
   values.cells[6] = DateText(occupant.GetOccdod());
-  values.cells[kOccAlert] = OccupantHasAlert(occupant.GetOccupantId()) ? "1" : "2";
+  values.cells[kOccAlert] = OccupantHasAlert(occupant) ? "1" : "2";
   values.cells[kOccCemCode] = occupant.GetOcccemcode();
   values.cells[kOccIdNbr] = rtl::IntToStr(occupant.GetOccidnbr());
   values.cells[kOccLevel] = rtl::IntToStr(occupant.GetOcclevel());
   WriteRow(AppendGridRecord(*FOccGridView), values);
 }
 
-bool TQVMGWLoadSaveOccupantsExec::OccupantHasAlert(std::int32_t occupant_id) {
-  return cem::OccupantHasAlert(FBo != nullptr ? StoreOf(*FBo->CEMGrave()) : DefaultStore(),
-                               occupant_id);
+bool TQVMGWLoadSaveOccupantsExec::OccupantHasAlert(const TCustomCemocc& occupant) {
+  return cem::OccupantHasAlert(FBo != nullptr ? StoreOf(*FBo->CEMGrave()) : StoreOf(occupant),
+                               occupant.GetOccupantId());
 }
 
 }  // namespace cem

@@ -118,7 +118,8 @@ class TQVMGWLoadSaveOccupantsExec {
   static NewRow RowOf(const TCEMoc& occupant);
   NewRow AddOccupantThroughForm(std::string& display_value, int focused_row);
   void WriteRow(int row, const NewRow& values);
-  bool OccupantHasAlert(std::int32_t occupant_id);
+  // Read from the grave's store, else the occupant row's.
+  bool OccupantHasAlert(const TCustomCemocc& occupant);
 
   TCEMGraveBusinessRules* FBo = nullptr;
   std::int32_t FOldPlotId = -1;

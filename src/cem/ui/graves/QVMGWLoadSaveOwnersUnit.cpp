@@ -11,6 +11,7 @@
 #include "cem/ui/graves/QVMGWGeneralGrids.h"
 #include "commons/utils/ZinStringsSql.h"
 #include "commons/utils/ZinStringsUrl.h"
+#include "rtl/Exceptions.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
 
@@ -122,7 +123,9 @@ void TQVMGWLoadSaveOwnersExec::UpdateCertNumbers() {
 }
 
 void TQVMGWLoadSaveOwnersExec::UpdateContactCertNumbers(int contact_id) {
-  cem::UpdateContactCertNumbers(FStore != nullptr ? *FStore : DefaultStore(), contact_id);
+  // Loads and saves remember their store; the numbers are refreshed after one.
+  ZIN_ASSERT(FStore != nullptr, "The owners grid was neither loaded nor saved");
+  cem::UpdateContactCertNumbers(*FStore, contact_id);
 }
 
 }  // namespace cem

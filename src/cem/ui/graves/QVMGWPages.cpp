@@ -25,9 +25,9 @@ namespace cem {
 namespace {
 
 // Lays `frame` onto `page` under `name` (an empty name keeps the frame's own).
-template <class Frame>
-Frame* LayOnto(QWidget* page, const char* name) {
-  auto* frame = new Frame(page);
+template <class Frame, class... Args>
+Frame* LayOnto(QWidget* page, const char* name, Args&&... args) {
+  auto* frame = new Frame(page, std::forward<Args>(args)...);
   if (name != nullptr) frame->setObjectName(name);
   page->layout()->addWidget(frame);
   return frame;
@@ -35,8 +35,8 @@ Frame* LayOnto(QWidget* page, const char* name) {
 
 }  // namespace
 
-GravePages::GravePages(Ui::QVMGWForm& ui, IQVMainFormLink* main_link,
-                       std::function<bool()> adding) {
+GravePages::GravePages(Ui::QVMGWForm& ui, IQVMainFormLink* main_link, std::function<bool()> adding,
+                       TStorage& store) {
   images_ = LayOnto<TQVMGWImageFrame>(ui.tbsImages, nullptr);
   images_->SetAddModeQuery(std::move(adding));
   general_ = LayOnto<TQVMGWGeneralFrame>(ui.tbsGeneral, "frameGraves");
@@ -44,7 +44,7 @@ GravePages::GravePages(Ui::QVMGWForm& ui, IQVMainFormLink* main_link,
   general_->SetShowNewOccupantForm(&ShowNewOccupantFormForGrid);
   care_plan_ = LayOnto<TQVMGWCarePlanFrame>(ui.tbsCarePlan, "frameCarePlan");
   udfs_ = LayOnto<TQVMGWNotesUDFsFrame>(ui.tbsUDFs, "frameUDFs");
-  deeds_ = LayOnto<TQVMGWDeedFrme>(ui.tbsDeed, "frameDeeds");
+  deeds_ = LayOnto<TQVMGWDeedFrme>(ui.tbsDeed, "frameDeeds", store);
   deeds_->SetGravesFrame(general_);
   notes_ = LayOnto<TQVMGWNotesFrame>(ui.tbsNotes, "frameNotes");
   header_ = LayOnto<TQVGravesHeaderFrame>(ui.pnlHeaderFrame, "frameHeader");

@@ -20,6 +20,7 @@ class QVMGWForm;
 namespace cem {
 
 class IQVMainFormLink;
+class TStorage;
 class TCEMGraveBusinessRules;
 class TQVGravesHeaderFrame;
 class TQVMGWCarePlanFrame;
@@ -35,7 +36,9 @@ class GravePages {
   // Makes the frames on `ui`'s pages. `main_link` (borrowed, outlives the
   // part) is the main window as the General page sees it; `adding` tells
   // whether the workspace adds a grave.
-  GravePages(Ui::QVMGWForm& ui, IQVMainFormLink* main_link, std::function<bool()> adding);
+  // `store` (borrowed) is the workspace's, which the deed page reads and writes.
+  GravePages(Ui::QVMGWForm& ui, IQVMainFormLink* main_link, std::function<bool()> adding,
+             TStorage& store);
   GravePages(const GravePages&) = delete;
   GravePages& operator=(const GravePages&) = delete;
 
