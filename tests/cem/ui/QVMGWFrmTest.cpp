@@ -490,7 +490,7 @@ class FailingMapView : public QWidget, public IMapping {
 
 TEST_F(QVMGWFrmTest, AMapThatFailsToOpenIsSwitchedOffWithTheReason) {
   FailingMapView* view = nullptr;
-  SetMapViewFactory([&view](QWidget* parent, IMappingHost&) {
+  SetMapViewFactory([&view](QWidget* parent, IMappingHost&, TStorage&) {
     view = new FailingMapView(parent);
     return TQVMapView{view, view};
   });

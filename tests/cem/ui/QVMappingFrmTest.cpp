@@ -518,7 +518,7 @@ insert into CEMOCC (OCCCEMCODE, OCCIDNBR, OCCLEVEL, OCCLNAME, OCCFNAME, OCCUPANT
 };
 
 TEST_F(QVMappingStoreTest, MapsSetupsAndGravePointsAreReadFromTheDatabase) {
-  const auto data = StoreMappingData();
+  const auto data = StoreMappingData(Store());
   const std::vector<TMapFileInfo> maps = data->Maps();
   ASSERT_EQ(maps.size(), 2u);
   EXPECT_EQ(maps[0].MapTitle, "Plan");
@@ -546,7 +546,7 @@ TEST_F(QVMappingStoreTest, MapsSetupsAndGravePointsAreReadFromTheDatabase) {
 
 TEST_F(QVMappingStoreTest, TheFilterHandsItsGravesToTheHostAndMarksThemWhenAskedTo) {
   zin::ScopedRecordingDialogs dialogs;
-  TQVMappingFrame frame(nullptr, StoreMappingData());
+  TQVMappingFrame frame(nullptr, StoreMappingData(Store()));
   RecordingMapHost host;
   frame.SetMappingHost(&host);
   frame.FillMapCombo("STM");

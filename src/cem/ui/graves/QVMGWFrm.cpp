@@ -793,6 +793,7 @@ GraveMapSide::Workspace TQVMGWForm::MapWorkspace() {
   GraveMapSide::Workspace workspace;
   workspace.mode = [this] { return Mode(); };
   workspace.grave_rules = [this] { return GraveRules(); };
+  workspace.store = [this]() -> TStorage& { return Store(); };
   workspace.task_host = [this] { return dynamic_cast<ICEMTaskFormHost*>(MainForm()); };
   workspace.in_traversal = [this] { return InTraversal(); };
   workspace.collapse_list = [this] {

@@ -94,11 +94,12 @@ void GraveMapSide::MakeView() {
   if (CreateGisMapView()) {
     // The GIS map, when the user's options turn it on.
     view_widget_ = gis_view_;
-  } else if (const TQVMapView view = CreateMapView(&rollout_, *this); view.Widget != nullptr) {
+  } else if (const TQVMapView view = CreateMapView(&rollout_, *this, workspace_.store());
+             view.Widget != nullptr) {
     map_ = view.Mapping;
     view_widget_ = view.Widget;
-  } else if (!StoreMappingData()->Maps().empty()) {
-    scanned_map_ = new TQVMappingFrame(&rollout_);
+  } else if (auto data = StoreMappingData(workspace_.store()); !data->Maps().empty()) {
+    scanned_map_ = new TQVMappingFrame(&rollout_, std::move(data));
     scanned_map_->setObjectName("frameMap");
     scanned_map_->SetMappingHost(this);
     map_ = scanned_map_;
@@ -173,7 +174,7 @@ bool GraveMapSide::Adding() const { return workspace_.mode() == zin::TMode::mAdd
 bool GraveMapSide::MapFollowsRecord(const std::string& cem_code) const {
   if (MapFunctionalityDisabled()) return false;
   if (!EsriUserOptions().UseESRI()) return true;
-  TCEMSetup* setup = TCEMSetup::FindByPK(cem_code);
+  TCEMSetup* setup = TCEMSetup::FindByPK(workspace_.store(), cem_code);
   if (setup == nullptr || setup->MapLayersLayers().Count() == 0) return false;
   return !workspace_.in_traversal();
 }

@@ -58,6 +58,8 @@ class GraveMapSide : public IMappingHost {
     std::function<zin::TMode()> mode;
     // The grave rules shown, nullptr when none.
     std::function<TCEMGraveBusinessRules*()> grave_rules;
+    // The store the workspace works on; the scanned maps are read from it.
+    std::function<TStorage&()> store;
     // The main window that hosts the workspace, nullptr when none.
     std::function<ICEMTaskFormHost*()> task_host;
     std::function<bool()> in_traversal;

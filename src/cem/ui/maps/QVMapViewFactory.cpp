@@ -16,9 +16,9 @@ void SetMapViewFactory(TQVMapViewFactory factory) {
   InstalledMapViewFactory() = std::move(factory);
 }
 
-TQVMapView CreateMapView(QWidget* parent, IMappingHost& host) {
+TQVMapView CreateMapView(QWidget* parent, IMappingHost& host, TStorage& store) {
   const TQVMapViewFactory& factory = InstalledMapViewFactory();
-  return factory ? factory(parent, host) : TQVMapView{};
+  return factory ? factory(parent, host, store) : TQVMapView{};
 }
 
 }  // namespace cem

@@ -16,6 +16,7 @@ namespace cem {
 
 class IMapping;
 class IMappingHost;
+class TStorage;
 
 // A created view: the widget to host (owned by the parent passed in) and
 // its map interface (the same object, borrowed by the host).
@@ -24,13 +25,15 @@ struct TQVMapView {
   IMapping* Mapping = nullptr;
 };
 
-using TQVMapViewFactory = std::function<TQVMapView(QWidget* parent, IMappingHost& host)>;
+// `store` is the hosting workspace's, which the view reads.
+using TQVMapViewFactory =
+    std::function<TQVMapView(QWidget* parent, IMappingHost& host, TStorage& store)>;
 
 // Installs the factory; an empty one removes it.
 // Installed by InstallWebGisMapView, which the desktop program's main calls
 // at start-up.
 void SetMapViewFactory(TQVMapViewFactory factory);
 // The installed factory's view, or an empty one.
-TQVMapView CreateMapView(QWidget* parent, IMappingHost& host);
+TQVMapView CreateMapView(QWidget* parent, IMappingHost& host, TStorage& store);
 
 }  // namespace cem

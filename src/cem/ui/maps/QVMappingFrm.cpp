@@ -130,10 +130,12 @@ TGravePoint PointOfRow(const TQVListQvPlot& row) {
 
 class StoreData : public IQVMappingData {
  public:
+  explicit StoreData(TStorage& store) : store_(store) {}
+
   std::vector<TMapFileInfo> Maps() override {
     std::vector<TMapFileInfo> maps;
-    TCemmap* rows = TCemmap_ByCreateSQL(
-        DefaultStore(), " from CEMMAP where MAPCODE <> 0 order by MAPCEMCODE, MAPCODE");
+    TCemmap* rows =
+        TCemmap_ByCreateSQL(store_, " from CEMMAP where MAPCODE <> 0 order by MAPCEMCODE, MAPCODE");
     for (int i = 0; rows != nullptr && i < rows->Count(); ++i) {
       const auto* row = rows->GetItem(i);
       maps.push_back(
@@ -142,17 +144,17 @@ class StoreData : public IQVMappingData {
     return maps;
   }
   std::optional<TQVMapCemeterySetup> CemeterySetup(const std::string& cem_code) override {
-    const TCustomCemcf* row = TCustomCemcf_ByPK(DefaultStore(), cem_code);
+    const TCustomCemcf* row = TCustomCemcf_ByPK(store_, cem_code);
     if (row == nullptr) return std::nullopt;
     return TQVMapCemeterySetup{row->GetMaptitle(),
                                {row->GetLevel1name(), row->GetLevel2name(), row->GetLevel3name(),
                                 row->GetLevel4name(), row->GetLevel5name()}};
   }
   std::vector<TGravePoint> Graves(const std::string& where, const std::string& join) override {
-    TQvListCemplot* rows =
-        join.empty() ? TQvListCemplot_ByCreateFirstPage(DefaultStore(), 2147483647, where, "")
-                     : TQvListCemplot_ByCreateSQL(
-                           DefaultStore(), " from qv_list_cemplot " + join + " where " + where);
+    TQvListCemplot* rows = join.empty()
+                               ? TQvListCemplot_ByCreateFirstPage(store_, 2147483647, where, "")
+                               : TQvListCemplot_ByCreateSQL(
+                                     store_, " from qv_list_cemplot " + join + " where " + where);
     std::vector<TGravePoint> points;
     for (int i = 0; rows != nullptr && i < rows->Count(); ++i) {
       if (const auto* row = RuleRow<TQVListQvPlot>(rows->Items(i)))
@@ -161,15 +163,20 @@ class StoreData : public IQVMappingData {
     return points;
   }
   std::optional<TGravePoint> GraveOfPlotId(int plot_id) override {
-    const TQVListQvPlot* row = TQVListQvPlot::FindByPlotID(DefaultStore(), plot_id);
+    const TQVListQvPlot* row = TQVListQvPlot::FindByPlotID(store_, plot_id);
     if (row == nullptr) return std::nullopt;
     return PointOfRow(*row);
   }
+
+ private:
+  TStorage& store_;
 };
 
 }  // namespace
 
-std::shared_ptr<IQVMappingData> StoreMappingData() { return std::make_shared<StoreData>(); }
+std::shared_ptr<IQVMappingData> StoreMappingData(TStorage& store) {
+  return std::make_shared<StoreData>(store);
+}
 
 // Points.
 

@@ -7,7 +7,8 @@
 // ("assign") and marks the graves of a filter. It calls the workspace back
 // through IMappingHost when a location is picked or a marked grave clicked.
 // What it reads (the maps, the cemetery setups, the grave list rows) comes
-// through IQVMappingData, by default the global store. UI thread only.
+// through IQVMappingData, which StoreMappingData reads from a store. UI
+// thread only.
 #pragma once
 
 #include <QImage>
@@ -33,6 +34,7 @@ namespace cem {
 class TQVDrawingTool;
 class TQVMGWSearchCriteria;
 class TQVMapView;
+class TStorage;
 
 // One usable map of the legacy map list.
 struct TMapFileInfo {
@@ -78,7 +80,7 @@ class TGravePointList {
   std::vector<TGravePoint> FItems;
 };
 
-// The map view's reads. The default reads the global store.
+// The map view's reads.
 class IQVMappingData {
  public:
   virtual ~IQVMappingData() = default;
@@ -89,7 +91,8 @@ class IQVMappingData {
   virtual std::vector<TGravePoint> Graves(const std::string& where, const std::string& join) = 0;
   virtual std::optional<TGravePoint> GraveOfPlotId(int plot_id) = 0;
 };
-std::shared_ptr<IQVMappingData> StoreMappingData();
+// The reads from `store`, which is borrowed and must outlive them.
+std::shared_ptr<IQVMappingData> StoreMappingData(TStorage& store);
 
 class TQVMappingFrame : public QWidget, public IMapping {
   Q_OBJECT
@@ -97,8 +100,7 @@ class TQVMappingFrame : public QWidget, public IMapping {
   enum class TImageMode { imDefault, imAssign, imOverPlot };
   enum class TSelectMode { smStartSelect, smSelecting, smSelectAll, smMoveMap };
 
-  explicit TQVMappingFrame(QWidget* parent = nullptr,
-                           std::shared_ptr<IQVMappingData> data = StoreMappingData());
+  TQVMappingFrame(QWidget* parent, std::shared_ptr<IQVMappingData> data);
   ~TQVMappingFrame() override;
 
   IMappingHost* MappingHost() const { return FMappingHost; }

@@ -34,8 +34,8 @@ QString ToQ(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-TQVGisMapFrame::TQVGisMapFrame(QWidget* parent)
-    : QWidget(parent), FUi(std::make_unique<Ui::QVGisMapFrame>()) {
+TQVGisMapFrame::TQVGisMapFrame(QWidget* parent, TStorage& store)
+    : QWidget(parent), FUi(std::make_unique<Ui::QVGisMapFrame>()), FStore(store) {
   FUi->setupUi(this);
   FUi->btnFullScreen->setDefaultAction(FUi->actFullScreen);
   QPalette memo_palette = FUi->FMemo->palette();
@@ -45,7 +45,7 @@ TQVGisMapFrame::TQVGisMapFrame(QWidget* parent)
 
   rtl::TStringList names;
   rtl::TStringList level1_names;
-  GetCemeteryNameLists(DefaultStore(), &names, &level1_names);
+  GetCemeteryNameLists(FStore, &names, &level1_names);
   for (int i = 0; i < names.Count(); ++i) {
     FUi->cbCemeteryName->addItem(ToQ(names[i]),
                                  ToQ(i < level1_names.Count() ? level1_names[i] : ""));
@@ -61,7 +61,7 @@ TQVGisMapFrame::TQVGisMapFrame(QWidget* parent)
 TQVGisMapFrame::~TQVGisMapFrame() = default;
 
 void TQVGisMapFrame::ReadOptions() {
-  TCEMOption* options = TCEMOption::find();
+  TCEMOption* options = TCEMOption::find(FStore);
   if (options == nullptr) return;
   FRequests.SetOptions(TQVGisOptions{options->GetGisUrlStr(), options->GetGisDefaultLabelStr(),
                                      options->GetGisBubbleInfoStr(),
@@ -147,7 +147,7 @@ void TQVGisMapFrame::ShowGravesJoined(std::string& where, const std::string& joi
   if (!map_info) return;
   ReadOptions();
   if (!map_info->GetShowOnMap()) where = "1=0";
-  const TQVGisGraves graves = GisGravesOf(DefaultStore(), where, join);
+  const TQVGisGraves graves = GisGravesOf(FStore, where, join);
   const std::string& geo_ids = graves.GeoIds;
   Send(FRequests.GravesRequest(graves.Level1Name, geo_ids,
                                zin::ColorToHex(map_info->GetMarkerColor()), map_info->GetCaption(),

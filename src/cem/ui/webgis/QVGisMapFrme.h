@@ -6,8 +6,8 @@
 // by `TQVGisMapRequests` and sent to the cemetery's page. While no GIS
 // address is configured nothing is posted and the set-up hint shows in
 // place of the browser. The browser is created on the first post. The
-// options and the graves are read through the default store. UI thread
-// only.
+// options and the graves are read from the store it is given, which it
+// borrows. UI thread only.
 #pragma once
 
 #include <QWidget>
@@ -26,11 +26,12 @@ class QVGisMapFrame;
 namespace cem {
 
 class TCustomCemplot;
+class TStorage;
 
 class TQVGisMapFrame : public QWidget, public IMapping {
   Q_OBJECT
  public:
-  explicit TQVGisMapFrame(QWidget* parent = nullptr);
+  TQVGisMapFrame(QWidget* parent, TStorage& store);
   ~TQVGisMapFrame() override;
 
   bool IsAssigning() const override { return false; }
@@ -72,6 +73,7 @@ class TQVGisMapFrame : public QWidget, public IMapping {
   static void WarnNoLocation();
 
   std::unique_ptr<Ui::QVGisMapFrame> FUi;
+  TStorage& FStore;
   TQVGisMapRequests FRequests;
   // Made on the first post.
   QWebEngineView* FwebGIS = nullptr;

@@ -13,13 +13,13 @@
 namespace cem {
 
 void InstallWebGisMapView() {
-  SetMapViewFactory([](QWidget* parent, IMappingHost&) -> TQVMapView {
-    const TCEMOption* options = TCEMOption::find();
+  SetMapViewFactory([](QWidget* parent, IMappingHost&, TStorage& store) -> TQVMapView {
+    const TCEMOption* options = TCEMOption::find(store);
     if (options == nullptr) return {};
     const std::string url = options->GetGisUrlStr();
     const bool blank = url.find_first_not_of(" \t\r\n") == std::string::npos;
     if (blank) return {};
-    auto* frame = new TQVGisMapFrame(parent);
+    auto* frame = new TQVGisMapFrame(parent, store);
     return TQVMapView{frame, frame};
   });
 }

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     if (argc > 2) {
       cem::OpenGalleryStore(argv[2]);
     }
-    cem::TQVGisMapFrame frame;
+    cem::TQVGisMapFrame frame(nullptr, *cem::CemStorage());
     frame.resize(640, 360);
     return zin::screens::SaveWidget(frame, folder, "web-gis-frame") ? 0 : 1;
   } catch (const std::exception& e) {
