@@ -67,7 +67,7 @@ class QVMGWImageFrmeTest : public LookupStoreTest {
   // The frame over grave 1, as the workspace shows it, in edit mode.
   TQVMGWImageFrame& EditGrave() {
     grave_ = TCEMGrave::FindById(Store(), 1);
-    frame_ = std::make_unique<TQVMGWImageFrame>();
+    frame_ = std::make_unique<TQVMGWImageFrame>(nullptr, Store());
     frame_->SetCemCode("OAK");
     frame_->SetImageCode(grave_->GetImgcode());
     frame_->SetCemGrave(grave_);
@@ -238,7 +238,7 @@ TEST_F(QVMGWImageFrmeTest, ScannedPagesLandInTheStoreAtOnce) {
 TEST_F(QVMGWImageFrmeTest, TheTitleColumnKeepsThePersonsChoice) {
   options_.User().WriteBool("IMAGES", "NewTitle", false);
   {
-    TQVMGWImageFrame frame;
+    TQVMGWImageFrame frame(nullptr, Store());
     EXPECT_FALSE(frame.ColumnVisible(TZinImg32Frame::kNewTitle));
     frame.SetColumnVisible(TZinImg32Frame::kNewTitle, true);
   }
@@ -278,7 +278,7 @@ TEST_F(QVMGWImageFrmeTest, RowsShowTheirPictureOrWhyNot) {
     row->SetImgfilename(sample.file);
     row->SetSecuredimgsearchpathnbr(sample.secured);
   }
-  TQVMGWImageFrame frame;
+  TQVMGWImageFrame frame(nullptr, Store());
   frame.DisplayData(&rows);
   ASSERT_EQ(frame.RowCount(), 3) << "a row titled n/a is not listed";
   EXPECT_EQ(frame.Cell(0, TZinImg32Frame::kTitle), "photo.jpg");

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 
+#include "cem/ddl/CEMDao.h"
 #include "cem/ddl/CemimageModels.h"
 #include "cem/rules/CEMimageBusinessRules.h"
 #include "cem/ui/graves/QVMGWImageFrme.h"
@@ -52,7 +53,7 @@ bool RenderGraveImages(const QString& folder) {
     row->SetImgcaption(sample.caption);
     row->SetImgfilename(sample.file);
   }
-  TQVMGWImageFrame frame;
+  TQVMGWImageFrame frame(nullptr, *CemStorage());
   frame.resize(900, 460);
   frame.DisplayData(&rows);
   return zin::screens::SaveWidget(frame, folder, "grave-images");

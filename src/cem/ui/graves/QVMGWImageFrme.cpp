@@ -37,7 +37,8 @@ std::string NameWithoutFolder(const std::string& name) {
 
 }  // namespace
 
-TQVMGWImageFrame::TQVMGWImageFrame(QWidget* parent) : TZinImg32Frame(parent) {
+TQVMGWImageFrame::TQVMGWImageFrame(QWidget* parent, TStorage& store)
+    : TZinImg32Frame(parent), FStore(store) {
   setObjectName("frameImages");
   SetShowSecuredImages(false);
   SetShowCropButton(false);
@@ -88,9 +89,12 @@ void TQVMGWImageFrame::FocusFirstRow() {
 
 void TQVMGWImageFrame::DeleteBO(BO* bo) { CemimageCache(StoreOf(Img(bo)))->DeletePK(&Img(bo)); }
 
+TStorage& TQVMGWImageFrame::Store() const {
+  return FCemGrave != nullptr ? StoreOf(*FCemGrave) : FStore;
+}
+
 TZinImg32Frame::BO* TQVMGWImageFrame::AddNewBO(int) {
-  TStorage& store = FCemGrave != nullptr ? StoreOf(*FCemGrave) : DefaultStore();
-  auto* image = dynamic_cast<TCEMimg*>(CemimageCache(store)->Add());
+  auto* image = dynamic_cast<TCEMimg*>(CemimageCache(Store())->Add());
   if (image == nullptr)
     throw rtl::EAssertionFailed("CEMIMAGE rows are not TCEMimg (QVMGWImageFrme)");
   image->SetImgcemcode(FCemCode);
@@ -140,14 +144,12 @@ void TQVMGWImageFrame::SetBOFileName(BO* bo, const std::string& file_name, bool 
 }
 
 std::string TQVMGWImageFrame::GetDefaultImagePath() {
-  FDefaultImagePath = TCemDefaultImagePath::GetDefaultImagePathForCemCode(
-      FCemGrave != nullptr ? StoreOf(*FCemGrave) : DefaultStore(), FCemCode);
+  FDefaultImagePath = TCemDefaultImagePath::GetDefaultImagePathForCemCode(Store(), FCemCode);
   return FDefaultImagePath;
 }
 
 std::string TQVMGWImageFrame::GetSecuredImagePath() {
-  return TCemDefaultImagePath::GetSecuredImagePathForCemcode(
-      FCemGrave != nullptr ? StoreOf(*FCemGrave) : DefaultStore(), FCemCode);
+  return TCemDefaultImagePath::GetSecuredImagePathForCemcode(Store(), FCemCode);
 }
 
 TZINCopyMode TQVMGWImageFrame::GetCopyMode() {
@@ -156,8 +158,7 @@ TZINCopyMode TQVMGWImageFrame::GetCopyMode() {
 }
 
 void TQVMGWImageFrame::RemoveEmptyBOs() {
-  TStorage& store = FCemGrave != nullptr ? StoreOf(*FCemGrave) : DefaultStore();
-  TCemimage& images = *CemimageCache(store);
+  TCemimage& images = *CemimageCache(Store());
   for (int i = images.Count() - 1; i >= 0; --i) {
     TCustomCemimage* row = images.Items(i);
     if (row->GetImgcemcode() != FCemCode || row->GetImgcode() != FImageCode) continue;

@@ -21,12 +21,14 @@ namespace cem {
 
 class TCEMGrave;
 class TCEMimg;
+class TStorage;
 
 class TQVMGWImageFrame : public TZinImg32Frame {
   Q_OBJECT
 
  public:
-  explicit TQVMGWImageFrame(QWidget* parent = nullptr);
+  // `store` (borrowed) holds the rows of a frame shown for no grave.
+  TQVMGWImageFrame(QWidget* parent, TStorage& store);
   ~TQVMGWImageFrame() override;
 
   const std::string& CemCode() const { return FCemCode; }
@@ -80,10 +82,14 @@ class TQVMGWImageFrame : public TZinImg32Frame {
   void SaveNewTitleVisible(bool visible) noexcept;
   bool InAddMode() const { return FInAddMode && FInAddMode(); }
 
+  // The grave's store, else the one the frame was given.
+  TStorage& Store() const;
+
   std::int32_t FTempImgSeq = 0;
   std::string FCemCode;
   std::int32_t FImageCode = 0;
   TCEMGrave* FCemGrave = nullptr;
+  TStorage& FStore;
   std::string FDefaultImagePath;
   std::function<bool()> FInAddMode;
   std::vector<TZinFileDeletion> FStoreDeletions;

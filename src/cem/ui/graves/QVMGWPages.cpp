@@ -37,7 +37,7 @@ Frame* LayOnto(QWidget* page, const char* name, Args&&... args) {
 
 GravePages::GravePages(Ui::QVMGWForm& ui, IQVMainFormLink* main_link, std::function<bool()> adding,
                        TStorage& store) {
-  images_ = LayOnto<TQVMGWImageFrame>(ui.tbsImages, nullptr);
+  images_ = LayOnto<TQVMGWImageFrame>(ui.tbsImages, nullptr, store);
   images_->SetAddModeQuery(std::move(adding));
   general_ = LayOnto<TQVMGWGeneralFrame>(ui.tbsGeneral, "frameGraves");
   general_->SetMainForm(main_link);

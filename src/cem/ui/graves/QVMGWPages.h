@@ -36,7 +36,8 @@ class GravePages {
   // Makes the frames on `ui`'s pages. `main_link` (borrowed, outlives the
   // part) is the main window as the General page sees it; `adding` tells
   // whether the workspace adds a grave.
-  // `store` (borrowed) is the workspace's, which the deed page reads and writes.
+  // `store` (borrowed) is the workspace's, which the deed and image pages
+  // read and write.
   GravePages(Ui::QVMGWForm& ui, IQVMainFormLink* main_link, std::function<bool()> adding,
              TStorage& store);
   GravePages(const GravePages&) = delete;
