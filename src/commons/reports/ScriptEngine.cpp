@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <QDateTime>
 #include <QJSEngine>
+#include <QJSManagedValue>
 #include <QJSValue>
 #include <QObject>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -370,15 +372,20 @@ class Watchdog {
   Watchdog(const Watchdog&) = delete;
   Watchdog& operator=(const Watchdog&) = delete;
 
-  // Watches one script for `limit` (never more than the time limit).
+  // Watches one script for `limit` (never more than the time limit). The
+  // thread is woken only when it sleeps for want of a script; while scripts
+  // follow each other it notices the next at its next poll, so the many
+  // short scripts of a report do not each cost a switch to it and back.
   void Arm(std::chrono::milliseconds limit) {
+    bool wake = false;
     {
       std::lock_guard lock(mutex_);
       deadline_ = std::chrono::steady_clock::now() + std::min(limit, limit_);
-      resident_at_start_.reset();
+      ++armed_;
       stopped_ = TStop::None;
+      wake = idle_;
     }
-    wake_.notify_all();
+    if (wake) wake_.notify_all();
   }
   // Ends the watch and tells why the engine was interrupted, if it was.
   TStop Disarm() {
@@ -394,17 +401,24 @@ class Watchdog {
 
   void Run() {
     std::unique_lock lock(mutex_);
+    std::uint64_t watching = 0;  // the script whose resident size was read
     while (!stop_) {
       if (!deadline_) {
+        idle_ = true;
         wake_.wait(lock);
+        idle_ = false;
         continue;
       }
-      // Read here rather than in Arm, so that the many short scripts of a
-      // report do not each pay for reading it.
-      if (!resident_at_start_) resident_at_start_ = ResidentBytes();
+      // Read here rather than in Arm, and once per script seen, so that the
+      // many short scripts of a report do not each pay for reading it.
+      if (watching != armed_) {
+        resident_at_start_ = ResidentBytes();
+        watching = armed_;
+      }
       const auto wake_at = std::min(*deadline_, std::chrono::steady_clock::now() + kMemoryPoll);
       wake_.wait_until(lock, wake_at);
-      if (!deadline_ || stop_ || !resident_at_start_) continue;
+      // A script that ended, or gave way to the next one, is not judged.
+      if (!deadline_ || stop_ || watching != armed_ || !resident_at_start_) continue;
       if (std::chrono::steady_clock::now() >= *deadline_) {
         Interrupt(TStop::Time);
       } else if (ResidentBytes() > *resident_at_start_ + memory_limit_) {
@@ -426,7 +440,9 @@ class Watchdog {
   std::condition_variable wake_;
   std::optional<std::chrono::steady_clock::time_point> deadline_;
   std::optional<std::size_t> resident_at_start_;
+  std::uint64_t armed_ = 0;  // counts the scripts watched
   TStop stopped_ = TStop::None;
+  bool idle_ = false;  // waiting for a script, not polling
   bool stop_ = false;
   std::thread thread_;
 };
@@ -456,6 +472,32 @@ struct ScriptEngine::Impl {
   // Evaluates `program` and gives its value; throws EReportError on any
   // failure, whether the script threw an error object or any other value.
   QJSValue Run(const QString& program, const QString& file, const std::string& what) {
+    return Guarded(what,
+                   [&](QStringList& trace) { return engine.evaluate(program, file, 1, &trace); });
+  }
+
+  // Calls a compiled script as Run would evaluate a call of it, without
+  // compiling a call on every record. A call leaves what the script threw
+  // pending on the engine; evaluating nothing then takes it up together with
+  // the stack it was thrown from, which the call itself does not hand back.
+  QJSValue Call(const QJSManagedValue& function, const std::string& what) {
+    return Guarded(what, [&](QStringList& trace) {
+      QJSValue result = function.call();
+      if (engine.hasError()) {
+        result = engine.evaluate(QString(), kEngineFile, 1, &trace);
+        // Should the engine ever leave it pending, its value still stops the
+        // run, at no known line.
+        if (engine.hasError()) result = engine.catchError();
+      }
+      return result;
+    });
+  }
+
+  // Runs `run` (which fills the stack of a thrown value) under the time and
+  // memory limits and the run's budget, and turns every failure into an
+  // EReportError about `what`.
+  template <class RunScript>
+  QJSValue Guarded(const std::string& what, const RunScript& run) {
     using std::chrono::milliseconds;
     const auto left = std::chrono::duration_cast<milliseconds>(budget - spent);
     if (left <= milliseconds::zero()) OverBudget(what);
@@ -465,7 +507,7 @@ struct ScriptEngine::Impl {
     QStringList trace;  // the engine fills it only when the program throws
     const auto started = std::chrono::steady_clock::now();
     watchdog.Arm(left);
-    QJSValue result = engine.evaluate(program, file, 1, &trace);
+    QJSValue result = run(trace);
     const Watchdog::TStop stopped = watchdog.Disarm();
     spent += std::chrono::steady_clock::now() - started;
     if (engine.isInterrupted() || stopped != Watchdog::TStop::None) {
@@ -522,10 +564,6 @@ struct ScriptEngine::Impl {
     return S(value.toString());
   }
 
-  // The global function that runs a compiled variable script by its index;
-  // read-only, and the scripts it runs are out of the scripts' reach.
-  static constexpr const char* kRunCompiled = "__zinRunCompiled";
-
   ScriptReportState state;
   std::chrono::steady_clock::duration budget = kDefaultRunBudget;
   std::chrono::steady_clock::duration spent{};
@@ -536,8 +574,14 @@ struct ScriptEngine::Impl {
   std::unique_ptr<ReportFunctions> functions;
   std::unique_ptr<FieldAccess> fields;
   Watchdog watchdog;
-  QJSValue register_compiled;                // adds a compiled script, gives its index
-  std::map<const Component*, int> compiled;  // the index of each variable's script
+  // Each variable's script as compiled, with the text it was compiled from:
+  // a variable whose script changed since is compiled again. Held here, out
+  // of the scripts' reach, and released before the engine.
+  struct CompiledScript {
+    std::string script;
+    QJSManagedValue function;
+  };
+  std::map<const Component*, CompiledScript> compiled;
 };
 
 ScriptEngine::ScriptEngine(const Report& report, const PipelineSet& pipelines,
@@ -562,7 +606,7 @@ ScriptEngine::ScriptEngine(const Report& report, const PipelineSet& pipelines,
   // globals breaks only its own use of them.
   const QJSValue setup = engine.evaluate(
       QStringLiteral(
-          "(function (g, routines, fields, run_compiled) {\n"
+          "(function (g, routines, fields) {\n"
           "  for (const name of ['AssignReportNotation', 'ZinTrace', 'GetStartingLabel',\n"
           "      'SetStartingLabel', 'SetLabelControlsVisible', 'InputBox', 'GetReportLetter',\n"
           "      'Replace', 'GetEnglishAmount', 'DayToEnglish', 'DateToDayString',\n"
@@ -576,23 +620,15 @@ ScriptEngine::ScriptEngine(const Report& report, const PipelineSet& pipelines,
           "  };\n"
           "  g.Field = field;\n"
           "  g.Fields = new Proxy({}, { get: function (t, name) { return field(name); } });\n"
-          "  const compiled = [];\n"
-          "  // Called unbound, so that a script's `this` is the global object.\n"
-          "  const run = function (i) { const script = compiled[i]; return script(); };\n"
-          "  Object.defineProperty(g, run_compiled, { value: run, writable: false,\n"
-          "                                           configurable: false });\n"
-          "  return function (f) { return compiled.push(f) - 1; };\n"
           "})"),
       kEngineFile);
   const QJSValue routines = engine.newQObject(impl_->functions.get());
   global.setProperty(QStringLiteral("ZinRoutines"), routines);
   const QJSValue started =
       setup.isError() ? setup
-                      : setup.call({global, routines, engine.newQObject(impl_->fields.get()),
-                                    QString::fromLatin1(Impl::kRunCompiled)});
+                      : setup.call({global, routines, engine.newQObject(impl_->fields.get())});
   if (started.isError())
     throw EReportError("The script engine did not start: " + S(started.toString()));
-  impl_->register_compiled = started;
 }
 
 ScriptEngine::~ScriptEngine() = default;
@@ -618,21 +654,21 @@ std::string ScriptEngine::VariableText(const Component& variable, const Band& ba
   const std::string what = "The script of '" + variable.name + "' in band '" + band.name +
                            "' (template line " + std::to_string(variable.line) + ")";
   auto found = impl_->compiled.find(&variable);
-  if (found == impl_->compiled.end()) {
+  if (found == impl_->compiled.end() || found->second.script != variable.script) {
     // The body starts on the wrapper's first line, so error lines are the script's.
     const QString source = QStringLiteral("(function () { var Value = ''; ") + Q(variable.script) +
                            QStringLiteral("\nreturn Value; })");
     const QJSValue function = impl_->Run(source, kScriptFile, what);
-    const int index = impl_->register_compiled.call({function}).toInt();
-    found = impl_->compiled.emplace(&variable, index).first;
+    impl_->compiled.erase(&variable);
+    found = impl_->compiled
+                .emplace(&variable, Impl::CompiledScript{variable.script,
+                                                         QJSManagedValue(function, &impl_->engine)})
+                .first;
   }
-  // Called through the engine's evaluation, which hands back the stack of a
-  // thrown value; a call from here would lose it.
-  const QString call =
-      QString::fromLatin1(Impl::kRunCompiled) + u'(' + QString::number(found->second) + u')';
   impl_->fields->reader_ = &field;
   try {
-    const QJSValue result = impl_->Run(call, kEngineFile, what);
+    // Called unbound, so that a script's `this` is the global object.
+    const QJSValue result = impl_->Call(found->second.function, what);
     impl_->fields->reader_ = nullptr;
     return Impl::Text(result);
   } catch (...) {

@@ -256,6 +256,28 @@ TEST_F(ScriptEngineTest, ComputedVariablesPrintWhatTheirScriptsGive) {
                                              "O'neil-Smith died on the 12th", "SEVEN", "by name"}));
 }
 
+// Scripts are compiled once and kept by component; a template edited between
+// two layouts on one engine (the template editor's preview) must not print
+// what the old script computed.
+TEST_F(ScriptEngineTest, AVariableWhoseScriptChangedRunsItsNewScript) {
+  Report report = ScriptReport(
+      "  object Detail: TRptDetailBand\n    Height = 10\n    object Calc: TRptVariable\n"
+      "      OnCalc.Strings = ( 'n = (typeof n === ''number'' ? n : 0) + 1;' 'Value = ''old '' + "
+      "n;' )\n"
+      "    end\n  end\n");
+  ScriptEngine engine(report, pipelines_);
+  const auto texts = [&] {
+    const LaidOutReport laid_out = LayoutReport(report, pipelines_, {std::nullopt, &engine});
+    std::vector<std::string> printed;
+    for (const PlacedItem& item : laid_out.pages.at(0).items) printed.push_back(item.text);
+    return printed;
+  };
+  EXPECT_EQ(texts(), (std::vector<std::string>{"old 1", "old 2"}));
+  report.detail->components[0].script = "Value = 'new ' + n;";
+  // The globals of the run carry on; only the script is new.
+  EXPECT_EQ(texts(), (std::vector<std::string>{"new 2", "new 2"}));
+}
+
 TEST_F(ScriptEngineTest, ScriptErrorsNameTheComponentAndTheLine) {
   struct Case {
     std::string script;
