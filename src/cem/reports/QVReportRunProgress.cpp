@@ -9,6 +9,12 @@
 
 namespace cem::reports {
 
+namespace {
+
+constexpr std::chrono::milliseconds kPaintEvery{50};
+
+}  // namespace
+
 TQVReportRunProgress::TQVReportRunProgress() = default;
 
 TQVReportRunProgress::~TQVReportRunProgress() { Finished(); }
@@ -51,7 +57,15 @@ bool TQVReportRunProgress::Progress(int rows_copied, int record_count) {
     FShownRows = 0;
     FCancelled = false;
   }
-  form.UpdateStatus("Reading", rows_copied - FShownRows);
+  // A load steps about 200 times however long it runs; painting the form on
+  // each step of a short one costs more than copying its rows.
+  const auto now = std::chrono::steady_clock::now();
+  if (rows_copied == 0 || now - FPaintedAt >= kPaintEvery) {
+    form.UpdateStatus("Reading", rows_copied - FShownRows);
+    FPaintedAt = now;
+  } else {
+    form.SetStatus("Reading", rows_copied - FShownRows);
+  }
   FShownRows = rows_copied;
   FCancelled = FCancelled || form.CancelRequested();
   return !FCancelled;

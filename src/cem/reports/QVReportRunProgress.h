@@ -5,6 +5,7 @@
 // closes once the load ends, before the report shows. UI thread only.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stop_token>
@@ -27,7 +28,8 @@ class TQVReportRunProgress {
   // Runs the count's work on a worker thread under the moving bar; false
   // once Cancel was pressed.
   bool RunCount(const std::function<void(std::stop_token)>& work);
-  // One step of the load; false once Cancel was pressed.
+  // One step of the load; false once Cancel was pressed. The form paints
+  // and hears Cancel about every 50 ms, not on every step.
   bool Progress(int rows_copied, int record_count);
   // One step of a stage over the rows (the totals): at 0 the window's title
   // becomes `caption` and the bar starts over at 0; the label reads
@@ -46,6 +48,7 @@ class TQVReportRunProgress {
 
   std::unique_ptr<TQvProgressForm> FForm;
   int FShownRows = 0;
+  std::chrono::steady_clock::time_point FPaintedAt{};  // the load's last painted step
   bool FCancelled = false;
 };
 

@@ -159,6 +159,13 @@ void TQvProgressForm::SetProgressMax(int max) {
 }
 
 void TQvProgressForm::UpdateStatus(const std::string& caption, int count) {
+  SetStatus(caption, count);
+  FLabel->repaint();
+  FBar->repaint();
+  QApplication::processEvents();
+}
+
+void TQvProgressForm::SetStatus(const std::string& caption, int count) {
   FMarquee->stop();
   FPanel->hide();
   FBar->show();
@@ -166,9 +173,6 @@ void TQvProgressForm::UpdateStatus(const std::string& caption, int count) {
   FBar->setValue(std::min(FBar->value() + count, FBar->maximum()));
   FLabel->setText(QString::fromStdString(caption + " " + Thousands(FBar->value()) + " of " +
                                          Thousands(FBar->maximum())));
-  FLabel->repaint();
-  FBar->repaint();
-  QApplication::processEvents();
 }
 
 void TQvProgressForm::UpdateStatusMarquee(const std::string& caption) {

@@ -67,6 +67,9 @@ class TQvProgressForm : public zin::TZinProgressForm {
   // The bar advances by `count`; the label reads "<caption> <position> of
   // <maximum>" with thousands separators. Pending events run.
   void UpdateStatus(const std::string& caption, int count);
+  // The same without painting or running events: what it sets shows with
+  // the next UpdateStatus or when the events next run.
+  void SetStatus(const std::string& caption, int count);
   // The label reads `caption`, and the bar steps every 500 ms (back to its
   // start past its end) until the next UpdateStatus.
   void UpdateStatusMarquee(const std::string& caption);
