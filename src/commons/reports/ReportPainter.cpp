@@ -3,12 +3,14 @@
 #include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QStringList>
+#include <QTextLayout>
 #include <algorithm>
 #include <cctype>
 #include <exception>
@@ -108,6 +110,10 @@ class PaintCache {
     struct Measure {
       QRectF ink;
       std::optional<double> advance;
+      // The text shaped as one line once drawn, its glyphs placed from the
+      // line's top left, `ascent` above its baseline.
+      std::optional<QList<QGlyphRun>> glyphs;
+      double ascent = 0;
     };
     QHash<QString, Measure> texts;
   };
@@ -138,7 +144,25 @@ class PaintCache {
     const auto found = font.texts.find(text);
     if (found != font.texts.end()) return *found;
     if (font.texts.size() > kTextsPerFont) font.texts.clear();
-    return *font.texts.insert(text, {font.metrics.boundingRect(text), std::nullopt});
+    Font::Measure measure;
+    measure.ink = font.metrics.boundingRect(text);
+    return *font.texts.insert(text, std::move(measure));
+  }
+
+  // The measures of `text` with its glyphs, shaped on `device` the first
+  // time.
+  static const Font::Measure& ShapedOf(Font& font, const QString& text,
+                                       const QPaintDevice* device) {
+    Font::Measure& measure = MeasureOf(font, text);
+    if (!measure.glyphs) {
+      QTextLayout layout(text, font.font, device);
+      layout.beginLayout();
+      const QTextLine line = layout.createLine();
+      layout.endLayout();
+      measure.ascent = line.isValid() ? line.ascent() : font.ascent;
+      measure.glyphs = layout.glyphRuns();
+    }
+    return measure;
   }
 
   static double AdvanceOf(Font& font, const QString& text) {
@@ -255,11 +279,32 @@ class PagePainter {
     // A left-aligned text needs no width.
     const double advance = c.alignment == Alignment::Left ? 0 : PaintCache::AdvanceOf(font, line);
     const QPointF origin(LineLeft(c, box, advance), box.top() + font.ascent);
+    // A text that shapes as plain text is shaped once and its glyphs drawn
+    // again where it recurs (statuses, types, captions on every row).
+    const bool plain = Plain(line);
+    const PaintCache::Font::Measure& measure =
+        plain ? PaintCache::ShapedOf(font, line, painter_.device())
+              : PaintCache::MeasureOf(font, line);
     // A text whose ink lies inside its area needs no clip: the cut would
     // change nothing, and setting one costs a graphics state on every item.
-    if (!area.contains(PaintCache::MeasureOf(font, line).ink.translated(origin)))
+    if (!area.contains(measure.ink.translated(origin)))
       painter_.setClipRect(area, painter_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    painter_.drawText(origin, line);
+    if (!plain) {
+      painter_.drawText(origin, line);
+      return;
+    }
+    const QPointF top_left(origin.x(), origin.y() - measure.ascent);
+    for (const QGlyphRun& run : *measure.glyphs) painter_.drawGlyphRun(top_left, run);
+  }
+
+  // Text a line layout shapes as the painter's own drawText does: no control
+  // characters (tabs, breaks), which the two treat apart, and no
+  // right-to-left text, which drawText orders by the painter's direction.
+  static bool Plain(const QString& text) {
+    for (const QChar ch : text) {
+      if (ch.unicode() < 0x20 || ch.unicode() == 0x7F) return false;
+    }
+    return !text.isRightToLeft();
   }
 
   // The lines the layout broke the text into, cut at the box.
