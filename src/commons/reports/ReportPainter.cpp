@@ -95,25 +95,28 @@ class PainterMeasure final : public TextMeasure {
 
 // What painting one report on one device keeps from page to page: each
 // component's font as the painter resolved it, its metrics on the device,
-// and the inks and advances of the texts it printed. A long list prints the
-// same fonts on every row and the same statuses, types and captions again
-// and again; making a font, its metrics or measuring a text shapes anew each
-// time. Keyed by the report's components, so it lives no longer than the
-// report, and by the device's kind and resolution (hinting differs).
+// the inks and advances of the texts it printed and the glyphs of those it
+// printed more than once. A long list prints the same fonts on every row and
+// the same statuses, types and captions again and again; making a font, its
+// metrics, measuring a text or drawing it shapes anew each time. Keyed by the report's components,
+// so it lives no longer than the report, and by the device's kind and resolution (hinting differs).
 class PaintCache {
  public:
   struct Font {
     QFont font;
     QFontMetricsF metrics;
     double height, ascent;
-    // Per text: its ink drawn at (0, 0), and its advance once asked for.
+    // Per text: its ink drawn at (0, 0), its advance once asked for and its
+    // glyphs once drawn twice.
     struct Measure {
       QRectF ink;
       std::optional<double> advance;
-      // The text shaped as one line once drawn, its glyphs placed from the
-      // line's top left, `ascent` above its baseline.
+      // The text shaped as one line once it is drawn again, its glyphs
+      // placed from the line's top left, `ascent` above its baseline; a text
+      // drawn once (a name, a location) keeps none.
       std::optional<QList<QGlyphRun>> glyphs;
       double ascent = 0;
+      int drawn = 0;
     };
     QHash<QString, Measure> texts;
   };
@@ -149,11 +152,10 @@ class PaintCache {
     return *font.texts.insert(text, std::move(measure));
   }
 
-  // The measures of `text` with its glyphs, shaped on `device` the first
-  // time.
-  static const Font::Measure& ShapedOf(Font& font, const QString& text,
-                                       const QPaintDevice* device) {
-    Font::Measure& measure = MeasureOf(font, text);
+  // The glyphs of the text `measure` measures, shaped on `device` the first
+  // time they are asked for.
+  static const QList<QGlyphRun>& GlyphsOf(Font& font, Font::Measure& measure, const QString& text,
+                                          const QPaintDevice* device) {
     if (!measure.glyphs) {
       QTextLayout layout(text, font.font, device);
       layout.beginLayout();
@@ -162,7 +164,7 @@ class PaintCache {
       measure.ascent = line.isValid() ? line.ascent() : font.ascent;
       measure.glyphs = layout.glyphRuns();
     }
-    return measure;
+    return *measure.glyphs;
   }
 
   static double AdvanceOf(Font& font, const QString& text) {
@@ -279,22 +281,20 @@ class PagePainter {
     // A left-aligned text needs no width.
     const double advance = c.alignment == Alignment::Left ? 0 : PaintCache::AdvanceOf(font, line);
     const QPointF origin(LineLeft(c, box, advance), box.top() + font.ascent);
-    // A text that shapes as plain text is shaped once and its glyphs drawn
-    // again where it recurs (statuses, types, captions on every row).
-    const bool plain = Plain(line);
-    const PaintCache::Font::Measure& measure =
-        plain ? PaintCache::ShapedOf(font, line, painter_.device())
-              : PaintCache::MeasureOf(font, line);
+    PaintCache::Font::Measure& measure = PaintCache::MeasureOf(font, line);
     // A text whose ink lies inside its area needs no clip: the cut would
     // change nothing, and setting one costs a graphics state on every item.
     if (!area.contains(measure.ink.translated(origin)))
       painter_.setClipRect(area, painter_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    if (!plain) {
+    // A plain text that recurs (statuses, types, captions on every row) is
+    // shaped once and its glyphs drawn again.
+    if (measure.glyphs || (++measure.drawn > 1 && Plain(line))) {
+      const QList<QGlyphRun>& glyphs = PaintCache::GlyphsOf(font, measure, line, painter_.device());
+      const QPointF top_left(origin.x(), origin.y() - measure.ascent);
+      for (const QGlyphRun& run : glyphs) painter_.drawGlyphRun(top_left, run);
+    } else {
       painter_.drawText(origin, line);
-      return;
     }
-    const QPointF top_left(origin.x(), origin.y() - measure.ascent);
-    for (const QGlyphRun& run : *measure.glyphs) painter_.drawGlyphRun(top_left, run);
   }
 
   // Text a line layout shapes as the painter's own drawText does: no control
