@@ -119,6 +119,7 @@ class PaintCache {
       int drawn = 0;
     };
     QHash<QString, Measure> texts;
+    qsizetype shaped = 0;  // the texts that hold glyphs
   };
 
   // The font of `c` set on the painter, with its metrics on its device.
@@ -146,10 +147,18 @@ class PaintCache {
   static Font::Measure& MeasureOf(Font& font, const QString& text) {
     const auto found = font.texts.find(text);
     if (found != font.texts.end()) return *found;
-    if (font.texts.size() > kTextsPerFont) font.texts.clear();
+    if (font.texts.size() > kTextsPerFont) {
+      font.texts.clear();
+      font.shaped = 0;
+    }
     Font::Measure measure;
     measure.ink = font.metrics.boundingRect(text);
     return *font.texts.insert(text, std::move(measure));
+  }
+
+  // Whether `measure` holds the glyphs of its text or may take them.
+  static bool KeepsGlyphs(const Font& font, const Font::Measure& measure) {
+    return measure.glyphs || font.shaped < kShapedTextsPerFont;
   }
 
   // The glyphs of the text `measure` measures, shaped on `device` the first
@@ -163,6 +172,7 @@ class PaintCache {
       layout.endLayout();
       measure.ascent = line.isValid() ? line.ascent() : font.ascent;
       measure.glyphs = layout.glyphRuns();
+      ++font.shaped;
     }
     return *measure.glyphs;
   }
@@ -175,6 +185,9 @@ class PaintCache {
 
  private:
   static constexpr qsizetype kTextsPerFont = 1 << 12;
+  // Fewer hold glyphs: the texts that recur on every row are few, and a
+  // name that happens to recur once gains little for what its glyphs hold.
+  static constexpr qsizetype kShapedTextsPerFont = 1 << 8;
 
   std::tuple<int, int, int> device_{-1, 0, 0};  // kind, resolutions
   std::unordered_map<const Component*, Font> fonts_;
@@ -288,7 +301,8 @@ class PagePainter {
       painter_.setClipRect(area, painter_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     // A plain text that recurs (statuses, types, captions on every row) is
     // shaped once and its glyphs drawn again.
-    if (measure.glyphs || (++measure.drawn > 1 && Plain(line))) {
+    if (measure.glyphs ||
+        (++measure.drawn > 1 && PaintCache::KeepsGlyphs(font, measure) && Plain(line))) {
       const QList<QGlyphRun>& glyphs = PaintCache::GlyphsOf(font, measure, line, painter_.device());
       const QPointF top_left(origin.x(), origin.y() - measure.ascent);
       for (const QGlyphRun& run : glyphs) painter_.drawGlyphRun(top_left, run);
