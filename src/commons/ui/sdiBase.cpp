@@ -202,6 +202,23 @@ void TsdiCustomEdit::HideDropDown() {
   DestroyDropDown();
 }
 
+bool TsdiCustomEdit::event(QEvent* e) {
+  // The window's shortcuts (Esc for Cancel, Enter for the default button)
+  // would take these keys before keyPressEvent sees them: while the list is
+  // open they only close it, and Esc on an edited text only undoes the edit.
+  if (e->type() == QEvent::ShortcutOverride) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    const bool closes_list =
+        (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        DroppedDownWindowVisible();
+    if (closes_list || (key == Qt::Key_Escape && FEditing)) {
+      e->accept();
+      return true;
+    }
+  }
+  return QLineEdit::event(e);
+}
+
 void TsdiCustomEdit::keyPressEvent(QKeyEvent* e) {
   switch (e->key()) {
     case Qt::Key_Return:

@@ -107,6 +107,7 @@ class TsdiCustomEdit : public QLineEdit {
   void Beep();
   bool TextChangeInProgress() const { return !FAllowTextChange; }
 
+  bool event(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
