@@ -26,6 +26,7 @@ void TCollectionItem::SetIndex(int index) {
   auto owned = std::move(items[current]);
   items.erase(items.begin() + current);
   items.insert(items.begin() + index, std::move(owned));
+  collection_->Moved(this);
   Changed(true);
 }
 
@@ -291,6 +292,8 @@ void TCollection::EndUpdate() {
 void TCollection::Notify(TCollectionItem*, TCollectionNotification) {}
 
 void TCollection::Update(TCollectionItem*) {}
+
+void TCollection::Moved(TCollectionItem*) {}
 
 void TCollection::Changed() {
   if (update_count_ == 0) Update(nullptr);

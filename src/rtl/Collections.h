@@ -147,6 +147,8 @@ class TCollection : public TPersistent {
   // Called when `item` changed, or the whole collection when it is nullptr.
   // Empty here.
   virtual void Update(TCollectionItem* item);
+  // Called after `item` moved to another position (SetIndex). Empty here.
+  virtual void Moved(TCollectionItem* item);
   // Reports a change of the whole collection unless inside BeginUpdate.
   void Changed();
 

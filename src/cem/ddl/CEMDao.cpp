@@ -111,6 +111,9 @@ void TStorage::Open() {
     slot.working = slot.def->new_list(*slot.entry_class);
     slot.pristine->SetHooks(this);
     slot.working->SetHooks(this);
+    // A save then writes what changed without looking at every cached row.
+    slot.pristine->TrackChanges(slot.working.get());
+    slot.working->TrackChanges(slot.pristine.get());
     if (factory) {
       slot.mutator = factory(*this, *slot.def->table, *slot.pristine, *slot.working);
     } else {

@@ -41,6 +41,11 @@ void TableEntryState::SetValue(int index, ColumnValue value) {
   const std::shared_ptr<TableEntryState> kept = SeparateTwin();
   values_.Set(index, value);
   if (column.key_order > 0) NoteKeyEdit();
+  NoteWritten();
+}
+
+void TableEntryState::NoteWritten() {
+  if (watcher_ != nullptr) watcher_->NoteWritten();
 }
 
 void TableEntryState::ShareValuesIfSame(TableEntryState& other) {
@@ -54,6 +59,7 @@ void TableEntryState::ShareValues(const TableEntryState& other) {
   ZIN_ASSERT(other.table_ == table_, "An entry state of another table shared");
   const std::shared_ptr<TableEntryState> kept = SeparateTwin();
   values_.Share(other.values_);
+  NoteWritten();
 }
 
 bool TableEntryState::PrepareValues(std::span<ColumnValue> values, bool texts_apart) const {
@@ -78,6 +84,7 @@ void TableEntryState::AssignValues(std::span<ColumnValue> values) {
   const std::shared_ptr<TableEntryState> kept = SeparateTwin();
   values_.AssignAll(values);
   if (key) NoteKeyEdit();
+  NoteWritten();
 }
 
 void TableEntryState::AssignValues(std::span<ColumnValue> values,
@@ -86,6 +93,7 @@ void TableEntryState::AssignValues(std::span<ColumnValue> values,
   const std::shared_ptr<TableEntryState> kept = SeparateTwin();
   values_.AssignAll(values, texts, arena);
   if (key) NoteKeyEdit();
+  NoteWritten();
 }
 
 }  // namespace zin

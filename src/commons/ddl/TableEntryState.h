@@ -119,10 +119,18 @@ class TableEntryState : public zin::TCustomModelState {
 
   const TableDescriptor* table_;
   RowValues values_;
+  // Tells the watching row, if any, that its values were written.
+  void NoteWritten();
+
   // The pristine twin that reads this state's values instead of a state of
   // its own until either is written; set and cleared by TableModel only.
   friend class TableModel;
   TableModel* lazy_twin_ = nullptr;
+  // The row of a store's cache that holds this state as it was read, and so
+  // must be told when the state is written through any model that shares it
+  // (TableModels' change tracking); set and cleared by the lists and models only.
+  friend class TableModels;
+  const TableModel* watcher_ = nullptr;
 };
 
 }  // namespace zin

@@ -354,6 +354,8 @@ TableModel* TableEnumerator::TakeRow(TableModels& working, TableModels& pristine
   row->SetDoppelGangerID(twin->ID());
   twin->SetDoppelGangerID(row->ID());
   twin->SetSyncKeyId(row->SyncKeyId());
+  // A save need not look at the two until either is written.
+  working.NoteLoaded(*row, *twin);
   // Only the two new rows changed since the index last held (nothing else
   // runs in between), so noting them keeps it exact. A row loaded straight
   // from the query stores the key it was looked up by, which neither cache

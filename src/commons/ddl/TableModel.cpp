@@ -64,7 +64,14 @@ ColumnValue NumberValue(ColumnKind kind, std::string_view text) {
 
 }  // namespace
 
-TableModel::~TableModel() { ForgetBorrowedState(); }
+TableModel::~TableModel() {
+  ForgetBorrowedState();
+  ForgetWatch();
+}
+
+void TableModel::NoteWritten() const {
+  if (auto* list = dynamic_cast<TableModels*>(Collection())) list->NoteTouched(*this);
+}
 
 void TableModel::BorrowHeldState() {
   ZIN_ASSERT(FObjectState != nullptr && FObjectState->lazy_twin_ == nullptr,
@@ -77,6 +84,8 @@ std::shared_ptr<TableEntryState> TableModel::TakeOwnState() const {
   own->ShareValues(*FObjectState);
   FObjectState->lazy_twin_ = nullptr;
   std::swap(own, FObjectState);
+  // The twin is about to be written, or handed its state to write through.
+  NoteWritten();
   return own;
 }
 
@@ -91,9 +100,11 @@ void TableModel::SetEntryState(std::shared_ptr<TableEntryState> state) {
   ZIN_ASSERT(state == nullptr || &state->Table() == &Table(),
              "An entry state of another table given to a model");
   ForgetBorrowedState();
+  ForgetWatch();
   FObjectState = std::move(state);
   // The model's key is now the new state's: key indexes must look again.
   TableEntryState::NoteKeyEdit();
+  NoteWritten();
   DataInitialized();
 }
 

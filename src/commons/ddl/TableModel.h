@@ -82,6 +82,10 @@ class TableModel : public zin::TCustomModel {
   // unwritten row and its pristine twin do), so that every column reads the
   // same through either. False says nothing: compare the columns.
   bool SameValuesAs(const TableModel& other) const;
+  // Tells the row's list, when it tracks changes (TableModels), that this
+  // row's values were written or replaced, so that a save looks at it.
+  void NoteWritten() const;
+
   // Clears `results`, then appends each column's validator messages (with
   // their objects) in column order; true when no message was given.
   // `results` may be nullptr; the answer is the same.
@@ -118,7 +122,16 @@ class TableModel : public zin::TCustomModel {
   friend class TableModels;
   void HoldState(std::shared_ptr<TableEntryState> state) {
     ForgetBorrowedState();
+    ForgetWatch();
     FObjectState = std::move(state);
+  }
+  // Makes this row the watcher of its held state (see TableEntryState).
+  void WatchState() const {
+    if (FObjectState) FObjectState->watcher_ = this;
+  }
+  // Unlinks the held state from this row as its watcher before it is let go.
+  void ForgetWatch() const {
+    if (FObjectState && FObjectState->watcher_ == this) FObjectState->watcher_ = nullptr;
   }
   // For the enumerator: this twin reads the state it holds, its row's, until
   // either is written (see the header comment).

@@ -1,6 +1,9 @@
 #include "commons/ddl/TableModels.h"
 
+#include <algorithm>
 #include <atomic>
+#include <type_traits>
+#include <variant>
 
 #include "commons/ddl/IStoreHooks.h"
 #include "commons/ddl/TableEntryState.h"
@@ -21,6 +24,10 @@ TableModels::TableModels(const TableDescriptor& table, rtl::TPersistent* owner,
   NoteChange();
   ZIN_ASSERT(item_class.InheritsFrom(table.model_class()),
              "The item class of a table list must be the table's model class");
+}
+
+TableModels::~TableModels() {
+  if (twins_ != nullptr && twins_->twins_ == this) twins_->twins_ = nullptr;
 }
 
 IStoreHooks& TableModels::Hooks() const {
@@ -112,8 +119,106 @@ void TableModels::NoteChange() {
   changes_ = change_stamps.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+void TableModels::TrackChanges(TableModels* twins) {
+  twins_ = twins;
+  noted_.clear();
+  can_tell_ = Count() == 0;
+}
+
+void TableModels::NoteTouched(const TableModel& row) {
+  if (twins_ != nullptr) noted_.push_back(row.ID());
+}
+
+void TableModels::NoteLoaded(const TableModel& row, const TableModel& twin) {
+  if (twins_ == nullptr || twin.Collection() != twins_ || row.Collection() != this ||
+      row.DoppelGangerID() != twin.ID() || twin.DoppelGangerID() != row.ID() ||
+      !row.SameValuesAs(twin)) {
+    return;
+  }
+  if (table_->generated_key >= 0) {
+    const ColumnValue key = row.GetColumn(table_->generated_key);
+    const bool temporary = std::visit(
+        [](const auto& v) {
+          if constexpr (std::is_arithmetic_v<std::decay_t<decltype(v)>>) {
+            return v < 0;
+          } else {
+            return false;
+          }
+        },
+        key);
+    if (temporary) return;
+  }
+  // Both were noted when they joined, last in their lists; anything noted
+  // after them (a handler of new items) keeps them noted.
+  if (noted_.empty() || noted_.back() != row.ID() || twins_->noted_.empty() ||
+      twins_->noted_.back() != twin.ID()) {
+    return;
+  }
+  noted_.pop_back();
+  twins_->noted_.pop_back();
+  row.WatchState();
+  // A twin borrowing the row's state is told of writes by the row's state
+  // (it takes a state of its own first); otherwise it watches its own.
+  if (!twin.Borrowing()) twin.WatchState();
+}
+
+void TableModels::Clear() {
+  // Every row of the twin list loses its twin: rather than noting each, the
+  // twin list looks at every row until it is empty too.
+  if (twins_ != nullptr && twins_->twins_ == this && Count() > 0 && twins_->Count() > 0) {
+    twins_->noted_.clear();
+    twins_->can_tell_ = false;
+  }
+  zin::TCustomModels::Clear();
+}
+
+bool TableModels::NotedRows(std::span<const int> more, std::vector<TableModel*>& rows) {
+  if (twins_ == nullptr || !can_tell_) return false;
+  noted_.insert(noted_.end(), more.begin(), more.end());
+  std::sort(noted_.begin(), noted_.end());
+  noted_.erase(std::unique(noted_.begin(), noted_.end()), noted_.end());
+  // Rows gone since are dropped from the notes, so that they do not grow
+  // with a kept cache's history.
+  std::vector<int> kept;
+  kept.reserve(noted_.size());
+  rows.clear();
+  for (const int id : noted_) {
+    if (TableModel* row = FindItemID(id)) {
+      rows.push_back(row);
+      kept.push_back(id);
+    }
+  }
+  noted_ = std::move(kept);
+  return true;
+}
+
+void TableModels::Moved(rtl::TCollectionItem* item) {
+  zin::TCustomModels::Moved(item);
+  if (twins_ != nullptr) can_tell_ = false;
+}
+
 void TableModels::Notify(rtl::TCollectionItem* item, rtl::TCollectionNotification action) {
   NoteChange();
+  if (twins_ != nullptr) {
+    auto* row = static_cast<TableModel*>(item);
+    if (action == rtl::TCollectionNotification::cnAdded) {
+      noted_.push_back(row->ID());
+      // IDs grow as rows join: a row that joins before the end puts them
+      // out of list order.
+      if (GetItem(Count() - 1) != row) can_tell_ = false;
+    } else {
+      row->ForgetWatch();
+      // The twin of a row that leaves is written as a delete or an insert.
+      if (twins_->twins_ == this && twins_->Count() > 0 && twins_->can_tell_) {
+        twins_->noted_.push_back(row->DoppelGangerID());
+      }
+      if (Count() == 1) {
+        // The list is about to be empty: nothing of it is pending any more.
+        noted_.clear();
+        can_tell_ = true;
+      }
+    }
+  }
   zin::TCustomModels::Notify(item, action);
   TableModels* working = MirrorTarget();
   if (working == nullptr) return;

@@ -38,6 +38,8 @@ class TableModels : public zin::TCustomModels {
   // (EAssertionFailed otherwise). `owner` is borrowed and may be nullptr.
   TableModels(const TableDescriptor& table, rtl::TPersistent* owner,
               const rtl::ClassInfo& item_class);
+  // A twin list that tracks changes forgets this one.
+  ~TableModels() override;
 
   const TableDescriptor& Table() const { return *table_; }
 
@@ -52,6 +54,9 @@ class TableModels : public zin::TCustomModels {
   // A new item at the end; for a generated key, the key column is then set
   // to the store's next temporary key of the table.
   TableModel* Add();
+  // The list's Clear; when it tracks changes, its twin list then looks at
+  // every row (each lost its twin) until it is empty.
+  void Clear();
   // A new item before `index`; no key is set.
   TableModel* Insert(int index);
   // A row read from the database, before `index` (-1: at the end), holding
@@ -83,6 +88,34 @@ class TableModels : public zin::TCustomModels {
   // index built over the list can tell that it still holds.
   std::uint64_t Changes() const { return changes_; }
 
+  // Change tracking, for a store's two caches of a table, so that a save
+  // looks only at the rows that may need writing instead of every cached row.
+  // `TrackChanges(twins)` starts it on this list, `twins` being the other
+  // cache (borrowed; it must outlive this list or stop tracking first). From
+  // then on the list notes every row that joins it, every row whose entry
+  // state is replaced or written through any model sharing it (the row
+  // watches its state), and, in the twin list, the twin of every row that
+  // leaves it. A row read from the database stops being noted once it is
+  // known to hold its twin's values (NoteLoaded). The notes go when the list
+  // becomes empty, not when a save ends: a failed save keeps them, and a kept
+  // cache, which a save leaves as it is, keeps them for the next save.
+  void TrackChanges(TableModels* twins);
+  // The twin list given to TrackChanges; nullptr while not tracking.
+  const TableModels* TrackedTwins() const { return twins_; }
+  // Notes `row`, a row of this list, as one a save must look at.
+  void NoteTouched(const TableModel& row);
+  // `row` of this list and `twin` of the twin list were just read from the
+  // database and linked to each other: when they hold the same values (one
+  // block, as an untouched read leaves them) and the row's generated key is
+  // no temporary one, neither is noted any more until it is written.
+  void NoteLoaded(const TableModel& row, const TableModel& twin);
+  // The noted rows of this list and the rows with the collection IDs `more`,
+  // each once, in list order; false (and `rows` untouched) when the list
+  // cannot tell which rows changed (no tracking; a row joined before the end
+  // or moved, so that ID order is not list order; or the twin list was
+  // emptied), so that the caller looks at every row.
+  bool NotedRows(std::span<const int> more, std::vector<TableModel*>& rows);
+
   // What the store's enumerators keep with a working cache from one read to
   // the next: the key index of the cache and of its pristine twin, which a
   // later read reuses while neither list has changed, so that a run of small
@@ -100,6 +133,7 @@ class TableModels : public zin::TCustomModels {
  protected:
   void Notify(rtl::TCollectionItem* item, rtl::TCollectionNotification action) override;
   void Update(rtl::TCollectionItem* item) override;
+  void Moved(rtl::TCollectionItem* item) override;
 
  private:
   // The store's working cache when this list mirrors into it, else nullptr.
@@ -112,6 +146,13 @@ class TableModels : public zin::TCustomModels {
   IStoreHooks* hooks_ = nullptr;
   std::uint64_t changes_ = 0;
   std::unique_ptr<EnumeratorState> enumerator_state_;
+  // Change tracking: the other cache, the noted collection IDs (in no order,
+  // possibly twice) and whether they tell the rows to look at in list order
+  // (false once a row joined before the end or moved, or the twin list was
+  // emptied, until this list is empty).
+  TableModels* twins_ = nullptr;
+  std::vector<int> noted_;
+  bool can_tell_ = true;
 };
 
 // `item` as the typed model T; nullptr stays nullptr. An item of another

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -113,6 +115,25 @@ ColumnValue KeyValue(ColumnKind kind, std::int64_t number) {
 
 }  // namespace
 
+namespace {
+
+// Runs `visit` on each row of `list` that a pass must look at, in list order:
+// the rows the list noted (TableModels::NotedRows), with those of the
+// collection IDs `more`, when `noted` and the list can tell; otherwise every
+// row, as many as the list holds when the pass starts.
+template <class Visit>
+void ForRows(TableModels& list, bool noted, std::span<const int> more, Visit visit) {
+  std::vector<TableModel*> rows;
+  if (noted && list.NotedRows(more, rows)) {
+    for (TableModel* row : rows) visit(row);
+    return;
+  }
+  const int count = list.Count();
+  for (int i = 0; i < count; ++i) visit(list.GetItem(i));
+}
+
+}  // namespace
+
 TableMutator::TableMutator(zin::TZinIbxModelsStorage* storage, const TableDescriptor& table,
                            TableModels* old_models, TableModels* new_models, IKeyCascade* cascade)
     : FStorage(storage),
@@ -136,53 +157,59 @@ void TableMutator::ResolveKeys() {
       throw rtl::EAssertionFailed("No generated key column for table " + std::string(table_->name));
     }
   }
-  const int count = FNewModels->Count();
-  for (int i = 0; i < count; ++i) {
-    TableModel* new_item = FNewModels->GetItem(i);
+  // A row whose key is temporary joined the cache or had its key written,
+  // and so is noted: the rows read as they are need no look.
+  ForRows(*FNewModels, Tracked(), {}, [this](TableModel* new_item) {
     if (table_->key_pass == KeyPass::kCascade) {
       cascade_->CascadeKey(*table_, FOldModels->FindItemID(new_item->DoppelGangerID()), new_item);
-      continue;
+      return;
     }
     const int key = table_->generated_key;
-    if (KeyNumber(new_item->GetColumn(key)) >= 0) continue;
+    if (KeyNumber(new_item->GetColumn(key)) >= 0) return;
     // Only a row whose key is still temporary needs its twin.
     TableModel* old_item = FOldModels->FindItemID(new_item->DoppelGangerID());
     const ColumnValue final_key =
         KeyValue(table_->columns[key].kind, FStorage->GenID(table_->generator, 1));
     new_item->SetColumn(key, final_key);
     if (old_item != nullptr) old_item->SetColumn(key, final_key);
-  }
+  });
+}
+
+bool TableMutator::Tracked() const {
+  return FNewModels->TrackedTwins() == FOldModels && FOldModels->TrackedTwins() == FNewModels;
 }
 
 void TableMutator::ApplyDeletes() {
-  const int count = FOldModels->Count();
-  for (int i = 0; i < count; ++i) {
-    const TableModel* old_item = FOldModels->GetItem(i);
+  // A pristine row whose twin left the working cache is noted.
+  ForRows(*FOldModels, Tracked(), {}, [this](const TableModel* old_item) {
     if (FNewModels->FindItemID(old_item->DoppelGangerID()) == nullptr) {
       // A row someone else deleted already is no error: it is gone, as the
       // user asked, and refusing would leave a delete pending that no save
       // could ever write.
       ExecChange(DeleteStatement(*old_item), *old_item);
     }
-  }
+  });
 }
 
 void TableMutator::ApplyUpdates() {
-  const int count = FNewModels->Count();
-  for (int i = 0; i < count; ++i) {
-    const TableModel* new_item = FNewModels->GetItem(i);
+  // A row that differs from its twin, or has none, is noted, or its twin is.
+  std::vector<TableModel*> old_rows;
+  std::vector<int> twins;
+  const bool noted = Tracked() && FOldModels->NotedRows({}, old_rows);
+  for (const TableModel* old_item : old_rows) twins.push_back(old_item->DoppelGangerID());
+  ForRows(*FNewModels, noted, twins, [this](const TableModel* new_item) {
     const TableModel* old_item = FOldModels->FindItemID(new_item->DoppelGangerID());
     if (old_item == nullptr) {
       ExecSQL(InsertStatement(*new_item));
-      continue;
+      return;
     }
     const Statement update = UpdateStatement(*old_item, *new_item);
-    if (update.text.empty()) continue;
+    if (update.text.empty()) return;
     // Without a key the update is meant for every row, however many there
     // are; the plain style keys on the key alone and so has no conflict.
     if (ExecChange(update, *old_item) == 0 && !table_->key.empty() && Checked())
       RaiseUpdateConflict(*old_item);
-  }
+  });
 }
 
 bool TableMutator::HasChanged(const TableModel* new_item) const {

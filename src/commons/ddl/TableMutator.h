@@ -149,6 +149,9 @@ class TableMutator : public zin::TCustomModelMutator {
   // Runs the update or delete of `old_item`'s row; a row another transaction
   // changed meanwhile raises EUpdateConflict instead of the server's error.
   std::int64_t ExecChange(const Statement& statement, const TableModel& old_item);
+  // Whether the two caches track their changes for each other, so that a
+  // pass looks only at the rows they noted (TableModels::TrackChanges).
+  bool Tracked() const;
   // Whether the table's statements are of the checked style (traced, updates
   // with the conflict check); see StatementStyle.
   bool Checked() const { return table_->statement_style == StatementStyle::kChecked; }
