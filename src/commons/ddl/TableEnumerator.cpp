@@ -191,14 +191,28 @@ struct TableEnumerator::CacheIndex : TableModels::EnumeratorState {
     pristine_changes = pristine.Changes();
     key_edits = TableEntryState::KeyEdits();
   }
+  // The pristine keys are filled at their first lookup: a read whose rows
+  // are all in the working cache already (a save's reads of the graves
+  // given new occupants) never indexes the pristine cache. Filled later, from
+  // the list as it then is, they hold what noting each row added since would
+  // have given them.
   void Build(const TableModels& working, const TableModels& pristine) {
     working_keys.Fill(working);
-    pristine_keys.Fill(pristine);
+    pristine_keys.list = &pristine;
+    pristine_filled = false;
     Stamp(working, pristine);
+  }
+  Keys& PristineKeys() {
+    if (!pristine_filled) {
+      pristine_keys.Fill(*pristine_keys.list);
+      pristine_filled = true;
+    }
+    return pristine_keys;
   }
 
   Keys working_keys;
   Keys pristine_keys;
+  bool pristine_filled = false;
   std::uint64_t working_changes = 0;
   std::uint64_t pristine_changes = 0;
   std::uint64_t key_edits = 0;
@@ -344,7 +358,7 @@ TableModel* TableEnumerator::TakeRow(TableModels& working, TableModels& pristine
     if (TableModel* found = index.working_keys.Find(*hash, key)) return found;
     // The first read is kept in the pristine cache; when the working cache no
     // longer has the key, the caller deleted the row or changed its key.
-    if (index.pristine_keys.Find(*hash, key) != nullptr) return nullptr;
+    if (index.PristineKeys().Find(*hash, key) != nullptr) return nullptr;
   }
 
   const bool plain = Table().HasPlainAccessors(working.ItemClass()) &&
@@ -366,13 +380,15 @@ TableModel* TableEnumerator::TakeRow(TableModels& working, TableModels& pristine
   if (plain && !HasWholeDayKey(Table())) {
     if (hash) {
       index.working_keys.table.Add(*hash, working.Count() - 1);
-      index.pristine_keys.table.Add(*hash, pristine.Count() - 1);
+      if (index.pristine_filled) index.pristine_keys.table.Add(*hash, pristine.Count() - 1);
     }
   } else {
     CacheIndex::KeyOf(*row, key);
     index.working_keys.Note(working.Count() - 1, key);
-    if (!plain) CacheIndex::KeyOf(*twin, key);
-    index.pristine_keys.Note(pristine.Count() - 1, key);
+    if (index.pristine_filled) {
+      if (!plain) CacheIndex::KeyOf(*twin, key);
+      index.pristine_keys.Note(pristine.Count() - 1, key);
+    }
   }
   index.Stamp(working, pristine);
   return row;
