@@ -35,14 +35,14 @@ class StoreChangeTrackingTest : public TracingStoreTest {
   }
   // The occupants' numbers and last names as committed, in number order.
   Lines CommittedNames() {
-    return Committed(
-        "select OCCIDNBR || ' ' || OCCLNAME from CEMOCC order by OCCIDNBR, OCCLEVEL");
+    return Committed("select OCCIDNBR || ' ' || OCCLNAME from CEMOCC order by OCCIDNBR, OCCLEVEL");
   }
   // The statement that changes the last name of occupant A `number` 0 from `from` to `to`.
   static std::string Rename(int number, const std::string& from, const std::string& to) {
     const std::string n = std::to_string(number);
-    return "update CEMOCC    set OCCLNAME = '" + to + "'  where  OCCCEMCODE = 'A' and OCCIDNBR = " +
-           n + " and OCCLEVEL = 0 and OCCLNAME = '" + from + "'";
+    return "update CEMOCC    set OCCLNAME = '" + to +
+           "'  where  OCCCEMCODE = 'A' and OCCIDNBR = " + n + " and OCCLEVEL = 0 and OCCLNAME = '" +
+           from + "'";
   }
   static std::string Delete(int number) {
     return "delete   from CEMOCC  where  OCCCEMCODE = 'A' and OCCIDNBR = " +
@@ -78,11 +78,8 @@ TEST_F(StoreChangeTrackingTest, EveryWayOfChangingARowReadInBulkIsSavedInCacheOr
 
   store.ApplyUpdates();
 
-  const Lines expected{Delete(5),
-                       Rename(2, "N2", "Shared"),
-                       Rename(4, "N4", "Assigned"),
-                       Rename(6, "N6", "Setter"),
-                       statements_.back()};
+  const Lines expected{Delete(5), Rename(2, "N2", "Shared"), Rename(4, "N4", "Assigned"),
+                       Rename(6, "N6", "Setter"), statements_.back()};
   EXPECT_EQ(statements_, expected);
   EXPECT_EQ(statements_.back().rfind("insert into CEMOCC", 0), 0u) << statements_.back();
   EXPECT_EQ(CommittedNames(),
