@@ -131,6 +131,7 @@ class TQVMainForm : public TZINMainForm,
   void ToolHostSaveBeforeOpen() override { SaveBeforeToolWindowOpen(); }
   void ToolHostReload(bool invalidate_view) override;
   cem::IQVMassEditBackup* ToolHostBackup() override;
+  cem::TStorage& ToolHostStore() override;
   void ApplyUpdatesForTaskForms() override;
   void CancelUpdatesForTaskForms() override;
 

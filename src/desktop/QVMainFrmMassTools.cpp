@@ -3,6 +3,7 @@
 // the archive service the mass edit backs the database up with.
 #include <QApplication>
 
+#include "cem/rules/CEMAppContext.h"
 #include "cem/ui/masstools/QVMGWMassEditToolFrm.h"
 #include "cem/ui/masstools/QVMGWMassEditUnit.h"
 #include "commons/admin/ZinKestalMetadataBackupFrm.h"
@@ -81,6 +82,8 @@ cem::IQVMassEditBackup* TQVMainForm::ToolHostBackup() {
   if (!FMassEditBackup) FMassEditBackup = std::make_unique<MassEditArchives>();
   return FMassEditBackup.get();
 }
+
+cem::TStorage& TQVMainForm::ToolHostStore() { return Context()->Store(); }
 
 void TQVMainForm::ShowMassEditToolForm(const std::vector<int>& plot_ids) {
   if (!cem::TQVMGWMassEditToolForm::Permits()) {

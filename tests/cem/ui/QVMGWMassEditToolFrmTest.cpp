@@ -20,14 +20,32 @@
 #include "cem/ui/lookup/QVComboCemSType.h"
 #include "cem/ui/lookup/QVComboCemStat.h"
 #include "cem/ui/masstools/QVMGWMassEditUnit.h"
+#include "cem/ui/masstools/QVToolWindowHost.h"
 #include "commons/ddl/ZinBusinessRules.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"
+#include "rtl/Exceptions.h"
 #include "support/RightsLogin.h"
 #include "support/ScopedMonitoringSwitch.h"
 
 namespace cem {
 namespace mass_edit_wizard_test {
+
+// The main window as the tools see it: in view mode, with the session's store.
+class ViewingHost : public QWidget, public IQVToolWindowHost {
+ public:
+  explicit ViewingHost(TStorage& store) : store_(store) {}
+  TMode ToolHostMode() const override { return TMode::mViewMode; }
+  QWidget* ToolHostActiveForm() const override { return nullptr; }
+  std::string ToolHostAliasName() const override { return {}; }
+  void ToolHostSaveBeforeOpen() override {}
+  void ToolHostReload(bool) override {}
+  IQVMassEditBackup* ToolHostBackup() override { return nullptr; }
+  TStorage& ToolHostStore() override { return store_; }
+
+ private:
+  TStorage& store_;
+};
 
 class QVMGWMassEditToolFrmTest : public LookupStoreTest {
  protected:
@@ -81,7 +99,7 @@ insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, PLOT_ID, STAT
 };
 
 TEST_F(QVMGWMassEditToolFrmTest, ChangesTheTickedGravesAndCountsThem) {
-  TQVMGWMassEditToolForm form;
+  TQVMGWMassEditToolForm form(Store());
   ASSERT_FALSE(form.Refused());
   form.SetPlotIDs({1, 2});
   zin::uitest::Child<QLineEdit>(form, "cbStatuscode").setText("Vacant");
@@ -109,7 +127,7 @@ TEST_F(QVMGWMassEditToolFrmTest, ChangesTheTickedGravesAndCountsThem) {
 TEST_F(QVMGWMassEditToolFrmTest, FirstPageRefusalsReturnToIt) {
   {
     SCOPED_TRACE("no value to change");
-    TQVMGWMassEditToolForm form;
+    TQVMGWMassEditToolForm form(Store());
     form.SetPlotIDs({1});
     ToReview(form);
     EXPECT_EQ(PageName(form), "tbsMain");
@@ -118,7 +136,7 @@ TEST_F(QVMGWMassEditToolFrmTest, FirstPageRefusalsReturnToIt) {
   }
   {
     SCOPED_TRACE("a whole cemetery, declined");
-    TQVMGWMassEditToolForm form;
+    TQVMGWMassEditToolForm form(Store());
     auto& cemeteries = zin::uitest::Child<TQVCemeteryRangeFilterFrame>(form, "frameCem");
     cemeteries.CemList()->setCurrentRow(0);
     cemeteries.lbCemClick();
@@ -132,7 +150,7 @@ TEST_F(QVMGWMassEditToolFrmTest, FirstPageRefusalsReturnToIt) {
   }
   {
     SCOPED_TRACE("a new date that is no date");
-    TQVMGWMassEditToolForm form;
+    TQVMGWMassEditToolForm form(Store());
     form.SetPlotIDs({1});
     zin::uitest::Child<QLineEdit>(form, "edtDateofstatusStr").setText("2/30/2020");
     EXPECT_THROW(ToReview(form), zin::rules::EValidationException);
@@ -140,6 +158,20 @@ TEST_F(QVMGWMassEditToolFrmTest, FirstPageRefusalsReturnToIt) {
   }
   EXPECT_EQ(Committed("select STATUSCODE from CEMPLOT order by PLOT_ID"),
             (std::vector<std::string>{"1", "2"}));
+}
+
+TEST_F(QVMGWMassEditToolFrmTest, MadeByClassNameItReadsTheStoreOfItsHost) {
+  ViewingHost host(Store());
+  // As the main window makes it: by class name, with only an owner.
+  auto* form = new TQVMGWMassEditToolForm(&host);
+  ASSERT_FALSE(form->Refused());
+  const QListWidget& cemeteries =
+      *zin::uitest::Child<TQVCemeteryRangeFilterFrame>(*form, "frameCem").CemList();
+  ASSERT_EQ(cemeteries.count(), 1);
+  EXPECT_EQ(cemeteries.item(0)->text().toStdString(), "Oakwood");
+  delete form;
+  QWidget no_host;
+  EXPECT_THROW(TQVMGWMassEditToolForm{&no_host}, rtl::EAssertionFailed);
 }
 
 }  // namespace mass_edit_wizard_test

@@ -68,7 +68,7 @@ insert into CEMPLOT (CODE, LEVEL1, LEVEL2, LEVEL3, LEVEL4, LEVEL5, PLOT_ID, SITE
 };
 
 TEST_F(QVMGWMassEditUnitTest, GravesWithoutAnAddressAreNeverSelected) {
-  TQVMassEditExec exec(&grid_);
+  TQVMassEditExec exec(&grid_, Store());
   exec.QVMassEditFields().SetNewStatus("Vacant");
   // By plot ids: the blank grave is left out of the rows, though it was given.
   exec.PlotIDs() = {1, 3};
@@ -88,7 +88,7 @@ TEST_F(QVMGWMassEditUnitTest, GravesWithoutAnAddressAreNeverSelected) {
 }
 
 TEST_F(QVMGWMassEditUnitTest, SetGraveTypeToBlankWritesZeroAndStampsTheChangedGraveOnly) {
-  TQVMassEditExec exec(&grid_);
+  TQVMassEditExec exec(&grid_, Store());
   exec.QVMassEditFields().SetSetGraveTypetoBlank(true);
   exec.PlotIDs() = {1, 2};
   ASSERT_TRUE(exec.CanContinue());
@@ -112,7 +112,7 @@ TEST_F(QVMGWMassEditUnitTest, SetGraveTypeToBlankWritesZeroAndStampsTheChangedGr
 }
 
 TEST_F(QVMGWMassEditUnitTest, WritesEveryNewValueOfTickedGravesOnly) {
-  TQVMassEditExec exec(&grid_);
+  TQVMassEditExec exec(&grid_, Store());
   TQVMassEditFields& fields = exec.QVMassEditFields();
   fields.SetNewGraveType("double");
   fields.SetNewStatus("Vacant");
@@ -140,7 +140,7 @@ TEST_F(QVMGWMassEditUnitTest, WritesEveryNewValueOfTickedGravesOnly) {
 }
 
 TEST_F(QVMGWMassEditUnitTest, SkipsUnchangedAndVanishedGravesAndNamesNotInTheList) {
-  TQVMassEditExec exec(&grid_);
+  TQVMassEditExec exec(&grid_, Store());
   exec.QVMassEditFields().SetNewStatus("Vacant");
   exec.PlotIDs() = {1, 2};
   exec.PrepareRecords();
@@ -154,7 +154,7 @@ TEST_F(QVMGWMassEditUnitTest, SkipsUnchangedAndVanishedGravesAndNamesNotInTheLis
   EXPECT_NE(exec.ConflictReport().find(": deleted"), std::string::npos) << exec.ConflictReport();
 
   // A new name typed into the grid that is no status is never written.
-  TQVMassEditExec again(&grid_);
+  TQVMassEditExec again(&grid_, Store());
   again.QVMassEditFields().SetNewStatus("Sold");
   again.PlotIDs() = {2};
   again.PrepareRecords();
@@ -166,7 +166,7 @@ TEST_F(QVMGWMassEditUnitTest, SkipsUnchangedAndVanishedGravesAndNamesNotInTheLis
 }
 
 TEST_F(QVMGWMassEditUnitTest, AnInvalidNewDateIsRefusedNamingItAndNeverWrittenBlank) {
-  TQVMassEditExec exec(&grid_);
+  TQVMassEditExec exec(&grid_, Store());
   exec.QVMassEditFields().SetNewStatusDate("13/45/2020");
   exec.PlotIDs() = {1};
   try {
@@ -190,7 +190,7 @@ TEST_F(QVMGWMassEditUnitTest, AnInvalidNewDateIsRefusedNamingItAndNeverWrittenBl
 }
 
 TEST_F(QVMGWMassEditUnitTest, APriceAtTheCurrencyLimitIsWrittenExactly) {
-  TQVMassEditExec exec(&grid_);
+  TQVMassEditExec exec(&grid_, Store());
   exec.QVMassEditFields().SetNewPurchasePrice(rtl::Currency::FromRaw(INT64_MAX));
   exec.PlotIDs() = {1};
   exec.PrepareRecords();
@@ -213,7 +213,7 @@ TEST_F(QVMGWMassEditUnitTest, APriceAtTheCurrencyLimitIsWrittenExactly) {
 }
 
 TEST_F(QVMGWMassEditUnitTest, AGraveAnotherDeskChangedAfterTheReviewIsLeftAndNamed) {
-  TQVMassEditExec exec(&grid_);
+  TQVMassEditExec exec(&grid_, Store());
   exec.QVMassEditFields().SetNewStatus("Vacant");
   exec.PlotIDs() = {1, 4};
   exec.PrepareRecords();
@@ -236,7 +236,7 @@ TEST_F(QVMGWMassEditUnitTest, AGraveAnotherDeskChangedAfterTheReviewIsLeftAndNam
 }
 
 TEST_F(QVMGWMassEditUnitTest, CanContinueNeedsAValueAndARangeOrPlotIds) {
-  TQVMassEditExec exec(&grid_);
+  TQVMassEditExec exec(&grid_, Store());
   EXPECT_TRUE(exec.QVMassEditFields().AllBlank());
   exec.PlotIDs() = {1};
   EXPECT_FALSE(exec.CanContinue());
@@ -251,7 +251,7 @@ TEST_F(QVMGWMassEditUnitTest, CanContinueNeedsAValueAndARangeOrPlotIds) {
 }
 
 TEST_F(QVMGWMassEditUnitTest, GridRefusesABlankNewStatusAndABadDate) {
-  TQVMassEditExec exec(&grid_);
+  TQVMassEditExec exec(&grid_, Store());
   exec.QVMassEditFields().SetNewStatus("Vacant");
   exec.PlotIDs() = {1};
   exec.PrepareRecords();
@@ -265,7 +265,7 @@ TEST_F(QVMGWMassEditUnitTest, GridRefusesABlankNewStatusAndABadDate) {
 
 TEST_F(QVMGWMassEditUnitTest, WizardRefusesAUserWithoutTheRights) {
   // No rights module is in use here, so no right is held.
-  TQVMGWMassEditToolForm form;
+  TQVMGWMassEditToolForm form(Store());
   EXPECT_TRUE(form.Refused());
   EXPECT_EQ(dialogs_->LastText(), "You do not have the rights needed to use the mass edit tool.");
 }

@@ -32,12 +32,17 @@ namespace mass_entry_test {
 
 class EditingHost : public QWidget, public IQVToolWindowHost {
  public:
+  explicit EditingHost(TStorage& store) : store_(store) {}
   TMode ToolHostMode() const override { return TMode::mEditMode; }
   QWidget* ToolHostActiveForm() const override { return nullptr; }
   std::string ToolHostAliasName() const override { return {}; }
   void ToolHostSaveBeforeOpen() override {}
   void ToolHostReload(bool) override {}
   IQVMassEditBackup* ToolHostBackup() override { return nullptr; }
+  TStorage& ToolHostStore() override { return store_; }
+
+ private:
+  TStorage& store_;
 };
 
 class QVMassDataEntryFrameTest : public LookupStoreTest {
@@ -109,6 +114,7 @@ TEST_F(QVMassDataEntryFrameTest, CreatesOneGravePerNumberAndListsExistingAddress
         "('OAK', 'OAKHILL', '" +
         Packed("1") + "', '" + Packed(row) + "', '" + Packed("") + "', '" + Packed("") + "', 1);");
   TMassDataEntryFrame frame;
+  frame.SetStore(Store());
   Fill(frame, "OAK", "1", "10");
   Edit(frame, "edtPurchasePrice").setText("$1,250.00");
   ASSERT_TRUE(frame.CanContinue()) << dialogs_->LastText();
@@ -177,6 +183,7 @@ TEST_F(QVMassDataEntryFrameTest, ChecksRefuseBeforeAnythingIsWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TMassDataEntryFrame frame;
+    frame.SetStore(Store());
     c.fill(frame);
     EXPECT_FALSE(frame.CanContinue());
     EXPECT_EQ(dialogs_->LastText(), c.message);
@@ -187,6 +194,7 @@ TEST_F(QVMassDataEntryFrameTest, ChecksRefuseBeforeAnythingIsWritten) {
 
 TEST_F(QVMassDataEntryFrameTest, AnOwnerWithoutDeedNumberGivesEveryGraveItsOwnDeed) {
   TMassDataEntryFrame frame;
+  frame.SetStore(Store());
   Fill(frame, "OAK", "1", "3");
   Edit(frame, "cboOwnerName").setText("Baker, Bob");
   ASSERT_TRUE(frame.CanContinue()) << dialogs_->LastText();
@@ -207,6 +215,7 @@ TEST_F(QVMassDataEntryFrameTest, AnExistingAddressGetsNoDeedOfItsOwn) {
       "('OAK', 'OAKHILL', '" +
       Packed("1") + "', '" + Packed("2") + "', '" + Packed("") + "', '" + Packed("") + "', 1);");
   TMassDataEntryFrame frame;
+  frame.SetStore(Store());
   Fill(frame, "OAK", "1", "3");
   Edit(frame, "cboOwnerName").setText("Baker, Bob");
   ASSERT_TRUE(frame.CanContinue()) << dialogs_->LastText();
@@ -220,6 +229,7 @@ TEST_F(QVMassDataEntryFrameTest, ARangeUpToTheLargestNumberEnds) {
   std::string before = nines;
   before.back() = '8';
   TMassDataEntryFrame frame;
+  frame.SetStore(Store());
   Fill(frame, "OAK", before, nines);
   ASSERT_TRUE(frame.CanContinue()) << dialogs_->LastText();
   frame.AddGraves();
@@ -228,6 +238,7 @@ TEST_F(QVMassDataEntryFrameTest, ARangeUpToTheLargestNumberEnds) {
 
 TEST_F(QVMassDataEntryFrameTest, ADeedNumberIsSharedByEveryGrave) {
   TMassDataEntryFrame frame;
+  frame.SetStore(Store());
   Fill(frame, "OAK", "1", "3");
   Edit(frame, "edtDeedNumber").setText("77");
   Edit(frame, "edtDateOfDeed").setText("1/2/2020");
@@ -243,6 +254,7 @@ TEST_F(QVMassDataEntryFrameTest, AnExistingDeedNumberTakesTheGravesAfterTheQuest
       "insert into CEMDEED (DEEDCEMCODE, DEEDNBR, CERTIFICATENBR, CEMDEED_ID) values ('OAK', '" +
       PackDeedNbr("900") + "', '" + PackCertificateNbr("77") + "', 500);");
   TMassDataEntryFrame frame;
+  frame.SetStore(Store());
   Fill(frame, "OAK", "1", "2");
   Edit(frame, "edtDeedNumber").setText("77");
   dialogs_->Answer(zin::mrNo);
@@ -260,6 +272,7 @@ TEST_F(QVMassDataEntryFrameTest, AnExistingDeedNumberTakesTheGravesAfterTheQuest
 
 TEST_F(QVMassDataEntryFrameTest, ARangeEndingBeforeItBeginsCreatesNothing) {
   TMassDataEntryFrame frame;
+  frame.SetStore(Store());
   Fill(frame, "OAK", "5", "3");
   ASSERT_TRUE(frame.CanContinue());
   frame.AddGraves();
@@ -278,13 +291,14 @@ TEST_F(QVMassDataEntryFrameTest, AFailedApplyStoresNoGraveOfTheRun) {
       "end^\n"
       "set term ;^\n");
   TMassDataEntryFrame frame;
+  frame.SetStore(Store());
   Fill(frame, "OAK", "1", "3");
   EXPECT_ANY_THROW(frame.AddGraves());
   EXPECT_TRUE(StoredRows("OAK").empty());
 }
 
 TEST_F(QVMassDataEntryFrameTest, TheToolRefusesWhileTheMainWindowEdits) {
-  EditingHost host;
+  EditingHost host(Store());
   auto* form = new TQVMassDataEntryForm(&host);
   EXPECT_TRUE(form->Refused());
   EXPECT_EQ(dialogs_->LastText(),
@@ -297,12 +311,12 @@ TEST_F(QVMassDataEntryFrameTest, EditOpensTheExceptionTemplateInTheInstalledEdit
   std::vector<std::string> edited;
   const TMassEntryReportEditor previous = SetExceptionReportEditor(nullptr);
   {
-    TQVMassDataEntryForm form;
+    TQVMassDataEntryForm form(Store());
     EXPECT_FALSE(zin::uitest::Child<QPushButton>(form, "btnEdit").isEnabled());
   }
   SetExceptionReportEditor([&edited](const std::string& file) { edited.push_back(file); });
   {
-    TQVMassDataEntryForm form;
+    TQVMassDataEntryForm form(Store());
     auto& edit = zin::uitest::Child<QPushButton>(form, "btnEdit");
     ASSERT_TRUE(edit.isEnabled());
     edit.click();

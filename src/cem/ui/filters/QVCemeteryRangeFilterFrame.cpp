@@ -15,6 +15,7 @@
 #include "commons/ui/ZinControlUtils.h"
 #include "commons/ui/ZinLockWindow.h"
 #include "commons/utils/ZinStringsLists.h"
+#include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
 #include "ui_QVCemeteryRangeFilterFrame.h"
 
@@ -129,12 +130,17 @@ bool TQVCemeteryRangeFilterFrame::GraveAddressEntered() const {
   return false;
 }
 
+TStorage& TQVCemeteryRangeFilterFrame::Store() const {
+  ZIN_ASSERT(FStore != nullptr, "The cemetery range was given no cemetery data store");
+  return *FStore;
+}
+
 void TQVCemeteryRangeFilterFrame::LoadCems() {
   FPrimaryCemIndex = -1;
   FUi->lbCem->clear();
   shCemCodes.Clear();
   shCemLevels.Clear();
-  TStorage& store = FStore != nullptr ? *FStore : DefaultStore();
+  TStorage& store = Store();
   const bool open = store.GetActive();
   if (open) {
     TCemcf* rows = TCemcf_ByCreateFirstPage(store, kAllRows, "", "Name");
@@ -166,7 +172,7 @@ void TQVCemeteryRangeFilterFrame::RefreshLevels() {
     for (QWidget* box :
          {FUi->edtBeginLevel4, FUi->edtBeginLevel5, FUi->edtEndLevel4, FUi->edtEndLevel5})
       box->setVisible(true);
-    TStorage& store = FStore != nullptr ? *FStore : DefaultStore();
+    TStorage& store = Store();
     const bool open = store.GetActive();
     const std::string code = index >= 0 ? shCemCodes[index] : std::string();
     if (open) {

@@ -8,8 +8,8 @@
 // Row i of the list shows a cemetery's name; the frame keeps its code and
 // level-1 name beside it. The selection of rows is what counts everywhere;
 // the radio buttons only enable the list and clear the selection. The store
-// is borrowed (the default one unless set) and read when the cemeteries are
-// loaded and when one is chosen. UI thread only.
+// is borrowed, given by the host before LoadCems, and read when the
+// cemeteries are loaded and when one is chosen. UI thread only.
 #pragma once
 
 #include <array>
@@ -98,6 +98,9 @@ class TQVCemeteryRangeFilterFrame : public zin::TZINFrame {
   std::array<QLineEdit*, 8> LevelBoxes() const;
   void SelectRow(int row);
   void CemeteryChanged();
+
+  // Raises EAssertionFailed while no store is given.
+  TStorage& Store() const;
 
   std::unique_ptr<Ui::QVCemeteryRangeFilterFrame> FUi;
   TStorage* FStore = nullptr;

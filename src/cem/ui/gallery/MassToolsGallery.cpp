@@ -78,7 +78,7 @@ bool RenderMassEdit(const QString& folder) {
   zin::SetZinIbxAuthDataModule(&rights);
   bool ok = true;
   try {
-    TQVMGWMassEditToolForm range;
+    TQVMGWMassEditToolForm range(store);
     if (auto* list = Find<QListWidget>(range, "lbCem"); list != nullptr && list->count() > 0) {
       list->setCurrentRow(0);
       if (auto* cemeteries = Find<TQVCemeteryRangeFilterFrame>(range, "frameCem"))
@@ -88,7 +88,7 @@ bool RenderMassEdit(const QString& folder) {
     if (auto* blank = Find<QCheckBox>(range, "ckbSetDateBlank")) blank->setChecked(true);
     ok &= zin::screens::SaveWidget(range, folder, "mass-edit-1-graves");
 
-    TQVMGWMassEditToolForm wizard;
+    TQVMGWMassEditToolForm wizard(store);
     wizard.SetPlotIDs(SamplePlotIds(store, 12));
     wizard.show();
     if (auto* status = Find<QLineEdit>(wizard, "cbStatuscode")) status->setText("Sold");
@@ -121,7 +121,7 @@ bool RenderMassEdit(const QString& folder) {
 bool RenderMassTools(const QString& folder) {
   bool ok = true;
   {
-    TQVMassDataEntryForm form;
+    TQVMassDataEntryForm form(*CemStorage());
     form.resize(560, 520);
     FillMassEntry(form);
     ok &= zin::screens::SaveWidget(form, folder, "mass-data-entry");

@@ -75,9 +75,16 @@ void Inform(const std::string& text) {
 bool TQVMGWMassEditToolForm::Permits() { return zin::CanEdit() && zin::CanEditTools(); }
 
 TQVMGWMassEditToolForm::TQVMGWMassEditToolForm(QWidget* parent)
+    : TQVMGWMassEditToolForm(parent, FindToolWindowHost(parent), ToolHostStoreOf(parent)) {}
+
+TQVMGWMassEditToolForm::TQVMGWMassEditToolForm(TStorage& store, QWidget* parent)
+    : TQVMGWMassEditToolForm(parent, FindToolWindowHost(parent), store) {}
+
+TQVMGWMassEditToolForm::TQVMGWMassEditToolForm(QWidget* parent, IQVToolWindowHost* host,
+                                               TStorage& store)
     : TZinNoGraphicWizardForm(parent),
       FUi(std::make_unique<Ui::QVMGWMassEditToolForm>()),
-      FHost(FindToolWindowHost(parent)),
+      FHost(host),
       FGrid(new TQVMassEditGridModel(this)) {
   setObjectName(kClassName);
   SetDesignCaption("Mass Edit");
@@ -102,7 +109,7 @@ TQVMGWMassEditToolForm::TQVMGWMassEditToolForm(QWidget* parent)
     return;
   }
 
-  FExec = std::make_unique<TQVMassEditExec>(FGrid);
+  FExec = std::make_unique<TQVMassEditExec>(FGrid, store);
   FExec->SetOnProgress([this](QObject*, bool saving, int current, int total) {
     ShowProgress(saving, current, total);
   });
@@ -114,6 +121,7 @@ TQVMGWMassEditToolForm::TQVMGWMassEditToolForm(QWidget* parent)
       Grid::cxgvNewGraveType, new NameListDelegate(FExec->GraveTypeNames(), true, this));
   FUi->cxgvGraves->setItemDelegateForColumn(
       Grid::cxgvNewStatus, new NameListDelegate(FExec->StatusNames(), false, this));
+  FUi->frameCem->SetStore(&store);
   FUi->frameCem->LoadCems();
   FUi->frameCem->SetCemCodeFieldName("Level1");
   FUi->frameCem->SetAllowOneCemOnly(true);

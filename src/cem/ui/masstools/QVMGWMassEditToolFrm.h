@@ -7,7 +7,7 @@
 // window refuses the others before it makes the form, and the form itself
 // closes at once for them. It also closes when the main window is not in
 // view mode. The form owns the executor and the grid's rows; the host (the
-// main window) is borrowed. UI thread only.
+// main window) and the store are borrowed. UI thread only.
 #pragma once
 
 #include <memory>
@@ -23,6 +23,7 @@ class QVMGWMassEditToolForm;
 namespace cem {
 
 class IQVToolWindowHost;
+class TStorage;
 class TQVMassEditExec;
 class TQVMassEditGridModel;
 
@@ -32,8 +33,11 @@ class TQVMGWMassEditToolForm : public zin::TZinNoGraphicWizardForm {
  public:
   static constexpr const char* kClassName = "TQVMGWMassEditToolForm";
 
-  // Takes its host from `parent` or the parent's parents.
-  explicit TQVMGWMassEditToolForm(QWidget* parent = nullptr);
+  // Takes its host, and the host's store, from `parent` or the parent's
+  // parents; raises EAssertionFailed when none is a host.
+  explicit TQVMGWMassEditToolForm(QWidget* parent);
+  // Without a host: changes the graves of `store`.
+  explicit TQVMGWMassEditToolForm(TStorage& store, QWidget* parent = nullptr);
   ~TQVMGWMassEditToolForm() override;
   TQVMGWMassEditToolForm(const TQVMGWMassEditToolForm&) = delete;
   TQVMGWMassEditToolForm& operator=(const TQVMGWMassEditToolForm&) = delete;
@@ -58,6 +62,7 @@ class TQVMGWMassEditToolForm : public zin::TZinNoGraphicWizardForm {
   void showEvent(QShowEvent* e) override;
 
  private:
+  TQVMGWMassEditToolForm(QWidget* parent, IQVToolWindowHost* host, TStorage& store);
   void FormShow();
   void ShowLastBackupDate();
   void StartBackup();

@@ -233,14 +233,14 @@ Qt::ItemFlags TQVMassEditGridModel::flags(const QModelIndex& index) const {
 
 // TQVMassEditExec
 
-TQVMassEditExec::TQVMassEditExec(TQVMassEditGridModel* grid_view, TStorage* store)
-    : FGridView(grid_view), FStore(store), FMassEdit(store != nullptr ? *store : DefaultStore()) {
+TQVMassEditExec::TQVMassEditExec(TQVMassEditGridModel* grid_view, TStorage& store)
+    : FGridView(grid_view), FStore(store), FMassEdit(store) {
   FillCodeLists();
 }
 
 TQVMassEditExec::~TQVMassEditExec() = default;
 
-TStorage& TQVMassEditExec::Store() const { return FStore != nullptr ? *FStore : DefaultStore(); }
+TStorage& TQVMassEditExec::Store() const { return FStore; }
 
 void TQVMassEditExec::FillCodeLists() {
   const GraveMassEditCodes codes = FMassEdit.ReadCodes();

@@ -7,7 +7,7 @@
 // keeps each changed grave's last-edit date and user, so the next
 // incremental web export carries it.
 //
-// The executor borrows the grid and the store (the global one); it owns its
+// The executor borrows the grid and the store (its form's); it owns its
 // code lists, value holder and the mass edit service (cem/rules) that reads
 // the graves and writes them. The grid keeps each grave's dates and amounts
 // as typed values beside their text, so that what is written is what was
@@ -146,9 +146,9 @@ using TProgressEvent = std::function<void(QObject* sender, bool saving, int curr
 
 class TQVMassEditExec {
  public:
-  // Reads the site type and status lists through `store` (borrowed; the
-  // global store when nullptr); `grid_view` is borrowed.
-  explicit TQVMassEditExec(TQVMassEditGridModel* grid_view, TStorage* store = nullptr);
+  // Reads the site type and status lists through `store` (borrowed);
+  // `grid_view` is borrowed.
+  TQVMassEditExec(TQVMassEditGridModel* grid_view, TStorage& store);
   ~TQVMassEditExec();
   TQVMassEditExec(const TQVMassEditExec&) = delete;
   TQVMassEditExec& operator=(const TQVMassEditExec&) = delete;
@@ -222,7 +222,7 @@ class TQVMassEditExec {
   TProgressEvent FOnProgress;
   int FNbrofRecordsChanged = 0;
   TQVMassEditGridModel* FGridView;
-  TStorage* FStore;
+  TStorage& FStore;
   std::string FCemRangeSQL;
   rtl::TStringList FGraveTypeCodes;
   rtl::TStringList FGraveTypeIDs;

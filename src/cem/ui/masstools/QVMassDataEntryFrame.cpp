@@ -37,6 +37,7 @@
 #include "commons/utils/ZinFiles.h"
 #include "commons/utils/ZinStrings.h"
 #include "commons/utils/ZinSysUtils.h"
+#include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
 
 namespace cem {
@@ -107,8 +108,8 @@ TMassDataEntryFrame::TMassDataEntryFrame(QWidget* parent)
                                                        QLineEdit::TrailingPosition);
   deed_button->setObjectName("actDeedNumber");
   deed_button->setToolTip("Propose the next deed number");
-  TCEMOption* options = dynamic_cast<TCEMOption*>(TCustomQvOption_ByPK(Store()));
-  deed_button->setEnabled(options != nullptr && options->GetAutoIncrementDeedBool());
+  // Enabled by the options once the store is given.
+  deed_button->setEnabled(false);
   connect(deed_button, &QAction::triggered, this,
           zin::GuardedSlot([this] { edtDeedNumberPropertiesButtonClick(); }));
 
@@ -158,7 +159,17 @@ bool TMassDataEntryFrame::eventFilter(QObject* watched, QEvent* event) {
   return zin::TZINFrame::eventFilter(watched, event);
 }
 
-TStorage& TMassDataEntryFrame::Store() const { return DefaultStore(); }
+void TMassDataEntryFrame::SetStore(TStorage& store) {
+  FStore = &store;
+  TCEMOption* options = dynamic_cast<TCEMOption*>(TCustomQvOption_ByPK(store));
+  findChild<QAction*>("actDeedNumber")
+      ->setEnabled(options != nullptr && options->GetAutoIncrementDeedBool());
+}
+
+TStorage& TMassDataEntryFrame::Store() const {
+  ZIN_ASSERT(FStore != nullptr, "The mass data entry frame was given no cemetery data store");
+  return *FStore;
+}
 
 int TMassDataEntryFrame::LevelWidth() const { return DomainWidth("TQvPlotLevelDomain"); }
 

@@ -8,7 +8,7 @@
 // applies the store once (all or nothing).
 //
 // The frame owns its exception file (a temporary file deleted with the
-// frame); it reads and writes through the global store. UI thread only.
+// frame); it reads and writes through the store its form gives. UI thread only.
 #pragma once
 
 #include <fstream>
@@ -37,6 +37,10 @@ class TMassDataEntryFrame : public zin::TZINFrame {
   ~TMassDataEntryFrame() override;
   TMassDataEntryFrame(const TMassDataEntryFrame&) = delete;
   TMassDataEntryFrame& operator=(const TMassDataEntryFrame&) = delete;
+
+  // The store the graves are read from and added to (borrowed); the form
+  // that holds the frame gives it before the frame is used.
+  void SetStore(TStorage& store);
 
   // Every check in order; shows the first failure (or the answer No) and is
   // false then. Nothing is written.
@@ -98,9 +102,11 @@ class TMassDataEntryFrame : public zin::TZINFrame {
   // The owner's contact id: the lookup's key, else the contact of that sort
   // name; 0 when neither names one.
   int OwnerContactId() const;
+  // Raises EAssertionFailed while no store is given.
   TStorage& Store() const;
 
   std::unique_ptr<Ui::QVMassDataEntryFrame> FUi;
+  TStorage* FStore = nullptr;
   std::string FDefaultedDeedNbr;
   std::string FOrigLevel2name, FOrigLevel3name, FOrigLevel4name, FOrigLevel5name;
   std::function<void()> FOnRecordAdded;

@@ -45,11 +45,16 @@ TMassEntryReportPrinter SetExceptionReportPrinter(TMassEntryReportPrinter printe
 }
 
 TQVMassDataEntryForm::TQVMassDataEntryForm(QWidget* owner)
-    : TQVChildForm(owner),
-      FUi(std::make_unique<Ui::QVMassDataEntryForm>()),
-      FToolHost(FindToolWindowHost(owner)) {
+    : TQVMassDataEntryForm(owner, FindToolWindowHost(owner), ToolHostStoreOf(owner)) {}
+
+TQVMassDataEntryForm::TQVMassDataEntryForm(TStorage& store, QWidget* owner)
+    : TQVMassDataEntryForm(owner, FindToolWindowHost(owner), store) {}
+
+TQVMassDataEntryForm::TQVMassDataEntryForm(QWidget* owner, IQVToolWindowHost* host, TStorage& store)
+    : TQVChildForm(owner), FUi(std::make_unique<Ui::QVMassDataEntryForm>()), FToolHost(host) {
   setObjectName(kClassName);
   FUi->setupUi(this);
+  Frame().SetStore(store);
   FormCreate();
   FUi->lblRecord->hide();
   FUi->lblRecordNbr->hide();

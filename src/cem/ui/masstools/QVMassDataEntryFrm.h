@@ -9,7 +9,8 @@
 // the reports folder prints; the reports are a layer above, so the form
 // hands the file to `SetExceptionReportPrinter`'s printer, and Edit hands the
 // template to `SetExceptionReportEditor`'s editor, which the desktop installs.
-// The form owns the frame; the host is borrowed. UI thread only.
+// The form owns the frame; the host and the store are borrowed. UI thread
+// only.
 #pragma once
 
 #include <functional>
@@ -26,6 +27,7 @@ namespace cem {
 
 class IQVToolWindowHost;
 class TMassDataEntryFrame;
+class TStorage;
 
 // Prints the exception list of a run: the tab-delimited file and the
 // template file name.
@@ -50,7 +52,11 @@ class TQVMassDataEntryForm : public TQVChildForm {
  public:
   static constexpr const char* kClassName = "TQVMassDataEntryForm";
 
-  explicit TQVMassDataEntryForm(QWidget* owner = nullptr);
+  // Takes its host, and the host's store, from `owner` or the owner's
+  // parents; raises EAssertionFailed when none is a host.
+  explicit TQVMassDataEntryForm(QWidget* owner);
+  // Without a host: adds the graves to `store`.
+  explicit TQVMassDataEntryForm(TStorage& store, QWidget* owner = nullptr);
   ~TQVMassDataEntryForm() override;
   TQVMassDataEntryForm(const TQVMassDataEntryForm&) = delete;
   TQVMassDataEntryForm& operator=(const TQVMassDataEntryForm&) = delete;
@@ -65,6 +71,7 @@ class TQVMassDataEntryForm : public TQVChildForm {
   void btnEditClick();
 
  private:
+  TQVMassDataEntryForm(QWidget* owner, IQVToolWindowHost* host, TStorage& store);
   void ShowRecordAdded();
 
   std::unique_ptr<Ui::QVMassDataEntryForm> FUi;

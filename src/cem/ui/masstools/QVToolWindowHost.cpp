@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "rtl/Exceptions.h"
+
 namespace cem {
 
 IQVToolWindowHost* FindToolWindowHost(QWidget* widget) {
@@ -9,6 +11,12 @@ IQVToolWindowHost* FindToolWindowHost(QWidget* widget) {
     if (auto* host = dynamic_cast<IQVToolWindowHost*>(w)) return host;
   }
   return nullptr;
+}
+
+TStorage& ToolHostStoreOf(QWidget* widget) {
+  IQVToolWindowHost* host = FindToolWindowHost(widget);
+  ZIN_ASSERT(host != nullptr, "The tool window has no host to take the cemetery data store from");
+  return host->ToolHostStore();
 }
 
 }  // namespace cem

@@ -34,6 +34,7 @@ class QVCemeteryRangeFilterFrameTest : public LookupStoreTest {
 
 TEST_F(QVCemeteryRangeFilterFrameTest, ThePrimaryCemeteryNamesTheLevelsAndTheText) {
   TQVCemeteryRangeFilterFrame frame;
+  frame.SetStore(&Store());
   frame.setObjectName("frameCem");
   frame.SetDefaultToPrimary(true);
   frame.LoadCems();
@@ -65,6 +66,7 @@ TEST_F(QVCemeteryRangeFilterFrameTest, ThePrimaryCemeteryNamesTheLevelsAndTheTex
 
   // The saved lines put the choice back; a code no longer there is skipped.
   TQVCemeteryRangeFilterFrame restored;
+  restored.SetStore(&Store());
   restored.setObjectName("frameCem");
   restored.LoadCems();
   lines.SetValues("frameCemCEMCODES", "GONE,MAIN");
@@ -76,6 +78,7 @@ TEST_F(QVCemeteryRangeFilterFrameTest, ThePrimaryCemeteryNamesTheLevelsAndTheTex
 
 TEST_F(QVCemeteryRangeFilterFrameTest, ActiveOnlyAndSingleCemeteryMode) {
   TQVCemeteryRangeFilterFrame frame;
+  frame.SetStore(&Store());
   frame.SetActiveOnly(true);
   frame.LoadCems();
   ASSERT_EQ(frame.CemList()->count(), 1);
