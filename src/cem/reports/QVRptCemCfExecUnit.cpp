@@ -52,8 +52,9 @@ bool TQVRptCemCfExec::AssignReportProperties() {
   if (SkipFilterForm) return false;
   InputOptions.ShowToPrinter = ShowToPrinter;
   InputOptions.PrintReportTo = PrintReportTo;
-  const bool ok = CemeterySetupDialogHook() ? CemeterySetupDialogHook()(InputOptions, OutputOptions)
-                                            : ShowCemeterySetupFilter(InputOptions, OutputOptions);
+  const bool ok = CemeterySetupDialogHook()
+                      ? CemeterySetupDialogHook()(InputOptions, OutputOptions)
+                      : ShowCemeterySetupFilter(InputOptions, OutputOptions, &Store());
   if (ok) Criteria.SetFrom(OutputOptions.FilterList);
   return ok;
 }

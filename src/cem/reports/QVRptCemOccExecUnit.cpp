@@ -24,9 +24,9 @@ TQVRptCemOcExec::OccupantsDialog& OccupantsDialogHook() {
   return dialog;
 }
 
-bool RunOccupantsDialog(const TOccInputOptions& input, TOccOutputOptions& output) {
+bool RunOccupantsDialog(const TOccInputOptions& input, TOccOutputOptions& output, TStorage& store) {
   if (OccupantsDialogHook()) return OccupantsDialogHook()(input, output);
-  return ShowOccupantsFilter(input, output);
+  return ShowOccupantsFilter(input, output, &store);
 }
 
 bool OccUserCanViewSecuredNotes() {
@@ -147,7 +147,7 @@ bool TQVRptCemOcExec::AssignReportProperties() {
 
   bool result = UDNFilterOnly || UDAFilterOnly;
   if (!result) {
-    if (!RunOccupantsDialog(InputOptions, OutputOptions)) return false;
+    if (!RunOccupantsDialog(InputOptions, OutputOptions, Store())) return false;
     QVRptCemOccFilterCriteriaExec.SetFilterList(OutputOptions.FilterList);
     if (!rtl::Trim(OutputOptions.OrderFields).empty()) OrderFields = OutputOptions.OrderFields;
     if (InputOptions.ShowPrintNoteOptions) {

@@ -31,7 +31,7 @@ bool TQVRptCemPlotByOwnerExec::AssignReportProperties() {
   InputOptions.ShowMapInfo = false;
   if (TCEMOption* options = TCEMOption::find())
     InputOptions.DefaultToPrimaryCem = rtl::UpperCase(options->GetDefaulttoprimary()) == "Y";
-  if (!TQVRptCemPlotExec::RunGravesDialog(InputOptions, OutputOptions)) return false;
+  if (!TQVRptCemPlotExec::RunGravesDialog(InputOptions, OutputOptions, Store())) return false;
   // The dialog's order keys end with a comma.
   OrderFields =
       LocationOrderFields(OutputOptions.OrderFields) + "Level1, Level2, Level3, Level4, Level5";

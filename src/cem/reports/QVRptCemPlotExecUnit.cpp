@@ -69,9 +69,9 @@ TQVRptCemPlotExec::GravesDialog TQVRptCemPlotExec::SetGravesDialog(GravesDialog 
 }
 
 bool TQVRptCemPlotExec::RunGravesDialog(const TGraveInputOptions& input,
-                                        TGraveOutputOptions& output) {
+                                        TGraveOutputOptions& output, TStorage& store) {
   if (GravesDialogHook()) return GravesDialogHook()(input, output);
-  return ShowGravesFilter(input, output);
+  return ShowGravesFilter(input, output, &store);
 }
 
 std::string LocationOrderFields(const std::string& order_fields) {
@@ -166,7 +166,7 @@ bool TQVRptCemPlotExec::AssignReportProperties() {
   InputOptions.ShowImageCheckbox = PrintImages;
   if (TCEMOption* options = TCEMOption::find())
     InputOptions.DefaultToPrimaryCem = rtl::UpperCase(options->GetDefaulttoprimary()) == "Y";
-  if (!RunGravesDialog(InputOptions, OutputOptions)) return false;
+  if (!RunGravesDialog(InputOptions, OutputOptions, Store())) return false;
   CriteriaFilterList.Assign(OutputOptions.FilterList);
   if (!rtl::Trim(OutputOptions.OrderFields).empty())
     OrderFields = LocationOrderFields(OutputOptions.OrderFields);

@@ -80,8 +80,10 @@ class TQVRptCemPlotExec : public TQVRptMainCommonExec {
   // replaces; an empty function restores the dialog.
   using GravesDialog = std::function<bool(const TGraveInputOptions&, TGraveOutputOptions&)>;
   static GravesDialog SetGravesDialog(GravesDialog dialog);
-  // Shows the installed graves dialog (the real one when none is installed).
-  static bool RunGravesDialog(const TGraveInputOptions& input, TGraveOutputOptions& output);
+  // Shows the installed graves dialog (the real one, over `store`, when none
+  // is installed).
+  static bool RunGravesDialog(const TGraveInputOptions& input, TGraveOutputOptions& output,
+                              TStorage& store);
 
  protected:
   void AddReportPipelines(zin::reports::PipelineSet& pipelines) override;

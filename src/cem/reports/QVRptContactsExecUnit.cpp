@@ -21,9 +21,10 @@ ContactsDialog& ContactsDialogHook() {
   return dialog;
 }
 
-bool RunContactsReportDialog(TContactInputOptions& input, TContactOutputOptions& output) {
+bool RunContactsReportDialog(TContactInputOptions& input, TContactOutputOptions& output,
+                             TStorage& store) {
   if (ContactsDialogHook()) return ContactsDialogHook()(input, output);
-  return ShowContactsFilter(input, output, &AskReportDetailSummary);
+  return ShowContactsFilter(input, output, &AskReportDetailSummary, &store);
 }
 
 bool ContactReportCanViewSecuredNotes() {
@@ -139,7 +140,7 @@ bool TQVRptQvContactsExec::AssignReportProperties() {
   InputOptions.PrintReportTo = PrintReportTo;
   InputOptions.ShowOrderByTab = false;
   InputOptions.IsReport = true;
-  if (!RunContactsReportDialog(InputOptions, OutputOptions)) return false;
+  if (!RunContactsReportDialog(InputOptions, OutputOptions, Store())) return false;
   QVRptContactsFilterCriteriaExec.SetFilterList(OutputOptions.FilterList);
   return true;
 }
@@ -363,7 +364,7 @@ bool TQVRptQvContactServiceItemsExec::AssignReportProperties() {
     InputOptions.OrderByNameOrSPlan = true;
   }
   if (by_grave) InputOptions.ShowOrderByTab = false;
-  if (!RunContactsReportDialog(InputOptions, OutputOptions)) return false;
+  if (!RunContactsReportDialog(InputOptions, OutputOptions, Store())) return false;
   if (by_grave) {
     OrderFields = kGraveOrder;
     OrderByField = kGraveOrder;
@@ -430,7 +431,7 @@ bool TQVRptServiceInvoiceExec::AssignReportProperties() {
   InputOptions.PrintReportTo = PrintReportTo;
   InputOptions.ShowOrderByTab = true;
   InputOptions.IsReport = true;
-  if (!RunContactsReportDialog(InputOptions, OutputOptions)) return false;
+  if (!RunContactsReportDialog(InputOptions, OutputOptions, Store())) return false;
   QVRptContactsFilterCriteriaExec.SetFilterList(OutputOptions.FilterList);
   return true;
 }

@@ -47,6 +47,7 @@ TQVContactsFilterForm::TQVContactsFilterForm(QWidget* parent, TStorage* store)
     FUi->setupUi(&holder);
     AdoptFilterPages(FUi->pgcContacts);
   }
+  FUi->frameUDFGeneral->SetStore(Store());
   CopyBeginIntoEmptyEnd(this, {{FUi->edtBeginLastName, FUi->edtEndLastName},
                                {FUi->edtBeginFirstName, FUi->edtEndFirstName},
                                {FUi->edtBeginDeedNbr, FUi->edtEndDeedNbr},

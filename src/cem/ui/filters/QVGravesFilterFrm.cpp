@@ -118,6 +118,9 @@ TQVGravesFilterForm::TQVGravesFilterForm(QWidget* parent, TStorage* store)
     FUi->setupUi(&holder);
     AdoptFilterPages(FUi->pgcGraves);
   }
+  FUi->frameUDFGeneral->SetStore(Store());
+  FUi->frameUDFDeed->SetStore(Store());
+  FUi->frameUDFOcc->SetStore(Store());
 
   CopyBeginIntoEmptyEnd(this, {{FUi->edtBegLastName, FUi->edtEndLastName},
                                {FUi->edtBegFirstName, FUi->edtEndFirstName},

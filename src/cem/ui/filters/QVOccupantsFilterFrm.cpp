@@ -67,6 +67,7 @@ TQVOccupantsFilterForm::TQVOccupantsFilterForm(QWidget* parent, TStorage* store)
     FUi->setupUi(&holder);
     AdoptFilterPages(FUi->pgcOccupants);
   }
+  FUi->frameUDFOcc->SetStore(Store());
   FCurrentPage = FilterPages()->currentWidget();
   connect(FilterPages(), &QTabWidget::currentChanged, this, [this] {
     pgcFilterChanging(FCurrentPage);

@@ -4,13 +4,15 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "cem/rules/CEMRuleSupport.h"
+#include "cem/rules/CEMAppContext.h"
 #include "cem/search/QVSavedFilters.h"
+#include "cem/ui/base/CEMBusinessRollupFrm.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/ZinDialogs.h"
 #include "commons/ui/ZinSetControlColors.h"
 #include "commons/utils/ZinStrings.h"
 #include "commons/utils/ZinStringsUrl.h"
+#include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
 #include "ui_QVTabbedFilterFrm.h"
 
@@ -31,12 +33,21 @@ std::string LineOrOlder(const rtl::TStringList& lines, const std::string& name,
   return value;
 }
 
+TStorage* HostStore(QWidget* owner) {
+  for (QWidget* widget = owner; widget != nullptr; widget = widget->parentWidget()) {
+    const auto* host = dynamic_cast<const ICEMTaskFormHost*>(widget);
+    if (AppContext* context = host != nullptr ? host->Context() : nullptr) return &context->Store();
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 TQVTabbedFilterForm::TQVTabbedFilterForm(QWidget* parent, TStorage* store)
     : TQVReportFilterForm(parent),
       FUi(std::make_unique<Ui::QVTabbedFilterForm>()),
-      FStore(store != nullptr ? store : &DefaultStore()) {
+      FStore(store != nullptr ? store : HostStore(parent)) {
+  ZIN_ASSERT(FStore != nullptr, "The filter dialog was given no cemetery data store");
   FUi->setupUi(this);
   FUi->Panel1->setStyleSheet(
       "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #87ceeb, stop:1 #000080);");

@@ -53,7 +53,9 @@ class TQVTabbedFilterForm : public TQVReportFilterForm {
   Q_OBJECT
 
  public:
-  // `store` is borrowed; null uses the default store.
+  // `store` is borrowed; null (a dialog made by class name) takes the store
+  // of the task-form host among `parent` and its parents, and raises
+  // EAssertionFailed when there is none.
   explicit TQVTabbedFilterForm(QWidget* parent = nullptr, TStorage* store = nullptr);
   ~TQVTabbedFilterForm() override;
   TQVTabbedFilterForm(const TQVTabbedFilterForm&) = delete;

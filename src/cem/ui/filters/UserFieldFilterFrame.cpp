@@ -3,19 +3,21 @@
 #include <QEvent>
 #include <QLabel>
 
-#include "cem/rules/CEMRuleSupport.h"
 #include "cem/rules/QVUserFieldsUnit.h"
 #include "cem/search/FilterSqlText.h"
 #include "cem/ui/filters/QVFilterFormParts.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/ZINCalendarEdit.h"
 #include "commons/ui/ZinControlUtils.h"
+#include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
 
 namespace cem {
 
-UserFieldFilterFrame::UserFieldFilterFrame(QWidget* parent)
-    : zin::TZINFrame(parent), user_fields_(std::make_unique<TQVUserFields>(DefaultStore())) {
+UserFieldFilterFrame::UserFieldFilterFrame(QWidget* parent) : zin::TZINFrame(parent) {}
+
+void UserFieldFilterFrame::SetStore(TStorage& store) {
+  user_fields_ = std::make_unique<TQVUserFields>(store);
   user_fields_->SetLoadDropDownValues(false);
   user_fields_->SetOnIncUserFieldEvent([this](TQVUserFields&, const TUserFieldBinding& field) {
     const Field* target = FieldOf(field.FldName);
@@ -42,6 +44,7 @@ UserFieldFilterFrame::UserFieldFilterFrame(QWidget* parent)
       if (date.field_name == field.FldName)
         date.label->setText(QString::fromStdString(field.LabelCap));
   });
+  if (!rtl::Trim(table_).empty()) user_fields_->Execute(table_);
 }
 
 UserFieldFilterFrame::~UserFieldFilterFrame() = default;
@@ -89,13 +92,15 @@ const UserFieldFilterFrame::Field* UserFieldFilterFrame::FieldOf(
 
 void UserFieldFilterFrame::LoadDefinitions(const std::string& table) {
   table_ = table;
-  if (!rtl::Trim(table).empty()) user_fields_->Execute(table);
+  // Before the store is given the definitions are read when it is.
+  if (user_fields_ != nullptr && !rtl::Trim(table).empty()) user_fields_->Execute(table);
 }
 
 void UserFieldFilterFrame::LoadDropDown(const Field& field) {
   zin::TIncCombo* combo = Combo(field);
   // Free-entry fields offer no list; the others read theirs once.
   if (combo->ButtonDisplay() != zin::TButtonDisplay::bdAlways || !combo->Items().IsEmpty()) return;
+  ZIN_ASSERT(user_fields_ != nullptr, "The user field filter was given no cemetery data store");
   rtl::TStringList items;
   user_fields_->GetDropDownValues(table_, field.column, items);
   combo->SetItems(items);

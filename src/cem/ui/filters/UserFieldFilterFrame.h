@@ -4,8 +4,9 @@
 // the table is known), whose drop-down values are read on first drop-down,
 // and which turn what was entered into where text and screen-contents
 // lines. The grave frame names its controls by a stem (Alpha1 -> UDA1), the
-// occupant frame after the columns. UI thread only; errors of the store go
-// to the host.
+// occupant frame after the columns. The host gives the store the
+// definitions and values are read from (borrowed) before the frame is used.
+// UI thread only; errors of the store go to the host.
 #pragma once
 
 #include <memory>
@@ -25,6 +26,7 @@ class TZINCalendarEdit;
 namespace cem {
 
 class TQVUserFields;
+class TStorage;
 
 class UserFieldFilterFrame : public zin::TZINFrame {
   Q_OBJECT
@@ -33,6 +35,9 @@ class UserFieldFilterFrame : public zin::TZINFrame {
   ~UserFieldFilterFrame() override;
   UserFieldFilterFrame(const UserFieldFilterFrame&) = delete;
   UserFieldFilterFrame& operator=(const UserFieldFilterFrame&) = delete;
+
+  // Reads the definitions of the table named before, if any, from `store`.
+  void SetStore(TStorage& store);
 
   // The table or alias written with "." before every column; blank: none.
   const std::string& TableNameForSQL() const { return table_for_sql_; }

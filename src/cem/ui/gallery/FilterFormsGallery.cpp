@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 
+#include "cem/ddl/CEMDao.h"
 #include "cem/ui/filters/QVCemeteryRangeFilterFrame.h"
 #include "cem/ui/filters/QVCemeterySetupFilterFrm.h"
 #include "cem/ui/filters/QVContactsFilterFrm.h"
@@ -36,7 +37,7 @@ bool SavePages(QWidget& form, const QString& folder, const QString& prefix) {
 }  // namespace
 
 bool RenderFilterForms(const QString& folder) {
-  TQVGravesFilterForm form;
+  TQVGravesFilterForm form(nullptr, CemStorage());
   TGraveInputOptions input;
   input.ShowImageCheckbox = true;
   input.ShowPrintNoteOptions = true;
@@ -54,21 +55,21 @@ bool RenderFilterForms(const QString& folder) {
   form.findChild<zin::TIncCombo*>("cbFilter")->setText("Oak Hill sections 1 to 3");
   bool ok = SavePages(form, folder, "graves-filter-");
 
-  TQVOccupantsFilterForm occupants;
+  TQVOccupantsFilterForm occupants(nullptr, CemStorage());
   TOccInputOptions occupant_input;
   occupant_input.ShowAddressBookTab = true;
   occupants.ApplyInputOptions(occupant_input);
   occupants.findChild<QLineEdit*>("edtBeginLastName")->setText("Baker");
   ok &= SavePages(occupants, folder, "occupants-filter-");
 
-  TQVContactsFilterForm contacts;
+  TQVContactsFilterForm contacts(nullptr, CemStorage());
   TContactInputOptions contact_input;
   contact_input.IsReport = true;
   contact_input.ShowDupSwitch = true;
   contacts.ApplyInputOptions(contact_input);
   ok &= SavePages(contacts, folder, "contacts-filter-");
 
-  TQVCemeterySetupFilterForm setup;
+  TQVCemeterySetupFilterForm setup(nullptr, CemStorage());
   ok &= SavePages(setup, folder, "cemetery-setup-filter-");
 
   TQVSalesJournalFilterForm sales;

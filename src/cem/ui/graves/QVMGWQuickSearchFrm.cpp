@@ -15,6 +15,7 @@
 #include "cem/rules/CEMcfBusinessRules.h"
 #include "cem/search/QVMGWSearchCriteria.h"
 #include "cem/search/SearchRules.h"
+#include "cem/ui/base/CEMBusinessRollupFrm.h"
 #include "cem/ui/filters/QVGravesFilterFrm.h"
 #include "cem/ui/graves/QVMGWSearchHandler.h"
 #include "cem/ui/lookup/QVComboCemCf.h"
@@ -27,6 +28,7 @@
 #include "commons/ui/ZinExceptionHandler.h"
 #include "commons/ui/ZinFormClasses.h"
 #include "commons/utils/ZinStrings.h"
+#include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
 
 namespace cem {
@@ -184,7 +186,7 @@ void TQVMGWQuickSearchForm::ExecuteSearch() {
   }
   FSearchCriteria->Clear();
   if (const TCEMSetup* cemetery =
-          TCEMSetup::FindByName(DefaultStore(), FUi->cbCemeteryName->currentText().toStdString())) {
+          TCEMSetup::FindByName(Store(), FUi->cbCemeteryName->currentText().toStdString())) {
     FSearchCriteria->CemeteryCode = cemetery->GetCode();
   }
   FSearchCriteria->Status = zin::GetComboKeyValue(FUi->cbStatus);
@@ -200,6 +202,13 @@ void TQVMGWQuickSearchForm::ExecuteSearch() {
       break;
   }
   ApplyToWorkspace();
+}
+
+TStorage& TQVMGWQuickSearchForm::Store() const {
+  const auto* workspace = dynamic_cast<const TCEMBusinessRollupForm*>(RelatedForm());
+  ZIN_ASSERT(workspace != nullptr,
+             "The quick search is linked to no workspace to search the store of");
+  return workspace->Store();
 }
 
 void TQVMGWQuickSearchForm::ApplyToWorkspace() {
@@ -221,7 +230,7 @@ void TQVMGWQuickSearchForm::btnAdvancedClick() {
   input.ShowMapInfo = true;
   input.DefaultToPrimaryCem = search_rules::DefaultToPrimary();
   TGraveOutputOptions output;
-  if (!ShowGravesFilter(input, output)) return;
+  if (!ShowGravesFilter(input, output, &Store())) return;
   FSearchCriteria->Clear();
   FSearchCriteria->Assign(&output.SearchCriteria);
   ApplyToWorkspace();
@@ -243,8 +252,8 @@ void TQVMGWQuickSearchForm::RefreshForm() {
   if (differs) {
     FUi->edtContactName->clear();
     FSearchCriteria->Clear();
-    if (const TCEMSetup* cemetery = TCEMSetup::FindByName(
-            DefaultStore(), FUi->cbCemeteryName->currentText().toStdString())) {
+    if (const TCEMSetup* cemetery =
+            TCEMSetup::FindByName(Store(), FUi->cbCemeteryName->currentText().toStdString())) {
       FSearchCriteria->CemeteryCode = cemetery->GetCode();
     }
     FSearchCriteria->Status = zin::GetComboKeyValue(FUi->cbStatus);

@@ -2,7 +2,9 @@
 // last name, which an owner's, an occupant's or a reserved contact's (the
 // name button's caption tells which), plus the graves filter dialog behind
 // Advanced. A search fills the form's graves criteria and hands a copy to
-// the related form when it is a search handler (IQVMGWSearchHandler).
+// the related form when it is a search handler (IQVMGWSearchHandler). The
+// cemetery names are looked up, and the filter dialog reads, in the store of
+// the related form (the workspace).
 //
 // The status list is reloaded at the next refresh after its table changed;
 // the form subscribes to the status list's reloads for that. Advanced is
@@ -30,6 +32,7 @@ class IZinReload;
 namespace cem {
 
 class TQVMGWSearchCriteria;
+class TStorage;
 
 class TQVMGWQuickSearchForm : public zin::TQVQuickSearchForm {
   Q_OBJECT
@@ -69,6 +72,8 @@ class TQVMGWQuickSearchForm : public zin::TQVQuickSearchForm {
   void SetNameKindFromOptions();
   void FillCemeteryAndStatus();
   void ApplyToWorkspace();
+  // The related workspace's store; raises EAssertionFailed without one.
+  TStorage& Store() const;
 
   std::unique_ptr<Ui::QVMGWQuickSearchForm> FUi;
   std::unique_ptr<TQVMGWSearchCriteria> FSearchCriteria;

@@ -132,6 +132,8 @@ class StoreData : public IQVMappingData {
  public:
   explicit StoreData(TStorage& store) : store_(store) {}
 
+  TStorage* FilterStore() override { return &store_; }
+
   std::vector<TMapFileInfo> Maps() override {
     std::vector<TMapFileInfo> maps;
     TCemmap* rows =
@@ -676,7 +678,7 @@ void TQVMappingFrame::Query() {
   input.ShowToPrinter = false;
   input.IsReport = false;
   TGraveOutputOptions output;
-  if (!ShowGravesFilter(input, output)) return;
+  if (!ShowGravesFilter(input, output, FData->FilterStore())) return;
   std::string where, join;
   output.SearchCriteria.GetWhereAndJoin("qv_list_cemplot", where, join, true);
   auto map_info = std::make_shared<TMapInfo>();

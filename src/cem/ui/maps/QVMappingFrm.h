@@ -90,6 +90,9 @@ class IQVMappingData {
   // The grave list rows of a condition on QV_LIST_CEMPLOT, with an optional join.
   virtual std::vector<TGravePoint> Graves(const std::string& where, const std::string& join) = 0;
   virtual std::optional<TGravePoint> GraveOfPlotId(int plot_id) = 0;
+  // The store the graves filter dialog reads; nullptr for reads from no
+  // store, where the dialog cannot open.
+  virtual TStorage* FilterStore() { return nullptr; }
 };
 // The reads from `store`, which is borrowed and must outlive them.
 std::shared_ptr<IQVMappingData> StoreMappingData(TStorage& store);

@@ -12,8 +12,9 @@
 //                           AssignSearchCriteria, SearchFromCriteria)
 //   using Output = ...;     what the filter dialog answers (SearchCriteria,
 //                           FilterName)
-//   static bool ShowFilter(Output& output);
-//                           shows the workspace's filter dialog for a search
+//   static bool ShowFilter(TStorage& store, Output& output);
+//                           shows the workspace's filter dialog, over the
+//                           workspace's store, for a search
 //                           (not a report); false when the person cancelled.
 // The edits belong to the descendant's Ui (Qt owns them). UI thread only.
 #pragma once
@@ -81,7 +82,7 @@ class PeopleQuickSearchForm : public zin::TQVQuickSearchForm {
     auto* workspace = dynamic_cast<typename Kind::Workspace*>(RelatedForm());
     if (workspace == nullptr) return;
     typename Kind::Output output;
-    if (!Kind::ShowFilter(output)) return;
+    if (!Kind::ShowFilter(workspace->Store(), output)) return;
     workspace->AssignSearchCriteria(output.SearchCriteria);
     workspace->SearchFromCriteria();
     MarkActiveFilter(output.FilterName);

@@ -4,12 +4,12 @@
 
 namespace cem {
 
-bool ContactsQuickSearchKind::ShowFilter(Output& output) {
+bool ContactsQuickSearchKind::ShowFilter(TStorage& store, Output& output) {
   TContactInputOptions input;
   input.ShowToPrinter = false;
   input.IsReport = false;
   input.ShowOrderByTab = false;
-  return ShowContactsFilter(input, output);
+  return ShowContactsFilter(input, output, {}, &store);
 }
 
 TQVMCWQuickSearchForm::TQVMCWQuickSearchForm(QWidget* parent)

@@ -25,7 +25,7 @@ struct ContactsQuickSearchKind {
   using Criteria = TQVMCWSearchCriteria;
   using Workspace = TQVMCWForm;
   using Output = TContactOutputOptions;
-  static bool ShowFilter(Output& output);
+  static bool ShowFilter(TStorage& store, Output& output);
 };
 
 class TQVMCWQuickSearchForm : public PeopleQuickSearchForm<ContactsQuickSearchKind> {

@@ -4,12 +4,12 @@
 
 namespace cem {
 
-bool OccupantsQuickSearchKind::ShowFilter(Output& output) {
+bool OccupantsQuickSearchKind::ShowFilter(TStorage& store, Output& output) {
   TOccInputOptions input;
   input.ShowToPrinter = false;
   input.IsReport = false;
   input.ShowOrderByTab = false;
-  return ShowOccupantsFilter(input, output);
+  return ShowOccupantsFilter(input, output, &store);
 }
 
 TQVMOWQuickSearchForm::TQVMOWQuickSearchForm(QWidget* parent)

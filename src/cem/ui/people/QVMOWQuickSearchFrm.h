@@ -25,7 +25,7 @@ struct OccupantsQuickSearchKind {
   using Criteria = TQVMOWSearchCriteria;
   using Workspace = TQVMOWForm;
   using Output = TOccOutputOptions;
-  static bool ShowFilter(Output& output);
+  static bool ShowFilter(TStorage& store, Output& output);
 };
 
 class TQVMOWQuickSearchForm : public PeopleQuickSearchForm<OccupantsQuickSearchKind> {

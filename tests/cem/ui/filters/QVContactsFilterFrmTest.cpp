@@ -33,7 +33,7 @@ class QVContactsFilterFrmTest : public LookupStoreTest {
 };
 
 TEST_F(QVContactsFilterFrmTest, TheGraveAssociationNeedsACemetery) {
-  TQVContactsFilterForm form;
+  TQVContactsFilterForm form(nullptr, &Store());
   auto* owner = form.findChild<QRadioButton*>("rbOwner");
   TContactOutputOptions output;
   form.FillOutputOptions(output);
@@ -64,10 +64,13 @@ TEST_F(QVContactsFilterFrmTest, ASummaryHidesTheNotePrintOptions) {
     return zin::mrOk;
   });
   TContactOutputOptions output;
-  ASSERT_TRUE(ShowContactsFilter(input, output, [](bool& detail, bool& summary) {
-    EXPECT_FALSE(detail);
-    EXPECT_TRUE(summary);
-  }));
+  ASSERT_TRUE(ShowContactsFilter(
+      input, output,
+      [](bool& detail, bool& summary) {
+        EXPECT_FALSE(detail);
+        EXPECT_TRUE(summary);
+      },
+      &Store()));
   EXPECT_TRUE(output.ShowSummary);
   EXPECT_FALSE(input.ShowPrintNoteOptions);
   EXPECT_EQ(output.OrderFields,

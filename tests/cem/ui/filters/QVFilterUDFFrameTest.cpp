@@ -36,6 +36,7 @@ class QVFilterUDFFrameTest : public LookupStoreTest {
 
 TEST_F(QVFilterUDFFrameTest, DefinitionsDecideCaptionsAndComparisons) {
   TQVFilterUDFFrame frame;
+  frame.SetStore(Store());
   frame.setObjectName("frameUDFGeneral");
   frame.SetTableName("CEMPLOT");
   frame.SetTableNameForSQL("cemplot");
@@ -60,6 +61,7 @@ TEST_F(QVFilterUDFFrameTest, DefinitionsDecideCaptionsAndComparisons) {
 
   // Lines of another frame leave every control empty.
   TQVOccFilterUDFFrame occupants;
+  occupants.SetStore(Store());
   occupants.setObjectName("frameUDFOcc");
   Edit(occupants, "cbUDA8")->setText("x");
   occupants.SaveStringHoldertoUI(lines);

@@ -78,7 +78,7 @@ TEST_F(QVGravesFilterFrmTest, MapChoicesAndTheSortClauseReachTheCaller) {
   TGraveInputOptions input;
   input.IsReport = false;
   input.MappingInfo = &map;
-  TQVGravesFilterForm form;
+  TQVGravesFilterForm form(nullptr, &Store());
   form.ApplyInputOptions(input);
   Find<QComboBox>(form, "cmbMarkerSize")->setEditText("9x");
   Find<zin::TIncCombo>(form, "cbSortBy1")->SetItemIndex(0);  // Location
@@ -91,7 +91,7 @@ TEST_F(QVGravesFilterFrmTest, MapChoicesAndTheSortClauseReachTheCaller) {
             "Level1UnP desc, Level2UnP desc, Level3UnP desc, Level4UnP desc, Level5UnP desc");
   EXPECT_EQ(form.windowTitle(), "Graves Filter");
 
-  TQVGravesFilterForm by_owner;
+  TQVGravesFilterForm by_owner(nullptr, &Store());
   input.DefaultOrderBy = "OWNER";
   by_owner.ApplyInputOptions(input);
   by_owner.FillOutputOptions(output);
@@ -101,7 +101,7 @@ TEST_F(QVGravesFilterFrmTest, MapChoicesAndTheSortClauseReachTheCaller) {
 
 TEST_F(QVGravesFilterFrmTest, ShortOccupantNamesAskFirst) {
   OpenStore();
-  TQVGravesFilterForm form;
+  TQVGravesFilterForm form(nullptr, &Store());
   auto* last_name = Find<QLineEdit>(form, "edtOccBegLastName");
   // Characters count, not bytes: "Öz" is two, "Öst" three.
   for (const char* name : {"  ", "Smi", "Öst"}) {
@@ -138,7 +138,7 @@ TEST_F(QVGravesFilterFrmTest, ANoteSearchOverTwoHundredGravesAsksFirst) {
       "    i = i + 1; end end^\n"
       "set term ; ^\n");
   OpenStore();
-  TQVGravesFilterForm form;
+  TQVGravesFilterForm form(nullptr, &Store());
   auto* note_text = Find<QLineEdit>(form, "edtNoteText1");
   note_text->setText("lilies");
   EXPECT_TRUE(PressOk(form));
@@ -167,7 +167,7 @@ TEST_F(QVGravesFilterFrmTest, AFilterBySectionAndStatusMatchesSqlAndSurvivesSavi
   ASSERT_NE(expected.front(), "0");
   std::string range_sql;
   {
-    std::unique_ptr<QWidget> made(zin::GetFormClass("TQVGravesFilterForm").create(nullptr));
+    std::unique_ptr<QWidget> made(new TQVGravesFilterForm(nullptr, &Store()));
     auto& form = dynamic_cast<TQVGravesFilterForm&>(*made);
     form.ApplyInputOptions(input);
     ChooseCemetery(form, "Oak Hill Cemetery");
@@ -191,7 +191,7 @@ TEST_F(QVGravesFilterFrmTest, AFilterBySectionAndStatusMatchesSqlAndSurvivesSavi
     form.btnSaveFilterClick();
     EXPECT_EQ(dialogs->LastText(), "Filter was successfully saved.");
   }
-  TQVGravesFilterForm form;
+  TQVGravesFilterForm form(nullptr, &Store());
   form.ApplyInputOptions(input);
   auto* filter = Find<zin::TIncCombo>(form, "cbFilter");
   ASSERT_EQ(filter->IndexOf("Oak section 1"), 0);

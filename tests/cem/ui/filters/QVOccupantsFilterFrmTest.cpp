@@ -37,7 +37,7 @@ class QVOccupantsFilterFrmTest : public LookupStoreTest {
 };
 
 TEST_F(QVOccupantsFilterFrmTest, TheCriteriaFollowThePages) {
-  TQVOccupantsFilterForm form;
+  TQVOccupantsFilterForm form(nullptr, &Store());
   TOccInputOptions input;
   input.TableAlias = " ";
   form.ApplyInputOptions(input);
@@ -66,7 +66,7 @@ TEST_F(QVOccupantsFilterFrmTest, TheCriteriaFollowThePages) {
   EXPECT_EQ(output.OrderFields, "OccLName_Upper, OccFName_Upper");
   EXPECT_EQ(output.UDFLabels.Count(), 24);
 
-  TQVOccupantsFilterForm with_owners;
+  TQVOccupantsFilterForm with_owners(nullptr, &Store());
   input.ShowAddressBookTab = true;
   with_owners.ApplyInputOptions(input);
   with_owners.findChild<zin::TIncCombo*>("cmbOwnerName")->setText("Nobody");
@@ -78,7 +78,7 @@ TEST_F(QVOccupantsFilterFrmTest, TheCriteriaFollowThePages) {
 }
 
 TEST_F(QVOccupantsFilterFrmTest, SlowGenealogySearchesAskFirst) {
-  TQVOccupantsFilterForm form;
+  TQVOccupantsFilterForm form(nullptr, &Store());
   auto* ok = form.findChild<QPushButton*>("btnOK");
   ok->click();
   EXPECT_EQ(form.ModalResult(), zin::mrOk);
@@ -96,7 +96,7 @@ TEST_F(QVOccupantsFilterFrmTest, SlowGenealogySearchesAskFirst) {
 }
 
 TEST_F(QVOccupantsFilterFrmTest, OwnerSearchModesLockEachOther) {
-  TQVOccupantsFilterForm form;
+  TQVOccupantsFilterForm form(nullptr, &Store());
   auto* owner = form.findChild<zin::TIncCombo*>("cmbOwnerName");
   auto* deed = Edit(form, "edtOwnerDeedNumber");
   EXPECT_TRUE(deed->isReadOnly());
