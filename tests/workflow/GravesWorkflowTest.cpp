@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableView>
+#include <string>
 
 #include "commons/ddl/ZinBusinessRules.h"
 #include "commons/ui/IncCombo.h"
@@ -13,36 +14,41 @@
 namespace workflow {
 namespace {
 
-class GravesWorkflowTest : public WorkflowTest {};
+class GravesWorkflowTest : public WorkflowTest {
+ protected:
+  // Opens O'Brien's grave, puts it in edit mode and types `maker` into the
+  // memorial maker on its Care Plan page; answers that edit.
+  QLineEdit& EditTheMemorialMaker(const std::string& maker) {
+    LogIn();
+    OpenGraveOfOwner("Oak Hill Cemetery", "O'Brien", "OAKHILL-1-1-1");
+    ClickItem("lbSteps", "Care Plan");
+    auto& edit = Find<QLineEdit>("edtMemmanufacturerStr");
+    ClickAction("actEdit");
+    WaitFor([&] { return !edit.isReadOnly() && edit.isEnabled(); }, "the grave in edit mode");
+    Type(edit, maker);
+    return edit;
+  }
+
+  // Saves with the toolbar's Save; answers the maker stored for the grave.
+  std::string SaveAndReadTheStoredMaker(const QLineEdit& edit) {
+    ClickAction("actSave");
+    WaitFor([&] { return edit.isReadOnly() || !edit.isEnabled(); }, "the grave saved");
+    return Sql(
+        "select MEMMANUFACTURER from CEMPLOT where CODE = 'OAK' and "
+        "LEVEL2 = '0000000000001' and LEVEL3 = '0000000000001' and "
+        "LEVEL4 = '0000000000001'");
+  }
+};
 
 TEST_F(GravesWorkflowTest, AGraveFoundByItsOwnerTakesAnEditedFieldOnSave) {
-  LogIn();
-  OpenGraveOfOwner("Oak Hill Cemetery", "O'Brien", "OAKHILL-1-1-1");
-
-  ClickItem("lbSteps", "Care Plan");
-  auto& maker = Find<QLineEdit>("edtMemmanufacturerStr");
-  ClickAction("actEdit");
-  WaitFor([&] { return !maker.isReadOnly() && maker.isEnabled(); }, "the grave in edit mode");
-  Type(maker, "Granite Works");
-  ClickAction("actSave");
-  WaitFor([&] { return maker.isReadOnly() || !maker.isEnabled(); }, "the grave saved");
-
-  EXPECT_EQ(Sql("select MEMMANUFACTURER from CEMPLOT where CODE = 'OAK' and "
-                "LEVEL2 = '0000000000001' and LEVEL3 = '0000000000001' and "
-                "LEVEL4 = '0000000000001'"),
-            "Granite Works");
+  QLineEdit& maker = EditTheMemorialMaker("Granite Works");
+  EXPECT_EQ(SaveAndReadTheStoredMaker(maker), "Granite Works");
 }
 
 // Esc on an open drop-down list closes the list and nothing more: the
 // grave stays in edit mode with what was typed, and Save stores it.
 TEST_F(GravesWorkflowTest, EscOnAnOpenDropDownClosesItAndKeepsTheEdit) {
-  LogIn();
-  OpenGraveOfOwner("Oak Hill Cemetery", "O'Brien", "OAKHILL-1-1-1");
-  ClickItem("lbSteps", "Care Plan");
-  auto& maker = Find<QLineEdit>("edtMemmanufacturerStr");
-  ClickAction("actEdit");
-  WaitFor([&] { return !maker.isReadOnly() && maker.isEnabled(); }, "the grave in edit mode");
-  Type(maker, "Granite Works");
+  QLineEdit& maker = EditTheMemorialMaker("Granite Works");
 
   ClickItem("lbSteps", "General");
   auto& status = Find<zin::TIncCombo>("cbStatuscode");
@@ -55,13 +61,7 @@ TEST_F(GravesWorkflowTest, EscOnAnOpenDropDownClosesItAndKeepsTheEdit) {
   Key(Qt::Key_Escape);
   WaitFor([&] { return !status.DroppedDownWindowVisible(); }, "the status list closed");
   EXPECT_FALSE(maker.isReadOnly()) << "Esc on the open list cancelled the grave's edit";
-
-  ClickAction("actSave");
-  WaitFor([&] { return maker.isReadOnly() || !maker.isEnabled(); }, "the grave saved");
-  EXPECT_EQ(Sql("select MEMMANUFACTURER from CEMPLOT where CODE = 'OAK' and "
-                "LEVEL2 = '0000000000001' and LEVEL3 = '0000000000001' and "
-                "LEVEL4 = '0000000000001'"),
-            "Granite Works");
+  EXPECT_EQ(SaveAndReadTheStoredMaker(maker), "Granite Works");
 }
 
 // A grave with an alert note shows the red mark in its header; a click on

@@ -20,7 +20,7 @@
 #include "cem/ui/lookup/QVComboCemSType.h"
 #include "cem/ui/lookup/QVComboCemStat.h"
 #include "cem/ui/masstools/QVMGWMassEditUnit.h"
-#include "cem/ui/masstools/QVToolWindowHost.h"
+#include "cem/ui/masstools/ToolHostTestSupport.h"
 #include "commons/ddl/ZinBusinessRules.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZinRecordingDialogService.h"
@@ -30,22 +30,6 @@
 
 namespace cem {
 namespace mass_edit_wizard_test {
-
-// The main window as the tools see it: in view mode, with the session's store.
-class ViewingHost : public QWidget, public IQVToolWindowHost {
- public:
-  explicit ViewingHost(TStorage& store) : store_(store) {}
-  TMode ToolHostMode() const override { return TMode::mViewMode; }
-  QWidget* ToolHostActiveForm() const override { return nullptr; }
-  std::string ToolHostAliasName() const override { return {}; }
-  void ToolHostSaveBeforeOpen() override {}
-  void ToolHostReload(bool) override {}
-  IQVMassEditBackup* ToolHostBackup() override { return nullptr; }
-  TStorage& ToolHostStore() override { return store_; }
-
- private:
-  TStorage& store_;
-};
 
 class QVMGWMassEditToolFrmTest : public LookupStoreTest {
  protected:
@@ -161,7 +145,7 @@ TEST_F(QVMGWMassEditToolFrmTest, FirstPageRefusalsReturnToIt) {
 }
 
 TEST_F(QVMGWMassEditToolFrmTest, MadeByClassNameItReadsTheStoreOfItsHost) {
-  ViewingHost host(Store());
+  TestToolHost host(Store(), TMode::mViewMode);
   // As the main window makes it: by class name, with only an owner.
   auto* form = new TQVMGWMassEditToolForm(&host);
   ASSERT_FALSE(form->Refused());

@@ -21,7 +21,7 @@
 #include "cem/ui/lookup/QVComboGraveLevels.h"
 #include "cem/ui/lookup/QVComboOwners.h"
 #include "cem/ui/masstools/QVMassDataEntryFrm.h"
-#include "cem/ui/masstools/QVToolWindowHost.h"
+#include "cem/ui/masstools/ToolHostTestSupport.h"
 #include "commons/ui/IncCombo.h"
 #include "commons/ui/UITestSupport.h"
 #include "commons/ui/ZINCalendarEdit.h"
@@ -29,21 +29,6 @@
 
 namespace cem {
 namespace mass_entry_test {
-
-class EditingHost : public QWidget, public IQVToolWindowHost {
- public:
-  explicit EditingHost(TStorage& store) : store_(store) {}
-  TMode ToolHostMode() const override { return TMode::mEditMode; }
-  QWidget* ToolHostActiveForm() const override { return nullptr; }
-  std::string ToolHostAliasName() const override { return {}; }
-  void ToolHostSaveBeforeOpen() override {}
-  void ToolHostReload(bool) override {}
-  IQVMassEditBackup* ToolHostBackup() override { return nullptr; }
-  TStorage& ToolHostStore() override { return store_; }
-
- private:
-  TStorage& store_;
-};
 
 class QVMassDataEntryFrameTest : public LookupStoreTest {
  protected:
@@ -298,7 +283,7 @@ TEST_F(QVMassDataEntryFrameTest, AFailedApplyStoresNoGraveOfTheRun) {
 }
 
 TEST_F(QVMassDataEntryFrameTest, TheToolRefusesWhileTheMainWindowEdits) {
-  EditingHost host(Store());
+  TestToolHost host(Store(), TMode::mEditMode);
   auto* form = new TQVMassDataEntryForm(&host);
   EXPECT_TRUE(form->Refused());
   EXPECT_EQ(dialogs_->LastText(),
