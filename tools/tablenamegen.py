@@ -35,7 +35,15 @@ GENERATED_BY = "tools/tablenamegen.py"
 FILE = "cem/ddl/CEMTableNames.h"
 
 
+def constants(namespace: str, comment: list[str], names: list[tuple[str, str]]) -> list[str]:
+    """One namespace of character-array constants, k<stem> = "<text>"."""
+    lines = [f"// {line}" for line in comment] + [f"namespace {namespace} {{", ""]
+    lines += [f"inline constexpr char k{stem}[] = \"{text}\";" for stem, text in names]
+    return lines + ["", f"}}  // namespace {namespace}", ""]
+
+
 def emit(schema) -> dict[str, str]:
+    tables = sorted(schema.tables, key=lambda t: t.stem)
     lines = [
         f"// Generated from schema/tables by {GENERATED_BY}; do not edit.",
         "//",
@@ -44,34 +52,21 @@ def emit(schema) -> dict[str, str]:
         "// in lower case, and the events of the cached tables. Constants; any thread.",
         "#pragma once",
         "",
-        "namespace cem::table_names {",
-        "",
     ]
-    for table in sorted(schema.tables, key=lambda t: t.stem):
-        lines.append(f"inline constexpr char k{table.stem}[] = \"{table.name}\";")
-    lines += [
-        "",
-        "}  // namespace cem::table_names",
-        "",
-        "// The same names in lower case, for code that writes them so.",
-        "namespace cem::table_names::lower {",
-        "",
-    ]
-    for table in sorted(schema.tables, key=lambda t: t.stem):
-        lines.append(f"inline constexpr char k{table.stem}[] = \"{table.name.lower()}\";")
-    lines += [
-        "",
-        "}  // namespace cem::table_names::lower",
-        "",
-        "// The database events the cached tables' triggers post after every insert,",
-        "// update and delete: the table name in lower case.",
-        "namespace cem::table_events {",
-        "",
-    ]
-    for table in sorted(schema.tables, key=lambda t: t.stem):
-        if table.kind == "cached":
-            lines.append(f"inline constexpr char k{table.stem}[] = \"{table.name.lower()}\";")
-    lines += ["", "}  // namespace cem::table_events", ""]
+    lines += constants("cem::table_names", [], [(t.stem, t.name) for t in tables])
+    lines += constants(
+        "cem::table_names::lower",
+        ["The same names in lower case, for code that writes them so."],
+        [(t.stem, t.name.lower()) for t in tables],
+    )
+    lines += constants(
+        "cem::table_events",
+        [
+            "The database events the cached tables' triggers post after every insert,",
+            "update and delete: the table name in lower case.",
+        ],
+        [(t.stem, t.name.lower()) for t in tables if t.kind == "cached"],
+    )
     return {FILE: "\n".join(lines)}
 
 
