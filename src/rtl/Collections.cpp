@@ -73,8 +73,8 @@ TCollectionItem* ItemsById::Find(int id) const {
   if (slots_.empty()) return nullptr;
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = Home(id);; i = (i + 1) & mask) {
-    TCollectionItem* item = slots_[i];
-    if (item == nullptr || item->ID() == id) return item;
+    const Slot& slot = slots_[i];
+    if (slot.item == nullptr || slot.id == id) return slot.item;
   }
 }
 
@@ -82,8 +82,8 @@ void ItemsById::Add(TCollectionItem* item) {
   if ((count_ + 1) * 4 > slots_.size() * 3) Grow();
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = Home(item->ID());
-  while (slots_[i] != nullptr) i = (i + 1) & mask;
-  slots_[i] = item;
+  while (slots_[i].item != nullptr) i = (i + 1) & mask;
+  slots_[i] = {item, item->ID()};
   ++count_;
 }
 
@@ -91,27 +91,33 @@ void ItemsById::Remove(int id) {
   if (slots_.empty()) return;
   const std::size_t mask = slots_.size() - 1;
   std::size_t hole = Home(id);
-  while (slots_[hole] != nullptr && slots_[hole]->ID() != id) hole = (hole + 1) & mask;
-  if (slots_[hole] == nullptr) return;
+  while (slots_[hole].item != nullptr && slots_[hole].id != id) hole = (hole + 1) & mask;
+  if (slots_[hole].item == nullptr) return;
   // Backward shift: every later item of the run that may live in the hole
   // moves into it, so that no search stops early at an emptied slot.
-  for (std::size_t next = (hole + 1) & mask; slots_[next] != nullptr; next = (next + 1) & mask) {
-    const std::size_t home = Home(slots_[next]->ID());
+  for (std::size_t next = (hole + 1) & mask; slots_[next].item != nullptr;
+       next = (next + 1) & mask) {
+    const std::size_t home = Home(slots_[next].id);
     const bool stays = hole <= next ? hole < home && home <= next : hole < home || home <= next;
     if (stays) continue;
     slots_[hole] = slots_[next];
     hole = next;
   }
-  slots_[hole] = nullptr;
-  if (--count_ == 0) std::vector<TCollectionItem*>().swap(slots_);
+  slots_[hole] = Slot{};
+  if (--count_ == 0) std::vector<Slot>().swap(slots_);
 }
 
 void ItemsById::Grow() {
-  std::vector<TCollectionItem*> old(std::max<std::size_t>(16, slots_.size() * 2), nullptr);
+  std::vector<Slot> old(std::max<std::size_t>(16, slots_.size() * 2));
   old.swap(slots_);
   count_ = 0;
-  for (TCollectionItem* item : old) {
-    if (item != nullptr) Add(item);
+  const std::size_t mask = slots_.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.item == nullptr) continue;
+    std::size_t i = Home(slot.id);
+    while (slots_[i].item != nullptr) i = (i + 1) & mask;
+    slots_[i] = slot;
+    ++count_;
   }
 }
 
@@ -239,11 +245,34 @@ std::unique_ptr<TCollectionItem> TCollection::Extract(TCollectionItem* item) {
   return owned;
 }
 
+void TCollection::Prefetch(int index, int direction) const {
+  // Far enough ahead for a fetch to arrive before it is read, near enough
+  // for what it fetched to still be cached then.
+  constexpr int kDistance = 4;
+  const auto item_at = [this](int at) -> const TCollectionItem* {
+    return at >= 0 && at < Count() ? items_[static_cast<std::size_t>(at)].get() : nullptr;
+  };
+  if (const TCollectionItem* item = item_at(index + 3 * kDistance * direction)) {
+    __builtin_prefetch(item);
+  }
+  if (const TCollectionItem* item = item_at(index + 2 * kDistance * direction)) {
+    item->PrefetchParts(1);
+  }
+  if (const TCollectionItem* item = item_at(index + kDistance * direction)) {
+    item->PrefetchParts(2);
+  }
+}
+
 void TCollection::Clear() {
   if (items_.empty()) return;
   BeginUpdate();
   try {
+    constexpr int kSlotDistance = 4;  // the item is cached by then (Prefetch)
     while (!items_.empty()) {
+      Prefetch(Count() - 1, -1);
+      if (Count() > kSlotDistance) {
+        by_id_.Prefetch(items_[items_.size() - 1 - kSlotDistance]->id_);
+      }
       TCollectionItem* item = items_.back().get();
       Notify(item, TCollectionNotification::cnExtracting);
       // Usually the item is still last; only a handler that rearranged the

@@ -61,6 +61,12 @@ class TCollectionItem : public TPersistent {
   // Hook run once a new item has its place (see the header comment). Empty here.
   virtual void Created() {}
 
+  // Asks the processor to fetch ahead what the item holds apart from itself
+  // and a pass over a large collection reads or frees (see
+  // TCollection::Prefetch): step 1 is asked some items before step 2, which
+  // may read what step 1 fetched. Nothing here.
+  virtual void PrefetchParts(int /*step*/) const {}
+
  private:
   friend class TCollection;
 
@@ -70,9 +76,11 @@ class TCollectionItem : public TPersistent {
 
 namespace detail {
 
-// The items of one collection by their IDs: linear probing over the items
-// themselves, each of which knows its ID, so an item costs one pointer here
-// and no allocation of its own (a collection may hold every row of a table).
+// The items of one collection by their IDs: linear probing over slots that
+// hold an item and its ID, so an item costs one slot here and no allocation
+// of its own (a collection may hold every row of a table), and a probe reads
+// no item it passes over: a large collection's items are mostly far apart
+// in memory.
 class ItemsById {
  public:
   // The item with that ID, or nullptr.
@@ -81,12 +89,21 @@ class ItemsById {
   void Add(TCollectionItem* item);
   // Removes the item with that ID, if any.
   void Remove(int id);
+  // Asks the processor to fetch the slot where a search for `id` begins.
+  void Prefetch(int id) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[Home(id)]);
+  }
 
  private:
+  struct Slot {
+    TCollectionItem* item = nullptr;  // nullptr in a free slot
+    int id = 0;
+  };
+
   std::size_t Home(int id) const;
   void Grow();
 
-  std::vector<TCollectionItem*> slots_;  // a power of two of them, or none
+  std::vector<Slot> slots_;  // a power of two of them, or none
   std::size_t count_ = 0;
 };
 
@@ -109,6 +126,11 @@ class TCollection : public TPersistent {
   TCollectionItem* FindItemID(int id) const;
   // The position of the item, or -1.
   int IndexOf(const TCollectionItem* item) const;
+  // For a pass over the items in steps of `direction` (1 or -1) that is at
+  // `index` now: fetches the items some steps further and, nearer, their
+  // parts (PrefetchParts). A large collection's items and their parts lie
+  // apart in memory, and a pass that waits on each in turn is bound by it.
+  void Prefetch(int index, int direction) const;
 
   // A new item of the item class at the end / before `index` (0..Count).
   TCollectionItem* Add();

@@ -72,14 +72,6 @@ std::int32_t Mapped(const rtl::TStringList& map, const std::string& name, const 
   return value;
 }
 
-// A grave of the level step: cemetery code and occupancy number.
-using GraveKey = std::pair<std::string, std::int32_t>;
-struct GraveKeyHash {
-  std::size_t operator()(const GraveKey& key) const {
-    return std::hash<std::string>{}(key.first) * 31 + std::hash<std::int32_t>{}(key.second);
-  }
-};
-
 // The occupant at `index` of the cache, whose items are all of its item
 // class, a TCustomCemocc or a descendant (the list refuses any other): read
 // without the checked cast of GetItem, which a pass over a large cache would
@@ -354,71 +346,89 @@ void TCEMDataModule::AssignNewOccLevels() {
   shOccIDNbrs.Clear();
   shOccLevelMaps.Clear();
 
+  // Every grave of the cache is noted in a few bytes; only those that get
+  // new levels, or whose rows refer to one, gather their rows.
   struct Grave {
-    std::string code;
+    std::uint32_t code = 0;  // its place in `codes`
     std::int32_t number = 0;
     bool has_new = false;
+  };
+  struct GraveRows {
     std::vector<TCustomCemocc*> occupants;
     std::vector<TCustomQvContactsOccupant*> contacts;
     std::vector<TCustomQvOccupantLink*> links;
     std::vector<TCustomQvCaretaker*> caretakers;
   };
+  std::vector<std::string> codes;  // in the order the cache first holds them
+  std::map<std::string, std::uint32_t, std::less<>> code_index;
+  std::vector<std::vector<std::uint32_t>> graves_by_code;
   std::vector<Grave> graves;
-  std::unordered_map<GraveKey, std::size_t, GraveKeyHash> grave_index;
-  std::map<std::string, std::size_t> code_index;
-  std::vector<std::vector<std::size_t>> graves_by_code;
-  auto find_grave = [&](const std::string& code, std::int32_t number) -> Grave* {
-    const auto found = grave_index.find({code, number});
-    return found == grave_index.end() ? nullptr : &graves[found->second];
+  std::unordered_map<std::uint64_t, std::uint32_t> grave_index;
+  std::unordered_map<std::uint32_t, GraveRows> rows_of;
+  auto grave_key = [](std::uint32_t code, std::int32_t number) {
+    return std::uint64_t{code} << 32 | static_cast<std::uint32_t>(number);
+  };
+  auto find_grave = [&](const std::string& code, std::int32_t number) -> GraveRows* {
+    const auto at_code = code_index.find(code);
+    if (at_code == code_index.end()) return nullptr;
+    const auto found = grave_index.find(grave_key(at_code->second, number));
+    return found == grave_index.end() ? nullptr : &rows_of[found->second];
   };
 
   // One pass over the cache notes each row's grave; the rows of one grave
   // mostly stand together, so the grave of the row before is tried first.
   const int initial_count = occupants.Count();
   std::vector<std::uint32_t> grave_of(static_cast<std::size_t>(initial_count));
-  std::size_t last = 0;
+  std::uint32_t last = 0;
+  std::uint32_t last_code = 0;
   for (int i = 0; i < initial_count; ++i) {
+    occupants.Prefetch(i, 1);
     const TCustomCemocc* row = CachedOccupant(occupants, i);
-    std::string code = row->GetOcccemcode();
+    const std::string code = row->GetOcccemcode();
     const std::int32_t number = row->GetOccidnbr();
-    if (graves.empty() || graves[last].number != number || graves[last].code != code) {
-      const auto [at_grave, new_grave] = grave_index.try_emplace({code, number}, graves.size());
-      last = at_grave->second;
-      if (new_grave) {
-        const auto [at_code, new_code] = code_index.try_emplace(code, graves_by_code.size());
+    if (graves.empty() || graves[last].number != number || codes[graves[last].code] != code) {
+      if (codes.empty() || codes[last_code] != code) {
+        const auto [at_code, new_code] =
+            code_index.try_emplace(code, static_cast<std::uint32_t>(codes.size()));
         if (new_code) {
+          codes.push_back(code);
           graves_by_code.emplace_back();
           shCemCodes.Add(code);
         }
-        graves_by_code[at_code->second].push_back(last);
-        Grave& grave = graves.emplace_back();
-        grave.code = std::move(code);
-        grave.number = number;
+        last_code = at_code->second;
+      }
+      const auto [at_grave, new_grave] = grave_index.try_emplace(
+          grave_key(last_code, number), static_cast<std::uint32_t>(graves.size()));
+      last = at_grave->second;
+      if (new_grave) {
+        graves_by_code[last_code].push_back(last);
+        graves.push_back({last_code, number, false});
       }
     }
-    grave_of[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(last);
+    grave_of[static_cast<std::size_t>(i)] = last;
     if (row->GetOcclevel() < 0) graves[last].has_new = true;
   }
-  std::vector<std::size_t> order;
+  std::vector<std::uint32_t> order;
   order.reserve(graves.size());
-  for (const std::vector<std::size_t>& of_code : graves_by_code) {
+  for (const std::vector<std::uint32_t>& of_code : graves_by_code) {
     order.insert(order.end(), of_code.begin(), of_code.end());
   }
 
   // The stored occupants of the graves that get new ones; the reads may add
   // rows to the cache, of those graves only, at its end. The rows already
   // there keep their places and keys.
-  for (const std::size_t g : order) {
-    if (graves[g].has_new) TCemocc_FilterBy_CodeOccIDNbr(store, graves[g].code, graves[g].number);
+  for (const std::uint32_t g : order) {
+    if (graves[g].has_new)
+      TCemocc_FilterBy_CodeOccIDNbr(store, codes[graves[g].code], graves[g].number);
   }
   for (int i = 0; i < occupants.Count(); ++i) {
     if (i < initial_count) {
-      Grave& grave = graves[grave_of[static_cast<std::size_t>(i)]];
-      if (grave.has_new) grave.occupants.push_back(occupants.GetItem(i));
+      const std::uint32_t g = grave_of[static_cast<std::size_t>(i)];
+      if (graves[g].has_new) rows_of[g].occupants.push_back(occupants.GetItem(i));
     } else {
       TCustomCemocc* row = occupants.GetItem(i);
-      if (Grave* grave = find_grave(row->GetOcccemcode(), row->GetOccidnbr())) {
-        grave->occupants.push_back(row);
+      if (GraveRows* rows = find_grave(row->GetOcccemcode(), row->GetOccidnbr())) {
+        rows->occupants.push_back(row);
       }
     }
   }
@@ -427,35 +437,35 @@ void TCEMDataModule::AssignNewOccLevels() {
     for (int i = 0; i < cache->Count(); ++i) {
       auto* row = cache->GetItem(i);
       if (row->GetOcclevel() >= 0) continue;
-      if (Grave* grave = find_grave(row->GetOcccemcode(), row->GetOccidnbr())) {
-        (grave->*member).push_back(row);
+      if (GraveRows* rows = find_grave(row->GetOcccemcode(), row->GetOccidnbr())) {
+        (rows->*member).push_back(row);
       }
     }
   };
-  collect(QvContactsOccupantsCache(store), &Grave::contacts);
-  collect(QvOccupantLinksCache(store), &Grave::links);
-  collect(QvCaretakersCache(store), &Grave::caretakers);
+  collect(QvContactsOccupantsCache(store), &GraveRows::contacts);
+  collect(QvOccupantLinksCache(store), &GraveRows::links);
+  collect(QvCaretakersCache(store), &GraveRows::caretakers);
 
   const bool auto_level_descr = RulesOption().GetAutoAssignOccupantLevel();
   std::map<std::string, int> map_entries;  // shOccLevelMaps' names and their lines
-  const std::string* listed_code = nullptr;
-  for (const std::size_t g : order) {
-    Grave& grave = graves[g];
-    if (listed_code == nullptr || *listed_code != grave.code) shOccIDNbrs.Clear();
-    listed_code = &grave.code;
+  std::uint32_t listed_code = 0;
+  for (std::size_t n = 0; n < order.size(); ++n) {
+    const std::uint32_t g = order[n];
+    const Grave& grave = graves[g];
+    if (n == 0 || listed_code != grave.code) shOccIDNbrs.Clear();
+    listed_code = grave.code;
     shOccIDNbrs.Add(std::to_string(grave.number));
-    if (!grave.has_new && grave.contacts.empty() && grave.links.empty() &&
-        grave.caretakers.empty()) {
-      continue;
-    }
-    const std::string prefix = grave.code + "_" + std::to_string(grave.number) + "_";
+    const auto with_rows = rows_of.find(g);
+    if (with_rows == rows_of.end()) continue;
+    GraveRows& rows = with_rows->second;
+    const std::string prefix = codes[grave.code] + "_" + std::to_string(grave.number) + "_";
 
     std::map<std::int32_t, std::int32_t> new_levels;  // temporary level -> level
     if (grave.has_new) {
       std::int32_t highest = 0;
-      for (const TCustomCemocc* row : grave.occupants)
+      for (const TCustomCemocc* row : rows.occupants)
         highest = std::max(highest, row->GetOcclevel());
-      for (TCustomCemocc* occupant : grave.occupants) {
+      for (TCustomCemocc* occupant : rows.occupants) {
         const std::int32_t old = occupant->GetOcclevel();
         if (old >= 0) continue;
         const std::int32_t level = ++highest;
@@ -492,9 +502,9 @@ void TCEMDataModule::AssignNewOccLevels() {
         row->SetOcclevel(found->second);
       }
     };
-    rewrite(grave.contacts);
-    rewrite(grave.links);
-    rewrite(grave.caretakers);
+    rewrite(rows.contacts);
+    rewrite(rows.links);
+    rewrite(rows.caretakers);
   }
 }
 

@@ -89,6 +89,9 @@ class RowValues {
   // only so that the source's helpers can name it.
   struct Block;
 
+  // Asks the processor to fetch the values' block ahead of a read.
+  void Prefetch() const { __builtin_prefetch(block_); }
+
   ColumnValue Get(int index) const;
   // Column `index`, a text column, as a view valid until the next write.
   std::string_view Text(int index) const;

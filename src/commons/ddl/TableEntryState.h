@@ -46,6 +46,9 @@ class TableEntryState : public zin::TCustomModelState {
   static std::uint64_t KeyEdits();
   static void NoteKeyEdit();
 
+  // Asks the processor to fetch the values ahead of a read.
+  void PrefetchValues() const { values_.Prefetch(); }
+
   // The value of column `index` (0-based, column order).
   ColumnValue Value(int index) const { return values_.Get(CheckedIndex(index)); }
   // True when column `index` holds exactly `value` (texts by their bytes,

@@ -171,6 +171,7 @@ struct TableEnumerator::CacheIndex : TableModels::EnumeratorState {
       table.Reset(static_cast<std::size_t>(from.Count()));
       std::vector<ColumnValue> key;
       for (int i = 0; i < from.Count(); ++i) {
+        from.Prefetch(i, 1);
         KeyOf(*ItemAt(from, i), key);
         Note(i, key);
       }

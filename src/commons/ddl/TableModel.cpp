@@ -69,6 +69,14 @@ TableModel::~TableModel() {
   ForgetWatch();
 }
 
+void TableModel::PrefetchParts(int step) const {
+  if (step == 1) {
+    __builtin_prefetch(FObjectState.get());
+  } else if (FObjectState) {
+    FObjectState->PrefetchValues();
+  }
+}
+
 void TableModel::NoteWritten() const {
   if (auto* list = dynamic_cast<TableModels*>(Collection())) list->NoteTouched(*this);
 }

@@ -91,6 +91,9 @@ class TableModel : public zin::TCustomModel {
   // `results` may be nullptr; the answer is the same.
   bool Validate(rtl::TStringList* results) override;
 
+  // Step 1 fetches the held state, step 2 its values.
+  void PrefetchParts(int step) const override;
+
  protected:
   TableModel() = default;
 

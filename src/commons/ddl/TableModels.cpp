@@ -220,6 +220,8 @@ void TableModels::Notify(rtl::TCollectionItem* item, rtl::TCollectionNotificatio
     }
   }
   zin::TCustomModels::Notify(item, action);
+  // A row taken out mirrors nothing; a cleared cache takes out every row.
+  if (action == rtl::TCollectionNotification::cnExtracting) return;
   TableModels* working = MirrorTarget();
   if (working == nullptr) return;
   auto* model = ItemAs<TableModel>(dynamic_cast<zin::TCustomModel*>(item));

@@ -251,6 +251,9 @@ TEST_F(CEMDataModuleTest, NewOccupantLevelsFollowCacheOrderGraveByGrave) {
   EXPECT_EQ(of_oak8->GetOcclevel(), 2);
   EXPECT_EQ(module_.shOccLevelMaps.Text(),
             "OAK_5_-1=5\r\nOAK_5_-2=4\r\nOAK_8_-3=2\r\nELM_7_-1=5\r\n");
+  // The cemeteries in cache order; the graves of the last one, likewise.
+  EXPECT_EQ(module_.shCemCodes.Text(), "OAK\r\nELM\r\n");
+  EXPECT_EQ(module_.shOccIDNbrs.Text(), "7\r\n");
   std::int32_t id = 8;
   std::int32_t level = -3;
   module_.MapCemCodeOccIDNbrOccLevel("OAK", id, level);
