@@ -337,7 +337,7 @@ TQvContactServiceItems* TCEMContact::GetQvContactServiceItem() const {
 TQvNotes* TCEMContact::ReadNotes() const {
   std::string where = "Contact_ID = " + IdText();
   if (!zin::CanViewSecuredNotes()) where += " and Secure_Yn = " + zin::SqlQuote("n");
-  return BindChildList(TQvNotes_ByCreateFirstPage(StoreOf(*this), kAllRows, where, FNoteOrderBy),
+  return BindChildList(TQvNotes_ByCreateFirstPage(StoreOf(*this), kAllRows, where, NoteOrderBy()),
                        *this, true);
 }
 

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "cem/ddl/QvContactsModels.h"
@@ -85,7 +86,9 @@ class TCEMContact : public CEMContactColumns, public zin::IZinExposePK {
   // Level 1 to 5 of the first reserved grave, unpacked; empty otherwise.
   std::string ReservedGraveLevels(int level) const;
 
-  const std::string& NoteOrderBy() const { return FNoteOrderBy; }
+  const std::string& NoteOrderBy() const {
+    return FNoteOrderBy ? *FNoteOrderBy : DefaultNoteOrderBy();
+  }
   // Stores the order and reads the notes again at once.
   void SetNoteOrderBy(const std::string& order);
 
@@ -154,7 +157,7 @@ class TCEMContact : public CEMContactColumns, public zin::IZinExposePK {
   zin::TZINUIPublisher* FPublisher = nullptr;
   mutable TCEMGrave* FReservedGraveObj = nullptr;
   mutable TQvNotes* FContactNotes = nullptr;
-  std::string FNoteOrderBy = "alert_yn desc, note_date desc";
+  std::optional<std::string> FNoteOrderBy;  // none: DefaultNoteOrderBy()
 };
 
 // A text of the contact with that id in `store` (working cache first); empty

@@ -218,8 +218,8 @@ class TCEMGrave : public CEMGraveColumns, public zin::IZinExposePK {
   mutable std::int32_t FAnyOccAlerts = -1;
   mutable std::int32_t FAnyRsvdAlerts = -1;
   mutable TQVAddnlNotesKind FAddnlNoteKind = TQVAddnlNotesKind::ankOwners;
-  std::string FNoteOrderBy = "alert_yn desc, note_date desc";
-  std::string FAddNoteOrderBy = "alert_yn desc, note_date desc";
+  std::string FNoteOrderBy = DefaultNoteOrderBy();
+  std::string FAddNoteOrderBy = DefaultNoteOrderBy();
 };
 
 }  // namespace cem

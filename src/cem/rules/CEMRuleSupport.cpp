@@ -40,6 +40,11 @@ TCEMOption& RulesOption() { return RulesOption(DefaultStore()); }
 
 TCEMOption& RulesOption(TStorage& store) { return *RuleRow<TCEMOption>(CurrentOption(store)); }
 
+const std::string& DefaultNoteOrderBy() {
+  static const std::string order = "alert_yn desc, note_date desc";
+  return order;
+}
+
 std::string ZipCodeText(const std::string& zip) {
   std::string text = rtl::Trim(zip);
   if (!text.empty() && text.back() == '-') text.pop_back();

@@ -80,6 +80,11 @@ T* RuleRow(rtl::TObject* row) {
   return typed;
 }
 
+// The order of a row's notes until it is given one: alerts first, then the
+// newest. Held once, for every row: a cache of many rows that keep their own
+// copy would allocate one each.
+const std::string& DefaultNoteOrderBy();
+
 // A zip code as shown: trimmed, with one trailing "-" dropped (a zip typed
 // for a four-digit extension that was never given).
 std::string ZipCodeText(const std::string& zip);

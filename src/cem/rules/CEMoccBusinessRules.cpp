@@ -414,7 +414,7 @@ void TCEMoc::SetOnlineMemorialPage(const std::string& value) {
 TQvNotes* TCEMoc::ReadNotes() const {
   std::string where = "Occupant_ID = " + rtl::IntToStr(GetOccupantId());
   if (!zin::CanViewSecuredNotes()) where += " and Secure_Yn = " + zin::SqlQuote("n");
-  return BindChildList(TQvNotes_ByCreateFirstPage(StoreOf(*this), kAllRows, where, FNoteOrderBy),
+  return BindChildList(TQvNotes_ByCreateFirstPage(StoreOf(*this), kAllRows, where, NoteOrderBy()),
                        *this, true);
 }
 

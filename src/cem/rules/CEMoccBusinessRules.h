@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "cem/ddl/CemoccModels.h"
@@ -155,7 +156,9 @@ class TCEMoc : public CEMocColumns {
   // The occupant's notes in NoteOrderBy order, read on first use.
   TQvNotes* GetOccNotes() const;
   void SetOccNotes(TQvNotes* notes) { FOccNotes = notes; }
-  const std::string& NoteOrderBy() const { return FNoteOrderBy; }
+  const std::string& NoteOrderBy() const {
+    return FNoteOrderBy ? *FNoteOrderBy : DefaultNoteOrderBy();
+  }
   // Stores the order and reads the note list again at once.
   void SetNoteOrderBy(const std::string& order);
 
@@ -173,7 +176,7 @@ class TCEMoc : public CEMocColumns {
   zin::TZINUIPublisher* FPublisher = nullptr;
   mutable TQvOccupantLinks* FQVOccupantLinks = nullptr;
   mutable TQvNotes* FOccNotes = nullptr;
-  std::string FNoteOrderBy = "alert_yn desc, note_date desc";
+  std::optional<std::string> FNoteOrderBy;  // none: DefaultNoteOrderBy()
 };
 
 }  // namespace cem
