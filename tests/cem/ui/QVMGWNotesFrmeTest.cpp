@@ -153,6 +153,9 @@ TEST_F(QVMGWNotesFrmeTest, RadioButtonsChooseWhoseNotesTheSecondGridLists) {
   NotesGridView& addnl = Grid(*frame, "cxgvAddnlNotes");
   EXPECT_EQ(addnl.HeaderGlyph(3), 0) << "the alert mark heads the A column";
   EXPECT_EQ(addnl.HeaderGlyph(4), 1);
+  EXPECT_EQ(addnl.CellPicture(3), 0) << "the A column's image numbers show the alert mark";
+  EXPECT_EQ(addnl.CellPicture(4), 1);
+  EXPECT_EQ(Grid(*frame).CellPicture(3), -1) << "the grave notes' A column is a check box";
   zin::uitest::Child<QRadioButton>(*frame, "rbOccNotes").click();
   EXPECT_EQ(grave_->AddnlNoteKind(), TQVAddnlNotesKind::ankOccupants);
   EXPECT_EQ(addnl.HeaderCaption(0), "Occupant Notes");

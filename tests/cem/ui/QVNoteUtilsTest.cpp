@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
 #include <QStandardItemModel>
+#include <utility>
 
 #include "cem/ui/notes/NotesGridView.h"
 #include "commons/ui/UITestSupport.h"
@@ -136,6 +140,39 @@ TEST_F(QVNoteUtilsTest, AdditionalNotesMarkAlertsByNumber) {
   utils.SetBandedTableView(&grid.view);
   EXPECT_EQ(utils.OnGetContentStyle(0), Style::rsAlert);
   EXPECT_EQ(utils.OnGetContentStyle(1), Style::rsNone);
+}
+
+// An image-number column shows the mark for 1 and nothing for 2: the
+// number itself is never drawn.
+TEST_F(QVNoteUtilsTest, ImageNumberColumnsShowTheMarkAndNeverTheNumber) {
+  NotesGrid grid({{"owner alert", 1, 2, false}, {"owner note", 2, 2, false}}, 11);
+  grid.view.resize(900, 200);
+  auto cell = [&grid](int row, int column) {
+    const QImage image = grid.view.viewport()->grab().toImage();
+    const QRect rect = grid.view.visualRect(grid.model.index(row, column)).adjusted(2, 2, -2, -2);
+    struct Inked {
+      int red = 0;
+      int dark = 0;
+    } inked;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+      for (int x = rect.left(); x <= rect.right(); ++x) {
+        const QColor pixel = image.pixelColor(x, y);
+        if (pixel.red() > 150 && pixel.green() < 90 && pixel.blue() < 90) ++inked.red;
+        if (pixel.red() < 110 && pixel.green() < 110 && pixel.blue() < 110) ++inked.dark;
+      }
+    }
+    return inked;
+  };
+  EXPECT_GT(cell(1, 3).dark, 0) << "a plain column draws its number";
+
+  grid.view.SetCellPicture(3, TQVNotesDataModule::kAlertPicture);
+  grid.view.SetCellPicture(4, TQVNotesDataModule::kSecuredPicture);
+  EXPECT_GT(cell(0, 3).red, 20) << "the alert mark";
+  for (const auto& [row, column] : {std::pair{1, 3}, std::pair{0, 4}, std::pair{1, 4}}) {
+    SCOPED_TRACE(row * 10 + column);
+    EXPECT_EQ(cell(row, column).dark, 0);
+    EXPECT_EQ(cell(row, column).red, 0);
+  }
 }
 
 TEST_F(QVNoteUtilsTest, AlertAndSecuredNotesAreSavedOnlyOnYes) {

@@ -85,6 +85,10 @@ TQVMGWNotesFrame::TQVMGWNotesFrame(QWidget* parent, TStorage* store)
     grid->installEventFilter(this);
     grid->viewport()->installEventFilter(this);
   }
+  // The additional grid's A and S columns hold image numbers (the grave
+  // notes grid's are check boxes).
+  FUi->cxgvAddnlNotes->SetCellPicture(kAlertCol, TQVNotesDataModule::kAlertPicture);
+  FUi->cxgvAddnlNotes->SetCellPicture(kSecureCol, TQVNotesDataModule::kSecuredPicture);
   for (QWidget* control :
        std::initializer_list<QWidget*>{FUi->cxgvGraveNotes, FUi->cxgvAddnlNotes, FUi->rbOwnerNotes,
                                        FUi->rbOccNotes, FUi->rbReservedNotes}) {

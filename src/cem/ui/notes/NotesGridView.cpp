@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyledItemDelegate>
 #include <map>
 
 #include "cem/rules/QVNotesDM.h"
@@ -68,6 +69,34 @@ class NotesGridView::GlyphHeader : public QHeaderView {
   }
 };
 
+// The cells of an image-number column: the picture, centred, for 1; the
+// number itself is never drawn.
+class NotesGridView::PictureCells : public QStyledItemDelegate {
+ public:
+  PictureCells(int picture, QObject* parent) : QStyledItemDelegate(parent), picture_(picture) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem cell(option);
+    initStyleOption(&cell, index);
+    cell.text.clear();
+    cell.icon = QIcon();
+    cell.features &= ~QStyleOptionViewItem::HasDecoration;
+    if (index.data(Qt::EditRole).toInt() == 1) {
+      cell.icon = NotePictureIcon(picture_);
+      cell.features |= QStyleOptionViewItem::HasDecoration;
+      cell.decorationAlignment = Qt::AlignCenter;
+      cell.decorationSize = QSize(16, 16);
+    }
+    const QWidget* widget = option.widget;
+    QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+  }
+
+ private:
+  int picture_;
+};
+
 NotesGridView::NotesGridView(QWidget* parent) : QTableView(parent), FHeader(new GlyphHeader(this)) {
   setHorizontalHeader(FHeader);
 }
@@ -75,6 +104,16 @@ NotesGridView::NotesGridView(QWidget* parent) : QTableView(parent), FHeader(new 
 void NotesGridView::SetHeaderGlyph(int section, int picture) {
   FHeader->glyphs[section] = picture;
   FHeader->viewport()->update();
+}
+
+void NotesGridView::SetCellPicture(int section, int picture) {
+  FCellPictures[section] = picture;
+  setItemDelegateForColumn(section, new PictureCells(picture, this));
+}
+
+int NotesGridView::CellPicture(int section) const {
+  const auto found = FCellPictures.find(section);
+  return found == FCellPictures.end() ? -1 : found->second;
 }
 
 void NotesGridView::SetHeaderCaption(int section, const QString& caption) {

@@ -4,8 +4,10 @@
 //
 // The hooks are set by the notes controller (QVNoteUtils.h); without them
 // the view behaves as a plain QTableView. Its header can show the notes'
-// alert and secured marks in place of a caption; `NotePictureIcon` paints
-// them (the desktop's images of the notes image list). UI thread only.
+// alert and secured marks in place of a caption, and a column that holds an
+// image number (1 for a flag that is set, 2 for one that is not) can show
+// the mark in place of the number; `NotePictureIcon` paints them (the
+// desktop's images of the notes image list). UI thread only.
 #pragma once
 
 #include <QIcon>
@@ -32,6 +34,11 @@ class NotesGridView : public QTableView {
   void SetHeaderGlyph(int section, int picture);
   // The picture a header shows, -1 for none.
   int HeaderGlyph(int section) const;
+  // The cells of `section` hold an image number: the picture where it is 1,
+  // nothing where it is anything else.
+  void SetCellPicture(int section, int picture);
+  // The picture the cells of a section show, -1 for none (their text).
+  int CellPicture(int section) const;
   // Shows `caption` in place of the model's header text of `section`.
   void SetHeaderCaption(int section, const QString& caption);
   // The caption shown for `section` (the override, else the model's).
@@ -57,7 +64,9 @@ class NotesGridView : public QTableView {
 
  private:
   class GlyphHeader;
+  class PictureCells;
   GlyphHeader* FHeader;
+  std::map<int, int> FCellPictures;
 };
 
 // A column header of a notes grid as the notes pictures see it.
