@@ -83,6 +83,8 @@ class NotesGridView::PictureCells : public QStyledItemDelegate {
     cell.icon = QIcon();
     cell.features &= ~QStyleOptionViewItem::HasDecoration;
     if (index.data(Qt::EditRole).toInt() == 1) {
+      // In its own colours even in a locked cell: the mark is the cell's value.
+      cell.state |= QStyle::State_Enabled;
       cell.icon = NotePictureIcon(picture_);
       cell.features |= QStyleOptionViewItem::HasDecoration;
       cell.decorationAlignment = Qt::AlignCenter;
