@@ -82,17 +82,14 @@ class NotesGridView::PictureCells : public QStyledItemDelegate {
     cell.text.clear();
     cell.icon = QIcon();
     cell.features &= ~QStyleOptionViewItem::HasDecoration;
-    if (index.data(Qt::EditRole).toInt() == 1) {
-      // In its own colours even in a locked cell: the mark is the cell's value.
-      cell.state |= QStyle::State_Enabled;
-      cell.icon = NotePictureIcon(picture_);
-      cell.features |= QStyleOptionViewItem::HasDecoration;
-      cell.decorationAlignment = Qt::AlignCenter;
-      cell.decorationSize = QSize(16, 16);
-    }
     const QWidget* widget = option.widget;
     QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    // In the middle of the cell and in its own colours even in a locked
+    // cell: the mark is the cell's value.
+    if (index.data(Qt::EditRole).toInt() == 1) {
+      NotePictureIcon(picture_).paint(painter, option.rect, Qt::AlignCenter);
+    }
   }
 
  private:
