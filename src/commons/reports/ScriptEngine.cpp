@@ -3,7 +3,6 @@
 #include <unistd.h>
 #include <QDateTime>
 #include <QJSEngine>
-#include <QJSManagedValue>
 #include <QJSValue>
 #include <QObject>
 #include <QString>
@@ -476,23 +475,6 @@ struct ScriptEngine::Impl {
                    [&](QStringList& trace) { return engine.evaluate(program, file, 1, &trace); });
   }
 
-  // Calls a compiled script as Run would evaluate a call of it, without
-  // compiling a call on every record. A call leaves what the script threw
-  // pending on the engine; evaluating nothing then takes it up together with
-  // the stack it was thrown from, which the call itself does not hand back.
-  QJSValue Call(const QJSManagedValue& function, const std::string& what) {
-    return Guarded(what, [&](QStringList& trace) {
-      QJSValue result = function.call();
-      if (engine.hasError()) {
-        result = engine.evaluate(QString(), kEngineFile, 1, &trace);
-        // Should the engine ever leave it pending, its value still stops the
-        // run, at no known line.
-        if (engine.hasError()) result = engine.catchError();
-      }
-      return result;
-    });
-  }
-
   // Runs `run` (which fills the stack of a thrown value) under the time and
   // memory limits and the run's budget, and turns every failure into an
   // EReportError about `what`.
@@ -574,12 +556,16 @@ struct ScriptEngine::Impl {
   std::unique_ptr<ReportFunctions> functions;
   std::unique_ptr<FieldAccess> fields;
   Watchdog watchdog;
-  // Each variable's script as compiled, with the text it was compiled from:
-  // a variable whose script changed since is compiled again. Held here, out
-  // of the scripts' reach, and released before the engine.
+  // The global function that runs a compiled variable script by its index;
+  // read-only, and the scripts it runs are out of the scripts' reach.
+  static constexpr const char* kRunCompiled = "__zinRunCompiled";
+
+  QJSValue register_compiled;  // adds a compiled script, gives its index
+  // Each variable's compiled script, by its index, with the text it was
+  // compiled from: a variable whose script changed since is compiled again.
   struct CompiledScript {
     std::string script;
-    QJSManagedValue function;
+    int index = 0;
   };
   std::map<const Component*, CompiledScript> compiled;
 };
@@ -606,7 +592,7 @@ ScriptEngine::ScriptEngine(const Report& report, const PipelineSet& pipelines,
   // globals breaks only its own use of them.
   const QJSValue setup = engine.evaluate(
       QStringLiteral(
-          "(function (g, routines, fields) {\n"
+          "(function (g, routines, fields, run_compiled) {\n"
           "  for (const name of ['AssignReportNotation', 'ZinTrace', 'GetStartingLabel',\n"
           "      'SetStartingLabel', 'SetLabelControlsVisible', 'InputBox', 'GetReportLetter',\n"
           "      'Replace', 'GetEnglishAmount', 'DayToEnglish', 'DateToDayString',\n"
@@ -620,15 +606,23 @@ ScriptEngine::ScriptEngine(const Report& report, const PipelineSet& pipelines,
           "  };\n"
           "  g.Field = field;\n"
           "  g.Fields = new Proxy({}, { get: function (t, name) { return field(name); } });\n"
+          "  const compiled = [];\n"
+          "  // Called unbound, so that a script's `this` is the global object.\n"
+          "  const run = function (i) { const script = compiled[i]; return script(); };\n"
+          "  Object.defineProperty(g, run_compiled, { value: run, writable: false,\n"
+          "                                           configurable: false });\n"
+          "  return function (f) { return compiled.push(f) - 1; };\n"
           "})"),
       kEngineFile);
   const QJSValue routines = engine.newQObject(impl_->functions.get());
   global.setProperty(QStringLiteral("ZinRoutines"), routines);
   const QJSValue started =
       setup.isError() ? setup
-                      : setup.call({global, routines, engine.newQObject(impl_->fields.get())});
+                      : setup.call({global, routines, engine.newQObject(impl_->fields.get()),
+                                    QString::fromLatin1(Impl::kRunCompiled)});
   if (started.isError())
     throw EReportError("The script engine did not start: " + S(started.toString()));
+  impl_->register_compiled = started;
 }
 
 ScriptEngine::~ScriptEngine() = default;
@@ -659,16 +653,18 @@ std::string ScriptEngine::VariableText(const Component& variable, const Band& ba
     const QString source = QStringLiteral("(function () { var Value = ''; ") + Q(variable.script) +
                            QStringLiteral("\nreturn Value; })");
     const QJSValue function = impl_->Run(source, kScriptFile, what);
+    const int index = impl_->register_compiled.call({function}).toInt();
     impl_->compiled.erase(&variable);
-    found = impl_->compiled
-                .emplace(&variable, Impl::CompiledScript{variable.script,
-                                                         QJSManagedValue(function, &impl_->engine)})
-                .first;
+    found = impl_->compiled.emplace(&variable, Impl::CompiledScript{variable.script, index}).first;
   }
+  // Called through the engine's evaluation, which hands back the stack of a
+  // thrown value and stops cleanly when the watchdog interrupts the script;
+  // a direct call of the compiled function from here does neither.
+  const QString call =
+      QString::fromLatin1(Impl::kRunCompiled) + u'(' + QString::number(found->second.index) + u')';
   impl_->fields->reader_ = &field;
   try {
-    // Called unbound, so that a script's `this` is the global object.
-    const QJSValue result = impl_->Call(found->second.function, what);
+    const QJSValue result = impl_->Run(call, kEngineFile, what);
     impl_->fields->reader_ = nullptr;
     return Impl::Text(result);
   } catch (...) {
