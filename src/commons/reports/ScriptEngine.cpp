@@ -468,18 +468,10 @@ struct ScriptEngine::Impl {
         fields(std::make_unique<FieldAccess>(engine)),
         watchdog(engine, limit, memory_limit) {}
 
-  // Evaluates `program` and gives its value; throws EReportError on any
+  // Evaluates `program` under the time and memory limits and the run's
+  // budget and gives its value; throws EReportError about `what` on any
   // failure, whether the script threw an error object or any other value.
   QJSValue Run(const QString& program, const QString& file, const std::string& what) {
-    return Guarded(what,
-                   [&](QStringList& trace) { return engine.evaluate(program, file, 1, &trace); });
-  }
-
-  // Runs `run` (which fills the stack of a thrown value) under the time and
-  // memory limits and the run's budget, and turns every failure into an
-  // EReportError about `what`.
-  template <class RunScript>
-  QJSValue Guarded(const std::string& what, const RunScript& run) {
     using std::chrono::milliseconds;
     const auto left = std::chrono::duration_cast<milliseconds>(budget - spent);
     if (left <= milliseconds::zero()) OverBudget(what);
@@ -489,7 +481,7 @@ struct ScriptEngine::Impl {
     QStringList trace;  // the engine fills it only when the program throws
     const auto started = std::chrono::steady_clock::now();
     watchdog.Arm(left);
-    QJSValue result = run(trace);
+    QJSValue result = engine.evaluate(program, file, 1, &trace);
     const Watchdog::TStop stopped = watchdog.Disarm();
     spent += std::chrono::steady_clock::now() - started;
     if (engine.isInterrupted() || stopped != Watchdog::TStop::None) {
