@@ -3,11 +3,16 @@
 // the clerk tabs out of the note and saves, and the database holds exactly
 // the one note typed, whole.
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QLineEdit>
+#include <QRect>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <string>
+#include <utility>
 
 #include "desktop/QVMainFrm.h"
 #include "workflow/DemoGraves.h"
@@ -110,6 +115,44 @@ TEST_F(NotesWorkflowTest, ALongNoteOfANewOccupantTabbedOutOfIsSavedOnceAndWhole)
   EXPECT_EQ(std::stoi(Sql(all_notes)), before + 1);
   EXPECT_EQ(Sql("select count(*) " + notes_of_occupant), "1");
   EXPECT_EQ(Sql("select NOTE " + notes_of_occupant), kLongNote);
+}
+
+// An occupant's alert note, listed among the grave's additional notes,
+// shows the alert mark in its alert column and nothing in its secured one:
+// those columns hold image numbers (1 set, 2 not), never shown as numbers.
+TEST_F(NotesWorkflowTest, AnOccupantsAlertNoteShowsTheAlertMarkAmongTheGravesNotes) {
+  const std::string occupant =
+      Sql("select OCCUPANT_ID from CEMOCC where OCCLNAME = 'O''Brien' and OCCFNAME = 'Thomas'");
+  Exec(
+      {"insert into QV_NOTES (QV_NOTE_ID, OCCUPANT_ID, NOTE, SECURE_YN, ALERT_YN, NOTE_DATE,"
+       " QV_CATEGORY_ID) values (9001, " +
+       occupant + ", 'Call the family before any work', 'n', 'y', date '2024-05-01', 1)"});
+  LogIn();
+  OpenGraveOfOwner("Oak Hill Cemetery", "O'Brien", "OAKHILL-1-1-1");
+  ClickItem("lbSteps", "Notes");
+  Click("frameNotes/rbOccNotes");
+  auto& notes = Find<QTableView>("frameNotes/cxgvAddnlNotes");
+  WaitFor([&] { return notes.model() != nullptr && notes.model()->rowCount() == 1; },
+          "the occupant's note listed");
+
+  // Red ink and dark ink (a drawn number) inside a cell of the first row.
+  auto ink = [&notes](int column) {
+    const QImage image = notes.viewport()->grab().toImage();
+    const QRect cell = notes.visualRect(notes.model()->index(0, column)).adjusted(2, 2, -2, -2);
+    std::pair<int, int> red_dark;
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+      for (int x = cell.left(); x <= cell.right(); ++x) {
+        const QColor pixel = image.pixelColor(x, y);
+        if (pixel.red() > 150 && pixel.green() < 90 && pixel.blue() < 90) ++red_dark.first;
+        if (pixel.red() < 110 && pixel.green() < 110 && pixel.blue() < 110) ++red_dark.second;
+      }
+    }
+    return red_dark;
+  };
+  EXPECT_GT(ink(3).first, 20) << "the alert mark";
+  EXPECT_EQ(ink(3).second, 0) << "no number beside it";
+  EXPECT_EQ(ink(4), std::make_pair(0, 0)) << "an unsecured note's column stays empty";
+  EXPECT_EQ(Sql("select ALERT_YN || SECURE_YN from QV_NOTES where QV_NOTE_ID = 9001"), "yn");
 }
 
 }  // namespace
