@@ -468,20 +468,69 @@ struct ScriptEngine::Impl {
         fields(std::make_unique<FieldAccess>(engine)),
         watchdog(engine, limit, memory_limit) {}
 
-  // Evaluates `program` under the time and memory limits and the run's
-  // budget and gives its value; throws EReportError about `what` on any
-  // failure, whether the script threw an error object or any other value.
+  // What running a script gave: its value, or what it threw with the
+  // engine's stack at the throw when that is known.
+  struct Outcome {
+    QJSValue value;
+    bool thrown = false;
+    QStringList trace;
+  };
+
+  // Evaluates `program` and gives its value, as Guarded runs it.
   QJSValue Run(const QString& program, const QString& file, const std::string& what) {
+    return Guarded(what, [&] {
+      Outcome outcome;
+      outcome.value = engine.evaluate(program, file, 1, &outcome.trace);
+      outcome.thrown = !outcome.trace.isEmpty();  // filled only when the program threw
+      return outcome;
+    });
+  }
+
+  // Runs the compiled script `index`. A call from here costs a small part
+  // of compiling and evaluating a call on every record, but only the
+  // evaluation hands back the stack a plain value was thrown from: while any
+  // script seen may throw one, the call is evaluated.
+  QJSValue Call(int index, const std::string& what) {
+    if (may_throw_values) {
+      return Run(QString::fromLatin1(kRunCompiled) + u'(' + QString::number(index) + u')',
+                 kEngineFile, what);
+    }
+    return Guarded(what, [&] {
+      Outcome outcome;
+      // The engine's own catching call: a call that leaves the exception
+      // pending crashes when the watchdog interrupts the script.
+      outcome.value = catch_compiled.call({index});
+      if (outcome.value.strictlyEquals(thrown_mark)) {
+        outcome.value = caught.property(QStringLiteral("value"));
+        outcome.thrown = true;
+      }
+      return outcome;
+    });
+  }
+
+  // Notes a script text the engine is given. A plain value thrown (throw
+  // 'text', throw 42) carries no stack of its own, and scripts that throw
+  // one, or make code that does, are written with these words. One that
+  // builds even the words out of pieces is still stopped, at no known line.
+  void Saw(const std::string& script) {
+    for (const char* word : {"throw", "eval", "Function", "constructor"})
+      if (script.find(word) != std::string::npos) may_throw_values = true;
+  }
+
+  // Runs `run` under the time and memory limits and the run's budget and
+  // gives the value it gave; throws EReportError about `what` on any
+  // failure, whether the script threw an error object or any other value.
+  template <class RunScript>
+  QJSValue Guarded(const std::string& what, const RunScript& run) {
     using std::chrono::milliseconds;
     const auto left = std::chrono::duration_cast<milliseconds>(budget - spent);
     if (left <= milliseconds::zero()) OverBudget(what);
     // A call that would outrun the budget is stopped where the budget ends.
     const bool budget_bounds = left < watchdog.Limit();
     engine.setInterrupted(false);
-    QStringList trace;  // the engine fills it only when the program throws
     const auto started = std::chrono::steady_clock::now();
     watchdog.Arm(left);
-    QJSValue result = engine.evaluate(program, file, 1, &trace);
+    Outcome outcome = run();
     const Watchdog::TStop stopped = watchdog.Disarm();
     spent += std::chrono::steady_clock::now() - started;
     if (engine.isInterrupted() || stopped != Watchdog::TStop::None) {
@@ -495,6 +544,7 @@ struct ScriptEngine::Impl {
       throw EReportError(what + " was stopped: it ran longer than " +
                          std::to_string(watchdog.Limit().count()) + " ms");
     }
+    const QJSValue& result = outcome.value;
     if (result.isError()) {
       const QString name = result.property(QStringLiteral("name")).toString();
       const QString message = result.property(QStringLiteral("message")).toString();
@@ -503,10 +553,11 @@ struct ScriptEngine::Impl {
       throw EReportError(what + ", script line " + std::to_string(ScriptLine(result)) + ": " +
                          S(name == QStringLiteral("Error") ? message : name + ": " + message));
     }
-    if (!trace.isEmpty()) {
+    if (outcome.thrown) {
       // A thrown value that is no error object (throw 'text', throw 42):
       // its text is the message.
-      throw EReportError(what + ", script line " + std::to_string(TraceScriptLine(trace)) + ": " +
+      const int line = TraceScriptLine(outcome.trace);
+      throw EReportError(what + (line > 0 ? ", script line " + std::to_string(line) : "") + ": " +
                          S(result.toString()));
     }
     return result;
@@ -553,6 +604,12 @@ struct ScriptEngine::Impl {
   static constexpr const char* kRunCompiled = "__zinRunCompiled";
 
   QJSValue register_compiled;  // adds a compiled script, gives its index
+  // Runs a compiled script by its index and gives what it gave, or
+  // `thrown_mark` with what it threw kept as `caught.value`.
+  QJSValue catch_compiled;
+  QJSValue thrown_mark;
+  QJSValue caught;
+  bool may_throw_values = false;
   // Each variable's compiled script, by its index, with the text it was
   // compiled from: a variable whose script changed since is compiled again.
   struct CompiledScript {
@@ -603,7 +660,15 @@ ScriptEngine::ScriptEngine(const Report& report, const PipelineSet& pipelines,
           "  const run = function (i) { const script = compiled[i]; return script(); };\n"
           "  Object.defineProperty(g, run_compiled, { value: run, writable: false,\n"
           "                                           configurable: false });\n"
-          "  return function (f) { return compiled.push(f) - 1; };\n"
+          "  const thrown = {};\n"
+          "  const caught = { value: undefined };\n"
+          "  return {\n"
+          "    register: function (f) { return compiled.push(f) - 1; },\n"
+          "    call: function (i) {\n"
+          "      try { const script = compiled[i]; return script(); }\n"
+          "      catch (e) { caught.value = e; return thrown; }\n"
+          "    },\n"
+          "    thrown: thrown, caught: caught };\n"
           "})"),
       kEngineFile);
   const QJSValue routines = engine.newQObject(impl_->functions.get());
@@ -614,7 +679,10 @@ ScriptEngine::ScriptEngine(const Report& report, const PipelineSet& pipelines,
                                     QString::fromLatin1(Impl::kRunCompiled)});
   if (started.isError())
     throw EReportError("The script engine did not start: " + S(started.toString()));
-  impl_->register_compiled = started;
+  impl_->register_compiled = started.property(QStringLiteral("register"));
+  impl_->catch_compiled = started.property(QStringLiteral("call"));
+  impl_->thrown_mark = started.property(QStringLiteral("thrown"));
+  impl_->caught = started.property(QStringLiteral("caught"));
 }
 
 ScriptEngine::~ScriptEngine() = default;
@@ -644,19 +712,15 @@ std::string ScriptEngine::VariableText(const Component& variable, const Band& ba
     // The body starts on the wrapper's first line, so error lines are the script's.
     const QString source = QStringLiteral("(function () { var Value = ''; ") + Q(variable.script) +
                            QStringLiteral("\nreturn Value; })");
+    impl_->Saw(variable.script);
     const QJSValue function = impl_->Run(source, kScriptFile, what);
     const int index = impl_->register_compiled.call({function}).toInt();
     impl_->compiled.erase(&variable);
     found = impl_->compiled.emplace(&variable, Impl::CompiledScript{variable.script, index}).first;
   }
-  // Called through the engine's evaluation, which hands back the stack of a
-  // thrown value and stops cleanly when the watchdog interrupts the script;
-  // a direct call of the compiled function from here does neither.
-  const QString call =
-      QString::fromLatin1(Impl::kRunCompiled) + u'(' + QString::number(found->second.index) + u')';
   impl_->fields->reader_ = &field;
   try {
-    const QJSValue result = impl_->Run(call, kEngineFile, what);
+    const QJSValue result = impl_->Call(found->second.index, what);
     impl_->fields->reader_ = nullptr;
     return Impl::Text(result);
   } catch (...) {
@@ -666,6 +730,7 @@ std::string ScriptEngine::VariableText(const Component& variable, const Band& ba
 }
 
 std::string ScriptEngine::Evaluate(const std::string& script, const std::string& name) {
+  impl_->Saw(script);
   return Impl::Text(impl_->Run(Q(script), kScriptFile, "The " + name));
 }
 

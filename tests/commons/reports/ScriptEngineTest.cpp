@@ -300,6 +300,11 @@ TEST_F(ScriptEngineTest, ScriptErrorsNameTheComponentAndTheLine) {
        "The script of 'Calc' in band 'Detail' (template line 7), script line 2: no date given"},
       {"      OnCalc.Strings = ( 'function check() {' '  throw 42;' '}' 'check();' )\n",
        "(template line 7), script line 2: 42"},
+      // A plain value thrown by code the script made out of pieces still
+      // stops the run, though at no known line.
+      {"      OnCalc.Strings = ( 'const make = Reflect.get(Object.getPrototypeOf(Math.max),'"
+       " '  ''constr'' + ''uctor'');' 'make(''thr'' + ''ow 7'')();' )\n",
+       "The script of 'Calc' in band 'Detail' (template line 7): 7"},
   };
   for (const Case& c : cases) {
     const Report report = ScriptReport(
