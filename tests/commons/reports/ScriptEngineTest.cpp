@@ -368,6 +368,19 @@ TEST_F(ScriptEngineTest, ARunawayScriptIsStoppedAndTheEngineRunsOn) {
   EXPECT_THROW(LayoutReport(report, pipelines_, {std::nullopt, &layout_engine}), EReportError);
 }
 
+// Regression: a direct call of a compiled script crashed now and then when
+// the watchdog stopped it, depending on where in the script the stop fell.
+TEST_F(ScriptEngineTest, ScriptsStoppedAtAnyPointLeaveTheEngineSound) {
+  const Report report = ScriptReport(
+      "  object Detail: TRptDetailBand\n    Height = 10\n    object Spin: TRptVariable\n"
+      "      OnCalc.Strings = ( 'var t = Date.now();' 'while (Date.now() - t < 1000) {}' )\n"
+      "    end\n  end\n");
+  ScriptEngine engine(report, pipelines_, nullptr, std::chrono::milliseconds(10));
+  for (int stop = 0; stop < 40; ++stop)
+    EXPECT_THROW(LayoutReport(report, pipelines_, {std::nullopt, &engine}), EReportError);
+  EXPECT_EQ(engine.Evaluate("6 * 7"), "42");
+}
+
 // Regression: each doubling of a string is one step the engine cannot
 // interrupt and lasts as long as all the steps before it, so the time limit
 // alone stopped the script at about twice the limit.
