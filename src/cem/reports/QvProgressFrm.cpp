@@ -170,7 +170,11 @@ void TQvProgressForm::SetStatus(const std::string& caption, int count) {
   FPanel->hide();
   FBar->show();
   FLabel->show();
+  // The bar would paint itself at once on every visible step; the form is
+  // painted when its caller says (UpdateStatus), which a long run throttles.
+  FBar->setUpdatesEnabled(false);
   FBar->setValue(std::min(FBar->value() + count, FBar->maximum()));
+  FBar->setUpdatesEnabled(true);
   FLabel->setText(QString::fromStdString(caption + " " + Thousands(FBar->value()) + " of " +
                                          Thousands(FBar->maximum())));
 }
