@@ -32,6 +32,11 @@ class ReportPreviewWorkflowTest : public WorkflowTest {
     WaitFor([&] { return menu->isVisible(); }, "the Reports menu open");
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
   }
+  // The m of a search's "n of m" answer; 0 for "Not found".
+  static int MatchCount(const std::string& answer) {
+    const std::size_t of = answer.find(" of ");
+    return of == std::string::npos ? 0 : std::stoi(answer.substr(of + 4));
+  }
   // The search's "n of m" answer, or "Not found".
   std::string SearchFor(QWidget& preview, const std::string& text) {
     Type(Find<QLineEdit>("edtFindText", &preview), text);
@@ -56,6 +61,14 @@ TEST_F(ReportPreviewWorkflowTest, TheGraveListIsSearchedOutlinedAndRedoneWithNew
     previewed = true;
     // Every grave for sale is found, one status cell each.
     EXPECT_EQ(SearchFor(preview, "available"), "1 of " + available);
+    // The template's scripts count the graves printed, per cemetery and in
+    // all: as many as the search finds of each cemetery's locations.
+    const int oak_hill = MatchCount(SearchFor(preview, "OAKHILL-"));
+    const int st_mary = MatchCount(SearchFor(preview, "STMARY-"));
+    EXPECT_GT(oak_hill, 0);
+    EXPECT_EQ(SearchFor(preview, "Graves in Oak Hill Cemetery: " + std::to_string(oak_hill)),
+              "1 of 1");
+    EXPECT_EQ(SearchFor(preview, "Total graves: " + std::to_string(oak_hill + st_mary)), "1 of 1");
     const std::string all_pages = Find<QLabel>("lblPageCount", &preview).text().toStdString();
 
     // The outline lists the pages; a click shows the one chosen.
