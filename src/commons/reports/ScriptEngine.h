@@ -111,7 +111,8 @@ class ScriptEngine final : public ScriptHook {
                         std::size_t memory_limit = kDefaultMemoryLimit);
   ~ScriptEngine() override;
 
-  // Throws EReportError naming the component, its template line and the
+  // Throws EReportError naming the component, its template line and (but
+  // for a plain value thrown by code the script built out of pieces) the
   // script's line when the script fails or throws, or when it runs past the
   // time or memory limit.
   std::string VariableText(const Component& variable, const Band& band,
