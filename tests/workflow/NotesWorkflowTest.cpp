@@ -3,17 +3,14 @@
 // the clerk tabs out of the note and saves, and the database holds exactly
 // the one note typed, whole.
 #include <QApplication>
-#include <QColor>
-#include <QImage>
 #include <QLineEdit>
-#include <QRect>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <string>
-#include <utility>
 
+#include "commons/ui/UITestSupport.h"
 #include "desktop/QVMainFrm.h"
 #include "workflow/DemoGraves.h"
 #include "workflow/WorkflowSession.h"
@@ -137,21 +134,11 @@ TEST_F(NotesWorkflowTest, AnOccupantsAlertNoteShowsTheAlertMarkAmongTheGravesNot
 
   // Red ink and dark ink (a drawn number) inside a cell of the first row.
   auto ink = [&notes](int column) {
-    const QImage image = notes.viewport()->grab().toImage();
-    const QRect cell = notes.visualRect(notes.model()->index(0, column)).adjusted(2, 2, -2, -2);
-    std::pair<int, int> red_dark;
-    for (int y = cell.top(); y <= cell.bottom(); ++y) {
-      for (int x = cell.left(); x <= cell.right(); ++x) {
-        const QColor pixel = image.pixelColor(x, y);
-        if (pixel.red() > 150 && pixel.green() < 90 && pixel.blue() < 90) ++red_dark.first;
-        if (pixel.red() < 110 && pixel.green() < 110 && pixel.blue() < 110) ++red_dark.second;
-      }
-    }
-    return red_dark;
+    return zin::uitest::InkIn(notes, notes.model()->index(0, column));
   };
-  EXPECT_GT(ink(3).first, 20) << "the alert mark";
-  EXPECT_EQ(ink(3).second, 0) << "no number beside it";
-  EXPECT_EQ(ink(4), std::make_pair(0, 0)) << "an unsecured note's column stays empty";
+  EXPECT_GT(ink(3).red, 20) << "the alert mark";
+  EXPECT_EQ(ink(3).dark, 0) << "no number beside it";
+  EXPECT_EQ(ink(4).red + ink(4).dark, 0) << "an unsecured note's column stays empty";
   EXPECT_EQ(Sql("select ALERT_YN || SECURE_YN from QV_NOTES where QV_NOTE_ID = 9001"), "yn");
 }
 

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QColor>
-#include <QImage>
-#include <QPixmap>
 #include <QStandardItemModel>
 #include <utility>
 
@@ -148,20 +145,7 @@ TEST_F(QVNoteUtilsTest, ImageNumberColumnsShowTheMarkAndNeverTheNumber) {
   NotesGrid grid({{"owner alert", 1, 2, false}, {"owner note", 2, 2, false}}, 11);
   grid.view.resize(900, 200);
   auto cell = [&grid](int row, int column) {
-    const QImage image = grid.view.viewport()->grab().toImage();
-    const QRect rect = grid.view.visualRect(grid.model.index(row, column)).adjusted(2, 2, -2, -2);
-    struct Inked {
-      int red = 0;
-      int dark = 0;
-    } inked;
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-      for (int x = rect.left(); x <= rect.right(); ++x) {
-        const QColor pixel = image.pixelColor(x, y);
-        if (pixel.red() > 150 && pixel.green() < 90 && pixel.blue() < 90) ++inked.red;
-        if (pixel.red() < 110 && pixel.green() < 110 && pixel.blue() < 110) ++inked.dark;
-      }
-    }
-    return inked;
+    return zin::uitest::InkIn(grid.view, grid.model.index(row, column));
   };
   EXPECT_GT(cell(1, 3).dark, 0) << "a plain column draws its number";
 

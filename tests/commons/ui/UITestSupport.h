@@ -52,7 +52,10 @@ class ScopedOptions {
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QColor>
+#include <QImage>
 #include <QObject>
+#include <QTableView>
 #include <QTest>
 #include <QWidget>
 #include <stdexcept>
@@ -85,6 +88,26 @@ inline bool ShowActive(QWidget& window) {
   window.show();
   window.activateWindow();
   return QTest::qWaitForWindowActive(&window);
+}
+
+// The ink a table view draws inside the cell `index` just now: pixels of a
+// red mark, and dark pixels (a text or a number).
+struct CellInk {
+  int red = 0;
+  int dark = 0;
+};
+inline CellInk InkIn(QTableView& view, const QModelIndex& index) {
+  const QImage image = view.viewport()->grab().toImage();
+  const QRect cell = view.visualRect(index).adjusted(2, 2, -2, -2);
+  CellInk ink;
+  for (int y = cell.top(); y <= cell.bottom(); ++y) {
+    for (int x = cell.left(); x <= cell.right(); ++x) {
+      const QColor pixel = image.pixelColor(x, y);
+      if (pixel.red() > 150 && pixel.green() < 90 && pixel.blue() < 90) ++ink.red;
+      if (pixel.red() < 110 && pixel.green() < 110 && pixel.blue() < 110) ++ink.dark;
+    }
+  }
+  return ink;
 }
 
 }  // namespace zin::uitest
