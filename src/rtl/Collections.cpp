@@ -80,10 +80,14 @@ TCollectionItem* ItemsById::Find(int id) const {
 
 void ItemsById::Add(TCollectionItem* item) {
   if ((count_ + 1) * 4 > slots_.size() * 3) Grow();
+  Place({item, item->ID()});
+}
+
+void ItemsById::Place(const Slot& slot) {
   const std::size_t mask = slots_.size() - 1;
-  std::size_t i = Home(item->ID());
+  std::size_t i = Home(slot.id);
   while (slots_[i].item != nullptr) i = (i + 1) & mask;
-  slots_[i] = {item, item->ID()};
+  slots_[i] = slot;
   ++count_;
 }
 
@@ -111,13 +115,8 @@ void ItemsById::Grow() {
   std::vector<Slot> old(std::max<std::size_t>(16, slots_.size() * 2));
   old.swap(slots_);
   count_ = 0;
-  const std::size_t mask = slots_.size() - 1;
   for (const Slot& slot : old) {
-    if (slot.item == nullptr) continue;
-    std::size_t i = Home(slot.id);
-    while (slots_[i].item != nullptr) i = (i + 1) & mask;
-    slots_[i] = slot;
-    ++count_;
+    if (slot.item != nullptr) Place(slot);
   }
 }
 

@@ -101,6 +101,8 @@ class ItemsById {
   };
 
   std::size_t Home(int id) const;
+  // Puts `slot` in the first free slot from its home; there is room.
+  void Place(const Slot& slot);
   void Grow();
 
   std::vector<Slot> slots_;  // a power of two of them, or none
