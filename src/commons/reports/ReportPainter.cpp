@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTextLayout>
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <exception>
 #include <filesystem>
@@ -106,10 +107,10 @@ class PaintCache {
     QFont font;
     QFontMetricsF metrics;
     double height, ascent;
-    // Per text: its ink drawn at (0, 0), its advance once asked for and its
-    // glyphs once drawn twice.
+    // Per text: its ink drawn at (0, 0) and its advance, each once asked
+    // for, and its glyphs once drawn twice.
     struct Measure {
-      QRectF ink;
+      std::optional<QRectF> ink;
       std::optional<double> advance;
       // The text shaped as one line once it is drawn again, its glyphs
       // placed from the line's top left, `ascent` above its baseline; a text
@@ -120,6 +121,12 @@ class PaintCache {
     };
     QHash<QString, Measure> texts;
     qsizetype shaped = 0;  // the texts that hold glyphs
+    // The first 256 characters each drawn alone at (0, 0): ink and advance.
+    struct Character {
+      QRectF ink;
+      double advance = 0;
+    };
+    std::array<std::optional<Character>, 256> characters;
   };
 
   // The font of `c` set on the painter, with its metrics on its device.
@@ -138,7 +145,8 @@ class PaintCache {
     }
     painter.setFont(FontOf(c.font));
     const QFontMetricsF metrics(painter.font(), painter.device());
-    return fonts_.emplace(&c, Font{painter.font(), metrics, metrics.height(), metrics.ascent(), {}})
+    return fonts_
+        .emplace(&c, Font{painter.font(), metrics, metrics.height(), metrics.ascent(), {}, 0, {}})
         .first->second;
   }
 
@@ -151,9 +159,46 @@ class PaintCache {
       font.texts.clear();
       font.shaped = 0;
     }
-    Font::Measure measure;
-    measure.ink = font.metrics.boundingRect(text);
-    return *font.texts.insert(text, std::move(measure));
+    return *font.texts.insert(text, Font::Measure{});
+  }
+
+  static QRectF InkOf(Font& font, Font::Measure& measure, const QString& text) {
+    if (!measure.ink) measure.ink = font.metrics.boundingRect(text);
+    return *measure.ink;
+  }
+
+  // A rectangle that holds the ink of `text` drawn at (0, 0), as InkOf
+  // measures it, made from its characters' own inks and advances without
+  // shaping the text; none for a text beyond the first 256 characters or
+  // with control characters. Like the measured ink it spans the line's
+  // ascent and descent at least. The first glyph stands where it is drawn
+  // alone; each later one is allowed `kKerningPerGlyph` of the font's height
+  // further right than its characters' advances put it, for kerning and
+  // ligatures.
+  static std::optional<QRectF> InkBoundOf(Font& font, const QString& text) {
+    double left = 0, right = 0, top = -font.ascent, bottom = font.height - font.ascent;
+    double x = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const char16_t code = text[i].unicode();
+      if (code >= font.characters.size() || code < 0x20 || (code >= 0x7F && code < 0xA0))
+        return std::nullopt;
+      std::optional<Font::Character>& character = font.characters[code];
+      if (!character) {
+        const QChar ch(code);
+        character =
+            Font::Character{font.metrics.boundingRect(ch), font.metrics.horizontalAdvance(ch)};
+      }
+      const QRectF& ink = character->ink;
+      if (!ink.isNull()) {
+        const double slack = static_cast<double>(i) * kKerningPerGlyph * font.height;
+        left = i == 0 ? ink.left() : std::min(left, x + ink.left());
+        right = std::max(right, x + ink.right() + slack);
+        top = std::min(top, ink.top());
+        bottom = std::max(bottom, ink.bottom());
+      }
+      x += character->advance;
+    }
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
   }
 
   // Whether `measure` holds the glyphs of its text or may take them.
@@ -185,6 +230,7 @@ class PaintCache {
 
  private:
   static constexpr qsizetype kTextsPerFont = 1 << 12;
+  static constexpr double kKerningPerGlyph = 0.1;
   // Fewer hold glyphs: the texts that recur on every row are few, and a
   // name that happens to recur once gains little for what its glyphs hold.
   static constexpr qsizetype kShapedTextsPerFont = 1 << 8;
@@ -297,7 +343,7 @@ class PagePainter {
     PaintCache::Font::Measure& measure = PaintCache::MeasureOf(font, line);
     // A text whose ink lies inside its area needs no clip: the cut would
     // change nothing, and setting one costs a graphics state on every item.
-    if (!area.contains(measure.ink.translated(origin)))
+    if (!InkInside(area, origin, font, measure, line))
       painter_.setClipRect(area, painter_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     // A plain text that recurs (statuses, types, captions on every row) is
     // shaped once and its glyphs drawn again.
@@ -309,6 +355,18 @@ class PagePainter {
     } else {
       painter_.drawText(origin, line);
     }
+  }
+
+  // Most texts lie well inside their areas, as the bound from their
+  // characters shows without shaping them; only a text near its area's edge
+  // is measured.
+  static bool InkInside(const QRectF& area, const QPointF& origin, PaintCache::Font& font,
+                        PaintCache::Font::Measure& measure, const QString& text) {
+    if (!measure.ink) {
+      const std::optional<QRectF> bound = PaintCache::InkBoundOf(font, text);
+      if (bound && area.contains(bound->translated(origin))) return true;
+    }
+    return area.contains(PaintCache::InkOf(font, measure, text).translated(origin));
   }
 
   // Text a line layout shapes as the painter's own drawText does: no control

@@ -7,6 +7,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <memory>
@@ -164,6 +166,43 @@ TEST(ReportPainterTest, TextsAreCutAtTheirBoxesAndAtTheMargin) {
   const double last_line = 6.35 + 5 * memo->line_height;
   EXPECT_TRUE(
       PainterInkIn(image, QRect(dot(126.35), dot(last_line), dot(30), dot(memo->line_height))));
+}
+
+// Texts that kern, join into ligatures or run long, each in a box that ends
+// a little inside its ink and in one that ends a little past it: the first
+// is cut at its box, the second keeps its last glyph whole.
+TEST(ReportPainterTest, TextsAtTheirBoxEdgeAreCutWhereTheirInkPassesIt) {
+  const int dpi = 150;
+  const double dots = dpi / 25.4;
+  QImage device(1, 1, QImage::Format_RGB32);
+  device.setDotsPerMeterX(qRound(dots * 1000));
+  device.setDotsPerMeterY(qRound(dots * 1000));
+  QFont font("DejaVu Sans");
+  font.setPointSizeF(10);
+  const QFontMetricsF metrics(font, &device);
+  const double left = 100, top = 6.35;
+  for (const char* text : {"AVAWAY Tower", "Ty. Yo, Wa. To", "office fluffy", "i", "WAVE",
+                           "Lindqvist-Fairweather, Maximilian"}) {
+    const double ink_right = metrics.boundingRect(QString::fromLatin1(text)).right() / dots;
+    for (const double past : {-0.4, 0.4}) {
+      SCOPED_TRACE(std::string(text) + (past < 0 ? ", cut" : ", whole"));
+      const double width = ink_right + past;
+      const std::string label = "    object Edge: TRptLabel\n      Left = " + std::to_string(left) +
+                                "\n      Width = " + std::to_string(width) +
+                                "\n      Height = 5\n      Caption = '" + text + "'\n    end\n";
+      const auto run = PainterLayOut(PainterTemplate(label), 1, &PainterTextMeasure());
+      const QImage image = RenderPage(run->laid_out, 0, dpi);
+      const int box_right = qRound((6.35 + left + width) * dots);
+      const int rightmost =
+          PainterRightmostInk(image, qRound(top * dots), qRound((top + 5) * dots),
+                              qRound((6.35 + left) * dots), box_right + qRound(5 * dots));
+      EXPECT_LE(rightmost, box_right);
+      // Whole, the ink reaches as far as its measure says.
+      if (past > 0) {
+        EXPECT_GE(rightmost, qRound((6.35 + left + ink_right) * dots) - 2);
+      }
+    }
+  }
 }
 
 TEST(ReportPainterTest, PdfHoldsEveryPageWithItsText) {
