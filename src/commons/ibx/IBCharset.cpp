@@ -85,12 +85,11 @@ std::optional<TCharset> ConvertedCharset(std::string_view name) {
 }
 
 void AppendLatin1AsUtf8(std::string& out, std::string_view latin1) {
-  // Most texts are plain ASCII, which one pass of ORs shows.
-  if (IsAscii(latin1)) {
+  const std::size_t high = HighBytes(latin1);
+  if (high == 0) {
     out.append(latin1);
     return;
   }
-  const std::size_t high = HighBytes(latin1);
   // Sized once, the ASCII runs between the high bytes copied whole: memos
   // run to many hundred characters with an accent here and there.
   const std::size_t start = out.size();
