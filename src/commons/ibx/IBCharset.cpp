@@ -1,5 +1,7 @@
 #include "commons/ibx/IBCharset.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "rtl/SysUtils.h"
@@ -44,6 +46,41 @@ std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& pos) {
   return code;
 }
 
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+std::uint64_t WordAt(std::string_view text, std::size_t at) {
+  std::uint64_t word;
+  std::memcpy(&word, text.data() + at, sizeof word);
+  return word;
+}
+
+// The bytes of `text` at 0x80 and above, eight at a time: each byte's high
+// bit moved to its lowest, the multiply sums the eight lanes into the top
+// byte. (A population count would be a library call on the baseline
+// instruction set, slower than the byte loop it replaces.)
+std::size_t HighBytes(std::string_view text) {
+  constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
+  std::size_t count = 0, i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    count += static_cast<std::size_t>((((WordAt(text, i) & kHighBits) >> 7) * kLowBits) >> 56);
+  }
+  for (; i < text.size(); ++i) count += static_cast<unsigned char>(text[i]) >> 7;
+  return count;
+}
+
+// The place of the first byte at 0x80 or above from `from` on, or the size
+// of `text`; whole words are passed over eight bytes at a time.
+std::size_t NextHighByte(std::string_view text, std::size_t from) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; from + 8 <= text.size(); from += 8) {
+      const std::uint64_t high = WordAt(text, from) & kHighBits;
+      if (high != 0) return from + static_cast<std::size_t>(std::countr_zero(high)) / 8;
+    }
+  }
+  while (from < text.size() && static_cast<unsigned char>(text[from]) < 0x80) ++from;
+  return from;
+}
+
 }  // namespace
 
 std::optional<TCharset> ConvertedCharset(std::string_view name) {
@@ -54,12 +91,12 @@ std::optional<TCharset> ConvertedCharset(std::string_view name) {
 }
 
 void AppendLatin1AsUtf8(std::string& out, std::string_view latin1) {
+  // Most texts are plain ASCII, which one pass of ORs shows.
   if (IsAscii(latin1)) {
     out.append(latin1);
     return;
   }
-  std::size_t high = 0;
-  for (const char c : latin1) high += static_cast<unsigned char>(c) >> 7;
+  const std::size_t high = HighBytes(latin1);
   // Sized once, the ASCII runs between the high bytes copied whole: memos
   // run to many hundred characters with an accent here and there.
   const std::size_t start = out.size();
@@ -67,8 +104,7 @@ void AppendLatin1AsUtf8(std::string& out, std::string_view latin1) {
   char* to = out.data() + start;
   std::size_t from = 0;
   while (from < latin1.size()) {
-    std::size_t end = from;
-    while (end < latin1.size() && static_cast<unsigned char>(latin1[end]) < 0x80) ++end;
+    const std::size_t end = NextHighByte(latin1, from);
     std::memcpy(to, latin1.data() + from, end - from);
     to += end - from;
     if (end == latin1.size()) break;

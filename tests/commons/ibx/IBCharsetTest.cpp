@@ -41,24 +41,33 @@ TEST(IBCharsetTest, ConvertsBetweenUtf8AndLatin1AndFindsWhatLatin1CannotHold) {
   }
 }
 
-// Texts are looked at eight bytes at a time: a non-ASCII byte at any place,
-// in a whole word or in the bytes after the last, is converted, and the
-// converted text is appended after what the buffer held.
-TEST(IBCharsetTest, AppendsLatin1WithTheHighByteAnywhere) {
+// Texts are looked at eight bytes at a time: non-ASCII bytes at any places,
+// in one word or two, in a whole word or in the bytes after the last, are
+// converted, and the converted text is appended after what the buffer held.
+TEST(IBCharsetTest, AppendsLatin1WithTheHighBytesAnywhere) {
   for (std::size_t length = 1; length <= 19; ++length) {
-    for (std::size_t at = 0; at <= length; ++at) {
-      std::string latin1(length, 'a');
-      std::string utf8 = latin1;
-      if (at < length) {
-        latin1[at] = '\xE9';
-        utf8.replace(at, 1, "é");
+    for (std::size_t first = 0; first <= length; ++first) {
+      for (std::size_t second = first; second <= length; ++second) {
+        std::string latin1(length, 'a');
+        if (first < length) latin1[first] = '\xE9';
+        if (second < length) latin1[second] = '\xFF';
+        std::string utf8;
+        for (const char c : latin1)
+          utf8 += c == '\xE9' ? "é" : c == '\xFF' ? "ÿ" : std::string(1, c);
+        SCOPED_TRACE(::testing::Message()
+                     << "length " << length << ", high bytes at " << first << " and " << second);
+        EXPECT_EQ(IsAscii(latin1), first == length);
+        std::string out = "held:";
+        AppendLatin1AsUtf8(out, latin1);
+        EXPECT_EQ(out, "held:" + utf8);
       }
-      SCOPED_TRACE(::testing::Message() << "length " << length << ", high byte at " << at);
-      EXPECT_EQ(IsAscii(latin1), at == length);
-      std::string out = "held:";
-      AppendLatin1AsUtf8(out, latin1);
-      EXPECT_EQ(out, "held:" + utf8);
     }
+    // Every byte high: each word counts all of its eight.
+    std::string utf8;
+    for (std::size_t i = 0; i < length; ++i) utf8 += "ü";
+    std::string out = "held:";
+    AppendLatin1AsUtf8(out, std::string(length, '\xFC'));
+    EXPECT_EQ(out, "held:" + utf8) << "length " << length << ", every byte high";
   }
 }
 
