@@ -45,6 +45,8 @@ std::string_view ReadTextColumn(ibx::TIBField& field, const TableColumn& column,
   if (column.nullable && reading == NullReading::kSentinels && field.IsNull()) return NullString;
   const ibx::SqlValue& value = field.Value();
   if (value.kind() == ibx::SqlValue::Kind::kText) return value.TextView();
+  // Most of a wide table's texts are NULL: empty, with nothing copied.
+  if (value.IsNull()) return {};
   scratch = value.AsString();
   return scratch;
 }
