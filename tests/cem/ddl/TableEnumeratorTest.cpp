@@ -60,6 +60,8 @@ TEST_F(TableEnumeratorTest, ReadsANewRowIntoTheWorkingCacheWithAPristineTwin) {
   EXPECT_EQ(smith->GetOccupantId(), 41);
   // Nullable columns read NULL as their sentinel.
   EXPECT_EQ(smith->GetInterment(), NullString);
+  // The others read NULL as empty.
+  EXPECT_EQ(smith->GetOccfname(), "");
   EXPECT_EQ(store_->occ_working->FindItemPK("A", 7, 1)->GetOccupantId(), NullInteger);
 
   TCustomCemocc* twin = store_->occ_pristine->FindItemID(smith->DoppelGangerID());
