@@ -46,7 +46,7 @@ std::string_view ReadTextColumn(ibx::TIBField& field, const TableColumn& column,
   const ibx::SqlValue& value = field.Value();
   if (value.kind() == ibx::SqlValue::Kind::kText) return value.TextView();
   // Most of a wide table's texts are NULL: empty, with nothing copied.
-  if (value.IsNull()) return {};
+  if (value.IsNull()) return std::string_view("", 0);
   scratch = value.AsString();
   return scratch;
 }
