@@ -1,5 +1,7 @@
 #include "cem/web/WebExportUtils.h"
 
+#include <cstring>
+
 namespace cem {
 
 namespace {
@@ -13,46 +15,59 @@ bool IsEscapedControl(char c) {
 // Appends the literal of `text`. With `escape_backslash` a backslash alone
 // selects the escape-string form; otherwise only a control character does.
 void AppendLiteral(std::string& out, std::string_view text, bool escape_backslash) {
+  // Most texts hold no byte below a blank and no backslash: their literal is
+  // the text between quotes with its quotes doubled, sized by one pass that
+  // counts the quotes and written in place.
+  std::size_t quotes = 0;
+  bool plain = true;
+  for (const char c : text) {
+    quotes += c == '\'' ? 1 : 0;
+    plain &= (static_cast<unsigned char>(c) >= 0x20) & (c != '\\');
+  }
+  if (plain) {
+    const std::size_t at = out.size();
+    out.resize(at + text.size() + quotes + 2);
+    char* to = out.data() + at;
+    *to++ = '\'';
+    if (quotes == 0) {
+      if (!text.empty()) std::memcpy(to, text.data(), text.size());
+      to += text.size();
+    } else {
+      for (const char c : text) {
+        *to++ = c;
+        if (c == '\'') *to++ = '\'';
+      }
+    }
+    *to = '\'';
+    return;
+  }
   bool backslash = false;
   bool control = false;
-  bool zero = false;
   for (const char c : text) {
     if (c == '\\') backslash = true;
-    if (c == '\0') zero = true;
     if (IsEscapedControl(c)) control = true;
   }
   const bool escaped = control || (escape_backslash && backslash);
   out.reserve(out.size() + text.size() + 3);
   if (escaped) out += 'E';
   out += '\'';
-  if (!escaped && !zero) {
-    // The common case: only quotes to double, the runs between them copied whole.
-    std::size_t start = 0;
-    for (std::size_t quote; (quote = text.find('\'', start)) != std::string_view::npos;
-         start = quote + 1) {
-      out.append(text.substr(start, quote + 1 - start));
-      out += '\'';
-    }
-    out.append(text.substr(start));
-  } else {
-    static constexpr char kHex[] = "0123456789abcdef";
-    for (const char c : text) {
-      if (c == '\0') continue;  // the web copy cannot hold it
-      if (c == '\'' || (escaped && c == '\\')) {
-        out += c;
-        out += c;
-      } else if (c == '\r') {
-        out += "\\r";
-      } else if (c == '\n') {
-        out += "\\n";
-      } else if (IsEscapedControl(c)) {
-        const auto byte = static_cast<unsigned char>(c);
-        out += "\\x";
-        out += kHex[byte >> 4];
-        out += kHex[byte & 0xF];
-      } else {
-        out += c;
-      }
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (const char c : text) {
+    if (c == '\0') continue;  // the web copy cannot hold it
+    if (c == '\'' || (escaped && c == '\\')) {
+      out += c;
+      out += c;
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (IsEscapedControl(c)) {
+      const auto byte = static_cast<unsigned char>(c);
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    } else {
+      out += c;
     }
   }
   out += '\'';

@@ -23,6 +23,8 @@ TEST(WebExportUtilsTest, HandleSpecialCharactersQuotesForTheWebCopy) {
       {"''", "''''''"},
       {"\\", "E'\\\\'"},
       {"tab\tstays", "'tab\tstays'"},
+      {"tab\t'n quote", "'tab\t''n quote'"},
+      {"a longer text's 'quotes', all doubled", "'a longer text''s ''quotes'', all doubled'"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.text);
