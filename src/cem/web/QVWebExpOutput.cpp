@@ -705,6 +705,7 @@ void TQVWebExport::OutputQvOccupantLinks() {
     rows.emplace(*FReadQuery, occupants, FStorage.EntryClass(occupants), statement, read);
   }
   std::string& line = FWebExportFile->Line();
+  std::string code;
   while (rows->Next()) {
     const auto& occupant = dynamic_cast<const TCustomCemocc&>(rows->Current());
     if (reserved == 0) {
@@ -712,19 +713,32 @@ void TQVWebExport::OutputQvOccupantLinks() {
       next_id = FStorage.GenID("qv_occupant_link_ids", 1);
       reserved = 1;
     }
-    const std::string code = TWebExportUtils::KeyLiteral(occupant.GetOcccemcode());
+    // Two lines an occupant, the bulk of the pass: appended piece by piece.
+    code.clear();
+    TWebExportUtils::AppendKeyLiteral(code, occupant.GetOcccemcode());
     const std::int32_t number = occupant.GetOccidnbr();
     const std::int32_t level = occupant.GetOcclevel();
-    fmt::format_to(std::back_inserter(line),
-                   "delete from qv_occupant_links where OccCemCode = {} and OccIDNbr = {} and "
-                   "OccLevel = {};",
-                   code, number, level);
+    line += "delete from qv_occupant_links where OccCemCode = ";
+    line += code;
+    line += " and OccIDNbr = ";
+    AppendInt(line, number);
+    line += " and OccLevel = ";
+    AppendInt(line, level);
+    line += ';';
     FWebExportFile->EndLine();
-    fmt::format_to(std::back_inserter(line),
-                   "insert into qv_occupant_links (link_id, link_url, occCemCode, occIdNbr, "
-                   "OccLevel) values( {}, {}, {}, {}, {});",
-                   next_id, TWebExportUtils::KeyLiteral(TCEMoc::GetOstrelURLStr(occupant)), code,
-                   number, level);
+    line +=
+        "insert into qv_occupant_links (link_id, link_url, occCemCode, occIdNbr, OccLevel) "
+        "values( ";
+    AppendInt(line, next_id);
+    line += ", ";
+    TWebExportUtils::AppendKeyLiteral(line, TCEMoc::GetOstrelURLStr(occupant));
+    line += ", ";
+    line += code;
+    line += ", ";
+    AppendInt(line, number);
+    line += ", ";
+    AppendInt(line, level);
+    line += ");";
     FWebExportFile->EndLine();
     ++next_id;
     --reserved;
