@@ -1,6 +1,8 @@
 #include "rtl/Currency.h"
 
+#include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include <fmt/format.h>
@@ -36,15 +38,28 @@ std::string Format(std::int64_t raw, char decimal_separator) {
   const bool negative = raw < 0;
   const auto magnitude = negative ? static_cast<std::uint64_t>(0) - static_cast<std::uint64_t>(raw)
                                   : static_cast<std::uint64_t>(raw);
-  std::string out = negative ? "-" : "";
-  out += fmt::format("{}", magnitude / Currency::kScale);
-  std::string fraction = fmt::format("{:04d}", magnitude % Currency::kScale);
-  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-  if (!fraction.empty()) {
-    out += decimal_separator;
-    out += fraction;
+  // Written with to_chars: amounts are formatted for every row that carries one.
+  char text[32];
+  char* to = text;
+  if (negative) *to++ = '-';
+  to = std::to_chars(to, std::end(text), magnitude / Currency::kScale).ptr;
+  // The four decimals, their trailing zeros left out.
+  std::uint64_t fraction = magnitude % Currency::kScale;
+  if (fraction != 0) {
+    *to++ = decimal_separator;
+    int digits = 4;
+    while (fraction % 10 == 0) {
+      fraction /= 10;
+      --digits;
+    }
+    char* const last = to + digits;
+    for (char* at = last; at != to;) {
+      *--at = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+    to = last;
   }
-  return out;
+  return std::string(text, to);
 }
 
 }  // namespace

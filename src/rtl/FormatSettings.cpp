@@ -1,6 +1,8 @@
 #include "rtl/FormatSettings.h"
 
 #include <cctype>
+#include <charconv>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -195,7 +197,18 @@ class DateTimeWriter {
     return false;
   }
 
-  void Number(int n, int digits) { out_ += fmt::format("{:0{}d}", n, digits); }
+  // `n` padded with zeros to `digits` characters, a minus sign counted among
+  // them: a date is written field by field for every row an export or a
+  // report prints, so no format string is parsed here.
+  void Number(int n, int digits) {
+    char text[16];
+    const char* const end = std::to_chars(std::begin(text), std::end(text), n).ptr;
+    const char* first = text;
+    const auto length = static_cast<int>(end - text);
+    if (n < 0) out_ += *first++;
+    if (length < digits) out_.append(static_cast<std::size_t>(digits - length), '0');
+    out_.append(first, end);
+  }
 
   TDateTime value_;
   const TFormatSettings& fs_;
