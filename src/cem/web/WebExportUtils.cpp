@@ -1,5 +1,7 @@
 #include "cem/web/WebExportUtils.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace cem {
@@ -12,19 +14,55 @@ bool IsEscapedControl(char c) {
   return byte < 0x20 && c != '\t' && c != '\0';
 }
 
+constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// Whether any byte of `word` is below `n` (at most 0x80); a byte equal to c
+// is a byte of word ^ (c in every byte) below 1.
+constexpr bool AnyByteBelow(std::uint64_t word, std::uint64_t n) {
+  return ((word - kLowBits * n) & ~word & kHighBits) != 0;
+}
+constexpr bool AnyByteIs(std::uint64_t word, char c) {
+  return AnyByteBelow(word ^ (kLowBits * static_cast<unsigned char>(c)), 1);
+}
+
+// Whether `text` holds no byte below a blank and no backslash (`plain`),
+// and whether it holds a quote, looked at eight bytes at a time; the last
+// bytes are filled up with letters.
+struct Scan {
+  bool plain = true;
+  bool quote = false;
+  void Word(std::uint64_t word) {
+    plain &= !AnyByteBelow(word, 0x20) & !AnyByteIs(word, '\\');
+    quote |= AnyByteIs(word, '\'');
+  }
+};
+
+Scan ScanOf(std::string_view text) {
+  Scan scan;
+  std::size_t at = 0;
+  std::uint64_t word;
+  for (; at + sizeof word <= text.size(); at += sizeof word) {
+    std::memcpy(&word, text.data() + at, sizeof word);
+    scan.Word(word);
+  }
+  if (at < text.size()) {
+    word = kLowBits * 'a';
+    std::memcpy(&word, text.data() + at, text.size() - at);
+    scan.Word(word);
+  }
+  return scan;
+}
+
 // Appends the literal of `text`. With `escape_backslash` a backslash alone
 // selects the escape-string form; otherwise only a control character does.
 void AppendLiteral(std::string& out, std::string_view text, bool escape_backslash) {
-  // Most texts hold no byte below a blank and no backslash: their literal is
-  // the text between quotes with its quotes doubled, sized by one pass that
-  // counts the quotes and written in place.
-  std::size_t quotes = 0;
-  bool plain = true;
-  for (const char c : text) {
-    quotes += c == '\'' ? 1 : 0;
-    plain &= (static_cast<unsigned char>(c) >= 0x20) & (c != '\\');
-  }
-  if (plain) {
+  // Most texts hold no byte below a blank and no backslash, and most no
+  // quote: their literal is the text between quotes, written in place.
+  const Scan scan = ScanOf(text);
+  if (scan.plain) {
+    const std::size_t quotes =
+        scan.quote ? static_cast<std::size_t>(std::count(text.begin(), text.end(), '\'')) : 0;
     const std::size_t at = out.size();
     out.resize(at + text.size() + quotes + 2);
     char* to = out.data() + at;
@@ -51,25 +89,33 @@ void AppendLiteral(std::string& out, std::string_view text, bool escape_backslas
   out.reserve(out.size() + text.size() + 3);
   if (escaped) out += 'E';
   out += '\'';
+  // The runs between the bytes that need care are copied whole: memos run to
+  // many lines.
   static constexpr char kHex[] = "0123456789abcdef";
-  for (const char c : text) {
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 0x20 && c != '\'' && c != '\\') || c == '\t' || (c == '\\' && !escaped)) {
+      continue;
+    }
+    out.append(text.data() + run, i - run);
+    run = i + 1;
     if (c == '\0') continue;  // the web copy cannot hold it
-    if (c == '\'' || (escaped && c == '\\')) {
+    if (c == '\'' || c == '\\') {
       out += c;
       out += c;
     } else if (c == '\r') {
       out += "\\r";
     } else if (c == '\n') {
       out += "\\n";
-    } else if (IsEscapedControl(c)) {
-      const auto byte = static_cast<unsigned char>(c);
+    } else {
       out += "\\x";
       out += kHex[byte >> 4];
       out += kHex[byte & 0xF];
-    } else {
-      out += c;
     }
   }
+  out.append(text.data() + run, text.size() - run);
   out += '\'';
 }
 

@@ -55,5 +55,34 @@ TEST(WebExportUtilsTest, ControlCharactersNeverStandRawInTheScript) {
   }
 }
 
+// Texts are looked at eight bytes at a time: a byte that needs care is
+// found at any place, in a whole word or among the last bytes.
+TEST(WebExportUtilsTest, EachSpecialByteIsFoundWhereverItStands) {
+  struct Case {
+    char byte;
+    std::string_view value_prefix, value_form, key_prefix, key_form;
+  };
+  constexpr Case kCases[] = {
+      {'\'', "'", "''", "'", "''"},     {'\\', "E'", "\\\\", "'", "\\"},
+      {'\n', "E'", "\\n", "E'", "\\n"}, {'\x01', "E'", "\\x01", "E'", "\\x01"},
+      {'\0', "'", "", "'", ""},         {'\t', "'", "\t", "'", "\t"},
+  };
+  for (const Case& c : kCases) {
+    for (std::size_t length = 1; length <= 19; ++length) {
+      for (std::size_t at = 0; at < length; ++at) {
+        std::string text(length, 'x');
+        text[at] = c.byte;
+        const std::string before(at, 'x'), after(length - at - 1, 'x');
+        SCOPED_TRACE(::testing::Message()
+                     << "byte " << static_cast<int>(c.byte) << " at " << at << " of " << length);
+        EXPECT_EQ(TWebExportUtils::HandleSpecialCharacters(text),
+                  std::string(c.value_prefix) + before + std::string(c.value_form) + after + "'");
+        EXPECT_EQ(TWebExportUtils::KeyLiteral(text),
+                  std::string(c.key_prefix) + before + std::string(c.key_form) + after + "'");
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cem
