@@ -718,12 +718,19 @@ void TQVWebExport::OutputQvOccupantLinks() {
     TWebExportUtils::AppendKeyLiteral(code, occupant.GetOcccemcode());
     const std::int32_t number = occupant.GetOccidnbr();
     const std::int32_t level = occupant.GetOcclevel();
-    line += "delete from qv_occupant_links where OccCemCode = ";
-    line += code;
-    line += " and OccIDNbr = ";
-    AppendInt(line, number);
-    line += " and OccLevel = ";
-    AppendInt(line, level);
+    // The occupant's key as each line carries it, every value after its own
+    // lead-in.
+    const auto append_key = [&](std::string_view before_code, std::string_view before_number,
+                                std::string_view before_level) {
+      line += before_code;
+      line += code;
+      line += before_number;
+      AppendInt(line, number);
+      line += before_level;
+      AppendInt(line, level);
+    };
+    append_key("delete from qv_occupant_links where OccCemCode = ", " and OccIDNbr = ",
+               " and OccLevel = ");
     line += ';';
     FWebExportFile->EndLine();
     line +=
@@ -732,12 +739,7 @@ void TQVWebExport::OutputQvOccupantLinks() {
     AppendInt(line, next_id);
     line += ", ";
     TWebExportUtils::AppendKeyLiteral(line, TCEMoc::GetOstrelURLStr(occupant));
-    line += ", ";
-    line += code;
-    line += ", ";
-    AppendInt(line, number);
-    line += ", ";
-    AppendInt(line, level);
+    append_key(", ", ", ", ", ");
     line += ");";
     FWebExportFile->EndLine();
     ++next_id;
