@@ -1,6 +1,5 @@
 #include "cem/web/WebExportUtils.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -57,33 +56,24 @@ Scan ScanOf(std::string_view text) {
 // Appends the literal of `text`. With `escape_backslash` a backslash alone
 // selects the escape-string form; otherwise only a control character does.
 void AppendLiteral(std::string& out, std::string_view text, bool escape_backslash) {
-  // Most texts hold no byte below a blank and no backslash, and most no
-  // quote: their literal is the text between quotes, written in place.
+  // Most texts hold no byte below a blank, no backslash and no quote: their
+  // literal is the text between quotes, copied whole.
   const Scan scan = ScanOf(text);
-  if (scan.plain) {
-    const std::size_t quotes =
-        scan.quote ? static_cast<std::size_t>(std::count(text.begin(), text.end(), '\'')) : 0;
-    const std::size_t at = out.size();
-    out.resize(at + text.size() + quotes + 2);
-    char* to = out.data() + at;
-    *to++ = '\'';
-    if (quotes == 0) {
-      if (!text.empty()) std::memcpy(to, text.data(), text.size());
-      to += text.size();
-    } else {
-      for (const char c : text) {
-        *to++ = c;
-        if (c == '\'') *to++ = '\'';
-      }
-    }
-    *to = '\'';
+  if (scan.plain && !scan.quote) {
+    out.reserve(out.size() + text.size() + 2);
+    out += '\'';
+    out.append(text);
+    out += '\'';
     return;
   }
+  // A text with quotes only is a plain one with its quotes doubled.
   bool backslash = false;
   bool control = false;
-  for (const char c : text) {
-    if (c == '\\') backslash = true;
-    if (IsEscapedControl(c)) control = true;
+  if (!scan.plain) {
+    for (const char c : text) {
+      if (c == '\\') backslash = true;
+      if (IsEscapedControl(c)) control = true;
+    }
   }
   const bool escaped = control || (escape_backslash && backslash);
   out.reserve(out.size() + text.size() + 3);
