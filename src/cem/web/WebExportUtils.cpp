@@ -1,7 +1,8 @@
 #include "cem/web/WebExportUtils.h"
 
 #include <cstdint>
-#include <cstring>
+
+#include "rtl/ByteWords.h"
 
 namespace cem {
 
@@ -13,18 +14,6 @@ bool IsEscapedControl(char c) {
   return byte < 0x20 && c != '\t' && c != '\0';
 }
 
-constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-
-// Whether any byte of `word` is below `n` (at most 0x80); a byte equal to c
-// is a byte of word ^ (c in every byte) below 1.
-constexpr bool AnyByteBelow(std::uint64_t word, std::uint64_t n) {
-  return ((word - kLowBits * n) & ~word & kHighBits) != 0;
-}
-constexpr bool AnyByteIs(std::uint64_t word, char c) {
-  return AnyByteBelow(word ^ (kLowBits * static_cast<unsigned char>(c)), 1);
-}
-
 // Whether `text` holds no byte below a blank and no backslash (`plain`),
 // and whether it holds a quote, looked at eight bytes at a time; the last
 // bytes are filled up with letters.
@@ -32,24 +21,16 @@ struct Scan {
   bool plain = true;
   bool quote = false;
   void Word(std::uint64_t word) {
-    plain &= !AnyByteBelow(word, 0x20) & !AnyByteIs(word, '\\');
-    quote |= AnyByteIs(word, '\'');
+    plain &= !rtl::words::AnyByteBelow(word, 0x20) & !rtl::words::AnyByteIs(word, '\\');
+    quote |= rtl::words::AnyByteIs(word, '\'');
   }
 };
 
 Scan ScanOf(std::string_view text) {
   Scan scan;
   std::size_t at = 0;
-  std::uint64_t word;
-  for (; at + sizeof word <= text.size(); at += sizeof word) {
-    std::memcpy(&word, text.data() + at, sizeof word);
-    scan.Word(word);
-  }
-  if (at < text.size()) {
-    word = kLowBits * 'a';
-    std::memcpy(&word, text.data() + at, text.size() - at);
-    scan.Word(word);
-  }
+  for (; at + 8 <= text.size(); at += 8) scan.Word(rtl::words::At(text, at));
+  if (at < text.size()) scan.Word(rtl::words::TailAt(text, at, 'a'));
   return scan;
 }
 

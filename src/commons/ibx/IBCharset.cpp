@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "rtl/ByteWords.h"
 #include "rtl/SysUtils.h"
 
 namespace ibx {
@@ -46,25 +47,11 @@ std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& pos) {
   return code;
 }
 
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-
-std::uint64_t WordAt(std::string_view text, std::size_t at) {
-  std::uint64_t word;
-  std::memcpy(&word, text.data() + at, sizeof word);
-  return word;
-}
-
-// The bytes of `text` at 0x80 and above, eight at a time: each byte's high
-// bit moved to its lowest, the multiply sums the eight lanes into the top
-// byte. (A population count would be a library call on the baseline
-// instruction set, slower than the byte loop it replaces.)
+// The bytes of `text` at 0x80 and above, eight at a time.
 std::size_t HighBytes(std::string_view text) {
-  constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
   std::size_t count = 0, i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    count += static_cast<std::size_t>((((WordAt(text, i) & kHighBits) >> 7) * kLowBits) >> 56);
-  }
-  for (; i < text.size(); ++i) count += static_cast<unsigned char>(text[i]) >> 7;
+  for (; i + 8 <= text.size(); i += 8) count += rtl::words::HighBytesIn(rtl::words::At(text, i));
+  if (i < text.size()) count += rtl::words::HighBytesIn(rtl::words::TailAt(text, i, 'a'));
   return count;
 }
 
@@ -73,7 +60,7 @@ std::size_t HighBytes(std::string_view text) {
 std::size_t NextHighByte(std::string_view text, std::size_t from) {
   if constexpr (std::endian::native == std::endian::little) {
     for (; from + 8 <= text.size(); from += 8) {
-      const std::uint64_t high = WordAt(text, from) & kHighBits;
+      const std::uint64_t high = rtl::words::At(text, from) & rtl::words::kHighBits;
       if (high != 0) return from + static_cast<std::size_t>(std::countr_zero(high)) / 8;
     }
   }

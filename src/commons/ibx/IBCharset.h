@@ -10,10 +10,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "rtl/ByteWords.h"
 
 namespace ibx {
 
@@ -28,16 +29,11 @@ std::optional<TCharset> ConvertedCharset(std::string_view name);
 // and in UTF-8), looked at eight bytes at a time: most texts of a fetched row
 // are plain ASCII and need no conversion at all.
 inline bool IsAscii(std::string_view text) {
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
   std::size_t i = 0;
   std::uint64_t bits = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + i, sizeof word);
-    bits |= word;
-  }
+  for (; i + 8 <= text.size(); i += 8) bits |= rtl::words::At(text, i);
   for (; i < text.size(); ++i) bits |= static_cast<unsigned char>(text[i]);
-  return (bits & kHighBits) == 0;
+  return (bits & rtl::words::kHighBits) == 0;
 }
 
 // The UTF-8 form of ISO 8859-1 text.
