@@ -1,5 +1,6 @@
 #include "rtl/Currency.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <iterator>
@@ -43,21 +44,16 @@ std::string Format(std::int64_t raw, char decimal_separator) {
   char* to = text;
   if (negative) *to++ = '-';
   to = std::to_chars(to, std::end(text), magnitude / Currency::kScale).ptr;
-  // The four decimals, their trailing zeros left out.
-  std::uint64_t fraction = magnitude % Currency::kScale;
+  // The four decimals, their trailing zeros left out: written after a leading
+  // 1 that keeps their own leading zeros.
+  const std::uint64_t fraction = magnitude % Currency::kScale;
   if (fraction != 0) {
+    char decimals[8];
+    char* end =
+        std::to_chars(std::begin(decimals), std::end(decimals), fraction + Currency::kScale).ptr;
+    while (end[-1] == '0') --end;
     *to++ = decimal_separator;
-    int digits = 4;
-    while (fraction % 10 == 0) {
-      fraction /= 10;
-      --digits;
-    }
-    char* const last = to + digits;
-    for (char* at = last; at != to;) {
-      *--at = static_cast<char>('0' + fraction % 10);
-      fraction /= 10;
-    }
-    to = last;
+    to = std::copy(decimals + 1, end, to);
   }
   return std::string(text, to);
 }
