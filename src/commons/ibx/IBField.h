@@ -27,7 +27,11 @@ class BlobReader {
   virtual void ReadBlob(const std::array<unsigned char, 8>& blob_id, std::string& bytes) = 0;
 };
 
-class TIBField {
+// Each field starts a cache line that holds what every fetched row sets and
+// reads (the value and its flags); the name and the blob's bytes come after.
+// Between two rows the server's work leaves little of a wide row's fields in
+// the cache, so the lines a field spans are what decoding it costs.
+class alignas(64) TIBField {
  public:
   TIBField(std::string name, BlobReader* reader) : FName(std::move(name)), FReader(reader) {}
 
@@ -75,13 +79,14 @@ class TIBField {
  private:
   void ReadBlobValue();
 
-  std::string FName;
-  BlobReader* FReader;
   SqlValue FValue;
   bool FIsBlob = false;
   bool FLatin1 = false;
+  std::string FName;
+  BlobReader* FReader;
   std::array<unsigned char, 8> FBlobId{};
   std::string FBlobBytes;  // a text BLOB's bytes as read, reused
 };
+static_assert(sizeof(SqlValue) + 2 <= 64, "a field's value and flags share its first cache line");
 
 }  // namespace ibx

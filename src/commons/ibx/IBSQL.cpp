@@ -428,11 +428,17 @@ struct TIBSQL::Impl : BlobReader {
   }
 
   void DecodeRow() {
-    for (std::size_t i = 0; i < out_columns.size(); ++i) {
-      const ColumnInfo& c = out_columns[i];
-      TIBField& field = *fields[i];
-      const unsigned char* data = out_buffer.data() + c.offset;
-      if (Read<std::int16_t>(out_buffer.data() + c.null_offset) != 0) {
+    // Taken once: every field written below could, for all the compiler
+    // knows, change these vectors, which would reload them for each column.
+    const ColumnInfo* const columns = out_columns.data();
+    const std::unique_ptr<TIBField>* const row_fields = fields.data();
+    const unsigned char* const buffer = out_buffer.data();
+    const std::size_t count = out_columns.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      const ColumnInfo& c = columns[i];
+      TIBField& field = *row_fields[i];
+      const unsigned char* data = buffer + c.offset;
+      if (Read<std::int16_t>(buffer + c.null_offset) != 0) {
         field.FetchedValue().AssignNull();
         continue;
       }

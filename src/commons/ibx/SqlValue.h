@@ -102,10 +102,12 @@ class SqlValue {
     real_ = value;
   }
 
+  // Laid out without padding, in 56 bytes: a fetched row sets every
+  // column's value, and each should cost one cache line (see TIBField).
   Kind kind_ = Kind::kNull;
+  int scale_ = 0;
   std::string text_;
   std::int64_t integer_ = 0;
-  int scale_ = 0;
   double real_ = 0;  // float, date, time and timestamp values
 };
 
